@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -261,6 +262,51 @@ TEST(Registry, HivesThatAreNotHivesAreDamaged)
         EXPECT_GT(line, 0) << text;
         EXPECT_FALSE(reason.empty()) << text;
     }
+}
+
+TEST(Registry, HandEditedHiveIsAccepted)
+{
+    const std::string text = "QEL-REGISTRY-HIVE 1\r\n; edited by hand\r\n\r\n[Software\\My%25Key]\r\n"
+                             "\"Size\" = dword:42\r\n\"Block\"=binary:01 02 ff\r\n[Software\\my%25key]\r\n@=sz:\"d\"\r\n";
+    registry::RegistryKey root;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(registry::HiveFormat::Parse(text, root, line, reason)) << line << ": " << reason;
+    const registry::RegistryKey* key = root.Find({"software", "MY%KEY"});
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Name(), "My%Key");
+    ASSERT_EQ(key->Values().size(), 3u);
+    EXPECT_EQ(key->FindValue("Block")->Data, (std::vector<BYTE>{1, 2, 0xFF}));
+    EXPECT_EQ(registry::HiveFormat::Write(root),
+              "QEL-REGISTRY-HIVE 1\n[Software]\n[Software\\My%25Key]\n\"Size\"=dword:42\n\"Block\"=binary:0102ff\n@=sz:\"d\"\n");
+}
+
+TEST(Registry, ThreadsWritingOneHiveLoseNothing)
+{
+    testing_support::ScopedTestRoot root;
+    constexpr int count = 40;
+    auto writer = [](const std::string prefix)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            HKEY key = nullptr;
+            ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Threads", &key), ERROR_SUCCESS);
+            EXPECT_EQ(SetDword(key, (prefix + std::to_string(i)).c_str(), 1), ERROR_SUCCESS);
+            RegCloseKey(key);
+        }
+    };
+    std::thread a(writer, "a");
+    std::thread b(writer, "b");
+    a.join();
+    b.join();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Threads", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                              nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 2u * count);
+    RegCloseKey(key);
 }
 
 TEST(Registry, HiveFileIsReadableText)
