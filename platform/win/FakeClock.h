@@ -2,7 +2,8 @@
 // A hand-driven clock for tests. While an object of this class lives, GetTickCount, the
 // high-resolution counter, Sleep, the time-outs of waits, timers and wall time all read it, and
 // time moves only when the test calls Advance: a sleeping thread, a wait with a time-out or a timer
-// that becomes due by the advance wakes at once. Only one can be installed at a time.
+// that becomes due by the advance wakes at once. Only one can be installed at a time, and waits
+// and timers begun under it should be over before it goes: their deadlines are fake times.
 
 #include "win/WinTypes.h"
 
