@@ -50,7 +50,7 @@ public:
     void AddWork(std::shared_ptr<SentWork> work);
     void PostQuit(int exitCode);
 
-    // Runs all work sent so far, releasing the lock while each piece runs. True when any ran.
+    // Runs all work sent so far, releasing the lock while each item runs. True when any ran.
     bool RunSentWork(std::unique_lock<std::mutex>& lock);
 
     // The next message for the filter: a posted message, then WM_QUIT, then a due timer's

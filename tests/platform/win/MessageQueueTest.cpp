@@ -17,7 +17,7 @@
 
 namespace
 {
-// A thread with a message loop: records every message it retrieves and every piece of work it
+// A thread with a message loop: records every message it retrieves and every item of work it
 // runs, until WM_QUIT.
 class LoopThread
 {
