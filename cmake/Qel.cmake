@@ -55,7 +55,7 @@ endfunction()
 function(qel_version_info target)
   set(keys FILE_VERSION PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION INTERNAL_NAME LEGAL_COPYRIGHT
       ORIGINAL_FILENAME PRODUCT_NAME COMMENTS LEGAL_TRADEMARKS FIXED_FILE_VERSION FIXED_PRODUCT_VERSION)
-  cmake_parse_arguments(ARG "" "${keys}" "" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "${keys}" "")
   if(NOT DEFINED ARG_FILE_VERSION)
     set(ARG_FILE_VERSION "${PROJECT_VERSION}")
   endif()
