@@ -159,7 +159,26 @@ void PostQuitMessage(int nExitCode)
         queue->PostQuit(nExitCode);
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG* lpMsg)
+{
+    if (!lpMsg)
+        return FALSE;
+    auto hooks = WinKernel::CurrentHooks();
+    return hooks->Translate ? hooks->Translate(*lpMsg) : FALSE;
+}
+
+BOOL WinKernel::EnsureThreadQueue()
+{
+    std::lock_guard guard(Waiter::Lock());
+    return ThreadState::Current().EnsureQueue() ? TRUE : FALSE;
+}
+
+void WinKernel::KillTimersOfWindow(HWND hwnd)
+{
+    std::lock_guard guard(Waiter::Lock());
+    if (ThreadQueue* queue = ThreadState::Current().Queue())
+        queue->KillWindowTimers(hwnd);
+}
 
 LRESULT DispatchMessage(const MSG* lpMsg)
 {

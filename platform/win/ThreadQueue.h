@@ -67,6 +67,8 @@ public:
     // window timers (id as given). Returns the id, 0 on failure.
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
+    // Removes every timer of a window (the window is being destroyed).
+    void KillWindowTimers(HWND hwnd);
     // The TimerProc of a live timer, or null.
     TIMERPROC TimerProcOf(HWND hwnd, UINT_PTR id) const;
 
