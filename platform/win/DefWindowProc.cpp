@@ -36,14 +36,14 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam)
     return PtInRect(&rect, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? HTCLIENT : HTNOWHERE;
 }
 
-LRESULT SysCommand(HWND hwnd, WPARAM wParam)
+LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     const WPARAM command = wParam & 0xFFF0;
     switch (command)
     {
     case SC_MOVE:
     case SC_SIZE:
-        WinUser::MoveSizeLoop(hwnd, wParam).Run();
+        WinUser::MoveSizeLoop(hwnd, wParam, lParam).Run();
         return 0;
     case SC_CLOSE:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -82,7 +82,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return HitTest(hWnd, lParam);
     case WM_SYSCOMMAND:
-        return SysCommand(hWnd, wParam);
+        return SysCommand(hWnd, wParam, lParam);
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTCAPTION))
             SendMessage(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lParam);

@@ -47,6 +47,7 @@ struct InputState
 {
     std::mutex Lock;
     POINT Cursor{100, 100};
+    POINT RoutedCursor{100, 100};
     HWND Tracked = nullptr;
     // The last button press, for double clicks.
     HWND LastDownWindow = nullptr;
@@ -235,6 +236,10 @@ UINT ButtonMessage(MouseButton button, MouseEvent event, bool client)
 
 void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel)
 {
+    {
+        std::lock_guard guard(State().Lock);
+        State().RoutedCursor = pt;
+    }
     const HWND capture = GetCapture();
     HWND target = MouseTarget(pt);
     if (event == MouseEvent::Wheel)
@@ -335,6 +340,10 @@ void InjectMouse(MouseEvent event, MouseButton button, int wheel)
             target = focus;
     if (!target)
     {
+        {
+            std::lock_guard guard(State().Lock);
+            State().RoutedCursor = pt;
+        }
         if (event == MouseEvent::Down || event == MouseEvent::Up)
             SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
         CheckMouseLeave(nullptr, HTNOWHERE);
@@ -399,6 +408,12 @@ void InjectKey(UINT vk, bool down)
         GetCursorPos(&pt);
         WinUser::PostWindowMessage(to, message, GenericKey(vk), static_cast<LPARAM>(lParam), pt);
     });
+}
+
+POINT RoutedCursorPos()
+{
+    std::lock_guard guard(State().Lock);
+    return State().RoutedCursor;
 }
 
 WPARAM MouseKeyFlags()

@@ -111,6 +111,10 @@ void InjectKey(UINT vk, bool down);
 // TranslateMessage: posts WM_CHAR/WM_SYSCHAR for a key that gives a character.
 BOOL TranslateKeyMessage(const MSG& msg);
 
+// The pointer position as of the last mouse input routed to a window (what the messages being
+// handled saw), as GetKeyState is to GetAsyncKeyState.
+POINT RoutedCursorPos();
+
 // The MK_* flags of the current key and button state.
 WPARAM MouseKeyFlags();
 } // namespace WinInput

@@ -101,9 +101,11 @@ struct WindowHooks
 {
     std::function<LRESULT(const MSG&)> Dispatch;
     std::function<DWORD(HWND)> OwnerThread;
-    std::function<BOOL(const MSG&)> Translate;
 };
 void SetWindowHooks(WindowHooks hooks);
+
+// The keyboard translator TranslateMessage calls (the window layer's).
+void SetKeyTranslator(std::function<BOOL(const MSG&)> translator);
 
 // Gives the calling thread its message queue now (a thread that owns windows needs one before it
 // first retrieves messages). FALSE once the thread is ending.

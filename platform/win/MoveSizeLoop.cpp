@@ -10,10 +10,10 @@
 
 namespace WinUser
 {
-MoveSizeLoop::MoveSizeLoop(HWND hwnd, WPARAM command)
+MoveSizeLoop::MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM cursor)
     : FWindow(hwnd), FMove((command & 0xFFF0) == SC_MOVE), FEdge(command & 0x0F)
 {
-    GetCursorPos(&FStart);
+    FStart = cursor ? POINT{GET_X_LPARAM(cursor), GET_Y_LPARAM(cursor)} : WinInput::RoutedCursorPos();
     GetWindowRect(hwnd, &FStartRect);
 }
 
@@ -61,7 +61,8 @@ void MoveSizeLoop::Run()
         }
         if (got < 0)
             break;
-        if (msg.message == WM_MOUSEMOVE && msg.hwnd == FWindow)
+        // Every pointer move counts, also one routed before the capture was taken.
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE)
         {
             RECT rect = Track(msg.pt);
             // The handler of WM_MOVING/WM_SIZING may correct the rectangle in place.
@@ -70,7 +71,7 @@ void MoveSizeLoop::Run()
                          SWP_NOZORDER | SWP_NOACTIVATE | (FMove ? SWP_NOSIZE : 0));
             continue;
         }
-        if (msg.message == WM_LBUTTONUP && msg.hwnd == FWindow)
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
             break;
         if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE))
         {

@@ -13,7 +13,9 @@ class MoveSizeLoop
 {
 public:
     // command: the WM_SYSCOMMAND wParam; its low four bits give the edge (WMSZ_*) of a resize.
-    MoveSizeLoop(HWND hwnd, WPARAM command);
+    // cursor: the WM_SYSCOMMAND lParam, the pointer's screen position when a press started it
+    // (0: the position of the last mouse message routed).
+    MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM cursor);
     void Run();
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 // Making and destroying windows, and the window tree's relations and attributes.
 
-#include "win/WindowTypes.h"
+#include "win/WindowClass.h"
 
 // Makes a window of a registered class on the calling thread: WM_NCCREATE and WM_CREATE (with
 // the CREATESTRUCT), then WM_SIZE and WM_MOVE, and WS_VISIBLE shows it. A child needs a parent;

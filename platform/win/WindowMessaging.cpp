@@ -72,8 +72,8 @@ void InstallWindowHooks()
         WinKernel::WindowHooks hooks;
         hooks.Dispatch = DispatchToWindow;
         hooks.OwnerThread = OwnerThreadOf;
-        hooks.Translate = WinInput::TranslateKeyMessage;
         WinKernel::SetWindowHooks(std::move(hooks));
+        WinKernel::SetKeyTranslator(WinInput::TranslateKeyMessage);
     });
 }
 } // namespace WinUser
