@@ -1,5 +1,5 @@
 #pragma once
-// Raised for string-list misuse such as a duplicate in a sorted list.
+// Raised by the string lists for an index outside the list.
 
 #include "vcl/Exception.h"
 
