@@ -1,12 +1,11 @@
 #include "vcl/DateUtils.h"
 
 #include "vcl/EConvertError.h"
+#include "win/Clock.h"
 
-#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -201,15 +200,10 @@ void DateTimeToSystemTime(TDateTime Value, SYSTEMTIME& St)
 
 TDateTime Now()
 {
-    const auto Point = std::chrono::system_clock::now();
-    const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Point.time_since_epoch()).count();
-    const std::time_t Seconds = static_cast<std::time_t>(Ms / 1000);
-    std::tm Local{};
-    localtime_r(&Seconds, &Local);
-    return EncodeDateTime(static_cast<WORD>(Local.tm_year + 1900), static_cast<WORD>(Local.tm_mon + 1),
-                          static_cast<WORD>(Local.tm_mday), static_cast<WORD>(Local.tm_hour),
-                          static_cast<WORD>(Local.tm_min), static_cast<WORD>(std::min(Local.tm_sec, 59)),
-                          static_cast<WORD>(Ms % 1000));
+    // Local wall time from the system clock, which tests can replace.
+    SYSTEMTIME Local;
+    GetLocalTime(&Local);
+    return SystemTimeToDateTime(Local);
 }
 
 TDateTime Date()
