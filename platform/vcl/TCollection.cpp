@@ -49,6 +49,8 @@ void TCollection::Delete(int Index)
 {
     TCollectionItem* Item = Items(Index);
     Notify(Item, cnDeleting);
+    // Take the item out while it is still whole, so that Notify sees its own class.
+    RemoveItem(Item);
     delete Item;
 }
 

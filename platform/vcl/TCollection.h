@@ -11,10 +11,10 @@
 class TCollection;
 class TCollectionItem;
 
-// Creates an item in a collection: ItemClass<TMyItem>().
+// Creates an item in a collection: CollectionItemClass<TMyItem>().
 using TCollectionItemClass = std::function<TCollectionItem*(TCollection*)>;
 template <class T>
-TCollectionItemClass ItemClass()
+TCollectionItemClass CollectionItemClass()
 {
     return [](TCollection* Collection) -> TCollectionItem* { return new T(Collection); };
 }
