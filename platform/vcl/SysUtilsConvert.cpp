@@ -358,6 +358,8 @@ String RenderPicture(const TPicture& P, double Value, bool WriteSign, const TFor
     TFloatRec Rec = FloatToDecimal(Value);
     if (Rec.NaN || Rec.Infinite)
         return Special(Rec);
+    if (P.IntPattern.empty() && !P.HasPoint)
+        return P.Prefix; // a section of text only
     int Exponent = 0;
     if (P.Scientific && !Rec.Digits.empty())
     {
@@ -377,8 +379,6 @@ String RenderPicture(const TPicture& P, double Value, bool WriteSign, const TFor
         Int.insert(0, static_cast<std::size_t>(MinInt) - Int.size(), '0');
     while (static_cast<int>(Frac.size()) > MinFrac && Frac.back() == '0')
         Frac.pop_back();
-    if (Int.empty() && Frac.empty() && !P.HasPoint)
-        Int = P.IntPattern.empty() ? String() : String("0");
     if (Int.empty() && Frac.empty())
         Int = "0";
 

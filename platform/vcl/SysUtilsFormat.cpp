@@ -62,6 +62,7 @@ String FormatArgs(const String& Fmt, const std::vector<TVarRec>& Args, const TFo
         }
         // [index ":"] ["-"] [width] ["." prec] type
         bool LeftAlign = false;
+        bool ZeroPad = false;
         int Width = -1;
         int Prec = -1;
         const std::size_t Start = I;
@@ -73,14 +74,20 @@ String FormatArgs(const String& Fmt, const std::vector<TVarRec>& Args, const TFo
             Number = -1;
         }
         else if (Number >= 0 || (I > Start && Fmt[Start] == '*'))
+        {
             Width = Number;
+            ZeroPad = Fmt[Start] == '0';
+        }
         if (Width < 0 && I < Fmt.size() && Fmt[I] == '-')
         {
             LeftAlign = true;
             ++I;
         }
         if (Width < 0)
+        {
+            ZeroPad = I < Fmt.size() && Fmt[I] == '0';
             Width = ReadNumber();
+        }
         if (I < Fmt.size() && Fmt[I] == '.')
         {
             ++I;
@@ -118,6 +125,9 @@ String FormatArgs(const String& Fmt, const std::vector<TVarRec>& Args, const TFo
                 Text = IntToHex(static_cast<std::uint64_t>(V), 0);
             if (Prec > static_cast<int>(Text.size()))
                 Text.insert(0, static_cast<std::size_t>(Prec) - Text.size(), '0');
+            // A width written with a leading zero ("%02d") pads integers with zeros, as printf does.
+            if (ZeroPad && !LeftAlign && Width > static_cast<int>(Text.size()) + (Negative ? 1 : 0))
+                Text.insert(0, static_cast<std::size_t>(Width) - Text.size() - (Negative ? 1 : 0), '0');
             if (Negative)
                 Text.insert(0, 1, '-');
             break;

@@ -6,7 +6,8 @@
 // default 15), g (general, shortest; prec significant digits, default 15), n (fixed with thousand
 // separators), m (money, with the currency settings), p (pointer). width and prec may be "*" to
 // take them from the arguments; "%%" is a percent sign; "%1:s" takes argument 1 and the following
-// specifiers continue from there. A specifier that does not match its argument, or a missing
+// specifiers continue from there. Width pads with blanks; for d, u and x a width written with a
+// leading zero ("%02d") pads with zeros as in printf. A specifier that does not match its argument, or a missing
 // argument, raises EConvertError.
 //
 //     Format("%02d:%02d", Hours, Minutes)      Format("%s (%.1f%%)", Name, Percent)
