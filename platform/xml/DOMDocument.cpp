@@ -144,7 +144,8 @@ XMLDOMNode DOMDocument::createProcessingInstruction(const std::string& Target, c
 {
     if (Target == "xml")
     {
-        pugi::xml_node N = FStore->Limbo.append_child(pugi::node_declaration);
+        // A declaration can only live at the top of a document: it is placed there at once.
+        pugi::xml_node N = FStore->Document.prepend_child(pugi::node_declaration);
         // Take the pseudo-attributes apart: version="1.0" encoding="UTF-8".
         pugi::xml_document Probe;
         if (Probe.load_string(("<?xml " + Data + "?><x/>").c_str(), pugi::parse_declaration))

@@ -36,7 +36,8 @@ public:
     XMLDOMNode createTextNode(const std::string& Data);
     XMLDOMNode createComment(const std::string& Data);
     // The "xml" target makes the declaration; its pseudo-attributes are then the declaration's
-    // attributes (version, encoding, standalone) and read and written as attributes.
+    // attributes (version, encoding, standalone) and read and written as attributes. A
+    // declaration takes its place at the top of the document as soon as it is created.
     XMLDOMNode createProcessingInstruction(const std::string& Target, const std::string& Data);
 
     // The whole document as UTF-8 text; with Indent, every element on its own line, nested
