@@ -39,7 +39,9 @@ String PatternFromStrftime(const char* Fmt, char& Separator)
         case 'p': case 'P': Out += "AMPM"; break;
         case 'a': Out += "ddd"; break;
         case 'A': Out += "dddd"; break;
-        case 'T': Out += "hh:nn:ss"; break;
+        case 'T': case 'X': Out += "hh:nn:ss"; break;
+        case 'r': Out += "hh:nn:ss AMPM"; break;
+        case 'x': Out += "mm/dd/yy"; Separator = '/'; break;
         case 'R': Out += "hh:nn"; break;
         case 'D': Out += "mm/dd/yy"; Separator = '/'; break;
         case 'F': Out += "yyyy-mm-dd"; Separator = '-'; break;

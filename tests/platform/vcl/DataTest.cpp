@@ -4,6 +4,7 @@
 #include "vcl/EStringListError.h"
 #include "vcl/MathUtils.h"
 #include "vcl/SysUtilsFiles.h"
+#include "vcl/SysUtilsParams.h"
 #include "vcl/SysUtilsStrings.h"
 #include "vcl/TFileStream.h"
 #include "vcl/TIniFile.h"
@@ -71,6 +72,18 @@ TEST(StringFunctions, OneBasedPositionsAndReplacing)
         const int R = RandomRange(5, 8);
         EXPECT_TRUE(R >= 5 && R < 8);
     }
+}
+
+TEST(Params, FromTheCommandLine)
+{
+    const char* const Argv[] = {"prog", "-minimized", "/tmp/a b.ts"};
+    SetCommandLine(3, Argv);
+    EXPECT_EQ(ParamCount(), 2);
+    EXPECT_EQ(ParamStr(2), "/tmp/a b.ts");
+    EXPECT_EQ(ParamStr(3), "");
+    EXPECT_EQ(ParamStr(0).front(), '/') << "the program's own absolute file name";
+    SetCommandLine(0, nullptr);
+    EXPECT_EQ(ParamCount(), 0);
 }
 
 TEST(FileNames, PartsAndChanges)

@@ -210,6 +210,18 @@ TEST(StrToDateTime, ReadsWhatDateTimeToStrWrites)
     EXPECT_EQ(R.Val, EncodeDate(2024, 3, 5).Val);
 }
 
+TEST(FormatSettings, TakenFromTheLocale)
+{
+    // C and POSIX keep the fixed defaults; a locale the system lacks does too.
+    EXPECT_EQ(TFormatSettings::Create("C").ShortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(TFormatSettings::Create("xx_NOWHERE.UTF-8").DecimalSeparator, '.');
+    const TFormatSettings S = TFormatSettings::Create("de_DE.UTF-8");
+    if (S.DecimalSeparator != ',')
+        GTEST_SKIP() << "the de_DE locale is not installed";
+    EXPECT_EQ(S.DateSeparator, '.');
+    EXPECT_EQ(FormatDateTime("ddddd", EncodeDate(2024, 3, 5), S), "05.03.2024");
+}
+
 TEST(DateUtils, EncodeDecodeAndSteps)
 {
     EXPECT_EQ(EncodeDate(1899, 12, 30).Val, 0);
