@@ -41,7 +41,9 @@ class TThread : public TObject
 {
 public:
     explicit TThread(bool CreateSuspended);
-    // Asks a running thread to terminate and waits for it (unless it frees itself).
+    // Asks a running thread to terminate and waits for it (unless it frees itself). By then the
+    // derived part of the object is gone: a class whose Execute uses its own members calls
+    // Terminate and WaitFor in its own destructor.
     ~TThread() override;
 
     void Start();
