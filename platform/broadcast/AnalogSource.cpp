@@ -173,7 +173,8 @@ void AnalogSource::GenerateStep(AnalogOutput& out)
     }
     else
     {
-        TsPacketizer ts(out.Stream);
+        FTs.SetOutput(out.Stream);
+        TsPacketizer& ts = FTs;
         const ServiceInfo& s = FTsLayout->Services.front();
         if (FFrame % 3 == 0)
         {

@@ -293,23 +293,45 @@ std::vector<Section> DvbTableBuilder::EitPresentFollowing(std::size_t index, int
 
 std::vector<Section> DvbTableBuilder::EitSchedule(std::size_t index) const
 {
+    // Table 0x50 holds the first four days in 32 segments of three hours; each segment has up to
+    // eight sections numbered from segment x 8, here one event per section.
+    constexpr int64_t SegmentSeconds = 3 * 3600;
+    constexpr int Segments = 32;
     const ServiceInfo& s = FMultiplex.Services[index];
     const ProgrammeGuide* guide = FGuides[index].get();
     std::vector<Section> sections;
     if (!guide)
         return sections;
-    const int count = std::min(guide->EventCount(), 256);
-    for (int i = 0; i < count; ++i)
+    std::vector<std::vector<GuideEvent>> segments(Segments);
+    for (int i = 0; i < guide->EventCount(); ++i)
     {
-        ByteWriter w;
-        w.U16(FMultiplex.TransportStreamId);
-        w.U16(FMultiplex.NetworkId);
-        w.U8(static_cast<unsigned>(count - 1));
-        w.U8(TableEitSchedule);
-        std::vector<uint8_t> body = w.Take();
-        PutEvent(body, guide->Event(i), 1);
-        sections.push_back(SectionWriter::Long(TableEitSchedule, s.ServiceId, 0, static_cast<uint8_t>(i),
-                                               static_cast<uint8_t>(count - 1), body, true));
+        const GuideEvent e = guide->Event(i);
+        const int64_t segment = (e.StartUnix - guide->FirstStart()) / SegmentSeconds;
+        if (segment >= Segments)
+            break;
+        if (segments[static_cast<std::size_t>(segment)].size() < 8)
+            segments[static_cast<std::size_t>(segment)].push_back(e);
+    }
+    int last = 0;
+    for (int g = 0; g < Segments; ++g)
+        if (!segments[static_cast<std::size_t>(g)].empty())
+            last = g * 8 + static_cast<int>(segments[static_cast<std::size_t>(g)].size()) - 1;
+    for (int g = 0; g < Segments; ++g)
+    {
+        const auto& events = segments[static_cast<std::size_t>(g)];
+        for (std::size_t k = 0; k < events.size(); ++k)
+        {
+            ByteWriter w;
+            w.U16(FMultiplex.TransportStreamId);
+            w.U16(FMultiplex.NetworkId);
+            w.U8(static_cast<unsigned>(g * 8 + static_cast<int>(events.size()) - 1));
+            w.U8(TableEitSchedule);
+            std::vector<uint8_t> body = w.Take();
+            PutEvent(body, events[k], 1);
+            sections.push_back(SectionWriter::Long(TableEitSchedule, s.ServiceId, 0,
+                                                   static_cast<uint8_t>(g * 8 + static_cast<int>(k)),
+                                                   static_cast<uint8_t>(last), body, true));
+        }
     }
     return sections;
 }

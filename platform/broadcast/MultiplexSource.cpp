@@ -14,7 +14,7 @@ constexpr int64_t DecoderDelayTicks = 45000;
 // PCR and timestamps start here rather than at zero.
 constexpr int64_t TimestampBase = 90000;
 // The EIT schedule of all services goes round once in this time.
-constexpr int64_t ScheduleCycleMs = 2000;
+constexpr int64_t ScheduleCycleMs = 1000;
 
 std::string ClockText(int64_t unixMilliseconds, int64_t frame, int fpsRounded)
 {
@@ -123,7 +123,8 @@ void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
 
 void MultiplexSource::GenerateStep(std::vector<uint8_t>& out)
 {
-    TsPacketizer ts(out);
+    FTs.SetOutput(out);
+    TsPacketizer& ts = FTs;
     const int64_t nowTicks = FFrame * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
     const int64_t endTicks = (FFrame + 1) * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
     AddTables(ts, nowTicks);

@@ -9,6 +9,7 @@
 
 #include "broadcast/Air.h"
 #include "broadcast/ServiceGenerator.h"
+#include "broadcast/TsPacketizer.h"
 
 namespace broadcast
 {
@@ -48,6 +49,7 @@ private:
     std::vector<std::vector<uint8_t>> FScheduleSections; // EIT schedule of all services, sent in turns
     std::size_t FScheduleCursor = 0;
     int64_t FFrame = 0;
+    TsPacketizer FTs;
     // When each table is next due, in 90 kHz ticks of stream time.
     int64_t FNextPat = 0, FNextSdt = 0, FNextSdtOther = 0, FNextNit = 0, FNextEitPf = 0, FNextTime = 0,
             FNextMgt = 0, FNextAtscEit = 0;

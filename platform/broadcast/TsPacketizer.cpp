@@ -77,7 +77,7 @@ void TsPacketizer::AddPayload(uint16_t pid, const uint8_t* payload, std::size_t 
         done += take;
         if (at < TsPacketSize)
             std::memset(packet + at, 0xFF, TsPacketSize - at); // section stuffing
-        FOut.insert(FOut.end(), packet, packet + TsPacketSize);
+        FOut->insert(FOut->end(), packet, packet + TsPacketSize);
         first = false;
         if (!hasPayload && done >= size)
             break;

@@ -13,7 +13,10 @@ constexpr std::size_t TsPacketSize = 188;
 class TsPacketizer
 {
 public:
-    explicit TsPacketizer(std::vector<uint8_t>& out) : FOut(out) {}
+    TsPacketizer() = default;
+    explicit TsPacketizer(std::vector<uint8_t>& out) : FOut(&out) {}
+    // Where the packets go from now on; the continuity counters carry on.
+    void SetOutput(std::vector<uint8_t>& out) { FOut = &out; }
 
     void AddSection(uint16_t pid, const std::vector<uint8_t>& section);
     // One PES packet; pts/dts in 90 kHz units; pcr in 27 MHz units goes into the first packet's
@@ -29,7 +32,7 @@ private:
     void AddPayload(uint16_t pid, const uint8_t* payload, std::size_t size, bool start,
                     std::optional<int64_t> pcr, bool randomAccess, uint8_t scrambling, bool sectionStuffing);
 
-    std::vector<uint8_t>& FOut;
+    std::vector<uint8_t>* FOut = nullptr;
     std::array<uint8_t, 8192> FContinuity{};
 };
 } // namespace broadcast
