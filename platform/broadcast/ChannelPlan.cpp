@@ -47,11 +47,4 @@ uint32_t ChannelPlan::AtscCentreKHz(int ch)
         return 473000u + 6000u * static_cast<uint32_t>(ch - 14);
     return 0;
 }
-
-void ChannelPlan::ChannelRange(int countryCode, int& minChannel, int& maxChannel)
-{
-    minChannel = 2;
-    maxChannel = 69;
-    (void)countryCode;
-}
 } // namespace broadcast

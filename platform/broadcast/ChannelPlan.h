@@ -12,7 +12,5 @@ public:
     static uint32_t VideoFrequencyHz(int countryCode, int channel);
     // Centre frequency of an ATSC physical channel (2-69) in kHz; 0 outside the plan.
     static uint32_t AtscCentreKHz(int physicalChannel);
-    // The broadcast channel range of a country's plan.
-    static void ChannelRange(int countryCode, int& minChannel, int& maxChannel);
 };
 } // namespace broadcast
