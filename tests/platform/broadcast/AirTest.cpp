@@ -65,7 +65,9 @@ TEST(AirTest, SatelliteLocksOnlyWhenPolarisationBandAndLnbFit)
         EXPECT_EQ(r.Locked, row.Locked);
         EXPECT_EQ(r.Multiplex ? r.Multiplex->TransportStreamId : 0, row.Tsid);
         if (!r.Present)
+        {
             EXPECT_EQ(r.Quality, 0);
+        }
     }
 }
 
