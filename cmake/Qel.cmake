@@ -43,3 +43,4 @@ function(qel_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/QelCom.cmake)
