@@ -1,0 +1,279 @@
+#include "win/Clock.h"
+
+#include "win/LastError.h"
+#include "win/Waiter.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace
+{
+constexpr ULONGLONG TicksPerMs = 10000;                 // FILETIME units (100 ns) per millisecond
+constexpr ULONGLONG TicksPerSecond = 10000000;
+constexpr ULONGLONG TicksPerDay = 86400ull * TicksPerSecond;
+constexpr long long DaysFrom1601To1970 = 134774;
+constexpr LONGLONG PerformanceFrequency = 10000000;     // the counter counts 100 ns units
+constexpr ULONGLONG MaxFileTime = 0x7FFFFFFFFFFFFFFFull; // the platform refuses the top bit
+
+// The fake clock's state. Read without a lock; changed under Waiter::Lock() so that a thread about
+// to sleep cannot miss a change.
+std::atomic<bool> g_fakeActive{false};
+std::atomic<ULONGLONG> g_fakeTickMs{0};
+std::atomic<ULONGLONG> g_fakeWallTime{0};
+
+ULONGLONG RealTickMs()
+{
+    using namespace std::chrono;
+    return static_cast<ULONGLONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+LONGLONG RealTick100ns()
+{
+    using namespace std::chrono;
+    return duration_cast<duration<LONGLONG, std::ratio<1, 10000000>>>(steady_clock::now().time_since_epoch()).count();
+}
+
+ULONGLONG RealWallTime()
+{
+    using namespace std::chrono;
+    const auto since1970 = duration_cast<duration<LONGLONG, std::ratio<1, 10000000>>>(system_clock::now().time_since_epoch());
+    return static_cast<ULONGLONG>(since1970.count()) + static_cast<ULONGLONG>(DaysFrom1601To1970) * TicksPerDay;
+}
+
+ULONGLONG ToValue(const FILETIME& ft) { return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
+
+FILETIME FromValue(ULONGLONG value)
+{
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(value >> 32);
+    return ft;
+}
+
+bool ValueToSystemTime(ULONGLONG value, SYSTEMTIME& st)
+{
+    using namespace std::chrono;
+    if (value > MaxFileTime)
+        return false;
+    const long long days = static_cast<long long>(value / TicksPerDay);
+    ULONGLONG rest = value % TicksPerDay;
+    const sys_days day{std::chrono::days{days - DaysFrom1601To1970}};
+    const year_month_day ymd{day};
+    st.wYear = static_cast<WORD>(static_cast<int>(ymd.year()));
+    st.wMonth = static_cast<WORD>(static_cast<unsigned>(ymd.month()));
+    st.wDay = static_cast<WORD>(static_cast<unsigned>(ymd.day()));
+    st.wDayOfWeek = static_cast<WORD>(weekday{day}.c_encoding());
+    const ULONGLONG ms = rest / TicksPerMs;
+    st.wHour = static_cast<WORD>(ms / 3600000);
+    st.wMinute = static_cast<WORD>(ms / 60000 % 60);
+    st.wSecond = static_cast<WORD>(ms / 1000 % 60);
+    st.wMilliseconds = static_cast<WORD>(ms % 1000);
+    return true;
+}
+
+bool SystemTimeToValue(const SYSTEMTIME& st, ULONGLONG& value)
+{
+    using namespace std::chrono;
+    if (st.wYear < 1601 || st.wYear > 30827 || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59 ||
+        st.wMilliseconds > 999)
+        return false;
+    const year_month_day ymd{year{st.wYear}, month{st.wMonth}, day{st.wDay}};
+    if (!ymd.ok())
+        return false;
+    const long long days = sys_days{ymd}.time_since_epoch().count() + DaysFrom1601To1970;
+    const ULONGLONG ms = ((st.wHour * 60ull + st.wMinute) * 60ull + st.wSecond) * 1000ull + st.wMilliseconds;
+    value = static_cast<ULONGLONG>(days) * TicksPerDay + ms * TicksPerMs;
+    return true;
+}
+
+// Offset of local time from UTC, in seconds, at the given UTC moment (seconds since 1970).
+long LocalOffsetAt(long long utcSeconds)
+{
+    const std::time_t t = static_cast<std::time_t>(utcSeconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return 0;
+    return local.tm_gmtoff;
+}
+
+long long UnixSeconds(ULONGLONG value)
+{
+    return static_cast<long long>(value / TicksPerSecond) - DaysFrom1601To1970 * 86400;
+}
+
+// value + seconds * 10^7, failing on leaving the FILETIME range.
+bool ShiftBySeconds(ULONGLONG value, long seconds, ULONGLONG& result)
+{
+    const long long shift = static_cast<long long>(seconds) * static_cast<long long>(TicksPerSecond);
+    if (shift < 0 && static_cast<ULONGLONG>(-shift) > value)
+        return false;
+    result = value + static_cast<ULONGLONG>(shift);
+    return result <= MaxFileTime;
+}
+} // namespace
+
+namespace WinKernel
+{
+ULONGLONG ClockNowMs() { return g_fakeActive.load() ? g_fakeTickMs.load() : RealTickMs(); }
+
+ULONGLONG DeadlineAfter(DWORD dwMilliseconds)
+{
+    return dwMilliseconds == INFINITE ? NoDeadline : ClockNowMs() + dwMilliseconds;
+}
+
+bool ClockIsFake() { return g_fakeActive.load(); }
+
+ULONGLONG ClockWallTime() { return g_fakeActive.load() ? g_fakeWallTime.load() : RealWallTime(); }
+
+void SetFakeClock(bool active, ULONGLONG tickMs, ULONGLONG wallTime)
+{
+    std::lock_guard guard(Waiter::Lock());
+    g_fakeTickMs = tickMs;
+    g_fakeWallTime = wallTime;
+    g_fakeActive = active;
+    Waiter::WakeTimedSleepers(); // they slept by the other clock until now
+}
+
+void AdvanceFakeClock(ULONGLONG milliseconds)
+{
+    std::lock_guard guard(Waiter::Lock());
+    g_fakeTickMs += milliseconds;
+    g_fakeWallTime += milliseconds * TicksPerMs;
+    Waiter::WakeTimedSleepers();
+}
+
+void SetFakeWallTime(ULONGLONG wallTime)
+{
+    std::lock_guard guard(Waiter::Lock());
+    g_fakeWallTime = wallTime;
+}
+} // namespace WinKernel
+
+DWORD GetTickCount() { return static_cast<DWORD>(WinKernel::ClockNowMs()); }
+
+ULONGLONG GetTickCount64() { return WinKernel::ClockNowMs(); }
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
+{
+    if (!lpPerformanceCount)
+    {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    lpPerformanceCount->QuadPart = g_fakeActive.load() ? static_cast<LONGLONG>(g_fakeTickMs.load() * TicksPerMs)
+                                                       : RealTick100ns();
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency)
+{
+    if (!lpFrequency)
+    {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    lpFrequency->QuadPart = PerformanceFrequency;
+    return TRUE;
+}
+
+void Sleep(DWORD dwMilliseconds)
+{
+    using namespace WinKernel;
+    if (dwMilliseconds == 0)
+    {
+        std::this_thread::yield();
+        return;
+    }
+    // A private waiter: nothing wakes it but the clock.
+    Waiter waiter;
+    const ULONGLONG deadline = DeadlineAfter(dwMilliseconds);
+    std::unique_lock lock(Waiter::Lock());
+    while (ClockNowMs() < deadline)
+        waiter.SleepUntil(lock, deadline);
+}
+
+void GetSystemTime(SYSTEMTIME* lpSystemTime)
+{
+    if (lpSystemTime)
+        ValueToSystemTime(WinKernel::ClockWallTime(), *lpSystemTime);
+}
+
+void GetLocalTime(SYSTEMTIME* lpSystemTime)
+{
+    if (!lpSystemTime)
+        return;
+    const FILETIME utc = FromValue(WinKernel::ClockWallTime());
+    FILETIME local;
+    if (FileTimeToLocalFileTime(&utc, &local))
+        FileTimeToSystemTime(&local, lpSystemTime);
+}
+
+void GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime)
+{
+    if (lpSystemTimeAsFileTime)
+        *lpSystemTimeAsFileTime = FromValue(WinKernel::ClockWallTime());
+}
+
+BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime)
+{
+    ULONGLONG value = 0;
+    if (!lpSystemTime || !lpFileTime || !SystemTimeToValue(*lpSystemTime, value))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *lpFileTime = FromValue(value);
+    return TRUE;
+}
+
+BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, SYSTEMTIME* lpSystemTime)
+{
+    if (!lpFileTime || !lpSystemTime || !ValueToSystemTime(ToValue(*lpFileTime), *lpSystemTime))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, FILETIME* lpLocalFileTime)
+{
+    ULONGLONG local = 0;
+    if (!lpFileTime || !lpLocalFileTime ||
+        !ShiftBySeconds(ToValue(*lpFileTime), LocalOffsetAt(UnixSeconds(ToValue(*lpFileTime))), local))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *lpLocalFileTime = FromValue(local);
+    return TRUE;
+}
+
+BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, FILETIME* lpFileTime)
+{
+    if (!lpLocalFileTime || !lpFileTime)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const ULONGLONG local = ToValue(*lpLocalFileTime);
+    // The offset depends on the UTC moment we are looking for: guess with the local time taken as
+    // UTC, then correct once with the offset in force at the guessed moment.
+    const long firstGuess = LocalOffsetAt(UnixSeconds(local));
+    ULONGLONG utc = 0;
+    if (!ShiftBySeconds(local, -firstGuess, utc))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const long corrected = LocalOffsetAt(UnixSeconds(utc));
+    if (corrected != firstGuess && !ShiftBySeconds(local, -corrected, utc))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *lpFileTime = FromValue(utc);
+    return TRUE;
+}

@@ -1,0 +1,9 @@
+#include "win/FindObject.h"
+
+bool FindObject::Next(std::string& name)
+{
+    if (FPosition >= FNames.size())
+        return false;
+    name = FNames[FPosition++];
+    return true;
+}

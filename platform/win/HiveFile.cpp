@@ -1,0 +1,324 @@
+#include "win/HiveFile.h"
+
+#include "win/HiveFormat.h"
+#include "win/LastError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace registry
+{
+namespace
+{
+// A lock held on the lock file beside a hive for the life of the object.
+class HiveLock
+{
+public:
+    HiveLock() = default;
+    HiveLock(const HiveLock&) = delete;
+    HiveLock& operator=(const HiveLock&) = delete;
+    ~HiveLock() { Release(); }
+
+    // Takes the lock; with `create` the lock file is created when missing. Returns 0 or errno.
+    int Acquire(const std::string& path, bool exclusive, bool create)
+    {
+        Release();
+        FFd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+        if (FFd < 0 && !create)
+            FFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (FFd < 0)
+            return errno;
+        while (::flock(FFd, exclusive ? LOCK_EX : LOCK_SH) != 0)
+        {
+            if (errno != EINTR)
+            {
+                const int err = errno;
+                Release();
+                return err;
+            }
+        }
+        return 0;
+    }
+
+    void Release()
+    {
+        if (FFd >= 0)
+            ::close(FFd); // closing the descriptor drops the lock
+        FFd = -1;
+    }
+
+private:
+    int FFd = -1;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A failed write of the hive: a file or folder that cannot be written is access denied, as a key
+// of a hive the caller has no rights to.
+LONG WriteError(int err)
+{
+    switch (err)
+    {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOTDIR:
+    case EEXIST:
+    case EISDIR: return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    default: return static_cast<LONG>(Win32ErrorFromErrno(err));
+    }
+}
+
+bool ReadAll(int fd, std::string& text)
+{
+    char buffer[65536];
+    while (true)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string Folder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string TimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+} // namespace
+
+HiveFile::HiveFile(std::string path) : FPath(std::move(path)), FRoot(std::make_unique<RegistryKey>()) {}
+
+HiveFile::~HiveFile() { CloseFile(); }
+
+std::shared_ptr<HiveFile> HiveFile::For(const std::string& path)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<HiveFile>> hives;
+    std::lock_guard guard(mutex);
+    auto& hive = hives[path];
+    if (!hive)
+        hive = std::make_shared<HiveFile>(path);
+    return hive;
+}
+
+void HiveFile::CloseFile()
+{
+    if (FFile >= 0)
+        ::close(FFile);
+    FFile = -1;
+}
+
+void HiveFile::Invalidate()
+{
+    CloseFile();
+    FRoot->Clear();
+    FState = CacheState::Unknown;
+}
+
+LONG HiveFile::Refresh(bool exclusive)
+{
+    struct stat now{};
+    if (::stat(FPath.c_str(), &now) != 0)
+    {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return static_cast<LONG>(Win32ErrorFromErrno(errno));
+        if (FState != CacheState::Missing)
+        {
+            CloseFile();
+            FRoot->Clear();
+            FState = CacheState::Missing;
+        }
+        return ERROR_SUCCESS;
+    }
+    if (FState == CacheState::Loaded && SameFile(now, FStat))
+        return ERROR_SUCCESS;
+
+    const int fd = ::open(FPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Refresh(exclusive) : static_cast<LONG>(Win32ErrorFromErrno(errno));
+    std::string text;
+    struct stat opened{};
+    if (::fstat(fd, &opened) != 0 || !ReadAll(fd, text))
+    {
+        const int err = errno;
+        ::close(fd);
+        return static_cast<LONG>(err == EISDIR ? ERROR_REGISTRY_CORRUPT : Win32ErrorFromErrno(err));
+    }
+    auto root = std::make_unique<RegistryKey>();
+    int line = 0;
+    std::string reason;
+    if (!HiveFormat::Parse(text, *root, line, reason))
+    {
+        ::close(fd);
+        Invalidate();
+        return exclusive ? MoveAside(opened, line, reason) : NeedExclusive;
+    }
+    CloseFile();
+    FFile = fd;
+    FStat = opened;
+    FRoot = std::move(root);
+    FState = CacheState::Loaded;
+    return ERROR_SUCCESS;
+}
+
+LONG HiveFile::MoveAside(const struct stat& damaged, int line, const std::string& reason)
+{
+    const std::string what = "registry: the hive \"" + FPath + "\" is damaged (line " + std::to_string(line) + ": " +
+                             reason + ")";
+    const std::string base = FPath + ".damaged-" + TimeStamp();
+    std::string aside = base;
+    int result = -1;
+    for (int n = 2; n < 100; ++n)
+    {
+        result = ::renameat2(AT_FDCWD, FPath.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (result == 0 || errno != EEXIST)
+            break;
+        aside = base + "-" + std::to_string(n);
+    }
+    if (result == 0)
+    {
+        std::cerr << what << "; it was moved aside to \"" << aside << "\" and the hive starts empty" << std::endl;
+        FState = CacheState::Missing;
+        return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+    }
+    // The file stays where it is, so every operation keeps failing; say so once per damaged file.
+    if (!SameFile(damaged, FReportedDamage))
+    {
+        std::cerr << what << "; it could not be moved aside (" << std::strerror(errno) << ")" << std::endl;
+        FReportedDamage = damaged;
+    }
+    return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
+}
+
+LONG HiveFile::Read(const std::function<LONG(const RegistryKey& root)>& reader)
+{
+    std::lock_guard guard(FMutex);
+    HiveLock lock;
+    // Without a lock file (a hive that does not exist yet, or a folder this process cannot write)
+    // the read goes ahead unlocked: hives are only ever replaced whole, never written in place.
+    lock.Acquire(FPath + ".lock", false, false);
+    LONG status = Refresh(false);
+    if (status == NeedExclusive)
+    {
+        lock.Acquire(FPath + ".lock", true, false);
+        status = Refresh(true);
+    }
+    if (status != ERROR_SUCCESS)
+        return status;
+    return reader(*FRoot);
+}
+
+LONG HiveFile::Modify(const std::function<LONG(RegistryKey& root, bool& changed)>& writer)
+{
+    std::lock_guard guard(FMutex);
+    std::error_code ec;
+    std::filesystem::create_directories(Folder(FPath), ec);
+    if (ec)
+        return WriteError(ec.value());
+    HiveLock lock;
+    if (const int err = lock.Acquire(FPath + ".lock", true, true); err != 0)
+        return WriteError(err);
+    if (const LONG status = Refresh(true); status != ERROR_SUCCESS)
+        return status;
+    bool changed = false;
+    const LONG status = writer(*FRoot, changed);
+    if (status != ERROR_SUCCESS || !changed)
+        return status;
+    const LONG stored = Store();
+    if (stored != ERROR_SUCCESS)
+        Invalidate(); // the cache holds a change that did not reach the file
+    return stored;
+}
+
+LONG HiveFile::Store()
+{
+    const std::string folder = Folder(FPath);
+    const std::string name = FPath.substr(FPath.rfind('/') + 1);
+    std::string temp = folder + "/." + name + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return WriteError(errno);
+    const mode_t mode = FState == CacheState::Loaded ? (FStat.st_mode & 07777) : 0644;
+    struct stat written{};
+    if (!WriteAll(fd, HiveFormat::Write(*FRoot)) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 ||
+        ::fstat(fd, &written) != 0 || ::rename(temp.c_str(), FPath.c_str()) != 0)
+    {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return WriteError(err);
+    }
+    CloseFile();
+    FFile = fd;
+    FStat = written;
+    FState = CacheState::Loaded;
+    return ERROR_SUCCESS;
+}
+
+bool HiveFile::Writable() const
+{
+    struct stat st{};
+    if (::stat(FPath.c_str(), &st) == 0)
+        return ::faccessat(AT_FDCWD, FPath.c_str(), W_OK, AT_EACCESS) == 0 &&
+               ::faccessat(AT_FDCWD, Folder(FPath).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    // The first folder on the way up that exists decides whether the rest can be created.
+    std::string folder = Folder(FPath);
+    while (true)
+    {
+        if (::stat(folder.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+        if (errno != ENOENT || folder == "/" || folder == ".")
+            return false;
+        folder = Folder(folder);
+    }
+}
+} // namespace registry

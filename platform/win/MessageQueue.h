@@ -1,0 +1,121 @@
+#pragma once
+// Per-thread message queues, thread timers and cross-thread calls. A thread gets its queue on its
+// first queue call (GetMessage, PeekMessage, WaitMessage, MsgWaitForMultipleObjects, SetTimer,
+// PostQuitMessage). Window messages ride on the same queues: MSG carries the target window, the
+// window layer resolves a window to its owner thread and posts with PostMessageToThreadQueue, and
+// DispatchMessage hands messages with a window to the dispatcher the window layer registers.
+
+#include "win/WinTypes.h"
+
+#include <functional>
+
+struct MSG
+{
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt;
+};
+using LPMSG = MSG*;
+
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_APP = 0x8000;
+
+// PeekMessage options.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+constexpr UINT PM_NOYIELD = 0x0002;
+
+// Wake masks of MsgWaitForMultipleObjects.
+constexpr DWORD QS_KEY = 0x0001;
+constexpr DWORD QS_MOUSEMOVE = 0x0002;
+constexpr DWORD QS_MOUSEBUTTON = 0x0004;
+constexpr DWORD QS_POSTMESSAGE = 0x0008;
+constexpr DWORD QS_TIMER = 0x0010;
+constexpr DWORD QS_PAINT = 0x0020;
+constexpr DWORD QS_SENDMESSAGE = 0x0040;
+constexpr DWORD QS_HOTKEY = 0x0080;
+constexpr DWORD QS_ALLPOSTMESSAGE = 0x0100;
+constexpr DWORD QS_RAWINPUT = 0x0400;
+constexpr DWORD QS_MOUSE = QS_MOUSEMOVE | QS_MOUSEBUTTON;
+constexpr DWORD QS_INPUT = QS_MOUSE | QS_KEY | QS_RAWINPUT;
+constexpr DWORD QS_ALLEVENTS = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
+constexpr DWORD QS_ALLINPUT = QS_ALLEVENTS | QS_SENDMESSAGE;
+
+// Timers shorter than this run at this interval.
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
+
+// Posts a message without a window to a thread's queue. FALSE (ERROR_INVALID_THREAD_ID) when the
+// thread has no queue.
+BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// Retrieves the next message, waiting for one. Sent work for this thread runs meanwhile. Returns
+// FALSE for WM_QUIT, -1 on a bad argument. hWnd: null for all messages, (HWND)-1 for messages
+// without a window, else that window's messages. A filter range of 0, 0 takes every message;
+// WM_QUIT passes every filter.
+BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+
+// As GetMessage without waiting: TRUE when a message was there. PM_REMOVE takes it off the queue.
+BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+
+// Waits until the queue holds a message (posted message, quit request or due timer).
+BOOL WaitMessage();
+
+// Waits for the objects as WaitForMultipleObjects does, or for a message of the kinds in
+// dwWakeMask: then returns WAIT_OBJECT_0 + nCount. Sent work for this thread runs meanwhile.
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
+                                DWORD dwWakeMask);
+
+// Asks the calling thread's message loop to end: GetMessage returns WM_QUIT (wParam = exit code)
+// once no other posted message is waiting.
+void PostQuitMessage(int nExitCode);
+
+// Keyboard translation; nothing to translate yet.
+BOOL TranslateMessage(const MSG* lpMsg);
+
+// Delivers a retrieved message: WM_TIMER of a timer with a TimerProc calls that TimerProc;
+// messages with a window go to the window dispatcher. Returns what the receiver returned.
+LRESULT DispatchMessage(const MSG* lpMsg);
+
+// Thread timers: with hWnd null, SetTimer makes a timer of the calling thread with an id of its own
+// (or changes the thread's timer nIDEvent when it exists) and returns the id; every uElapse
+// milliseconds by the clock the thread's queue yields WM_TIMER (wParam = id, lParam = TimerProc).
+// With a window, the timer belongs to the window, which the calling thread must own.
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+namespace WinKernel
+{
+// What the window layer plugs in: the receiver of dispatched messages that name a window, and
+// the owner thread of a window (0 when the handle names no window).
+struct WindowHooks
+{
+    std::function<LRESULT(const MSG&)> Dispatch;
+    std::function<DWORD(HWND)> OwnerThread;
+};
+void SetWindowHooks(WindowHooks hooks);
+} // namespace WinKernel
+
+// Posts a message (with or without a window) to a thread's queue; the message's time is stamped
+// now. FALSE (ERROR_INVALID_THREAD_ID) when the thread has no queue or has ended.
+BOOL PostMessageToThreadQueue(DWORD threadId, const MSG& msg);
+
+// Runs work on the target thread the next time it retrieves messages (GetMessage, PeekMessage,
+// WaitMessage, MsgWaitForMultipleObjects, or while it waits in RunOnThreadAndWait itself) and
+// blocks until it ran. Sent work runs before posted messages. Runs at once when the target is the
+// calling thread. While it waits, the caller runs work sent to it, so two threads calling each
+// other do not deadlock. An exception thrown by the work is rethrown to the caller. FALSE
+// (ERROR_INVALID_THREAD_ID) when the target thread has no queue, or ends before running the work.
+BOOL RunOnThreadAndWait(DWORD threadId, std::function<void()> work);
+
+// Queues work for the target thread to run where RunOnThreadAndWait would, without waiting.
+// The work must not throw. FALSE (ERROR_INVALID_THREAD_ID) when the thread has no queue.
+BOOL PostWorkToThread(DWORD threadId, std::function<void()> work);

@@ -1,0 +1,183 @@
+#include "win/ShellItemIds.h"
+
+#include "win/Disks.h"
+#include "win/Files.h"
+#include "win/LastError.h"
+#include "win/TaskAllocator.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr std::size_t kMaxListSize = 0x10000;
+
+bool PathFromList(PCIDLIST_ABSOLUTE pidl, std::string& path)
+{
+    if (!pidl)
+        return false;
+    path.clear();
+    const auto* item = reinterpret_cast<const BYTE*>(pidl);
+    std::size_t total = 0;
+    for (;;)
+    {
+        USHORT cb = 0;
+        std::memcpy(&cb, item, sizeof cb);
+        if (cb == 0)
+            break;
+        total += cb;
+        if (cb <= sizeof(USHORT) || total > kMaxListSize)
+            return false; // an empty name or a runaway list
+        const std::string name(reinterpret_cast<const char*>(item + sizeof(USHORT)), cb - sizeof(USHORT));
+        if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos || name == "." || name == "..")
+            return false;
+        path += "/" + name;
+        item += cb;
+    }
+    if (path.empty())
+        path = "/";
+    return true;
+}
+
+ULONG AttributesOf(const std::string& path, const struct stat& linkStatus, const struct stat& status)
+{
+    ULONG attributes = SFGAO_FILESYSTEM;
+    if (S_ISDIR(status.st_mode))
+        attributes |= SFGAO_FOLDER;
+    if (S_ISLNK(linkStatus.st_mode))
+        attributes |= SFGAO_LINK;
+    if (access(path.c_str(), W_OK) != 0)
+        attributes |= SFGAO_READONLY;
+    return attributes;
+}
+
+int IconIndexOf(const std::string& path, const struct stat& status, bool open)
+{
+    if (S_ISDIR(status.st_mode))
+    {
+        if (path != "/" && Disks::MountPointOf(path) == path)
+            return 4;
+        return open ? 2 : 1;
+    }
+    if (S_ISREG(status.st_mode) && (status.st_mode & 0111))
+        return 3;
+    return 0;
+}
+} // namespace
+
+HRESULT SHGetMalloc(LPMALLOC* ppMalloc)
+{
+    if (!ppMalloc)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER);
+    TaskAllocator& allocator = TaskAllocator::Instance();
+    allocator.AddRef();
+    *ppMalloc = &allocator;
+    return 0;
+}
+
+DWORD_PTR SHGetFileInfo(LPCSTR pszPath, DWORD /*dwFileAttributes*/, SHFILEINFO* psfi, UINT /*cbFileInfo*/, UINT uFlags)
+{
+    std::string path;
+    if (uFlags & SHGFI_PIDL)
+    {
+        if (!PathFromList(reinterpret_cast<PCIDLIST_ABSOLUTE>(pszPath), path))
+            return 0;
+    }
+    else if (pszPath && *pszPath)
+        path = Files::FullPath(pszPath);
+    else
+        return 0;
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    struct stat linkStatus{};
+    if (lstat(path.c_str(), &linkStatus) != 0)
+        return 0;
+    struct stat status = linkStatus;
+    if (S_ISLNK(linkStatus.st_mode))
+        stat(path.c_str(), &status); // a dangling link keeps its own status
+    DWORD_PTR result = 1;
+    if (psfi && (uFlags & SHGFI_ATTRIBUTES))
+        psfi->dwAttributes = AttributesOf(path, linkStatus, status);
+    if (uFlags & SHGFI_SYSICONINDEX)
+    {
+        const int index = IconIndexOf(path, status, (uFlags & SHGFI_OPENICON) != 0);
+        if (psfi)
+            psfi->iIcon = index;
+        result = 1;
+    }
+    return result;
+}
+
+BOOL SHGetPathFromIDList(PCIDLIST_ABSOLUTE pidl, LPSTR pszPath)
+{
+    std::string path;
+    if (!pszPath || !PathFromList(pidl, path))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        if (pszPath)
+            pszPath[0] = 0;
+        return FALSE;
+    }
+    if (path.size() >= MAX_PATH)
+    {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        pszPath[0] = 0;
+        return FALSE;
+    }
+    std::memcpy(pszPath, path.c_str(), path.size() + 1);
+    return TRUE;
+}
+
+HRESULT SHParseDisplayName(LPCSTR pszName, void* /*pbc*/, PIDLIST_ABSOLUTE* ppidl, ULONG sfgaoIn, ULONG* psfgaoOut)
+{
+    if (!ppidl)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER);
+    *ppidl = nullptr;
+    if (!pszName || !*pszName)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER);
+    const std::string path = Files::FullPath(pszName);
+    struct stat linkStatus{};
+    if (lstat(path.c_str(), &linkStatus) != 0)
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    std::vector<std::string> parts;
+    std::size_t start = 1;
+    while (start < path.size())
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    std::size_t size = sizeof(USHORT);
+    for (const auto& part : parts)
+        size += sizeof(USHORT) + part.size();
+    if (size > kMaxListSize)
+        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    auto* block = static_cast<BYTE*>(TaskAllocator::Instance().Alloc(size));
+    if (!block)
+        return HRESULT_FROM_WIN32(ERROR_OUTOFMEMORY);
+    BYTE* item = block;
+    for (const auto& part : parts)
+    {
+        const auto cb = static_cast<USHORT>(sizeof(USHORT) + part.size());
+        std::memcpy(item, &cb, sizeof cb);
+        std::memcpy(item + sizeof cb, part.data(), part.size());
+        item += cb;
+    }
+    const USHORT terminator = 0;
+    std::memcpy(item, &terminator, sizeof terminator);
+    *ppidl = reinterpret_cast<PIDLIST_ABSOLUTE>(block);
+    if (psfgaoOut)
+    {
+        struct stat status = linkStatus;
+        if (S_ISLNK(linkStatus.st_mode))
+            stat(path.c_str(), &status);
+        *psfgaoOut = AttributesOf(path, linkStatus, status) & sfgaoIn;
+    }
+    return 0;
+}

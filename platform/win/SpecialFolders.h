@@ -1,0 +1,22 @@
+#pragma once
+// The user's special folders: documents (CSIDL_PERSONAL) is the XDG documents folder,
+// application data (CSIDL_APPDATA) and local application data (CSIDL_LOCAL_APPDATA) are
+// $XDG_DATA_HOME. All of them move under $QEL_ROOT when it is set (see SystemPaths.h).
+// The buffers hold MAX_PATH characters; a longer path is refused.
+
+#include "win/WinTypes.h"
+
+constexpr int CSIDL_PERSONAL = 0x0005;
+constexpr int CSIDL_APPDATA = 0x001a;
+constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
+constexpr int CSIDL_FLAG_CREATE = 0x8000;
+
+constexpr DWORD SHGFP_TYPE_CURRENT = 0;
+
+// TRUE and the path in pszPath; with fCreate the folder is created when missing.
+BOOL SHGetSpecialFolderPath(HWND hwndOwner, LPSTR pszPath, int csidl, BOOL fCreate);
+
+// 0 (success) and the path in pszPath; CSIDL_FLAG_CREATE in csidl creates the folder.
+// A folder that does not exist and is not created fails with
+// HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); an unknown csidl with E_INVALIDARG.
+HRESULT SHGetFolderPath(HWND hwndOwner, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);

@@ -1,0 +1,229 @@
+#include "win/ThreadQueue.h"
+
+#include "win/Clock.h"
+
+#include <algorithm>
+#include <map>
+
+namespace WinKernel
+{
+namespace
+{
+std::map<DWORD, std::shared_ptr<ThreadQueue>>& Queues()
+{
+    static auto* queues = new std::map<DWORD, std::shared_ptr<ThreadQueue>>; // never destroyed
+    return *queues;
+}
+
+// Posted work must not throw: an exception escaping it ends the process, as one escaping a
+// thread does.
+void RunPostedWork(const std::function<void()>& work) noexcept { work(); }
+
+UINT_PTR NextThreadTimerId()
+{
+    static UINT_PTR next = 1; // under the lock
+    return next++;
+}
+} // namespace
+
+std::shared_ptr<ThreadQueue> ThreadQueue::Create(DWORD threadId, Waiter& owner)
+{
+    auto queue = std::make_shared<ThreadQueue>(threadId, owner);
+    Queues()[threadId] = queue;
+    return queue;
+}
+
+ThreadQueue* ThreadQueue::Find(DWORD threadId)
+{
+    auto& queues = Queues();
+    auto it = queues.find(threadId);
+    return it == queues.end() ? nullptr : it->second.get();
+}
+
+bool ThreadQueue::Passes(HWND window, UINT message, HWND filter, UINT filterMin, UINT filterMax)
+{
+    if (message == WM_QUIT)
+        return true;
+    const HWND threadOnly = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
+    if (filter == threadOnly ? window != nullptr : (filter != nullptr && window != filter))
+        return false;
+    return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
+}
+
+void ThreadQueue::Post(const MSG& msg)
+{
+    FPosted.push_back(msg);
+    FOwner.Wake();
+}
+
+void ThreadQueue::AddWork(std::shared_ptr<SentWork> work)
+{
+    FSent.push_back(std::move(work));
+    FOwner.Wake();
+}
+
+void ThreadQueue::PostQuit(int exitCode)
+{
+    FQuit = true;
+    FQuitCode = exitCode;
+    FOwner.Wake();
+}
+
+bool ThreadQueue::RunSentWork(std::unique_lock<std::mutex>& lock)
+{
+    bool ran = false;
+    while (!FSent.empty())
+    {
+        std::shared_ptr<SentWork> item = std::move(FSent.front());
+        FSent.pop_front();
+        ran = true;
+        lock.unlock();
+        if (item->Synchronous)
+        {
+            try
+            {
+                item->Work();
+            }
+            catch (...)
+            {
+                item->Error = std::current_exception();
+            }
+        }
+        else
+        {
+            RunPostedWork(item->Work);
+        }
+        item->Work = nullptr; // its captures die here, outside the lock
+        lock.lock();
+        item->Status = SentWork::State::Done;
+        if (item->Caller)
+            item->Caller->Wake();
+    }
+    return ran;
+}
+
+bool ThreadQueue::Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
+{
+    for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
+    {
+        if (Passes(it->hwnd, it->message, filter, filterMin, filterMax))
+        {
+            msg = *it;
+            if (remove)
+                FPosted.erase(it);
+            return true;
+        }
+    }
+    if (FQuit)
+    {
+        msg = MSG{};
+        msg.message = WM_QUIT;
+        msg.wParam = static_cast<WPARAM>(FQuitCode);
+        msg.time = static_cast<DWORD>(ClockNowMs());
+        if (remove)
+            FQuit = false;
+        return true;
+    }
+    const ULONGLONG now = ClockNowMs();
+    Timer* due = nullptr;
+    for (auto& timer : FTimers)
+    {
+        if (timer.Due <= now && Passes(timer.Window, WM_TIMER, filter, filterMin, filterMax) &&
+            (!due || timer.Due < due->Due))
+            due = &timer;
+    }
+    if (!due)
+        return false;
+    msg = MSG{};
+    msg.hwnd = due->Window;
+    msg.message = WM_TIMER;
+    msg.wParam = due->Id;
+    msg.lParam = reinterpret_cast<LPARAM>(due->Proc);
+    msg.time = static_cast<DWORD>(now);
+    if (remove)
+        due->Due = now + due->Interval;
+    return true;
+}
+
+bool ThreadQueue::HasInput(DWORD wakeMask) const
+{
+    if ((wakeMask & ~(QS_TIMER | QS_SENDMESSAGE)) && (!FPosted.empty() || FQuit))
+        return true;
+    return (wakeMask & QS_TIMER) && NextTimerDue(nullptr, 0, 0) <= ClockNowMs();
+}
+
+ULONGLONG ThreadQueue::NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) const
+{
+    ULONGLONG next = NoDeadline;
+    for (const auto& timer : FTimers)
+    {
+        if (Passes(timer.Window, WM_TIMER, filter, filterMin, filterMax))
+            next = std::min(next, timer.Due);
+    }
+    return next;
+}
+
+UINT_PTR ThreadQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    elapse = std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    const ULONGLONG due = ClockNowMs() + elapse;
+    auto it = std::find_if(FTimers.begin(), FTimers.end(),
+                           [&](const Timer& timer) { return timer.Window == hwnd && timer.Id == id; });
+    if (it != FTimers.end())
+    {
+        it->Interval = elapse;
+        it->Due = due;
+        it->Proc = proc;
+        return id;
+    }
+    if (!hwnd)
+        id = NextThreadTimerId();
+    else if (id == 0)
+        return 0;
+    FTimers.push_back(Timer{hwnd, id, elapse, due, proc});
+    return id;
+}
+
+bool ThreadQueue::KillTimer(HWND hwnd, UINT_PTR id)
+{
+    auto it = std::find_if(FTimers.begin(), FTimers.end(),
+                           [&](const Timer& timer) { return timer.Window == hwnd && timer.Id == id; });
+    if (it == FTimers.end())
+        return false;
+    FTimers.erase(it);
+    return true;
+}
+
+TIMERPROC ThreadQueue::TimerProcOf(HWND hwnd, UINT_PTR id) const
+{
+    for (const auto& timer : FTimers)
+    {
+        if (timer.Window == hwnd && timer.Id == id)
+            return timer.Proc;
+    }
+    return nullptr;
+}
+
+ThreadQueue::WorkList ThreadQueue::Close()
+{
+    WorkList dropped;
+    if (FClosed)
+        return dropped;
+    FClosed = true;
+    auto& queues = Queues();
+    auto it = queues.find(FThreadId);
+    if (it != queues.end() && it->second.get() == this)
+        queues.erase(it);
+    for (auto& item : FSent)
+    {
+        item->Status = SentWork::State::Cancelled;
+        if (item->Caller)
+            item->Caller->Wake();
+        dropped.push_back(std::move(item));
+    }
+    FSent.clear();
+    FPosted.clear();
+    FTimers.clear();
+    return dropped;
+}
+} // namespace WinKernel

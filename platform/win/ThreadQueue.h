@@ -1,0 +1,98 @@
+#pragma once
+// One thread's message queue: posted messages, the quit request, the thread's timers and work
+// sent to the thread by other threads. Everything here is read and changed under Waiter::Lock();
+// only the owner thread retrieves from it. Queues are found by thread id while their thread lives.
+
+#include "win/MessageQueue.h"
+#include "win/Waiter.h"
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace WinKernel
+{
+class ThreadQueue
+{
+public:
+    // Work for the owner thread, synchronous (a caller waits for it) or not.
+    struct SentWork
+    {
+        enum class State
+        {
+            Pending,
+            Done,
+            Cancelled
+        };
+        std::function<void()> Work;
+        bool Synchronous = false;
+        State Status = State::Pending;
+        std::exception_ptr Error;
+        Waiter* Caller = nullptr;
+    };
+    using WorkList = std::vector<std::shared_ptr<SentWork>>;
+
+    // Makes and enters the queue of a thread. Lock held.
+    static std::shared_ptr<ThreadQueue> Create(DWORD threadId, Waiter& owner);
+    // The live queue of a thread, or null. Lock held.
+    static ThreadQueue* Find(DWORD threadId);
+
+    ThreadQueue(DWORD threadId, Waiter& owner) : FThreadId(threadId), FOwner(owner) {}
+    ThreadQueue(const ThreadQueue&) = delete;
+    ThreadQueue& operator=(const ThreadQueue&) = delete;
+
+    DWORD ThreadId() const { return FThreadId; }
+
+    void Post(const MSG& msg);
+    void AddWork(std::shared_ptr<SentWork> work);
+    void PostQuit(int exitCode);
+
+    // Runs all work sent so far, releasing the lock while each item runs. True when any ran.
+    bool RunSentWork(std::unique_lock<std::mutex>& lock);
+
+    // The next message for the filter: a posted message, then WM_QUIT, then a due timer's
+    // WM_TIMER. With remove it leaves the queue (a timer then starts its next interval).
+    bool Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
+
+    // Whether a message of the kinds in the wake mask is waiting.
+    bool HasInput(DWORD wakeMask) const;
+
+    // When the next timer that passes the filter is due (NoDeadline when none).
+    ULONGLONG NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) const;
+
+    // Thread timers (hwnd null: id assigned here unless nIDEvent names an existing one) and
+    // window timers (id as given). Returns the id, 0 on failure.
+    UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+    bool KillTimer(HWND hwnd, UINT_PTR id);
+    // The TimerProc of a live timer, or null.
+    TIMERPROC TimerProcOf(HWND hwnd, UINT_PTR id) const;
+
+    // The owner thread ended: the queue leaves the table, callers waiting for sent work are
+    // released. Returns the work that never ran, to be destroyed outside the lock.
+    WorkList Close();
+
+private:
+    struct Timer
+    {
+        HWND Window;
+        UINT_PTR Id;
+        UINT Interval;
+        ULONGLONG Due;
+        TIMERPROC Proc;
+    };
+
+    static bool Passes(HWND window, UINT message, HWND filter, UINT filterMin, UINT filterMax);
+
+    const DWORD FThreadId;
+    Waiter& FOwner;
+    std::deque<MSG> FPosted;
+    std::deque<std::shared_ptr<SentWork>> FSent;
+    std::vector<Timer> FTimers;
+    bool FQuit = false;
+    int FQuitCode = 0;
+    bool FClosed = false;
+};
+} // namespace WinKernel

@@ -1,0 +1,150 @@
+#include "core/QELRegistry.h"
+
+#include "vcl/TRegistry.h"
+#include "vcl/TStrings.h"
+
+namespace
+{
+// Closes the registry object's key and restores its access mask when a call ends, however it ends.
+class KeyScope
+{
+public:
+    explicit KeyScope(TRegistry& registry) : FRegistry(registry), FAccess(registry.Access()) {}
+    ~KeyScope()
+    {
+        FRegistry.CloseKey();
+        FRegistry.SetAccess(FAccess);
+    }
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+
+private:
+    TRegistry& FRegistry;
+    REGSAM FAccess;
+};
+} // namespace
+
+QELRegistry::QELRegistry(HKEY rootKey, const String& keyPath) : FRegistry(std::make_unique<TRegistry>()), FKeyPath(keyPath)
+{
+    FRegistry->SetRootKey(rootKey);
+    FRegistry->SetAccess(KEY_ALL_ACCESS);
+}
+
+QELRegistry::~QELRegistry() = default;
+
+template <class Action>
+void QELRegistry::WithKeyForReading(bool canCreate, Action action)
+{
+    KeyScope scope(*FRegistry);
+    FRegistry->SetAccess(KEY_READ);
+    if (FRegistry->OpenKey(FKeyPath, canCreate))
+        action();
+}
+
+template <class Action>
+void QELRegistry::WithKeyForWriting(bool canCreate, Action action)
+{
+    KeyScope scope(*FRegistry);
+    if (FRegistry->OpenKey(FKeyPath, canCreate))
+        action();
+}
+
+String QELRegistry::ReadString(const String& name, const String& defaultValue)
+{
+    String result = defaultValue;
+    WithKeyForReading(false, [&] {
+        if (FRegistry->ValueExists(name))
+            result = FRegistry->ReadString(name);
+    });
+    return result;
+}
+
+int QELRegistry::ReadInteger(const String& name, int defaultValue)
+{
+    int result = defaultValue;
+    WithKeyForReading(false, [&] {
+        if (FRegistry->ValueExists(name))
+            result = FRegistry->ReadInteger(name);
+    });
+    return result;
+}
+
+bool QELRegistry::ReadBool(const String& name, bool defaultValue)
+{
+    bool result = defaultValue;
+    WithKeyForReading(false, [&] {
+        if (FRegistry->ValueExists(name))
+            result = FRegistry->ReadBool(name);
+    });
+    return result;
+}
+
+double QELRegistry::ReadFloat(const String& name, double defaultValue)
+{
+    double result = defaultValue;
+    WithKeyForReading(false, [&] {
+        if (FRegistry->ValueExists(name))
+            result = FRegistry->ReadFloat(name);
+    });
+    return result;
+}
+
+void QELRegistry::ReadNames(TStrings* list)
+{
+    list->Clear();
+    WithKeyForReading(false, [&] { FRegistry->GetValueNames(list); });
+}
+
+void QELRegistry::ReadSubKeys(TStrings* list)
+{
+    list->Clear();
+    WithKeyForReading(true, [&] { FRegistry->GetKeyNames(list); });
+}
+
+void QELRegistry::WriteString(const String& name, const String& value)
+{
+    WithKeyForWriting(true, [&] { FRegistry->WriteString(name, value); });
+}
+
+void QELRegistry::WriteInteger(const String& name, int value)
+{
+    WithKeyForWriting(true, [&] { FRegistry->WriteInteger(name, value); });
+}
+
+void QELRegistry::WriteBool(const String& name, bool value)
+{
+    WithKeyForWriting(true, [&] { FRegistry->WriteBool(name, value); });
+}
+
+void QELRegistry::WriteFloat(const String& name, double value)
+{
+    WithKeyForWriting(true, [&] { FRegistry->WriteFloat(name, value); });
+}
+
+bool QELRegistry::ValueExists(const String& name)
+{
+    bool result = false;
+    WithKeyForReading(false, [&] { result = FRegistry->ValueExists(name); });
+    return result;
+}
+
+bool QELRegistry::KeyExists(const String& name)
+{
+    bool result = false;
+    WithKeyForReading(false, [&] { result = FRegistry->KeyExists(name); });
+    return result;
+}
+
+bool QELRegistry::DeleteValue(const String& name)
+{
+    bool result = false;
+    WithKeyForWriting(false, [&] { result = FRegistry->DeleteValue(name); });
+    return result;
+}
+
+bool QELRegistry::DeleteKey(const String& name)
+{
+    bool result = false;
+    WithKeyForWriting(false, [&] { result = FRegistry->DeleteKey(name); });
+    return result;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The program's settings store in the registry. A store is bound to a root key (the user's or the
+// machine's hive) and a key path below it, normally with a trailing backslash. Every operation
+// opens that key, does one thing and closes it again, so no key stays open between calls.
+// Reads never fail for a missing key or value: they return the caller's default. Writes create
+// the key path when it is missing; a key that cannot be opened for writing is left alone silently.
+// A value of another type than a read asks for raises the class library's ERegistryException.
+
+#include "vcl/System.h"
+#include "win/Registry.h"
+
+#include <memory>
+
+class TRegistry;
+class TStrings;
+
+class QELRegistry
+{
+public:
+    QELRegistry(HKEY rootKey, const String& keyPath);
+    ~QELRegistry();
+    QELRegistry(const QELRegistry&) = delete;
+    QELRegistry& operator=(const QELRegistry&) = delete;
+
+    // Text (REG_SZ or REG_EXPAND_SZ, not expanded); an existing empty text reads as "".
+    String ReadString(const String& name, const String& defaultValue);
+    // REG_DWORD only, as a signed 32-bit number.
+    int ReadInteger(const String& name, int defaultValue);
+    // REG_DWORD; any non-zero number is true.
+    bool ReadBool(const String& name, bool defaultValue);
+    // REG_BINARY of exactly 8 bytes: an IEEE double in little-endian order.
+    double ReadFloat(const String& name, double defaultValue);
+    // Empties the list, then fills it with the names of the key's values.
+    void ReadNames(TStrings* list);
+    // Fills the list with the names of the key's sub-keys; creates the key when missing.
+    void ReadSubKeys(TStrings* list);
+
+    void WriteString(const String& name, const String& value);
+    void WriteInteger(const String& name, int value);
+    // Stored as REG_DWORD 1 or 0.
+    void WriteBool(const String& name, bool value);
+    void WriteFloat(const String& name, double value);
+
+    bool ValueExists(const String& name);
+    bool KeyExists(const String& name);
+    bool DeleteValue(const String& name);
+    // Deletes a sub-key of the key path with everything below it.
+    bool DeleteKey(const String& name);
+
+private:
+    // Runs `action` on the key path opened for reading (KEY_READ, without creating it) and puts
+    // the access mask back and closes the key afterwards, also when `action` raises.
+    template <class Action>
+    void WithKeyForReading(bool canCreate, Action action);
+    // Runs `action` on the key path opened with full access, created when `canCreate`; the key
+    // is closed afterwards, also when `action` raises. Nothing runs when the key does not open.
+    template <class Action>
+    void WithKeyForWriting(bool canCreate, Action action);
+
+    std::unique_ptr<TRegistry> FRegistry;
+    String FKeyPath;
+};

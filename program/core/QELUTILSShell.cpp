@@ -1,0 +1,197 @@
+#include "core/QELUTILSShell.h"
+
+#include "core/QELUTILSDisks.h"
+#include "win/Disks.h"
+#include "win/LastError.h"
+#include "win/Power.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr UINT kMaxListSize = 0x10000;
+
+USHORT CountOf(LPCITEMIDLIST pidl)
+{
+    USHORT cb = 0;
+    std::memcpy(&cb, pidl, sizeof cb);
+    return cb;
+}
+
+void WriteTerminator(void* at)
+{
+    const USHORT zero = 0;
+    std::memcpy(at, &zero, sizeof zero);
+}
+
+// The shell's allocator, released when the holder goes.
+class Allocator
+{
+public:
+    Allocator()
+    {
+        if (SHGetMalloc(&FMalloc) != 0)
+            FMalloc = nullptr;
+    }
+    ~Allocator()
+    {
+        if (FMalloc)
+            FMalloc->Release();
+    }
+    Allocator(const Allocator&) = delete;
+    Allocator& operator=(const Allocator&) = delete;
+    LPMALLOC Get() const { return FMalloc; }
+
+private:
+    LPMALLOC FMalloc = nullptr;
+};
+} // namespace
+
+namespace QELUTILS
+{
+bool SelectDirectoryRefuses(const std::string& folder, const QELSelDirParam& options)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::string drive = DrivePart(path);
+    switch (GetDriveType(drive.empty() ? path.c_str() : drive.c_str()))
+    {
+    case DRIVE_REMOVABLE:
+        if (options[sdpNoRemovable])
+            return true;
+        break;
+    case DRIVE_CDROM:
+        if (options[sdpNoCDROM])
+            return true;
+        break;
+    case DRIVE_RAMDISK:
+        if (options[sdpNoRAMDisk])
+            return true;
+        break;
+    case DRIVE_REMOTE:
+    case DRIVE_NO_ROOT_DIR:
+        if (options[sdpNoRemote])
+            return true;
+        break;
+    default: break;
+    }
+    if (options[sdpNoRoot] && path == drive)
+        return true;
+    SHFILEINFO info;
+    if (SHGetFileInfo(path.c_str(), 0, &info, sizeof info, SHGFI_ATTRIBUTES) != 0)
+    {
+        if (options[sdpNoLink] && (info.dwAttributes & SFGAO_LINK))
+            return true;
+        if (options[sdpNoReadOnly] && (info.dwAttributes & SFGAO_READONLY))
+            return true;
+    }
+    return false;
+}
+
+bool ShutdownWindows(bool restart, bool force)
+{
+    const UINT flags = (restart ? EWX_REBOOT : EWX_POWEROFF) | (force ? EWX_FORCE : 0u);
+    return ExitWindowsEx(flags, 0) != FALSE;
+}
+
+LPITEMIDLIST CreatePIDL(UINT size)
+{
+    Allocator allocator;
+    if (!allocator.Get())
+        return nullptr;
+    auto* pidl = static_cast<BYTE*>(allocator.Get()->Alloc(size));
+    if (pidl)
+        std::memset(pidl, 0, size < 4 ? size : 4);
+    return reinterpret_cast<LPITEMIDLIST>(pidl);
+}
+
+void DisposePIDL(LPITEMIDLIST pidl)
+{
+    if (!pidl)
+        return;
+    Allocator allocator;
+    if (allocator.Get())
+        allocator.Get()->Free(pidl);
+}
+
+LPITEMIDLIST NextPIDL(LPCITEMIDLIST pidl)
+{
+    auto* bytes = reinterpret_cast<BYTE*>(const_cast<ITEMIDLIST*>(pidl));
+    return reinterpret_cast<LPITEMIDLIST>(bytes + CountOf(pidl));
+}
+
+UINT PIDLSize(LPCITEMIDLIST pidl)
+{
+    if (!pidl)
+        return 0;
+    UINT size = 0;
+    for (USHORT cb = CountOf(pidl); cb != 0; cb = CountOf(pidl))
+    {
+        if (cb < sizeof(USHORT) || size + cb > kMaxListSize)
+            return 0;
+        size += cb;
+        pidl = NextPIDL(pidl);
+    }
+    return size + sizeof(USHORT);
+}
+
+LPITEMIDLIST CopyPIDL(LPCITEMIDLIST pidl)
+{
+    const UINT size = PIDLSize(pidl);
+    if (size == 0)
+        return nullptr;
+    LPITEMIDLIST copy = CreatePIDL(size);
+    if (copy)
+        std::memcpy(copy, pidl, size);
+    return copy;
+}
+
+LPITEMIDLIST CopyITEMID(LPMALLOC malloc, LPCITEMIDLIST pidl)
+{
+    if (!malloc || !pidl)
+        return nullptr;
+    const USHORT cb = CountOf(pidl);
+    auto* copy = static_cast<BYTE*>(malloc->Alloc(cb + sizeof(USHORT)));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, pidl, cb);
+    WriteTerminator(copy + cb);
+    return reinterpret_cast<LPITEMIDLIST>(copy);
+}
+
+LPITEMIDLIST StripLastID(LPITEMIDLIST pidl)
+{
+    if (!pidl)
+        return nullptr;
+    LPITEMIDLIST last = pidl;
+    UINT walked = 0;
+    for (LPITEMIDLIST item = pidl; CountOf(item) != 0; item = NextPIDL(item))
+    {
+        walked += CountOf(item);
+        if (CountOf(item) < sizeof(USHORT) || walked > kMaxListSize)
+            break;
+        last = item;
+    }
+    return last;
+}
+
+LPITEMIDLIST ConcatPIDLs(LPCITEMIDLIST first, LPCITEMIDLIST second)
+{
+    if (!second)
+        return nullptr;
+    const UINT firstSize = first ? PIDLSize(first) : 0;
+    const UINT secondSize = PIDLSize(second);
+    if (secondSize == 0 || (first && firstSize == 0))
+        return nullptr;
+    const UINT firstItems = firstSize ? firstSize - sizeof(USHORT) : 0;
+    LPITEMIDLIST result = CreatePIDL(firstItems + secondSize);
+    if (!result)
+        return nullptr;
+    auto* bytes = reinterpret_cast<BYTE*>(result);
+    if (firstItems)
+        std::memcpy(bytes, first, firstItems);
+    std::memcpy(bytes + firstItems, second, secondSize);
+    return result;
+}
+} // namespace QELUTILS

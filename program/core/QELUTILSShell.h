@@ -1,0 +1,50 @@
+#pragma once
+// Shell utilities: shutting down, the folder-picker options, and item-ID lists.
+
+#include "win/ShellItemIds.h"
+#include "win/WinTypes.h"
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+namespace QELUTILS
+{
+// Members of the folder-picker option set; a member that is present refuses a folder.
+enum QELSelDirParamMember
+{
+    sdpNoRemovable = 0, // on a removable drive
+    sdpNoCDROM = 1,     // on a CD-ROM drive
+    sdpNoRAMDisk = 2,   // on a RAM disk
+    sdpNoRemote = 3,    // on a network drive or a drive without root folder
+    sdpNoRoot = 4,      // the root folder of its drive
+    sdpNoLink = 5,      // carries the shell attribute SFGAO_LINK
+    sdpNoReadOnly = 6,  // carries the shell attribute SFGAO_READONLY
+};
+using QELSelDirParam = std::bitset<7>;
+
+// Whether the options refuse a folder (the test the folder picker makes on every selection):
+// the drive type of its drive part, its being that drive part, then its shell attributes.
+bool SelectDirectoryRefuses(const std::string& folder, const QELSelDirParam& options);
+
+// The shell's folder picker with the folder preselected; true and the chosen folder on OK.
+// Declared here; it belongs to the window layer and is not built yet.
+bool SelectDirectory(const std::string& title, std::string& path, const QELSelDirParam& options, HWND owner);
+
+// Closes all programs and turns the machine off or restarts it. This system offers no safe way
+// to do so: always false (ERROR_CALL_NOT_IMPLEMENTED).
+bool ShutdownWindows(bool restart, bool force);
+
+// Item-ID lists, allocated with the task allocator.
+LPITEMIDLIST CreatePIDL(UINT size);
+void DisposePIDL(LPITEMIDLIST pidl);
+LPITEMIDLIST NextPIDL(LPCITEMIDLIST pidl);
+// Sum of the item counts plus 2 for the terminator; 0 for no list and for a list whose counts
+// are damaged (an item shorter than its count field, or more than 64 KiB in all).
+UINT PIDLSize(LPCITEMIDLIST pidl);
+LPITEMIDLIST CopyPIDL(LPCITEMIDLIST pidl);
+LPITEMIDLIST CopyITEMID(LPMALLOC malloc, LPCITEMIDLIST pidl);
+// The list's last item (the terminator of an empty list); writing a zero count there cuts it.
+LPITEMIDLIST StripLastID(LPITEMIDLIST pidl);
+LPITEMIDLIST ConcatPIDLs(LPCITEMIDLIST first, LPCITEMIDLIST second);
+} // namespace QELUTILS

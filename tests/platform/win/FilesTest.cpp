@@ -1,0 +1,244 @@
+#include "win/FileFind.h"
+#include "win/FileIo.h"
+#include "win/Files.h"
+#include "win/LastError.h"
+
+#include "common/ScopedTestRoot.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+class FilesTest : public ::testing::Test
+{
+protected:
+    testing_support::ScopedTestRoot root;
+    std::string Path(const std::string& name) const { return root.Path() + "/" + name; }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(Path(name));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::set<std::string> Find(const std::string& mask) const
+    {
+        std::set<std::string> names;
+        WIN32_FIND_DATA data;
+        HANDLE find = FindFirstFile((root.Path() + "/" + mask).c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return names;
+        do
+        {
+            names.insert(data.cFileName);
+        } while (FindNextFile(find, &data));
+        EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+        FindClose(find);
+        return names;
+    }
+};
+
+TEST_F(FilesTest, AttributesOfFilesFoldersAndDotNames)
+{
+    Write("a.txt", "x");
+    Write(".hidden", "x");
+    mkdir(Path("dir").c_str(), 0777);
+    EXPECT_EQ(GetFileAttributes(Path("a.txt").c_str()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(GetFileAttributes(Path("dir/").c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(GetFileAttributes(Path(".hidden").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(GetFileAttributes(Path("missing").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    chmod(Path("a.txt").c_str(), 0444);
+    if (geteuid() != 0)
+    {
+        EXPECT_TRUE(GetFileAttributes(Path("a.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    }
+}
+
+TEST_F(FilesTest, FindListsDotEntriesFirstAndMatchesMasks)
+{
+    Write("one.mem", "1");
+    Write("TWO.MEM", "22");
+    Write("noext", "");
+    mkdir(Path("sub").c_str(), 0777);
+    EXPECT_EQ(Find("*.*"), (std::set<std::string>{".", "..", "one.mem", "TWO.MEM", "noext", "sub"}));
+    EXPECT_EQ(Find("*.mem"), (std::set<std::string>{"one.mem", "TWO.MEM"}));
+    EXPECT_EQ(Find("???.mem"), (std::set<std::string>{"one.mem", "TWO.MEM"}));
+    EXPECT_EQ(Find("o*"), (std::set<std::string>{"one.mem"}));
+    EXPECT_TRUE(Find("*.xyz").empty());
+
+    WIN32_FIND_DATA data;
+    HANDLE find = FindFirstFile(Path("*.*").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, ".");
+    EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    ASSERT_TRUE(FindNextFile(find, &data));
+    EXPECT_STREQ(data.cFileName, "..");
+    FindClose(find);
+
+    find = FindFirstFile(Path("TWO.MEM").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.nFileSizeLow, 2u);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
+    FindClose(find);
+
+    EXPECT_EQ(FindFirstFile(Path("nowhere/*.*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(FilesTest, LinkToFolderIsReportedAsLink)
+{
+    mkdir(Path("target").c_str(), 0777);
+    ASSERT_EQ(symlink(Path("target").c_str(), Path("link").c_str()), 0);
+    WIN32_FIND_DATA data;
+    HANDLE find = FindFirstFile(Path("link").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    EXPECT_EQ(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    // Removing the link leaves the folder it pointed to.
+    EXPECT_TRUE(RemoveDirectory(Path("link").c_str()));
+    EXPECT_EQ(GetFileAttributes(Path("target").c_str()), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(FilesTest, CreateReadWriteSeekAndDispositions)
+{
+    const std::string name = Path("data.bin");
+    HANDLE file = CreateFile(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_FLAG_NO_BUFFERING, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(file, "hello world", 11, &done, nullptr));
+    EXPECT_EQ(done, 11u);
+    EXPECT_EQ(SetFilePointer(file, -5, nullptr, FILE_END), 6u);
+    char buffer[16] = {};
+    ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &done, nullptr));
+    EXPECT_EQ(std::string(buffer, done), "world");
+    DWORD high = 1;
+    EXPECT_EQ(GetFileSize(file, &high), 11u);
+    EXPECT_EQ(high, 0u);
+    LARGE_INTEGER position{};
+    LARGE_INTEGER to{};
+    to.QuadPart = 6;
+    EXPECT_TRUE(SetFilePointerEx(file, to, &position, FILE_BEGIN));
+    EXPECT_EQ(position.QuadPart, 6);
+    EXPECT_TRUE(FlushFileBuffers(file));
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_FALSE(CloseHandle(file));
+
+    EXPECT_EQ(CreateFile(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    file = CreateFile(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(ReadFile(file, buffer, 1, &done, nullptr)); // opened for writing only
+    CloseHandle(file);
+    EXPECT_EQ(Read("data.bin"), "");
+    EXPECT_EQ(CreateFile(Path("missing").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+struct ProgressLog
+{
+    int calls = 0;
+    bool cancelAfterFirstChunk = false;
+    BOOL* cancel = nullptr;
+    DWORD answer = PROGRESS_CONTINUE;
+};
+
+DWORD RecordProgress(LARGE_INTEGER total, LARGE_INTEGER transferred, LARGE_INTEGER, LARGE_INTEGER, DWORD,
+                        DWORD reason, HANDLE, HANDLE, LPVOID data)
+{
+    auto* log = static_cast<ProgressLog*>(data);
+    ++log->calls;
+    EXPECT_LE(transferred.QuadPart, total.QuadPart);
+    if (reason == CALLBACK_CHUNK_FINISHED && log->cancelAfterFirstChunk)
+        *log->cancel = TRUE;
+    return log->answer;
+}
+
+TEST_F(FilesTest, CopyFileExProgressCancelAndOverwriteRules)
+{
+    Write("src.bin", std::string(3 * 1024 * 1024 + 5, 'x'));
+    ProgressLog log;
+    BOOL cancel = FALSE;
+    ASSERT_TRUE(CopyFileEx(Path("src.bin").c_str(), Path("dst.bin").c_str(), RecordProgress, &log, &cancel, 0));
+    EXPECT_EQ(log.calls, 5); // stream switch and four chunks
+    EXPECT_EQ(Read("dst.bin").size(), 3u * 1024 * 1024 + 5);
+
+    EXPECT_FALSE(CopyFileEx(Path("src.bin").c_str(), Path("dst.bin").c_str(), nullptr, nullptr, nullptr,
+                            COPY_FILE_FAIL_IF_EXISTS));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+
+    // Cancelled through the flag and through the answer: no partial target is left.
+    ProgressLog cancelling;
+    cancelling.cancelAfterFirstChunk = true;
+    cancelling.cancel = &cancel;
+    EXPECT_FALSE(CopyFileEx(Path("src.bin").c_str(), Path("c1.bin").c_str(), RecordProgress, &cancelling,
+                            &cancel, 0));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    EXPECT_EQ(GetFileAttributes(Path("c1.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+    ProgressLog refusing;
+    refusing.answer = PROGRESS_CANCEL;
+    EXPECT_FALSE(CopyFileEx(Path("src.bin").c_str(), Path("c2.bin").c_str(), RecordProgress, &refusing, nullptr, 0));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    EXPECT_EQ(GetFileAttributes(Path("c2.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A copy onto itself would truncate the source.
+    EXPECT_FALSE(CopyFile(Path("src.bin").c_str(), Path("./src.bin").c_str(), FALSE));
+    EXPECT_EQ(Read("src.bin").size(), 3u * 1024 * 1024 + 5);
+}
+
+TEST_F(FilesTest, MoveDeleteAndFolders)
+{
+    Write("a", "A");
+    Write("b", "B");
+    EXPECT_FALSE(MoveFile(Path("a").c_str(), Path("b").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(MoveFileEx(Path("a").c_str(), Path("b").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Read("b"), "A");
+
+    EXPECT_FALSE(CreateDirectory(Path("x/y").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_TRUE(Files::ForceDirectories(Path("x/y/z/")));
+    EXPECT_FALSE(CreateDirectory(Path("x/y").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(RemoveDirectory(Path("x").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
+    EXPECT_FALSE(DeleteFile(Path("x").c_str()));
+    EXPECT_TRUE(DeleteFile(Path("b").c_str()));
+    EXPECT_FALSE(DeleteFile(Path("b").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(FilesTest, TempPathTempFileAndFullPath)
+{
+    char buffer[MAX_PATH];
+    const DWORD length = GetTempPath(MAX_PATH, buffer);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(buffer[length - 1], '/');
+    EXPECT_EQ(GetTempPath(1, buffer), length + 1); // size needed
+
+    char first[MAX_PATH];
+    char second[MAX_PATH];
+    ASSERT_NE(GetTempFileName(root.Path().c_str(), "QELX", 0, first), 0u);
+    ASSERT_NE(GetTempFileName(root.Path().c_str(), "QEL", 0, second), 0u);
+    EXPECT_STRNE(first, second);
+    const std::string name = first;
+    EXPECT_EQ(name.substr(root.Path().size() + 1, 3), "QEL");
+    EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+    EXPECT_EQ(GetFileAttributes(first), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(Files::FullPath("/a/./b/../c/"), "/a/c/");
+    EXPECT_EQ(Files::FullPath("/.."), "/");
+    char full[MAX_PATH];
+    LPSTR part = nullptr;
+    ASSERT_GT(GetFullPathName("/x/y/../file.txt", MAX_PATH, full, &part), 0u);
+    EXPECT_STREQ(full, "/x/file.txt");
+    EXPECT_STREQ(part, "file.txt");
+}
+} // namespace

@@ -1,0 +1,397 @@
+#include "win/Clock.h"
+#include "win/FakeClock.h"
+#include "win/KernelObject.h"
+#include "win/LastError.h"
+#include "win/MessageQueue.h"
+#include "win/Synch.h"
+#include "win/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// A thread with a message loop: records every message it retrieves and every item of work it
+// runs, until WM_QUIT.
+class LoopThread
+{
+public:
+    LoopThread()
+    {
+        std::promise<DWORD> started;
+        auto id = started.get_future();
+        FThread = std::thread([this, &started] {
+            MSG msg;
+            PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+            started.set_value(GetCurrentThreadId());
+            while (GetMessage(&msg, nullptr, 0, 0) > 0)
+            {
+                Record(msg.message);
+                DispatchMessage(&msg);
+            }
+        });
+        FId = id.get();
+    }
+    ~LoopThread()
+    {
+        PostThreadMessage(FId, WM_QUIT, 0, 0);
+        FThread.join();
+    }
+    DWORD Id() const { return FId; }
+    void Record(UINT what)
+    {
+        std::lock_guard guard(FLock);
+        FSeen.push_back(what);
+    }
+    std::vector<UINT> Seen()
+    {
+        std::lock_guard guard(FLock);
+        return FSeen;
+    }
+
+private:
+    std::thread FThread;
+    DWORD FId = 0;
+    std::mutex FLock;
+    std::vector<UINT> FSeen;
+};
+
+// Runs a test body on a fresh thread, so that each test starts with an empty queue.
+template <class Body>
+void OnFreshThread(Body body)
+{
+    std::thread(body).join();
+}
+
+std::atomic<int> g_timerCalls{0};
+std::atomic<UINT_PTR> g_timerId{0};
+void CountTimer(HWND, UINT message, UINT_PTR id, DWORD)
+{
+    if (message == WM_TIMER)
+    {
+        ++g_timerCalls;
+        g_timerId = id;
+    }
+}
+
+std::atomic<int> g_strayCalls{0};
+void StrayTimer(HWND, UINT, UINT_PTR, DWORD) { ++g_strayCalls; }
+} // namespace
+
+TEST(MessageQueue, MessagesArriveInPostingOrder)
+{
+    std::atomic<DWORD> id{0};
+    HANDLE go = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    std::vector<MSG> received;
+    std::thread reader([&] {
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        id = GetCurrentThreadId();
+        WaitForSingleObject(go, INFINITE);
+        while (GetMessage(&msg, nullptr, 0, 0) > 0)
+            received.push_back(msg);
+    });
+    while (id == 0)
+        std::this_thread::yield();
+    for (UINT i = 0; i < 200; ++i)
+        ASSERT_TRUE(PostThreadMessage(id, WM_USER + i % 7, i, -static_cast<LPARAM>(i)));
+    ASSERT_TRUE(PostThreadMessage(id, WM_QUIT, 0, 0));
+    SetEvent(go);
+    reader.join();
+    CloseHandle(go);
+    ASSERT_EQ(received.size(), 200u);
+    for (UINT i = 0; i < 200; ++i)
+    {
+        EXPECT_EQ(received[i].message, WM_USER + i % 7);
+        EXPECT_EQ(received[i].wParam, i);
+        EXPECT_EQ(received[i].lParam, -static_cast<LPARAM>(i));
+        EXPECT_EQ(received[i].hwnd, nullptr);
+    }
+}
+
+TEST(MessageQueue, FiltersNoRemoveAndQuitAfterPostedMessages)
+{
+    OnFreshThread([] {
+        const DWORD self = GetCurrentThreadId();
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        PostQuitMessage(3);
+        PostThreadMessage(self, WM_USER + 1, 1, 0);
+        PostThreadMessage(self, WM_APP + 5, 2, 0);
+        PostThreadMessage(self, WM_USER + 2, 3, 0);
+
+        // A range picks the matching message first; the others keep their order.
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_APP, WM_APP + 0xFF, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 2u);
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        EXPECT_EQ(msg.wParam, 1u);
+        ASSERT_TRUE(PeekMessage(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 1u);
+        EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        EXPECT_EQ(msg.wParam, 3u);
+        // WM_QUIT comes once nothing else is posted, and passes any filter.
+        EXPECT_EQ(GetMessage(&msg, nullptr, WM_USER, WM_USER), FALSE);
+        EXPECT_EQ(msg.message, WM_QUIT);
+        EXPECT_EQ(msg.wParam, 3u);
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    });
+}
+
+TEST(MessageQueue, PostingNeedsALiveQueue)
+{
+    DWORD noQueue = 0;
+    DWORD ended = 0;
+    std::thread([&] { noQueue = GetCurrentThreadId(); }).join();
+    std::thread([&] {
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        ended = GetCurrentThreadId();
+    }).join();
+    for (DWORD target : {noQueue, ended, DWORD{0x7FFFFFF0}})
+    {
+        SetLastError(0);
+        EXPECT_FALSE(PostThreadMessage(target, WM_USER, 0, 0));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+        EXPECT_FALSE(PostWorkToThread(target, [] {}));
+        EXPECT_FALSE(RunOnThreadAndWait(target, [] {}));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+    }
+}
+
+TEST(MessageQueue, RunOnThreadAndWaitRunsOnTheTargetBeforePostedMessages)
+{
+    LoopThread loop;
+    // Hold the loop in sent work while a message and more work queue up behind it.
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<bool> holding{false};
+    PostWorkToThread(loop.Id(), [&loop, &holding, released] {
+        loop.Record(1);
+        holding = true;
+        released.wait();
+    });
+    while (!holding)
+        std::this_thread::yield();
+    PostThreadMessage(loop.Id(), WM_USER + 9, 0, 0);
+
+    DWORD ranOn = 0;
+    int value = 0;
+    auto caller = std::async(std::launch::async, [&] {
+        return RunOnThreadAndWait(loop.Id(), [&] {
+            ranOn = GetCurrentThreadId();
+            loop.Record(2);
+            value = 42;
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    release.set_value();
+    ASSERT_TRUE(caller.get());
+    EXPECT_EQ(ranOn, loop.Id());
+    EXPECT_EQ(value, 42); // visible as soon as the call returned
+
+    ASSERT_TRUE(RunOnThreadAndWait(loop.Id(), [] {})); // the loop has taken its message by now
+    const std::vector<UINT> seen = loop.Seen();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], 1u);
+    EXPECT_EQ(seen[1], 2u);
+    EXPECT_EQ(seen[2], WM_USER + 9);
+}
+
+TEST(MessageQueue, RunOnThreadAndWaitOnItselfAndWithExceptions)
+{
+    bool ran = false;
+    EXPECT_TRUE(RunOnThreadAndWait(GetCurrentThreadId(), [&] { ran = true; }));
+    EXPECT_TRUE(ran);
+
+    LoopThread loop;
+    EXPECT_THROW(RunOnThreadAndWait(loop.Id(), [] { throw std::runtime_error("failed"); }), std::runtime_error);
+    // The loop survived.
+    EXPECT_TRUE(RunOnThreadAndWait(loop.Id(), [] {}));
+}
+
+TEST(MessageQueue, CallerIsReleasedWhenTheTargetEnds)
+{
+    HANDLE finish = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    std::promise<DWORD> started;
+    std::thread target([&] {
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        started.set_value(GetCurrentThreadId());
+        WaitForSingleObject(finish, INFINITE); // never looks at its queue again
+    });
+    const DWORD targetId = started.get_future().get();
+    std::atomic<bool> ran{false};
+    auto caller = std::async(std::launch::async, [&] {
+        const BOOL result = RunOnThreadAndWait(targetId, [&] { ran = true; });
+        return std::make_pair(result, GetLastError());
+    });
+    EXPECT_EQ(caller.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+    SetEvent(finish);
+    target.join();
+    auto [result, error] = caller.get();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(error, ERROR_INVALID_THREAD_ID);
+    EXPECT_FALSE(ran);
+    CloseHandle(finish);
+}
+
+TEST(MessageQueue, ThreadsCallingEachOtherDoNotDeadlock)
+{
+    LoopThread loop;
+    OnFreshThread([&] {
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        const DWORD self = GetCurrentThreadId();
+        DWORD innerRanOn = 0;
+        ASSERT_TRUE(RunOnThreadAndWait(loop.Id(), [&] {
+            EXPECT_TRUE(RunOnThreadAndWait(self, [&] { innerRanOn = GetCurrentThreadId(); }));
+        }));
+        EXPECT_EQ(innerRanOn, self);
+    });
+}
+
+TEST(MessageQueue, MsgWaitReturnsForObjectsMessagesAndTimeOut)
+{
+    OnFreshThread([] {
+        HANDLE event = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 0, QS_ALLINPUT), WAIT_TIMEOUT);
+        PostThreadMessage(GetCurrentThreadId(), WM_USER, 0, 0);
+        EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+        EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 0, QS_TIMER), WAIT_TIMEOUT);
+        SetEvent(event);
+        EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+        EXPECT_TRUE(WaitMessage()); // the message is still there
+        CloseHandle(event);
+
+        // Sent work runs inside the wait, which then goes on waiting.
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+        const DWORD self = GetCurrentThreadId();
+        std::atomic<bool> ran{false};
+        auto sender = std::async(std::launch::async, [&] { return RunOnThreadAndWait(self, [&] { ran = true; }); });
+        EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT), WAIT_TIMEOUT);
+        EXPECT_TRUE(sender.get());
+        EXPECT_TRUE(ran);
+    });
+}
+
+TEST(MessageQueue, PostedWorkRunsOnTheTargetWithoutWaiting)
+{
+    LoopThread loop;
+    std::promise<DWORD> ranOn;
+    auto result = ranOn.get_future();
+    ASSERT_TRUE(PostWorkToThread(loop.Id(), [&ranOn] { ranOn.set_value(GetCurrentThreadId()); }));
+    EXPECT_EQ(result.get(), loop.Id());
+}
+
+TEST(Timers, FireByTheFakeClockAndCallTheirTimerProc)
+{
+    OnFreshThread([] {
+        WinKernel::FakeClock clock;
+        g_timerCalls = 0;
+        const UINT_PTR id = SetTimer(nullptr, 0, 1000, &CountTimer);
+        ASSERT_NE(id, 0u);
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        clock.Advance(999);
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        clock.Advance(1);
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_TIMER);
+        EXPECT_EQ(msg.wParam, id);
+        DispatchMessage(&msg);
+        EXPECT_EQ(g_timerCalls, 1);
+        EXPECT_EQ(g_timerId, id);
+
+        // A late loop gets one WM_TIMER, not one per missed interval.
+        clock.Advance(5000);
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+
+        // Posted messages come before a due timer.
+        clock.Advance(1000);
+        PostThreadMessage(GetCurrentThreadId(), WM_USER, 0, 0);
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_USER);
+
+        // Setting the same id again keeps the id; killing it stops the messages.
+        EXPECT_EQ(SetTimer(nullptr, id, 2000, &CountTimer), id);
+        EXPECT_TRUE(KillTimer(nullptr, id));
+        EXPECT_FALSE(KillTimer(nullptr, id));
+        clock.Advance(10000);
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    });
+}
+
+TEST(Timers, GetMessageWakesForATimerByTheFakeClock)
+{
+    WinKernel::FakeClock clock;
+    std::atomic<bool> done{false};
+    ULONGLONG waited = 0;
+    std::thread loop([&] {
+        const ULONGLONG start = GetTickCount64();
+        SetTimer(nullptr, 0, 20000, nullptr);
+        MSG msg;
+        EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        EXPECT_EQ(msg.message, WM_TIMER);
+        waited = GetTickCount64() - start;
+        done = true;
+    });
+    while (!done)
+    {
+        clock.Advance(500);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    loop.join();
+    EXPECT_GE(waited, 20000u);
+}
+
+TEST(Timers, DispatchCallsOnlyTheProcOfALiveTimer)
+{
+    OnFreshThread([] {
+        g_strayCalls = 0;
+        MSG forged;
+        forged.message = WM_TIMER;
+        forged.wParam = 77;
+        forged.lParam = reinterpret_cast<LPARAM>(&StrayTimer);
+        DispatchMessage(&forged);
+        EXPECT_EQ(g_strayCalls, 0);
+    });
+}
+
+TEST(MessageQueue, WindowMessagesGoToTheWindowDispatcher)
+{
+    OnFreshThread([] {
+        const HWND window = reinterpret_cast<HWND>(0x1234);
+        std::vector<UINT> dispatched;
+        WinKernel::SetWindowHooks({[&](const MSG& msg) -> LRESULT {
+                                       dispatched.push_back(msg.message);
+                                       return 7;
+                                   },
+                                   [&](HWND hwnd) -> DWORD { return hwnd == window ? GetCurrentThreadId() : 0; }});
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+        msg.hwnd = window;
+        msg.message = WM_USER + 3;
+        ASSERT_TRUE(PostMessageToThreadQueue(GetCurrentThreadId(), msg));
+        PostThreadMessage(GetCurrentThreadId(), WM_USER + 4, 0, 0);
+        ASSERT_TRUE(PeekMessage(&msg, window, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.hwnd, window);
+        EXPECT_EQ(DispatchMessage(&msg), 7);
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(DispatchMessage(&msg), 0); // no window: nothing to deliver to
+
+        EXPECT_NE(SetTimer(window, 5, 100, nullptr), 0u);
+        EXPECT_TRUE(KillTimer(window, 5));
+        EXPECT_EQ(SetTimer(reinterpret_cast<HWND>(0x999), 5, 100, nullptr), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        WinKernel::SetWindowHooks({});
+        EXPECT_EQ(dispatched, std::vector<UINT>{WM_USER + 3});
+    });
+}

@@ -1,0 +1,498 @@
+#include "common/ChildProcess.h"
+#include "common/ScopedTestRoot.h"
+#include "win/HiveFormat.h"
+#include "win/Registry.h"
+#include "win/SystemPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct TypedValue
+{
+    const char* Name;
+    DWORD Type;
+    std::vector<BYTE> Data;
+};
+
+// The bytes of a literal without the zero the compiler adds; embedded zeros are kept.
+template <std::size_t N>
+std::vector<BYTE> Bytes(const char (&text)[N])
+{
+    return {text, text + N - 1};
+}
+
+// One value of every type, and data that does not fit a type's short form.
+const std::vector<TypedValue>& SampleValues()
+{
+    static const std::vector<TypedValue> values{
+        {"", REG_SZ, Bytes("default\0")},
+        {"Text", REG_SZ, Bytes("caf\xC3\xA9 \"quoted\" back\\slash\n\ttab\x01\0")},
+        {"EmptyText", REG_SZ, Bytes("\0")},
+        {"NoTerminator", REG_SZ, Bytes("abc")},
+        {"InnerZero", REG_SZ, Bytes("a\0b\0")},
+        {"Expand", REG_EXPAND_SZ, Bytes("%HOME%/x\0")},
+        {"Binary", REG_BINARY, {0x00, 0xFF, 0x10, 0x00, 0x7F}},
+        {"EmptyBinary", REG_BINARY, {}},
+        {"Dword", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"ShortDword", REG_DWORD, {0x01, 0x02}},
+        {"Qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 0x80}},
+        {"Multi", REG_MULTI_SZ, Bytes("one\0two, \"three\"\0\0")},
+        {"EmptyMulti", REG_MULTI_SZ, Bytes("\0")},
+        {"MultiOfEmpty", REG_MULTI_SZ, Bytes("\0\0")},
+        {"None", REG_NONE, {9, 8}},
+        {"BigEndian", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}},
+        {"Weird \"name\"\\with=signs", REG_SZ, Bytes("x\0")},
+    };
+    return values;
+}
+
+constexpr const char* SampleKey = "Software\\Round\\Trip %1";
+
+void WriteSamples()
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, SampleKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (const auto& v : SampleValues())
+        ASSERT_EQ(RegSetValueEx(key, v.Name, 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())),
+                  ERROR_SUCCESS)
+            << v.Name;
+    RegCloseKey(key);
+}
+
+// Number of sample values that do not read back exactly.
+int CountSampleMismatches()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, SampleKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return -1;
+    int mismatches = 0;
+    for (const auto& v : SampleValues())
+    {
+        DWORD type = 0;
+        std::vector<BYTE> data(64);
+        DWORD size = static_cast<DWORD>(data.size());
+        if (RegQueryValueEx(key, v.Name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+        {
+            ++mismatches;
+            continue;
+        }
+        data.resize(size);
+        if (type != v.Type || data != v.Data)
+            ++mismatches;
+    }
+    RegCloseKey(key);
+    return mismatches;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+LSTATUS CreateKey(HKEY root, const char* path, HKEY* key, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr)
+{
+    return RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, key, disposition);
+}
+
+LSTATUS SetDword(HKEY key, const char* name, DWORD value)
+{
+    return RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+std::vector<std::string> DamagedCopies(const std::string& hive)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(fs::path(hive).parent_path()))
+        if (entry.path().filename().string().rfind(fs::path(hive).filename().string() + ".damaged-", 0) == 0)
+            found.push_back(entry.path().string());
+    return found;
+}
+} // namespace
+
+QEL_CHILD_MAIN(ReadSamples) { return CountSampleMismatches() == 0 ? 0 : 1; }
+
+QEL_CHILD_MAIN(WriteSamples)
+{
+    WriteSamples();
+    return ::testing::Test::HasFatalFailure() ? 1 : 0;
+}
+
+// Writes args[1] values named "<args[0]>-<n>" into one shared key.
+QEL_CHILD_MAIN(WriteMany)
+{
+    const std::string prefix = args.at(0);
+    const int count = std::stoi(args.at(1));
+    for (int i = 0; i < count; ++i)
+    {
+        HKEY key = nullptr;
+        if (CreateKey(HKEY_CURRENT_USER, "Software\\Shared", &key) != ERROR_SUCCESS)
+            return 2;
+        const LSTATUS status = SetDword(key, (prefix + "-" + std::to_string(i)).c_str(), static_cast<DWORD>(i));
+        RegCloseKey(key);
+        if (status != ERROR_SUCCESS)
+            return 3;
+    }
+    return 0;
+}
+
+QEL_CHILD_MAIN(DeleteSharedKey) { return RegDeleteTree(HKEY_CURRENT_USER, "Software\\Shared") == ERROR_SUCCESS ? 0 : 1; }
+
+TEST(Registry, EveryValueTypeRoundTripsThroughAnotherProcess)
+{
+    testing_support::ScopedTestRoot root;
+    WriteSamples();
+    EXPECT_EQ(testing_support::RunChild("ReadSamples"), 0);
+
+    testing_support::ScopedTestRoot other;
+    ASSERT_EQ(testing_support::RunChild("WriteSamples"), 0);
+    EXPECT_EQ(CountSampleMismatches(), 0);
+}
+
+TEST(Registry, TwoProcessesWritingAtOnceLoseNothing)
+{
+    testing_support::ScopedTestRoot root;
+    constexpr int count = 60;
+    const pid_t a = testing_support::SpawnChild("WriteMany", {"a", std::to_string(count)});
+    const pid_t b = testing_support::SpawnChild("WriteMany", {"b", std::to_string(count)});
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(testing_support::WaitChild(a), 0);
+    EXPECT_EQ(testing_support::WaitChild(b), 0);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                              nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 2u * count);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 0; i < count; ++i)
+        {
+            DWORD data = 0;
+            DWORD size = sizeof data;
+            const std::string name = std::string(prefix) + "-" + std::to_string(i);
+            ASSERT_EQ(RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size),
+                      ERROR_SUCCESS)
+                << name;
+            EXPECT_EQ(data, static_cast<DWORD>(i));
+        }
+    RegCloseKey(key);
+}
+
+TEST(Registry, OpenHandleSeesAnotherProcessChangesAndDeletion)
+{
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Shared", &key), ERROR_SUCCESS);
+    ASSERT_EQ(testing_support::RunChild("WriteMany", {"c", "1"}), 0);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(key, "c-0", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+
+    ASSERT_EQ(testing_support::RunChild("DeleteSharedKey"), 0);
+    EXPECT_EQ(RegQueryValueEx(key, "c-0", nullptr, nullptr, nullptr, &size), static_cast<LSTATUS>(ERROR_KEY_DELETED));
+    EXPECT_EQ(SetDword(key, "x", 1), static_cast<LSTATUS>(ERROR_KEY_DELETED));
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), static_cast<LSTATUS>(ERROR_INVALID_HANDLE));
+}
+
+TEST(Registry, DamagedHiveIsReportedAndKeptAside)
+{
+    testing_support::ScopedTestRoot root;
+    const std::string hive = SystemPaths::UserHiveFile();
+    const std::string damaged = "QEL-REGISTRY-HIVE 1\n[Software]\n\"Good\"=dword:1\n\"Bad\"=dword:banana\n";
+    WriteFile(hive, damaged);
+
+    ::testing::internal::CaptureStderr();
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key),
+              static_cast<LSTATUS>(ERROR_REGISTRY_CORRUPT));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key),
+              static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    const std::string report = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(report.find(hive), std::string::npos) << report;
+    EXPECT_NE(report.find("line 4"), std::string::npos) << report;
+    const auto copies = DamagedCopies(hive);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), damaged);
+    EXPECT_NE(report.find(copies[0]), std::string::npos) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << "reported once: " << report;
+
+    // The hive starts empty and takes writes again.
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software", &key), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(key, "Good", 2), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadFile(copies[0]), damaged);
+}
+
+TEST(Registry, HivesThatAreNotHivesAreDamaged)
+{
+    for (const std::string text : {"[Software]\n", "QEL-REGISTRY-HIVE 9\n", "QEL-REGISTRY-HIVE 1\n\"v\"=sz:\"x\"\n",
+                                   "QEL-REGISTRY-HIVE 1\n[a\\\\b]\n", "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=sz:\"open\n",
+                                   "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=dword:4294967296\n",
+                                   "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=binary:0g\n", "QEL-REGISTRY-HIVE 1\n[a]\ngarbage\n"})
+    {
+        registry::RegistryKey root;
+        int line = 0;
+        std::string reason;
+        EXPECT_FALSE(registry::HiveFormat::Parse(text, root, line, reason)) << text;
+        EXPECT_GT(line, 0) << text;
+        EXPECT_FALSE(reason.empty()) << text;
+    }
+}
+
+TEST(Registry, HandEditedHiveIsAccepted)
+{
+    const std::string text = "QEL-REGISTRY-HIVE 1\r\n; edited by hand\r\n\r\n[Software\\My%25Key]\r\n"
+                             "\"Size\" = dword:42\r\n\"Block\"=binary:01 02 ff\r\n[Software\\my%25key]\r\n@=sz:\"d\"\r\n";
+    registry::RegistryKey root;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(registry::HiveFormat::Parse(text, root, line, reason)) << line << ": " << reason;
+    const registry::RegistryKey* key = root.Find({"software", "MY%KEY"});
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Name(), "My%Key");
+    ASSERT_EQ(key->Values().size(), 3u);
+    EXPECT_EQ(key->FindValue("Block")->Data, (std::vector<BYTE>{1, 2, 0xFF}));
+    EXPECT_EQ(registry::HiveFormat::Write(root),
+              "QEL-REGISTRY-HIVE 1\n[Software]\n[Software\\My%25Key]\n\"Size\"=dword:42\n\"Block\"=binary:0102ff\n@=sz:\"d\"\n");
+}
+
+TEST(Registry, ThreadsWritingOneHiveLoseNothing)
+{
+    testing_support::ScopedTestRoot root;
+    constexpr int count = 40;
+    auto writer = [](const std::string prefix)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            HKEY key = nullptr;
+            ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Threads", &key), ERROR_SUCCESS);
+            EXPECT_EQ(SetDword(key, (prefix + std::to_string(i)).c_str(), 1), ERROR_SUCCESS);
+            RegCloseKey(key);
+        }
+    };
+    std::thread a(writer, "a");
+    std::thread b(writer, "b");
+    a.join();
+    b.join();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Threads", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                              nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 2u * count);
+    RegCloseKey(key);
+}
+
+TEST(Registry, HiveFileIsReadableText)
+{
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "Software\\NORVANE\\Hestan\\2.00\\", &key), ERROR_SUCCESS);
+    const char path[] = "/opt/qel/app";
+    ASSERT_EQ(RegSetValueEx(key, "AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "CurLang", 3), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadFile(SystemPaths::MachineHiveFile()),
+              "QEL-REGISTRY-HIVE 1\n"
+              "[Software]\n"
+              "[Software\\NORVANE]\n"
+              "[Software\\NORVANE\\Hestan]\n"
+              "[Software\\NORVANE\\Hestan\\2.00]\n"
+              "\"AppPath\"=sz:\"/opt/qel/app\"\n"
+              "\"CurLang\"=dword:3\n");
+}
+
+TEST(Registry, UnwritableHiveRefusesWrites)
+{
+    testing_support::ScopedTestRoot root;
+    // A file where the hive's folder should be: nothing can be created there, even by root.
+    const std::string folder = fs::path(SystemPaths::UserHiveFile()).parent_path().string();
+    WriteFile(folder, "not a folder");
+
+    HKEY key = nullptr;
+    EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Test", &key), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "Value", 1), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &key), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ReadFile(folder), "not a folder");
+}
+
+TEST(Registry, ReadOnlyHiveFolderRefusesWritesButServesReads)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file modes do not bind root";
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "Software\\Test", &key), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "Value", 7), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string folder = fs::path(SystemPaths::MachineHiveFile()).parent_path().string();
+    ASSERT_EQ(chmod(SystemPaths::MachineHiveFile().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Test", 0, KEY_ALL_ACCESS, &key),
+              static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "Software\\Other", &key), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SetDword(HKEY_LOCAL_MACHINE, "Value", 1), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "Software\\Test", &key, KEY_READ), ERROR_SUCCESS);
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegQueryValueEx(key, "Value", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(value, 7u);
+    RegCloseKey(key);
+    chmod(folder.c_str(), 0755);
+}
+
+TEST(Registry, NamesIgnoreCaseAndKeepTheirs)
+{
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\NORVANE\\Hestan\\2.00\\", &key, KEY_ALL_ACCESS, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    ASSERT_EQ(SetDword(key, "FirstStart", 1), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "FIRSTSTART", 0), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "software\\norvane\\HESTAN\\2.00", &key, KEY_ALL_ACCESS, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    char name[32];
+    DWORD length = sizeof name;
+    ASSERT_EQ(RegEnumValue(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "FirstStart");
+    EXPECT_EQ(length, 10u);
+    DWORD value = 9;
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegQueryValueEx(key, "firststart", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(RegEnumValue(key, 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+              static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS));
+    RegCloseKey(key);
+
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE", 0, KEY_READ, &key), ERROR_SUCCESS);
+    length = sizeof name;
+    ASSERT_EQ(RegEnumKeyEx(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "NORVANE");
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "\\Software", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_BAD_PATHNAME));
+}
+
+TEST(Registry, QueriesReportSizesAndShortBuffers)
+{
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software", &key), ERROR_SUCCESS);
+    const BYTE block[40] = {1, 2, 3};
+    ASSERT_EQ(RegSetValueEx(key, "ShowData", 0, REG_BINARY, block, sizeof block), ERROR_SUCCESS);
+
+    DWORD type = 0;
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(key, "ShowData", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(size, 40u);
+    BYTE small[8] = {};
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueEx(key, "ShowData", nullptr, &type, small, &size), static_cast<LSTATUS>(ERROR_MORE_DATA));
+    EXPECT_EQ(size, 40u);
+    EXPECT_EQ(RegQueryValueEx(key, "Missing", nullptr, &type, nullptr, &size), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+
+    char name[4];
+    DWORD length = sizeof name;
+    EXPECT_EQ(RegEnumValue(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr), static_cast<LSTATUS>(ERROR_MORE_DATA));
+    RegCloseKey(key);
+}
+
+TEST(Registry, AccessMaskOfTheHandleIsEnforced)
+{
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software", &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(key, "v", 1), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(RegDeleteValue(key, "v"), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    HKEY sub = nullptr;
+    EXPECT_EQ(CreateKey(key, "Sub", &sub), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    RegCloseKey(key);
+
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_WRITE, &key), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(key, "v", 1), ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, nullptr, &size), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    RegCloseKey(key);
+}
+
+TEST(Registry, DeletingKeysAndTrees)
+{
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\A\\B\\C", &key), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "v", 1), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\A"), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\A\\B\\C"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\A\\B\\C"), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\A\\B\\D", &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\A"), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD subKeys = 9;
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 0u);
+    RegCloseKey(key);
+}
+
+TEST(Registry, ClassesRootIsTheMachineClassesKey)
+{
+    testing_support::ScopedTestRoot root;
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    ASSERT_EQ(CreateKey(HKEY_CLASSES_ROOT, "CLSID\\{E6DB92BF-F65E-41A0-BFC9-38C8AC8DEA56}\\InprocServer32", &key),
+              ERROR_SUCCESS);
+    const char module[] = "/opt/qel/QELHestan4.so";
+    ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(module), sizeof module), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{e6db92bf-f65e-41a0-bfc9-38c8ac8dea56}\\InprocServer32",
+                           0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    char text[64];
+    DWORD size = sizeof text;
+    ASSERT_EQ(RegQueryValueEx(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(text, module);
+    RegCloseKey(key);
+}

@@ -1,0 +1,231 @@
+#include "common/ScopedTestRoot.h"
+#include "core/QELRegistry.h"
+#include "vcl/ERegistryException.h"
+#include "vcl/TStringList.h"
+#include "win/SystemPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+
+namespace
+{
+const String ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
+
+class QELRegistryTest : public ::testing::Test
+{
+protected:
+    testing_support::ScopedTestRoot FRoot;
+    QELRegistry FStore{HKEY_CURRENT_USER, ProgramKey};
+
+    // Stores a raw value under the program key, bypassing the store's type rules.
+    static void SetRaw(const char* name, DWORD type, const void* data, DWORD size)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, ProgramKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueEx(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+
+    // The raw type and data of a value under the program key.
+    static bool GetRaw(const char* name, DWORD& type, std::vector<BYTE>& data)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, ProgramKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        data.resize(64);
+        DWORD size = static_cast<DWORD>(data.size());
+        const bool ok = RegQueryValueEx(key, name, nullptr, &type, data.data(), &size) == ERROR_SUCCESS;
+        data.resize(size);
+        RegCloseKey(key);
+        return ok;
+    }
+
+    static bool KeyPresent(HKEY root, const char* path)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    }
+};
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+} // namespace
+
+TEST_F(QELRegistryTest, MissingValuesReadAsTheDefaultExactly)
+{
+    // Once with no key at all, once with the key present but not the value.
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(FStore.ReadString("Missing", "default"), "default");
+        EXPECT_EQ(FStore.ReadInteger("Missing", -123), -123);
+        EXPECT_TRUE(FStore.ReadBool("Missing", true));
+        EXPECT_FALSE(FStore.ReadBool("Missing", false));
+        EXPECT_EQ(Bits(FStore.ReadFloat("Missing", -0.0)), Bits(-0.0));
+        EXPECT_FALSE(FStore.ValueExists("Missing"));
+        FStore.WriteInteger("Other", 1);
+    }
+}
+
+TEST_F(QELRegistryTest, EmptyTextIsNotTheDefault)
+{
+    FStore.WriteString("RecordPath", "");
+    EXPECT_TRUE(FStore.ValueExists("RecordPath"));
+    EXPECT_EQ(FStore.ReadString("RecordPath", "default"), "");
+}
+
+TEST_F(QELRegistryTest, TypeRulesOfReads)
+{
+    const DWORD seven = 7;
+    SetRaw("Seven", REG_DWORD, &seven, sizeof seven);
+    SetRaw("Expand", REG_EXPAND_SZ, "%HOME%/x", 9);
+    EXPECT_TRUE(FStore.ReadBool("Seven", false));
+    EXPECT_EQ(FStore.ReadInteger("Seven", 0), 7);
+    EXPECT_EQ(FStore.ReadString("Expand", ""), "%HOME%/x");
+    const DWORD negative = 0xFFFFFFFE;
+    SetRaw("Negative", REG_DWORD, &negative, sizeof negative);
+    EXPECT_EQ(FStore.ReadInteger("Negative", 0), -2);
+
+    FStore.WriteBool("Flag", true);
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(GetRaw("Flag", type, data));
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(data, (std::vector<BYTE>{1, 0, 0, 0}));
+    FStore.WriteBool("Flag", false);
+    EXPECT_FALSE(FStore.ReadBool("Flag", true));
+}
+
+TEST_F(QELRegistryTest, FloatsRoundTripBitForBitAsEightLittleEndianBytes)
+{
+    for (double value : {0.1, -0.0, 1e-310, -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max()})
+    {
+        FStore.WriteFloat("Real", value);
+        EXPECT_EQ(Bits(FStore.ReadFloat("Real", 5.0)), Bits(value)) << value;
+    }
+    FStore.WriteFloat("One", 1.0);
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(GetRaw("One", type, data));
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(data, (std::vector<BYTE>{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+}
+
+TEST_F(QELRegistryTest, WrongTypesRaiseAndTheStoreStaysUsable)
+{
+    FStore.WriteString("TimeshiftMaxTime", "1800");
+    const BYTE four[4] = {0, 0, 0x80, 0x3F};
+    SetRaw("Short", REG_BINARY, four, sizeof four);
+    const BYTE sixteen[16] = {};
+    SetRaw("Long", REG_BINARY, sixteen, sizeof sixteen);
+    FStore.WriteInteger("Number", 3);
+    FStore.WriteString("Tiny", "x");
+
+    struct Case
+    {
+        std::function<void()> Read;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {[&] { FStore.ReadInteger("TimeshiftMaxTime", 1800); }, "Failed to get data for 'TimeshiftMaxTime'"},
+        {[&] { FStore.ReadBool("Short", false); }, "Invalid data type for 'Short'"},
+        {[&] { FStore.ReadFloat("Short", 0); }, "Invalid data type for 'Short'"},
+        {[&] { FStore.ReadFloat("Long", 0); }, "Failed to get data for 'Long'"},
+        {[&] { FStore.ReadString("Number", ""); }, "Invalid data type for 'Number'"},
+        {[&] { FStore.ReadInteger("Tiny", 0); }, "Invalid data type for 'Tiny'"},
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            c.Read();
+            ADD_FAILURE() << "no error for " << c.Message;
+        }
+        catch (const ERegistryException& e)
+        {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
+        // The full access mask is back: a write after the failed read still lands.
+        FStore.WriteString("After", c.Message);
+        EXPECT_EQ(FStore.ReadString("After", ""), c.Message);
+    }
+}
+
+TEST_F(QELRegistryTest, WritesCreateTheWholePathAndPersist)
+{
+    FStore.WriteString("RecordPath", "/home/u/Videos");
+    EXPECT_TRUE(KeyPresent(HKEY_CURRENT_USER, "Software\\NORVANE\\Hestan\\2.00"));
+    QELRegistry other(HKEY_CURRENT_USER, ProgramKey);
+    EXPECT_EQ(other.ReadString("RecordPath", ""), "/home/u/Videos");
+    QELRegistry machine(HKEY_LOCAL_MACHINE, ProgramKey);
+    EXPECT_EQ(machine.ReadString("RecordPath", "none"), "none");
+}
+
+TEST_F(QELRegistryTest, UnwritableHiveIgnoresWritesSilently)
+{
+    // A file where the machine hive's folder should be: the hive cannot be written, even by root.
+    const std::filesystem::path folder = std::filesystem::path(SystemPaths::MachineHiveFile()).parent_path();
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder) << "x";
+
+    QELRegistry machine(HKEY_LOCAL_MACHINE, ProgramKey);
+    EXPECT_NO_THROW(machine.WriteString("AppPath", "/opt"));
+    EXPECT_NO_THROW(machine.WriteFloat("Real", 1.0));
+    EXPECT_EQ(machine.ReadString("AppPath", "default"), "default");
+    EXPECT_FALSE(machine.DeleteValue("AppPath"));
+    EXPECT_FALSE(machine.DeleteKey("Sub"));
+}
+
+TEST_F(QELRegistryTest, NameListsAndSubKeys)
+{
+    TStringList list;
+    list.Add("stale");
+    FStore.ReadNames(&list);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(KeyPresent(HKEY_CURRENT_USER, "Software\\NORVANE"));
+
+    list.Add("stale");
+    FStore.ReadSubKeys(&list);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(KeyPresent(HKEY_CURRENT_USER, "Software\\NORVANE\\Hestan\\2.00"));
+
+    FStore.WriteInteger("FirstStart", 1);
+    FStore.WriteString("LastSkin", "Blue");
+    QELRegistry sub(HKEY_CURRENT_USER, ProgramKey + "Channels\\");
+    sub.WriteInteger("Count", 0);
+    FStore.ReadNames(&list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Strings(0), "FirstStart");
+    EXPECT_EQ(list.Strings(1), "LastSkin");
+    FStore.ReadSubKeys(&list);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Strings(0), "Channels");
+    EXPECT_TRUE(FStore.KeyExists("Channels"));
+    EXPECT_FALSE(FStore.KeyExists("Nothing"));
+}
+
+TEST_F(QELRegistryTest, DeletesReportWhatHappened)
+{
+    EXPECT_FALSE(FStore.DeleteValue("FirstStart"));
+    EXPECT_FALSE(FStore.DeleteKey("Channels"));
+
+    for (const String path : {"Channels\\A\\Deep\\", "Channels\\B\\", "Channels\\"})
+        QELRegistry(HKEY_CURRENT_USER, ProgramKey + path).WriteInteger("v", 1);
+    FStore.WriteInteger("FirstStart", 1);
+
+    EXPECT_TRUE(FStore.DeleteKey("Channels"));
+    EXPECT_FALSE(FStore.KeyExists("Channels"));
+    EXPECT_FALSE(KeyPresent(HKEY_CURRENT_USER, "Software\\NORVANE\\Hestan\\2.00\\Channels"));
+    EXPECT_TRUE(FStore.DeleteValue("FirstStart"));
+    EXPECT_FALSE(FStore.ValueExists("FirstStart"));
+    EXPECT_FALSE(FStore.DeleteValue("FirstStart"));
+}
