@@ -30,23 +30,19 @@
 #define STDMETHODIMP HRESULT STDMETHODCALLTYPE
 #define STDMETHODIMP_(type) type STDMETHODCALLTYPE
 
-// The identifier attached to an interface type; specialised by QEL_DECLARE_IID.
-template <class Interface>
-struct InterfaceIdOf;
-
+// The identifier attached to an interface type. QEL_DECLARE_IID declares, next to the interface
+// and in its namespace, a function QelInterfaceId(Interface*) that argument-dependent lookup finds,
+// so interfaces may be declared in any namespace.
 template <class Interface>
 constexpr const IID& IID_Of()
 {
-    return InterfaceIdOf<std::remove_cv_t<Interface>>::Value;
+    return QelInterfaceId(static_cast<std::remove_cv_t<Interface>*>(nullptr));
 }
 
-#define QEL_DECLARE_IID(Interface, text)                               \
-    inline constexpr IID IID_##Interface = ::com::MakeGuid(text);      \
-    template <>                                                        \
-    struct InterfaceIdOf<Interface>                                    \
-    {                                                                  \
-        static constexpr const IID& Value = IID_##Interface;           \
-    }
+#define QEL_DECLARE_IID(Interface, text)                                                  \
+    inline constexpr IID IID_##Interface = ::com::MakeGuid(text);                         \
+    [[maybe_unused]] constexpr const IID& QelInterfaceId(Interface*) { return IID_##Interface; } \
+    static_assert(true)
 
 // The IID and the out parameter of an interface pointer variable, for QueryInterface and
 // CoCreateInstance: IID_PPV_ARGS(&pointer).

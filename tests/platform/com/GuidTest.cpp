@@ -38,7 +38,9 @@ TEST(Guid, TextFormsAcceptedAndRefused)
         GUID guid{};
         EXPECT_EQ(com::GuidFromString(c.Text, guid), c.Valid) << c.Text;
         if (c.Valid)
+        {
             EXPECT_EQ(guid, Sample) << c.Text;
+        }
     }
 }
 

@@ -232,9 +232,11 @@ TEST_F(ComServerLife, CanUnloadNowFollowsObjectsAndLocks)
     std::string error;
     ASSERT_EQ(ServerLibrary::Load(QEL_TEST_SERVER, library, error), S_OK) << error;
 
+    CoFreeUnusedLibraries();
+    const std::size_t loadedBefore = com::LoadedServerCount(); // modules other tests left loaded
     ComPtr<ITestObject> object;
     ASSERT_EQ(CoCreateInstance(CLSID_TestObject, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&object)), S_OK);
-    EXPECT_EQ(com::LoadedServerCount(), 1u);
+    EXPECT_EQ(com::LoadedServerCount(), loadedBefore + 1);
     EXPECT_EQ(library->CanUnloadNow(), S_FALSE);
     object = nullptr;
     EXPECT_EQ(library->CanUnloadNow(), S_OK);
@@ -246,7 +248,7 @@ TEST_F(ComServerLife, CanUnloadNowFollowsObjectsAndLocks)
     factory = nullptr;
     EXPECT_EQ(library->CanUnloadNow(), S_FALSE);
     CoFreeUnusedLibraries();
-    EXPECT_EQ(com::LoadedServerCount(), 1u);
+    EXPECT_EQ(com::LoadedServerCount(), loadedBefore + 1);
 
     // Unlock through a new class object, then everything is gone.
     ASSERT_EQ(CoGetClassObject(CLSID_TestObject, CLSCTX_INPROC_SERVER, nullptr, IID_PPV_ARGS(&factory)), S_OK);
@@ -254,7 +256,7 @@ TEST_F(ComServerLife, CanUnloadNowFollowsObjectsAndLocks)
     factory = nullptr;
     EXPECT_EQ(library->CanUnloadNow(), S_OK);
     CoFreeUnusedLibraries();
-    EXPECT_EQ(com::LoadedServerCount(), 0u);
+    EXPECT_EQ(com::LoadedServerCount(), loadedBefore);
 }
 
 TEST_F(ComServerLife, BrokenModulesGiveClearErrors)
