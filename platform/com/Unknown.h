@@ -3,7 +3,8 @@
 //
 // An interface is a C++ abstract class that derives (directly or through another interface) from
 // IUnknown and has only pure virtual methods. Its IID is attached right after the class with
-// QEL_DECLARE_IID, which defines the constant IID_<Name> and the trait read by IID_Of<T>():
+// QEL_DECLARE_IID (in the same namespace), which defines the constant IID_<Name> and what
+// IID_Of<T>() reads:
 //
 //     struct IHestan4 : public IDispatch
 //     {
