@@ -3,7 +3,7 @@
 // The text form is the registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case hex
 // digits; parsing accepts either case.
 
-#include "win/WinTypes.h"
+#include "win/Guid.h"
 
 #include <cstddef>
 #include <functional>
@@ -11,13 +11,6 @@
 #include <string>
 #include <string_view>
 
-struct GUID
-{
-    DWORD Data1 = 0;
-    WORD Data2 = 0;
-    WORD Data3 = 0;
-    BYTE Data4[8] = {};
-};
 using IID = GUID;
 using CLSID = GUID;
 using REFGUID = const GUID&;
@@ -30,30 +23,6 @@ using LPCLSID = CLSID*;
 using OLECHAR = char;
 using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
-
-constexpr bool operator==(const GUID& a, const GUID& b)
-{
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
-        return false;
-    for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return false;
-    return true;
-}
-
-constexpr bool operator<(const GUID& a, const GUID& b)
-{
-    if (a.Data1 != b.Data1)
-        return a.Data1 < b.Data1;
-    if (a.Data2 != b.Data2)
-        return a.Data2 < b.Data2;
-    if (a.Data3 != b.Data3)
-        return a.Data3 < b.Data3;
-    for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return a.Data4[i] < b.Data4[i];
-    return false;
-}
 
 inline constexpr GUID GUID_NULL{};
 inline constexpr IID IID_NULL{};
