@@ -1,0 +1,3 @@
+#include "gdi/Gdi.h"
+
+#include <gtest/gtest.h>
