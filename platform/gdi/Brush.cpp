@@ -30,9 +30,14 @@ bool ResolveBrush(HBRUSH brush, COLORREF& color)
         return true;
     }
     auto object = LookupObjectAs<HBRUSH__>(brush);
-    if (!object || object->IsNull())
+    return object && ResolveBrush(*object, color);
+}
+
+bool ResolveBrush(const HBRUSH__& brush, COLORREF& color)
+{
+    if (brush.IsNull())
         return false;
-    color = object->Color;
+    color = brush.Color;
     return true;
 }
 } // namespace gdi

@@ -21,6 +21,8 @@ namespace gdi
 {
 // What a brush handle paints with: false for a hollow brush or an unknown handle.
 bool ResolveBrush(HBRUSH brush, COLORREF& color);
+// The same for a brush object already held (a context's selected brush).
+bool ResolveBrush(const HBRUSH__& brush, COLORREF& color);
 } // namespace gdi
 
 HBRUSH CreateSolidBrush(COLORREF color);

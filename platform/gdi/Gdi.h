@@ -12,3 +12,8 @@
 #include "gdi/Region.h"
 #include "gdi/Shapes.h"
 #include "gdi/SysColors.h"
+#include "gdi/Blit.h"
+#include "gdi/DibTransfer.h"
+#include "gdi/ImageCodecs.h"
+#include "gdi/SurfaceImage.h"
+#include "gdi/Text.h"

@@ -80,7 +80,7 @@ BOOL RoundedShape(HDC hdc, int left, int top, int right, int bottom, double rx, 
     const HPEN__& pen = *dc->Pen;
     const double penWidth = pen.IsNull() ? 0 : pen.Width;
     COLORREF brushColor;
-    if (gdi::ResolveBrush(dc->Brush.get(), brushColor))
+    if (gdi::ResolveBrush(*dc->Brush, brushColor))
     {
         // Without a pen the shape loses its right and bottom edge, as the platform draws it.
         const double shrink = pen.IsNull() ? 1 : 0;
@@ -190,7 +190,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     gdi::DrawScope scope(*dc);
     const HPEN__& pen = *dc->Pen;
     COLORREF brushColor;
-    if (gdi::ResolveBrush(dc->Brush.get(), brushColor))
+    if (gdi::ResolveBrush(*dc->Brush, brushColor))
     {
         if (pen.IsNull())
             FillBox(scope, r.left, r.top, r.right - 1, r.bottom - 1, brushColor);
@@ -234,7 +234,7 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
     gdi::DrawScope scope(*dc);
     cairo_t* cr = scope.Cr();
     COLORREF brushColor;
-    if (gdi::ResolveBrush(dc->Brush.get(), brushColor))
+    if (gdi::ResolveBrush(*dc->Brush, brushColor))
     {
         // Vertices on pixel corners: a pixel is filled when its centre lies inside.
         cairo_move_to(cr, apt[0].x, apt[0].y);
