@@ -2,6 +2,7 @@
 
 #include "win/LastError.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,11 @@ int HBITMAP__::Describe(int cbBuffer, LPVOID lpvObject) const
 
 HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
 {
+    if (cx == INT_MIN || cy == INT_MIN)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     auto surface = gdi::CreateArgbSurface(std::abs(cx), std::abs(cy));
     if (!surface)
     {
@@ -97,7 +103,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits
     if (ppvBits)
         *ppvBits = nullptr;
     if (!pbmi || usage != DIB_RGB_COLORS || hSection || pbmi->bmiHeader.biBitCount != 32 ||
-        pbmi->bmiHeader.biCompression != BI_RGB || pbmi->bmiHeader.biWidth < 0 || pbmi->bmiHeader.biPlanes != 1)
+        pbmi->bmiHeader.biCompression != BI_RGB || pbmi->bmiHeader.biWidth < 0 || pbmi->bmiHeader.biPlanes != 1 ||
+        pbmi->bmiHeader.biHeight == INT_MIN)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -4,6 +4,7 @@
 #include "gdi/DeviceContext.h"
 #include "win/LastError.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +18,7 @@ size_t RowBytes(int width, int bitCount)
 bool SupportedHeader(const BITMAPINFOHEADER& h)
 {
     return h.biSize >= sizeof(BITMAPINFOHEADER) && (h.biBitCount == 32 || h.biBitCount == 24) &&
-           h.biCompression == BI_RGB && h.biWidth > 0 && h.biHeight != 0 && h.biPlanes == 1;
+           h.biCompression == BI_RGB && h.biWidth > 0 && h.biHeight != 0 && h.biHeight != INT_MIN && h.biPlanes == 1;
 }
 
 // DIB storage row `dibRow` of a DIB with the given height sign, as a top-down image row.
