@@ -39,6 +39,13 @@ bool IsoToDateTime(const String& S, TDateTime& V)
 }
 } // namespace
 
+std::int64_t Variant::CheckedUnsigned(unsigned long long Value)
+{
+    if (Value > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
+        throw EVariantTypeCastError("Could not convert " + std::to_string(Value) + " into type (Int64)");
+    return static_cast<std::int64_t>(Value);
+}
+
 Variant Variant::Null()
 {
     Variant V;

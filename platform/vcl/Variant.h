@@ -36,6 +36,9 @@ public:
     Variant(long Value) : FValue(static_cast<std::int64_t>(Value)) {}
     Variant(long long Value) : FValue(static_cast<std::int64_t>(Value)) {}
     Variant(unsigned Value) : FValue(static_cast<std::int64_t>(Value)) {}
+    // Values above the 64-bit signed range are not representable and raise EVariantTypeCastError.
+    Variant(unsigned long Value) : FValue(CheckedUnsigned(Value)) {}
+    Variant(unsigned long long Value) : FValue(CheckedUnsigned(Value)) {}
     Variant(double Value) : FValue(Value) {}
     Variant(bool Value) : FValue(Value) {}
     Variant(const String& Value) : FValue(Value) {}
@@ -76,6 +79,7 @@ private:
         double Val;
         bool operator==(const DateBox& O) const { return Val == O.Val; }
     };
+    static std::int64_t CheckedUnsigned(unsigned long long Value);
     String TypeName() const;
     [[noreturn]] void CastError(const char* Target) const;
 

@@ -8,7 +8,7 @@ _di_IXMLNode TXMLDocState::NodeFor(const XMLDOMNode& Node)
 {
     if (!Node)
         return nullptr;
-    std::weak_ptr<TXMLNode>& Slot = FNodes[Node.Identity()];
+    std::weak_ptr<TXMLNode>& Slot = FNodes[{Node.Identity(), Node.AttributeName()}];
     if (std::shared_ptr<TXMLNode> Existing = Slot.lock())
         return Existing;
     auto Created = std::make_shared<TXMLNode>(shared_from_this(), Node);

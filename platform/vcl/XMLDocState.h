@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 class TXMLNode;
 
@@ -21,6 +23,6 @@ struct TXMLDocState : std::enable_shared_from_this<TXMLDocState>
     _di_IXMLNode NodeFor(const XMLDOMNode& Node);
 
 private:
-    std::map<const void*, std::weak_ptr<TXMLNode>> FNodes;
+    std::map<std::pair<const void*, std::string>, std::weak_ptr<TXMLNode>> FNodes;
 };
 } // namespace vcl_detail

@@ -13,10 +13,6 @@ pugi::xml_node Node(void* P)
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(P));
 }
 
-pugi::xml_attribute Attr(void* P)
-{
-    return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(P));
-}
 
 void CollectText(const pugi::xml_node& N, std::string& Out)
 {
@@ -35,9 +31,14 @@ bool CanHaveChildren(const pugi::xml_node& N)
 }
 } // namespace
 
+pugi::xml_attribute XMLDOMNode::Attr() const
+{
+    return Node(FNode).attribute(FAttrName.c_str());
+}
+
 DOMNodeType XMLDOMNode::nodeType() const
 {
-    if (FAttr)
+    if (FIsAttr)
         return NODE_ATTRIBUTE;
     if (!FNode)
         return NODE_INVALID;
@@ -57,8 +58,8 @@ DOMNodeType XMLDOMNode::nodeType() const
 
 std::string XMLDOMNode::nodeName() const
 {
-    if (FAttr)
-        return Attr(FAttr).name();
+    if (FIsAttr)
+        return FAttrName;
     switch (nodeType())
     {
     case NODE_TEXT: return "#text";
@@ -72,8 +73,8 @@ std::string XMLDOMNode::nodeName() const
 
 std::optional<std::string> XMLDOMNode::nodeValue() const
 {
-    if (FAttr)
-        return std::string(Attr(FAttr).value());
+    if (FIsAttr)
+        return std::string(Attr().value());
     switch (nodeType())
     {
     case NODE_TEXT:
@@ -97,8 +98,8 @@ std::optional<std::string> XMLDOMNode::nodeValue() const
 
 std::string XMLDOMNode::text() const
 {
-    if (FAttr)
-        return Attr(FAttr).value();
+    if (FIsAttr)
+        return Attr().value();
     if (!FNode)
         return std::string();
     const pugi::xml_node N = Node(FNode);
@@ -111,9 +112,9 @@ std::string XMLDOMNode::text() const
 
 void XMLDOMNode::put_text(const std::string& Text)
 {
-    if (FAttr)
+    if (FIsAttr)
     {
-        Attr(FAttr).set_value(Text.c_str());
+        Attr().set_value(Text.c_str());
         return;
     }
     if (!FNode)
@@ -124,8 +125,10 @@ void XMLDOMNode::put_text(const std::string& Text)
         N.set_value(Text.c_str());
         return;
     }
+    // The old content goes to the document's holder rather than being freed, so that handles to
+    // it stay usable.
     while (N.first_child())
-        N.remove_child(N.first_child());
+        FStore->Limbo.append_move(N.first_child());
     if (!Text.empty())
         N.append_child(pugi::node_pcdata).set_value(Text.c_str());
 }
@@ -133,7 +136,7 @@ void XMLDOMNode::put_text(const std::string& Text)
 XMLDOMNodeList XMLDOMNode::childNodes() const
 {
     XMLDOMNodeList List;
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return List;
     for (pugi::xml_node C = Node(FNode).first_child(); C; C = C.next_sibling())
         if (!FStore->IsLimbo(C))
@@ -144,16 +147,16 @@ XMLDOMNodeList XMLDOMNode::childNodes() const
 XMLDOMNamedNodeMap XMLDOMNode::attributes() const
 {
     XMLDOMNamedNodeMap Map;
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return Map;
     for (pugi::xml_attribute A = Node(FNode).first_attribute(); A; A = A.next_attribute())
-        Map.FItems.push_back(XMLDOMNode(FStore, FNode, A.internal_object()));
+        Map.FItems.push_back(XMLDOMNode(FStore, FNode, std::string(A.name())));
     return Map;
 }
 
 XMLDOMNode XMLDOMNode::parentNode() const
 {
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return XMLDOMNode();
     const pugi::xml_node P = Node(FNode).parent();
     if (!P || FStore->IsLimbo(P))
@@ -169,7 +172,7 @@ XMLDOMNode XMLDOMNode::firstChild() const
 
 XMLDOMNode XMLDOMNode::nextSibling() const
 {
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return XMLDOMNode();
     pugi::xml_node S = Node(FNode).next_sibling();
     if (S && FStore->IsLimbo(S))
@@ -179,7 +182,7 @@ XMLDOMNode XMLDOMNode::nextSibling() const
 
 XMLDOMNode XMLDOMNode::previousSibling() const
 {
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return XMLDOMNode();
     pugi::xml_node S = Node(FNode).previous_sibling();
     if (S && FStore->IsLimbo(S))
@@ -194,7 +197,7 @@ bool XMLDOMNode::hasChildNodes() const
 
 std::optional<std::string> XMLDOMNode::getAttribute(const std::string& Name) const
 {
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return std::nullopt;
     const pugi::xml_attribute A = Node(FNode).attribute(Name.c_str());
     if (!A)
@@ -204,7 +207,7 @@ std::optional<std::string> XMLDOMNode::getAttribute(const std::string& Name) con
 
 void XMLDOMNode::setAttribute(const std::string& Name, const std::string& Value)
 {
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return;
     pugi::xml_node N = Node(FNode);
     if (N.type() != pugi::node_element && N.type() != pugi::node_declaration)
@@ -217,7 +220,7 @@ void XMLDOMNode::setAttribute(const std::string& Name, const std::string& Value)
 
 void XMLDOMNode::removeAttribute(const std::string& Name)
 {
-    if (FNode && !FAttr)
+    if (FNode && !FIsAttr)
         Node(FNode).remove_attribute(Name.c_str());
 }
 
@@ -230,7 +233,7 @@ XMLDOMNode XMLDOMNode::selectSingleNode(const std::string& XPath) const
 XMLDOMNodeList XMLDOMNode::selectNodes(const std::string& XPath) const
 {
     XMLDOMNodeList List;
-    if (!FNode || FAttr)
+    if (!FNode || FIsAttr)
         return List;
     pugi::xpath_node_set Found;
     try
@@ -244,7 +247,7 @@ XMLDOMNodeList XMLDOMNode::selectNodes(const std::string& XPath) const
     for (const pugi::xpath_node& X : Found)
     {
         if (X.attribute())
-            List.FItems.push_back(XMLDOMNode(FStore, X.parent().internal_object(), X.attribute().internal_object()));
+            List.FItems.push_back(XMLDOMNode(FStore, X.parent().internal_object(), std::string(X.attribute().name())));
         else if (!FStore->IsLimbo(X.node()) && !FStore->IsLimbo(X.node().parent()))
             List.FItems.push_back(XMLDOMNode(FStore, X.node().internal_object()));
     }
@@ -258,7 +261,7 @@ XMLDOMNode XMLDOMNode::appendChild(const XMLDOMNode& NewChild)
 
 XMLDOMNode XMLDOMNode::insertBefore(const XMLDOMNode& NewChild, const XMLDOMNode& RefChild)
 {
-    if (!FNode || FAttr || !NewChild.FNode || NewChild.FAttr || NewChild.FStore != FStore)
+    if (!FNode || FIsAttr || !NewChild.FNode || NewChild.FIsAttr || NewChild.FStore != FStore)
         return XMLDOMNode();
     pugi::xml_node Parent = Node(FNode);
     const pugi::xml_node Child = Node(NewChild.FNode);
@@ -282,7 +285,7 @@ XMLDOMNode XMLDOMNode::insertBefore(const XMLDOMNode& NewChild, const XMLDOMNode
 
 XMLDOMNode XMLDOMNode::removeChild(const XMLDOMNode& Child)
 {
-    if (!FNode || FAttr || !Child.FNode || Child.FAttr || Child.FStore != FStore)
+    if (!FNode || FIsAttr || !Child.FNode || Child.FIsAttr || Child.FStore != FStore)
         return XMLDOMNode();
     if (Node(Child.FNode).parent() != Node(FNode))
         return XMLDOMNode();
@@ -293,8 +296,8 @@ XMLDOMNode XMLDOMNode::removeChild(const XMLDOMNode& Child)
 
 std::string XMLDOMNode::xml() const
 {
-    if (FAttr)
-        return std::string(Attr(FAttr).name()) + "=\"" + Attr(FAttr).value() + "\"";
+    if (FIsAttr)
+        return FAttrName + "=\"" + Attr().value() + "\"";
     if (!FNode)
         return std::string();
     std::ostringstream Out;

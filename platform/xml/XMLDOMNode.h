@@ -13,6 +13,10 @@ namespace xml_detail
 {
 struct XmlStore;
 }
+namespace pugi
+{
+class xml_attribute;
+}
 class XMLDOMNodeList;
 class XMLDOMNamedNodeMap;
 
@@ -21,10 +25,16 @@ class XMLDOMNode
 public:
     XMLDOMNode() = default;
 
-    explicit operator bool() const { return FNode != nullptr || FAttr != nullptr; }
-    bool operator==(const XMLDOMNode& Other) const { return FNode == Other.FNode && FAttr == Other.FAttr; }
-    // Stable identity of the node while it is part of the tree.
-    const void* Identity() const { return FAttr ? FAttr : FNode; }
+    explicit operator bool() const { return FNode != nullptr; }
+    bool operator==(const XMLDOMNode& Other) const
+    {
+        return FNode == Other.FNode && FIsAttr == Other.FIsAttr && FAttrName == Other.FAttrName;
+    }
+    // Identity of the node: the tree node, and for an attribute also its name (an attribute is
+    // found by name on its element each time, so that a removed one reads as empty rather than
+    // pointing at freed memory).
+    const void* Identity() const { return FNode; }
+    const std::string& AttributeName() const { return FAttrName; }
 
     DOMNodeType nodeType() const;
     // Element and attribute names; "#text", "#comment", "#cdata-section", "#document" otherwise.
@@ -69,12 +79,16 @@ private:
     friend class DOMDocument;
     friend class XMLDOMNodeList;
     friend class XMLDOMNamedNodeMap;
-    XMLDOMNode(std::shared_ptr<xml_detail::XmlStore> Store, void* Node, void* Attr = nullptr)
-        : FStore(std::move(Store)), FNode(Node), FAttr(Attr)
+    XMLDOMNode(std::shared_ptr<xml_detail::XmlStore> Store, void* Node) : FStore(std::move(Store)), FNode(Node) {}
+    XMLDOMNode(std::shared_ptr<xml_detail::XmlStore> Store, void* Element, std::string AttrName)
+        : FStore(std::move(Store)), FNode(Element), FIsAttr(true), FAttrName(std::move(AttrName))
     {
     }
 
+    pugi::xml_attribute Attr() const;
+
     std::shared_ptr<xml_detail::XmlStore> FStore;
-    void* FNode = nullptr; // pugi::xml_node_struct*
-    void* FAttr = nullptr; // pugi::xml_attribute_struct*
+    void* FNode = nullptr; // pugi::xml_node_struct*: the node, or the attribute's element
+    bool FIsAttr = false;
+    std::string FAttrName;
 };

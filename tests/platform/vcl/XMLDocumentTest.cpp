@@ -170,6 +170,22 @@ TEST(XMLDocument, ChildNodesFindCreateDeleteAndInactiveUse)
     EXPECT_FALSE(Root->HasChildNodes());
     EXPECT_THROW(Doc.AddChild("Another"), EXMLDocError);
 
+    // Handles to removed attributes and replaced text stay safe to use.
+    _di_IXMLNode Item = Root->AddChild("Item");
+    Item->SetAttribute("a", 1);
+    Item->SetText("old");
+    _di_IXMLNode Attr = Item->AttributeNodes()->Nodes(0);
+    _di_IXMLNode OldText = Item->ChildNodes()->First();
+    Item->AttributeNodes()->Delete(0);
+    Item->SetText("new");
+    for (int I = 0; I < 50; ++I)
+        Item->SetAttribute("b" + std::to_string(I), I);
+    EXPECT_EQ(Attr->NodeName(), "a");
+    EXPECT_EQ(static_cast<String>(Attr->NodeValue()), "");
+    EXPECT_EQ(static_cast<String>(OldText->NodeValue()), "old");
+    EXPECT_EQ(Item->Text(), "new");
+    Root->ChildNodes()->Clear();
+
     _di_IXMLNode NewRoot = Doc.CreateElement("NewRoot");
     Doc.SetDocumentElement(NewRoot);
     EXPECT_EQ(Doc.XML(), "<NewRoot/>\n");
