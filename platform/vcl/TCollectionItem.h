@@ -1,5 +1,8 @@
 #pragma once
 // An item of a TCollection: created with the collection it joins, removed from it when freed.
+// Prefer Collection()->Delete(Index) to deleting an item directly: Delete takes the item out while
+// it is whole, whereas a direct delete reaches the collection's Notify only once the item's own
+// class is already gone.
 
 #include "vcl/TPersistent.h"
 
