@@ -24,7 +24,7 @@ public:
     TXMLAttributeRef Attributes(const String& AttrName) { return TXMLAttributeRef(this, AttrName); }
     // The attribute's value as text; Null when missing (or empty text without doAttrNull).
     virtual Variant GetAttribute(const String& AttrName) const = 0;
-    // Null removes the attribute. Numbers are written with '.', booleans as "true"/"false",
+    // Null removes the attribute. Numbers are written with '.', booleans as "True"/"False",
     // dates as "yyyy-mm-ddThh:nn:ss.zzz", whatever the format settings.
     virtual void SetAttribute(const String& AttrName, const Variant& Value) = 0;
     virtual bool HasAttribute(const String& Name) const = 0;

@@ -19,8 +19,6 @@ String TXMLNode::VariantToXML(const Variant& Value)
 {
     switch (Value.VarType())
     {
-    case varBoolean:
-        return Value.AsBoolean() ? "true" : "false";
     case varDouble:
     {
         const double D = Value.AsDouble();

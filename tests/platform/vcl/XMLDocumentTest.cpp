@@ -75,7 +75,7 @@ TEST(XMLDocument, RoundTripsAttributesOfEveryVariantType)
     const String Text = ReadAll(Path);
     EXPECT_EQ(Text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Channels>\n  <Channel ", 0), 0u) << Text;
     EXPECT_NE(Text.find("Double=\"0.1\""), String::npos) << Text;
-    EXPECT_NE(Text.find("True=\"true\""), String::npos);
+    EXPECT_NE(Text.find("True=\"True\""), String::npos);
     EXPECT_NE(Text.find("Date=\"2024-03-05T14:07:09.123\""), String::npos);
     EXPECT_EQ(Text.find("Gone"), String::npos);
 
