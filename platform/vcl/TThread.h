@@ -47,6 +47,13 @@ public:
     ~TThread() override;
 
     void Start();
+    // Starts a thread created suspended; nothing for one that runs. (Running threads cannot be
+    // suspended here.)
+    void Resume()
+    {
+        if (Suspended())
+            Start();
+    }
     void Terminate();
     bool Terminated() const { return FTerminated.load(); }
     // Waits for Execute to end (running Synchronize work meanwhile when called on the main thread);

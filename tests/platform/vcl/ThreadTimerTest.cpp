@@ -83,7 +83,8 @@ TEST(Thread, WaitForRunsSynchronizeMeanwhileAndExceptionsReachTheWorker)
     TWorker Worker(true);
     Worker.Throw = true;
     EXPECT_TRUE(Worker.Suspended());
-    Worker.Start();
+    Worker.Resume();
+    Worker.Resume();
     EXPECT_THROW(Worker.Start(), EThread);
     EXPECT_EQ(Worker.WaitFor(), 0) << "Execute ended by the exception";
     EXPECT_EQ(Worker.SeenOn.size(), 3u);
