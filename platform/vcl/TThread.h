@@ -62,6 +62,7 @@ public:
 
     bool Finished() const { return FFinished.load(); }
     bool Suspended() const { return !FStarted.load(); }
+    // The thread's id once it has begun running (0 before).
     DWORD ThreadID() const { return FThreadID.load(); }
     // The exception that ended Execute, if one did.
     std::exception_ptr FatalException() const { return FFatalException; }
