@@ -111,3 +111,5 @@ static const char qel_version_block[] =
 " @ONLY)
   target_sources(${target} PRIVATE ${source})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QelCom.cmake)

@@ -1,19 +1,17 @@
 #pragma once
-// The 128-bit identifier of interfaces, classes and device-interface categories.
+// The 128-bit identifier of classes, interfaces and device-interface categories. The window
+// system needs it for device notifications; the component layer adds ids, text forms and parsing.
 
 #include "win/WinTypes.h"
 
-#ifndef QEL_GUID_DEFINED
-#define QEL_GUID_DEFINED
 struct GUID
 {
-    uint32_t Data1;
-    uint16_t Data2;
-    uint16_t Data3;
-    uint8_t Data4[8];
+    DWORD Data1 = 0;
+    WORD Data2 = 0;
+    WORD Data3 = 0;
+    BYTE Data4[8] = {};
 };
-
-inline bool operator==(const GUID& a, const GUID& b)
+constexpr bool operator==(const GUID& a, const GUID& b)
 {
     if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
         return false;
@@ -22,5 +20,18 @@ inline bool operator==(const GUID& a, const GUID& b)
             return false;
     return true;
 }
-inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
-#endif
+
+constexpr bool operator<(const GUID& a, const GUID& b)
+{
+    if (a.Data1 != b.Data1)
+        return a.Data1 < b.Data1;
+    if (a.Data2 != b.Data2)
+        return a.Data2 < b.Data2;
+    if (a.Data3 != b.Data3)
+        return a.Data3 < b.Data3;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i])
+            return a.Data4[i] < b.Data4[i];
+    return false;
+}
+

@@ -1,0 +1,74 @@
+#pragma once
+// What an analog capture card delivers while tuned to a frequency, step by step (one picture
+// period each): an MPEG-2 program stream, a transport stream, or raw YUY2 pictures with PCM
+// sound, as its device type says. With no station in reach the picture is noise and the sound
+// silence.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "broadcast/Air.h"
+#include "broadcast/TsPacketizer.h"
+
+namespace broadcast
+{
+class AudioEncoder;
+class DvbTableBuilder;
+class ProgramStreamMuxer;
+class TestCard;
+class ToneGenerator;
+class VideoEncoder;
+
+struct AnalogOutput
+{
+    std::vector<uint8_t> Stream; // MPEG2_PS and MPEG2_TS devices
+    std::vector<uint8_t> Frame;  // the other devices: one YUY2 picture
+    std::vector<int16_t> Pcm;    // the other devices: interleaved stereo, 48 kHz
+    int64_t Timestamp100ns = 0;  // stream time of the step's start
+    bool Discontinuity = false;  // first step after tuning
+};
+
+class AnalogSource
+{
+public:
+    AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& device, std::chrono::system_clock::time_point start);
+    ~AnalogSource();
+
+    void SetFrequency(uint32_t videoFrequencyHz);
+    const AnalogReport& Signal() const { return FSignal; }
+
+    void GenerateStep(AnalogOutput& out);
+    int64_t StreamTimeMicroseconds() const;
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int FrameRateNum() const { return FRateNum; }
+    int FrameRateDen() const { return FRateDen; }
+
+private:
+    void PaintPicture(struct YuvPlanes& planes);
+
+    std::shared_ptr<const Air> FAir;
+    DeviceInfo FDevice;
+    int64_t FStartMilliseconds;
+    int FWidth = 720;
+    int FHeight = 576;
+    int FRateNum = 25;
+    int FRateDen = 1;
+    AnalogReport FSignal;
+    bool FTuned = false;
+    std::unique_ptr<TestCard> FCard;
+    std::unique_ptr<ToneGenerator> FTone;
+    std::unique_ptr<VideoEncoder> FVideo;
+    std::unique_ptr<AudioEncoder> FAudio;
+    std::unique_ptr<ProgramStreamMuxer> FProgramStream;
+    std::unique_ptr<MultiplexInfo> FTsLayout;
+    std::unique_ptr<DvbTableBuilder> FTsTables;
+    std::vector<uint8_t> FRawY, FRawU, FRawV;
+    int64_t FFrame = 0;
+    TsPacketizer FTs;
+    int64_t FSamplesDone = 0;
+    uint32_t FNoiseSeed = 12345;
+};
+} // namespace broadcast

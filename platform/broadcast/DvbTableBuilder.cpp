@@ -1,0 +1,365 @@
+#include "broadcast/DvbTableBuilder.h"
+
+#include "broadcast/ByteWriter.h"
+#include "broadcast/SectionWriter.h"
+
+namespace broadcast
+{
+namespace
+{
+constexpr uint8_t TablePat = 0x00;
+constexpr uint8_t TablePmt = 0x02;
+constexpr uint8_t TableNitActual = 0x40;
+constexpr uint8_t TableSdtActual = 0x42;
+constexpr uint8_t TableSdtOther = 0x46;
+constexpr uint8_t TableEitPf = 0x4E;
+constexpr uint8_t TableEitSchedule = 0x50;
+constexpr uint8_t TableTdt = 0x70;
+constexpr uint8_t TableTot = 0x73;
+
+constexpr uint8_t StreamTypeMpeg2Video = 0x02;
+constexpr uint8_t StreamTypeMpeg1Audio = 0x03;
+constexpr uint8_t StreamTypePrivatePes = 0x06;
+
+uint8_t ServiceTypeByte(ServiceKind k)
+{
+    switch (k)
+    {
+    case ServiceKind::Television: return 0x01;
+    case ServiceKind::Radio: return 0x02;
+    case ServiceKind::Data: return 0x0C;
+    }
+    return 0x01;
+}
+
+void PutDescriptor(ByteWriter& w, uint8_t tag, const std::vector<uint8_t>& payload)
+{
+    w.U8(tag);
+    w.U8(static_cast<unsigned>(payload.size()));
+    w.Bytes(payload);
+}
+
+std::vector<uint8_t> ToBytes(std::string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+void PutDeliveryDescriptor(ByteWriter& w, const MultiplexInfo& m)
+{
+    ByteWriter d;
+    switch (m.Std)
+    {
+    case Standard::DVBS:
+    {
+        d.U32(SectionWriter::Bcd(m.FrequencyKHz / 10, 8)); // GHz with 5 decimals
+        d.U16(0x0192);                                     // orbital position 19.2
+        unsigned pol = 0;
+        if (m.Pol == Polarisation::LinearV)
+            pol = 1;
+        else if (m.Pol == Polarisation::CircularL)
+            pol = 2;
+        else if (m.Pol == Polarisation::CircularR)
+            pol = 3;
+        d.U8(0x80 | (pol << 5) | 0x01); // east, no roll-off, DVB-S, QPSK
+        d.U32((SectionWriter::Bcd(static_cast<uint32_t>(m.SymbolRate) * 10, 7) << 4) | 0x3); // FEC 3/4
+        PutDescriptor(w, 0x43, d.Take());
+        break;
+    }
+    case Standard::DVBC:
+    {
+        d.U32(SectionWriter::Bcd(m.FrequencyKHz * 10, 8)); // MHz with 4 decimals
+        d.U16(0xFFF2);                                     // outer FEC: RS(204/188)
+        unsigned qam = 0;
+        switch (m.Qam)
+        {
+        case 16: qam = 1; break;
+        case 32: qam = 2; break;
+        case 64: qam = 3; break;
+        case 128: qam = 4; break;
+        case 256: qam = 5; break;
+        default: break;
+        }
+        d.U8(qam);
+        d.U32((SectionWriter::Bcd(static_cast<uint32_t>(m.SymbolRate) * 10, 7) << 4) | 0xF);
+        PutDescriptor(w, 0x44, d.Take());
+        break;
+    }
+    case Standard::DVBT:
+    {
+        d.U32(m.FrequencyKHz * 100); // units of 10 Hz
+        const unsigned bandwidth = m.BandwidthMHz >= 8 ? 0 : 8 - static_cast<unsigned>(m.BandwidthMHz);
+        d.U8((bandwidth << 5) | 0x1F);
+        d.U8(0x80 | 0x02);  // 64-QAM, non-hierarchical, code rate 2/3
+        d.U8(0x02);         // guard 1/32, 8k mode, no other frequencies
+        d.U32(0xFFFFFFFF);
+        PutDescriptor(w, 0x5A, d.Take());
+        break;
+    }
+    case Standard::ATSC:
+        break;
+    }
+}
+} // namespace
+
+DvbTableBuilder::DvbTableBuilder(const Air& air, const MultiplexInfo& multiplex, int64_t airStartUnix)
+    : FAir(air), FMultiplex(multiplex)
+{
+    for (const ServiceInfo& s : multiplex.Services)
+    {
+        const ScheduleInfo* schedule = s.Schedule.empty() ? nullptr : air.FindSchedule(s.Schedule);
+        FGuides.push_back(schedule ? std::make_unique<ProgrammeGuide>(*schedule, airStartUnix) : nullptr);
+    }
+}
+
+Section DvbTableBuilder::Pat() const
+{
+    ByteWriter w;
+    if (FMultiplex.Std != Standard::ATSC)
+    {
+        w.U16(0);
+        w.U16(0xE000 | PidNit);
+    }
+    for (const ServiceInfo& s : FMultiplex.Services)
+    {
+        w.U16(s.ServiceId);
+        w.U16(0xE000 | s.PmtPid);
+    }
+    return SectionWriter::Long(TablePat, FMultiplex.TransportStreamId, 0, 0, 0, w.Take(), false);
+}
+
+Section DvbTableBuilder::Pmt(std::size_t index) const
+{
+    const ServiceInfo& s = FMultiplex.Services[index];
+    ByteWriter w;
+    w.U16(0xE000 | s.PcrPid);
+    const std::size_t programInfo = w.BeginLength(0xF000);
+    if (s.Scrambled)
+    {
+        ByteWriter ca;
+        ca.U16(CaSystemId);
+        ca.U16(0xE000 | (EcmPidBase + index % 16));
+        PutDescriptor(w, 0x09, ca.Take());
+    }
+    w.EndLength(programInfo);
+    if (s.VideoPid)
+    {
+        w.U8(StreamTypeMpeg2Video);
+        w.U16(0xE000 | s.VideoPid);
+        w.U16(0xF000);
+    }
+    for (std::size_t i = 0; i < s.AudioPids.size(); ++i)
+    {
+        w.U8(StreamTypeMpeg1Audio);
+        w.U16(0xE000 | s.AudioPids[i]);
+        const std::size_t info = w.BeginLength(0xF000);
+        std::vector<uint8_t> language = ToBytes(s.Languages[i]);
+        language.push_back(0); // audio type: undefined
+        PutDescriptor(w, 0x0A, language);
+        w.EndLength(info);
+    }
+    if (s.TeletextPid)
+    {
+        w.U8(StreamTypePrivatePes);
+        w.U16(0xE000 | s.TeletextPid);
+        const std::size_t info = w.BeginLength(0xF000);
+        std::vector<uint8_t> teletext = ToBytes(s.Languages.empty() ? "und" : s.Languages[0]);
+        teletext.push_back((0x01 << 3) | 0x01); // initial page, magazine 1
+        teletext.push_back(0x00);               // page 100
+        PutDescriptor(w, 0x56, teletext);
+        w.EndLength(info);
+    }
+    return SectionWriter::Long(TablePmt, s.ServiceId, 0, 0, 0, w.Take(), false);
+}
+
+Section DvbTableBuilder::Sdt(const MultiplexInfo& m, uint8_t tableId) const
+{
+    ByteWriter w;
+    w.U16(m.NetworkId);
+    w.U8(0xFF);
+    for (std::size_t i = 0; i < m.Services.size(); ++i)
+    {
+        const ServiceInfo& s = m.Services[i];
+        w.U16(s.ServiceId);
+        const bool hasSchedule = !s.Schedule.empty();
+        w.U8(0xFC | (hasSchedule ? 0x02 : 0x00) | 0x01);
+        const std::size_t loop = w.BeginLength(0x8000 | (s.Scrambled ? 0x1000 : 0x0000)); // running
+        ByteWriter d;
+        d.U8(ServiceTypeByte(s.Kind));
+        const std::string provider = SectionWriter::DvbText(s.Provider, 60);
+        const std::string name = SectionWriter::DvbText(s.Name, 60);
+        d.U8(static_cast<unsigned>(provider.size()));
+        d.Text(provider);
+        d.U8(static_cast<unsigned>(name.size()));
+        d.Text(name);
+        PutDescriptor(w, 0x48, d.Take());
+        w.EndLength(loop);
+    }
+    return SectionWriter::Long(tableId, m.TransportStreamId, 0, 0, 0, w.Take(), true);
+}
+
+Section DvbTableBuilder::SdtActual() const
+{
+    return Sdt(FMultiplex, TableSdtActual);
+}
+
+std::vector<Section> DvbTableBuilder::SdtOther() const
+{
+    std::vector<Section> sections;
+    for (const MultiplexInfo* m : FAir.SameNetwork(FMultiplex))
+        sections.push_back(Sdt(*m, TableSdtOther));
+    return sections;
+}
+
+Section DvbTableBuilder::Nit() const
+{
+    ByteWriter w;
+    const std::size_t network = w.BeginLength(0xF000);
+    PutDescriptor(w, 0x40, ToBytes(SectionWriter::DvbText(FMultiplex.NetworkName, 60)));
+    w.EndLength(network);
+    const std::size_t streams = w.BeginLength(0xF000);
+    std::vector<const MultiplexInfo*> all{&FMultiplex};
+    for (const MultiplexInfo* m : FAir.SameNetwork(FMultiplex))
+        all.push_back(m);
+    for (const MultiplexInfo* m : all)
+    {
+        w.U16(m->TransportStreamId);
+        w.U16(m->NetworkId);
+        const std::size_t descriptors = w.BeginLength(0xF000);
+        PutDeliveryDescriptor(w, *m);
+        ByteWriter list;
+        for (const ServiceInfo& s : m->Services)
+        {
+            list.U16(s.ServiceId);
+            list.U8(ServiceTypeByte(s.Kind));
+        }
+        PutDescriptor(w, 0x41, list.Take());
+        w.EndLength(descriptors);
+    }
+    w.EndLength(streams);
+    return SectionWriter::Long(TableNitActual, FMultiplex.NetworkId, 0, 0, 0, w.Take(), true);
+}
+
+void DvbTableBuilder::PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, int runningStatus) const
+{
+    ByteWriter w;
+    w.U16(e.EventId);
+    std::vector<uint8_t> start;
+    SectionWriter::PutUtcTime(start, e.StartUnix);
+    w.Bytes(start);
+    const auto d = static_cast<uint32_t>(e.DurationSeconds);
+    w.U8(SectionWriter::Bcd(d / 3600, 2));
+    w.U8(SectionWriter::Bcd(d / 60 % 60, 2));
+    w.U8(SectionWriter::Bcd(d % 60, 2));
+    const std::size_t loop = w.BeginLength(static_cast<unsigned>(runningStatus) << 13);
+    for (const ProgrammeText& t : *e.Texts)
+    {
+        ByteWriter d2;
+        d2.Text(t.Language);
+        const std::string title = SectionWriter::DvbText(t.Title, 80);
+        const std::string text = SectionWriter::DvbText(t.Description, 160);
+        d2.U8(static_cast<unsigned>(title.size()));
+        d2.Text(title);
+        d2.U8(static_cast<unsigned>(text.size()));
+        d2.Text(text);
+        PutDescriptor(w, 0x4D, d2.Take());
+    }
+    w.EndLength(loop);
+    const std::vector<uint8_t>& bytes = w.Data();
+    body.insert(body.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<Section> DvbTableBuilder::EitPresentFollowing(std::size_t index, int64_t nowUnix) const
+{
+    const ServiceInfo& s = FMultiplex.Services[index];
+    const ProgrammeGuide* guide = FGuides[index].get();
+    const int present = guide ? guide->EventAt(nowUnix) : -1;
+    const auto version = static_cast<uint8_t>(present < 0 ? 0 : present % 32);
+    std::vector<Section> sections;
+    for (int n = 0; n < 2; ++n)
+    {
+        ByteWriter w;
+        w.U16(FMultiplex.TransportStreamId);
+        w.U16(FMultiplex.NetworkId);
+        w.U8(1);          // segment last section number
+        w.U8(TableEitPf); // last table id
+        std::vector<uint8_t> body = w.Take();
+        const int event = present < 0 ? -1 : present + n;
+        if (guide && event >= 0 && event < guide->EventCount())
+            PutEvent(body, guide->Event(event), n == 0 ? 4 : 1);
+        sections.push_back(SectionWriter::Long(TableEitPf, s.ServiceId, version, static_cast<uint8_t>(n), 1, body, true));
+    }
+    return sections;
+}
+
+std::vector<Section> DvbTableBuilder::EitSchedule(std::size_t index) const
+{
+    // Table 0x50 holds the first four days in 32 segments of three hours; each segment has up to
+    // eight sections numbered from segment x 8, here one event per section.
+    constexpr int64_t SegmentSeconds = 3 * 3600;
+    constexpr int Segments = 32;
+    const ServiceInfo& s = FMultiplex.Services[index];
+    const ProgrammeGuide* guide = FGuides[index].get();
+    std::vector<Section> sections;
+    if (!guide)
+        return sections;
+    std::vector<std::vector<GuideEvent>> segments(Segments);
+    for (int i = 0; i < guide->EventCount(); ++i)
+    {
+        const GuideEvent e = guide->Event(i);
+        const int64_t segment = (e.StartUnix - guide->FirstStart()) / SegmentSeconds;
+        if (segment >= Segments)
+            break;
+        if (segments[static_cast<std::size_t>(segment)].size() < 8)
+            segments[static_cast<std::size_t>(segment)].push_back(e);
+    }
+    int last = 0;
+    for (int g = 0; g < Segments; ++g)
+        if (!segments[static_cast<std::size_t>(g)].empty())
+            last = g * 8 + static_cast<int>(segments[static_cast<std::size_t>(g)].size()) - 1;
+    for (int g = 0; g < Segments; ++g)
+    {
+        const auto& events = segments[static_cast<std::size_t>(g)];
+        for (std::size_t k = 0; k < events.size(); ++k)
+        {
+            ByteWriter w;
+            w.U16(FMultiplex.TransportStreamId);
+            w.U16(FMultiplex.NetworkId);
+            w.U8(static_cast<unsigned>(g * 8 + static_cast<int>(events.size()) - 1));
+            w.U8(TableEitSchedule);
+            std::vector<uint8_t> body = w.Take();
+            PutEvent(body, events[k], 1);
+            sections.push_back(SectionWriter::Long(TableEitSchedule, s.ServiceId, 0,
+                                                   static_cast<uint8_t>(g * 8 + static_cast<int>(k)),
+                                                   static_cast<uint8_t>(last), body, true));
+        }
+    }
+    return sections;
+}
+
+Section DvbTableBuilder::Tdt(int64_t nowUnix) const
+{
+    std::vector<uint8_t> body;
+    SectionWriter::PutUtcTime(body, nowUnix);
+    return SectionWriter::Short(TableTdt, body, false);
+}
+
+Section DvbTableBuilder::Tot(int64_t nowUnix) const
+{
+    ByteWriter w;
+    std::vector<uint8_t> time;
+    SectionWriter::PutUtcTime(time, nowUnix);
+    w.Bytes(time);
+    const std::size_t loop = w.BeginLength(0xF000);
+    ByteWriter offset; // local time offset: +01:00, no change announced
+    offset.Text("DEU");
+    offset.U8(0x02);
+    offset.U16(0x0100);
+    std::vector<uint8_t> change;
+    SectionWriter::PutUtcTime(change, nowUnix + 365LL * 86400);
+    offset.Bytes(change);
+    offset.U16(0x0100);
+    PutDescriptor(w, 0x58, offset.Take());
+    w.EndLength(loop);
+    return SectionWriter::Short(TableTot, w.Take(), true);
+}
+} // namespace broadcast

@@ -1,0 +1,146 @@
+#include "broadcast/MultiplexSource.h"
+
+#include <cstdio>
+
+#include "broadcast/DvbTableBuilder.h"
+#include "broadcast/PsipTableBuilder.h"
+
+namespace broadcast
+{
+namespace
+{
+// Presentation times run this far ahead of the PCR: the decoder's buffering delay.
+constexpr int64_t DecoderDelayTicks = 45000;
+// PCR and timestamps start here rather than at zero.
+constexpr int64_t TimestampBase = 90000;
+// The EIT schedule of all services goes round once in this time.
+constexpr int64_t ScheduleCycleMs = 1000;
+
+std::string ClockText(int64_t unixMilliseconds, int64_t frame, int fpsRounded)
+{
+    const int64_t seconds = unixMilliseconds / 1000;
+    const int64_t day = ((seconds % 86400) + 86400) % 86400;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d UTC", static_cast<int>(day / 3600),
+                  static_cast<int>(day / 60 % 60), static_cast<int>(day % 60), static_cast<int>(frame % fpsRounded));
+    return text;
+}
+} // namespace
+
+MultiplexSource::MultiplexSource(std::shared_ptr<const Air> air, const MultiplexInfo& multiplex,
+                                 std::chrono::system_clock::time_point start)
+    : FAir(std::move(air)), FMultiplex(multiplex)
+{
+    if (multiplex.Std == Standard::ATSC)
+    {
+        FFormat.Height = 480;
+        FFormat.FrameRateNum = 30000;
+        FFormat.FrameRateDen = 1001;
+    }
+    FStartMilliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
+    FStartUnix = FStartMilliseconds / 1000;
+    FTables = std::make_unique<DvbTableBuilder>(*FAir, FMultiplex, FStartUnix);
+    if (multiplex.Std == Standard::ATSC)
+        FPsip = std::make_unique<PsipTableBuilder>(FMultiplex, *FTables);
+    for (std::size_t i = 0; i < multiplex.Services.size(); ++i)
+    {
+        FServices.push_back(std::make_unique<ServiceGenerator>(multiplex.Services[i], i, FFormat));
+        if (!FPsip)
+            for (Section& s : FTables->EitSchedule(i))
+                FScheduleSections.push_back(std::move(s));
+    }
+}
+
+MultiplexSource::~MultiplexSource() = default;
+
+int64_t MultiplexSource::StreamTimeMicroseconds() const
+{
+    return FFrame * 1000000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
+}
+
+bool MultiplexSource::Due(int64_t& next, int64_t nowTicks, int64_t intervalMs)
+{
+    if (nowTicks < next)
+        return false;
+    next = nowTicks + intervalMs * 90;
+    return true;
+}
+
+void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
+{
+    const int64_t nowUnix = (FStartMilliseconds + nowTicks / 90) / 1000;
+    if (Due(FNextPat, nowTicks, 100))
+    {
+        ts.AddSection(PidPat, FTables->Pat());
+        for (std::size_t i = 0; i < FMultiplex.Services.size(); ++i)
+            ts.AddSection(FMultiplex.Services[i].PmtPid, FTables->Pmt(i));
+    }
+    if (FPsip)
+    {
+        if (Due(FNextMgt, nowTicks, 150))
+        {
+            ts.AddSection(PidPsip, FPsip->Mgt(nowUnix));
+            ts.AddSection(PidPsip, FPsip->Tvct());
+        }
+        if (Due(FNextTime, nowTicks, 1000))
+            ts.AddSection(PidPsip, FPsip->Stt(nowUnix));
+        if (Due(FNextAtscEit, nowTicks, 500))
+            for (int k = 0; k < AtscEitCount; ++k)
+                for (const Section& s : FPsip->Eit(k, nowUnix))
+                    ts.AddSection(static_cast<uint16_t>(PidAtscEitBase + k), s);
+        return;
+    }
+    if (Due(FNextSdt, nowTicks, 500))
+        ts.AddSection(PidSdt, FTables->SdtActual());
+    if (Due(FNextSdtOther, nowTicks, 2000))
+        for (const Section& s : FTables->SdtOther())
+            ts.AddSection(PidSdt, s);
+    if (Due(FNextNit, nowTicks, 1000))
+        ts.AddSection(PidNit, FTables->Nit());
+    if (Due(FNextEitPf, nowTicks, 500))
+        for (std::size_t i = 0; i < FMultiplex.Services.size(); ++i)
+            for (const Section& s : FTables->EitPresentFollowing(i, nowUnix))
+                ts.AddSection(PidEit, s);
+    if (Due(FNextTime, nowTicks, 1000))
+    {
+        ts.AddSection(PidTdt, FTables->Tdt(nowUnix));
+        ts.AddSection(PidTdt, FTables->Tot(nowUnix));
+    }
+    if (!FScheduleSections.empty())
+    {
+        const int64_t stepMs = 1000LL * FFormat.FrameRateDen / FFormat.FrameRateNum;
+        const int64_t stepsPerCycle = std::max<int64_t>(1, ScheduleCycleMs / std::max<int64_t>(1, stepMs));
+        const auto perStep = static_cast<std::size_t>(
+            (static_cast<int64_t>(FScheduleSections.size()) + stepsPerCycle - 1) / stepsPerCycle);
+        for (std::size_t n = 0; n < perStep; ++n)
+        {
+            ts.AddSection(PidEit, FScheduleSections[FScheduleCursor]);
+            FScheduleCursor = (FScheduleCursor + 1) % FScheduleSections.size();
+        }
+    }
+}
+
+void MultiplexSource::GenerateStep(std::vector<uint8_t>& out)
+{
+    FTs.SetOutput(out);
+    TsPacketizer& ts = FTs;
+    const int64_t nowTicks = FFrame * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
+    const int64_t endTicks = (FFrame + 1) * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
+    AddTables(ts, nowTicks);
+    const int64_t pcr = (TimestampBase + nowTicks) * 300;
+    const int fps = (FFormat.FrameRateNum + FFormat.FrameRateDen - 1) / FFormat.FrameRateDen;
+    const std::string clock = ClockText(FStartMilliseconds + nowTicks / 90, FFrame, fps);
+    for (auto& service : FServices)
+        service->Step(ts, FFrame, endTicks, TimestampBase + DecoderDelayTicks, pcr, clock);
+    ++FFrame;
+}
+
+std::vector<uint8_t> MultiplexSource::Generate(double seconds)
+{
+    std::vector<uint8_t> out;
+    while (StreamTimeMicroseconds() < static_cast<int64_t>(seconds * 1e6))
+        GenerateStep(out);
+    return out;
+}
+} // namespace broadcast

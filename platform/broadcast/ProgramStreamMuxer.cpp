@@ -1,0 +1,134 @@
+#include "broadcast/ProgramStreamMuxer.h"
+
+#include "broadcast/FfmpegError.h"
+
+#include <stdexcept>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mem.h>
+}
+
+namespace broadcast
+{
+namespace
+{
+[[noreturn]] void Fail(const char* what, int error) { ThrowFfmpegError("program stream muxer", what, error); }
+} // namespace
+
+int ProgramStreamMuxer::WritePacket(void* opaque, uint8_t* buffer, int size)
+{
+    auto* self = static_cast<ProgramStreamMuxer*>(opaque);
+    self->FOutput.insert(self->FOutput.end(), buffer, buffer + size);
+    return size;
+}
+
+ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, int frameRateDen)
+{
+    int error = avformat_alloc_output_context2(&FFormat, nullptr, "vob", nullptr);
+    if (error < 0 || !FFormat)
+        Fail("create", error);
+    constexpr int BufferSize = 32768;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
+    FIo = buffer ? avio_alloc_context(buffer, BufferSize, 1, this, nullptr, &WritePacket, nullptr) : nullptr;
+    FPacket = av_packet_alloc();
+    if (!FIo || !FPacket)
+    {
+        if (!FIo)
+            av_free(buffer);
+        Release();
+        throw std::bad_alloc();
+    }
+    FFormat->pb = FIo;
+    AVStream* video = avformat_new_stream(FFormat, nullptr);
+    AVStream* audio = avformat_new_stream(FFormat, nullptr);
+    if (!video || !audio)
+    {
+        Release();
+        throw std::bad_alloc();
+    }
+    video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    video->codecpar->codec_id = AV_CODEC_ID_MPEG2VIDEO;
+    video->codecpar->width = width;
+    video->codecpar->height = height;
+    video->codecpar->bit_rate = 2500000;
+    video->avg_frame_rate = AVRational{frameRateNum, frameRateDen};
+    video->time_base = AVRational{1, 90000};
+    audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+    audio->codecpar->codec_id = AV_CODEC_ID_MP2;
+    audio->codecpar->sample_rate = 48000;
+    audio->codecpar->bit_rate = 192000;
+    av_channel_layout_default(&audio->codecpar->ch_layout, 2);
+    audio->time_base = AVRational{1, 90000};
+    error = avformat_write_header(FFormat, nullptr);
+    if (error < 0)
+    {
+        Release();
+        Fail("header", error);
+    }
+    FHeaderWritten = true;
+}
+
+ProgramStreamMuxer::~ProgramStreamMuxer()
+{
+    if (FHeaderWritten)
+        av_write_trailer(FFormat);
+    Release();
+}
+
+void ProgramStreamMuxer::Release()
+{
+    av_packet_free(&FPacket);
+    if (FIo)
+    {
+        av_freep(&FIo->buffer);
+        avio_context_free(&FIo);
+    }
+    if (FFormat)
+    {
+        FFormat->pb = nullptr;
+        avformat_free_context(FFormat);
+        FFormat = nullptr;
+    }
+}
+
+void ProgramStreamMuxer::Write(int stream, const std::vector<uint8_t>& data, int64_t pts, bool key)
+{
+    if (data.empty())
+        return;
+    int error = av_new_packet(FPacket, static_cast<int>(data.size()));
+    if (error < 0)
+        Fail("packet", error);
+    std::copy(data.begin(), data.end(), FPacket->data);
+    FPacket->stream_index = stream;
+    FPacket->pts = av_rescale_q(pts, AVRational{1, 90000}, FFormat->streams[stream]->time_base);
+    FPacket->dts = FPacket->pts;
+    if (key)
+        FPacket->flags |= AV_PKT_FLAG_KEY;
+    error = av_interleaved_write_frame(FFormat, FPacket);
+    av_packet_unref(FPacket);
+    if (error < 0)
+        Fail("write", error);
+}
+
+void ProgramStreamMuxer::WriteVideo(const std::vector<uint8_t>& picture, int64_t pts, bool key)
+{
+    Write(0, picture, pts, key);
+}
+
+void ProgramStreamMuxer::WriteAudio(const std::vector<uint8_t>& frame, int64_t pts)
+{
+    Write(1, frame, pts, true);
+}
+
+std::vector<uint8_t> ProgramStreamMuxer::TakeOutput()
+{
+    avio_flush(FIo);
+    std::vector<uint8_t> out;
+    out.swap(FOutput);
+    return out;
+}
+} // namespace broadcast

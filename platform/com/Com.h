@@ -1,0 +1,23 @@
+#pragma once
+// The whole component runtime in one include, for code that uses COM (servers, the program).
+
+#include "com/Apartment.h"
+#include "com/Bstr.h"
+#include "com/ClassFactory.h"
+#include "com/ClassObjects.h"
+#include "com/ComError.h"
+#include "com/ComObject.h"
+#include "com/ComPtr.h"
+#include "com/ConnectionPoint.h"
+#include "com/ConnectionPointContainerImpl.h"
+#include "com/Dispatch.h"
+#include "com/Guid.h"
+#include "com/HResult.h"
+#include "com/Marshal.h"
+#include "com/ObjectMap.h"
+#include "com/PropertyPages.h"
+#include "com/SafeArray.h"
+#include "com/Stream.h"
+#include "com/TaskMemory.h"
+#include "com/Unknown.h"
+#include "com/Variant.h"

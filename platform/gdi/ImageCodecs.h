@@ -1,0 +1,41 @@
+#pragma once
+// Reading and writing PNG (libpng, with alpha), JPEG (libjpeg) and BMP (24 and 32 bit, either
+// row order) from and to memory and files. Damaged, truncated or unsupported data raise
+// gdi::ImageCodecError; nothing in a file can end the process.
+
+#include "gdi/RasterImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gdi
+{
+enum class ImageFormat
+{
+    Unknown,
+    Png,
+    Jpeg,
+    Bmp
+};
+
+// The format named by the first bytes of a picture.
+ImageFormat DetectImageFormat(const void* data, size_t size);
+
+RasterImage DecodePng(const void* data, size_t size);
+RasterImage DecodeJpeg(const void* data, size_t size);
+RasterImage DecodeBmp(const void* data, size_t size);
+// Any of the three, by its first bytes.
+RasterImage DecodeImage(const void* data, size_t size);
+
+std::vector<std::uint8_t> EncodePng(const RasterImage& image);
+// Quality 0..100; the program uses 85.
+std::vector<std::uint8_t> EncodeJpeg(const RasterImage& image, int quality = 85);
+// 24 or 32 bits per pixel; bottom-up rows unless topDown.
+std::vector<std::uint8_t> EncodeBmp(const RasterImage& image, int bitsPerPixel = 32, bool topDown = false);
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+RasterImage LoadImageFile(const std::string& path);
+} // namespace gdi

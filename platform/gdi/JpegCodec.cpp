@@ -1,0 +1,149 @@
+// JPEG through libjpeg. libjpeg reports errors by calling error_exit, which must not return; it
+// jumps back to a setjmp point here. The functions that hold a setjmp point keep no C++ objects
+// with destructors and change no local after setjmp, so the jump skips nothing that needs
+// cleaning up; the callers own the buffers and destroy the libjpeg objects.
+
+#include "gdi/ImageCodecs.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace
+{
+struct ErrorManager
+{
+    jpeg_error_mgr Base;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->Message);
+    std::longjmp(err->Jump, 1);
+}
+
+void EmitMessage(j_common_ptr cinfo, int level)
+{
+    // A picture that ends early is an error here, not a grey lower half.
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        ErrorExit(cinfo);
+}
+
+void InstallErrorManager(ErrorManager& err)
+{
+    jpeg_std_error(&err.Base);
+    err.Base.error_exit = ErrorExit;
+    err.Base.emit_message = EmitMessage;
+    err.Message[0] = '\0';
+}
+
+// Reads the header; false on error (the message in err).
+bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data, unsigned long size)
+{
+    if (setjmp(err->Jump))
+        return false;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, data, size);
+    jpeg_read_header(cinfo, TRUE);
+    cinfo->out_color_space = JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(cinfo);
+    return true;
+}
+
+bool ReadPixels(jpeg_decompress_struct* cinfo, ErrorManager* err, unsigned char* pixels, unsigned stride)
+{
+    if (setjmp(err->Jump))
+        return false;
+    jpeg_start_decompress(cinfo);
+    while (cinfo->output_scanline < cinfo->output_height)
+    {
+        JSAMPROW row = pixels + static_cast<size_t>(cinfo->output_scanline) * stride;
+        jpeg_read_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+bool WritePixels(jpeg_compress_struct* cinfo, ErrorManager* err, const unsigned char* pixels, unsigned width,
+                 unsigned height, int quality, unsigned char** out, unsigned long* outSize)
+{
+    if (setjmp(err->Jump))
+        return false;
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, out, outSize);
+    cinfo->image_width = width;
+    cinfo->image_height = height;
+    cinfo->input_components = 4;
+    cinfo->in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height)
+    {
+        JSAMPROW row = const_cast<unsigned char*>(pixels) + static_cast<size_t>(cinfo->next_scanline) * width * 4;
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+} // namespace
+
+namespace gdi
+{
+RasterImage DecodeJpeg(const void* data, size_t size)
+{
+    if (!data || size == 0)
+        throw ImageCodecError("JPEG: no data");
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    InstallErrorManager(err);
+    cinfo.err = &err.Base;
+    struct Destroy
+    {
+        jpeg_decompress_struct* Info;
+        ~Destroy() { jpeg_destroy_decompress(Info); }
+    } destroy{&cinfo};
+    if (!ReadHeader(&cinfo, &err, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size)))
+        throw ImageCodecError(std::string("JPEG: ") + err.Message);
+    RasterImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    if (!ReadPixels(&cinfo, &err, image.Pixels().data(), cinfo.output_width * 4))
+        throw ImageCodecError(std::string("JPEG: ") + err.Message);
+    return image;
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const RasterImage& image, int quality)
+{
+    if (image.Width() <= 0 || image.Height() <= 0)
+        throw ImageCodecError("JPEG: empty image");
+    jpeg_compress_struct cinfo;
+    ErrorManager err;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    InstallErrorManager(err);
+    cinfo.err = &err.Base;
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    struct Destroy
+    {
+        jpeg_compress_struct* Info;
+        unsigned char** Out;
+        ~Destroy()
+        {
+            jpeg_destroy_compress(Info);
+            std::free(*Out);
+        }
+    } destroy{&cinfo, &out};
+    if (!WritePixels(&cinfo, &err, image.Pixels().data(), static_cast<unsigned>(image.Width()),
+                     static_cast<unsigned>(image.Height()), std::clamp(quality, 0, 100), &out, &outSize))
+        throw ImageCodecError(std::string("JPEG: ") + err.Message);
+    return std::vector<std::uint8_t>(out, out + outSize);
+}
+} // namespace gdi

@@ -1,0 +1,124 @@
+#include "GdiTestSupport.h"
+
+#include "common/ScopedTestRoot.h"
+
+#include <cstdlib>
+
+namespace
+{
+gdi::RasterImage Gradient(int w, int h, bool alpha)
+{
+    gdi::RasterImage image(w, h);
+    image.SetHasAlpha(alpha);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            std::uint8_t* p = image.Row(y) + x * 4;
+            p[0] = static_cast<std::uint8_t>(x * 255 / (w - 1)); // blue rises to the right
+            p[1] = 100;
+            p[2] = static_cast<std::uint8_t>(y * 255 / (h - 1)); // red rises downwards
+            p[3] = alpha ? static_cast<std::uint8_t>((x + y) % 256) : 255;
+        }
+    return image;
+}
+
+int MaxDifference(const gdi::RasterImage& a, const gdi::RasterImage& b, int channels)
+{
+    int worst = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            for (int c = 0; c < channels; ++c)
+                worst = std::max(worst, std::abs(int(a.Row(y)[x * 4 + c]) - int(b.Row(y)[x * 4 + c])));
+    return worst;
+}
+} // namespace
+
+TEST(ImageCodecs, LosslessRoundTrips)
+{
+    const auto opaque = Gradient(33, 17, false);
+    const auto translucent = Gradient(33, 17, true);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const gdi::RasterImage* original;
+        int channels;
+    };
+    const Case cases[] = {
+        {"png", gdi::EncodePng(opaque), &opaque, 4},
+        {"png alpha", gdi::EncodePng(translucent), &translucent, 4},
+        {"bmp 24 bottom-up", gdi::EncodeBmp(opaque, 24, false), &opaque, 4},
+        {"bmp 24 top-down", gdi::EncodeBmp(opaque, 24, true), &opaque, 4},
+        {"bmp 32 bottom-up", gdi::EncodeBmp(translucent, 32, false), &translucent, 4},
+        {"bmp 32 top-down", gdi::EncodeBmp(translucent, 32, true), &translucent, 4},
+    };
+    for (const auto& c : cases)
+    {
+        const auto decoded = gdi::DecodeImage(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(decoded.Width(), 33) << c.name;
+        EXPECT_EQ(decoded.Height(), 17) << c.name;
+        EXPECT_EQ(decoded.HasAlpha(), c.original->HasAlpha()) << c.name;
+        EXPECT_EQ(MaxDifference(decoded, *c.original, c.channels), 0) << c.name;
+    }
+}
+
+TEST(ImageCodecs, JpegRoundTripWithinTolerance)
+{
+    const auto image = Gradient(64, 48, false);
+    const auto bytes = gdi::EncodeJpeg(image, 85);
+    EXPECT_EQ(gdi::DetectImageFormat(bytes.data(), bytes.size()), gdi::ImageFormat::Jpeg);
+    const auto decoded = gdi::DecodeJpeg(bytes.data(), bytes.size());
+    ASSERT_EQ(decoded.Width(), 64);
+    ASSERT_EQ(decoded.Height(), 48);
+    EXPECT_LE(MaxDifference(decoded, image, 3), 12);
+    EXPECT_EQ(decoded.Row(10)[40 * 4 + 3], 255);
+    EXPECT_LT(gdi::EncodeJpeg(image, 20).size(), bytes.size());
+}
+
+TEST(ImageCodecs, DamagedDataIsAnErrorNotACrash)
+{
+    const auto image = Gradient(40, 40, true);
+    const auto png = gdi::EncodePng(image);
+    const auto jpeg = gdi::EncodeJpeg(image, 85);
+    const auto bmp = gdi::EncodeBmp(image, 32);
+    auto truncated = [](std::vector<std::uint8_t> v, size_t keep) {
+        v.resize(keep);
+        return v;
+    };
+    auto corrupted = [](std::vector<std::uint8_t> v, size_t from) {
+        for (size_t i = from; i < v.size(); i += 7)
+            v[i] ^= 0x5A;
+        return v;
+    };
+    std::vector<std::uint8_t> hugeBmp = bmp;
+    hugeBmp[18] = 0xFF; // width 0x7FFFxxxx: pixel data cannot be there
+    hugeBmp[21] = 0x7F;
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"png truncated", truncated(png, png.size() / 2)},
+        {"png header only", truncated(png, 20)},
+        {"png corrupted", corrupted(png, 40)},
+        {"jpeg truncated", truncated(jpeg, jpeg.size() / 2)},
+        {"jpeg header only", truncated(jpeg, 30)},
+        {"bmp truncated", truncated(bmp, bmp.size() - 10)},
+        {"bmp huge", hugeBmp},
+        {"bmp header only", truncated(bmp, 20)},
+        {"garbage", std::vector<std::uint8_t>(100, 0x42)},
+        {"empty", {}},
+    };
+    for (const auto& [name, bytes] : cases)
+        EXPECT_THROW(gdi::DecodeImage(bytes.data(), bytes.size()), gdi::ImageCodecError) << name;
+}
+
+TEST(ImageCodecs, ContextRendersToPngFile)
+{
+    testing_support::ScopedTestRoot root;
+    gdi_test::Canvas c(20, 10, RGB(10, 20, 30));
+    const std::string path = root.Path() + "/shot.png";
+    gdi::SaveDCToPng(c.Dc, path);
+    const auto back = gdi::LoadImageFile(path);
+    EXPECT_EQ(back.Width(), 20);
+    EXPECT_EQ(back.Height(), 10);
+    EXPECT_EQ(back.Row(5)[0], 30); // B
+    EXPECT_EQ(back.Row(5)[2], 10); // R
+    EXPECT_THROW(gdi::LoadImageFile(root.Path() + "/missing.png"), gdi::ImageCodecError);
+}
