@@ -106,6 +106,8 @@ bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 // One request to the process that owns the socket; false when it cannot be reached.
 bool Ask(pid_t pid, const Request& request, Reply& reply)
 {
+    if (pid <= 0)
+        return false;
     const std::string path = SocketPath(pid);
     sockaddr_un address;
     if (!FillAddress(address, path))

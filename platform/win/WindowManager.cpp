@@ -59,7 +59,10 @@ std::shared_ptr<Window> WindowManager::Find(HWND hwnd)
 
 bool WindowManager::IsForeignHandle(HWND hwnd)
 {
-    return hwnd && ProcessOfHandle(hwnd) != static_cast<DWORD>(getpid()) && ProcessOfHandle(hwnd) != 0;
+    // Process ids are positive and below 2^22 on Linux; special values such as HWND_TOPMOST are not
+    // handles of any process.
+    const DWORD pid = ProcessOfHandle(hwnd);
+    return hwnd && pid != 0 && pid < 0x400000 && pid != static_cast<DWORD>(getpid());
 }
 
 DWORD WindowManager::ProcessOfHandle(HWND hwnd)
