@@ -361,8 +361,10 @@ void TSTableCollector::FollowPrograms(const std::vector<std::pair<int, int>>& pr
         else
             dvbpsi_pmt_detach(d->H.get());
     }
-    for (auto [number, pid] : programs)
+    for (const auto& program : programs)
     {
+        const int number = program.first;
+        const int pid = program.second;
         const bool have = std::any_of(kept.begin(), kept.end(),
                                       [&](auto& d) { return d->Program == number && d->Pid == pid; });
         if (have || pid == PidPat || FPidRole[static_cast<std::size_t>(pid)] == RolePat ||
