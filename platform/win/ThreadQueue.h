@@ -57,6 +57,9 @@ public:
     // WM_TIMER. With remove it leaves the queue (a timer then starts its next interval).
     bool Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
 
+    // Whether sent work waits to run. Lock held.
+    bool HasSentWork() const { return !FSent.empty(); }
+
     // Whether a message of the kinds in the wake mask is waiting.
     bool HasInput(DWORD wakeMask) const;
 
