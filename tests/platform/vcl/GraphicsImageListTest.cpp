@@ -106,11 +106,15 @@ TEST(GraphicsImageListTest, ChangeLinksHearEachChangeOnceAndOutliveTheList)
     List.reset();
     EXPECT_EQ(Link.Sender(), nullptr);
     auto Other = std::make_unique<TImageList>(nullptr);
+    auto Third = std::make_unique<TImageList>(nullptr);
     {
         TChangeLink Short;
         Other->RegisterChanges(&Short);
+        Third->RegisterChanges(&Short); // moves to the third list
+        EXPECT_EQ(Short.Sender(), Third.get());
     }
     Other->Clear();
+    Third->Clear();
 }
 
 TEST(GraphicsImageListTest, AlphaOfA32BitBitmapIsKept)
