@@ -194,6 +194,9 @@ void TCustomImageList::RegisterChanges(TChangeLink* Value)
 {
     if (!Value || std::find(FLinks.begin(), FLinks.end(), Value) != FLinks.end())
         return;
+    // A link follows one list: leave the previous one, so it never keeps a link that goes away.
+    if (Value->Sender())
+        Value->Sender()->UnRegisterChanges(Value);
     Value->SetSender(this);
     FLinks.push_back(Value);
 }
