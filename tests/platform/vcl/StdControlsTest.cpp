@@ -431,6 +431,7 @@ TEST_F(StdControlsTest, TrackBarDragMovesPositionAndFiresChange)
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
     // 200 track pixels for 100 units: 60 pixels right is 30 units.
     MouseAt(Track, (Thumb.left + Thumb.right) / 2 + 60, Y);
+    ASSERT_TRUE(WaitUntil([&] { return Seen.size() >= 1; }));
     MouseAt(Track, 500, Y);  // beyond the end: clamped to Max
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     ASSERT_TRUE(WaitUntil([&] { return Seen.size() >= 2; }));
@@ -592,9 +593,14 @@ TEST_F(StdControlsTest, FormWithOneOfEachControlRendersThemWherePlaced)
         int X, Y;
         std::uint32_t Rgb;
     };
-    const std::uint32_t Face = static_cast<std::uint32_t>(ColorToRGB(clBtnFace));
-    const std::uint32_t Window = static_cast<std::uint32_t>(ColorToRGB(clWindow));
-    const std::uint32_t Highlight = static_cast<std::uint32_t>(ColorToRGB(clHighlight));
+    // Colours are 0x00BBGGRR, pixels 0x00RRGGBB.
+    auto Pixel = [](TColor C) {
+        const auto V = static_cast<std::uint32_t>(ColorToRGB(C));
+        return ((V & 0xFF) << 16) | (V & 0xFF00) | ((V >> 16) & 0xFF);
+    };
+    const std::uint32_t Face = Pixel(clBtnFace);
+    const std::uint32_t Window = Pixel(clWindow);
+    const std::uint32_t Highlight = Pixel(clHighlight);
     for (const Probe& P : {
              Probe{"panel inside", 20, 20, 0xFFFF00},
              Probe{"image stretched", 335, 45, 0xFF0000},
