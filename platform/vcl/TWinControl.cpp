@@ -906,6 +906,18 @@ void TWinControl::Dispatch(TMessage& Message)
     case CM_SHOWINGCHANGED:
         CMShowingChanged(Message);
         break;
+    case CM_DIALOGKEY:
+    {
+        // Offered to the children in turn until one takes it.
+        const std::vector<TControl*> Children = FControls;
+        for (TControl* Child : Children)
+            if (Child->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0)
+            {
+                Message.Result = 1;
+                break;
+            }
+        break;
+    }
     default:
         TControl::Dispatch(Message);
         break;
@@ -973,6 +985,14 @@ void TWinControl::CNKeyDown(TMessage& Message)
             Form->SelectNext(this, GetKeyState(VK_SHIFT) >= 0, true);
             Message.Result = 1;
         }
+        return;
+    }
+    // Enter and Escape go to the form's buttons (default and cancel) unless the control wants them.
+    if ((Key == VK_RETURN || Key == VK_ESCAPE) && Perform(CM_WANTSPECIALKEY, Key, 0) == 0)
+    {
+        TCustomForm* Form = GetParentForm();
+        if (Form && Form->Perform(CM_DIALOGKEY, Key, Message.LParam) != 0)
+            Message.Result = 1;
     }
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// A drawn frame or line in the 3-D look: a box, a frame, or one of its four edges.
+
+#include "vcl/StdCtrlsTypes.h"
+#include "vcl/TGraphicControl.h"
+
+class TBevel : public TGraphicControl
+{
+public:
+    explicit TBevel(TComponent* AOwner);
+
+    TBevelShape Shape() const { return FShape; }
+    void SetShape(TBevelShape Value);
+    TBevelStyle Style() const { return FStyle; }
+    void SetStyle(TBevelStyle Value);
+
+protected:
+    void Paint() override;
+
+private:
+    TBevelShape FShape = bsBox;
+    TBevelStyle FStyle = bsLowered;
+};

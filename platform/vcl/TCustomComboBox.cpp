@@ -1,0 +1,413 @@
+#include "vcl/TCustomComboBox.h"
+
+#include "vcl/StdCtrlsDraw.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TComboBoxDropDown.h"
+#include "vcl/TStringList.h"
+#include "win/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TCustomControl(AOwner), FItems(std::make_unique<TStringList>()),
+      FList(std::make_unique<TComboBoxDropDown>(this))
+{
+    FItems->OnChange = Bind(this, &TCustomComboBox::ItemsChanged);
+    SetBounds(0, 0, 145, 23);
+    SetTabStop(true);
+    SetColor(clWindow);
+    // The combo takes and gives back the mouse itself: it keeps it while the list is down.
+    SetControlStyle(TControlStyle{csSetCaption, csDoubleClicks, csClickEvents, csOpaque});
+    FItemHeight = std::max(13, vcl_stdctrls::MeasureText(Font(), "Wg", TTextFormat{tfSingleLine}).cy + 2);
+}
+
+TCustomComboBox::~TCustomComboBox()
+{
+    FItems->OnChange = nullptr;
+    if (MouseCapture())
+        SetMouseCapture(false);
+}
+
+TStrings* TCustomComboBox::Items() const
+{
+    return FItems.get();
+}
+
+void TCustomComboBox::SetItems(TStrings* Value)
+{
+    FItems->Assign(Value);
+}
+
+void TCustomComboBox::ItemsChanged(TObject*)
+{
+    if (FItemIndex >= FItems->Count())
+        FItemIndex = -1;
+    if (FDroppedDown)
+        FList->Items()->Assign(FItems.get());
+    Invalidate();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value)
+{
+    FStyle = Value;
+    Invalidate();
+}
+
+void TCustomComboBox::SetItemHeight(int Value)
+{
+    FItemHeight = std::max(1, Value);
+    Invalidate();
+}
+
+void TCustomComboBox::SetItemIndex(int Value)
+{
+    if (Value < -1 || Value >= FItems->Count())
+        Value = -1;
+    FItemIndex = Value;
+    FSettingText = true;
+    SetText(Value >= 0 ? FItems->Strings(Value) : String());
+    FSettingText = false;
+    if (FDroppedDown)
+        FList->SetItemIndex(Value);
+    Invalidate();
+    // Every assignment is reported, click first, then the change.
+    Click();
+    Change();
+}
+
+void TCustomComboBox::CMTextChanged(TMessage& Message)
+{
+    TCustomControl::CMTextChanged(Message);
+    if (!FSettingText && FStyle != csDropDown && FStyle != csSimple)
+        FItemIndex = FItems->IndexOf(Text());
+}
+
+void TCustomComboBox::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCustomComboBox::ChooseItem(int Index)
+{
+    if (Index < 0 || Index >= FItems->Count())
+        return;
+    SetItemIndex(Index);
+    if (OnSelect)
+        OnSelect(this);
+}
+
+void TCustomComboBox::DropDown()
+{
+    if (OnDropDown)
+        OnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp()
+{
+    if (OnCloseUp)
+        OnCloseUp(this);
+}
+
+void TCustomComboBox::SetDroppedDown(bool Value)
+{
+    if (Value == FDroppedDown)
+        return;
+    if (Value)
+    {
+        DropDown();
+        FList->SetColor(Color());
+        FList->SetFont(Font());
+        FList->SetItemHeight(FItemHeight);
+        FList->Items()->Assign(FItems.get());
+        const int Rows = std::max(1, std::min(FDropDownCount, FItems->Count()));
+        const TPoint Origin = ClientToScreen(TPoint(0, Height()));
+        FDroppedDown = true;
+        FList->ShowAt(Bounds(Origin.x, Origin.y, Width(), Rows * FItemHeight + 4));
+        FList->SetItemIndex(FItemIndex);
+        SetMouseCapture(true);
+    }
+    else
+    {
+        FDroppedDown = false;
+        FList->CloseUp();
+        if (MouseCapture())
+            SetMouseCapture(false);
+        CloseUp();
+    }
+    Invalidate();
+}
+
+TRect TCustomComboBox::ButtonRect() const
+{
+    return TRect(Width() - 2 - 17, 2, Width() - 2, Height() - 2);
+}
+
+int TCustomComboBox::ListItemAtScreen(const TPoint& ScreenPos) const
+{
+    if (!FDroppedDown)
+        return -1;
+    const TPoint P = FList->ScreenToClient(ScreenPos);
+    if (!FList->ClientRect().Contains(P))
+        return -1;
+    return FList->ItemAtPos(P, true);
+}
+
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbLeft)
+    {
+        if (FDroppedDown)
+        {
+            // A press inside the list is taken on release; anywhere else closes the list.
+            if (ListItemAtScreen(ClientToScreen(TPoint(X, Y))) < 0)
+                SetDroppedDown(false);
+        }
+        else
+        {
+            if (CanFocus() && !Focused())
+                SetFocus();
+            if (FStyle != csDropDown || ButtonRect().Contains(TPoint(X, Y)))
+            {
+                SetDroppedDown(true);
+                FIgnoreNextUp = true;
+            }
+        }
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomComboBox::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (FDroppedDown)
+    {
+        const int Index = ListItemAtScreen(ClientToScreen(TPoint(X, Y)));
+        if (Index >= 0 && Index != FList->ItemIndex())
+            FList->SetItemIndex(Index);
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbLeft && FDroppedDown)
+    {
+        const int Index = ListItemAtScreen(ClientToScreen(TPoint(X, Y)));
+        if (Index >= 0)
+        {
+            SetDroppedDown(false);
+            ChooseItem(Index);
+        }
+        else if (!FIgnoreNextUp)
+            SetDroppedDown(false);
+    }
+    FIgnoreNextUp = false;
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomComboBox::DoExit()
+{
+    SetDroppedDown(false);
+    TCustomControl::DoExit();
+}
+
+void TCustomComboBox::Dispatch(TMessage& Message)
+{
+    // Enter and Escape belong to the open list, not to the form's default and cancel buttons.
+    if (Message.Msg == CM_WANTSPECIALKEY && FDroppedDown &&
+        (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE))
+    {
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::Dispatch(Message);
+}
+
+void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    const int Count = FItems->Count();
+    if (Key == VK_F4 || ((Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt)))
+    {
+        SetDroppedDown(!FDroppedDown);
+        Key = 0;
+        return;
+    }
+    if (FDroppedDown)
+    {
+        int Index = FList->ItemIndex();
+        switch (Key)
+        {
+        case VK_UP:
+            Index = std::max(0, Index - 1);
+            break;
+        case VK_DOWN:
+            Index = std::min(Count - 1, Index + 1);
+            break;
+        case VK_HOME:
+            Index = 0;
+            break;
+        case VK_END:
+            Index = Count - 1;
+            break;
+        case VK_RETURN:
+            SetDroppedDown(false);
+            if (Index >= 0)
+                ChooseItem(Index);
+            Key = 0;
+            return;
+        case VK_ESCAPE:
+            SetDroppedDown(false);
+            Key = 0;
+            return;
+        default:
+            return;
+        }
+        FList->SetItemIndex(Index);
+        Key = 0;
+        return;
+    }
+    int Target = -2;
+    switch (Key)
+    {
+    case VK_UP:
+        Target = FItemIndex - 1;
+        break;
+    case VK_DOWN:
+        Target = FItemIndex + 1;
+        break;
+    case VK_HOME:
+        if (FStyle != csDropDown)
+            Target = 0;
+        break;
+    case VK_END:
+        if (FStyle != csDropDown)
+            Target = Count - 1;
+        break;
+    default:
+        break;
+    }
+    if (Target == -2)
+        return;
+    Key = 0;
+    Target = std::clamp(Target, 0, Count - 1);
+    if (Count > 0 && Target != FItemIndex)
+        ChooseItem(Target);
+}
+
+void TCustomComboBox::KeyPress(char& Key)
+{
+    TCustomControl::KeyPress(Key);
+    const unsigned char C = static_cast<unsigned char>(Key);
+    if (Key == 0 || C == '\r' || C == 27 || C == '\t')
+        return;
+    if (FStyle == csDropDown || FStyle == csSimple)
+    {
+        // Typing edits the text at its end.
+        String T = Text();
+        if (C == 8)
+        {
+            if (T.empty())
+                return;
+            T.pop_back();
+            while (!T.empty() && (static_cast<unsigned char>(T.back()) & 0xC0) == 0x80)
+                T.pop_back();
+        }
+        else if (C >= 32)
+            T += Key;
+        else
+            return;
+        Key = 0;
+        FSettingText = true;
+        SetText(T);
+        FSettingText = false;
+        Change();
+        return;
+    }
+    // A fixed list jumps to the next item starting with the letter typed.
+    if (C < 32)
+        return;
+    Key = 0;
+    const int Count = FItems->Count();
+    for (int Step = 1; Step <= Count; ++Step)
+    {
+        const int I = (FItemIndex + Step + Count) % Count;
+        const String S = FItems->Strings(I);
+        if (!S.empty() && std::tolower(static_cast<unsigned char>(S[0])) == std::tolower(C))
+        {
+            if (FDroppedDown)
+                FList->SetItemIndex(I);
+            else
+                ChooseItem(I);
+            return;
+        }
+    }
+}
+
+void TCustomComboBox::DrawItemOn(TCanvas* ACanvas, int Index, const TRect& Rect, TOwnerDrawState State)
+{
+    if (OnDrawItem)
+    {
+        // The handler draws with this control's canvas; during the list's painting that
+        // canvas is pointed at the list's context.
+        TCanvas* Own = Canvas();
+        if (ACanvas == Own)
+        {
+            OnDrawItem(this, Index, Rect, State);
+            return;
+        }
+        const HDC Saved = Own->HandleAllocated() ? Own->Handle() : nullptr;
+        Own->SetHandle(ACanvas->Handle());
+        Own->Font()->Assign(ACanvas->Font());
+        Own->Brush()->Assign(ACanvas->Brush());
+        OnDrawItem(this, Index, Rect, State);
+        Own->SetHandle(Saved);
+        return;
+    }
+    ACanvas->FillRect(Rect);
+    if (Index >= 0 && Index < FItems->Count())
+    {
+        ACanvas->Brush()->SetStyle(bsClear);
+        TRect R(Rect.left + 2, Rect.top, Rect.right, Rect.bottom);
+        ACanvas->TextRect(R, FItems->Strings(Index), TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix});
+    }
+}
+
+void TCustomComboBox::Paint()
+{
+    TCanvas* C = Canvas();
+    TRect R = ClientRect();
+    vcl_stdctrls::DrawSunkenBox(C, R, Enabled() ? Color() : clBtnFace);
+    TRect Button = ButtonRect();
+    vcl_stdctrls::DrawButtonFace(C, Button, clBtnFace, FDroppedDown);
+    vcl_stdctrls::DrawArrow(C, Button, vcl_stdctrls::ArrowDirection::Down, Enabled() ? clBtnText : clGrayText);
+    TRect Field(R.left + 1, R.top + 1, ButtonRect().left - 1, R.bottom - 1);
+    const bool Highlight = Focused() && FStyle != csDropDown && FStyle != csSimple && !FDroppedDown;
+    vcl_stdctrls::PrepareCanvas(C, this, Highlight ? clHighlight : (Enabled() ? Color() : clBtnFace));
+    C->Font()->SetColor(Highlight ? clHighlightText : vcl_stdctrls::TextColor(this));
+    if (FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable)
+    {
+        TOwnerDrawState State{odComboBoxEdit};
+        if (Highlight)
+            State << odSelected << odFocused;
+        if (!Enabled())
+            State << odDisabled;
+        if (FItemIndex >= 0)
+            DrawItemOn(C, FItemIndex, Field, State);
+        else
+            C->FillRect(Field);
+        return;
+    }
+    C->FillRect(Field);
+    C->Brush()->SetStyle(bsClear);
+    TRect T(Field.left + 2, Field.top, Field.right, Field.bottom);
+    C->TextRect(T, Text(), TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix});
+    if (Focused() && (FStyle == csDropDown || FStyle == csSimple))
+    {
+        const int X = T.left + C->TextWidth(Text());
+        C->Pen()->SetColor(clWindowText);
+        C->MoveTo(X, T.top + 3);
+        C->LineTo(X, T.bottom - 3);
+    }
+}

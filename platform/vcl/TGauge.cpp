@@ -1,0 +1,104 @@
+#include "vcl/TGauge.h"
+
+#include "vcl/StdCtrlsDraw.h"
+#include "vcl/TCanvas.h"
+#include "vcl/SysUtilsConvert.h"
+#include "vcl/TFont.h"
+
+#include <algorithm>
+
+TGauge::TGauge(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetControlStyle(TControlStyle(ControlStyle()) << csOpaque);
+    SetBounds(0, 0, 100, 100);
+}
+
+void TGauge::SetMinValue(int Value)
+{
+    FMinValue = Value;
+    FMaxValue = std::max(FMaxValue, Value);
+    SetProgress(FProgress);
+    Invalidate();
+}
+
+void TGauge::SetMaxValue(int Value)
+{
+    FMaxValue = Value;
+    FMinValue = std::min(FMinValue, Value);
+    SetProgress(FProgress);
+    Invalidate();
+}
+
+void TGauge::SetProgress(int Value)
+{
+    Value = std::clamp(Value, FMinValue, FMaxValue);
+    if (Value == FProgress)
+        return;
+    FProgress = Value;
+    Invalidate();
+}
+
+int TGauge::PercentDone() const
+{
+    const int Range = FMaxValue - FMinValue;
+    if (Range <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(FProgress - FMinValue) * 100 / Range);
+}
+
+void TGauge::SetKind(TGaugeKind Value)
+{
+    FKind = Value;
+    Invalidate();
+}
+
+void TGauge::SetShowText(bool Value)
+{
+    FShowText = Value;
+    Invalidate();
+}
+
+void TGauge::SetForeColor(TColor Value)
+{
+    FForeColor = Value;
+    Invalidate();
+}
+
+void TGauge::SetBackColor(TColor Value)
+{
+    FBackColor = Value;
+    Invalidate();
+}
+
+void TGauge::Paint()
+{
+    TCanvas* C = Canvas();
+    TRect R = ClientRect();
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clBlack);
+    C->FrameRect(R);
+    R = TRect(R.left + 1, R.top + 1, R.right - 1, R.bottom - 1);
+    C->Brush()->SetColor(FBackColor);
+    C->FillRect(R);
+    const int Range = std::max(1, FMaxValue - FMinValue);
+    const long long Done = FProgress - FMinValue;
+    TRect Bar = R;
+    if (FKind == gkHorizontalBar)
+        Bar.right = R.left + static_cast<int>(R.Width() * Done / Range);
+    else if (FKind == gkVerticalBar)
+        Bar.top = R.bottom - static_cast<int>(R.Height() * Done / Range);
+    else
+        Bar = TRect();
+    if (!Bar.IsEmpty())
+    {
+        C->Brush()->SetColor(FForeColor);
+        C->FillRect(Bar);
+    }
+    if (FShowText)
+    {
+        C->Font()->Assign(Font());
+        C->Brush()->SetStyle(bsClear);
+        C->Font()->SetColor(FKind == gkText ? Font()->Color() : clGray);
+        C->TextRect(R, IntToStr(PercentDone()) + "%", TTextFormat{tfSingleLine, tfCenter, tfVerticalCenter});
+    }
+}
