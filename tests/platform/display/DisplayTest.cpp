@@ -6,6 +6,8 @@
 #include "gdi/Gdi.h"
 #include "win/Activation.h"
 #include "win/Input.h"
+#include "win/LastError.h"
+#include "win/LayeredWindow.h"
 #include "win/Painting.h"
 #include "win/SystemMetrics.h"
 #include "win/WindowLifetime.h"
@@ -115,6 +117,132 @@ TEST(HeadlessDisplay, ResizedWindowKeepsItsPictureAndRepaintsTheNewPart)
     Pump();
     EXPECT_EQ(Pixel(top, 140, 110), 0xC86432u);
     DestroyWindow(top);
+    display::Stop();
+}
+
+namespace
+{
+// Paints far beyond its client area: what shows is what the context lets through.
+LRESULT OverpaintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return FillProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT huge{-1000, -1000, 1000, 1000};
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtr(hwnd, GWLP_USERDATA)));
+    FillRect(hdc, &huge, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+} // namespace
+
+TEST(HeadlessDisplay, PrintDrawsTheWindowAndItsVisibleChildrenIntoAGivenContext)
+{
+    display::UseHeadless();
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &OverpaintProc;
+    cls.lpszClassName = "OverpaintWindow";
+    RegisterClassEx(&cls);
+    // Printed without being shown: the flags of a picture of a control (62) do not check visibility.
+    HWND top = MakeFill(WS_POPUP, RECT{300, 300, 500, 400}, RGB(0, 0, 255));
+    HWND child = CreateWindowEx(0, "OverpaintWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30, top, nullptr,
+                                nullptr, nullptr);
+    SetWindowLongPtr(child, GWLP_USERDATA, RGB(255, 0, 0));
+    HWND grandchild = MakeFill(WS_CHILD | WS_VISIBLE, RECT{5, 5, 15, 15}, RGB(0, 255, 0), child);
+    HWND hidden = MakeFill(WS_CHILD, RECT{100, 50, 150, 90}, RGB(255, 255, 0), top);
+    (void)grandchild;
+    (void)hidden;
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 200, 100);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND |
+                                                                     PRF_CHILDREN | PRF_OWNED);
+    struct Case
+    {
+        int X, Y;
+        COLORREF Colour;
+    };
+    for (const Case& c : {Case{5, 5, RGB(0, 0, 255)}, Case{12, 12, RGB(255, 0, 0)}, Case{59, 39, RGB(255, 0, 0)},
+                          Case{60, 40, RGB(0, 0, 255)}, Case{9, 20, RGB(0, 0, 255)}, Case{16, 16, RGB(0, 255, 0)},
+                          Case{24, 24, RGB(0, 255, 0)}, Case{25, 25, RGB(255, 0, 0)}, Case{120, 60, RGB(0, 0, 255)}})
+        EXPECT_EQ(GetPixel(memory, c.X, c.Y), c.Colour) << c.X << "," << c.Y;
+    // The context is as it was, and the windows' own painting is still to come.
+    POINT origin{1, 1};
+    GetViewportOrgEx(memory, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    RECT pending;
+    EXPECT_TRUE(GetUpdateRect(top, &pending, FALSE));
+
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DestroyWindow(top);
+    display::Stop();
+}
+
+TEST(HeadlessDisplay, LayeredWindowShowsItsPremultipliedPictureNotWhatItPaints)
+{
+    display::UseHeadless();
+    HWND hwnd = CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, FillClass(), "", WS_POPUP, 0, 0,
+                               10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, RGB(255, 255, 255));
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+
+    // A 4 x 2 top-down 32-bit picture: left half red at alpha 128, right half transparent.
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dib && bits);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (int i = 0; i < 8; ++i)
+        pixels[i] = (i % 4) < 2 ? 0x80800000u : 0;
+    HGDIOBJ old = SelectObject(memory, dib);
+
+    POINT at{100, 200};
+    SIZE size{4, 2};
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(UpdateLayeredWindow(hwnd, nullptr, &at, &size, memory, &from, 0, &blend, ULW_ALPHA));
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.top, 200);
+    EXPECT_EQ(rect.right - rect.left, 4);
+    EXPECT_EQ(rect.bottom - rect.top, 2);
+    Pump(); // its own painting (white) does not reach the picture
+    std::uint32_t argb = 0;
+    ASSERT_TRUE(display::WindowPixelArgb(hwnd, 1, 1, argb));
+    EXPECT_EQ(argb, 0x80800000u);
+    ASSERT_TRUE(display::WindowPixelArgb(hwnd, 3, 0, argb));
+    EXPECT_EQ(argb, 0u);
+
+    // Half the constant alpha halves every premultiplied channel.
+    blend.SourceConstantAlpha = 128;
+    ASSERT_TRUE(UpdateLayeredWindow(hwnd, nullptr, nullptr, nullptr, memory, &from, 0, &blend, ULW_ALPHA));
+    ASSERT_TRUE(display::WindowPixelArgb(hwnd, 0, 0, argb));
+    EXPECT_EQ(argb, 0x40400000u);
+
+    // Not for windows without WS_EX_LAYERED, nor with a key colour.
+    HWND plain = MakeFill(WS_POPUP, RECT{0, 0, 4, 2}, RGB(1, 2, 3));
+    EXPECT_FALSE(UpdateLayeredWindow(plain, nullptr, nullptr, &size, memory, &from, 0, &blend, ULW_ALPHA));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, memory, &from, 0, &blend, ULW_COLORKEY));
+
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    DestroyWindow(plain);
+    DestroyWindow(hwnd);
     display::Stop();
 }
 
