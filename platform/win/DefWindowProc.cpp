@@ -8,6 +8,7 @@
 #include "win/Rects.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
+#include "win/WindowMinMax.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowPrinting.h"
@@ -202,6 +203,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PRINTCLIENT:
         WinUser::PrintClient(hWnd, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_WINDOWPOSCHANGING:
+        if (lParam)
+            WinUser::LimitWindowPos(hWnd, *reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
     case WM_WINDOWPOSCHANGED:
     {
