@@ -16,9 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#if QEL_TEST_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace
 {
@@ -266,3 +273,63 @@ TEST(SdlDisplay, WindowOnTheScreenShowsWhatWasDrawn)
     DestroyWindow(top);
     display::Stop();
 }
+
+#if QEL_TEST_X11
+namespace
+{
+// The colour on the X screen at a point (0x00RRGGBB), once it has been there for a moment.
+std::uint32_t ScreenPixelSettled(int x, int y, std::uint32_t wanted)
+{
+    Display* x11 = XOpenDisplay(nullptr);
+    if (!x11)
+        return 0xDEADBEEF;
+    std::uint32_t rgb = 0xDEADBEEF;
+    for (int attempt = 0; attempt < 100 && rgb != wanted; ++attempt)
+    {
+        if (attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XImage* image = XGetImage(x11, DefaultRootWindow(x11), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            continue;
+        rgb = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0x00FFFFFF;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x11);
+    return rgb;
+}
+} // namespace
+
+TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    HWND red = MakeFill(WS_POPUP | WS_VISIBLE, RECT{20, 30, 180, 130}, RGB(255, 0, 0));
+    HWND blue = MakeFill(WS_POPUP | WS_VISIBLE, RECT{100, 80, 260, 180}, RGB(0, 0, 255));
+    // A layered window without a picture of its own stays off the screen.
+    HWND layered = CreateWindowEx(WS_EX_LAYERED | WS_EX_NOACTIVATE, FillClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                  300, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(layered, GWLP_USERDATA, RGB(0, 255, 0));
+    SetWindowPos(layered, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(blue, pixels, width, height)); // waits for the queued SDL work
+    EXPECT_EQ(ScreenPixelSettled(140, 100, 0x0000FF), 0x0000FFu);
+    EXPECT_EQ(ScreenPixelSettled(30, 40, 0xFF0000), 0xFF0000u);
+
+    // Sending the upper window to the bottom brings the other one up on the screen.
+    SetWindowPos(blue, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    ASSERT_TRUE(sdl->ReadBack(red, pixels, width, height));
+    EXPECT_EQ(ScreenPixelSettled(140, 100, 0xFF0000), 0xFF0000u);
+    EXPECT_EQ(ScreenPixelSettled(250, 170, 0x0000FF), 0x0000FFu);
+    DestroyWindow(layered);
+    DestroyWindow(blue);
+    DestroyWindow(red);
+    display::Stop();
+}
+#endif
