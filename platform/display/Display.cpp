@@ -80,6 +80,14 @@ bool SaveWindowImage(HWND hwnd, const std::string& path)
 
 bool WindowPixel(HWND hwnd, int x, int y, std::uint32_t& rgb)
 {
+    if (!WindowPixelArgb(hwnd, x, y, rgb))
+        return false;
+    rgb &= 0x00FFFFFF;
+    return true;
+}
+
+bool WindowPixelArgb(HWND hwnd, int x, int y, std::uint32_t& argb)
+{
     auto backend = Current();
     const HWND top = GetAncestor(hwnd, GA_ROOT);
     POINT pt{x, y};
@@ -89,7 +97,7 @@ bool WindowPixel(HWND hwnd, int x, int y, std::uint32_t& rgb)
     int width = 0, height = 0;
     if (!backend->Store().Copy(top, RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, pixels, width, height) || pixels.empty())
         return false;
-    rgb = pixels[0] & 0x00FFFFFF;
+    argb = pixels[0];
     return true;
 }
 } // namespace display

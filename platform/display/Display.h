@@ -25,4 +25,6 @@ bool SaveWindowImage(HWND hwnd, const std::string& path);
 // The colour of a pixel of a window's picture as 0x00RRGGBB (window coordinates); false when it
 // has no picture there.
 bool WindowPixel(HWND hwnd, int x, int y, std::uint32_t& rgb);
+// The same with the picture's alpha: 0xAARRGGBB, premultiplied.
+bool WindowPixelArgb(HWND hwnd, int x, int y, std::uint32_t& argb);
 } // namespace display

@@ -1,7 +1,11 @@
 #include "display/SdlBackend.h"
 
 #include "win/Cursors.h"
+#include "win/Activation.h"
 #include "win/Input.h"
+#include "win/LayeredWindow.h"
+#include "win/MessageQueue.h"
+#include "win/WindowLifetime.h"
 #include "win/SystemPaths.h"
 #include "win/WindowMessaging.h"
 
@@ -145,6 +149,7 @@ void SdlBackend::Run(std::promise<bool>& started)
             HandleEvent(event);
             while (SDL_PollEvent(&event))
                 HandleEvent(event);
+            FollowFocus();
         }
         RunQueued();
         std::lock_guard guard(FLock);
@@ -238,10 +243,58 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
             if (const HWND hwnd = WindowOf(event.window.windowID))
                 Draw(FNative[hwnd]);
         }
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        {
+            if (const HWND hwnd = WindowOf(event.window.windowID))
+                FFocusGained = hwnd;
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        {
+            FFocusLost = true;
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+        {
+            // Where the pointer went: over another of our windows its own events follow; over
+            // nothing of ours, the window system sees it leave (WM_MOUSELEAVE).
+            int x = 0, y = 0;
+            SDL_GetGlobalMouseState(&x, &y);
+            WinInput::InjectMouseMove(x, y);
+        }
         break;
     default:
         break;
     }
+}
+
+void SdlBackend::FollowFocus()
+{
+    const HWND gained = FFocusGained;
+    const bool lost = FFocusLost;
+    FFocusGained = nullptr;
+    FFocusLost = false;
+    if (gained)
+    {
+        // Activation raises the window in the z-order, which raises its SDL window, which may
+        // report the focus again: by then it is the active window and nothing more happens.
+        const DWORD thread = GetWindowThreadProcessId(gained, nullptr);
+        if (thread)
+            PostWorkToThread(thread, [gained] {
+                if (IsWindow(gained) && GetActiveWindow() != gained &&
+                    !(GetWindowLongPtr(gained, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+                    WinUser::Activate(gained, WA_ACTIVE, true);
+            });
+        return;
+    }
+    if (!lost || SDL_GetKeyboardFocus())
+        return;
+    // The keyboard went to a window of another program.
+    const HWND active = GetActiveWindow();
+    const DWORD thread = active ? GetWindowThreadProcessId(active, nullptr) : 0;
+    if (thread && FNative.count(active))
+        PostWorkToThread(thread, [active] {
+            if (GetActiveWindow() == active)
+                WinUser::Activate(nullptr, WA_INACTIVE, false);
+        });
 }
 
 SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyle)
@@ -259,6 +312,7 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyl
         native.Window = SDL_CreateWindow("", rect.left, rect.top, width, height, flags);
         if (!native.Window)
             return nullptr;
+        native.Topmost = (exStyle & WS_EX_TOPMOST) != 0;
         native.Renderer = SDL_CreateRenderer(native.Window, -1, SDL_RENDERER_SOFTWARE);
     }
     else
@@ -329,20 +383,64 @@ void SdlBackend::SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle)
     bool shown = false;
     if (!Store().Bounds(hwnd, rect, shown))
         return;
-    Post([this, hwnd, visible, rect, exStyle] {
-        if (!visible)
+    // A layered window without a picture of its own shows nothing.
+    const bool onScreen = visible && (!(exStyle & WS_EX_LAYERED) || Store().HasOwnPicture(hwnd));
+    Post([this, hwnd, onScreen, rect, exStyle] { ShowNative(hwnd, onScreen, rect, exStyle); });
+}
+
+void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle)
+{
+    if (!visible)
+    {
+        auto it = FNative.find(hwnd);
+        if (it != FNative.end() && it->second.Window)
+            SDL_HideWindow(it->second.Window);
+        return;
+    }
+    if (Native* native = Ensure(hwnd, rect, exStyle))
+    {
+        const bool topmost = (exStyle & WS_EX_TOPMOST) != 0;
+        if (native->Topmost != topmost)
         {
-            auto it = FNative.find(hwnd);
-            if (it != FNative.end() && it->second.Window)
-                SDL_HideWindow(it->second.Window);
-            return;
+            SDL_SetWindowAlwaysOnTop(native->Window, topmost ? SDL_TRUE : SDL_FALSE);
+            native->Topmost = topmost;
         }
-        if (Native* native = Ensure(hwnd, rect, exStyle))
+        SDL_ShowWindow(native->Window);
+        Draw(*native);
+    }
+}
+
+void SdlBackend::SetSurfaceOrder(const std::vector<HWND>& topFirst)
+{
+    Post([this, topFirst] {
+        // Raise, bottom first, the windows down to the deepest place where the order changed.
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < topFirst.size(); ++i)
+            if (i >= FOrder.size() || FOrder[i] != topFirst[i])
+                changed = i + 1;
+        for (std::size_t i = changed; i-- > 0;)
         {
-            SDL_ShowWindow(native->Window);
-            Draw(*native);
+            auto it = FNative.find(topFirst[i]);
+            if (it != FNative.end() && it->second.Window && (SDL_GetWindowFlags(it->second.Window) & SDL_WINDOW_SHOWN))
+                SDL_RaiseWindow(it->second.Window);
         }
+        FOrder = topFirst;
     });
+}
+
+bool SdlBackend::SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
+                                   const BLENDFUNCTION* blend)
+{
+    if (!SurfaceBackend::SetLayeredPicture(topLevel, source, sourceOrigin, size, blend))
+        return false;
+    RECT rect;
+    bool visible = false;
+    if (Store().Bounds(topLevel, rect, visible) && visible)
+    {
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtr(topLevel, GWL_EXSTYLE));
+        Post([this, topLevel, rect, exStyle] { ShowNative(topLevel, true, rect, exStyle); });
+    }
+    return true;
 }
 
 void SdlBackend::Present(HWND topLevel, const RECT&)

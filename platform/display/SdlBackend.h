@@ -1,9 +1,13 @@
 #pragma once
 // The backend on a real screen through SDL2: one borderless SDL window per visible top-level
 // window, placed at the window's screen rectangle (always on top for topmost windows, kept off
-// the taskbar for tool windows), showing the window's picture through a streaming texture. SDL
-// input becomes WinInput calls. All SDL calls run on one thread of this backend; the window
-// system's calls hand their work to it.
+// the taskbar for tool windows), showing the window's picture through a streaming texture and
+// stacked in the window system's z-order. SDL input becomes WinInput calls; the pointer leaving
+// a window is reported as a move to where it went; the keyboard focus moving to one of the SDL
+// windows activates its window, and leaving all of them deactivates the active one. A layered
+// window appears only once it has a picture (drawn opaque: per-pixel transparency and
+// click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
+// the window system's calls hand their work to it.
 
 #include "display/SurfaceBackend.h"
 
@@ -40,6 +44,9 @@ public:
     void SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle) override;
     void Present(HWND topLevel, const RECT& area) override;
     void SetPointer(HCURSOR cursor, bool visible) override;
+    void SetSurfaceOrder(const std::vector<HWND>& topFirst) override;
+    bool SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
+                           const BLENDFUNCTION* blend) override;
 
     // What the SDL window of a top-level window shows, read back from its renderer (ARGB, rows
     // top-down). Waits for the work queued before it. False when the window is not on screen.
@@ -53,6 +60,7 @@ private:
         SDL_Texture* Texture = nullptr;
         int Width = 0;
         int Height = 0;
+        bool Topmost = false;
         std::vector<std::uint32_t> Frame;
     };
 
@@ -65,6 +73,10 @@ private:
     void Draw(Native& native);
     void DestroyNative(Native& native);
     HWND WindowOf(std::uint32_t sdlWindowId) const;
+    // Shows or hides the SDL window of a top-level window (a layered one only with its picture).
+    void ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle);
+    // Turns the focus changes of one batch of SDL events into the window system's activation.
+    void FollowFocus();
 
     SIZE FScreen{1920, 1080};
     std::thread FThread;
@@ -76,5 +88,8 @@ private:
     // Owned by the SDL thread.
     std::map<HWND, Native> FNative;
     std::map<int, SDL_Cursor*> FCursors;
+    std::vector<HWND> FOrder;       // the stacking last applied, topmost first
+    HWND FFocusGained = nullptr;     // in the current batch of events
+    bool FFocusLost = false;
 };
 } // namespace display

@@ -20,6 +20,9 @@ public:
     void Present(HWND topLevel, const RECT& area) override;
     void FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) override;
     void SetPointer(HCURSOR cursor, bool visible) override;
+    std::unique_ptr<ContextScope> EnterContext(HDC hdc, POINT offset, const RECT& clip) override;
+    bool SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
+                           const BLENDFUNCTION* blend) override;
 
     SurfaceStore& Store() { return FStore; }
 

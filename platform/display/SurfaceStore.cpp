@@ -25,6 +25,7 @@ void SurfaceStore::Create(HWND hwnd, const RECT& screenRect)
     Entry& entry = FEntries[hwnd];
     entry.Surface = MakeSurface(screenRect.right - screenRect.left, screenRect.bottom - screenRect.top);
     entry.Rect = screenRect;
+    entry.OwnPicture = false;
 }
 
 void SurfaceStore::Destroy(HWND hwnd)
@@ -71,7 +72,14 @@ HDC SurfaceStore::GetDC(HWND hwnd, POINT origin, const RECT& clip, const std::ve
         auto it = FEntries.find(hwnd);
         if (it == FEntries.end())
             return nullptr;
-        surface = gdi::SurfacePtr(cairo_surface_reference(it->second.Surface.get()));
+        if (it->second.OwnPicture)
+        {
+            // What a layered window paints is not shown: its picture comes from Put alone.
+            cairo_surface_t* own = it->second.Surface.get();
+            surface = MakeSurface(cairo_image_surface_get_width(own), cairo_image_surface_get_height(own));
+        }
+        else
+            surface = gdi::SurfacePtr(cairo_surface_reference(it->second.Surface.get()));
     }
     HDC hdc = gdi::CreateDCForSurface(surface.get());
     if (!hdc)
@@ -82,6 +90,46 @@ HDC SurfaceStore::GetDC(HWND hwnd, POINT origin, const RECT& clip, const std::ve
     for (const RECT& r : excluded)
         ExcludeClipRect(hdc, r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y);
     return hdc;
+}
+
+bool SurfaceStore::Put(HWND hwnd, const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    std::lock_guard guard(FLock);
+    auto it = FEntries.find(hwnd);
+    if (it == FEntries.end())
+        return false;
+    cairo_surface_t* surface = it->second.Surface.get();
+    cairo_surface_flush(surface);
+    const int sw = cairo_image_surface_get_width(surface);
+    const int sh = cairo_image_surface_get_height(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < sh; ++y)
+    {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < sw; ++x)
+            row[x] = x < width && y < height
+                         ? pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                         : 0;
+    }
+    cairo_surface_mark_dirty(surface);
+    it->second.OwnPicture = true;
+    return true;
+}
+
+bool SurfaceStore::HasOwnPicture(HWND hwnd)
+{
+    std::lock_guard guard(FLock);
+    auto it = FEntries.find(hwnd);
+    return it != FEntries.end() && it->second.OwnPicture;
+}
+
+void SurfaceStore::ClearOwnPicture(HWND hwnd)
+{
+    std::lock_guard guard(FLock);
+    auto it = FEntries.find(hwnd);
+    if (it != FEntries.end())
+        it->second.OwnPicture = false;
 }
 
 bool SurfaceStore::Copy(HWND hwnd, const RECT& area, std::vector<std::uint32_t>& pixels, int& width, int& height)

@@ -25,6 +25,14 @@ public:
 
     HDC GetDC(HWND hwnd, POINT origin, const RECT& clip, const std::vector<RECT>& excluded);
 
+    // Replaces the top-left part of a window's picture with ARGB pixels (rows top-down); the rest
+    // becomes transparent. The picture is then the window's own (a layered window's): contexts
+    // of the window draw into a scratch picture instead. False when the window has no surface.
+    bool Put(HWND hwnd, const std::vector<std::uint32_t>& pixels, int width, int height);
+    // Whether the window shows a picture given by Put; cleared when it stops being layered.
+    bool HasOwnPicture(HWND hwnd);
+    void ClearOwnPicture(HWND hwnd);
+
     // A copy of a part of a window's picture (window coordinates) as ARGB pixels, rows top-down.
     // False when the window has no surface.
     bool Copy(HWND hwnd, const RECT& area, std::vector<std::uint32_t>& pixels, int& width, int& height);
@@ -38,6 +46,7 @@ private:
         gdi::SurfacePtr Surface;
         RECT Rect;
         bool Visible = false;
+        bool OwnPicture = false;
     };
     std::mutex FLock;
     std::map<HWND, Entry> FEntries;

@@ -8,8 +8,10 @@
 #include "win/Rects.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
+#include "win/WindowMinMax.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
+#include "win/WindowPrinting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -196,6 +198,16 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         backend->FillBackground(reinterpret_cast<HDC>(wParam), client, brush);
         return 1;
     }
+    case WM_PRINT:
+        WinUser::PrintWindowTree(hWnd, reinterpret_cast<HDC>(wParam), lParam);
+        return 0;
+    case WM_PRINTCLIENT:
+        WinUser::PrintClient(hWnd, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_WINDOWPOSCHANGING:
+        if (lParam)
+            WinUser::LimitWindowPos(hWnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+        return 0;
     case WM_WINDOWPOSCHANGED:
     {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);

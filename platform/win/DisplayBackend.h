@@ -15,6 +15,7 @@
 
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
+struct BLENDFUNCTION; // of the drawing layer
 
 namespace WinDisplay
 {
@@ -45,6 +46,24 @@ public:
     virtual void Present(HWND topLevel, const RECT& area) = 0;
     // Fills a rectangle of a context with a brush (the default background erase).
     virtual void FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) = 0;
+
+    // Printing a window tree into a caller's context (WM_PRINT): moves the context's origin by
+    // offset and narrows its clip to clip (logical coordinates after the move) until the returned
+    // scope ends. Null when the context is unknown.
+    class ContextScope
+    {
+    public:
+        virtual ~ContextScope() = default;
+    };
+    virtual std::unique_ptr<ContextScope> EnterContext(HDC hdc, POINT offset, const RECT& clip) = 0;
+
+    // A layered window's own picture (UpdateLayeredWindow): size pixels of the source context
+    // from sourceOrigin, premultiplied ARGB when the blend asks for per-pixel alpha, opaque
+    // otherwise (and without a blend), scaled by the blend's constant alpha. The surface shows it
+    // until the next one, and drawing through window contexts no longer reaches it. False when the
+    // window has no surface or the source context is unknown.
+    virtual bool SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
+                                   const BLENDFUNCTION* blend) = 0;
 
     // The mouse pointer: a cursor from the cursor table, or hidden.
     virtual void SetPointer(HCURSOR cursor, bool visible) = 0;

@@ -42,6 +42,18 @@ RECT MoveSizeLoop::Track(POINT pt) const
         rect.top = std::min(rect.top + dy, rect.bottom - 1);
     if (bottom)
         rect.bottom = std::max(rect.bottom + dy, rect.top + 1);
+    // The dragged edges give way to the size limits; the opposite ones stay.
+    int cx = rect.right - rect.left;
+    int cy = rect.bottom - rect.top;
+    ClampToTrackSize(FLimits, cx, cy);
+    if (left)
+        rect.left = rect.right - cx;
+    else
+        rect.right = rect.left + cx;
+    if (top)
+        rect.top = rect.bottom - cy;
+    else
+        rect.bottom = rect.top + cy;
     return rect;
 }
 
@@ -49,6 +61,8 @@ void MoveSizeLoop::Run()
 {
     SetCapture(FWindow);
     SendMessage(FWindow, WM_ENTERSIZEMOVE, 0, 0);
+    if (!FMove)
+        FLimits = QueryMinMaxInfo(FWindow);
     bool cancelled = false;
     MSG msg;
     while (IsWindow(FWindow) && GetCapture() == FWindow)

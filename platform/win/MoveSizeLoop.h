@@ -2,10 +2,10 @@
 // The modal loop that moves or sizes a window with the mouse (WM_SYSCOMMAND SC_MOVE/SC_SIZE and
 // the caption drag 0xF012). It captures the mouse, sends WM_ENTERSIZEMOVE, follows each mouse
 // move with WM_MOVING/WM_SIZING and a SetWindowPos (so WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
-// WM_MOVE, WM_SIZE), ends on the left button's release (Enter too; Escape puts the window back)
+// WM_MOVE, WM_SIZE; a new size stays within the window's WM_GETMINMAXINFO tracking limits), ends on the left button's release (Enter too; Escape puts the window back)
 // and sends WM_EXITSIZEMOVE. Other messages are dispatched meanwhile.
 
-#include "win/WindowTypes.h"
+#include "win/WindowMinMax.h"
 
 namespace WinUser
 {
@@ -26,5 +26,6 @@ private:
     WPARAM FEdge;
     POINT FStart;
     RECT FStartRect;
+    MINMAXINFO FLimits{};
 };
 } // namespace WinUser

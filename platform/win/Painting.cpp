@@ -2,6 +2,7 @@
 
 #include "win/DisplayBackend.h"
 #include "win/LastError.h"
+#include "win/PaintRedirection.h"
 #include "win/Rects.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
@@ -239,6 +240,12 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     if (!lpPaint)
         return nullptr;
     *lpPaint = PAINTSTRUCT{};
+    if (HDC target = WinUser::PaintRedirection::TargetOf(hWnd))
+    {
+        lpPaint->hdc = target;
+        GetClientRect(hWnd, &lpPaint->rcPaint);
+        return target;
+    }
     RECT paint;
     bool erase = false;
     {
@@ -269,7 +276,7 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint)
         return FALSE;
-    if (lpPaint->hdc)
+    if (lpPaint->hdc && lpPaint->hdc != WinUser::PaintRedirection::TargetOf(hWnd))
         ReleaseDC(hWnd, lpPaint->hdc);
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "win/LastError.h"
 #include "win/Painting.h"
 #include "win/Thread.h"
+#include "win/WindowHooks.h"
 #include "win/WindowManager.h"
 
 #include <algorithm>
@@ -93,9 +94,10 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (owner == GetCurrentThreadId())
-        return WinUser::CallWindowProcedure(hWnd, Msg, wParam, lParam);
+        return WinUser::CallHookedWindowProcedure(hWnd, Msg, wParam, lParam, true);
     LRESULT result = 0;
-    if (!RunOnThreadAndWait(owner, [&] { result = WinUser::CallWindowProcedure(hWnd, Msg, wParam, lParam); }))
+    if (!RunOnThreadAndWait(owner,
+                            [&] { result = WinUser::CallHookedWindowProcedure(hWnd, Msg, wParam, lParam, false); }))
         return 0;
     return result;
 }

@@ -10,6 +10,7 @@
 #include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
 #include "win/WindowMessaging.h"
+#include "win/WindowMinMax.h"
 
 #include <algorithm>
 #include <mutex>
@@ -320,12 +321,16 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     {
         if (!wasVisible)
             SendMessage(hWnd, WM_SHOWWINDOW, TRUE, 0);
-        setState(false, true);
+        // The maximized place comes from WM_GETMINMAXINFO (the work area unless the window says
+        // otherwise), its position relative to the monitor, its size within the tracking limit.
+        const MINMAXINFO limits = WinUser::QueryMinMaxInfo(hWnd);
         MONITORINFO info;
         GetMonitorInfo(MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &info);
-        const RECT& work = info.rcWork;
-        SetWindowPos(hWnd, HWND_TOP, work.left, work.top, work.right - work.left, work.bottom - work.top,
-                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+        setState(false, true);
+        const int cx = std::min<int>(limits.ptMaxSize.x, limits.ptMaxTrackSize.x);
+        const int cy = std::min<int>(limits.ptMaxSize.y, limits.ptMaxTrackSize.y);
+        SetWindowPos(hWnd, HWND_TOP, info.rcMonitor.left + limits.ptMaxPosition.x,
+                     info.rcMonitor.top + limits.ptMaxPosition.y, cx, cy, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         break;
     }
     case SW_SHOWNORMAL:

@@ -6,6 +6,8 @@
 #include "gdi/Gdi.h"
 #include "win/Activation.h"
 #include "win/Input.h"
+#include "win/LastError.h"
+#include "win/LayeredWindow.h"
 #include "win/Painting.h"
 #include "win/SystemMetrics.h"
 #include "win/WindowLifetime.h"
@@ -14,9 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#if QEL_TEST_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace
 {
@@ -118,6 +127,132 @@ TEST(HeadlessDisplay, ResizedWindowKeepsItsPictureAndRepaintsTheNewPart)
     display::Stop();
 }
 
+namespace
+{
+// Paints far beyond its client area: what shows is what the context lets through.
+LRESULT OverpaintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return FillProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT huge{-1000, -1000, 1000, 1000};
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtr(hwnd, GWLP_USERDATA)));
+    FillRect(hdc, &huge, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+} // namespace
+
+TEST(HeadlessDisplay, PrintDrawsTheWindowAndItsVisibleChildrenIntoAGivenContext)
+{
+    display::UseHeadless();
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &OverpaintProc;
+    cls.lpszClassName = "OverpaintWindow";
+    RegisterClassEx(&cls);
+    // Printed without being shown: the flags of a picture of a control (62) do not check visibility.
+    HWND top = MakeFill(WS_POPUP, RECT{300, 300, 500, 400}, RGB(0, 0, 255));
+    HWND child = CreateWindowEx(0, "OverpaintWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30, top, nullptr,
+                                nullptr, nullptr);
+    SetWindowLongPtr(child, GWLP_USERDATA, RGB(255, 0, 0));
+    HWND grandchild = MakeFill(WS_CHILD | WS_VISIBLE, RECT{5, 5, 15, 15}, RGB(0, 255, 0), child);
+    HWND hidden = MakeFill(WS_CHILD, RECT{100, 50, 150, 90}, RGB(255, 255, 0), top);
+    (void)grandchild;
+    (void)hidden;
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 200, 100);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND |
+                                                                     PRF_CHILDREN | PRF_OWNED);
+    struct Case
+    {
+        int X, Y;
+        COLORREF Colour;
+    };
+    for (const Case& c : {Case{5, 5, RGB(0, 0, 255)}, Case{12, 12, RGB(255, 0, 0)}, Case{59, 39, RGB(255, 0, 0)},
+                          Case{60, 40, RGB(0, 0, 255)}, Case{9, 20, RGB(0, 0, 255)}, Case{16, 16, RGB(0, 255, 0)},
+                          Case{24, 24, RGB(0, 255, 0)}, Case{25, 25, RGB(255, 0, 0)}, Case{120, 60, RGB(0, 0, 255)}})
+        EXPECT_EQ(GetPixel(memory, c.X, c.Y), c.Colour) << c.X << "," << c.Y;
+    // The context is as it was, and the windows' own painting is still to come.
+    POINT origin{1, 1};
+    GetViewportOrgEx(memory, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    RECT pending;
+    EXPECT_TRUE(GetUpdateRect(top, &pending, FALSE));
+
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DestroyWindow(top);
+    display::Stop();
+}
+
+TEST(HeadlessDisplay, LayeredWindowShowsItsPremultipliedPictureNotWhatItPaints)
+{
+    display::UseHeadless();
+    HWND hwnd = CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, FillClass(), "", WS_POPUP, 0, 0,
+                               10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, RGB(255, 255, 255));
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+
+    // A 4 x 2 top-down 32-bit picture: left half red at alpha 128, right half transparent.
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dib && bits);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (int i = 0; i < 8; ++i)
+        pixels[i] = (i % 4) < 2 ? 0x80800000u : 0;
+    HGDIOBJ old = SelectObject(memory, dib);
+
+    POINT at{100, 200};
+    SIZE size{4, 2};
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(UpdateLayeredWindow(hwnd, nullptr, &at, &size, memory, &from, 0, &blend, ULW_ALPHA));
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.top, 200);
+    EXPECT_EQ(rect.right - rect.left, 4);
+    EXPECT_EQ(rect.bottom - rect.top, 2);
+    Pump(); // its own painting (white) does not reach the picture
+    std::uint32_t argb = 0;
+    ASSERT_TRUE(display::WindowPixelArgb(hwnd, 1, 1, argb));
+    EXPECT_EQ(argb, 0x80800000u);
+    ASSERT_TRUE(display::WindowPixelArgb(hwnd, 3, 0, argb));
+    EXPECT_EQ(argb, 0u);
+
+    // Half the constant alpha halves every premultiplied channel.
+    blend.SourceConstantAlpha = 128;
+    ASSERT_TRUE(UpdateLayeredWindow(hwnd, nullptr, nullptr, nullptr, memory, &from, 0, &blend, ULW_ALPHA));
+    ASSERT_TRUE(display::WindowPixelArgb(hwnd, 0, 0, argb));
+    EXPECT_EQ(argb, 0x40400000u);
+
+    // Not for windows without WS_EX_LAYERED, nor with a key colour.
+    HWND plain = MakeFill(WS_POPUP, RECT{0, 0, 4, 2}, RGB(1, 2, 3));
+    EXPECT_FALSE(UpdateLayeredWindow(plain, nullptr, nullptr, &size, memory, &from, 0, &blend, ULW_ALPHA));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, memory, &from, 0, &blend, ULW_COLORKEY));
+
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    DestroyWindow(plain);
+    DestroyWindow(hwnd);
+    display::Stop();
+}
+
 // Opens real SDL windows; runs under xvfb-run (see CMakeLists.txt), skipped without a display.
 TEST(SdlDisplay, WindowOnTheScreenShowsWhatWasDrawn)
 {
@@ -138,3 +273,63 @@ TEST(SdlDisplay, WindowOnTheScreenShowsWhatWasDrawn)
     DestroyWindow(top);
     display::Stop();
 }
+
+#if QEL_TEST_X11
+namespace
+{
+// The colour on the X screen at a point (0x00RRGGBB), once it has been there for a moment.
+std::uint32_t ScreenPixelSettled(int x, int y, std::uint32_t wanted)
+{
+    Display* x11 = XOpenDisplay(nullptr);
+    if (!x11)
+        return 0xDEADBEEF;
+    std::uint32_t rgb = 0xDEADBEEF;
+    for (int attempt = 0; attempt < 100 && rgb != wanted; ++attempt)
+    {
+        if (attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XImage* image = XGetImage(x11, DefaultRootWindow(x11), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            continue;
+        rgb = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0x00FFFFFF;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x11);
+    return rgb;
+}
+} // namespace
+
+TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    HWND red = MakeFill(WS_POPUP | WS_VISIBLE, RECT{20, 30, 180, 130}, RGB(255, 0, 0));
+    HWND blue = MakeFill(WS_POPUP | WS_VISIBLE, RECT{100, 80, 260, 180}, RGB(0, 0, 255));
+    // A layered window without a picture of its own stays off the screen.
+    HWND layered = CreateWindowEx(WS_EX_LAYERED | WS_EX_NOACTIVATE, FillClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                  300, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(layered, GWLP_USERDATA, RGB(0, 255, 0));
+    SetWindowPos(layered, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(blue, pixels, width, height)); // waits for the queued SDL work
+    EXPECT_EQ(ScreenPixelSettled(140, 100, 0x0000FF), 0x0000FFu);
+    EXPECT_EQ(ScreenPixelSettled(30, 40, 0xFF0000), 0xFF0000u);
+
+    // Sending the upper window to the bottom brings the other one up on the screen.
+    SetWindowPos(blue, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    ASSERT_TRUE(sdl->ReadBack(red, pixels, width, height));
+    EXPECT_EQ(ScreenPixelSettled(140, 100, 0xFF0000), 0xFF0000u);
+    EXPECT_EQ(ScreenPixelSettled(250, 170, 0x0000FF), 0x0000FFu);
+    DestroyWindow(layered);
+    DestroyWindow(blue);
+    DestroyWindow(red);
+    display::Stop();
+}
+#endif

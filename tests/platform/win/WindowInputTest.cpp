@@ -7,6 +7,7 @@
 #include "win/DeviceNotification.h"
 #include "win/Input.h"
 #include "win/LastError.h"
+#include "win/WindowMinMax.h"
 #include "win/WindowPlacement.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +231,57 @@ TEST(WindowInput, FindWindowAndSendMessageReachAnotherProcess)
     // The dead process's announcement is ignored.
     EXPECT_EQ(FindWindow("TfrmScreen", nullptr), nullptr);
     EXPECT_FALSE(IsWindow(found));
+}
+
+TEST(WindowInput, SizeLimitsFromGetMinMaxInfoBindSizingMaximizeAndTheSizeLoop)
+{
+    auto& rec = WindowRecorder::Instance();
+    auto limit = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+        if (msg != WM_GETMINMAXINFO)
+            return false;
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT{100, 80};
+        info->ptMaxTrackSize = POINT{400, 300};
+        info->ptMaxSize = POINT{500, 200};
+        info->ptMaxPosition = POINT{10, 20};
+        result = 0;
+        return true;
+    };
+    HWND framed = MakeWindow(WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 0, RECT{100, 100, 300, 200});
+    HWND frameless = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 300, 200});
+    rec.SetHandler(framed, limit);
+    rec.SetHandler(frameless, limit);
+    auto size = [](HWND hwnd) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+
+    // SetWindowPos keeps a framed window within its limits; a frameless popup takes any size.
+    SetWindowPos(framed, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(size(framed), (std::vector<LONG>{100, 100, 100, 80}));
+    SetWindowPos(framed, nullptr, 0, 0, 1000, 1000, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(size(framed), (std::vector<LONG>{100, 100, 400, 300}));
+    SetWindowPos(frameless, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(size(frameless), (std::vector<LONG>{100, 100, 50, 50}));
+
+    // Maximizing goes to the given place, no larger than the tracking limit; restoring comes back.
+    ShowWindow(frameless, SW_MAXIMIZE);
+    EXPECT_EQ(size(frameless), (std::vector<LONG>{10, 20, 400, 200}));
+    EXPECT_TRUE(IsZoomed(frameless));
+    EXPECT_TRUE(GetWindowLongPtr(frameless, GWL_STYLE) & WS_MAXIMIZE);
+    ShowWindow(frameless, SW_RESTORE);
+    EXPECT_EQ(size(frameless), (std::vector<LONG>{100, 100, 50, 50}));
+    EXPECT_FALSE(IsZoomed(frameless));
+
+    // Dragging the top-left corner of the frameless window: its limits hold, the bottom-right
+    // corner stays where it was.
+    SetWindowPos(frameless, nullptr, 100, 100, 200, 100, SWP_NOZORDER);
+    WinInput::InjectMouseMove(100, 100);
+    WinInput::InjectMouseMove(250, 180);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    SendMessage(frameless, WM_SYSCOMMAND, SC_SIZE | WMSZ_TOPLEFT, MAKEPOINTLPARAM(100, 100));
+    EXPECT_EQ(size(frameless), (std::vector<LONG>{200, 120, 100, 80}));
+    DestroyWindow(framed);
+    DestroyWindow(frameless);
 }
