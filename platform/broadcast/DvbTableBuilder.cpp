@@ -206,7 +206,8 @@ std::vector<Section> DvbTableBuilder::SdtOther() const
 {
     std::vector<Section> sections;
     for (const MultiplexInfo* m : FAir.SameNetwork(FMultiplex))
-        sections.push_back(Sdt(*m, TableSdtOther));
+        if (m->SendsSdt) // a multiplex without an SDT of its own is described nowhere
+            sections.push_back(Sdt(*m, TableSdtOther));
     return sections;
 }
 
