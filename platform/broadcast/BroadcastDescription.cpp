@@ -30,6 +30,9 @@ const char* StandardName(Standard s)
 
 namespace
 {
+// The longest extended description of a programme in one language.
+constexpr std::size_t MaxExtendedBytes = 1000;
+
 class Reader
 {
 public:
@@ -311,9 +314,13 @@ ScheduleInfo ReadSchedule(const Reader& r, const pugi::xml_node& node)
         std::vector<ProgrammeText> texts;
         for (pugi::xml_node t : p.children("Text"))
         {
-            ProgrammeText text{r.Text(t, "lang"), r.Text(t, "title"), r.Text(t, "description")};
+            ProgrammeText text{r.Text(t, "lang"), r.Text(t, "title"), r.Text(t, "description"),
+                               r.Text(t, "extended", false)};
             if (text.Language.size() != 3)
                 r.Fail(t, "language \"" + text.Language + "\" is not a three-letter code");
+            // An event with its texts must fit one EIT section.
+            if (text.ExtendedDescription.size() > MaxExtendedBytes)
+                r.Fail(t, "\"extended\" is longer than " + std::to_string(MaxExtendedBytes) + " bytes");
             texts.push_back(std::move(text));
         }
         if (texts.empty())

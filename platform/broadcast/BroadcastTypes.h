@@ -115,6 +115,7 @@ struct ProgrammeText
     std::string Language; // ISO 639-2
     std::string Title;
     std::string Description;
+    std::string ExtendedDescription; // the longer text of the guide's schedule; empty for none
 };
 
 struct ScheduleInfo

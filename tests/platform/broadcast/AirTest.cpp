@@ -167,6 +167,9 @@ TEST(DescriptionTest, BrokenDescriptionsGiveAClearError)
         {atsc("vctOrder=\"2 2\""), "names service 2 twice"},
         {atsc("vctOrder=\"2\""), "must name every service"},
         {atsc("sdt=\"false\""), "an ATSC multiplex carries no SDT"},
+        {"<Broadcast><Air><Schedule name=\"s\" days=\"1\" duration=\"60\"><Programme><Text lang=\"eng\" title=\"t\" "
+         "description=\"d\" extended=\"" + std::string(1001, 'x') + "\"/></Programme></Schedule></Air></Broadcast>",
+         "\"extended\" is longer than 1000 bytes"},
     };
     for (const Row& row : rows)
     {

@@ -50,6 +50,7 @@ TEST(PsiTablesTest, DvbTablesMatchTheDescription)
 
         // Programme guide: present event runs now; the schedule holds every event of the days.
         const int64_t nowUnix = std::chrono::duration_cast<std::chrono::seconds>(start.time_since_epoch()).count();
+        int extendedSeen = 0;
         for (const ServiceInfo& s : m.Services)
         {
             SCOPED_TRACE(s.Name);
@@ -80,9 +81,19 @@ TEST(PsiTablesTest, DvbTablesMatchTheDescription)
                 {
                     EXPECT_EQ(events[i].Texts.at(t.Language).first, t.Title);
                     EXPECT_EQ(events[i].Texts.at(t.Language).second, t.Description);
+                    // The long text comes whole out of its extended descriptors, numbered in turn.
+                    if (t.ExtendedDescription.empty())
+                    {
+                        EXPECT_FALSE(events[i].Extended.count(t.Language));
+                        continue;
+                    }
+                    EXPECT_EQ(events[i].Extended.at(t.Language), t.ExtendedDescription);
+                    EXPECT_GE(events[i].ExtendedCount.at(t.Language), t.ExtendedDescription.size() > 249 ? 2 : 1);
+                    ++extendedSeen;
                 }
             }
         }
+        EXPECT_GT(extendedSeen, 0);
         // TDT and TOT carry the time of day of the stream.
         ASSERT_GE(seen.Times.size(), 2u);
         EXPECT_NEAR(static_cast<double>(seen.Times.front()), static_cast<double>(nowUnix), 1.0);

@@ -19,6 +19,7 @@ extern "C" {
 #include <dvbpsi/dr_40.h>
 #include <dvbpsi/dr_48.h>
 #include <dvbpsi/dr_4d.h>
+#include <dvbpsi/dr_4e.h>
 }
 
 namespace testing_support
@@ -51,6 +52,17 @@ EventSeen ReadEvent(dvbpsi_eit_event_t* e)
             if (dvbpsi_short_event_dr_t* se = dvbpsi_DecodeShortEventDr(d2))
                 ev.Texts[std::string(reinterpret_cast<char*>(se->i_iso_639_code), 3)] = {
                     DvbString(se->i_event_name, se->i_event_name_length), DvbString(se->i_text, se->i_text_length)};
+    for (dvbpsi_descriptor_t* d2 = e->p_first_descriptor; d2; d2 = d2->p_next)
+        if (d2->i_tag == 0x4E)
+            if (dvbpsi_extended_event_dr_t* x = dvbpsi_DecodeExtendedEventDr(d2))
+            {
+                const std::string language(reinterpret_cast<char*>(x->i_iso_639_code), 3);
+                int& count = ev.ExtendedCount[language];
+                count = (count >= 0 && x->i_descriptor_number == count) ? count + 1 : -1;
+                if (x->i_descriptor_number == x->i_last_descriptor_number && count != x->i_last_descriptor_number + 1)
+                    count = -1;
+                ev.Extended[language] += DvbString(x->i_text, x->i_text_length);
+            }
     return ev;
 }
 

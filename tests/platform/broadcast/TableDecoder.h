@@ -19,6 +19,10 @@ struct EventSeen
     int64_t StartUnix = 0;
     int DurationSeconds = 0;
     std::map<std::string, std::pair<std::string, std::string>> Texts; // language -> title, text
+    // Extended event descriptors: language -> their texts joined in descriptor order, and how many
+    // there were (only when numbered 0..last without gaps; else -1).
+    std::map<std::string, std::string> Extended;
+    std::map<std::string, int> ExtendedCount;
 };
 struct ChannelSeen
 {
