@@ -83,10 +83,11 @@ void ServiceGenerator::Step(TsPacketizer& ts, int64_t frame, int64_t endTicks, i
     }
     if (FTeletext)
     {
-        // The whole page once per picture, presented with it; the header shows hh:mm:ss.
+        // The page or the time-filling header with every picture, presented with it: a PES packet
+        // of 184 bytes, one transport packet.
         const std::vector<uint8_t> page = FTeletext->DataField(clockText.substr(0, 8));
         ts.AddPes(FService.TeletextPid, StreamIdPrivate1, page.data(), page.size(), framePts, std::nullopt,
-                  std::nullopt, true, TeletextPage::PesHeaderStuffing);
+                  std::nullopt, false, TeletextPage::PesHeaderStuffing);
     }
     if (FAudio.empty())
         return;

@@ -28,8 +28,22 @@ TEST(TeletextTest, PageHundredCarriesNameAndTime)
     // Half a second before 12:34:57 UTC.
     const auto start = std::chrono::system_clock::time_point(std::chrono::milliseconds(1704112496500));
     MultiplexSource source(air, *multiplex, start);
+    const std::vector<uint8_t> stream = source.Generate(1.0);
     TempFile file(".ts");
-    file.Write(source.Generate(1.0));
+    file.Write(stream);
+
+    // Each picture's teletext PES packet fills exactly one transport packet, as receivers expect.
+    int packets = 0;
+    for (std::size_t at = 0; at + 188 <= stream.size(); at += 188)
+        if (((stream[at + 1] & 0x1F) << 8 | stream[at + 2]) == service->TeletextPid)
+        {
+            ++packets;
+            EXPECT_EQ(stream[at + 1] & 0x40, 0x40);              // a PES packet starts here
+            EXPECT_EQ(stream[at + 3] & 0x30, 0x10);              // payload only
+            EXPECT_EQ(stream[at + 4 + 8], 0x24);                 // PES header data length
+            EXPECT_EQ(stream[at + 4 + 45], 0x10);                // EBU teletext data
+        }
+    EXPECT_EQ(packets, 25);
     const std::string pid = std::to_string(service->TeletextPid);
 
     // A packet with every picture on the teletext PID.
@@ -37,13 +51,13 @@ TEST(TeletextTest, PageHundredCarriesNameAndTime)
     ASSERT_EQ(probe.ExitCode, 0) << probe.Err;
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(probe.Out.c_str()));
-    pugi::xml_node stream;
+    pugi::xml_node probed;
     for (pugi::xml_node st : doc.child("ffprobe").child("streams").children("stream"))
         if (std::stoi(st.attribute("id").as_string(), nullptr, 16) == service->TeletextPid)
-            stream = st;
-    ASSERT_TRUE(stream);
-    EXPECT_STREQ(stream.attribute("codec_name").as_string(), "dvb_teletext");
-    EXPECT_GE(stream.attribute("nb_read_packets").as_int(), 24);
+            probed = st;
+    ASSERT_TRUE(probed);
+    EXPECT_STREQ(probed.attribute("codec_name").as_string(), "dvb_teletext");
+    EXPECT_GE(probed.attribute("nb_read_packets").as_int(), 24);
 
     // Decoded as text: page 100 with the header row (name, time) and the rows below it, again and
     // again; the time runs with the stream.
