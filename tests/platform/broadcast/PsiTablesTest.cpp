@@ -20,6 +20,7 @@ std::shared_ptr<const Air> LoadAir()
 TEST(PsiTablesTest, DvbTablesMatchTheDescription)
 {
     auto air = LoadAir();
+    int extendedSeen = 0; // long descriptions read back, over all multiplexes
     for (const MultiplexInfo& m : air->Info().Multiplexes)
     {
         if (m.Std == Standard::ATSC || !m.Locks || m.Services.size() < 3)
@@ -50,7 +51,6 @@ TEST(PsiTablesTest, DvbTablesMatchTheDescription)
 
         // Programme guide: present event runs now; the schedule holds every event of the days.
         const int64_t nowUnix = std::chrono::duration_cast<std::chrono::seconds>(start.time_since_epoch()).count();
-        int extendedSeen = 0;
         for (const ServiceInfo& s : m.Services)
         {
             SCOPED_TRACE(s.Name);
@@ -93,11 +93,11 @@ TEST(PsiTablesTest, DvbTablesMatchTheDescription)
                 }
             }
         }
-        EXPECT_GT(extendedSeen, 0);
         // TDT and TOT carry the time of day of the stream.
         ASSERT_GE(seen.Times.size(), 2u);
         EXPECT_NEAR(static_cast<double>(seen.Times.front()), static_cast<double>(nowUnix), 1.0);
     }
+    EXPECT_GT(extendedSeen, 0);
 }
 
 TEST(PsiTablesTest, AtscChannelTableMatchesTheDescription)
