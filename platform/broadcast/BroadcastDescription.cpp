@@ -1,5 +1,6 @@
 #include "broadcast/BroadcastDescription.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,9 @@ const char* StandardName(Standard s)
 
 namespace
 {
+// The longest extended description of a programme in one language.
+constexpr std::size_t MaxExtendedBytes = 1000;
+
 class Reader
 {
 public:
@@ -266,6 +270,36 @@ MultiplexInfo ReadMultiplex(const Reader& r, const pugi::xml_node& node, Standar
     }
     if (m.Services.empty())
         r.Fail(node, "a multiplex needs at least one service");
+    if (std == Standard::ATSC)
+    {
+        if (node.attribute("sdt"))
+            r.Fail(node, "an ATSC multiplex carries no SDT");
+    }
+    else
+    {
+        m.SendsSdt = r.Flag(node, "sdt", true);
+        if (node.attribute("vctOrder"))
+            r.Fail(node, "only an ATSC multiplex has a channel table");
+    }
+    // The channel table's order: the service ids listed, each once; else that of the services.
+    const std::vector<std::string> order = Split(r.Text(node, "vctOrder", false), ' ');
+    for (const std::string& id : order)
+    {
+        std::size_t index = m.Services.size();
+        for (std::size_t i = 0; i < m.Services.size(); ++i)
+            if (std::to_string(m.Services[i].ServiceId) == id)
+                index = i;
+        if (index == m.Services.size())
+            r.Fail(node, "\"vctOrder\" names \"" + id + "\", which is no service of the multiplex");
+        if (std::find(m.ChannelOrder.begin(), m.ChannelOrder.end(), index) != m.ChannelOrder.end())
+            r.Fail(node, "\"vctOrder\" names service " + id + " twice");
+        m.ChannelOrder.push_back(index);
+    }
+    if (!order.empty() && m.ChannelOrder.size() != m.Services.size())
+        r.Fail(node, "\"vctOrder\" must name every service of the multiplex");
+    if (m.ChannelOrder.empty())
+        for (std::size_t i = 0; i < m.Services.size(); ++i)
+            m.ChannelOrder.push_back(i);
     return m;
 }
 
@@ -280,9 +314,13 @@ ScheduleInfo ReadSchedule(const Reader& r, const pugi::xml_node& node)
         std::vector<ProgrammeText> texts;
         for (pugi::xml_node t : p.children("Text"))
         {
-            ProgrammeText text{r.Text(t, "lang"), r.Text(t, "title"), r.Text(t, "description")};
+            ProgrammeText text{r.Text(t, "lang"), r.Text(t, "title"), r.Text(t, "description"),
+                               r.Text(t, "extended", false)};
             if (text.Language.size() != 3)
                 r.Fail(t, "language \"" + text.Language + "\" is not a three-letter code");
+            // An event with its texts must fit one EIT section.
+            if (text.ExtendedDescription.size() > MaxExtendedBytes)
+                r.Fail(t, "\"extended\" is longer than " + std::to_string(MaxExtendedBytes) + " bytes");
             texts.push_back(std::move(text));
         }
         if (texts.empty())

@@ -103,7 +103,11 @@ struct MultiplexInfo
     int StrengthDb = -100;
     int Quality = 0;
     bool Locks = true; // false: a carrier is present, too weak to lock
+    bool SendsSdt = true; // DVB: false when the multiplex carries no SDT (its services have no names)
     std::vector<ServiceInfo> Services;
+    // ATSC: positions in Services in the order the channel table lists them (the PAT keeps the
+    // order of Services).
+    std::vector<std::size_t> ChannelOrder;
 };
 
 struct ProgrammeText
@@ -111,6 +115,7 @@ struct ProgrammeText
     std::string Language; // ISO 639-2
     std::string Title;
     std::string Description;
+    std::string ExtendedDescription; // the longer text of the guide's schedule; empty for none
 };
 
 struct ScheduleInfo

@@ -1,5 +1,8 @@
 #include "broadcast/DvbTableBuilder.h"
 
+#include <algorithm>
+#include <string>
+
 #include "broadcast/ByteWriter.h"
 #include "broadcast/SectionWriter.h"
 
@@ -42,6 +45,25 @@ void PutDescriptor(ByteWriter& w, uint8_t tag, const std::vector<uint8_t>& paylo
 std::vector<uint8_t> ToBytes(std::string_view s)
 {
     return {s.begin(), s.end()};
+}
+
+// A long text cut at character boundaries into the texts of consecutive extended event
+// descriptors (at most 16), each a DVB string of its own.
+std::vector<std::string> ExtendedParts(const std::string& utf8)
+{
+    // descriptor payload: numbers, language, items length, text length, text <= 255 bytes
+    constexpr std::size_t MaxRaw = 255 - 6 - 1; // room for the character table byte
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at < utf8.size() && parts.size() < 16)
+    {
+        std::size_t take = std::min(MaxRaw, utf8.size() - at);
+        while (at + take < utf8.size() && take > 0 && (static_cast<unsigned char>(utf8[at + take]) & 0xC0) == 0x80)
+            --take;
+        parts.push_back(SectionWriter::DvbText(utf8.substr(at, take)));
+        at += take;
+    }
+    return parts;
 }
 
 void PutDeliveryDescriptor(ByteWriter& w, const MultiplexInfo& m)
@@ -206,7 +228,8 @@ std::vector<Section> DvbTableBuilder::SdtOther() const
 {
     std::vector<Section> sections;
     for (const MultiplexInfo* m : FAir.SameNetwork(FMultiplex))
-        sections.push_back(Sdt(*m, TableSdtOther));
+        if (m->SendsSdt) // a multiplex without an SDT of its own is described nowhere
+            sections.push_back(Sdt(*m, TableSdtOther));
     return sections;
 }
 
@@ -239,7 +262,8 @@ Section DvbTableBuilder::Nit() const
     return SectionWriter::Long(TableNitActual, FMultiplex.NetworkId, 0, 0, 0, w.Take(), true);
 }
 
-void DvbTableBuilder::PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, int runningStatus) const
+void DvbTableBuilder::PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, int runningStatus,
+                               bool withExtended) const
 {
     ByteWriter w;
     w.U16(e.EventId);
@@ -263,6 +287,21 @@ void DvbTableBuilder::PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, 
         d2.Text(text);
         PutDescriptor(w, 0x4D, d2.Take());
     }
+    if (withExtended)
+        for (const ProgrammeText& t : *e.Texts)
+        {
+            const std::vector<std::string> parts = ExtendedParts(t.ExtendedDescription);
+            for (std::size_t n = 0; n < parts.size(); ++n)
+            {
+                ByteWriter x;
+                x.U8(static_cast<unsigned>(n << 4 | (parts.size() - 1)));
+                x.Text(t.Language);
+                x.U8(0); // no items
+                x.U8(static_cast<unsigned>(parts[n].size()));
+                x.Text(parts[n]);
+                PutDescriptor(w, 0x4E, x.Take());
+            }
+        }
     w.EndLength(loop);
     const std::vector<uint8_t>& bytes = w.Data();
     body.insert(body.end(), bytes.begin(), bytes.end());
@@ -285,7 +324,7 @@ std::vector<Section> DvbTableBuilder::EitPresentFollowing(std::size_t index, int
         std::vector<uint8_t> body = w.Take();
         const int event = present < 0 ? -1 : present + n;
         if (guide && event >= 0 && event < guide->EventCount())
-            PutEvent(body, guide->Event(event), n == 0 ? 4 : 1);
+            PutEvent(body, guide->Event(event), n == 0 ? 4 : 1, false);
         sections.push_back(SectionWriter::Long(TableEitPf, s.ServiceId, version, static_cast<uint8_t>(n), 1, body, true));
     }
     return sections;
@@ -327,7 +366,7 @@ std::vector<Section> DvbTableBuilder::EitSchedule(std::size_t index) const
             w.U8(static_cast<unsigned>(g * 8 + static_cast<int>(events.size()) - 1));
             w.U8(TableEitSchedule);
             std::vector<uint8_t> body = w.Take();
-            PutEvent(body, events[k], 1);
+            PutEvent(body, events[k], 1, true);
             sections.push_back(SectionWriter::Long(TableEitSchedule, s.ServiceId, 0,
                                                    static_cast<uint8_t>(g * 8 + static_cast<int>(k)),
                                                    static_cast<uint8_t>(last), body, true));

@@ -36,7 +36,8 @@ public:
     // Present (section 0) and following (section 1) event of a service at a time; empty sections
     // for a service without a schedule.
     std::vector<Section> EitPresentFollowing(std::size_t service, int64_t nowUnix) const;
-    // The whole schedule of a service, one event per section; none without a schedule.
+    // The whole schedule of a service, one event per section, with the extended descriptions;
+    // none without a schedule.
     std::vector<Section> EitSchedule(std::size_t service) const;
     Section Tdt(int64_t nowUnix) const;
     Section Tot(int64_t nowUnix) const;
@@ -44,7 +45,8 @@ public:
     const ProgrammeGuide* Guide(std::size_t service) const { return FGuides[service].get(); }
 
 private:
-    void PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, int runningStatus) const;
+    // withExtended adds the extended event descriptors of the texts that have a long description.
+    void PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, int runningStatus, bool withExtended) const;
     Section Sdt(const MultiplexInfo& m, uint8_t tableId) const;
 
     const Air& FAir;

@@ -91,9 +91,10 @@ void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
                     ts.AddSection(static_cast<uint16_t>(PidAtscEitBase + k), s);
         return;
     }
-    if (Due(FNextSdt, nowTicks, 500))
+    // A multiplex without an SDT sends nothing on its PID, not even the SDT of the others.
+    if (FMultiplex.SendsSdt && Due(FNextSdt, nowTicks, 500))
         ts.AddSection(PidSdt, FTables->SdtActual());
-    if (Due(FNextSdtOther, nowTicks, 2000))
+    if (FMultiplex.SendsSdt && Due(FNextSdtOther, nowTicks, 2000))
         for (const Section& s : FTables->SdtOther())
             ts.AddSection(PidSdt, s);
     if (Due(FNextNit, nowTicks, 1000))

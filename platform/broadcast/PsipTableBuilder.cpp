@@ -106,8 +106,13 @@ Section PsipTableBuilder::Tvct() const
 {
     ByteWriter w;
     w.U8(0);
-    w.U8(static_cast<unsigned>(FMultiplex.Services.size()));
-    for (std::size_t i = 0; i < FMultiplex.Services.size(); ++i)
+    // The channels in the order the description gives, else in that of the services (and PAT).
+    std::vector<std::size_t> order = FMultiplex.ChannelOrder;
+    if (order.empty())
+        for (std::size_t i = 0; i < FMultiplex.Services.size(); ++i)
+            order.push_back(i);
+    w.U8(static_cast<unsigned>(order.size()));
+    for (const std::size_t i : order)
     {
         const ServiceInfo& s = FMultiplex.Services[i];
         // Short name: seven UTF-16 code units, padded with zeros.

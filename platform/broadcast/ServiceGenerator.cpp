@@ -1,6 +1,7 @@
 #include "broadcast/ServiceGenerator.h"
 
 #include "broadcast/AudioEncoder.h"
+#include "broadcast/TeletextPage.h"
 #include "broadcast/TestCard.h"
 #include "broadcast/ToneGenerator.h"
 #include "broadcast/VideoEncoder.h"
@@ -11,6 +12,10 @@ namespace
 {
 constexpr uint8_t StreamIdVideo = 0xE0;
 constexpr uint8_t StreamIdAudio = 0xC0;
+constexpr uint8_t StreamIdPrivate1 = 0xBD;
+// The page the PMT's teletext descriptor names as the initial one: 100.
+constexpr int TeletextMagazine = 1;
+constexpr int TeletextPageNumber = 0x00;
 // What a scrambled service sends per second on its video PID.
 constexpr int ScrambledBytesPerSecond = 250000;
 } // namespace
@@ -33,6 +38,8 @@ ServiceGenerator::ServiceGenerator(const ServiceInfo& service, std::size_t index
         FVideo = std::make_unique<VideoEncoder>(format.Width, format.Height, format.FrameRateNum, format.FrameRateDen,
                                                 format.VideoBitRate);
     }
+    if (service.TeletextPid)
+        FTeletext = std::make_unique<TeletextPage>(service.Name, TeletextMagazine, TeletextPageNumber);
     // A tone per service; the second language a fifth higher, the third an octave.
     const double base = 330.0 + 55.0 * static_cast<double>(index % 8);
     const double intervals[] = {1.0, 1.5, 2.0, 2.5};
@@ -73,6 +80,14 @@ void ServiceGenerator::Step(TsPacketizer& ts, int64_t frame, int64_t endTicks, i
             ts.AddPes(FService.VideoPid, StreamIdVideo, coded.Data.data(), coded.Data.size(), framePts, std::nullopt,
                       FService.PcrPid == FService.VideoPid ? std::optional(pcr) : std::nullopt, coded.Key);
         pcrSent = FService.PcrPid == FService.VideoPid;
+    }
+    if (FTeletext)
+    {
+        // The page or the time-filling header with every picture, presented with it: a PES packet
+        // of 184 bytes, one transport packet.
+        const std::vector<uint8_t> page = FTeletext->DataField(clockText.substr(0, 8));
+        ts.AddPes(FService.TeletextPid, StreamIdPrivate1, page.data(), page.size(), framePts, std::nullopt,
+                  std::nullopt, false, TeletextPage::PesHeaderStuffing);
     }
     if (FAudio.empty())
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // Produces one service's elementary streams step by step: the test card encoded as MPEG-2 video,
-// one Layer II tone per audio language, or, for a scrambled service, bytes no receiver can decode.
+// one Layer II tone per audio language, a teletext page, or, for a scrambled service, bytes no receiver can decode.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 namespace broadcast
 {
 class AudioEncoder;
+class TeletextPage;
 class TestCard;
 class ToneGenerator;
 class VideoEncoder;
@@ -43,6 +44,7 @@ private:
     StreamFormat FFormat;
     std::unique_ptr<TestCard> FCard;
     std::unique_ptr<VideoEncoder> FVideo;
+    std::unique_ptr<TeletextPage> FTeletext;
     std::vector<std::unique_ptr<Audio>> FAudio;
     int64_t FSamplesDone = 0;
     uint32_t FScrambleSeed;

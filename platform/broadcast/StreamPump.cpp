@@ -1,30 +1,61 @@
 #include "broadcast/StreamPump.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "win/Clock.h"
+#include "win/KernelObject.h"
+#include "win/Synch.h"
+
 namespace broadcast
 {
+StreamPump::StreamPump() : FStopEvent(CreateEvent(nullptr, TRUE, FALSE, nullptr))
+{
+    if (!FStopEvent)
+        throw std::runtime_error("StreamPump: cannot create its stop event");
+}
+
 StreamPump::~StreamPump()
 {
     Stop();
+    CloseHandle(FStopEvent);
 }
 
-void StreamPump::Start(const Clock& clock, bool realTime, StepFunction step)
+void StreamPump::Start(bool realTime, StepFunction step)
 {
     Stop();
     FStop = false;
-    FThread = std::thread([this, &clock, realTime, step = std::move(step)] {
-        const int64_t origin = clock.NowMicroseconds();
-        while (!FStop)
+    ResetEvent(FStopEvent);
+    const ULONGLONG origin = GetTickCount64();
+    FThread = std::thread([this, realTime, origin, step = std::move(step)] { Run(realTime, origin, step); });
+}
+
+void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step)
+{
+    while (!FStop)
+    {
+        const int64_t reachedUs = step();
+        if (!realTime)
+            continue;
+        // The next step starts where this one ended: wait until the clock gets there, rounding
+        // up so that a step is never handed over before its time.
+        const ULONGLONG due = originMs + static_cast<ULONGLONG>((reachedUs + 999) / 1000);
+        for (;;)
         {
-            const int64_t reached = step();
-            if (realTime && !FStop)
-                clock.SleepUntil(origin + reached);
+            const ULONGLONG now = GetTickCount64();
+            if (now >= due || FStop)
+                break;
+            const ULONGLONG wait = std::min<ULONGLONG>(due - now, 0x7FFFFFFF);
+            if (WaitForSingleObject(FStopEvent, static_cast<DWORD>(wait)) == WAIT_OBJECT_0)
+                return;
         }
-    });
+    }
 }
 
 void StreamPump::Stop()
 {
     FStop = true;
+    SetEvent(FStopEvent);
     if (FThread.joinable())
         FThread.join();
 }

@@ -1,12 +1,13 @@
 #pragma once
-// Runs a generator on its own thread and paces it on a clock: each step is handed over when the
-// clock reaches the stream time it starts at, or at once when running as fast as possible.
+// Runs a generator on its own thread and paces it on the system's clock (win/Clock.h): each step
+// is handed over when the tick count reaches the stream time it starts at, or at once when running
+// as fast as possible. A test that installs a fake clock drives a real-time pump by advancing it.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <thread>
 
-#include "broadcast/Clock.h"
+#include "win/WinTypes.h"
 
 namespace broadcast
 {
@@ -16,19 +17,22 @@ public:
     // Produces and delivers one step; returns the stream time in microseconds its end reaches.
     using StepFunction = std::function<int64_t()>;
 
-    StreamPump() = default;
+    StreamPump();
     ~StreamPump();
     StreamPump(const StreamPump&) = delete;
     StreamPump& operator=(const StreamPump&) = delete;
 
-    // realTime false: no waiting at all. The clock must outlive the pump.
-    void Start(const Clock& clock, bool realTime, StepFunction step);
-    // Stops after the step in progress and joins the thread.
+    // realTime false: no waiting at all. Stream time 0 is the tick count at this call.
+    void Start(bool realTime, StepFunction step);
+    // Stops after the step in progress (a wait for the next step ends at once) and joins the thread.
     void Stop();
     bool Running() const { return FThread.joinable(); }
 
 private:
+    void Run(bool realTime, ULONGLONG originMs, const StepFunction& step);
+
     std::thread FThread;
     std::atomic<bool> FStop{false};
+    HANDLE FStopEvent = nullptr; // set by Stop: wakes a wait for the next step
 };
 } // namespace broadcast

@@ -94,11 +94,13 @@ void TsPacketizer::AddSection(uint16_t pid, const std::vector<uint8_t>& section)
 }
 
 void TsPacketizer::AddPes(uint16_t pid, uint8_t streamId, const uint8_t* data, std::size_t size, int64_t pts,
-                          std::optional<int64_t> dts, std::optional<int64_t> pcr, bool randomAccess)
+                          std::optional<int64_t> dts, std::optional<int64_t> pcr, bool randomAccess,
+                          std::size_t headerStuffing)
 {
     std::vector<uint8_t> pes;
-    pes.reserve(size + 19);
-    const std::size_t headerData = dts ? 10 : 5;
+    pes.reserve(size + 19 + headerStuffing);
+    const std::size_t timestamps = dts ? 10 : 5;
+    const std::size_t headerData = timestamps + headerStuffing;
     const std::size_t length = 3 + headerData + size;
     pes.insert(pes.end(), {0x00, 0x00, 0x01, streamId});
     // Video may exceed what the length field holds: 0 means unbounded there.
@@ -111,6 +113,7 @@ void TsPacketizer::AddPes(uint16_t pid, uint8_t streamId, const uint8_t* data, s
     PutTimestamp(pes, dts ? 0x3 : 0x2, pts);
     if (dts)
         PutTimestamp(pes, 0x1, *dts);
+    pes.insert(pes.end(), headerStuffing, 0xFF);
     pes.insert(pes.end(), data, data + size);
     AddPayload(pid, pes.data(), pes.size(), true, pcr, randomAccess, 0, false);
 }

@@ -20,10 +20,11 @@ public:
 
     void AddSection(uint16_t pid, const std::vector<uint8_t>& section);
     // One PES packet; pts/dts in 90 kHz units; pcr in 27 MHz units goes into the first packet's
-    // adaptation field; randomAccess marks an entry point (I-frame).
+    // adaptation field; randomAccess marks an entry point (I-frame); headerStuffing pads the PES
+    // header with that many bytes (teletext wants a header of 45 bytes).
     void AddPes(uint16_t pid, uint8_t streamId, const uint8_t* data, std::size_t size, int64_t pts,
                 std::optional<int64_t> dts = std::nullopt, std::optional<int64_t> pcr = std::nullopt,
-                bool randomAccess = false);
+                bool randomAccess = false, std::size_t headerStuffing = 0);
     // Payload bytes sent as they are with the scrambling bits set (a service without its key).
     void AddScrambled(uint16_t pid, const uint8_t* data, std::size_t size, std::optional<int64_t> pcr);
 

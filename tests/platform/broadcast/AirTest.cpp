@@ -141,6 +141,13 @@ TEST(DescriptionTest, DefaultDescriptionHasEveryDeviceKind)
 TEST(DescriptionTest, BrokenDescriptionsGiveAClearError)
 {
     const std::string head = "<Broadcast><Devices>";
+    // An ATSC multiplex of two channels with the given extra attributes.
+    const auto atsc = [](const std::string& attributes) {
+        return "<Broadcast><Air><Network standard=\"ATSC\" id=\"0\" name=\"n\"><Multiplex frequency=\"1\" channel=\"33\" "
+               "tsid=\"1\" strength=\"0\" quality=\"0\" " + attributes + ">"
+               "<Service id=\"1\" name=\"a\" major=\"2\" minor=\"1\" type=\"tv\" languages=\"eng\"/>"
+               "<Service id=\"2\" name=\"b\" major=\"2\" minor=\"2\" type=\"tv\" languages=\"eng\"/></Multiplex></Network></Air></Broadcast>";
+    };
     struct Row
     {
         std::string Text;
@@ -156,6 +163,13 @@ TEST(DescriptionTest, BrokenDescriptionsGiveAClearError)
         {"<Broadcast><Air><Network standard=\"DVB-T\" id=\"1\" name=\"n\"><Multiplex frequency=\"1\" bandwidth=\"8\" tsid=\"1\" strength=\"0\" quality=\"0\">"
          "<Service id=\"1\" name=\"s\" provider=\"p\" type=\"tv\" languages=\"deu\" schedule=\"none\"/></Multiplex></Network></Air></Broadcast>",
          "unknown schedule \"none\""},
+        {atsc("vctOrder=\"2 1 3\""), "names \"3\", which is no service"},
+        {atsc("vctOrder=\"2 2\""), "names service 2 twice"},
+        {atsc("vctOrder=\"2\""), "must name every service"},
+        {atsc("sdt=\"false\""), "an ATSC multiplex carries no SDT"},
+        {"<Broadcast><Air><Schedule name=\"s\" days=\"1\" duration=\"60\"><Programme><Text lang=\"eng\" title=\"t\" "
+         "description=\"d\" extended=\"" + std::string(1001, 'x') + "\"/></Programme></Schedule></Air></Broadcast>",
+         "\"extended\" is longer than 1000 bytes"},
     };
     for (const Row& row : rows)
     {
