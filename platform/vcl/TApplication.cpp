@@ -1,0 +1,431 @@
+#include "vcl/TApplication.h"
+
+#include "vcl/Exception.h"
+#include "vcl/SysUtilsParams.h"
+#include "vcl/TCustomForm.h"
+#include "vcl/TDataModule.h"
+#include "vcl/THintWindow.h"
+#include "vcl/TIcon.h"
+#include "vcl/TScreen.h"
+#include "vcl/TThread.h"
+#include "win/Activation.h"
+#include "win/Input.h"
+#include "win/MessageQueue.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+TApplication* Application = new TApplication(nullptr);
+
+namespace
+{
+LRESULT ApplicationWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_CLOSE)
+    {
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    }
+    return DefWindowProc(Wnd, Msg, WParam, LParam);
+}
+} // namespace
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>())
+{
+}
+
+TApplication::~TApplication()
+{
+    FHintWindow.reset();
+    if (FHandle)
+        DestroyWindow(FHandle);
+}
+
+void TApplication::Initialize()
+{
+    Handle();
+}
+
+HWND TApplication::Handle()
+{
+    if (!FHandle)
+    {
+        static bool Registered = false;
+        if (!Registered)
+        {
+            WNDCLASS Class;
+            Class.lpfnWndProc = &ApplicationWindowProc;
+            Class.lpszClassName = "TApplication";
+            RegisterClass(&Class);
+            Registered = true;
+        }
+        FHandle = CreateWindowEx(0, "TApplication", FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 nullptr, nullptr);
+    }
+    return FHandle;
+}
+
+void TApplication::SetTitle(const String& Value)
+{
+    FTitle = Value;
+    if (FHandle)
+        SetWindowText(FHandle, Value.c_str());
+}
+
+String TApplication::ExeName() const
+{
+    return ParamStr(0);
+}
+
+void TApplication::AdoptForm(TComponent* Instance)
+{
+    if (auto* Form = dynamic_cast<TCustomForm*>(Instance))
+    {
+        if (!FMainForm)
+        {
+            FMainForm = Form;
+            Form->HandleNeeded();
+        }
+        Form->DoCreate();
+    }
+    else if (auto* Module = dynamic_cast<TDataModule*>(Instance))
+        Module->DoCreate();
+}
+
+void TApplication::Run()
+{
+    FRunning = true;
+    if (FMainForm && FShowMainForm)
+    {
+        ShowWindow(Handle(), SW_SHOWNA);
+        FMainForm->Show();
+    }
+    while (!FTerminated)
+    {
+        try
+        {
+            HandleMessage();
+        }
+        catch (...)
+        {
+            HandleException(this);
+        }
+    }
+    FRunning = false;
+}
+
+void TApplication::Terminate()
+{
+    if (FTerminated)
+        return;
+    FTerminated = true;
+    PostQuitMessage(0);
+}
+
+bool TApplication::IsKeyMsg(MSG& Msg)
+{
+    if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST)
+        return false;
+    HWND Wnd = Msg.hwnd;
+    TWinControl* Control = nullptr;
+    while (Wnd && !(Control = FindControl(Wnd)))
+        Wnd = GetParent(Wnd);
+    if (!Control)
+        return false;
+    // The control sees the key as a notification first (shortcuts, Tab navigation).
+    return Control->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+}
+
+bool TApplication::ProcessMessage(MSG& Msg)
+{
+    if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (Msg.message == WM_QUIT)
+    {
+        FTerminated = true;
+        return true;
+    }
+    bool Handled = false;
+    if (OnMessage)
+        OnMessage(Msg, Handled);
+    if (!Handled && !IsKeyMsg(Msg))
+    {
+        TranslateMessage(&Msg);
+        DispatchMessage(&Msg);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG Msg;
+    while (ProcessMessage(Msg))
+    {
+    }
+}
+
+void TApplication::HandleMessage()
+{
+    MSG Msg;
+    if (!ProcessMessage(Msg))
+        Idle();
+}
+
+void TApplication::UpdateActions()
+{
+    if (!Screen)
+        return;
+    for (int I = 0; I < Screen->FormCount(); ++I)
+    {
+        TCustomForm* Form = Screen->Forms(I);
+        if (!Form->Visible())
+            continue;
+        std::vector<TControl*> Pending{Form};
+        while (!Pending.empty())
+        {
+            TControl* Control = Pending.back();
+            Pending.pop_back();
+            Control->InitiateAction();
+            if (auto* Win = dynamic_cast<TWinControl*>(Control))
+                for (int J = 0; J < Win->ControlCount(); ++J)
+                    Pending.push_back(Win->Controls(J));
+        }
+    }
+}
+
+void TApplication::Idle()
+{
+    bool Done = true;
+    try
+    {
+        if (OnIdle)
+            OnIdle(this, Done);
+        if (Done)
+            UpdateActions();
+    }
+    catch (...)
+    {
+        HandleException(this);
+    }
+    CheckSynchronize();
+    if (Done)
+        WaitMessage();
+}
+
+void TApplication::Minimize()
+{
+    if (FMainForm && FMainForm->HandleAllocated())
+        ShowWindow(FMainForm->Handle(), SW_MINIMIZE);
+    if (OnMinimize)
+        OnMinimize(this);
+}
+
+void TApplication::Restore()
+{
+    if (FMainForm && FMainForm->HandleAllocated() && IsIconic(FMainForm->Handle()))
+        ShowWindow(FMainForm->Handle(), SW_RESTORE);
+    if (OnRestore)
+        OnRestore(this);
+}
+
+void TApplication::BringToFront()
+{
+    TCustomForm* Form = Screen ? Screen->ActiveForm() : nullptr;
+    if (!Form)
+        Form = FMainForm;
+    if (Form && Form->HandleAllocated())
+        SetForegroundWindow(Form->Handle());
+}
+
+void TApplication::NormalizeTopMosts()
+{
+    if (FTopMostLevel++ > 0 || !Screen)
+        return;
+    FTopMostList.clear();
+    for (int I = 0; I < Screen->FormCount(); ++I)
+    {
+        TCustomForm* Form = Screen->Forms(I);
+        if (Form->HandleAllocated() && IsWindowVisible(Form->Handle()) &&
+            (GetWindowLong(Form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST))
+        {
+            FTopMostList.push_back(Form->Handle());
+            SetWindowPos(Form->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+}
+
+void TApplication::RestoreTopMosts()
+{
+    if (FTopMostLevel == 0 || --FTopMostLevel > 0)
+        return;
+    for (HWND Wnd : FTopMostList)
+        if (IsWindow(Wnd))
+            SetWindowPos(Wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    FTopMostList.clear();
+}
+
+void TApplication::HandleException(TObject* Sender)
+{
+    try
+    {
+        throw;
+    }
+    catch (Exception& E)
+    {
+        if (OnException)
+            OnException(Sender, &E);
+        else
+            ShowException(&E);
+    }
+    catch (std::exception& E)
+    {
+        Exception Wrapped(E.what());
+        if (OnException)
+            OnException(Sender, &Wrapped);
+        else
+            ShowException(&Wrapped);
+    }
+}
+
+void TApplication::ShowException(Exception* E)
+{
+    // Without a message box of its own yet the text goes to the error stream.
+    std::fprintf(stderr, "%s\n", E->Message().c_str());
+}
+
+void TApplication::SetShowHint(bool Value)
+{
+    FShowHint = Value;
+    if (!Value)
+        CancelHint();
+}
+
+void TApplication::HintTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (Application)
+        Application->HintTimerExpired();
+}
+
+void TApplication::HintTimerExpired()
+{
+    if (FHintTimer)
+    {
+        KillTimer(nullptr, FHintTimer);
+        FHintTimer = 0;
+    }
+    if (FHintWindow && FHintWindow->Visible())
+    {
+        HideHint();
+        return;
+    }
+    POINT P;
+    GetCursorPos(&P);
+    ActivateHint(TPoint(P.x, P.y));
+}
+
+void TApplication::ActivateHint(const TPoint& CursorPos)
+{
+    TControl* Control = FindDragTarget(CursorPos, true);
+    if (!Control || !FShowHint)
+        return;
+    // The nearest control (itself or a parent) that has a hint and shows hints.
+    TControl* HintControl = Control;
+    while (HintControl && (HintControl->Hint().empty() || !HintControl->ShowHint()))
+        HintControl = HintControl->Parent();
+    if (!HintControl)
+        return;
+    THintInfo Info;
+    Info.HintControl = HintControl;
+    Info.CursorPos = HintControl->ScreenToClient(CursorPos);
+    Info.HintPos = TPoint(CursorPos.x, CursorPos.y + 20);
+    Info.HintMaxWidth = 300;
+    Info.HintStr = HintControl->Hint();
+    Info.CursorRect = HintControl->ClientRect();
+    Info.HideTimeout = FHintHidePause;
+    if (HintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info)) != 0 || Info.HintStr.empty())
+        return;
+    if (!FHintWindow)
+        FHintWindow = std::make_unique<THintWindow>(nullptr);
+    TRect R = FHintWindow->CalcHintRect(Info.HintMaxWidth, Info.HintStr);
+    R = TRect(Info.HintPos.x, Info.HintPos.y, Info.HintPos.x + R.Width(), Info.HintPos.y + R.Height());
+    FHintWindow->ActivateHint(R, Info.HintStr);
+    FHintControl = HintControl;
+    if (OnHint)
+        OnHint(this);
+    if (Info.HideTimeout > 0)
+        FHintTimer = SetTimer(nullptr, 0, static_cast<UINT>(Info.HideTimeout), &TApplication::HintTimerProc);
+}
+
+void TApplication::HideHint()
+{
+    if (FHintWindow)
+    {
+        FHintWindow->SetVisible(false);
+        FHintWindow->ReleaseHandle();
+    }
+}
+
+void TApplication::CancelHint()
+{
+    if (FHintTimer)
+    {
+        KillTimer(nullptr, FHintTimer);
+        FHintTimer = 0;
+    }
+    HideHint();
+    FHintControl = nullptr;
+}
+
+void TApplication::HintMouseMessage(TControl* Control, TMessage& Message)
+{
+    if (Message.Msg != WM_MOUSEMOVE)
+    {
+        if (Message.Msg != WM_MOUSEMOVE)
+            CancelHint();
+        return;
+    }
+    if (Control == FHintControl)
+        return;
+    CancelHint();
+    if (FShowHint && !Control->Hint().empty() && Control->ShowHint())
+    {
+        FHintControl = Control;
+        FHintTimer = SetTimer(nullptr, 0, static_cast<UINT>(FHintPause > 0 ? FHintPause : 1),
+                              &TApplication::HintTimerProc);
+    }
+}
+
+void TApplication::TrackMouseControl(TWinControl* Window, TMessage& Message)
+{
+    if (Message.Msg != WM_MOUSEMOVE)
+        return;
+    const TPoint Pos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    TControl* Control = Window->ControlAtPos(Pos, false);
+    if (!Control)
+        Control = Window;
+    if (Control == FMouseControl)
+        return;
+    TControl* Old = FMouseControl;
+    FMouseControl = Control;
+    if (Old)
+        Old->Perform(CM_MOUSELEAVE, 0, 0);
+    Control->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void TApplication::ControlDestroyed(TControl* Control)
+{
+    if (FMouseControl == Control)
+        FMouseControl = nullptr;
+    if (FHintControl == Control)
+        CancelHint();
+}
+
+void TApplication::FormDestroyed(TCustomForm* Form)
+{
+    if (FMainForm == Form)
+        FMainForm = nullptr;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The application: its hidden taskbar window (Handle), the main form, the message loop (Run,
+// a re-entrant ProcessMessages and HandleMessage), the OnMessage handler that sees every queued
+// message first and can mark it handled, exception handling, hints, and idle-time action updates.
+
+#include "vcl/TComponent.h"
+#include "vcl/VclMessages.h"
+#include "vcl/ControlTypes.h"
+
+#include <exception>
+#include <memory>
+
+class TCustomForm;
+class TControl;
+class TWinControl;
+class TIcon;
+class THintWindow;
+class Exception;
+
+using TMessageEvent = TClosure<void(MSG& Msg, bool& Handled)>;
+using TExceptionEvent = TClosure<void(TObject* Sender, Exception* E)>;
+using TIdleEvent = TClosure<void(TObject* Sender, bool& Done)>;
+
+class TApplication : public TComponent
+{
+public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    void Initialize();
+    const String& Title() const { return FTitle; }
+    void SetTitle(const String& Value);
+    String ExeName() const;
+    HWND Handle();
+    TIcon* Icon() const { return FIcon.get(); }
+    TCustomForm* MainForm() const { return FMainForm; }
+    bool ShowMainForm() const { return FShowMainForm; }
+    void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+
+    // Makes a form owned by the application and runs its OnCreate; the first becomes MainForm.
+    template <class T>
+    void CreateForm(T*& Reference)
+    {
+        Reference = new T(this);
+        AdoptForm(Reference);
+    }
+    void AdoptForm(TComponent* Instance);
+
+    // Shows the main form and handles messages until Terminate (or the main form closes).
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // Handles every waiting message, then returns. May be called from any depth of handlers.
+    void ProcessMessages();
+    // Handles one message, or idles (and waits) when there is none.
+    void HandleMessage();
+
+    void Minimize();
+    void Restore();
+    void BringToFront();
+    // Takes the topmost state off the program's topmost windows (nesting), and puts it back.
+    void NormalizeTopMosts();
+    void RestoreTopMosts();
+
+    // Handles the exception being handled now: OnException, else ShowException.
+    void HandleException(TObject* Sender);
+    void ShowException(Exception* E);
+
+    int HintPause() const { return FHintPause; }
+    void SetHintPause(int Value) { FHintPause = Value; }
+    int HintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(int Value) { FHintHidePause = Value; }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    // Shows the hint of the control under a screen point now.
+    void ActivateHint(const TPoint& CursorPos);
+    void CancelHint();
+    void HideHint();
+    // The hint window while a hint shows (null otherwise).
+    THintWindow* HintWindow() const { return FHintWindow.get(); }
+
+    TMessageEvent OnMessage;
+    TExceptionEvent OnException;
+    TIdleEvent OnIdle;
+    TNotifyEvent OnMinimize;
+    TNotifyEvent OnRestore;
+    TNotifyEvent OnHint;
+
+    // Bookkeeping the controls call.
+    void ControlDestroyed(TControl* Control);
+    void FormDestroyed(TCustomForm* Form);
+    void HintMouseMessage(TControl* Control, TMessage& Message);
+    void TrackMouseControl(TWinControl* Window, TMessage& Message);
+
+private:
+    bool ProcessMessage(MSG& Msg);
+    bool IsKeyMsg(MSG& Msg);
+    void Idle();
+    void UpdateActions();
+    void HintTimerExpired();
+    static void HintTimerProc(HWND, UINT, UINT_PTR, DWORD);
+
+    String FTitle;
+    HWND FHandle = nullptr;
+    std::unique_ptr<TIcon> FIcon;
+    TCustomForm* FMainForm = nullptr;
+    bool FShowMainForm = true;
+    bool FTerminated = false;
+    bool FRunning = false;
+    int FHintPause = 500;
+    int FHintHidePause = 2500;
+    bool FShowHint = true;
+    TControl* FHintControl = nullptr;
+    TControl* FMouseControl = nullptr;
+    UINT_PTR FHintTimer = 0;
+    std::unique_ptr<THintWindow> FHintWindow;
+    int FTopMostLevel = 0;
+    std::vector<HWND> FTopMostList;
+};
+
+extern TApplication* Application;

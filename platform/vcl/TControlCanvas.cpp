@@ -1,0 +1,53 @@
+#include "vcl/TControlCanvas.h"
+
+#include "vcl/TWinControl.h"
+#include "win/Painting.h"
+#include "gdi/DeviceContext.h"
+
+TControlCanvas::~TControlCanvas()
+{
+    FreeHandle();
+}
+
+void TControlCanvas::SetControl(TControl* Value)
+{
+    if (FControl == Value)
+        return;
+    FreeHandle();
+    FControl = Value;
+}
+
+void TControlCanvas::FreeHandle()
+{
+    if (!FDeviceContext)
+        return;
+    if (Handle() == FDeviceContext)
+        SetHandle(nullptr);
+    ReleaseDC(FWindowHandle, FDeviceContext);
+    FDeviceContext = nullptr;
+    FWindowHandle = nullptr;
+}
+
+void TControlCanvas::CreateHandle()
+{
+    if (!FControl)
+        return;
+    TWinControl* Window = dynamic_cast<TWinControl*>(FControl);
+    TPoint Offset(0, 0);
+    if (!Window)
+    {
+        Window = FControl->Parent();
+        if (!Window)
+            return;
+        const TPoint ClientOffset = Window->ClientOffset();
+        Offset = TPoint(ClientOffset.x + FControl->Left(), ClientOffset.y + FControl->Top());
+    }
+    else
+        Offset = Window->ClientOffset();
+    FWindowHandle = Window->Handle();
+    FDeviceContext = GetDC(FWindowHandle);
+    if (!FDeviceContext)
+        return;
+    SetViewportOrgEx(FDeviceContext, Offset.x, Offset.y, nullptr);
+    SetHandle(FDeviceContext);
+}

@@ -1,0 +1,164 @@
+#include "vcl/TPopupMenu.h"
+
+#include "vcl/TApplication.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenuWindow.h"
+#include "win/Input.h"
+#include "win/MessageQueue.h"
+
+#include <memory>
+#include <vector>
+
+void TPopupMenu::DoPopup(TObject* Sender)
+{
+    if (OnPopup)
+        OnPopup(Sender);
+}
+
+void TPopupMenu::CloseMenu()
+{
+    if (FShowing)
+        FCloseRequested = true;
+}
+
+void TPopupMenu::Popup(int X, int Y)
+{
+    if (FShowing)
+        return;
+    DoPopup(this);
+    UpdateItems();
+    FShowing = true;
+    FCloseRequested = false;
+    if (Application)
+        Application->CancelHint();
+
+    std::vector<std::unique_ptr<TPopupMenuWindow>> Windows;
+    Windows.push_back(std::make_unique<TPopupMenuWindow>(Items(), Images()));
+    Windows.back()->ShowAt(X, Y);
+    TMenuItem* Chosen = nullptr;
+    bool Done = false;
+
+    auto OpenSubmenu = [&Windows](TPopupMenuWindow* Owner, int Index) {
+        TMenuItem* Item = Owner->VisibleItems()[static_cast<size_t>(Index)];
+        Windows.push_back(std::make_unique<TPopupMenuWindow>(Item, Owner->Images()));
+        const TRect R = Owner->ItemRect(Index);
+        const TPoint P = Owner->ClientToScreen(TPoint(R.right, R.top));
+        Windows.back()->ShowAt(P.x, P.y - 2);
+        Windows.back()->SelectNextItem(true);
+    };
+    // Chooses the highlighted item of the deepest window: a submenu opens, a command ends the menu.
+    auto Choose = [&](TPopupMenuWindow* Window, int Index) {
+        if (Index < 0)
+            return;
+        TMenuItem* Item = Window->VisibleItems()[static_cast<size_t>(Index)];
+        if (!Item->Enabled())
+            return;
+        if (Item->Count() > 0)
+        {
+            while (Windows.back().get() != Window)
+                Windows.pop_back();
+            OpenSubmenu(Window, Index);
+            return;
+        }
+        Chosen = Item;
+        Done = true;
+    };
+    auto WindowAt = [&Windows](POINT P) -> TPopupMenuWindow* {
+        for (auto It = Windows.rbegin(); It != Windows.rend(); ++It)
+            if ((*It)->BoundsRect().Contains(TPoint(P.x, P.y)))
+                return It->get();
+        return nullptr;
+    };
+
+    while (!Done && !FCloseRequested && !(Application && Application->Terminated()))
+    {
+        MSG Msg;
+        if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            WaitMessage();
+            continue;
+        }
+        if (Msg.message == WM_QUIT)
+        {
+            PostQuitMessage(static_cast<int>(Msg.wParam));
+            break;
+        }
+        TPopupMenuWindow* Top = Windows.back().get();
+        switch (Msg.message)
+        {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            switch (Msg.wParam)
+            {
+            case VK_UP:
+                Top->SelectNextItem(false);
+                break;
+            case VK_DOWN:
+                Top->SelectNextItem(true);
+                break;
+            case VK_RIGHT:
+                if (Top->Selected() >= 0 && Top->VisibleItems()[static_cast<size_t>(Top->Selected())]->Count() > 0)
+                    Choose(Top, Top->Selected());
+                break;
+            case VK_RETURN:
+            case VK_SPACE:
+                Choose(Top, Top->Selected());
+                break;
+            case VK_LEFT:
+                if (Windows.size() > 1)
+                    Windows.pop_back();
+                break;
+            case VK_ESCAPE:
+                if (Windows.size() > 1)
+                    Windows.pop_back();
+                else
+                    Done = true;
+                break;
+            case VK_MENU:
+            case VK_F10:
+                Done = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        {
+            TPopupMenuWindow* Window = WindowAt(Msg.pt);
+            if (!Window)
+            {
+                if (Msg.message != WM_MOUSEMOVE && Msg.message != WM_LBUTTONUP && Msg.message != WM_RBUTTONUP)
+                    Done = true;
+                break;
+            }
+            const TPoint P = Window->ScreenToClient(TPoint(Msg.pt.x, Msg.pt.y));
+            const int Index = Window->ItemAtPos(P.y);
+            Window->SetSelected(Index);
+            if (Msg.message == WM_LBUTTONUP || Msg.message == WM_RBUTTONUP)
+                Choose(Window, Index);
+            break;
+        }
+        default:
+            TranslateMessage(&Msg);
+            DispatchMessage(&Msg);
+            break;
+        }
+    }
+    Windows.clear();
+    FShowing = false;
+    FCloseRequested = false;
+    if (Chosen)
+        Chosen->Click();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A menu that pops up at a screen point (a control's right click when AutoPopup, or Popup in
+// code). It shows a window of its own and runs until an item is chosen (mouse or Up/Down/Enter,
+// Right/Left for submenus) or the menu is dismissed (Esc, a click outside); the chosen item's
+// Click runs after the window closed.
+
+#include "vcl/TMenu.h"
+
+class TPopupMenu : public TMenu
+{
+public:
+    explicit TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+    bool AutoPopup() const { return FAutoPopup; }
+    void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+    TComponent* PopupComponent() const { return FPopupComponent; }
+    void SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
+
+    virtual void Popup(int X, int Y);
+    // Closes a menu that is showing (nothing chosen).
+    void CloseMenu();
+
+    TNotifyEvent OnPopup;
+
+protected:
+    virtual void DoPopup(TObject* Sender);
+
+private:
+    bool FAutoPopup = true;
+    TComponent* FPopupComponent = nullptr;
+    bool FShowing = false;
+    bool FCloseRequested = false;
+};
