@@ -756,3 +756,9 @@ TListItem* TCustomListView::TopItem() const
     }
     return nullptr;
 }
+
+void TCustomListView::ColClick(TListColumn* Column)
+{
+    if (FColumnClick && OnColumnClick)
+        OnColumnClick(this, Column);
+}
