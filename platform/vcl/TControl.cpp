@@ -159,7 +159,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     InvalidateControl(Visible(), false);
     UpdateAnchorRules();
     if (Resized)
+    {
+        if (auto* Win = dynamic_cast<TWinControl*>(this))
+            Win->Realign();
         Resize();
+    }
     RequestAlign();
 }
 

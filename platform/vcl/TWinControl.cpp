@@ -179,6 +179,8 @@ void TWinControl::CreateParams(TCreateParams& Params)
         Params.Style |= WS_DISABLED;
     if (FTabStop)
         Params.Style |= WS_TABSTOP;
+    if (Visible())
+        Params.Style |= WS_VISIBLE;
     const TRect R = FParent ? FParent->ChildWindowRect(this) : BoundsRect();
     Params.X = R.left;
     Params.Y = R.top;
@@ -208,7 +210,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 {
     FDefWndProc = &DefWindowProc;
     CreationControl = this;
-    const DWORD Style = Params.Style & ~WS_VISIBLE;
+    // A child window shows with its parent; a top-level window waits for Show.
+    const DWORD Style = (Params.Style & WS_CHILD) ? Params.Style : (Params.Style & ~WS_VISIBLE);
     HWND Wnd = CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Style, Params.X,
                               Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr,
                               Params.Param);
@@ -218,8 +221,6 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
         FHandle = Wnd;
         Windows()[Wnd] = this;
     }
-    if (FHandle && (Params.Style & WS_VISIBLE) == 0 && Showing() && (Params.Style & WS_CHILD))
-        ShowWindow(FHandle, SW_SHOWNA);
 }
 
 void TWinControl::DestroyWnd()

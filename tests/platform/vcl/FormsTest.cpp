@@ -1,0 +1,429 @@
+#include "display/Display.h"
+#include "vcl/TAction.h"
+#include "vcl/TActionList.h"
+#include "vcl/TApplication.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TCustomControl.h"
+#include "vcl/TForm.h"
+#include "vcl/TGraphicControl.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TTimer.h"
+#include "vcl/ShortCuts.h"
+#include "win/Activation.h"
+#include "win/Input.h"
+#include "win/MessageQueue.h"
+#include "win/Thread.h"
+#include "win/WindowMessaging.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+class FormsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
+    void TearDown() override
+    {
+        Application->OnMessage = nullptr;
+        Application->ProcessMessages();
+    }
+};
+
+// A button-like control: a click sets its form's ModalResult.
+class TTestButton : public TCustomControl
+{
+public:
+    explicit TTestButton(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+    TModalResult ModalResult = mrNone;
+
+protected:
+    void Click() override
+    {
+        TCustomControl::Click();
+        if (TCustomForm* Form = GetParentForm(); Form && ModalResult != mrNone)
+            Form->SetModalResult(ModalResult);
+    }
+    void Paint() override
+    {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+class TTestBox : public TGraphicControl
+{
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint() override
+    {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+// Handles messages until Done or the step budget is spent (a wait with ProcessMessages inside).
+template <class F>
+bool WaitUntil(F Done)
+{
+    for (int I = 0; I < 2000 && !Done(); ++I)
+    {
+        Application->ProcessMessages();
+        if (!Done())
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return Done();
+}
+
+void Click(TControl* Control)
+{
+    const TPoint P = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
+    WinInput::InjectMouseMove(P.x, P.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+}
+
+void Press(UINT Key)
+{
+    WinInput::InjectKey(Key, true);
+    WinInput::InjectKey(Key, false);
+}
+} // namespace
+
+TEST_F(FormsTest, ProcessMessagesNestedThreeDeepKeepsTimersAndPostedMessagesFlowing)
+{
+    TTimer Timer(nullptr);
+    int Ticks = 0;
+    Timer.SetInterval(10);
+    Timer.SetOnTimer([&](TObject*) { ++Ticks; });
+    std::vector<int> Posted;
+    bool Inner = false;
+    // Each level posts work that opens the next wait; the innermost waits for timer ticks and
+    // for work posted while it runs.
+    std::function<void(int)> Level = [&](int Depth) {
+        if (Depth == 3)
+        {
+            const int Start = Ticks;
+            PostWorkToThread(GetCurrentThreadId(), [&] { Posted.push_back(3); });
+            Inner = WaitUntil([&] { return Ticks >= Start + 3 && !Posted.empty() && Posted.back() == 3; });
+            return;
+        }
+        bool Done = false;
+        PostWorkToThread(GetCurrentThreadId(), [&, Depth] {
+            Posted.push_back(Depth);
+            Level(Depth + 1);
+            Done = true;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return Done; }));
+    };
+    Level(0);
+    EXPECT_TRUE(Inner);
+    EXPECT_EQ(Posted, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(FormsTest, MessageHookStackLastPushedSeesFirstAndHandledStopsDispatch)
+{
+    // The program keeps a stack of saved handlers: a push saves OnMessage and installs a new one.
+    std::vector<TMessageEvent> Saved;
+    auto Push = [&](TMessageEvent Handler) {
+        Saved.push_back(Application->OnMessage);
+        Application->OnMessage = Handler;
+    };
+    auto Pop = [&] {
+        Application->OnMessage = Saved.back();
+        Saved.pop_back();
+    };
+    TForm Form(nullptr);
+    Form.HandleNeeded();
+    std::vector<String> Seen;
+    int Dispatched = 0;
+    Form.SetWindowProc([&](TMessage& M) {
+        if (M.Msg == WM_USER + 5)
+            ++Dispatched;
+        Form.WndProc(M);
+    });
+    Push([&](MSG& M, bool&) {
+        if (M.message == WM_USER + 5)
+            Seen.push_back("outer");
+    });
+    Push([&](MSG& M, bool& Handled) {
+        if (M.message == WM_USER + 5)
+        {
+            Seen.push_back("inner");
+            Handled = M.wParam == 1;
+        }
+    });
+    PostMessage(Form.Handle(), WM_USER + 5, 1, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(Seen, (std::vector<String>{"inner"}));
+    EXPECT_EQ(Dispatched, 0);
+    Pop();
+    PostMessage(Form.Handle(), WM_USER + 5, 1, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(Seen, (std::vector<String>{"inner", "outer"}));
+    EXPECT_EQ(Dispatched, 1);
+    Pop();
+    EXPECT_FALSE(Application->OnMessage);
+}
+
+TEST_F(FormsTest, ModalDialogInsideNestedWaitReturnsTheButtonsModalResult)
+{
+    struct Case
+    {
+        bool RefuseFirst;    // OnCloseQuery says no once
+        bool KeepOpenFirst;  // the click handler resets ModalResult to mrNone once
+    };
+    for (const Case& C : {Case{false, false}, Case{true, false}, Case{false, true}})
+    {
+        auto Dialog = std::make_unique<TForm>(nullptr);
+        Dialog->SetBounds(100, 100, 200, 150);
+        auto* Ok = new TTestButton(Dialog.get());
+        Ok->SetParent(Dialog.get());
+        Ok->SetBounds(20, 20, 80, 30);
+        Ok->ModalResult = mrOk;
+        int Queries = 0, Clicks = 0;
+        Dialog->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = !(C.RefuseFirst && Queries++ == 0); };
+        Ok->OnClick = [&](TObject*) {
+            if (C.KeepOpenFirst && Clicks++ == 0)
+                Ok->ModalResult = mrNone;
+            else
+                Ok->ModalResult = mrOk;
+        };
+        int Result = -1;
+        bool Done = false;
+        bool StillOpenAfterFirst = false;
+        // Timers open the dialog from inside the wait below and click its button.
+        TTimer Opener(nullptr), Clicker(nullptr);
+        Opener.SetInterval(10);
+        Opener.SetOnTimer([&](TObject*) {
+            Opener.SetEnabled(false);
+            Result = Dialog->ShowModal();
+            Done = true;
+        });
+        int Step = 0;
+        Clicker.SetInterval(40);
+        Clicker.SetOnTimer([&](TObject*) {
+            if (++Step == 1)
+                Click(Ok);
+
+            else
+            {
+                Clicker.SetEnabled(false);
+                StillOpenAfterFirst = Dialog->Visible();
+                if (StillOpenAfterFirst)
+                    Click(Ok);
+            }
+        });
+        ASSERT_TRUE(WaitUntil([&] { return Done; }));
+        EXPECT_EQ(Result, mrOk);
+        EXPECT_FALSE(Dialog->Visible());
+        EXPECT_EQ(StillOpenAfterFirst, C.RefuseFirst || C.KeepOpenFirst);
+    }
+}
+
+TEST_F(FormsTest, CloseQueryRefusalKeepsTheForm)
+{
+    TForm Form(nullptr);
+    bool Allow = false;
+    int Closed = 0;
+    Form.OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = Allow; };
+    Form.OnClose = [&](TObject*, TCloseAction& Action) {
+        ++Closed;
+        Action = caHide;
+    };
+    Form.Show();
+    Form.Close();
+    EXPECT_TRUE(Form.Visible());
+    EXPECT_EQ(Closed, 0);
+    Allow = true;
+    Form.Close();
+    EXPECT_FALSE(Form.Visible());
+    EXPECT_EQ(Closed, 1);
+}
+
+TEST_F(FormsTest, ActionEnablingReachesLinkedControlAndMenuItem)
+{
+    TForm Form(nullptr);
+    auto* List = new TActionList(&Form);
+    auto* Act = new TAction(&Form);
+    Act->SetActionList(List);
+    Act->SetCaption("Record");
+    Act->SetShortCut(TextToShortCut("Ctrl+R"));
+    int Runs = 0;
+    bool Allowed = true;
+    Act->OnExecute = [&](TObject*) { ++Runs; };
+    Act->OnUpdate = [&](TObject*) { Act->SetEnabled(Allowed); };
+    auto* Button = new TTestButton(&Form);
+    Button->SetParent(&Form);
+    Button->SetAction(Act);
+    TPopupMenu Menu(nullptr);
+    auto* Item = new TMenuItem(&Menu);
+    Menu.Items()->Add(Item);
+    Item->SetAction(Act);
+    EXPECT_EQ(Button->Caption(), "Record");
+    EXPECT_EQ(Item->Caption(), "Record");
+    EXPECT_EQ(Item->ShortCut(), scCtrl | 'R');
+
+    Act->SetEnabled(false);
+    EXPECT_FALSE(Button->Enabled());
+    EXPECT_FALSE(Item->Enabled());
+    Allowed = false;
+    EXPECT_FALSE(Act->Execute());
+    Allowed = true;
+    Act->Update();
+    EXPECT_TRUE(Button->Enabled());
+    EXPECT_TRUE(Item->Enabled());
+    Item->Click();
+    EXPECT_TRUE(Act->Execute());
+    EXPECT_EQ(Runs, 2);
+}
+
+TEST_F(FormsTest, AlignLaysOutPanelsAndFollowsResize)
+{
+    TForm Form(nullptr);
+    Form.SetBorderStyle(bsNone);
+    Form.SetBounds(0, 0, 400, 300);
+    auto Make = [&](TAlign Align, int Size) {
+        auto* Box = new TTestBox(&Form);
+        Box->SetBounds(0, 0, Size, Size);
+        Box->SetParent(&Form);
+        Box->SetAlign(Align);
+        return Box;
+    };
+    TControl* Top = Make(alTop, 40);
+    TControl* Bottom = Make(alBottom, 30);
+    TControl* Left = Make(alLeft, 50);
+    TControl* Right = Make(alRight, 60);
+    TControl* Client = Make(alClient, 10);
+    auto* Anchored = new TTestBox(&Form);
+    Anchored->SetParent(&Form);
+    Anchored->SetBounds(350, 250, 20, 20);
+    Anchored->SetAnchors(TAnchors{akRight, akBottom});
+
+    struct Expect
+    {
+        TControl* Control;
+        TRect Bounds;
+    };
+    for (const Expect& E : {Expect{Top, TRect(0, 0, 400, 40)}, Expect{Bottom, TRect(0, 270, 400, 300)},
+                            Expect{Left, TRect(0, 40, 50, 270)}, Expect{Right, TRect(340, 40, 400, 270)},
+                            Expect{Client, TRect(50, 40, 340, 270)}})
+        EXPECT_EQ(E.Control->BoundsRect(), E.Bounds);
+    Form.SetBounds(0, 0, 500, 400);
+    EXPECT_EQ(Client->BoundsRect(), TRect(50, 40, 440, 370));
+    EXPECT_EQ(Right->BoundsRect(), TRect(440, 40, 500, 370));
+    EXPECT_EQ(Anchored->BoundsRect(), TRect(450, 350, 470, 370));
+}
+
+TEST_F(FormsTest, TabMovesFocusInTabOrder)
+{
+    TForm Form(nullptr);
+    Form.SetBounds(10, 10, 300, 200);
+    std::vector<TTestButton*> Buttons;
+    for (int I = 0; I < 3; ++I)
+    {
+        auto* B = new TTestButton(&Form);
+        B->SetParent(&Form);
+        B->SetBounds(10 + I * 60, 10, 50, 30);
+        Buttons.push_back(B);
+    }
+    Buttons[2]->SetTabOrder(0); // order: 2, 0, 1
+    Buttons[1]->SetTabStop(false);
+    Form.Show();
+    Application->ProcessMessages();
+    EXPECT_TRUE(Buttons[2]->Focused());
+    Press(VK_TAB);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Buttons[0]->Focused());
+    Press(VK_TAB);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Buttons[2]->Focused());
+    EXPECT_EQ(Form.ActiveControl(), Buttons[2]);
+}
+
+TEST_F(FormsTest, FormWithChildrenRendersThemWherePlaced)
+{
+    TForm Form(nullptr);
+    Form.SetBorderStyle(bsSingle);
+    Form.SetBounds(50, 50, 200, 160);
+    Form.SetColor(clWhite);
+    auto* Win = new TTestButton(&Form);
+    Win->SetParent(&Form);
+    Win->SetBounds(10, 10, 40, 30);
+    Win->SetColor(clRed);
+    auto* Graphic = new TTestBox(&Form);
+    Graphic->SetParent(&Form);
+    Graphic->SetBounds(100, 60, 30, 20);
+    Graphic->SetColor(clBlue);
+    Form.Show();
+    Form.Repaint();
+    Win->Repaint();
+    Application->ProcessMessages();
+    const TPoint Off = Form.ClientOffset();
+    std::uint32_t Rgb = 0;
+    struct Probe
+    {
+        int X, Y;
+        std::uint32_t Rgb;
+    };
+    for (const Probe& P : {Probe{15, 15, 0xFF0000}, Probe{105, 65, 0x0000FF}, Probe{70, 100, 0xFFFFFF}})
+    {
+        ASSERT_TRUE(display::WindowPixel(Form.Handle(), Off.x + P.X, Off.y + P.Y, Rgb));
+        EXPECT_EQ(Rgb, P.Rgb) << P.X << "," << P.Y;
+    }
+    const String Png = ::testing::TempDir() + "/form.png";
+    EXPECT_TRUE(display::SaveWindowImage(Form.Handle(), Png));
+}
+
+TEST_F(FormsTest, PopupMenuItemChosenWithKeys)
+{
+    TPopupMenu Menu(nullptr);
+    std::vector<String> Clicked;
+    for (const char* Caption : {"First", "-", "Second", "Third"})
+    {
+        auto* Item = new TMenuItem(&Menu);
+        Item->SetCaption(Caption);
+        Item->OnClick = [&Clicked, Caption](TObject*) { Clicked.push_back(Caption); };
+        Menu.Items()->Add(Item);
+    }
+    Menu.Items()->Items(3)->SetEnabled(false);
+    int Popups = 0;
+    Menu.OnPopup = [&](TObject*) { ++Popups; };
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 100, 100);
+    Form.Show();
+    // Down, Down skips the separator; Down skips the disabled item and wraps; Up comes back.
+    for (UINT Key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN})
+        Press(Key);
+    Menu.Popup(200, 200);
+    EXPECT_EQ(Popups, 1);
+    EXPECT_EQ(Clicked, (std::vector<String>{"Second"}));
+    Press(VK_ESCAPE);
+    Menu.Popup(200, 200);
+    EXPECT_EQ(Clicked.size(), 1u);
+}
+
+TEST_F(FormsTest, ShortCutTextRoundTrip)
+{
+    struct Case
+    {
+        const char* Text;
+        TShortCut Value;
+    };
+    for (const Case& C : {Case{"Ctrl+P", static_cast<TShortCut>(scCtrl | 'P')}, Case{"F2", VK_F2},
+                          Case{"Del", VK_DELETE}, Case{"Ctrl+Up", static_cast<TShortCut>(scCtrl | VK_UP)},
+                          Case{"Ctrl+Num +", static_cast<TShortCut>(scCtrl | VK_ADD)},
+                          Case{"Shift+Alt+F12", static_cast<TShortCut>(scShift | scAlt | VK_F12)}})
+    {
+        EXPECT_EQ(TextToShortCut(C.Text), C.Value) << C.Text;
+        EXPECT_EQ(ShortCutToText(C.Value), C.Text);
+    }
+    EXPECT_EQ(TextToShortCut("Ctrl+Num+"), static_cast<TShortCut>(scCtrl | VK_ADD));
+    EXPECT_EQ(TextToShortCut("Ctrl+Nothing"), 0);
+}
