@@ -5,6 +5,9 @@
 #include "win/Disks.h"
 #include "win/LastError.h"
 #include "win/Power.h"
+#include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
+#include "vcl/ShellBrowseForFolder.h"
 
 #include <cstring>
 
@@ -88,6 +91,72 @@ bool SelectDirectoryRefuses(const std::string& folder, const QELSelDirParam& opt
             return true;
     }
     return false;
+}
+
+namespace
+{
+// What the folder browser's callback is handed: the folder to preselect and the options.
+struct SelectDirectoryRecord
+{
+    char path[MAX_PATH];
+    const QELSelDirParam* options;
+};
+
+int CALLBACK_BrowseProc(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData)
+{
+    auto* record = reinterpret_cast<SelectDirectoryRecord*>(lpData);
+    if (uMsg == BFFM_INITIALIZED)
+    {
+        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SendMessage(hwnd, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(record->path));
+    }
+    else if (uMsg == BFFM_SELCHANGED)
+    {
+        char path[MAX_PATH] = {};
+        if (!lParam || !SHGetPathFromIDList(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
+            SendMessage(hwnd, BFFM_ENABLEOK, 0, 0);
+        else if (SelectDirectoryRefuses(path, *record->options))
+            SendMessage(hwnd, BFFM_ENABLEOK, 0, 0);
+        else
+            SendMessage(hwnd, BFFM_SETSTATUSTEXT, 0, reinterpret_cast<LPARAM>(path));
+    }
+    return 0;
+}
+} // namespace
+
+bool SelectDirectory(const std::string& title, std::string& path, const QELSelDirParam& options, HWND owner)
+{
+    try
+    {
+        // The record holds at most MAX_PATH - 1 characters; a longer folder is refused rather
+        // than cut to a different one.
+        if (path.size() >= MAX_PATH)
+            return false;
+        SelectDirectoryRecord record{};
+        std::memcpy(record.path, path.c_str(), path.size() + 1);
+        record.options = &options;
+        BROWSEINFO info;
+        info.hwndOwner = owner;
+        info.pidlRoot = nullptr;
+        info.lpszTitle = title.c_str();
+        info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
+        info.lpfn = &CALLBACK_BrowseProc;
+        info.lParam = reinterpret_cast<LPARAM>(&record);
+        LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+        if (!chosen)
+            return false;
+        char chosenPath[MAX_PATH] = {};
+        const bool ok = SHGetPathFromIDList(chosen, chosenPath) != FALSE;
+        DisposePIDL(chosen);
+        if (!ok)
+            return false;
+        path = chosenPath;
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
 }
 
 bool ShutdownWindows(bool restart, bool force)

@@ -30,7 +30,8 @@ using QELSelDirParam = std::bitset<7>;
 bool SelectDirectoryRefuses(const std::string& folder, const QELSelDirParam& options);
 
 // The shell's folder picker with the folder preselected; true and the chosen folder on OK.
-// Declared here; it belongs to the window layer and is not built yet.
+// Every selection is checked against the options; a refused folder disables OK. Runs modally on
+// the calling (window) thread. A folder of MAX_PATH characters or more is refused (false).
 bool SelectDirectory(const std::string& title, std::string& path, const QELSelDirParam& options, HWND owner);
 
 // Closes all programs and turns the machine off or restarts it. This system offers no safe way
