@@ -127,6 +127,7 @@ int StreamKind(const dvbpsi_pmt_es_t& es)
 TSEvent ReadEvent(const dvbpsi_eit_event_t& e)
 {
     TSEvent ev;
+    std::vector<std::string> extendedLanguages; // languages whose extended text has begun
     ev.EventId = e.i_event_id;
     ev.StartUnix = DvbUtc(e.i_start_time);
     ev.DurationSeconds = DvbDuration(e.i_duration);
@@ -170,8 +171,16 @@ TSEvent ReadEvent(const dvbpsi_eit_event_t& e)
                 ev.Texts.push_back({language, "", ""});
                 it = ev.Texts.end() - 1;
             }
-            if (!more.empty() && !it->Description.empty())
-                it->Description += ' ';
+            // The extended text follows the short description after a blank; its parts in
+            // successive descriptors continue one another directly, as broadcast.
+            const bool first = std::find(extendedLanguages.begin(), extendedLanguages.end(), language) ==
+                               extendedLanguages.end();
+            if (first)
+            {
+                extendedLanguages.push_back(language);
+                if (!more.empty() && !it->Description.empty())
+                    it->Description += ' ';
+            }
             it->Description += more;
         }
     }

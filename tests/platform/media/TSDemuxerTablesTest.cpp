@@ -283,3 +283,52 @@ TEST_F(TSDemuxerTablesTest, AtscChannelTableReadsBack)
     peg->GetTransportStreamId(&tsid);
     EXPECT_EQ(tsid, -1);
 }
+
+// A long description spread over several extended event descriptors reads back as the broadcaster
+// wrote it: after the short description and a blank, its parts joined without anything between.
+TEST_F(TSDemuxerTablesTest, LongDescriptionsJoinTheirPartsExactly)
+{
+    const MultiplexInfo* multiplex = nullptr;
+    const ServiceInfo* service = nullptr;
+    for (const MultiplexInfo& m : TestAir()->Info().Multiplexes)
+        for (const ServiceInfo& s : m.Services)
+            if (!multiplex && m.Std == Standard::DVBT && m.Locks && !s.Schedule.empty())
+            {
+                const ScheduleInfo* schedule = TestAir()->FindSchedule(s.Schedule);
+                if (schedule && !schedule->Programmes.empty() &&
+                    !schedule->Programmes[0][0].ExtendedDescription.empty())
+                {
+                    multiplex = &m;
+                    service = &s;
+                }
+            }
+    ASSERT_TRUE(service) << "the air has a DVB-T service with long programme texts";
+    MultiplexSource source(TestAir(), *multiplex, StartTime());
+    const std::vector<uint8_t> stream = source.Generate(2.3);
+    media::TSTableCollector collector;
+    for (std::size_t at = 0; at + 188 <= stream.size(); at += 188)
+    {
+        const int pid = ((stream[at + 1] & 0x1F) << 8) | stream[at + 2];
+        if (collector.WantsPid(pid))
+            collector.Push(pid, &stream[at]);
+    }
+    ProgrammeGuide guide(*TestAir()->FindSchedule(service->Schedule),
+                         std::chrono::duration_cast<std::chrono::seconds>(StartTime().time_since_epoch()).count());
+    collector.Read([&](const media::TSTables& t) {
+        const auto& events = t.Schedule.at(service->ServiceId).Events;
+        ASSERT_FALSE(events.empty());
+        int checked = 0;
+        for (std::size_t e = 0; e < events.size(); ++e)
+        {
+            const auto& texts = *guide.Event(static_cast<int>(e)).Texts;
+            for (std::size_t k = 0; k < texts.size(); ++k)
+            {
+                if (texts[k].ExtendedDescription.empty())
+                    continue;
+                EXPECT_EQ(events[e].Texts[k].Description, texts[k].Description + " " + texts[k].ExtendedDescription);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    });
+}
