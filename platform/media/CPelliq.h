@@ -58,6 +58,9 @@ public:
     HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
     HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) override;
 
+    // Bytes waiting for the reader.
+    std::size_t QueuedBytesForTest() const { return FQueue.QueuedBytes(); }
+
     // Bytes the stream is probed with at most before the buffer gives up finding its format.
     static constexpr std::size_t ProbeLimit = 4u << 20;
 
