@@ -1,5 +1,7 @@
 #include "broadcast/AudioEncoder.h"
 
+#include "broadcast/FfmpegError.h"
+
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -14,12 +16,7 @@ namespace broadcast
 {
 namespace
 {
-[[noreturn]] void Fail(const char* what, int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    throw std::runtime_error(std::string("MPEG audio encoder: ") + what + ": " + text);
-}
+[[noreturn]] void Fail(const char* what, int error) { ThrowFfmpegError("MPEG audio encoder", what, error); }
 } // namespace
 
 AudioEncoder::AudioEncoder(int bitRate)

@@ -1,5 +1,7 @@
 #include "broadcast/ProgramStreamMuxer.h"
 
+#include "broadcast/FfmpegError.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -14,12 +16,7 @@ namespace broadcast
 {
 namespace
 {
-[[noreturn]] void Fail(const char* what, int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    throw std::runtime_error(std::string("program stream muxer: ") + what + ": " + text);
-}
+[[noreturn]] void Fail(const char* what, int error) { ThrowFfmpegError("program stream muxer", what, error); }
 } // namespace
 
 int ProgramStreamMuxer::WritePacket(void* opaque, uint8_t* buffer, int size)

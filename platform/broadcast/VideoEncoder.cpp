@@ -1,5 +1,7 @@
 #include "broadcast/VideoEncoder.h"
 
+#include "broadcast/FfmpegError.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -12,12 +14,7 @@ namespace broadcast
 {
 namespace
 {
-[[noreturn]] void Fail(const char* what, int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    throw std::runtime_error(std::string("MPEG-2 video encoder: ") + what + ": " + text);
-}
+[[noreturn]] void Fail(const char* what, int error) { ThrowFfmpegError("MPEG-2 video encoder", what, error); }
 } // namespace
 
 VideoEncoder::VideoEncoder(int width, int height, int frameRateNum, int frameRateDen, int bitRate)

@@ -1,19 +1,11 @@
 #include "com/TaskMemory.h"
 
-#include <cstdlib>
+#include "win/TaskAllocator.h"
 
-// Plain malloc underneath: every module of the process shares one C runtime here, so a block
-// allocated in one server can be freed in another. A zero-byte request still yields a block.
-LPVOID CoTaskMemAlloc(SIZE_T cb) { return std::malloc(cb ? cb : 1); }
+// The task allocator of the shell (SHGetMalloc) and these functions are one heap, so a block
+// from either may be freed by the other, as callers of both expect.
+LPVOID CoTaskMemAlloc(SIZE_T cb) { return TaskAllocator::Instance().Alloc(cb); }
 
-LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb)
-{
-    if (cb == 0 && pv)
-    {
-        std::free(pv);
-        return nullptr;
-    }
-    return std::realloc(pv, cb ? cb : 1);
-}
+LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb) { return TaskAllocator::Instance().Realloc(pv, cb); }
 
-void CoTaskMemFree(LPVOID pv) { std::free(pv); }
+void CoTaskMemFree(LPVOID pv) { TaskAllocator::Instance().Free(pv); }

@@ -38,7 +38,7 @@ bool PathFromList(PCIDLIST_ABSOLUTE pidl, std::string& path)
         item += cb;
     }
     if (path.empty())
-        path = "/";
+        path.assign(1, '/');
     return true;
 }
 

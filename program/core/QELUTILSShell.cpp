@@ -1,5 +1,6 @@
 #include "core/QELUTILSShell.h"
 
+#include "com/ComPtr.h"
 #include "core/QELUTILSDisks.h"
 #include "win/Disks.h"
 #include "win/LastError.h"
@@ -193,5 +194,97 @@ LPITEMIDLIST ConcatPIDLs(LPCITEMIDLIST first, LPCITEMIDLIST second)
         std::memcpy(bytes, first, firstItems);
     std::memcpy(bytes + firstItems, second, secondSize);
     return result;
+}
+} // namespace QELUTILS
+
+namespace
+{
+// The text a returned name record holds, released as its form requires; "0" when it holds none.
+std::string TextOf(STRRET& name, LPCITEMIDLIST pidl)
+{
+    switch (name.uType)
+    {
+    case STRRET_WSTR:
+    {
+        std::string text = name.pOleStr ? name.pOleStr : "";
+        Allocator allocator;
+        if (allocator.Get())
+            allocator.Get()->Free(name.pOleStr);
+        name.pOleStr = nullptr;
+        return text;
+    }
+    case STRRET_OFFSET:
+    {
+        // The text lies inside the item's own bytes: read no further than the list goes.
+        const UINT size = QELUTILS::PIDLSize(pidl);
+        if (name.uOffset >= size)
+            return "0";
+        const char* text = reinterpret_cast<const char*>(pidl) + name.uOffset;
+        return std::string(text, strnlen(text, size - name.uOffset));
+    }
+    case STRRET_CSTR: return std::string(name.cStr, strnlen(name.cStr, sizeof name.cStr));
+    default: return "0";
+    }
+}
+
+bool HasAttribute(IShellFolder* folder, LPCITEMIDLIST pidl, SFGAOF attribute)
+{
+    if (!folder || !pidl)
+        return false;
+    SFGAOF attributes = attribute;
+    const PCUITEMID_CHILD items[] = {pidl};
+    return SUCCEEDED(folder->GetAttributesOf(1, items, &attributes)) && (attributes & attribute) != 0;
+}
+} // namespace
+
+namespace QELUTILS
+{
+int ImageIndex(LPCITEMIDLIST pidl, bool large, bool open)
+{
+    try
+    {
+        const UINT flags = SHGFI_SYSICONINDEX | SHGFI_PIDL | (large ? 0u : SHGFI_SMALLICON) | (open ? SHGFI_OPENICON : 0u);
+        SHFILEINFO info;
+        if (SHGetFileInfo(reinterpret_cast<LPCSTR>(pidl), 0, &info, sizeof info, flags) == 0)
+            return 0;
+        return info.iIcon;
+    }
+    catch (...)
+    {
+        return -1;
+    }
+}
+
+bool IsFolder(IShellFolder* folder, LPCITEMIDLIST pidl) { return HasAttribute(folder, pidl, SFGAO_FOLDER); }
+
+bool HasChildrenFolders(IShellFolder* folder, LPCITEMIDLIST pidl)
+{
+    return HasAttribute(folder, pidl, SFGAO_HASSUBFOLDER);
+}
+
+std::string DisplayName(IShellFolder* folder, LPCITEMIDLIST pidl, bool parsing)
+{
+    if (!folder)
+        return "0";
+    STRRET name;
+    if (FAILED(folder->GetDisplayNameOf(pidl, parsing ? SHGDN_FORPARSING : SHGDN_NORMAL, &name)))
+        return "0";
+    return TextOf(name, pidl);
+}
+
+std::string DisplayNameABS(IShellFolder* folder, LPITEMIDLIST pidl, bool parsing)
+{
+    if (folder && pidl)
+    {
+        LPITEMIDLIST last = StripLastID(pidl);
+        const USHORT count = last->mkid.cb;
+        last->mkid.cb = 0;
+        ComPtr<IShellFolder> parent;
+        const HRESULT hr = folder->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&parent));
+        last->mkid.cb = count;
+        if (SUCCEEDED(hr) && parent)
+            return DisplayName(parent.Get(), last, parsing);
+    }
+    return DisplayName(folder, pidl, parsing);
 }
 } // namespace QELUTILS

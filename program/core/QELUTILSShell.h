@@ -1,6 +1,8 @@
 #pragma once
-// Shell utilities: shutting down, the folder-picker options, and item-ID lists.
+// Shell utilities: shutting down, the folder-picker options, item-ID lists and the names,
+// attributes and icons of shell items.
 
+#include "com/ShellFolder.h"
 #include "win/ShellItemIds.h"
 #include "win/WinTypes.h"
 
@@ -47,4 +49,21 @@ LPITEMIDLIST CopyITEMID(LPMALLOC malloc, LPCITEMIDLIST pidl);
 // The list's last item (the terminator of an empty list); writing a zero count there cuts it.
 LPITEMIDLIST StripLastID(LPITEMIDLIST pidl);
 LPITEMIDLIST ConcatPIDLs(LPCITEMIDLIST first, LPCITEMIDLIST second);
+
+// Index of an item's icon in the system image list (absolute list; small icon unless large, the
+// open form when open); 0 when the shell gives no index, -1 when asking fails with an error.
+int ImageIndex(LPCITEMIDLIST pidl, bool large, bool open);
+// Whether the folder gives the item (a list relative to it) the attribute SFGAO_FOLDER, or
+// SFGAO_HASSUBFOLDER; false when the folder cannot tell.
+bool IsFolder(IShellFolder* folder, LPCITEMIDLIST pidl);
+bool HasChildrenFolders(IShellFolder* folder, LPCITEMIDLIST pidl);
+// The folder's name for the item (a list relative to it): its full path with parsing set, else
+// its own name. "0" when the folder cannot give a name.
+std::string DisplayName(IShellFolder* folder, LPCITEMIDLIST pidl, bool parsing);
+// The same for an absolute list, asked of the folder that holds the last item: the list is cut
+// before its last item while the given folder (the desktop) binds that parent, then restored.
+// The list is written to meanwhile, so no other thread may read it during the call. Without a
+// list, or when the parent cannot be bound (a one-item list), the given folder is asked for the
+// name of the whole list.
+std::string DisplayNameABS(IShellFolder* folder, LPITEMIDLIST pidl, bool parsing);
 } // namespace QELUTILS

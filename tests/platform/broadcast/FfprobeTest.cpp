@@ -85,16 +85,22 @@ TEST_P(FfprobeMultiplex, ListsServicesAndDecodesFreeOnes)
                 st.attribute("codec_name").as_string(), language};
         }
         if (s.VideoPid)
+        {
             EXPECT_EQ(streams[s.VideoPid].first, "mpeg2video");
+        }
         for (std::size_t i = 0; i < s.AudioPids.size(); ++i)
         {
             ASSERT_TRUE(streams.count(s.AudioPids[i]));
             EXPECT_EQ(streams[s.AudioPids[i]].second, s.Languages[i]);
             if (!s.Scrambled)
+            {
                 EXPECT_EQ(streams[s.AudioPids[i]].first, "mp2");
+            }
         }
         if (s.TeletextPid)
+        {
             EXPECT_EQ(streams[s.TeletextPid].first, "dvb_teletext");
+        }
         if (!s.Scrambled && s.VideoPid)
         {
             EXPECT_EQ(p.child("streams").child("stream").attribute("width").as_int(), c.Width);

@@ -76,7 +76,7 @@ EventSeen ReadEvent(dvbpsi_eit_event_t* e)
 {
     EventSeen ev;
     ev.StartUnix = DvbTime(e->i_start_time);
-    const auto d = static_cast<int>(DvbTime(e->i_duration)) + 40587 * 86400; // BCD hh:mm:ss only
+    const auto d = static_cast<int>(DvbTime(e->i_duration) + int64_t{40587} * 86400); // BCD hh:mm:ss only
     ev.DurationSeconds = d;
     for (dvbpsi_descriptor_t* d2 = e->p_first_descriptor; d2; d2 = d2->p_next)
         if (d2->i_tag == 0x4D)

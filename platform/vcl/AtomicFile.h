@@ -1,0 +1,13 @@
+#pragma once
+// Writing a whole file so that readers and crashes see either the old or the new content: the
+// data goes to a temporary file in the same folder, is flushed to disk and then renamed over
+// the target. Internal to the class library.
+
+#include "vcl/System.h"
+
+namespace vcl_detail
+{
+// EFCreateError when the temporary file cannot be created, EWriteError when writing or the
+// rename fails; the target is then left as it was.
+void WriteFileAtomically(const String& FileName, const String& Data);
+} // namespace vcl_detail

@@ -1,0 +1,91 @@
+#include "vcl/FloatDecimal.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vcl_detail
+{
+TFloatRec FloatToDecimal(double Value)
+{
+    TFloatRec Rec;
+    Rec.Negative = std::signbit(Value) && Value != 0;
+    if (std::isnan(Value))
+    {
+        Rec.NaN = true;
+        Rec.Negative = false;
+        return Rec;
+    }
+    if (std::isinf(Value))
+    {
+        Rec.Infinite = true;
+        return Rec;
+    }
+    if (Value == 0)
+        return Rec;
+    char Buffer[64];
+    const auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), std::fabs(Value), std::chars_format::scientific);
+    const String Text(Buffer, Result.ptr);
+    const auto E = Text.find('e');
+    String Mantissa = Text.substr(0, E);
+    const int Exp = std::stoi(Text.substr(E + 1));
+    for (char C : Mantissa)
+        if (C != '.')
+            Rec.Digits += C;
+    while (!Rec.Digits.empty() && Rec.Digits.back() == '0')
+        Rec.Digits.pop_back();
+    Rec.Exponent = Exp + 1;
+    return Rec;
+}
+
+void RoundDigits(TFloatRec& Rec, int Count)
+{
+    if (static_cast<int>(Rec.Digits.size()) <= Count)
+        return;
+    if (Count < 0)
+    {
+        Rec.Digits.clear();
+        Rec.Exponent = 0;
+        return;
+    }
+    const bool Up = Rec.Digits[static_cast<std::size_t>(Count)] >= '5';
+    Rec.Digits.resize(static_cast<std::size_t>(Count));
+    if (Up)
+    {
+        int I = Count - 1;
+        while (I >= 0 && Rec.Digits[static_cast<std::size_t>(I)] == '9')
+        {
+            Rec.Digits.pop_back();
+            --I;
+        }
+        if (I < 0)
+        {
+            Rec.Digits = "1";
+            ++Rec.Exponent;
+        }
+        else
+            ++Rec.Digits[static_cast<std::size_t>(I)];
+    }
+    while (!Rec.Digits.empty() && Rec.Digits.back() == '0')
+        Rec.Digits.pop_back();
+    if (Rec.Digits.empty())
+        Rec.Exponent = 0;
+}
+
+void RoundDecimals(TFloatRec& Rec, int Decimals)
+{
+    RoundDigits(Rec, Rec.Exponent + Decimals);
+}
+
+String GroupThousands(const String& IntDigits, char Separator)
+{
+    String Out;
+    const int N = static_cast<int>(IntDigits.size());
+    for (int I = 0; I < N; ++I)
+    {
+        if (I > 0 && (N - I) % 3 == 0)
+            Out += Separator;
+        Out += IntDigits[static_cast<std::size_t>(I)];
+    }
+    return Out;
+}
+} // namespace vcl_detail
