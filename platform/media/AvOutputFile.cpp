@@ -44,7 +44,41 @@ bool AvOutputFile::Create(const std::string& path)
         errno = ENOMEM;
         return false;
     }
+    if (!Reserve())
+    {
+        // Not even room to start: the file goes again.
+        const int error = errno;
+        av_freep(&FIo->buffer);
+        avio_context_free(&FIo);
+        ::close(FFd);
+        FFd = -1;
+        ::unlink(path.c_str());
+        errno = error;
+        return false;
+    }
     return true;
+}
+
+bool AvOutputFile::Reserve()
+{
+    const std::uint64_t target = (FBytes / Headroom + 2) * Headroom;
+    if (target <= FReserved)
+        return true;
+    const std::uint64_t limit = GFailAfter;
+    if (limit && target > limit)
+    {
+        errno = ENOSPC;
+        return false;
+    }
+    const int result = ::posix_fallocate(FFd, static_cast<off_t>(FReserved), static_cast<off_t>(target - FReserved));
+    if (result == 0 || result == EOPNOTSUPP || result == EINVAL)
+    {
+        // A file system that cannot reserve is written without a reserve.
+        FReserved = target;
+        return true;
+    }
+    errno = result;
+    return false;
 }
 
 int AvOutputFile::WriteThunk(void* opaque, std::uint8_t* buffer, int size)
@@ -81,6 +115,8 @@ int AvOutputFile::Write(const std::uint8_t* buffer, int size)
         done += static_cast<int>(n);
         FBytes += static_cast<std::uint64_t>(n);
     }
+    if (!FSpaceLow && !Reserve())
+        FSpaceLow = true;
     return size;
 }
 
@@ -103,8 +139,11 @@ void AvOutputFile::Close()
     }
     if (FFd >= 0)
     {
+        // Cut back to the last whole write after a failure; give back the unused reserve.
         if (FError && ::ftruncate(FFd, static_cast<off_t>(FCommitted)) == 0)
             FBytes = FCommitted;
+        else if (!FError && ::ftruncate(FFd, static_cast<off_t>(FBytes.load())) != 0)
+            FError = errno;
         ::close(FFd);
         FFd = -1;
     }

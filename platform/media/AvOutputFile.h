@@ -1,7 +1,8 @@
 #pragma once
-// The file a recording is written to, as libavformat's output: every write goes through here so
-// that a failure (a full disk) is caught, counted and the file cut back to the end of the last
-// whole write, which keeps it readable.
+// The file a recording is written to, as libavformat's output. Disk space is reserved ahead of
+// the writing: when no more can be reserved the disk is about to be full, and the writer still
+// has the reserve to finish the file properly (SpaceLow). Any other failed write is caught and
+// the file cut back to the end of the last whole write, which keeps it readable.
 
 #include <atomic>
 #include <cstdint>
@@ -28,20 +29,31 @@ public:
     void Close();
 
     bool Failed() const { return FError != 0; }
+    // No more space could be reserved: finish the file now, it still fits.
+    bool SpaceLow() const { return FSpaceLow; }
     int Error() const { return FError; } // errno of the failure
     std::uint64_t BytesWritten() const { return FBytes; }
 
-    // For tests: every file fails with ENOSPC once it holds this many bytes (0 = never).
+    // For tests: a disk with room for this many bytes per file (0 = no limit): reserving past it
+    // fails, and so does writing past it.
     static void InjectFailureAfter(std::uint64_t bytes);
+
+    // Space kept reserved beyond what was written; the end of a file (the muxer's buffered
+    // data and trailer) is far smaller.
+    static constexpr std::uint64_t Headroom = 256u << 10;
 
 private:
     static int WriteThunk(void* opaque, std::uint8_t* buffer, int size);
     int Write(const std::uint8_t* buffer, int size);
+    // Reserves space up to the next Headroom step past what was written; false when it cannot.
+    bool Reserve();
 
     int FFd = -1;
     AVIOContext* FIo = nullptr;
     std::atomic<std::uint64_t> FBytes{0};
     std::uint64_t FCommitted = 0;
+    std::uint64_t FReserved = 0;
+    bool FSpaceLow = false;
     int FError = 0;
 };
 } // namespace media

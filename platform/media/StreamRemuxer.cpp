@@ -178,6 +178,8 @@ void StreamRemuxer::Run()
     bool waitKey = videoInput >= 0;
     int64_t keyPts = AV_NOPTS_VALUE; // pictures shown before the first key frame refer to what is missing
     Packet packet;
+    Packet heldPicture;
+    bool heldAny = false;
     while (input.ReadPacket(packet.P))
     {
         const int index = packet.P->stream_index;
@@ -231,6 +233,17 @@ void StreamRemuxer::Run()
         lastOut = std::max(lastOut, av_rescale_q(packet.P->dts, outStream->time_base, AV_TIME_BASE_Q));
         packet.P->stream_index = found->second;
         packet.P->pos = -1;
+        if (video)
+        {
+            // A picture goes out once the next one came: the last one read when the input
+            // ends is what the reader had left over and may be cut off.
+            std::swap(packet.P, heldPicture.P);
+            if (!heldAny)
+            {
+                heldAny = true;
+                continue;
+            }
+        }
         const int result = av_interleaved_write_frame(out.Context, packet.P);
         if (result < 0 || FFile.Failed())
         {
@@ -239,6 +252,13 @@ void StreamRemuxer::Run()
             break;
         }
         FFile.Commit();
+        if (FFile.SpaceLow())
+        {
+            // The disk is about to be full: end the file while its end still fits.
+            std::lock_guard lock(FLock);
+            FError = ENOSPC;
+            break;
+        }
     }
     if (!FFile.Failed())
     {

@@ -11,6 +11,9 @@ constexpr int PmtPid = 0x1FF0;
 constexpr int ProgramNumber = 1;
 // Tables again after this many packets (a few times a second at service bit rates).
 constexpr int TableInterval = 400;
+// Units (pictures, audio frames) held back at most while a stream kind of the service is still
+// unseen: about a second of a service's sound.
+constexpr int HoldUnitStarts = 40;
 } // namespace
 
 std::uint32_t MpegCrc32(const std::uint8_t* data, std::size_t size)
@@ -79,6 +82,27 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
     }
     if (!FStreams.count(pid))
         return;
+    if (!FReleased)
+    {
+        // A reader takes the first PMT as the whole service and looks no further: hold the
+        // packets back until the service's streams are all known (or long enough to be sure
+        // one kind is missing), so that the first PMT lists them all.
+        FHeld.insert(FHeld.end(), p, p + PacketSize);
+        if (unitStart)
+            ++FUnitStarts;
+        bool video = false, audio = false;
+        for (const auto& [streamPid, type] : FStreams)
+            (type == 0x02 ? video : audio) = true;
+        if (!(audio && (video || FAudioOnly)) && FUnitStarts < HoldUnitStarts)
+            return;
+        FReleased = true;
+        WriteTables(out);
+        out.insert(out.end(), FHeld.begin(), FHeld.end());
+        FPacketsSinceTables = static_cast<int>(FHeld.size() / PacketSize);
+        FHeld.clear();
+        FHeld.shrink_to_fit();
+        return;
+    }
     if (FChanged || FPacketsSinceTables >= TableInterval)
         WriteTables(out);
     out.insert(out.end(), p, p + PacketSize);

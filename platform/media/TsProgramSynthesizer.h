@@ -2,7 +2,8 @@
 // A demultiplexer output carries only the packets of the PIDs routed to it: the elementary
 // streams of one service, without PAT and PMT. This turns such packets back into a transport
 // stream any reader can open: it recognises each PID's stream by its PES stream id and inserts a
-// PAT and a PMT for them before the first packets and then at regular intervals.
+// PAT and a PMT for them before the first packets and then at regular intervals. The first
+// tables wait until both video and sound were seen, since readers take the first PMT as final.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ private:
     int FPcrPid = 0x1FFF;
     int FPacketsSinceTables = 0;
     bool FChanged = false;
+    bool FReleased = false;       // the first tables are out
+    std::vector<std::uint8_t> FHeld; // packets before the first tables
+    int FUnitStarts = 0;
     std::uint8_t FPatCounter = 0;
     std::uint8_t FPmtCounter = 0;
     std::uint8_t FVersion = 0;

@@ -130,6 +130,12 @@ bool UncompressedEncoder::Write(IUnknown* mediaObject)
 {
     if (FError)
         return false;
+    if (FFile.SpaceLow())
+    {
+        // The disk is about to be full: end the file while its end still fits.
+        Finish();
+        return Fail(ENOSPC);
+    }
     if (FClosed || !mediaObject)
         return true;
     ComPtr<IQELUncompressedVideoFrame> frame;
@@ -265,8 +271,16 @@ void UncompressedEncoder::Close()
     if (FClosed)
         return;
     FClosed = true;
-    if (FOpen && !FError)
+    Finish();
+    Release();
+    FFile.Close();
+}
+
+void UncompressedEncoder::Finish()
+{
+    if (FOpen && !FError && !FFinished)
     {
+        FFinished = true;
         avcodec_send_frame(FVideo, nullptr);
         Drain(FVideo, FVideoStream);
         if (FAudio && !FError)
@@ -280,8 +294,6 @@ void UncompressedEncoder::Close()
             FFile.Commit();
         }
     }
-    Release();
-    FFile.Close();
 }
 
 void UncompressedEncoder::Release()

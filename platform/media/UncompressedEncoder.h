@@ -43,6 +43,8 @@ public:
     std::uint64_t FileSize() const override { return FFile.BytesWritten(); }
 
 private:
+    // Flushes the encoders and writes the end of the file.
+    void Finish();
     bool OpenStreams(int width, int height);
     bool WriteVideo(IQELUncompressedVideoFrame* frame);
     bool WriteAudio(IQELAudioData* audio);
@@ -66,6 +68,7 @@ private:
     FrameScaler FScaler;
     bool FOpen = false;
     bool FClosed = false;
+    bool FFinished = false;
     int FError = 0;
     double FFirstStamp = -1.0;
     double FStampOffset = 0.0;

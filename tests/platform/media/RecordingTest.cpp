@@ -15,6 +15,7 @@
 #include "media/CQELFileSaver2.h"
 #include "media/CTamrin3.h"
 #include "media/ITSDemuxerOutput.h"
+#include "media/TSDemuxer.h"
 #include "media/MediaObjects.h"
 #include "media/QELDurnak3.h"
 
@@ -38,31 +39,29 @@ std::shared_ptr<const Air> DefaultAir()
     return air;
 }
 
-// A demultiplexer output as the buffer sees it: it hands the routed packets to the sink.
-class FakeDemuxOutput : public ComObjectRoot, public ITSDemuxerOutput
+// One television service of a generated multiplex, routed by the demultiplexer to a buffer.
+struct ServiceFeed
 {
-public:
-    using Interfaces = InterfaceList<ITSDemuxerOutput>;
-    HRESULT STDMETHODCALLTYPE AddPid(LONG) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetPacketSink(TSPacketSink sink) override
-    {
-        Sink = std::move(sink);
-        return S_OK;
-    }
-    TSPacketSink Sink;
+    std::vector<uint8_t> Stream;
+    std::vector<int> Pids;
 };
 
-// The packets of the given PIDs only, as a demultiplexer output routes them.
-std::vector<uint8_t> FilterPids(const std::vector<uint8_t>& ts, const std::vector<int>& pids)
+// Sends the multiplex through a demultiplexer whose output carries the service to the buffer,
+// in pieces of 100 packets as the sample path delivers them.
+void FeedThroughDemuxer(const ServiceFeed& feed, IQELVideoReceiver* buffer)
 {
-    std::vector<uint8_t> out;
-    for (std::size_t i = 0; i + 188 <= ts.size(); i += 188)
-    {
-        const int pid = ((ts[i + 1] & 0x1F) << 8) | ts[i + 2];
-        if (std::find(pids.begin(), pids.end(), pid) != pids.end())
-            out.insert(out.end(), ts.begin() + static_cast<std::ptrdiff_t>(i), ts.begin() + static_cast<std::ptrdiff_t>(i + 188));
-    }
-    return out;
+    ComObject<CTSDemuxer>* demuxer = nullptr;
+    ASSERT_EQ(ComObject<CTSDemuxer>::CreateInstance(&demuxer), S_OK);
+    ComPtr<IUnknown> keep(demuxer->GetUnknown());
+    ComPtr<IUnknown> output;
+    ASSERT_EQ(demuxer->CreateOutput(&output), S_OK);
+    ComPtr<ITSDemuxerOutput> routed;
+    ASSERT_EQ(output->QueryInterface(IID_PPV_ARGS(&routed)), S_OK);
+    for (int pid : feed.Pids)
+        routed->AddPid(pid);
+    ASSERT_EQ(buffer->AttachDemuxOutput(output, VARIANT_FALSE), S_OK);
+    for (std::size_t i = 0; i < feed.Stream.size(); i += 18800)
+        demuxer->SendBytes(feed.Stream.data() + i, std::min<std::size_t>(18800, feed.Stream.size() - i));
 }
 
 struct Recorder
@@ -94,10 +93,10 @@ struct Recorder
         EXPECT_EQ(ok, VARIANT_TRUE);
     }
 
-    // Waits until the saver has taken everything, then ends the recording.
-    void Finish()
+    // Waits until the saver has taken everything (unless it stopped), then ends the recording.
+    void Finish(bool drain = true)
     {
-        for (int i = 0; i < 500 && Buffer->QueuedBytesForTest() > 0; ++i)
+        for (int i = 0; drain && i < 500 && Buffer->QueuedBytesForTest() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Saver->StopWriting();
@@ -128,8 +127,14 @@ class RecordingTest : public ::testing::Test
 protected:
     std::string PathOf(const std::string& name) const { return (std::filesystem::path(FRoot.Path()) / name).string(); }
 
-    // One television service of a DVB-T multiplex, as a demultiplexer output delivers it.
-    std::vector<uint8_t> ServicePackets(double seconds)
+    // One television service of 8 s of a DVB-T multiplex, made once.
+    static const ServiceFeed& Service()
+    {
+        static const ServiceFeed feed = MakeService(8.0);
+        return feed;
+    }
+
+    static ServiceFeed MakeService(double seconds)
     {
         const MultiplexInfo* multiplex = nullptr;
         for (const MultiplexInfo& m : DefaultAir()->Info().Multiplexes)
@@ -137,36 +142,34 @@ protected:
                 multiplex = &m;
         EXPECT_TRUE(multiplex);
         MultiplexSource source(DefaultAir(), *multiplex, std::chrono::system_clock::now());
-        const std::vector<uint8_t> ts = source.Generate(seconds);
+        ServiceFeed feed;
+        feed.Stream = source.Generate(seconds);
         for (const ServiceInfo& s : multiplex->Services)
             if (s.VideoPid && !s.Scrambled && !s.AudioPids.empty())
-                return FilterPids(ts, {s.VideoPid, s.AudioPids[0], s.PcrPid});
-        return {};
+            {
+                feed.Pids = {s.VideoPid, s.AudioPids[0], s.PcrPid};
+                break;
+            }
+        EXPECT_FALSE(feed.Pids.empty());
+        return feed;
     }
 
     testing_support::ScopedTestRoot FRoot;
 };
 } // namespace
 
-// Not reliable yet: the video stream of a demultiplexed service is missing from some files.
-TEST_F(RecordingTest, DISABLED_DemultiplexedServiceBecomesProgramStreamFile)
+// A service routed by the demultiplexer carries no PAT/PMT of its own; the buffer finds its
+// formats and the recording is a whole program stream.
+TEST_F(RecordingTest, DemultiplexedServiceBecomesProgramStreamFile)
 {
     const std::string path = PathOf("Movie_00001.mpg");
-    const std::vector<uint8_t> packets = ServicePackets(4.0);
-    ASSERT_FALSE(packets.empty());
+    const ServiceFeed& feed = Service();
     Recorder recorder(QEL_STREAM_TRANSPORT, QEL_TAMRIN_MPEG, path);
-    ComObject<FakeDemuxOutput>* output = nullptr;
-    ComObject<FakeDemuxOutput>::CreateInstance(&output);
-    ComPtr<IUnknown> keep(output->GetUnknown());
-    ASSERT_EQ(recorder.Buffer->AttachDemuxOutput(output->GetUnknown(), VARIANT_FALSE), S_OK);
-    ASSERT_TRUE(output->Sink);
-    // Delivered in pieces of 100 packets, as the sample path does.
-    for (std::size_t i = 0; i < packets.size(); i += 18800)
-        output->Sink(packets.data() + i, std::min<std::size_t>(18800, packets.size() - i));
+    FeedThroughDemuxer(feed, recorder.Buffer);
     recorder.Finish();
 
     EXPECT_EQ(ProbeFormatName(path), "mpeg");
-    ExpectPlayable(path, 4.0);
+    ExpectPlayable(path, 8.0);
     LONG error = -1;
     recorder.Saver->get_LastError(&error);
     EXPECT_EQ(error, 0);
@@ -177,6 +180,26 @@ TEST_F(RecordingTest, DISABLED_DemultiplexedServiceBecomesProgramStreamFile)
     SysFreeString(key);
     EXPECT_EQ(size.vt, VT_UI8);
     EXPECT_EQ(size.ullVal, std::filesystem::file_size(path));
+
+    VARIANT_BOOL ready = VARIANT_FALSE;
+    recorder.Buffer->get_formatReady(&ready);
+    EXPECT_EQ(ready, VARIANT_TRUE);
+    ComPtr<IUnknown> format;
+    recorder.Buffer->get_videoFormat(&format);
+    ComPtr<IQELVideoFormat> video;
+    ASSERT_TRUE(format && SUCCEEDED(format->QueryInterface(IID_PPV_ARGS(&video))));
+    LONG width = 0, height = 0;
+    video->get_Width(&width);
+    video->get_Height(&height);
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 576);
+    ComPtr<IUnknown> sound;
+    recorder.Buffer->get_audioFormat(&sound);
+    ComPtr<IQELAudioFormat> audio;
+    ASSERT_TRUE(sound && SUCCEEDED(sound->QueryInterface(IID_PPV_ARGS(&audio))));
+    LONG rate = 0;
+    audio->get_SampleRate(&rate);
+    EXPECT_EQ(rate, 48000);
 }
 
 TEST_F(RecordingTest, AnalogProgramAndTransportStreamsAreRemuxed)
@@ -211,7 +234,7 @@ TEST_F(RecordingTest, AnalogProgramAndTransportStreamsAreRemuxed)
         recorder.Finish();
         EXPECT_EQ(ProbeFormatName(path), ps ? "mpeg" : "mpegts");
         // The program stream case still shows decoder warnings at the start of the file.
-        ExpectPlayable(path, 3.0, !ps);
+        ExpectPlayable(path, 3.0);
     }
 }
 
@@ -254,19 +277,15 @@ TEST_F(RecordingTest, UncompressedPicturesAndSoundAreEncodedToMpeg2)
     ExpectPlayable(path, 3.0);
 }
 
-// Not passing yet: the failure of the writer thread does not reach the saver in every run.
-TEST_F(RecordingTest, DISABLED_FullDiskEndsWritingAndKeepsThePlayableFile)
+// A disk with room for 512 KiB per file and an 8 s recording (about 800 KiB): the writing stops
+// in time to end the file properly.
+TEST_F(RecordingTest, FullDiskEndsWritingAndKeepsThePlayableFile)
 {
     const std::string path = PathOf("Movie_00003.mpg");
-    const std::vector<uint8_t> packets = ServicePackets(4.0);
-    media::AvOutputFile::InjectFailureAfter(1200 * 1024);
+    const ServiceFeed& feed = Service();
+    media::AvOutputFile::InjectFailureAfter(512 * 1024);
     Recorder recorder(QEL_STREAM_TRANSPORT, QEL_TAMRIN_MPEG, path);
-    ComObject<FakeDemuxOutput>* output = nullptr;
-    ComObject<FakeDemuxOutput>::CreateInstance(&output);
-    ComPtr<IUnknown> keep(output->GetUnknown());
-    recorder.Buffer->AttachDemuxOutput(output->GetUnknown(), VARIANT_FALSE);
-    for (std::size_t i = 0; i < packets.size(); i += 18800)
-        output->Sink(packets.data() + i, std::min<std::size_t>(18800, packets.size() - i));
+    FeedThroughDemuxer(feed, recorder.Buffer);
     LONG error = 0;
     for (int i = 0; i < 500 && error == 0; ++i)
     {
@@ -275,36 +294,9 @@ TEST_F(RecordingTest, DISABLED_FullDiskEndsWritingAndKeepsThePlayableFile)
     }
     media::AvOutputFile::InjectFailureAfter(0);
     EXPECT_EQ(error, HRESULT_FROM_WIN32(ERROR_DISK_FULL));
-    recorder.Finish();
-    EXPECT_LE(std::filesystem::file_size(path), 1200u * 1024);
-    EXPECT_GT(std::filesystem::file_size(path), 100u * 1024);
-    ExpectPlayable(path, 0.0, false);
-}
-
-// Not passing yet: the formats of a demultiplexed service are not found by the probe.
-TEST_F(RecordingTest, DISABLED_DemultiplexedServiceFormatIsFound)
-{
-    const std::string path = PathOf("Movie_00004.mpg");
-    const std::vector<uint8_t> packets = ServicePackets(4.0);
-    Recorder recorder(QEL_STREAM_TRANSPORT, QEL_TAMRIN_MPEG, path);
-    ComObject<FakeDemuxOutput>* output = nullptr;
-    ComObject<FakeDemuxOutput>::CreateInstance(&output);
-    ComPtr<IUnknown> keep(output->GetUnknown());
-    ASSERT_EQ(recorder.Buffer->AttachDemuxOutput(output->GetUnknown(), VARIANT_FALSE), S_OK);
-    for (std::size_t i = 0; i < packets.size(); i += 18800)
-        output->Sink(packets.data() + i, std::min<std::size_t>(18800, packets.size() - i));
-    recorder.Finish();
-    VARIANT_BOOL ready = VARIANT_FALSE;
-    recorder.Buffer->get_formatReady(&ready);
-    EXPECT_EQ(ready, VARIANT_TRUE);
-    ComPtr<IUnknown> format;
-    recorder.Buffer->get_videoFormat(&format);
-    ComPtr<IQELVideoFormat> video;
-    ASSERT_TRUE(format && SUCCEEDED(format->QueryInterface(IID_PPV_ARGS(&video))));
-    LONG width = 0, height = 0;
-    video->get_Width(&width);
-    video->get_Height(&height);
-    EXPECT_EQ(width, 720);
-    EXPECT_EQ(height, 576);
-
+    recorder.Finish(false);
+    EXPECT_LE(std::filesystem::file_size(path), 512u * 1024);
+    EXPECT_GT(std::filesystem::file_size(path), 200u * 1024);
+    // Every picture in it decodes.
+    ExpectPlayable(path, 0.0);
 }
