@@ -17,7 +17,7 @@
 #include <mutex>
 #include <vector>
 
-struct ITSDemuxerOutput;
+#include "media/ITSDemuxerOutput.h"
 
 class CPelliq : public ComObjectRoot, public IQELVideoReceiver, public IQELVideoSource
 {

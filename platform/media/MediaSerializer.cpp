@@ -17,7 +17,7 @@ enum Kind : std::int32_t
     KindAudio = 4,
 };
 
-#pragma pack(push, 1)
+// Naturally aligned: it is filled in place and copied whole into and out of a record.
 struct RecordHeader
 {
     std::int32_t Kind;
@@ -28,7 +28,6 @@ struct RecordHeader
     std::int32_t Fields[12]; // kind-specific values
     std::uint32_t Size;
 };
-#pragma pack(pop)
 
 template <class Interface>
 void ReadCommon(Interface* data, RecordHeader& header)

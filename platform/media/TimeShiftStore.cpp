@@ -106,8 +106,9 @@ bool TimeShiftStore::Append(double timeStamp, bool audio, const std::vector<std:
     FEntries.push_back(entry);
     segment.Bytes += record.size();
     FTotalBytes += record.size();
-    // Keep no more than the maximum time: whole segments go, never the one being written.
-    while (FMaxTimeMs > 0 && FSegments.size() > 1 && timeStamp - FEntries.front().TimeStamp > FMaxTimeMs)
+    // Whole segments go, never the one being written, and only while what stays still covers
+    // the maximum time: the buffer holds between the maximum and one segment more.
+    while (FMaxTimeMs > 0 && FSegments.size() > 1 && timeStamp - FSegments[1].FirstTimeStamp >= FMaxTimeMs)
         RemoveOldest();
     return true;
 }
