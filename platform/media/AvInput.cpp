@@ -28,7 +28,7 @@ int AvInput::ReadThunk(void* opaque, std::uint8_t* buffer, int size)
     return got > 0 ? got : AVERROR_EOF;
 }
 
-bool AvInput::Open(std::int64_t probeBytes)
+bool AvInput::Open(std::int64_t probeBytes, std::int64_t analyzeMicroseconds)
 {
     constexpr int IoBufferSize = 64 * 1024;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferSize));
@@ -46,7 +46,7 @@ bool AvInput::Open(std::int64_t probeBytes)
     FFormat->pb = FIo;
     FFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
     FFormat->probesize = probeBytes;
-    FFormat->max_analyze_duration = 2 * AV_TIME_BASE;
+    FFormat->max_analyze_duration = analyzeMicroseconds;
     const AVInputFormat* format = FFormatName.empty() ? nullptr : av_find_input_format(FFormatName.c_str());
     if (avformat_open_input(&FFormat, nullptr, format, nullptr) < 0)
     {

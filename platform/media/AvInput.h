@@ -23,8 +23,9 @@ public:
     AvInput(const AvInput&) = delete;
     AvInput& operator=(const AvInput&) = delete;
 
-    // Opens the stream and reads stream information from its first part (up to probeBytes).
-    bool Open(std::int64_t probeBytes = 1 << 20);
+    // Opens the stream and reads stream information from its first part (up to probeBytes, or
+    // analyzeMicroseconds of stream, whichever comes first).
+    bool Open(std::int64_t probeBytes = 1 << 20, std::int64_t analyzeMicroseconds = 2000000);
     // The next packet; false at the end of the stream or on an error.
     bool ReadPacket(AVPacket* packet);
 
