@@ -30,6 +30,19 @@ int AvInput::ReadThunk(void* opaque, std::uint8_t* buffer, int size)
 
 bool AvInput::Open(std::int64_t probeBytes, std::int64_t analyzeMicroseconds)
 {
+    return OpenInput(probeBytes, analyzeMicroseconds) && avformat_find_stream_info(FFormat, nullptr) >= 0;
+}
+
+bool AvInput::OpenWithoutProbing(int videoCodec)
+{
+    FVideoCodec = videoCodec;
+    // The format is named, so the first bytes are not probed; a program stream's video codec
+    // still is, from its first packets, until it is sure (well before this limit).
+    return OpenInput(1 << 20, 0);
+}
+
+bool AvInput::OpenInput(std::int64_t probeBytes, std::int64_t analyzeMicroseconds)
+{
     constexpr int IoBufferSize = 64 * 1024;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferSize));
     if (!buffer)
@@ -47,13 +60,14 @@ bool AvInput::Open(std::int64_t probeBytes, std::int64_t analyzeMicroseconds)
     FFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
     FFormat->probesize = probeBytes;
     FFormat->max_analyze_duration = analyzeMicroseconds;
+    FFormat->video_codec_id = static_cast<AVCodecID>(FVideoCodec);
     const AVInputFormat* format = FFormatName.empty() ? nullptr : av_find_input_format(FFormatName.c_str());
     if (avformat_open_input(&FFormat, nullptr, format, nullptr) < 0)
     {
         FFormat = nullptr; // freed by avformat_open_input on failure
         return false;
     }
-    return avformat_find_stream_info(FFormat, nullptr) >= 0;
+    return true;
 }
 
 bool AvInput::ReadPacket(AVPacket* packet)

@@ -352,25 +352,44 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
             return static_cast<int>(count);
         },
         format);
-    if (!input.Open(ProbeBytes, ProbeMicroseconds))
+    // No probing ahead: a picture should come as soon as its data is there. The decoder opens
+    // at the first video packet, with what the stream's headers tell of its codec.
+    // Program streams and elementary streams here carry MPEG video: name it rather than have it
+    // probed from the first pictures.
+    const bool transport = std::strcmp(format, "mpegts") == 0;
+    if (!input.OpenWithoutProbing(transport ? 0 : AV_CODEC_ID_MPEG2VIDEO))
         return;
     AVFormatContext* context = input.Context();
-    const int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     media::PictureDecoder decoder;
-    if (video < 0 || !decoder.Open(context->streams[video]->codecpar))
-    {
-        // Nothing to show in it: read on until the source moves or the player stops.
-        Packet skip;
-        while (input.ReadPacket(skip.P))
-            av_packet_unref(skip.P);
-        return;
-    }
-    const double msPerTick = av_q2d(context->streams[video]->time_base) * 1000.0;
+    int video = -1;
+    bool keyFrameSeen = false;
+    double msPerTick = 0.0;
     Packet packet;
     media::BgraPicture picture;
     while (input.ReadPacket(packet.P))
     {
-        if (packet.P->stream_index == video && decoder.Decode(packet.P, msPerTick, picture))
+        const AVStream* stream = context->streams[packet.P->stream_index];
+        if (video < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && decoder.Open(stream->codecpar))
+        {
+            video = packet.P->stream_index;
+            msPerTick = av_q2d(stream->time_base) * 1000.0;
+        }
+        // What the reader hands out after the source moved or the player stopped is the rest of
+        // a cut-off picture: not shown.
+        // Pictures before the first key frame refer to what came before: not decoded.
+        const bool key = packet.P->stream_index == video && (packet.P->flags & AV_PKT_FLAG_KEY);
+        if (key && !keyFrameSeen && !ended)
+        {
+            // The decoder gives a picture out only once the next one is in; the first key frame
+            // is shown at once through a decoder of its own.
+            media::PictureDecoder first;
+            if (first.Open(context->streams[video]->codecpar) &&
+                (first.Decode(packet.P, msPerTick, picture) || first.Decode(nullptr, msPerTick, picture)))
+                Publish(picture);
+        }
+        keyFrameSeen = keyFrameSeen || key;
+        if (!ended && keyFrameSeen && packet.P->stream_index == video &&
+            decoder.Decode(packet.P, msPerTick, picture))
             Publish(picture);
         av_packet_unref(packet.P);
     }

@@ -40,11 +40,6 @@ public:
     HRESULT STDMETHODCALLTYPE get_PlayTime(double* ms) override;
     HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) override;
 
-    // A stream is probed with this much of it at most before its pictures are decoded: a live
-    // picture should come soon.
-    static constexpr long long ProbeBytes = 256 * 1024;
-    static constexpr long long ProbeMicroseconds = 500000;
-
 private:
     void Run(ComPtr<IQELVideoSource> source);
     // The next object of the source; waits while paused. Null once stopping. restart tells that

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 CUVideoTimeShift::CUVideoTimeShift()
     : FFolder((std::filesystem::temp_directory_path() / "QELTimeShift").string())
@@ -235,11 +236,26 @@ HRESULT CUVideoTimeShift::Seek(double ms)
         std::lock_guard lock(FLock);
         if (!FStarted)
             return E_UNEXPECTED;
-        const std::uint64_t sequence = FStore.FindSequence(ms);
+        std::uint64_t sequence = FStore.FindSequence(ms);
         if (sequence >= FStore.NextSequence())
             return S_FALSE; // at or beyond the live end: nothing moves
+        // Start where a picture can be decoded: the nearest entry point before the target, within
+        // a few seconds (beyond that the target itself, and the player waits for a key frame).
+        std::vector<std::uint8_t> record;
+        media::TimeShiftStore::Entry entry;
+        for (std::uint64_t s = sequence + 1; s-- > FStore.FirstSequence();)
+        {
+            if (!FStore.Read(s, record, entry) || entry.TimeStamp < ms - EntryPointSearchMs)
+                break;
+            if (!entry.Audio && media::IsEntryPoint(record.data(), record.size()))
+            {
+                sequence = s;
+                break;
+            }
+        }
         FReadSequence = sequence;
         FAnchored = false;
+        FPrerollMs = SeekPrerollMs;
         FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
         ++FGeneration;
     }
@@ -305,7 +321,7 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 if (!FAnchored || now - (FAnchorClock + entry->TimeStamp - FAnchorStamp) > ResumeThresholdMs)
                 {
                     FAnchored = true;
-                    FAnchorClock = now;
+                    FAnchorClock = now - std::exchange(FPrerollMs, 0.0);
                     FAnchorStamp = entry->TimeStamp;
                 }
                 if (now >= FAnchorClock + entry->TimeStamp - FAnchorStamp)

@@ -58,6 +58,11 @@ public:
 
     // A reader that comes back this late to a record plays on from it instead of catching up.
     static constexpr double ResumeThresholdMs = 300.0;
+    // After a seek this much of the buffer is handed out at once, so that the reader has the
+    // first pictures of the new place without waiting for their time.
+    static constexpr double SeekPrerollMs = 120.0;
+    // How far before a seek's target an entry point is looked for.
+    static constexpr double EntryPointSearchMs = 3000.0;
 
 private:
     double NowMs() const;
@@ -78,6 +83,7 @@ private:
     bool FAnchored = false;
     double FAnchorClock = 0.0;
     double FAnchorStamp = 0.0;
+    double FPrerollMs = 0.0; // for the next anchoring
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     VARIANT_BOOL FCompressedVideo = VARIANT_TRUE;

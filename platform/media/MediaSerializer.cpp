@@ -3,7 +3,9 @@
 #include "media/MediaObjects.h"
 #include "media/QELOstrel3.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace media
 {
@@ -175,5 +177,23 @@ ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* bytes, std::size_t s
     ComPtr<IUnknown> result;
     data->QueryInterface(IID_PPV_ARGS(&result));
     return result;
+}
+
+bool IsEntryPoint(const std::uint8_t* data, std::size_t size)
+{
+    RecordHeader header{};
+    if (size < sizeof header)
+        return false;
+    std::memcpy(&header, data, sizeof header);
+    if (size - sizeof header < header.Size)
+        return false;
+    if (header.Kind == KindUncompressed || (header.Kind == KindCompressed && header.Fields[1] == 1))
+        return true;
+    if (header.Kind != KindData && header.Kind != KindCompressed)
+        return false;
+    static constexpr std::uint8_t SequenceHeader[] = {0x00, 0x00, 0x01, 0xB3};
+    const std::uint8_t* payload = data + sizeof header;
+    return std::search(payload, payload + header.Size, std::begin(SequenceHeader), std::end(SequenceHeader)) !=
+           payload + header.Size;
 }
 } // namespace media

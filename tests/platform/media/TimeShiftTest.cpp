@@ -58,7 +58,12 @@ protected:
     {
         for (ULONGLONG t = 0; t < ms; t += StepMs)
         {
-            std::vector<BYTE> chunk(1880, static_cast<BYTE>(t));
+            std::vector<BYTE> chunk(1880, static_cast<BYTE>(t | 0x80));
+            if (FLive == FSequenceHeaderAt)
+            {
+                const BYTE header[] = {0x00, 0x00, 0x01, 0xB3};
+                std::copy(std::begin(header), std::end(header), chunk.begin() + 100);
+            }
             FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));
             FClock.Advance(StepMs);
             FLive += StepMs;
@@ -95,6 +100,7 @@ protected:
     ComPtr<IQELVideoSource> FPlayer;
     std::string FFolder;
     double FLive = 0; // ms of stream delivered since the time shift started
+    double FSequenceHeaderAt = -1; // the chunk recorded then starts a group of pictures
     int FRead = 0;
 };
 } // namespace
@@ -186,16 +192,23 @@ TEST_F(TimeShiftTest, SeekMovesInsideTheBuffer)
     FTimeShift->set_DumpMaxTime(60000);
     ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
     FTimeShift->SetPlayForPlayer();
+    FSequenceHeaderAt = 2520.0;
     Run(4000);
     LONG generation = 0, after = 0;
     FPlayer->get_Generation(&generation);
-    EXPECT_EQ(FPlayer->Seek(1000.0), S_OK);
+    EXPECT_EQ(FPlayer->Seek(1000.0), S_OK); // no picture starts before it: the target itself
     FPlayer->get_Generation(&after);
     EXPECT_NE(after, generation); // the player restarts its decoding
     ComPtr<IUnknown> data;
     ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
     EXPECT_EQ(PlayerTime(), 1000.0);
     Run(1000);
-    EXPECT_NEAR(PlayerTime(), 2000.0, StepMs);
+    // The first moment after a seek is handed out at once, then the pace is that of recording.
+    EXPECT_NEAR(PlayerTime(), 2000.0 + CUVideoTimeShift::SeekPrerollMs, StepMs);
+
+    // Playing starts at the group of pictures the target is in.
+    EXPECT_EQ(FPlayer->Seek(3000.0), S_OK);
+    ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
+    EXPECT_EQ(PlayerTime(), 2520.0);
     EXPECT_EQ(FPlayer->Seek(FLive + 1000.0), S_FALSE); // past live: nothing moves
 }
