@@ -1,5 +1,8 @@
 #include "broadcast/DeviceSet.h"
 
+#include "com/Guid.h"
+#include "win/DeviceNotification.h"
+
 #include <algorithm>
 
 #include "broadcast/BroadcastDescription.h"
@@ -135,6 +138,9 @@ void DeviceSet::Notify(const DeviceInfo& device, bool arrival)
         else
             l->OnDeviceRemoval(device);
     }
+    // Windows registered for the device's interface class hear of it as the system tells them.
+    WinDevices::BroadcastDeviceInterfaceChange(arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
+                                               com::MakeGuid(InterfaceClass(device)), device.DevicePath);
 }
 
 const char* DeviceSet::InterfaceClass(const DeviceInfo& device)

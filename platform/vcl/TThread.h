@@ -40,6 +40,9 @@ bool CheckSynchronize();
 class TThread : public TObject
 {
 public:
+    // With CreateSuspended false the thread starts inside this constructor, before any derived
+    // part exists, so only a class with nothing of its own may pass false. A derived class that
+    // runs at once passes true and calls Start() as the last step of its own constructor.
     explicit TThread(bool CreateSuspended);
     // Asks a running thread to terminate and waits for it (unless it frees itself). By then the
     // derived part of the object is gone: a class whose Execute uses its own members calls

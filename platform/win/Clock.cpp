@@ -120,7 +120,11 @@ ULONGLONG ClockNowMs() { return g_fakeActive.load() ? g_fakeTickMs.load() : Real
 
 ULONGLONG DeadlineAfter(DWORD dwMilliseconds)
 {
-    return dwMilliseconds == INFINITE ? NoDeadline : ClockNowMs() + dwMilliseconds;
+    if (dwMilliseconds == INFINITE)
+        return NoDeadline;
+    // The real clock counts whole milliseconds of which part of the current one is gone: one more
+    // keeps a time-out from ending early. The test clock jumps exactly.
+    return ClockNowMs() + dwMilliseconds + (g_fakeActive.load() ? 0 : 1);
 }
 
 bool ClockIsFake() { return g_fakeActive.load(); }

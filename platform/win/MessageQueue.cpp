@@ -43,7 +43,27 @@ ThreadQueue* OwnQueue()
         SetLastError(ERROR_INVALID_THREAD_ID);
     return queue;
 }
+using Translator = std::function<BOOL(const MSG&)>;
+
+std::shared_ptr<const Translator>& TranslatorSlot()
+{
+    static auto* slot = new std::shared_ptr<const Translator>; // never destroyed, as the hooks
+    return *slot;
+}
+
+std::shared_ptr<const Translator> CurrentTranslator()
+{
+    std::lock_guard guard(Hooks().Lock);
+    return TranslatorSlot();
+}
 } // namespace
+
+void SetKeyTranslator(std::function<BOOL(const MSG&)> translator)
+{
+    auto shared = std::make_shared<const Translator>(std::move(translator));
+    std::lock_guard guard(Hooks().Lock);
+    TranslatorSlot() = std::move(shared);
+}
 
 void SetWindowHooks(WindowHooks hooks)
 {
@@ -159,7 +179,26 @@ void PostQuitMessage(int nExitCode)
         queue->PostQuit(nExitCode);
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG* lpMsg)
+{
+    if (!lpMsg)
+        return FALSE;
+    auto translator = WinKernel::CurrentTranslator();
+    return translator && *translator ? (*translator)(*lpMsg) : FALSE;
+}
+
+BOOL WinKernel::EnsureThreadQueue()
+{
+    std::lock_guard guard(Waiter::Lock());
+    return ThreadState::Current().EnsureQueue() ? TRUE : FALSE;
+}
+
+void WinKernel::KillTimersOfWindow(HWND hwnd)
+{
+    std::lock_guard guard(Waiter::Lock());
+    if (ThreadQueue* queue = ThreadState::Current().Queue())
+        queue->KillWindowTimers(hwnd);
+}
 
 LRESULT DispatchMessage(const MSG* lpMsg)
 {

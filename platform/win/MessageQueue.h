@@ -78,7 +78,8 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
 // once no other posted message is waiting.
 void PostQuitMessage(int nExitCode);
 
-// Keyboard translation; nothing to translate yet.
+// Keyboard translation: hands key messages to the translator the window layer registers, which
+// posts the character messages. FALSE when nothing was translated.
 BOOL TranslateMessage(const MSG* lpMsg);
 
 // Delivers a retrieved message: WM_TIMER of a timer with a TimerProc calls that TimerProc;
@@ -102,6 +103,16 @@ struct WindowHooks
     std::function<DWORD(HWND)> OwnerThread;
 };
 void SetWindowHooks(WindowHooks hooks);
+
+// The keyboard translator TranslateMessage calls (the window layer's).
+void SetKeyTranslator(std::function<BOOL(const MSG&)> translator);
+
+// Gives the calling thread its message queue now (a thread that owns windows needs one before it
+// first retrieves messages). FALSE once the thread is ending.
+BOOL EnsureThreadQueue();
+
+// Removes the timers of a window from the calling thread's queue (the window is being destroyed).
+void KillTimersOfWindow(HWND hwnd);
 } // namespace WinKernel
 
 // Posts a message (with or without a window) to a thread's queue; the message's time is stamped

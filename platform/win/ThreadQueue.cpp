@@ -194,6 +194,11 @@ bool ThreadQueue::KillTimer(HWND hwnd, UINT_PTR id)
     return true;
 }
 
+void ThreadQueue::KillWindowTimers(HWND hwnd)
+{
+    std::erase_if(FTimers, [&](const Timer& timer) { return timer.Window == hwnd; });
+}
+
 TIMERPROC ThreadQueue::TimerProcOf(HWND hwnd, UINT_PTR id) const
 {
     for (const auto& timer : FTimers)

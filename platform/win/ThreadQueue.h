@@ -57,6 +57,9 @@ public:
     // WM_TIMER. With remove it leaves the queue (a timer then starts its next interval).
     bool Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
 
+    // Whether sent work waits to run. Lock held.
+    bool HasSentWork() const { return !FSent.empty(); }
+
     // Whether a message of the kinds in the wake mask is waiting.
     bool HasInput(DWORD wakeMask) const;
 
@@ -67,6 +70,8 @@ public:
     // window timers (id as given). Returns the id, 0 on failure.
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
+    // Removes every timer of a window (the window is being destroyed).
+    void KillWindowTimers(HWND hwnd);
     // The TimerProc of a live timer, or null.
     TIMERPROC TimerProcOf(HWND hwnd, UINT_PTR id) const;
 

@@ -145,7 +145,9 @@ TEST_F(TSDemuxerRobustnessTest, RandomBytesAreSkipped)
         Feed(demuxer.Get(), bytes, {size % 7 + 1, 333, 4096});
         ReadEverything(demuxer.Get());
         if (size >= 5000)
+        {
             EXPECT_GT(Counters(demuxer.Get()).SyncLosses, 0u);
+        }
     }
 }
 

@@ -40,7 +40,11 @@ bool PumpUntil(F Done)
 class TWorker : public TThread
 {
 public:
-    explicit TWorker(bool Suspended) : TThread(Suspended) {}
+    explicit TWorker(bool Suspended) : TThread(true)
+    {
+        if (!Suspended)
+            Start();
+    }
     ~TWorker() override
     {
         // Stop before this class's members go.
@@ -122,7 +126,12 @@ TEST(Thread, TerminateEndsALoopingWorker)
     class TLooper : public TThread
     {
     public:
-        TLooper() : TThread(false) {}
+        TLooper() : TThread(true) { Start(); }
+        ~TLooper() override
+        {
+            Terminate();
+            WaitFor();
+        }
         std::atomic<int> Rounds{0};
 
     protected:

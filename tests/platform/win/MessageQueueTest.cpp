@@ -5,6 +5,8 @@
 #include "win/MessageQueue.h"
 #include "win/Synch.h"
 #include "win/Thread.h"
+#include "win/ThreadQueue.h"
+#include "win/Waiter.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +191,17 @@ TEST(MessageQueue, RunOnThreadAndWaitRunsOnTheTargetBeforePostedMessages)
             value = 42;
         });
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Release the loop only once the sent work is queued behind the posted message.
+    for (;;)
+    {
+        {
+            std::lock_guard guard(WinKernel::Waiter::Lock());
+            const WinKernel::ThreadQueue* queue = WinKernel::ThreadQueue::Find(loop.Id());
+            if (queue && queue->HasSentWork())
+                break;
+        }
+        std::this_thread::yield();
+    }
     release.set_value();
     ASSERT_TRUE(caller.get());
     EXPECT_EQ(ranOn, loop.Id());

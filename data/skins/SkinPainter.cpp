@@ -1,0 +1,807 @@
+// Paints the program's two default skins with Cairo and writes them as skin archives:
+//   skin_screen.ini  the screen window, control panel and full-screen bar: dark, TV-like;
+//   skin_main.ini    every other window: light client on a slate frame.
+// Usage: qel_skin_painter <output folder> [<preview folder>]
+
+#include "controls/SkinDataKinds.h"
+#include "controls/TKVDMultyTrimSkinData.h"
+#include "gdi/CairoHandles.h"
+#include "skin/SkinIniValues.h"
+#include "skin/TspCompressedStoredSkin.h"
+#include "skin/TspDataSkinButtonControl.h"
+#include "skin/TspDataSkinCheckRadioControl.h"
+#include "skin/TspDataSkinComboBox.h"
+#include "skin/TspDataSkinEditControl.h"
+#include "skin/TspDataSkinFormFrame.h"
+#include "skin/TspDataSkinHint.h"
+#include "skin/TspDataSkinMenuItem.h"
+#include "skin/TspDataSkinPopupWindow.h"
+#include "skin/TspDataSkinTrackBarControl.h"
+#include "skin/TspDataSkinGaugeControl.h"
+#include "skin/TspDataSkinListView.h"
+#include "skin/TspDataSkinPanelControl.h"
+#include "skin/TspDataSkinScrollBarControl.h"
+#include "skin/TspDataSkinStdLabelControl.h"
+#include "skin/TspDataSkinTabControl.h"
+#include "skin/TspDataSkinUpDownControl.h"
+#include "skin/TspSkinData.h"
+#include "vcl/TMemIniFile.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace
+{
+struct Rgb
+{
+    double R, G, B;
+};
+int Color(Rgb C) // platform colour 0x00BBGGRR
+{
+    return static_cast<int>(std::lround(C.R * 255)) | static_cast<int>(std::lround(C.G * 255)) << 8 |
+           static_cast<int>(std::lround(C.B * 255)) << 16;
+}
+Rgb Hex(unsigned V)
+{
+    return Rgb{((V >> 16) & 0xFF) / 255.0, ((V >> 8) & 0xFF) / 255.0, (V & 0xFF) / 255.0};
+}
+
+class Sheet
+{
+public:
+    Sheet(int W, int H) : S(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H)), C(cairo_create(S.get())) {}
+    cairo_t* operator*() const { return C.get(); }
+
+    TspSkinPicture Picture() const
+    {
+        cairo_surface_flush(S.get());
+        const int W = cairo_image_surface_get_width(S.get()), H = cairo_image_surface_get_height(S.get());
+        const int Stride = cairo_image_surface_get_stride(S.get());
+        const unsigned char* D = cairo_image_surface_get_data(S.get());
+        TspSkinPicture P(W, H);
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+            {
+                std::uint32_t V;
+                std::memcpy(&V, D + Y * Stride + X * 4, 4);
+                const unsigned A = V >> 24;
+                auto Un = [&](unsigned C) { return A ? std::min(255u, (C * 255 + A / 2) / A) : 0u; };
+                P.SetPixel(X, Y, A << 24 | Un((V >> 16) & 0xFF) << 16 | Un((V >> 8) & 0xFF) << 8 | Un(V & 0xFF));
+            }
+        return P;
+    }
+
+private:
+    gdi::SurfacePtr S;
+    gdi::ContextPtr C;
+};
+
+void Path(cairo_t* C, double X, double Y, double W, double H, double R)
+{
+    cairo_new_sub_path(C);
+    cairo_arc(C, X + W - R, Y + R, R, -M_PI / 2, 0);
+    cairo_arc(C, X + W - R, Y + H - R, R, 0, M_PI / 2);
+    cairo_arc(C, X + R, Y + H - R, R, M_PI / 2, M_PI);
+    cairo_arc(C, X + R, Y + R, R, M_PI, 3 * M_PI / 2);
+    cairo_close_path(C);
+}
+
+// A rounded box with a vertical gradient and a one-pixel border.
+void Box(cairo_t* C, double X, double Y, double W, double H, double R, Rgb Top, Rgb Bottom, Rgb Border)
+{
+    cairo_save(C);
+    gdi::PatternPtr G(cairo_pattern_create_linear(0, Y, 0, Y + H));
+    cairo_pattern_add_color_stop_rgb(G.get(), 0, Top.R, Top.G, Top.B);
+    cairo_pattern_add_color_stop_rgb(G.get(), 1, Bottom.R, Bottom.G, Bottom.B);
+    Path(C, X + 0.5, Y + 0.5, W - 1, H - 1, R);
+    cairo_set_source(C, G.get());
+    cairo_fill_preserve(C);
+    cairo_set_source_rgb(C, Border.R, Border.G, Border.B);
+    cairo_set_line_width(C, 1);
+    cairo_stroke(C);
+    cairo_restore(C);
+}
+
+void Fill(cairo_t* C, double X, double Y, double W, double H, Rgb Col)
+{
+    cairo_rectangle(C, X, Y, W, H);
+    cairo_set_source_rgb(C, Col.R, Col.G, Col.B);
+    cairo_fill(C);
+}
+
+// The symbol of a button, centred in a box of the given size.
+void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, double H, Rgb Col)
+{
+    cairo_save(C);
+    cairo_translate(C, X + W / 2, Y + H / 2);
+    const double S = std::min(W, H) * 0.32;
+    cairo_set_source_rgb(C, Col.R, Col.G, Col.B);
+    cairo_set_line_width(C, 1.6);
+    cairo_set_line_cap(C, CAIRO_LINE_CAP_ROUND);
+    auto Tri = [&](double Dir, double Dx) {
+        cairo_move_to(C, Dx - S * 0.7 * Dir, -S);
+        cairo_line_to(C, Dx + S * 0.8 * Dir, 0);
+        cairo_line_to(C, Dx - S * 0.7 * Dir, S);
+        cairo_close_path(C);
+        cairo_fill(C);
+    };
+    auto Speaker = [&] {
+        cairo_move_to(C, -S, -S * 0.4);
+        cairo_line_to(C, -S * 0.4, -S * 0.4);
+        cairo_line_to(C, S * 0.2, -S);
+        cairo_line_to(C, S * 0.2, S);
+        cairo_line_to(C, -S * 0.4, S * 0.4);
+        cairo_line_to(C, -S, S * 0.4);
+        cairo_close_path(C);
+        cairo_fill(C);
+    };
+    if (G == "pause")
+    {
+        cairo_rectangle(C, -S * 0.8, -S, S * 0.55, 2 * S);
+        cairo_rectangle(C, S * 0.25, -S, S * 0.55, 2 * S);
+        cairo_fill(C);
+    }
+    else if (G == "play")
+        Tri(1, 0);
+    else if (G == "paused")
+    {
+        cairo_set_source_rgb(C, 1.0, 0.75, 0.25);
+        Tri(1, 0);
+    }
+    else if (G == "stop")
+    {
+        cairo_rectangle(C, -S * 0.8, -S * 0.8, S * 1.6, S * 1.6);
+        cairo_fill(C);
+    }
+    else if (G == "record")
+    {
+        cairo_set_source_rgb(C, 0.9, 0.2, 0.2);
+        cairo_arc(C, 0, 0, S * 0.85, 0, 2 * M_PI);
+        cairo_fill(C);
+    }
+    else if (G == "muteoff")
+    {
+        Speaker();
+        cairo_arc(C, S * 0.2, 0, S * 0.7, -0.8, 0.8);
+        cairo_stroke(C);
+        cairo_arc(C, S * 0.2, 0, S * 1.2, -0.8, 0.8);
+        cairo_stroke(C);
+    }
+    else if (G == "muteon")
+    {
+        Speaker();
+        cairo_set_source_rgb(C, 0.95, 0.35, 0.3);
+        cairo_move_to(C, S * 0.5, -S * 0.5);
+        cairo_line_to(C, S * 1.3, S * 0.5);
+        cairo_move_to(C, S * 1.3, -S * 0.5);
+        cairo_line_to(C, S * 0.5, S * 0.5);
+        cairo_stroke(C);
+    }
+    else if (G == "prev" || G == "next")
+    {
+        const double D = G == "next" ? 1 : -1;
+        Tri(D, -S * 0.3 * D);
+        cairo_rectangle(C, D > 0 ? S * 0.6 : -S * 0.85, -S, S * 0.25, 2 * S);
+        cairo_fill(C);
+    }
+    else if (G == "up" || G == "down")
+    {
+        const double D = G == "down" ? 1 : -1;
+        cairo_move_to(C, -S, -S * 0.5 * D);
+        cairo_line_to(C, S, -S * 0.5 * D);
+        cairo_line_to(C, 0, S * 0.6 * D);
+        cairo_close_path(C);
+        cairo_fill(C);
+    }
+    else if (G == "back")
+    {
+        cairo_arc(C, 0, S * 0.1, S * 0.8, M_PI, 2.4 * M_PI);
+        cairo_stroke(C);
+        cairo_move_to(C, -S * 1.25, -S * 0.2);
+        cairo_line_to(C, -S * 0.35, -S * 0.2);
+        cairo_line_to(C, -S * 0.8, S * 0.6);
+        cairo_close_path(C);
+        cairo_fill(C);
+    }
+    else if (G == "timeshift" || G == "scheduler")
+    {
+        cairo_arc(C, 0, 0, S, 0, 2 * M_PI);
+        cairo_stroke(C);
+        cairo_move_to(C, 0, -S * 0.6);
+        cairo_line_to(C, 0, 0);
+        cairo_line_to(C, S * 0.5, S * (G == "timeshift" ? 0.3 : -0.3));
+        cairo_stroke(C);
+    }
+    else if (G == "snapshot")
+    {
+        cairo_rectangle(C, -S, -S * 0.55, 2 * S, S * 1.4);
+        cairo_rectangle(C, -S * 0.4, -S * 0.85, S * 0.8, S * 0.3);
+        cairo_fill(C);
+        cairo_set_source_rgb(C, 0.1, 0.12, 0.16);
+        cairo_arc(C, 0, S * 0.15, S * 0.42, 0, 2 * M_PI);
+        cairo_fill(C);
+    }
+    else if (G == "favorites")
+    {
+        for (int I = 0; I < 10; ++I)
+        {
+            const double A = -M_PI / 2 + I * M_PI / 5, Rr = I % 2 ? S * 0.45 : S * 1.1;
+            (I ? cairo_line_to : cairo_move_to)(C, Rr * std::cos(A), Rr * std::sin(A));
+        }
+        cairo_close_path(C);
+        cairo_fill(C);
+    }
+    else if (G == "files")
+    {
+        cairo_move_to(C, -S, -S * 0.7);
+        cairo_line_to(C, -S * 0.2, -S * 0.7);
+        cairo_line_to(C, 0, -S * 0.4);
+        cairo_line_to(C, S, -S * 0.4);
+        cairo_line_to(C, S, S * 0.8);
+        cairo_line_to(C, -S, S * 0.8);
+        cairo_close_path(C);
+        cairo_fill(C);
+    }
+    else if (G == "serfing")
+    {
+        for (int I = -1; I <= 1; ++I)
+        {
+            cairo_move_to(C, -S, I * S * 0.6);
+            cairo_curve_to(C, -S * 0.4, I * S * 0.6 - S * 0.4, S * 0.4, I * S * 0.6 + S * 0.4, S, I * S * 0.6);
+        }
+        cairo_stroke(C);
+    }
+    else if (G == "settings")
+    {
+        for (int I = 0; I < 8; ++I)
+        {
+            const double A = I * M_PI / 4;
+            cairo_move_to(C, S * 0.6 * std::cos(A), S * 0.6 * std::sin(A));
+            cairo_line_to(C, S * 1.05 * std::cos(A), S * 1.05 * std::sin(A));
+        }
+        cairo_stroke(C);
+        cairo_arc(C, 0, 0, S * 0.55, 0, 2 * M_PI);
+        cairo_stroke(C);
+    }
+    else if (G == "fullscreen")
+    {
+        for (int Sx : {-1, 1})
+            for (int Sy : {-1, 1})
+            {
+                cairo_move_to(C, Sx * S, Sy * S * 0.4);
+                cairo_line_to(C, Sx * S, Sy * S);
+                cairo_line_to(C, Sx * S * 0.4, Sy * S);
+            }
+        cairo_stroke(C);
+    }
+    else if (G == "close")
+    {
+        cairo_move_to(C, -S * 0.7, -S * 0.7);
+        cairo_line_to(C, S * 0.7, S * 0.7);
+        cairo_move_to(C, S * 0.7, -S * 0.7);
+        cairo_line_to(C, -S * 0.7, S * 0.7);
+        cairo_stroke(C);
+    }
+    else if (G == "minimize")
+    {
+        cairo_move_to(C, -S * 0.7, S * 0.6);
+        cairo_line_to(C, S * 0.7, S * 0.6);
+        cairo_stroke(C);
+    }
+    else if (G == "maximize" || G == "restore")
+    {
+        cairo_rectangle(C, -S * 0.7, -S * 0.6, S * 1.4, S * 1.3);
+        cairo_stroke(C);
+        cairo_move_to(C, -S * 0.7, -S * 0.35);
+        cairo_line_to(C, S * 0.7, -S * 0.35);
+        cairo_stroke(C);
+    }
+    else if (G == "sysmenu")
+    {
+        cairo_rectangle(C, -S * 0.8, -S * 0.6, S * 1.6, S * 1.2);
+        cairo_fill(C);
+    }
+    cairo_restore(C);
+}
+
+RECT Rc(int X, int Y, int W, int H)
+{
+    return RECT{X, Y, X + W, Y + H};
+}
+
+template <class T>
+T& Add(TspSkinData& Skin, const String& Name, int Picture, RECT R)
+{
+    auto Record = std::make_unique<T>(Name);
+    Record->PictureIndex = Picture;
+    Record->SkinRect = R;
+    T& Ref = *Record;
+    Skin.AddCtrl(std::move(Record));
+    return Ref;
+}
+
+// Corner points and client rectangle of a picture element with equal borders.
+template <class T>
+void NinePart(T& R, int Border, int Top = -1)
+{
+    if (Top < 0)
+        Top = Border;
+    const int W = R.SkinRect.right - R.SkinRect.left, H = R.SkinRect.bottom - R.SkinRect.top;
+    R.LTPoint = POINT{Border, Top};
+    R.RTPoint = POINT{W - Border, Top};
+    R.LBPoint = POINT{Border, H - Border};
+    R.RBPoint = POINT{W - Border, H - Border};
+    R.ClRect = RECT{Border, Top, W - Border, H - Border};
+    R.LeftStretch = R.TopStretch = R.RightStretch = R.BottomStretch = true;
+    R.StretchEffect = true;
+}
+
+template <class T>
+void Font(T& R, int Height, Rgb Col, bool Bold = false)
+{
+    R.FontName = "DejaVu Sans";
+    R.FontHeight = Height;
+    R.FontColor = Color(Col);
+    if (Bold)
+        R.FontStyle << TspFontStyle::Bold;
+}
+
+void Save(TspSkinData& Skin, TMemIniFile& Ini, std::vector<TspSkinPicture> Pictures, const String& File,
+          const String& Preview)
+{
+    Skin.WriteCtrls(&Ini);
+    TspCompressedStoredSkin Stored(nullptr);
+    Stored.SetSkin(Ini.Text(), Pictures);
+    Stored.SaveToCompressedFile(File);
+    if (!Preview.empty())
+        for (size_t I = 0; I < Pictures.size(); ++I)
+        {
+            const auto Png = Pictures[I].ToPng();
+            std::ofstream(Preview + "/" + std::filesystem::path(File).stem().string() + std::to_string(I) + ".png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(Png.data()), static_cast<std::streamsize>(Png.size()));
+        }
+}
+} // namespace
+
+namespace
+{
+const Rgb Ink = Hex(0xE6EDF5), Cyan = Hex(0x5CC8F0), Dim = Hex(0x8C9AAD);
+
+// The screen skin: picture 0 is the control panel's background, picture 1 holds buttons, track
+// bars, frame, status icons and the full-screen bar.
+void PaintScreenSkin(const String& File, const String& Preview)
+{
+    TspSkinData Skin(nullptr);
+    TMemIniFile Ini("");
+
+    // Control panel background 480 x 100: brushed dark body, a display window for the texts.
+    Sheet Panel(480, 100);
+    Box(*Panel, 0, 0, 480, 100, 8, Hex(0x2B323C), Hex(0x12161B), Hex(0x05070A));
+    Box(*Panel, 8, 8, 300, 46, 5, Hex(0x07141C), Hex(0x0C222E), Hex(0x2E4A5A));
+    cairo_set_source_rgba(*Panel, 1, 1, 1, 0.06);
+    cairo_rectangle(*Panel, 9, 9, 298, 20);
+    cairo_fill(*Panel);
+    Fill(*Panel, 318, 8, 1, 84, Hex(0x3A4350));
+    // Grip dots for dragging at the right edge.
+    for (int Y = 0; Y < 5; ++Y)
+    {
+        cairo_arc(*Panel, 470, 30 + Y * 9, 1.5, 0, 2 * M_PI);
+        cairo_set_source_rgb(*Panel, 0.4, 0.45, 0.5);
+        cairo_fill(*Panel);
+    }
+
+    Sheet Sprites(360, 300);
+    // Buttons: 30 x 26 in normal, active (mouse over) and pressed picture side by side.
+    const char* Buttons[][2] = {
+        {"btnpause", "pause"},          {"btnpaused", "paused"},      {"btnmuteon", "muteon"},
+        {"btnmuteoff", "muteoff"},      {"btnrecord", "record"},      {"btnplay", "play"},
+        {"btnstop", "stop"},            {"btntimeshift", "timeshift"}, {"btnsnapshot", "snapshot"},
+        {"btnfavorites", "favorites"},  {"btnfiles", "files"},        {"btnprevfile", "prev"},
+        {"btnnextfile", "next"},        {"btnserfing", "serfing"},    {"btnscheduler", "scheduler"},
+        {"btnsettings", "settings"},    {"btnfullscreen", "fullscreen"}, {"btnchannelup", "up"},
+        {"btnchanneldown", "down"},     {"btnbackchannel", "back"},   {"btnclose", "close"},
+        {"btnminimize", "minimize"},
+    };
+    const int BW = 30, BH = 26;
+    for (size_t I = 0; I < std::size(Buttons); ++I)
+    {
+        const int X = static_cast<int>(I % 3) * 3 * BW + static_cast<int>(I % 3) * 6, Y = static_cast<int>(I / 3) * (BH + 2);
+        const Rgb Tops[] = {Hex(0x3A4350), Hex(0x4A5666), Hex(0x1C2229)};
+        const Rgb Bots[] = {Hex(0x222830), Hex(0x2C3440), Hex(0x2A323C)};
+        for (int S = 0; S < 3; ++S)
+        {
+            Box(*Sprites, X + S * BW, Y, BW, BH, 4, Tops[S], Bots[S], Hex(0x0A0D11));
+            Glyph(*Sprites, Buttons[I][1], X + S * BW, Y + (S == 2 ? 1 : 0), BW, BH, S == 1 ? Cyan : Ink);
+        }
+        for (const char* Suffix : {"", "fscr"})
+        {
+            auto& B = Add<TspDataSkinButtonControl>(Skin, String(Buttons[I][0]) + Suffix, 1, Rc(X, Y, BW, BH));
+            B.ActiveSkinRect = Rc(X + BW, Y, BW, BH);
+            B.DownSkinRect = Rc(X + 2 * BW, Y, BW, BH);
+            NinePart(B, 5);
+            B.StretchEffect = false;
+        }
+    }
+    // Track bars at y 220: groove, thumb (normal, active, disabled), selection and fade pieces.
+    const int TY = 236;
+    Box(*Sprites, 0, TY, 120, 8, 3, Hex(0x05080B), Hex(0x1A2129), Hex(0x000000));
+    Box(*Sprites, 0, TY + 10, 120, 8, 3, Hex(0x1E7FB0), Hex(0x125A80), Hex(0x0A2A3C));
+    for (int S = 0; S < 3; ++S)
+    {
+        const Rgb Top[] = {Hex(0xDDE6EE), Hex(0x8FE0FF), Hex(0x6A737D)};
+        Box(*Sprites, 126 + S * 14, TY - 3, 12, 14, 3, Top[S], Hex(0x7D8894), Hex(0x0A0D11));
+    }
+    Box(*Sprites, 170, TY, 8, 10, 2, Hex(0xDDE6EE), Hex(0x7D8894), Hex(0x0A0D11));
+    Box(*Sprites, 180, TY, 8, 10, 2, Hex(0x8FE0FF), Hex(0x4AA8D0), Hex(0x0A0D11));
+    Box(*Sprites, 190, TY, 24, 8, 2, Hex(0x4FB6E0), Hex(0x2A86B0), Hex(0x0E3A50));
+    Box(*Sprites, 216, TY, 24, 8, 2, Hex(0x364A58), Hex(0x24323C), Hex(0x0E3A50));
+    for (const char* Name : {"slvolume", "slplay", "slvolumefscr", "slplayfscr"})
+    {
+        auto& T = Add<TKVDMultyTrimSkinData>(Skin, Name, 1, Rc(0, TY, 120, 8));
+        NinePart(T, 4, 3);
+        T.ActiveSkinRect = Rc(0, TY + 10, 120, 8);
+        T.TrackArea = Rc(4, 0, 116, 8);
+        T.ButtonRect = Rc(126, TY - 3, 12, 14);
+        T.ActiveButtonRect = Rc(140, TY - 3, 12, 14);
+        T.DisableButtonRect = Rc(154, TY - 3, 12, 14);
+        T.SmallButtonRect = Rc(170, TY, 8, 10);
+        T.ActiveSmallButtonRect = Rc(180, TY, 8, 10);
+        T.SelectionRect = Rc(190, TY, 24, 8);
+        T.ClSelRect = RECT{3, 2, 21, 6};
+        T.LTSelPoint = POINT{3, 2};
+        T.RTSelPoint = POINT{21, 2};
+        T.LBSelPoint = POINT{3, 6};
+        T.RBSelPoint = POINT{21, 6};
+        T.FadeRect = Rc(216, TY, 24, 8);
+        T.ClFadeRect = RECT{3, 2, 21, 6};
+        T.LTFadePoint = POINT{3, 2};
+        T.RTFadePoint = POINT{21, 2};
+        T.LBFadePoint = POINT{3, 6};
+        T.RBFadePoint = POINT{21, 6};
+        if (String(Name).rfind("slplay", 0) == 0)
+            T.YForThumb = 6;
+    }
+    // Channel status icons, 16 x 16 (the settings window's channel list).
+    Sheet& S = Sprites;
+    cairo_set_source_rgb(*S, 0.3, 0.85, 0.4);
+    cairo_arc(*S, 258, TY + 8, 5.5, 0, 2 * M_PI);
+    cairo_fill(*S);
+    Glyph(*S, "favorites", 268, TY, 16, 16, Hex(0xF2C14E));
+    cairo_set_source_rgb(*S, 0.5, 0.55, 0.6);
+    cairo_set_line_width(*S, 1.5);
+    cairo_arc(*S, 294, TY + 8, 5, 0, 2 * M_PI);
+    cairo_stroke(*S);
+    // Main window frame: 60 x 40 with a 20-pixel caption; and the full-screen bar, 100 x 40.
+    Box(*S, 0, 256, 60, 40, 6, Hex(0x323A46), Hex(0x161A20), Hex(0x05070A));
+    Fill(*S, 4, 276, 52, 16, Hex(0x000000));
+    Box(*S, 70, 256, 100, 40, 8, Hex(0x2B323C), Hex(0x101419), Hex(0x4A5666));
+    Box(*S, 180, 256, 60, 30, 4, Hex(0x1C232B), Hex(0x1C232B), Hex(0x2C3440));
+
+    Ini.WriteString("AREAS", "timearea", "16,12,110,30");
+    Ini.WriteString("AREAS", "rectimearea", "120,12,200,30");
+    Ini.WriteString("AREAS", "statearea", "16,36,110,46");
+    Ini.WriteString("AREAS", "chnamearea", "120,34,300,50");
+    // The capture panel goes at (left, top); right and bottom are the margins to the window's right
+    // and bottom edge. An area counts only with a positive size, so right and bottom exceed left
+    // and top.
+    Ini.WriteString("AREAS", "playerwindowarea", "4,24,5,25");
+    Ini.WriteString("AREAS", "chpresentarea", "250,236,266,252");
+    Ini.WriteString("AREAS", "chaddarea", "268,236,284,252");
+    Ini.WriteString("AREAS", "chnotaddarea", "286,236,302,252");
+    Ini.WriteString("AREAS", "fscrtimearea", "12,10,100,28");
+    Ini.WriteString("AREAS", "stateareafscr", "110,14,200,24");
+    Ini.WriteString("AREAS", "chnameareafscr", "210,10,420,28");
+    Ini.WriteString("SKINCOLORS", "cBtnFace", std::to_string(Color(Hex(0x1C232B))));
+    Ini.WriteString("SKINCOLORS", "cBtnText", std::to_string(Color(Ink)));
+    Ini.WriteString("SKINCOLORS", "cBtnShadow", std::to_string(Color(Hex(0x0A0D11))));
+    Ini.WriteString("SKINCOLORS", "cBtnHighLight", std::to_string(Color(Hex(0x4A5666))));
+    Ini.WriteString("SKINCOLORS", "cWindow", std::to_string(Color(Hex(0x12161B))));
+    Ini.WriteString("SKINCOLORS", "cWindowText", std::to_string(Color(Ink)));
+    Ini.WriteString("SKINCOLORS", "cHighLight", std::to_string(Color(Hex(0x1E7FB0))));
+    Ini.WriteString("SKINCOLORS", "cHighLightText", std::to_string(Color(Hex(0xFFFFFF))));
+
+    // Form frame of the screen window.
+    TspDataSkinFormFrame Frame("FORMINFO");
+    Frame.PictureIndex = 1;
+    Frame.SkinRect = Rc(0, 256, 60, 40);
+    NinePart(Frame, 4, 20);
+    Frame.CaptionRect = RECT{8, 2, 52, 18};
+    Font(Frame, 12, Ink, true);
+    Frame.MinWidth = 360;
+    Frame.MinHeight = 310;
+    Frame.SaveToFile(&Ini);
+
+    for (const char* Name : {"time", "rectime", "timefscr"})
+        Font(Add<TspDataSkinStdLabelControl>(Skin, Name, -1, RECT{}), 16, Cyan, true);
+    for (const char* Name : {"statelabel", "statelabelfscr"})
+        Font(Add<TspDataSkinStdLabelControl>(Skin, Name, -1, RECT{}), 10, Dim);
+    for (const char* Name : {"chnamelabel", "chnamelabelfscr"})
+        Font(Add<TspDataSkinStdLabelControl>(Skin, Name, -1, RECT{}), 13, Ink, true);
+    auto& Flat = Add<TspDataSkinPanelControl>(Skin, "flatpanel", 1, Rc(180, 256, 60, 30));
+    NinePart(Flat, 2);
+    Font(Flat, 11, Ink);
+    auto& Bar = Add<TspDataSkinPanelControl>(Skin, "fscrpanel", 1, Rc(70, 256, 100, 40));
+    NinePart(Bar, 10);
+    Font(Bar, 11, Ink);
+    Save(Skin, Ini, {Panel.Picture(), Sprites.Picture()}, File, Preview);
+}
+} // namespace
+
+namespace
+{
+const Rgb Text = Hex(0x1E2733), Slate = Hex(0x2F3B4C), Light = Hex(0xF4F6F9), Line = Hex(0x9AA6B6),
+          Accent = Hex(0x2D7FD3);
+
+// The form skin: one picture with the frame, caption buttons and every control element.
+void PaintFormSkin(const String& File, const String& Preview)
+{
+    TspSkinData Skin(nullptr);
+    TMemIniFile Ini("");
+    Sheet P(420, 320);
+    cairo_t* C = *P;
+
+    // Frame 100 x 64: a slate caption of 26 pixels and a 4-pixel border around a light client.
+    Box(C, 0, 0, 100, 64, 6, Hex(0x44546B), Hex(0x2A3545), Hex(0x1A222D));
+    Fill(C, 4, 26, 92, 34, Light);
+    Fill(C, 110, 0, 100, 64, Hex(0x6B7686)); // inactive frame
+    Box(C, 110, 0, 100, 64, 6, Hex(0x7C8797), Hex(0x5E6979), Hex(0x4A5463));
+    Fill(C, 114, 26, 92, 34, Light);
+    // Caption buttons 20 x 18: close, maximize, restore, minimize, system menu; three states.
+    const char* Caption[] = {"close", "maximize", "restore", "minimize", "sysmenu"};
+    for (int I = 0; I < 5; ++I)
+        for (int S = 0; S < 3; ++S)
+        {
+            const int X = 220 + S * 22, Y = I * 20;
+            const Rgb Top = S == 0 ? Hex(0x3E4D62) : I == 0 ? Hex(0xD9534F) : Hex(0x5A6F8C);
+            Box(C, X, Y, 20, 18, 3, Top, S == 2 ? Top : Hex(0x2C3848), Hex(0x1A222D));
+            Glyph(C, Caption[I], X, Y, 20, 18, Hex(0xFFFFFF));
+        }
+    TspDataSkinFormFrame Frame("FORMINFO");
+    Frame.PictureIndex = 0;
+    Frame.SkinRect = Rc(0, 0, 100, 64);
+    Frame.InActiveSkinRect = Rc(110, 0, 100, 64);
+    NinePart(Frame, 4, 26);
+    Frame.CaptionRect = RECT{10, 4, 90, 22};
+    Font(Frame, 13, Hex(0xFFFFFF), true);
+    Frame.InActiveFontColor = Color(Hex(0xD8DEE6));
+    RECT* Rects[][3] = {{&Frame.CloseButtonRect, &Frame.ActiveCloseButtonRect, &Frame.DownCloseButtonRect},
+                        {&Frame.MaxButtonRect, &Frame.ActiveMaxButtonRect, &Frame.DownMaxButtonRect},
+                        {&Frame.RestoreButtonRect, &Frame.ActiveRestoreButtonRect, &Frame.DownRestoreButtonRect},
+                        {&Frame.MinButtonRect, &Frame.ActiveMinButtonRect, &Frame.DownMinButtonRect},
+                        {&Frame.SysMenuButtonRect, &Frame.ActiveSysMenuButtonRect, &Frame.DownSysMenuButtonRect}};
+    for (int I = 0; I < 5; ++I)
+        for (int S = 0; S < 3; ++S)
+            *Rects[I][S] = Rc(220 + S * 22, I * 20, 20, 18);
+    Frame.ButtonsOffset = 4;
+    Frame.SaveToFile(&Ini);
+
+    // Push buttons 80 x 24: normal, active, pressed, disabled.
+    const Rgb BTop[] = {Hex(0xFFFFFF), Hex(0xEAF3FD), Hex(0xC9D6E6), Hex(0xF0F2F5)};
+    const Rgb BBot[] = {Hex(0xDCE2EA), Hex(0xC6DCF5), Hex(0xDCE4EE), Hex(0xE6E9ED)};
+    const Rgb BBorder[] = {Line, Accent, Hex(0x5A6E88), Hex(0xC4CBD4)};
+    for (int S = 0; S < 4; ++S)
+        Box(C, S * 82, 104, 80, 24, 4, BTop[S], BBot[S], BBorder[S]);
+    for (const char* Name : {"button", "resizebutton"})
+    {
+        auto& B = Add<TspDataSkinButtonControl>(Skin, Name, 0, Rc(0, 104, 80, 24));
+        B.ActiveSkinRect = Rc(82, 104, 80, 24);
+        B.DownSkinRect = Rc(164, 104, 80, 24);
+        B.DisabledSkinRect = Rc(246, 104, 80, 24);
+        NinePart(B, 5);
+        Font(B, 12, Text);
+        B.ActiveFontColor = Color(Hex(0x0B4F96));
+        B.DownFontColor = Color(Text);
+    }
+    // Edit 60 x 22 (normal, focused) and the combo box 90 x 22 with its drop-down button.
+    Box(C, 0, 132, 60, 22, 3, Hex(0xFFFFFF), Hex(0xFFFFFF), Line);
+    Box(C, 62, 132, 60, 22, 3, Hex(0xFFFFFF), Hex(0xFFFFFF), Accent);
+    for (int S = 0; S < 2; ++S)
+    {
+        Box(C, 130 + S * 92, 132, 90, 22, 3, Hex(0xFFFFFF), Hex(0xFFFFFF), S ? Accent : Line);
+        Box(C, 130 + S * 92 + 70, 134, 18, 18, 2, BTop[S], BBot[S], BBorder[S]);
+        Glyph(C, "down", 130 + S * 92 + 70, 134, 18, 18, Text);
+    }
+    Box(C, 314, 134, 18, 18, 2, BTop[2], BBot[2], BBorder[2]);
+    Glyph(C, "down", 314, 135, 18, 18, Text);
+    for (const char* Name : {"edit", "maskedit", "spinedit"})
+    {
+        auto& E = Add<TspDataSkinEditControl>(Skin, Name, 0, Rc(0, 132, 60, 22));
+        E.ActiveSkinRect = Rc(62, 132, 60, 22);
+        NinePart(E, 3);
+        Font(E, 12, Text);
+        E.DisabledFontColor = Color(Line);
+    }
+    auto& Combo = Add<TspDataSkinComboBox>(Skin, "combobox", 0, Rc(130, 132, 90, 22));
+    Combo.ActiveSkinRect = Rc(222, 132, 90, 22);
+    NinePart(Combo, 3);
+    Combo.ClRect = RECT{3, 3, 68, 19};
+    Combo.RTPoint = POINT{68, 3};
+    Combo.RBPoint = POINT{68, 19};
+    Combo.ButtonRect = Rc(200, 134, 18, 18);
+    Combo.ActiveButtonRect = Rc(292, 134, 18, 18);
+    Combo.DownButtonRect = Rc(314, 134, 18, 18);
+    Font(Combo, 12, Text);
+    Combo.FocusFontColor = Color(Hex(0xFFFFFF));
+    // Check and radio boxes 14 x 14: unchecked/checked, normal, active, disabled.
+    for (int S = 0; S < 3; ++S)
+        for (int K = 0; K < 2; ++K)
+        {
+            const int X = (S * 2 + K) * 16, Y = 158;
+            const Rgb Border = S == 1 ? Accent : S == 2 ? Hex(0xC4CBD4) : Line;
+            Box(C, X, Y, 14, 14, 2, Hex(0xFFFFFF), Hex(0xE8ECF1), Border);
+            Box(C, 100 + X, Y, 14, 14, 7, Hex(0xFFFFFF), Hex(0xE8ECF1), Border);
+            if (K)
+            {
+                const Rgb M = S == 2 ? Hex(0xAAB3BF) : Accent;
+                cairo_set_source_rgb(C, M.R, M.G, M.B);
+                cairo_set_line_width(C, 2);
+                cairo_move_to(C, X + 3, Y + 7);
+                cairo_line_to(C, X + 6, Y + 10);
+                cairo_line_to(C, X + 11, Y + 4);
+                cairo_stroke(C);
+                cairo_arc(C, 100 + X + 7, Y + 7, 3, 0, 2 * M_PI);
+                cairo_fill(C);
+            }
+        }
+    for (int Kind = 0; Kind < 2; ++Kind)
+    {
+        auto& B = Add<TspDataSkinCheckRadioControl>(Skin, Kind ? "radiobox" : "checkbox", -1, RECT{});
+        const int X0 = Kind * 100;
+        B.PictureIndex = 0;
+        B.UnCheckImageRect = Rc(X0, 158, 14, 14);
+        B.CheckImageRect = Rc(X0 + 16, 158, 14, 14);
+        B.ActiveUnCheckImageRect = Rc(X0 + 32, 158, 14, 14);
+        B.ActiveCheckImageRect = Rc(X0 + 48, 158, 14, 14);
+        B.UnEnabledUnCheckImageRect = Rc(X0 + 64, 158, 14, 14);
+        B.UnEnabledCheckImageRect = Rc(X0 + 80, 158, 14, 14);
+        Font(B, 12, Text);
+    }
+    // Scroll bars: track 16 x 48, arrows and thumb 16 x 16 in three states.
+    for (int V = 0; V < 2; ++V)
+    {
+        const int X0 = V ? 0 : 200, Y0 = 176;
+        Box(C, X0, Y0, V ? 16 : 48, V ? 48 : 16, 3, Hex(0xE9EDF2), Hex(0xE9EDF2), Hex(0xD0D6DE));
+        auto& SB = Add<TspDataSkinScrollBarControl>(Skin, V ? "vscrollbar" : "hscrollbar", 0,
+                                                    Rc(X0, Y0, V ? 16 : 48, V ? 48 : 16));
+        NinePart(SB, 3);
+        RECT* Parts[][3] = {{&SB.UpButtonRect, &SB.ActiveUpButtonRect, &SB.DownUpButtonRect},
+                            {&SB.DownButtonRect, &SB.ActiveDownButtonRect, &SB.DownDownButtonRect},
+                            {&SB.ThumbRect, &SB.ActiveThumbRect, &SB.DownThumbRect}};
+        const char* Glyphs[] = {V ? "up" : "prev", V ? "down" : "next", ""};
+        for (int Part = 0; Part < 3; ++Part)
+            for (int S = 0; S < 3; ++S)
+            {
+                const int X = X0 + 20 + S * 18 + (V ? 0 : 50), Y = Y0 + Part * 18 - (V ? 0 : 0);
+                Box(C, X, Y, 16, 16, 3, BTop[S], BBot[S], BBorder[S]);
+                Glyph(C, Glyphs[Part], X, Y, 16, 16, Hex(0x4A5668));
+                *Parts[Part][S] = Rc(X, Y, 16, 16);
+            }
+        SB.ThumbOffset1 = SB.ThumbOffset2 = 4;
+    }
+    // Gauge and track bar.
+    Box(C, 0, 232, 100, 16, 3, Hex(0xEEF1F5), Hex(0xFFFFFF), Line);
+    Box(C, 0, 250, 100, 16, 3, Hex(0x5CA8F0), Hex(0x2D7FD3), Hex(0x1E5E9E));
+    auto& G = Add<TspDataSkinGaugeControl>(Skin, "gauge", 0, Rc(0, 232, 100, 16));
+    NinePart(G, 3);
+    G.ProgressArea = RECT{2, 2, 98, 14};
+    G.ProgressRect = Rc(3, 252, 94, 12);
+    G.ProgressStretch = true;
+    Font(G, 10, Text);
+    Box(C, 110, 236, 100, 8, 3, Hex(0xC9D1DB), Hex(0xE9EDF2), Line);
+    for (int S = 0; S < 3; ++S)
+        Box(C, 216 + S * 14, 232, 12, 18, 3, BTop[S], BBot[S], BBorder[S]);
+    auto& T = Add<TspDataSkinTrackBarControl>(Skin, "trackbar", 0, Rc(110, 236, 100, 8));
+    NinePart(T, 4, 3);
+    T.TrackArea = RECT{4, 0, 96, 8};
+    T.ButtonRect = Rc(216, 232, 12, 18);
+    T.ActiveButtonRect = Rc(230, 232, 12, 18);
+    T.DisableButtonRect = Rc(244, 232, 12, 18);
+    // Tabs 70 x 24 (normal, active, mouse over) and the page frame; panels; the list frame.
+    for (int S = 0; S < 3; ++S)
+    {
+        const Rgb Top[] = {Hex(0xE3E8EE), Light, Hex(0xEEF4FB)};
+        Box(C, S * 72, 270, 70, 26, 5, Top[S], S == 1 ? Light : Hex(0xD5DCE5), S == 1 ? Line : Hex(0xB4BECB));
+    }
+    Box(C, 220, 270, 60, 46, 3, Light, Light, Line);
+    auto& Tab = Add<TspDataSkinTabControl>(Skin, "tab", 0, Rc(220, 270, 60, 46));
+    NinePart(Tab, 3);
+    Tab.TabRect = Rc(0, 270, 70, 24);
+    Tab.ActiveTabRect = Rc(72, 270, 70, 24);
+    Tab.MouseInTabRect = Rc(144, 270, 70, 24);
+    Tab.FocusTabRect = Tab.ActiveTabRect;
+    Font(Tab, 12, Text);
+    Tab.ActiveFontColor = Color(Text);
+    Box(C, 290, 270, 60, 46, 3, Hex(0xFFFFFF), Hex(0xFFFFFF), Line);
+    for (const char* Name : {"panel", "groupbox", "flatpanel"})
+    {
+        auto& Pn = Add<TspDataSkinPanelControl>(Skin, Name, 0, Rc(220, 270, 60, 46));
+        NinePart(Pn, 3);
+        Font(Pn, 12, Text, String(Name) == "groupbox");
+        Pn.CaptionRect = RECT{6, 0, 54, 14};
+    }
+    auto& LV = Add<TspDataSkinListView>(Skin, "listview", 0, Rc(290, 270, 60, 46));
+    NinePart(LV, 2);
+    Font(LV, 12, Text);
+    LV.ActiveColor = Color(Accent);
+    // Up-down 16 x 11 halves.
+    for (int S = 0; S < 3; ++S)
+        for (int D = 0; D < 2; ++D)
+        {
+            Box(C, 360 + S * 18, 176 + D * 12, 16, 11, 2, BTop[S], BBot[S], BBorder[S]);
+            Glyph(C, D ? "down" : "up", 360 + S * 18, 176 + D * 12, 16, 11, Hex(0x4A5668));
+        }
+    auto& UD = Add<TspDataSkinUpDownControl>(Skin, "vupdown", 0, Rc(360, 176, 16, 23));
+    UD.UpButtonRect = Rc(360, 176, 16, 11);
+    UD.ActiveUpButtonRect = Rc(378, 176, 16, 11);
+    UD.DownUpButtonRect = Rc(396, 176, 16, 11);
+    UD.DownButtonRect = Rc(360, 188, 16, 11);
+    UD.ActiveDownButtonRect = Rc(378, 188, 16, 11);
+    UD.DownDownButtonRect = Rc(396, 188, 16, 11);
+    // Labels.
+    Font(Add<TspDataSkinStdLabelControl>(Skin, "stdlabel", -1, RECT{}), 12, Text);
+    Font(Add<TspDataSkinStdLabelControl>(Skin, "stdlabeldis", -1, RECT{}), 12, Line);
+    Font(Add<TspDataSkinStdLabelControl>(Skin, "stdlabelerr", -1, RECT{}), 12, Hex(0xC62828), true);
+    // Popup menus, menu item (highlight 40 x 20) and hint.
+    Box(C, 360, 210, 40, 30, 3, Hex(0xFFFFFF), Hex(0xFFFFFF), Line);
+    Box(C, 360, 244, 40, 20, 3, Hex(0x4C93DE), Hex(0x2D7FD3), Hex(0x1E5E9E));
+    Fill(C, 360, 268, 40, 1, Hex(0xD0D6DE));
+    Box(C, 360, 274, 40, 24, 3, Hex(0xFFFBE6), Hex(0xFFF3C4), Hex(0xB8A66A));
+    TspDataSkinPopupWindow Popup("POPUPWINDOW");
+    Popup.PictureIndex = 0;
+    Popup.SkinRect = Rc(360, 210, 40, 30);
+    NinePart(Popup, 3);
+    Popup.SaveToFile(&Ini);
+    TspDataSkinMenuItem Item("MENUITEM");
+    Item.PictureIndex = 0;
+    Item.ActiveSkinRect = Rc(360, 244, 40, 20);
+    Item.DividerRect = Rc(360, 268, 40, 1);
+    NinePart(Item, 3);
+    Font(Item, 12, Text);
+    Item.SaveToFile(&Ini);
+    TspDataSkinHint Hint("HINT");
+    Hint.PictureIndex = 0;
+    Hint.SkinRect = Rc(360, 274, 40, 24);
+    NinePart(Hint, 4);
+    Font(Hint, 11, Text);
+    Hint.BGColor = Color(Hex(0xFFF8D8));
+    Hint.SaveToFile(&Ini);
+
+    Ini.WriteString("SKINCOLORS", "cBtnFace", std::to_string(Color(Light)));
+    Ini.WriteString("SKINCOLORS", "cBtnText", std::to_string(Color(Text)));
+    Ini.WriteString("SKINCOLORS", "cBtnShadow", std::to_string(Color(Line)));
+    Ini.WriteString("SKINCOLORS", "cBtnHighLight", std::to_string(Color(Hex(0xFFFFFF))));
+    Ini.WriteString("SKINCOLORS", "cWindow", std::to_string(Color(Hex(0xFFFFFF))));
+    Ini.WriteString("SKINCOLORS", "cWindowText", std::to_string(Color(Text)));
+    Ini.WriteString("SKINCOLORS", "cHighLight", std::to_string(Color(Accent)));
+    Ini.WriteString("SKINCOLORS", "cHighLightText", std::to_string(Color(Hex(0xFFFFFF))));
+    (void)Slate;
+    Save(Skin, Ini, {P.Picture()}, File, Preview);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: qel_skin_painter <output folder> [<preview folder>]\n");
+        return 2;
+    }
+    RegisterQELSkinDataKinds();
+    const String Out = argv[1];
+    const String Preview = argc > 2 ? argv[2] : "";
+    try
+    {
+        PaintScreenSkin(Out + "/skin_screen.ini", Preview);
+        PaintFormSkin(Out + "/skin_main.ini", Preview);
+    }
+    catch (const std::exception& E)
+    {
+        std::fprintf(stderr, "qel_skin_painter: %s\n", E.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "display/Display.h"
+
+#include "display/HeadlessBackend.h"
+#include "display/SdlBackend.h"
+#include "win/Rects.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowPlacement.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace display
+{
+namespace
+{
+std::mutex& StartLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+bool HasScreen()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::shared_ptr<SurfaceBackend> Current()
+{
+    return std::dynamic_pointer_cast<SurfaceBackend>(WinDisplay::CurrentDisplayBackend());
+}
+} // namespace
+
+std::string Start()
+{
+    std::lock_guard guard(StartLock());
+    if (auto backend = WinDisplay::CurrentDisplayBackend())
+        return backend->Name();
+    const char* forced = std::getenv("QEL_DISPLAY");
+    const bool wantSdl = forced && *forced ? std::strcmp(forced, "sdl") == 0 : HasScreen();
+    if (wantSdl)
+        if (auto sdl = SdlBackend::Create())
+        {
+            WinDisplay::SetDisplayBackend(sdl);
+            return sdl->Name();
+        }
+    WinDisplay::SetDisplayBackend(std::make_shared<HeadlessBackend>());
+    return "headless";
+}
+
+void UseHeadless(SIZE screen)
+{
+    std::lock_guard guard(StartLock());
+    WinDisplay::SetDisplayBackend(std::make_shared<HeadlessBackend>(screen));
+}
+
+bool UseSdl()
+{
+    std::lock_guard guard(StartLock());
+    auto sdl = SdlBackend::Create();
+    if (!sdl)
+        return false;
+    WinDisplay::SetDisplayBackend(sdl);
+    return true;
+}
+
+void Stop()
+{
+    std::lock_guard guard(StartLock());
+    WinDisplay::SetDisplayBackend(nullptr);
+}
+
+bool SaveWindowImage(HWND hwnd, const std::string& path)
+{
+    auto backend = Current();
+    return backend && SaveWindowPng(backend->Store(), hwnd, path);
+}
+
+bool WindowPixel(HWND hwnd, int x, int y, std::uint32_t& rgb)
+{
+    auto backend = Current();
+    const HWND top = GetAncestor(hwnd, GA_ROOT);
+    POINT pt{x, y};
+    if (!backend || !top || !ClientToScreen(hwnd, &pt) || !ScreenToClient(top, &pt))
+        return false;
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!backend->Store().Copy(top, RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, pixels, width, height) || pixels.empty())
+        return false;
+    rgb = pixels[0] & 0x00FFFFFF;
+    return true;
+}
+} // namespace display

@@ -1,0 +1,28 @@
+#pragma once
+// Choosing and installing the display backend at start-up. QEL_DISPLAY=headless or
+// QEL_DISPLAY=sdl forces one; otherwise SDL2 is used when a display is there (DISPLAY or
+// WAYLAND_DISPLAY set) and the headless backend when not, or when SDL2 cannot start.
+
+#include "win/WindowTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace display
+{
+// Installs the backend chosen as above (once; later calls keep it). Returns its name.
+std::string Start();
+// Installs a headless backend with the given screen size.
+void UseHeadless(SIZE screen = SIZE{1920, 1080});
+// Installs the SDL2 backend; false (and nothing installed) when SDL2 cannot start.
+bool UseSdl();
+// Removes the backend (windows keep working without pictures).
+void Stop();
+
+// Writes a window's picture (a top-level window or a part of one) to a PNG file.
+bool SaveWindowImage(HWND hwnd, const std::string& path);
+// The colour of a pixel of a window's picture as 0x00RRGGBB (window coordinates); false when it
+// has no picture there.
+bool WindowPixel(HWND hwnd, int x, int y, std::uint32_t& rgb);
+} // namespace display

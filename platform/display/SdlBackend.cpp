@@ -1,0 +1,427 @@
+#include "display/SdlBackend.h"
+
+#include "win/Cursors.h"
+#include "win/Input.h"
+#include "win/SystemPaths.h"
+#include "win/WindowMessaging.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <sys/stat.h>
+
+namespace display
+{
+namespace
+{
+UINT KeyOf(SDL_Scancode code)
+{
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return 'A' + (code - SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return '1' + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return VK_F1 + (code - SDL_SCANCODE_F1);
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
+    switch (code)
+    {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
+    case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
+    case SDL_SCANCODE_LALT: return VK_LMENU;
+    case SDL_SCANCODE_RALT: return VK_RMENU;
+    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    default: return 0;
+    }
+}
+
+SDL_SystemCursor SystemCursorOf(WORD id)
+{
+    switch (id)
+    {
+    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648: return SDL_SYSTEM_CURSOR_NO;
+    case 32649: return SDL_SYSTEM_CURSOR_HAND;
+    case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+} // namespace
+
+std::shared_ptr<SdlBackend> SdlBackend::Create()
+{
+    // SDL's video drivers want a runtime folder.
+    if (!std::getenv("XDG_RUNTIME_DIR"))
+    {
+        const std::string runtime = SystemPaths::Runtime();
+        std::error_code error;
+        std::filesystem::create_directories(runtime, error);
+        ::chmod(runtime.c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    }
+    std::shared_ptr<SdlBackend> backend(new SdlBackend);
+    std::promise<bool> started;
+    auto ok = started.get_future();
+    backend->FThread = std::thread([raw = backend.get(), &started] { raw->Run(started); });
+    if (!ok.get())
+    {
+        backend->FThread.join();
+        return nullptr;
+    }
+    return backend;
+}
+
+SdlBackend::~SdlBackend()
+{
+    Post([this] {
+        for (auto& [hwnd, native] : FNative)
+            DestroyNative(native);
+        FNative.clear();
+        for (auto& [id, cursor] : FCursors)
+            SDL_FreeCursor(cursor);
+        FCursors.clear();
+        std::lock_guard guard(FLock);
+        FQuit = true;
+    });
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void SdlBackend::Run(std::promise<bool>& started)
+{
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        started.set_value(false);
+        return;
+    }
+    FWakeEvent = SDL_RegisterEvents(1);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        FScreen = SIZE{mode.w, mode.h};
+    started.set_value(true);
+    for (;;)
+    {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 20))
+        {
+            HandleEvent(event);
+            while (SDL_PollEvent(&event))
+                HandleEvent(event);
+        }
+        RunQueued();
+        std::lock_guard guard(FLock);
+        if (FQuit)
+            break;
+    }
+    // SDL video stays initialised for the life of the process: its X11 helper libraries would be
+    // unloaded with it, and a backend made later initialises it again cheaply.
+}
+
+void SdlBackend::Post(std::function<void()> work)
+{
+    {
+        std::lock_guard guard(FLock);
+        FQueue.push_back(std::move(work));
+    }
+    SDL_Event wake{};
+    wake.type = FWakeEvent;
+    SDL_PushEvent(&wake);
+}
+
+void SdlBackend::RunQueued()
+{
+    for (;;)
+    {
+        std::function<void()> work;
+        {
+            std::lock_guard guard(FLock);
+            if (FQueue.empty())
+                return;
+            work = std::move(FQueue.front());
+            FQueue.pop_front();
+        }
+        work();
+    }
+}
+
+HWND SdlBackend::WindowOf(std::uint32_t sdlWindowId) const
+{
+    for (const auto& [hwnd, native] : FNative)
+        if (native.Window && SDL_GetWindowID(native.Window) == sdlWindowId)
+            return hwnd;
+    return nullptr;
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event)
+{
+    auto toScreen = [this](std::uint32_t windowId, int x, int y, POINT& pt) {
+        const HWND hwnd = WindowOf(windowId);
+        RECT rect;
+        bool visible = false;
+        if (!hwnd || !Store().Bounds(hwnd, rect, visible))
+            return false;
+        pt = POINT{rect.left + x, rect.top + y};
+        return true;
+    };
+    POINT pt;
+    switch (event.type)
+    {
+    case SDL_MOUSEMOTION:
+        if (toScreen(event.motion.windowID, event.motion.x, event.motion.y, pt))
+            WinInput::InjectMouseMove(pt.x, pt.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        if (toScreen(event.button.windowID, event.button.x, event.button.y, pt))
+            WinInput::InjectMouseMove(pt.x, pt.y);
+        const auto button = event.button.button == SDL_BUTTON_RIGHT    ? WinInput::MouseButton::Right
+                            : event.button.button == SDL_BUTTON_MIDDLE ? WinInput::MouseButton::Middle
+                                                                       : WinInput::MouseButton::Left;
+        WinInput::InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        WinInput::InjectMouseWheel(event.wheel.y * WHEEL_DELTA);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (const UINT vk = KeyOf(event.key.keysym.scancode))
+            WinInput::InjectKey(vk, event.type == SDL_KEYDOWN);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        {
+            if (const HWND hwnd = WindowOf(event.window.windowID))
+                PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        {
+            if (const HWND hwnd = WindowOf(event.window.windowID))
+                Draw(FNative[hwnd]);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyle)
+{
+    Native& native = FNative[hwnd];
+    const int width = std::max(1, static_cast<int>(rect.right - rect.left));
+    const int height = std::max(1, static_cast<int>(rect.bottom - rect.top));
+    if (!native.Window)
+    {
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+        if (exStyle & WS_EX_TOPMOST)
+            flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        if (exStyle & WS_EX_TOOLWINDOW)
+            flags |= SDL_WINDOW_SKIP_TASKBAR;
+        native.Window = SDL_CreateWindow("", rect.left, rect.top, width, height, flags);
+        if (!native.Window)
+            return nullptr;
+        native.Renderer = SDL_CreateRenderer(native.Window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    else
+    {
+        SDL_SetWindowPosition(native.Window, rect.left, rect.top);
+        SDL_SetWindowSize(native.Window, width, height);
+    }
+    if (native.Renderer && (!native.Texture || native.Width != width || native.Height != height))
+    {
+        if (native.Texture)
+            SDL_DestroyTexture(native.Texture);
+        native.Texture =
+            SDL_CreateTexture(native.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        native.Width = width;
+        native.Height = height;
+    }
+    return &native;
+}
+
+void SdlBackend::Draw(Native& native)
+{
+    if (!native.Renderer || !native.Texture)
+        return;
+    if (native.Frame.size() == static_cast<std::size_t>(native.Width) * static_cast<std::size_t>(native.Height))
+        SDL_UpdateTexture(native.Texture, nullptr, native.Frame.data(), native.Width * 4);
+    SDL_RenderClear(native.Renderer);
+    SDL_RenderCopy(native.Renderer, native.Texture, nullptr, nullptr);
+    SDL_RenderPresent(native.Renderer);
+}
+
+void SdlBackend::DestroyNative(Native& native)
+{
+    if (native.Texture)
+        SDL_DestroyTexture(native.Texture);
+    if (native.Renderer)
+        SDL_DestroyRenderer(native.Renderer);
+    if (native.Window)
+        SDL_DestroyWindow(native.Window);
+    native = Native{};
+}
+
+void SdlBackend::DestroySurface(HWND hwnd)
+{
+    SurfaceBackend::DestroySurface(hwnd);
+    Post([this, hwnd] {
+        auto it = FNative.find(hwnd);
+        if (it == FNative.end())
+            return;
+        DestroyNative(it->second);
+        FNative.erase(it);
+    });
+}
+
+void SdlBackend::SetSurfaceBounds(HWND hwnd, const RECT& screenRect)
+{
+    SurfaceBackend::SetSurfaceBounds(hwnd, screenRect);
+    Post([this, hwnd, screenRect] {
+        auto it = FNative.find(hwnd);
+        if (it != FNative.end() && it->second.Window)
+            Ensure(hwnd, screenRect, 0);
+    });
+}
+
+void SdlBackend::SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle)
+{
+    SurfaceBackend::SetSurfaceVisible(hwnd, visible, exStyle);
+    RECT rect;
+    bool shown = false;
+    if (!Store().Bounds(hwnd, rect, shown))
+        return;
+    Post([this, hwnd, visible, rect, exStyle] {
+        if (!visible)
+        {
+            auto it = FNative.find(hwnd);
+            if (it != FNative.end() && it->second.Window)
+                SDL_HideWindow(it->second.Window);
+            return;
+        }
+        if (Native* native = Ensure(hwnd, rect, exStyle))
+        {
+            SDL_ShowWindow(native->Window);
+            Draw(*native);
+        }
+    });
+}
+
+void SdlBackend::Present(HWND topLevel, const RECT&)
+{
+    RECT rect;
+    bool visible = false;
+    if (!Store().Bounds(topLevel, rect, visible))
+        return;
+    std::vector<std::uint32_t> frame;
+    int width = 0, height = 0;
+    if (!Store().Copy(topLevel, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, frame, width, height))
+        return;
+    Post([this, topLevel, frame = std::move(frame), width, height]() mutable {
+        auto it = FNative.find(topLevel);
+        if (it == FNative.end())
+            return;
+        Native& native = it->second;
+        if (native.Width != width || native.Height != height)
+            return; // a newer size is on its way with its own present
+        native.Frame = std::move(frame);
+        Draw(native);
+    });
+}
+
+void SdlBackend::SetPointer(HCURSOR cursor, bool visible)
+{
+    const WORD id = WinCursors::StandardId(cursor);
+    const WinCursors::CursorImage* image = WinCursors::Image(cursor);
+    WinCursors::CursorImage copy;
+    if (image)
+        copy = *image;
+    Post([this, id, visible, copy = std::move(copy), hasImage = image != nullptr]() mutable {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+        if (!visible)
+            return;
+        if (hasImage)
+        {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.Pixels.data(), copy.Width, copy.Height, 32,
+                                                                      copy.Width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (!surface)
+                return;
+            SDL_Cursor* made = SDL_CreateColorCursor(surface, copy.HotSpot.x, copy.HotSpot.y);
+            SDL_FreeSurface(surface);
+            if (made)
+            {
+                SDL_SetCursor(made);
+                if (FCursors.count(-1))
+                    SDL_FreeCursor(FCursors[-1]);
+                FCursors[-1] = made;
+            }
+            return;
+        }
+        const int key = static_cast<int>(SystemCursorOf(id));
+        if (!FCursors.count(key))
+            FCursors[key] = SDL_CreateSystemCursor(SystemCursorOf(id));
+        if (FCursors[key])
+            SDL_SetCursor(FCursors[key]);
+    });
+}
+
+bool SdlBackend::ReadBack(HWND hwnd, std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    std::promise<bool> done;
+    auto result = done.get_future();
+    Post([&] {
+        auto it = FNative.find(hwnd);
+        if (it == FNative.end() || !it->second.Renderer)
+        {
+            done.set_value(false);
+            return;
+        }
+        Native& native = it->second;
+        Draw(native);
+        width = native.Width;
+        height = native.Height;
+        pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        done.set_value(SDL_RenderReadPixels(native.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                            width * 4) == 0);
+    });
+    return result.get();
+}
+} // namespace display

@@ -1,0 +1,80 @@
+#pragma once
+// The backend on a real screen through SDL2: one borderless SDL window per visible top-level
+// window, placed at the window's screen rectangle (always on top for topmost windows, kept off
+// the taskbar for tool windows), showing the window's picture through a streaming texture. SDL
+// input becomes WinInput calls. All SDL calls run on one thread of this backend; the window
+// system's calls hand their work to it.
+
+#include "display/SurfaceBackend.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <future>
+#include <thread>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace display
+{
+class SdlBackend : public SurfaceBackend
+{
+public:
+    // Starts SDL video on the backend's thread; null when it cannot start.
+    static std::shared_ptr<SdlBackend> Create();
+    ~SdlBackend() override;
+
+    std::string Name() const override { return "sdl"; }
+    SIZE ScreenSize() const override { return FScreen; }
+
+    void DestroySurface(HWND hwnd) override;
+    void SetSurfaceBounds(HWND hwnd, const RECT& screenRect) override;
+    void SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle) override;
+    void Present(HWND topLevel, const RECT& area) override;
+    void SetPointer(HCURSOR cursor, bool visible) override;
+
+    // What the SDL window of a top-level window shows, read back from its renderer (ARGB, rows
+    // top-down). Waits for the work queued before it. False when the window is not on screen.
+    bool ReadBack(HWND hwnd, std::vector<std::uint32_t>& pixels, int& width, int& height);
+
+private:
+    struct Native
+    {
+        SDL_Window* Window = nullptr;
+        SDL_Renderer* Renderer = nullptr;
+        SDL_Texture* Texture = nullptr;
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint32_t> Frame;
+    };
+
+    SdlBackend() = default;
+    void Run(std::promise<bool>& started);
+    void Post(std::function<void()> work);
+    void RunQueued();
+    void HandleEvent(const SDL_Event& event);
+    Native* Ensure(HWND hwnd, const RECT& rect, DWORD exStyle);
+    void Draw(Native& native);
+    void DestroyNative(Native& native);
+    HWND WindowOf(std::uint32_t sdlWindowId) const;
+
+    SIZE FScreen{1920, 1080};
+    std::thread FThread;
+    std::mutex FLock;
+    std::deque<std::function<void()>> FQueue;
+    bool FQuit = false;
+    std::uint32_t FWakeEvent = 0;
+
+    // Owned by the SDL thread.
+    std::map<HWND, Native> FNative;
+    std::map<int, SDL_Cursor*> FCursors;
+};
+} // namespace display

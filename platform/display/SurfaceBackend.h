@@ -1,0 +1,29 @@
+#pragma once
+// What both backends share: window pictures in a SurfaceStore and device contexts over them.
+// A backend adds how the pictures reach a screen.
+
+#include "display/SurfaceStore.h"
+#include "win/DisplayBackend.h"
+
+namespace display
+{
+class SurfaceBackend : public WinDisplay::DisplayBackend
+{
+public:
+    void CreateSurface(HWND hwnd, const RECT& screenRect, DWORD exStyle) override;
+    void DestroySurface(HWND hwnd) override;
+    void SetSurfaceBounds(HWND hwnd, const RECT& screenRect) override;
+    void SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle) override;
+    void SetSurfaceOrder(const std::vector<HWND>& topFirst) override;
+    HDC GetSurfaceDC(HWND topLevel, POINT origin, const RECT& clip, const std::vector<RECT>& excluded) override;
+    void ReleaseSurfaceDC(HWND topLevel, HDC hdc) override;
+    void Present(HWND topLevel, const RECT& area) override;
+    void FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) override;
+    void SetPointer(HCURSOR cursor, bool visible) override;
+
+    SurfaceStore& Store() { return FStore; }
+
+private:
+    SurfaceStore FStore;
+};
+} // namespace display

@@ -1,0 +1,67 @@
+#pragma once
+// The translating component of one form. It knows the form's own texts (the defaults, in the
+// language the form was made in) and asks its dispatcher for the active language's texts:
+//   - texts by key (section = the form's name): GetTextOrDefault;
+//   - component properties (section "<form>.<component>", key = property such as "Caption" or
+//     "Hint"): the form side registers a setter per property with the form's own text; the
+//     component calls every setter with the translated text (or the form's text where the
+//     language has none) at once and again on every language change. Excluded components or
+//     single properties keep the form's text.
+
+#include "vcl/Closure.h"
+#include "vcl/TComponent.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+class TsiLangDispatcher;
+
+class TsiLang : public TComponent
+{
+public:
+    TsiLang(TComponent* AOwner, const String& FormName);
+    ~TsiLang() override;
+
+    const String& FormName() const { return FFormName; }
+    TsiLangDispatcher* LangDispatcher() const { return FDispatcher; }
+    // Links the component (null unlinks it: the form then shows its own texts) and translates.
+    void SetLangDispatcher(TsiLangDispatcher* Value);
+
+    // The form's own text of a key.
+    void SetDefaultText(const String& Key, const String& Text);
+    // The active language's text of the key, else the form's own text, else "".
+    String GetTextOrDefault(const String& Key) const;
+
+    using TPropertySetter = std::function<void(const String& Text)>;
+    void AddProperty(const String& ComponentName, const String& Property, const String& FormText,
+                     TPropertySetter Setter);
+    void RemoveComponent(const String& ComponentName);
+    // A whole component (Property empty) or one of its properties is left untranslated.
+    void Exclude(const String& ComponentName, const String& Property = String());
+    bool IsExcluded(const String& ComponentName, const String& Property) const;
+    // The text a property shows in the active language.
+    String PropertyText(const String& ComponentName, const String& Property) const;
+
+    // Applies the active language to every registered property, then raises OnChangeLanguage.
+    void Translate();
+    TNotifyEvent OnChangeLanguage;
+
+private:
+    friend class TsiLangDispatcher;
+    struct TProperty
+    {
+        String ComponentName;
+        String Property;
+        String FormText;
+        TPropertySetter Setter;
+    };
+    const TProperty* FindProperty(const String& ComponentName, const String& Property) const;
+
+    String FFormName;
+    TsiLangDispatcher* FDispatcher = nullptr;
+    std::map<String, String> FDefaults;
+    std::vector<TProperty> FProperties;
+    std::set<std::pair<String, String>> FExcluded;
+};

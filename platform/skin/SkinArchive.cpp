@@ -1,0 +1,128 @@
+#include "skin/SkinArchive.h"
+
+#include "skin/EspSkinError.h"
+
+#include <zip.h>
+
+#include <memory>
+
+namespace skin
+{
+namespace
+{
+struct ZipDiscard
+{
+    void operator()(zip_t* Z) const { zip_discard(Z); }
+};
+struct ZipFileClose
+{
+    void operator()(zip_file_t* F) const { zip_fclose(F); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipDiscard>;
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+String ZipErrorText(int Code)
+{
+    zip_error_t Error;
+    zip_error_init_with_code(&Error, Code);
+    String Text = zip_error_strerror(&Error);
+    zip_error_fini(&Error);
+    return Text;
+}
+
+[[noreturn]] void Fail(const String& FileName, const String& Cause)
+{
+    throw EspSkinError("Skin file \"" + FileName + "\" cannot be used: " + Cause);
+}
+
+std::vector<std::uint8_t> ReadEntry(zip_t* Archive, zip_uint64_t Index, const String& FileName, const String& Name)
+{
+    zip_stat_t Stat;
+    zip_stat_init(&Stat);
+    if (zip_stat_index(Archive, Index, 0, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE))
+        Fail(FileName, "the entry \"" + Name + "\" is damaged");
+    ZipFilePtr File(zip_fopen_index(Archive, Index, 0));
+    if (!File)
+        Fail(FileName, "the entry \"" + Name + "\" cannot be opened (" + zip_strerror(Archive) + ")");
+    std::vector<std::uint8_t> Data(static_cast<size_t>(Stat.size));
+    zip_uint64_t Done = 0;
+    while (Done < Stat.size)
+    {
+        const zip_int64_t N = zip_fread(File.get(), Data.data() + Done, Stat.size - Done);
+        if (N < 0)
+            Fail(FileName, "the entry \"" + Name + "\" is damaged (" + zip_file_strerror(File.get()) + ")");
+        if (N == 0)
+            Fail(FileName, "the entry \"" + Name + "\" is cut short");
+        Done += static_cast<zip_uint64_t>(N);
+    }
+    // Reading past the end makes libzip compare the checksum.
+    std::uint8_t Extra;
+    if (zip_fread(File.get(), &Extra, 1) != 0)
+        Fail(FileName, "the entry \"" + Name + "\" is damaged (" + zip_file_strerror(File.get()) + ")");
+    return Data;
+}
+} // namespace
+
+SkinArchiveContents ReadSkinArchive(const String& FileName)
+{
+    int Code = 0;
+    ZipPtr Archive(zip_open(FileName.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &Code));
+    if (!Archive)
+    {
+        if (Code == ZIP_ER_NOENT)
+            Fail(FileName, "the file does not exist");
+        if (Code == ZIP_ER_NOZIP)
+            Fail(FileName, "it is not a skin archive or it is cut short");
+        Fail(FileName, "the archive is damaged (" + ZipErrorText(Code) + ")");
+    }
+    SkinArchiveContents Contents;
+    bool HasText = false;
+    const zip_int64_t Count = zip_get_num_entries(Archive.get(), 0);
+    for (zip_int64_t I = 0; I < Count; ++I)
+    {
+        const char* RawName = zip_get_name(Archive.get(), static_cast<zip_uint64_t>(I), 0);
+        if (!RawName)
+            Fail(FileName, "an entry name is damaged");
+        const String Name = RawName;
+        if (!Name.empty() && Name.back() == '/')
+            continue;
+        std::vector<std::uint8_t> Data = ReadEntry(Archive.get(), static_cast<zip_uint64_t>(I), FileName, Name);
+        if (Name == SkinTextEntry)
+        {
+            Contents.SkinText.assign(Data.begin(), Data.end());
+            HasText = true;
+        }
+        else
+            Contents.Files[Name] = std::move(Data);
+    }
+    if (!HasText)
+        Fail(FileName, String("the skin text \"") + SkinTextEntry + "\" is missing");
+    return Contents;
+}
+
+void WriteSkinArchive(const String& FileName, const SkinArchiveContents& Contents)
+{
+    int Code = 0;
+    ZipPtr Archive(zip_open(FileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &Code));
+    if (!Archive)
+        Fail(FileName, "the file cannot be written (" + ZipErrorText(Code) + ")");
+    auto Add = [&](const String& Name, const void* Data, size_t Size) {
+        zip_source_t* Source = zip_source_buffer(Archive.get(), Data, Size, 0);
+        if (!Source)
+            Fail(FileName, String("the entry cannot be written (") + zip_strerror(Archive.get()) + ")");
+        if (zip_file_add(Archive.get(), Name.c_str(), Source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
+        {
+            zip_source_free(Source);
+            Fail(FileName, String("the entry cannot be written (") + zip_strerror(Archive.get()) + ")");
+        }
+    };
+    Add(SkinTextEntry, Contents.SkinText.data(), Contents.SkinText.size());
+    for (const auto& [Name, Data] : Contents.Files)
+        Add(Name, Data.data(), Data.size());
+    // zip_close writes a temporary file and renames it over the old one; the buffers above stay
+    // alive until then.
+    if (zip_close(Archive.get()) != 0)
+        Fail(FileName, String("the file cannot be written (") + zip_strerror(Archive.get()) + ")");
+    (void)Archive.release();
+}
+} // namespace skin

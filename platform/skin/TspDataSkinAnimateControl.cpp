@@ -1,0 +1,31 @@
+#include "skin/TspDataSkinAnimateControl.h"
+
+#include "skin/TspSkinKeyTable.h"
+
+namespace
+{
+using T = TspSkinKeyTable<TspDataSkinAnimateControl>;
+const T Keys{
+    {
+        T::Int("framescount", &TspDataSkinAnimateControl::FramesCount, 1),
+        T::Int("timerinterval", &TspDataSkinAnimateControl::TimerInterval, 50),
+        T::Bool("cyclemode", &TspDataSkinAnimateControl::CycleMode),
+    },
+};
+} // namespace
+
+TspDataSkinAnimateControl::TspDataSkinAnimateControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
+{
+}
+
+void TspDataSkinAnimateControl::LoadFromFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::LoadFromFile(IniFile);
+    Keys.Load(*this, IniFile, IDName);
+}
+
+void TspDataSkinAnimateControl::SaveToFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::SaveToFile(IniFile);
+    Keys.Save(*this, IniFile, IDName);
+}

@@ -1,0 +1,31 @@
+#include "skin/TspDataSkinControl.h"
+
+#include "skin/TspSkinKeyTable.h"
+
+namespace
+{
+using T = TspSkinKeyTable<TspDataSkinControl>;
+const T Keys{
+    {
+        T::Int("pictureindex", &TspDataSkinControl::PictureIndex, -1),
+        T::Int("maskpictureindex", &TspDataSkinControl::MaskPictureIndex, -1),
+        T::Int("cursorindex", &TspDataSkinControl::CursorIndex, -1),
+        T::Rect("skinrect", &TspDataSkinControl::SkinRect),
+    },
+};
+} // namespace
+
+TspDataSkinControl::TspDataSkinControl(const String& AIDName) : IDName(AIDName)
+{
+}
+
+void TspDataSkinControl::LoadFromFile(TCustomIniFile* IniFile)
+{
+    Keys.Load(*this, IniFile, IDName);
+}
+
+void TspDataSkinControl::SaveToFile(TCustomIniFile* IniFile)
+{
+    IniFile->EraseSection(IDName);
+    Keys.Save(*this, IniFile, IDName);
+}

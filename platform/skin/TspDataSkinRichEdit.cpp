@@ -1,0 +1,33 @@
+#include "skin/TspDataSkinRichEdit.h"
+
+#include "skin/TspSkinKeyTable.h"
+
+namespace
+{
+using T = TspSkinKeyTable<TspDataSkinRichEdit>;
+const T Keys{
+    {
+        T::Text("fontname", &TspDataSkinRichEdit::FontName, "Arial"),
+        T::Int("fontheight", &TspDataSkinRichEdit::FontHeight, 14),
+        T::Styles("fontstyle", &TspDataSkinRichEdit::FontStyle),
+        T::Int("fontcolor", &TspDataSkinRichEdit::FontColor),
+        T::Int("bgcolor", &TspDataSkinRichEdit::BGColor, 16777215),
+    },
+};
+} // namespace
+
+TspDataSkinRichEdit::TspDataSkinRichEdit(const String& AIDName) : TspDataSkinCustomControl(AIDName)
+{
+}
+
+void TspDataSkinRichEdit::LoadFromFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::LoadFromFile(IniFile);
+    Keys.Load(*this, IniFile, IDName);
+}
+
+void TspDataSkinRichEdit::SaveToFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::SaveToFile(IniFile);
+    Keys.Save(*this, IniFile, IDName);
+}

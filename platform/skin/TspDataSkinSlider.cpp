@@ -1,0 +1,32 @@
+#include "skin/TspDataSkinSlider.h"
+
+#include "skin/TspSkinKeyTable.h"
+
+namespace
+{
+using T = TspSkinKeyTable<TspDataSkinSlider>;
+const T Keys{
+    {
+        T::Rect("trackrect", &TspDataSkinSlider::TrackRect),
+        T::Rect("thumbrect", &TspDataSkinSlider::ThumbRect),
+        T::Rect("activethumbrect", &TspDataSkinSlider::ActiveThumbRect),
+        T::Bool("vertical", &TspDataSkinSlider::Vertical),
+    },
+};
+} // namespace
+
+TspDataSkinSlider::TspDataSkinSlider(const String& AIDName) : TspDataSkinCustomControl(AIDName)
+{
+}
+
+void TspDataSkinSlider::LoadFromFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::LoadFromFile(IniFile);
+    Keys.Load(*this, IniFile, IDName);
+}
+
+void TspDataSkinSlider::SaveToFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::SaveToFile(IniFile);
+    Keys.Save(*this, IniFile, IDName);
+}

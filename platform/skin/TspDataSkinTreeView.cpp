@@ -1,0 +1,33 @@
+#include "skin/TspDataSkinTreeView.h"
+
+#include "skin/TspSkinKeyTable.h"
+
+namespace
+{
+using T = TspSkinKeyTable<TspDataSkinTreeView>;
+const T Keys{
+    {
+        T::Text("fontname", &TspDataSkinTreeView::FontName, "Arial"),
+        T::Int("fontheight", &TspDataSkinTreeView::FontHeight, 14),
+        T::Styles("fontstyle", &TspDataSkinTreeView::FontStyle),
+        T::Int("fontcolor", &TspDataSkinTreeView::FontColor),
+        T::Int("bgcolor", &TspDataSkinTreeView::BGColor),
+    },
+};
+} // namespace
+
+TspDataSkinTreeView::TspDataSkinTreeView(const String& AIDName) : TspDataSkinCustomControl(AIDName)
+{
+}
+
+void TspDataSkinTreeView::LoadFromFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::LoadFromFile(IniFile);
+    Keys.Load(*this, IniFile, IDName);
+}
+
+void TspDataSkinTreeView::SaveToFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::SaveToFile(IniFile);
+    Keys.Save(*this, IniFile, IDName);
+}

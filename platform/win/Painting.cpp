@@ -1,0 +1,306 @@
+#include "win/Painting.h"
+
+#include "win/DisplayBackend.h"
+#include "win/LastError.h"
+#include "win/Rects.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowManager.h"
+#include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
+
+#include <map>
+#include <mutex>
+
+namespace
+{
+using WinUser::Window;
+using WinUser::WindowManager;
+
+struct DcRecord
+{
+    HWND TopLevel = nullptr;
+    RECT Area; // surface coordinates
+};
+
+std::mutex& DcLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+std::map<HDC, DcRecord>& OpenDcs()
+{
+    static std::map<HDC, DcRecord> dcs;
+    return dcs;
+}
+
+// Marks part of one window invalid and queues its WM_PAINT. Lock held.
+void MarkInvalid(WindowManager& manager, Window& window, const RECT& rect, bool erase, std::vector<HWND>& queue)
+{
+    const RECT client{0, 0, window.Rect.right - window.Rect.left, window.Rect.bottom - window.Rect.top};
+    RECT part;
+    if (!IntersectRect(&part, &client, &rect))
+        return;
+    if (window.HasInvalid)
+        UnionRect(&window.Invalid, &window.Invalid, &part);
+    else
+        window.Invalid = part;
+    window.HasInvalid = true;
+    window.EraseNeeded = window.EraseNeeded || erase;
+    if (!window.PaintQueued)
+    {
+        window.PaintQueued = true;
+        queue.push_back(window.Handle);
+    }
+    const POINT origin = manager.ClientOrigin(window);
+    for (HWND child : window.Children)
+    {
+        Window* c = manager.Get(child);
+        if (!c || !c->IsVisibleFlag())
+            continue;
+        const POINT childOrigin = manager.ClientOrigin(*c);
+        RECT inChild = part;
+        OffsetRect(&inChild, origin.x - childOrigin.x, origin.y - childOrigin.y);
+        MarkInvalid(manager, *c, inChild, erase, queue);
+    }
+}
+
+void QueuePaints(const std::vector<HWND>& queue)
+{
+    for (HWND hwnd : queue)
+        WinUser::PostWindowMessage(hwnd, WM_PAINT, 0, 0, POINT{});
+}
+
+// A context over a window's client area, clipped to clip (client coordinates).
+HDC MakeDc(HWND hwnd, const RECT& clip)
+{
+    auto backend = WinDisplay::CurrentDisplayBackend();
+    if (!backend)
+        return nullptr;
+    HWND top = nullptr;
+    POINT origin;
+    RECT area;
+    std::vector<RECT> excluded;
+    {
+        auto& manager = WindowManager::Instance();
+        std::lock_guard guard(manager.Lock());
+        Window* window = manager.Get(hwnd);
+        if (!window || hwnd == manager.Desktop())
+            return nullptr;
+        Window* topWindow = manager.TopLevelOf(*window);
+        if (!topWindow || topWindow->Parent != manager.Desktop())
+            return nullptr;
+        top = topWindow->Handle;
+        const POINT topOrigin = manager.ClientOrigin(*topWindow);
+        const POINT own = manager.ClientOrigin(*window);
+        origin = POINT{own.x - topOrigin.x, own.y - topOrigin.y};
+        area = clip;
+        OffsetRect(&area, origin.x, origin.y);
+        // Drawing stays inside every ancestor.
+        for (Window* w = window; w && w != topWindow; w = manager.Get(w->Parent))
+        {
+            Window* parent = manager.Get(w->Parent);
+            const POINT p = manager.ClientOrigin(*parent);
+            RECT bounds{0, 0, parent->Rect.right - parent->Rect.left, parent->Rect.bottom - parent->Rect.top};
+            OffsetRect(&bounds, p.x - topOrigin.x, p.y - topOrigin.y);
+            IntersectRect(&area, &area, &bounds);
+        }
+        if (window->Style & WS_CLIPCHILDREN)
+            for (HWND child : window->Children)
+                if (Window* c = manager.Get(child); c && c->IsVisibleFlag())
+                {
+                    RECT r = c->Rect;
+                    OffsetRect(&r, origin.x, origin.y);
+                    excluded.push_back(r);
+                }
+    }
+    HDC hdc = backend->GetSurfaceDC(top, origin, area, excluded);
+    if (hdc)
+    {
+        std::lock_guard guard(DcLock());
+        OpenDcs()[hdc] = DcRecord{top, area};
+    }
+    return hdc;
+}
+
+RECT ClientBounds(HWND hwnd)
+{
+    RECT rect{};
+    GetClientRect(hwnd, &rect);
+    return rect;
+}
+} // namespace
+
+void WinUser::InvalidateTree(HWND hwnd, const RECT* rect, bool erase)
+{
+    std::vector<HWND> queue;
+    {
+        auto& manager = WindowManager::Instance();
+        std::lock_guard guard(manager.Lock());
+        Window* window = manager.Get(hwnd);
+        if (!window || hwnd == manager.Desktop() || hwnd == manager.MessageRoot())
+            return;
+        const RECT all{0, 0, window->Rect.right - window->Rect.left, window->Rect.bottom - window->Rect.top};
+        MarkInvalid(manager, *window, rect ? *rect : all, erase, queue);
+    }
+    QueuePaints(queue);
+}
+
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
+{
+    auto& manager = WindowManager::Instance();
+    if (!hWnd)
+    {
+        std::vector<HWND> all;
+        {
+            std::lock_guard guard(manager.Lock());
+            all = manager.TopLevel();
+        }
+        for (HWND hwnd : all)
+            WinUser::InvalidateTree(hwnd, nullptr, bErase != FALSE);
+        return TRUE;
+    }
+    if (!IsWindow(hWnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    WinUser::InvalidateTree(hWnd, lpRect, bErase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
+{
+    auto& manager = WindowManager::Instance();
+    std::lock_guard guard(manager.Lock());
+    Window* window = manager.Get(hWnd);
+    if (!window)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    RECT common;
+    // Only a rectangle that covers the whole invalid area can remove it: one rectangle cannot
+    // hold what would be left of a partial removal.
+    if (!lpRect || (IntersectRect(&common, lpRect, &window->Invalid) && EqualRect(&common, &window->Invalid)))
+    {
+        window->HasInvalid = false;
+        window->EraseNeeded = false;
+        window->Invalid = RECT{};
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL)
+{
+    auto& manager = WindowManager::Instance();
+    std::lock_guard guard(manager.Lock());
+    Window* window = manager.Get(hWnd);
+    if (!window || !window->HasInvalid)
+    {
+        if (lpRect)
+            *lpRect = RECT{};
+        return FALSE;
+    }
+    if (lpRect)
+        *lpRect = window->Invalid;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hWnd)
+{
+    if (!IsWindow(hWnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    RECT ignored;
+    if (GetUpdateRect(hWnd, &ignored, FALSE))
+        SendMessage(hWnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+LRESULT WinUser::DispatchPaint(HWND hwnd)
+{
+    {
+        auto& manager = WindowManager::Instance();
+        std::lock_guard guard(manager.Lock());
+        Window* window = manager.Get(hwnd);
+        if (!window)
+            return 0;
+        window->PaintQueued = false;
+        if (!window->HasInvalid)
+            return 0;
+    }
+    return CallWindowProcedure(hwnd, WM_PAINT, 0, 0);
+}
+
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
+{
+    if (!lpPaint)
+        return nullptr;
+    *lpPaint = PAINTSTRUCT{};
+    RECT paint;
+    bool erase = false;
+    {
+        auto& manager = WindowManager::Instance();
+        std::lock_guard guard(manager.Lock());
+        Window* window = manager.Get(hWnd);
+        if (!window)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        paint = window->HasInvalid ? window->Invalid : RECT{};
+        erase = window->EraseNeeded;
+        window->HasInvalid = false;
+        window->EraseNeeded = false;
+        window->Invalid = RECT{};
+    }
+    lpPaint->rcPaint = paint;
+    HDC hdc = IsRectEmpty(&paint) ? nullptr : MakeDc(hWnd, paint);
+    lpPaint->hdc = hdc;
+    lpPaint->fErase = erase ? TRUE : FALSE;
+    if (erase && hdc)
+        lpPaint->fErase = SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    return hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
+{
+    if (!lpPaint)
+        return FALSE;
+    if (lpPaint->hdc)
+        ReleaseDC(hWnd, lpPaint->hdc);
+    return TRUE;
+}
+
+HDC GetDC(HWND hWnd)
+{
+    if (!hWnd || !IsWindow(hWnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return MakeDc(hWnd, ClientBounds(hWnd));
+}
+
+HDC GetWindowDC(HWND hWnd) { return GetDC(hWnd); }
+
+int ReleaseDC(HWND, HDC hDC)
+{
+    DcRecord record;
+    {
+        std::lock_guard guard(DcLock());
+        auto it = OpenDcs().find(hDC);
+        if (it == OpenDcs().end())
+            return 0;
+        record = it->second;
+        OpenDcs().erase(it);
+    }
+    if (auto backend = WinDisplay::CurrentDisplayBackend())
+    {
+        backend->ReleaseSurfaceDC(record.TopLevel, hDC);
+        backend->Present(record.TopLevel, record.Area);
+    }
+    return 1;
+}

@@ -1,0 +1,33 @@
+#include "controls/TKVDFormShadowSkinData.h"
+
+#include "skin/TspSkinKeyTable.h"
+
+namespace
+{
+using T = TspSkinKeyTable<TKVDFormShadowSkinData>;
+const T Keys{
+    {
+        T::Int("FormImageIndex", &TKVDFormShadowSkinData::FormImageIndex, -1),
+        T::Int("LeftSpacing", &TKVDFormShadowSkinData::LeftSpacing),
+        T::Int("TopSpacing", &TKVDFormShadowSkinData::TopSpacing),
+        T::Int("RightSpacing", &TKVDFormShadowSkinData::RightSpacing),
+        T::Int("BottomSpacing", &TKVDFormShadowSkinData::BottomSpacing),
+    },
+};
+} // namespace
+
+TKVDFormShadowSkinData::TKVDFormShadowSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
+{
+}
+
+void TKVDFormShadowSkinData::LoadFromFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::LoadFromFile(IniFile);
+    Keys.Load(*this, IniFile, IDName);
+}
+
+void TKVDFormShadowSkinData::SaveToFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::SaveToFile(IniFile);
+    Keys.Save(*this, IniFile, IDName);
+}

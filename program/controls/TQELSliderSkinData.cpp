@@ -1,0 +1,37 @@
+#include "controls/TQELSliderSkinData.h"
+
+#include "skin/TspSkinKeyTable.h"
+
+namespace
+{
+using T = TspSkinKeyTable<TQELSliderSkinData>;
+const T Keys{
+    {
+        T::Int("MaskButtonPicture", &TQELSliderSkinData::MaskButtonPicture, -1),
+        T::Rect("LeftTrackFrame", &TQELSliderSkinData::LeftTrackFrame),
+        T::Rect("RightTrackFrame", &TQELSliderSkinData::RightTrackFrame),
+        T::Rect("ButtonRect", &TQELSliderSkinData::ButtonRect),
+        T::Rect("DisabledLeftTrackFrame", &TQELSliderSkinData::DisabledLeftTrackFrame),
+        T::Rect("DisabledRightTrackFrame", &TQELSliderSkinData::DisabledRightTrackFrame),
+        T::Rect("DisabledButtonRect", &TQELSliderSkinData::DisabledButtonRect),
+        T::Int("FrameSize", &TQELSliderSkinData::FrameSize),
+        T::Int("OrientationType", &TQELSliderSkinData::OrientationType, -1),
+    },
+};
+} // namespace
+
+TQELSliderSkinData::TQELSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
+{
+}
+
+void TQELSliderSkinData::LoadFromFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::LoadFromFile(IniFile);
+    Keys.Load(*this, IniFile, IDName);
+}
+
+void TQELSliderSkinData::SaveToFile(TCustomIniFile* IniFile)
+{
+    TspDataSkinCustomControl::SaveToFile(IniFile);
+    Keys.Save(*this, IniFile, IDName);
+}

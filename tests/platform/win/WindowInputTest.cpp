@@ -1,0 +1,233 @@
+#include "WindowRecorder.h"
+
+#include "../../common/ChildProcess.h"
+#include "../../common/ScopedTestRoot.h"
+
+#include "win/Activation.h"
+#include "win/DeviceNotification.h"
+#include "win/Input.h"
+#include "win/LastError.h"
+#include "win/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace window_test;
+
+TEST(WindowInput, DragMoveByCaptionRunsTheMoveLoopWithItsMessagesInOrder)
+{
+    auto& rec = WindowRecorder::Instance();
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 300, 200});
+    WinInput::InjectMouseMove(150, 120);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    Pump();
+    rec.Clear();
+    // The drag ends with the button's release; the moves wait in the queue until the loop runs.
+    WinInput::InjectMouseMove(160, 125);
+    WinInput::InjectMouseMove(190, 140);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), 0);
+
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 140);
+    EXPECT_EQ(rect.top, 120);
+    EXPECT_EQ(rect.right - rect.left, 200);
+    std::vector<UINT> seen;
+    for (UINT m : rec.Messages(hwnd))
+        if (m == WM_SYSCOMMAND || m == WM_WINDOWPOSCHANGING || m == WM_EXITSIZEMOVE || m == WM_ENTERSIZEMOVE)
+            seen.push_back(m);
+    EXPECT_EQ(seen, (std::vector<UINT>{274, WM_ENTERSIZEMOVE, 70, 70, 562}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowInput, CaptionHitTestTurnsAButtonPressIntoADrag)
+{
+    auto& rec = WindowRecorder::Instance();
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{400, 400, 500, 500});
+    rec.SetHandler(hwnd, [](HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (msg != WM_NCHITTEST)
+            return false;
+        result = HTCAPTION;
+        return true;
+    });
+    WinInput::InjectMouseMove(410, 410);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseMove(420, 430);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    rec.Clear();
+    Pump();
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 410);
+    EXPECT_EQ(rect.top, 420);
+    const auto messages = rec.Messages(hwnd);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), WM_NCLBUTTONDOWN), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), WM_EXITSIZEMOVE), messages.end());
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowInput, ClicksDoubleClicksAndKeysReachTheRightWindow)
+{
+    auto& rec = WindowRecorder::Instance();
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{600, 600, 700, 700});
+    WinInput::InjectMouseMove(610, 620);
+    Pump();
+    rec.Clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    }
+    Pump();
+    std::vector<Record> buttons;
+    for (const Record& r : rec.Records())
+        if (r.Window == hwnd && r.Message >= WM_LBUTTONDOWN && r.Message <= WM_LBUTTONDBLCLK)
+            buttons.push_back(r);
+    ASSERT_EQ(buttons.size(), 4u);
+    EXPECT_EQ(buttons[0].Message, WM_LBUTTONDOWN);
+    EXPECT_EQ(buttons[2].Message, WM_LBUTTONDBLCLK);
+    EXPECT_EQ(GET_X_LPARAM(buttons[0].LParam), 10);
+    EXPECT_EQ(GET_Y_LPARAM(buttons[0].LParam), 20);
+    EXPECT_EQ(buttons[0].WParam & MK_LBUTTON, MK_LBUTTON);
+
+    // Right Ctrl is told apart from left Ctrl; keys go to the focus window.
+    SetFocus(hwnd);
+    rec.Clear();
+    WinInput::InjectKey(VK_RCONTROL, true);
+    Pump();
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    EXPECT_LT(GetKeyState(VK_RCONTROL), 0);
+    EXPECT_GE(GetKeyState(VK_LCONTROL), 0);
+    WinInput::InjectKey(VK_RCONTROL, false);
+    WinInput::InjectKey('A', true);
+    WinInput::InjectKey('A', false);
+    MSG msg;
+    std::vector<UINT> keys;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (msg.hwnd == hwnd && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
+            keys.push_back(msg.message);
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    EXPECT_EQ(keys, (std::vector<UINT>{WM_KEYUP, WM_KEYDOWN, WM_KEYUP, WM_CHAR}));
+    const auto records = rec.Records();
+    auto ch = std::find_if(records.begin(), records.end(), [](const Record& r) { return r.Message == WM_CHAR; });
+    ASSERT_NE(ch, records.end());
+    EXPECT_EQ(ch->WParam, static_cast<WPARAM>('a'));
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowInput, DeviceChangeReachesRegisteredWindowsOfTheClassOnly)
+{
+    const GUID capture{0x65E8773D, 0x8F56, 0x11D0, {0xA3, 0xB9, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96}};
+    const GUID tuner{0x71985F48, 0x1CA1, 0x11D3, {0x9C, 0xC8, 0x00, 0xC0, 0x4F, 0x79, 0x71, 0xE0}};
+    auto& rec = WindowRecorder::Instance();
+    HWND registered = MakeWindow(WS_POPUP, 0, RECT{0, 0, 1, 1});
+    HWND otherClass = MakeWindow(WS_POPUP, 0, RECT{0, 0, 1, 1});
+    HWND unregistered = MakeWindow(WS_POPUP, 0, RECT{0, 0, 1, 1});
+    std::string received;
+    rec.SetHandler(registered, [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+        if (msg == WM_DEVICECHANGE)
+        {
+            const auto* hdr = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
+            if (hdr->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE)
+                received = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE*>(lParam)->dbcc_name;
+        }
+        return false;
+    });
+    DEV_BROADCAST_DEVICEINTERFACE filter{};
+    filter.dbcc_size = sizeof(filter);
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    filter.dbcc_classguid = tuner;
+    HDEVNOTIFY a = RegisterDeviceNotification(registered, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    HDEVNOTIFY b = RegisterDeviceNotification(unregistered, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    filter.dbcc_classguid = capture;
+    HDEVNOTIFY c = RegisterDeviceNotification(otherClass, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    ASSERT_TRUE(a && b && c);
+    ASSERT_TRUE(UnregisterDeviceNotification(b));
+    EXPECT_FALSE(UnregisterDeviceNotification(b));
+    rec.Clear();
+    // Sent from another thread, as the device simulation does; delivered on the window's thread.
+    std::thread([&] { WinDevices::BroadcastDeviceInterfaceChange(DBT_DEVICEARRIVAL, tuner, "\\\\?\\sim#tuner#1"); })
+        .join();
+    Pump();
+    EXPECT_EQ(received, "\\\\?\\sim#tuner#1");
+    auto count = [&](HWND h) {
+        auto m = rec.Messages(h);
+        return std::count(m.begin(), m.end(), WM_DEVICECHANGE);
+    };
+    EXPECT_EQ(count(registered), 1);
+    EXPECT_EQ(count(unregistered), 0);
+    EXPECT_EQ(count(otherClass), 0);
+    UnregisterDeviceNotification(a);
+    UnregisterDeviceNotification(c);
+    for (HWND h : {registered, otherClass, unregistered})
+        DestroyWindow(h);
+}
+
+namespace
+{
+LRESULT ScreenProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == 0x416)
+        return lParam == 74 ? 4242 : 1;
+    if (msg == WM_USER + 99)
+    {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+// Owns a "TfrmScreen" window and answers until told to stop.
+QEL_CHILD_MAIN(ScreenOwner)
+{
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &ScreenProc;
+    cls.lpszClassName = "TfrmScreen";
+    RegisterClassEx(&cls);
+    HWND hwnd = CreateWindowEx(0, "TfrmScreen", "Screen", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (!hwnd)
+        return 2;
+    std::ofstream(args.at(0)) << "ready";
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) > 0)
+        DispatchMessage(&msg);
+    return 0;
+}
+
+TEST(WindowInput, FindWindowAndSendMessageReachAnotherProcess)
+{
+    testing_support::ScopedTestRoot root;
+    const std::string ready = root.Path() + "/ready";
+    const pid_t child = testing_support::SpawnChild("ScreenOwner", {ready});
+    ASSERT_GT(child, 0);
+    HWND found = nullptr;
+    for (int i = 0; i < 500 && !found; ++i)
+    {
+        if (std::ifstream(ready).good())
+            found = FindWindow("TfrmScreen", nullptr);
+        if (!found)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(IsWindow(found));
+    EXPECT_EQ(SendMessage(found, 0x416, 0, 74), 4242);
+    // Messages that carry pointers do not travel.
+    EXPECT_EQ(SendMessage(found, WM_SETTEXT, 0, 0), 0);
+    EXPECT_TRUE(PostMessage(found, WM_USER + 99, 0, 0));
+    EXPECT_EQ(testing_support::WaitChild(child), 0);
+    // The dead process's announcement is ignored.
+    EXPECT_EQ(FindWindow("TfrmScreen", nullptr), nullptr);
+    EXPECT_FALSE(IsWindow(found));
+}

@@ -1,0 +1,62 @@
+#include "controls/SkinDataKinds.h"
+#include "controls/TKVDMultyTrimSkinData.h"
+#include "skin/TspDataSkinButtonControl.h"
+#include "skin/TspDataSkinFormFrame.h"
+#include "skin/TspSkinData.h"
+
+#include <gtest/gtest.h>
+
+#ifdef QEL_SKINS_DIR
+TEST(DefaultSkins, ScreenSkinHoldsTheAreasAndRecordsTheWindowsUse)
+{
+    RegisterQELSkinDataKinds();
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromCompressedFile(String(QEL_SKINS_DIR) + "/skin_screen.ini");
+    ASSERT_GE(Skin.PictureCount(), 2);
+    for (const char* Area : {"timearea", "rectimearea", "statearea", "chnamearea", "playerwindowarea", "chpresentarea",
+                             "chaddarea", "chnotaddarea", "fscrtimearea", "stateareafscr", "chnameareafscr"})
+    {
+        RECT R{};
+        EXPECT_TRUE(Skin.GetAreaRect(Area, R)) << Area;
+        EXPECT_TRUE(R.right > R.left && R.bottom > R.top) << Area;
+    }
+    for (const char* Name : {"slvolume", "slplay", "slvolumefscr", "slplayfscr"})
+    {
+        const int I = Skin.GetControlIndex(Name);
+        ASSERT_GE(I, 0) << Name;
+        auto* Trim = dynamic_cast<TKVDMultyTrimSkinData*>(Skin.CtrlList(I));
+        ASSERT_NE(Trim, nullptr) << Name;
+        EXPECT_GT(Trim->SmallButtonRect.right, Trim->SmallButtonRect.left);
+        EXPECT_GT(Trim->SelectionRect.right, Trim->SelectionRect.left);
+        EXPECT_GT(Trim->FadeRect.right, Trim->FadeRect.left);
+        EXPECT_EQ(Trim->YForThumb, String(Name).rfind("slplay", 0) == 0 ? 6 : 0);
+        EXPECT_NE(Skin.Picture(Trim->PictureIndex), nullptr);
+    }
+    for (const char* Name : {"btnpause", "btnpaused", "btnpausefscr", "btnpausedfscr", "btnmuteon", "btnmuteoff",
+                             "btnmuteonfscr", "btnmuteofffscr", "btnminimize", "time", "rectime", "statelabel",
+                             "chnamelabel", "timefscr", "statelabelfscr", "chnamelabelfscr", "flatpanel", "fscrpanel"})
+        EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
+    EXPECT_EQ(Skin.GetControlIndex("FormNoShadow"), -1);
+    ASSERT_NE(Skin.FormFrame(), nullptr);
+    EXPECT_EQ(Skin.FormFrame()->MinWidth, 360);
+}
+
+TEST(DefaultSkins, FormSkinHoldsFrameAndControlRecords)
+{
+    RegisterQELSkinDataKinds();
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromCompressedFile(String(QEL_SKINS_DIR) + "/skin_main.ini");
+    ASSERT_NE(Skin.FormFrame(), nullptr);
+    ASSERT_NE(Skin.MenuItem(), nullptr);
+    ASSERT_NE(Skin.Hint(), nullptr);
+    for (const char* Name : {"button", "resizebutton", "edit", "combobox", "checkbox", "radiobox", "vscrollbar",
+                             "hscrollbar", "gauge", "trackbar", "tab", "panel", "groupbox", "listview", "vupdown",
+                             "stdlabel", "stdlabeldis", "stdlabelerr"})
+        EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
+    auto* Button = dynamic_cast<TspDataSkinButtonControl*>(Skin.CtrlList(Skin.GetControlIndex("button")));
+    ASSERT_NE(Button, nullptr);
+    const TspSkinPicture* P = Skin.Picture(Button->PictureIndex);
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->Pixel(Button->SkinRect.left + 40, Button->SkinRect.top + 12) >> 24, 255u);
+}
+#endif

@@ -1,0 +1,67 @@
+#include "common/ScopedTestRoot.h"
+#include "core/LanguageData.h"
+#include "core/QELRegistry.h"
+#include "lang/TsiLang.h"
+#include "lang/TsiLangDispatcher.h"
+#include "lang/TsiLanguageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+void WriteLanguages(const String& FileName, int Count, const String& Tag)
+{
+    TsiLanguageFile File;
+    std::vector<String> Names;
+    for (int I = 0; I < Count; ++I)
+    {
+        Names.push_back("L" + std::to_string(I + 1));
+        File.SetText("LanguageData", "sFile", I, Tag + std::to_string(I + 1));
+    }
+    File.SetLanguages(Names);
+    File.SaveToFile(FileName);
+}
+} // namespace
+
+TEST(LanguageData, ChoosesFileAndLanguageFromTheMachineSettings)
+{
+    struct Case
+    {
+        int CurLang;
+        bool WithSib;
+        int Active;
+        const char* Text;
+    } Cases[] = {
+        {2, false, 3, "sil3"}, {7, false, 1, "sil1"}, {0, false, 1, "sil1"},
+        {-3, false, 1, "sil1"}, {1, true, 2, "sib2"}, {5, true, 1, "sib1"},
+    };
+    for (const Case& C : Cases)
+    {
+        testing_support::ScopedTestRoot Root;
+        const String Exe = Root.Path() + "/elsewhere/QELMorvik";
+        std::filesystem::create_directories(Root.Path() + "/elsewhere");
+        WriteLanguages(Exe + ".sil", 7, "sil");
+        if (C.WithSib)
+            WriteLanguages(Exe + ".sib", 2, "sib");
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TLanguageData::ProgramKey);
+        Machine.WriteString("PathToExe", Exe);
+        Machine.WriteInteger("CurLang", C.CurLang);
+        TLanguageData Data(nullptr);
+        EXPECT_EQ(LanguageData, &Data);
+        EXPECT_EQ(Data.LangDispatcher()->ActiveLanguage(), C.Active) << C.CurLang;
+        EXPECT_EQ(Data.siLang()->GetTextOrDefault("sFile"), C.Text) << C.CurLang;
+    }
+    EXPECT_EQ(LanguageData, nullptr);
+}
+
+TEST(LanguageData, NoLanguageFileKeepsTheFormTexts)
+{
+    testing_support::ScopedTestRoot Root;
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TLanguageData::ProgramKey);
+    Machine.WriteString("PathToExe", Root.Path() + "/QELMorvik");
+    TLanguageData Data(nullptr);
+    EXPECT_EQ(Data.LangDispatcher()->NumOfLanguages(), 0);
+    EXPECT_EQ(Data.siLang()->GetTextOrDefault("sFile"), "");
+}
