@@ -9,6 +9,8 @@
 #include "media/AvInput.h"
 #include "media/MediaObjects.h"
 #include "media/QELOstrel3.h"
+#include "win/Painting.h"
+#include "win/WindowPlacement.h"
 
 #include <cstring>
 
@@ -132,8 +134,15 @@ HRESULT CKessarCore::HasVideoFrame(LONG* has)
 
 HRESULT CKessarCore::OnPaint(HDC dc)
 {
+    // The output window's client area (its paint context may cover only a part of it), or the
+    // clip box of a context that belongs to no window of ours.
+    HWND window = nullptr;
+    {
+        std::lock_guard lock(FLock);
+        window = FWindow;
+    }
     RECT area{};
-    if (!dc || GetClipBox(dc, &area) == 0)
+    if (!dc || (!(window && GetClientRect(window, &area)) && GetClipBox(dc, &area) == 0))
         return E_INVALIDARG;
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     std::lock_guard lock(FPictureLock);
@@ -251,9 +260,19 @@ HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)
 
 void CKessarCore::Publish(media::BgraPicture& picture)
 {
-    std::lock_guard lock(FPictureLock);
-    std::swap(FPicture, picture);
-    FHasPicture = true;
+    {
+        std::lock_guard lock(FPictureLock);
+        std::swap(FPicture, picture);
+        FHasPicture = true;
+    }
+    // The window shows the new picture at its next paint, on its own thread.
+    HWND window = nullptr;
+    {
+        std::lock_guard lock(FLock);
+        window = FWindow;
+    }
+    if (window)
+        InvalidateRect(window, nullptr, FALSE);
 }
 
 ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)

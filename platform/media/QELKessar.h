@@ -8,7 +8,8 @@
 
 struct IKessarCore : IUnknown
 {
-    // The window the pictures are shown in (the tuner control's window, from its WM_CREATE).
+    // The window the pictures are shown in (the tuner control's window, from its WM_CREATE): each
+    // new picture invalidates it, and its WM_PAINT calls OnPaint.
     virtual HRESULT STDMETHODCALLTYPE set_OutputWindow(HWND window) = 0;
     // Sound output: samples per second, channels, bits per sample, and the output mode (kept).
     virtual HRESULT STDMETHODCALLTYPE SetAudioFormat(LONG sampleRate, LONG channels, LONG bitsPerSample, LONG mode) = 0;
@@ -21,8 +22,8 @@ struct IKessarCore : IUnknown
     virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
     // 1 when there is a picture to show, else 0.
     virtual HRESULT STDMETHODCALLTYPE HasVideoFrame(LONG* has) = 0;
-    // Paints the picture into the device context, scaled to its clip box with its aspect kept
-    // (black borders).
+    // Paints the picture into the device context, scaled to the output window's client area (or,
+    // without one, to the context's clip box) with its aspect kept, black around it.
     virtual HRESULT STDMETHODCALLTYPE OnPaint(HDC dc) = 0;
     // Asks for the picture to be painted again; the two arguments are reserved (0).
     virtual HRESULT STDMETHODCALLTYPE RefreshFrame(LONG reserved1, LONG reserved2) = 0;

@@ -5,6 +5,7 @@
 #include "broadcast/AnalogSource.h"
 #include "broadcast/BroadcastDescription.h"
 #include "com/Bstr.h"
+#include "display/Display.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "gdi/Bitmap.h"
@@ -14,6 +15,12 @@
 #include "media/CPelliq.h"
 #include "media/ITSDemuxerOutput.h"
 #include "media/MediaObjects.h"
+#include "gdi/Shapes.h"
+#include "win/Painting.h"
+#include "win/WindowPlacement.h"
+#include "win/WindowClass.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowMessaging.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -80,7 +87,7 @@ void FeedAnalog(AnalogDeviceType type, CPelliq* buffer)
     }
 }
 
-class PlayerTest : public ::testing::TestWithParam<AnalogDeviceType>
+class PlayerFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -108,6 +115,10 @@ protected:
     ComObject<CPelliq>* FBuffer = nullptr;
     ComObject<CKessarCore>* FPlayer = nullptr;
     ComPtr<IUnknown> FKeep[2];
+};
+
+class PlayerTest : public PlayerFixture, public ::testing::WithParamInterface<AnalogDeviceType>
+{
 };
 } // namespace
 
@@ -182,6 +193,75 @@ TEST_P(PlayerTest, SnapshotAndPaintingShowTheTestCard)
 
 INSTANTIATE_TEST_SUITE_P(Sources, PlayerTest,
                          ::testing::Values(AnalogDeviceType::MPEG2_PS, AnalogDeviceType::NOSTREAM_AUDIO_NORMAL));
+
+namespace
+{
+IKessarCore* GPaintingPlayer = nullptr;
+
+// The tuner control's way of painting: the player draws when it has a picture, else black.
+LRESULT PlayerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    LONG has = 0;
+    if (GPaintingPlayer)
+        GPaintingPlayer->HasVideoFrame(&has);
+    if (has)
+        GPaintingPlayer->OnPaint(dc);
+    else
+    {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+} // namespace
+
+// A wide window: the 4:3 picture is centred between black bands left and right.
+TEST_F(PlayerFixture, DrawsIntoItsOutputWindow)
+{
+    display::UseHeadless();
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &PlayerWindowProc;
+    cls.lpszClassName = "PlayerTestWindow";
+    RegisterClassEx(&cls);
+    HWND window = CreateWindowEx(0, "PlayerTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(window);
+    GPaintingPlayer = FPlayer;
+    FPlayer->set_OutputWindow(window);
+    FBuffer->put_streamType(QEL_STREAM_ELEMENTARY);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FBuffer->Start(&ok);
+    FPlayer->set_VideoSource(static_cast<IQELVideoSource*>(FBuffer));
+    ASSERT_EQ(FPlayer->Play(0), S_OK);
+    FeedAnalog(AnalogDeviceType::NOSTREAM_AUDIO_NORMAL, FBuffer);
+    ASSERT_TRUE(WaitForPicture());
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    // 400 x 300 of picture from x = 120.
+    std::uint32_t rgb = 0;
+    ASSERT_TRUE(display::WindowPixel(window, 60, 150, rgb));
+    EXPECT_EQ(rgb, 0u);
+    ASSERT_TRUE(display::WindowPixel(window, 600, 150, rgb));
+    EXPECT_EQ(rgb, 0u);
+    for (int bar : {1, 6})
+    {
+        ASSERT_TRUE(display::WindowPixel(window, 120 + (2 * bar + 1) * 400 / 16, 300 * 7 / 12, rgb));
+        ExpectColour({static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)},
+                     Bars[bar], "window");
+    }
+    FPlayer->Stop();
+    FBuffer->Stop();
+    GPaintingPlayer = nullptr;
+    DestroyWindow(window);
+    display::Stop();
+}
 
 TEST(PlayerCore, ModelValuesAndMissingSource)
 {
