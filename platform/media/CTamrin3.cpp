@@ -2,6 +2,7 @@
 
 #include "com/ObjectMap.h"
 #include "media/QELDurnak3.h"
+#include "media/MediaFileDuration.h"
 #include "media/QELOstrel3.h"
 #include "media/StreamRemuxer.h"
 #include "media/UncompressedEncoder.h"
@@ -9,9 +10,6 @@
 #include <cerrno>
 #include <filesystem>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 QEL_OBJECT_ENTRY_AUTO(CLSID_CTamrin3, CTamrin3);
 
@@ -266,19 +264,27 @@ HRESULT CTamrin3::put_audioFormat(IUnknown* format)
     return S_OK;
 }
 
+bool CTamrin3::FireProcessTamrin(LONG percent)
+{
+    bool cancelled = false;
+    for (const ComPtr<ITamrin3Events>& sink : FEvents.GetSinksAs<ITamrin3Events>())
+    {
+        VARIANT_BOOL cancel = VARIANT_FALSE;
+        sink->OnProcessTamrin(0, percent, &cancel);
+        cancelled = cancelled || cancel != VARIANT_FALSE;
+    }
+    return cancelled;
+}
+
 HRESULT CTamrin3::OpenFile(BSTR fileName, VARIANT_BOOL* ok)
 {
     if (!ok)
         return E_POINTER;
     *ok = VARIANT_FALSE;
     const std::string path = com::BstrToString(fileName);
-    AVFormatContext* context = nullptr;
-    if (path.empty() || avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
-        return S_OK;
     double duration = 0.0;
-    if (avformat_find_stream_info(context, nullptr) >= 0 && context->duration != AV_NOPTS_VALUE)
-        duration = static_cast<double>(context->duration) / 1000.0;
-    avformat_close_input(&context);
+    if (!media::ReadMediaDuration(path, [this](int percent) { return FireProcessTamrin(percent); }, duration))
+        return S_OK;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     std::lock_guard lock(FLock);

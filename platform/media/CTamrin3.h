@@ -5,6 +5,7 @@
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
+#include "com/ConnectionPointContainerImpl.h"
 #include "media/QELTamrin3.h"
 #include "media/TamrinWriter.h"
 
@@ -12,10 +13,13 @@
 #include <mutex>
 #include <string>
 
-class CTamrin3 : public ComObjectRoot, public ITamrin3
+class CTamrin3 : public ComObjectRoot, public ITamrin3, public ConnectionPointContainerImpl
 {
 public:
-    using Interfaces = InterfaceList<ITamrin3, InterfaceVia<IQELTamrinTemplate, ITamrin3>>;
+    using Interfaces =
+        InterfaceList<ITamrin3, InterfaceVia<IQELTamrinTemplate, ITamrin3>, IConnectionPointContainer>;
+
+    CTamrin3() { AddConnectionPoint(FEvents); }
 
     void FinalRelease();
 
@@ -42,6 +46,8 @@ public:
     static HRESULT ResultOfErrno(int error);
 
 private:
+    // Tells the sinks; true when one of them cancels.
+    bool FireProcessTamrin(LONG percent);
     std::unique_ptr<media::TamrinWriter> MakeWriter(const std::string& path, bool transport, bool& started);
 
     std::mutex FLock;
@@ -57,4 +63,5 @@ private:
     HRESULT FLastError = S_OK;
     std::uint64_t FClosedSize = 0;
     double FDurationMs = 0.0;
+    ConnectionPoint FEvents{this, IID_ITamrin3Events};
 };

@@ -41,12 +41,22 @@ struct ITamrin3 : IQELTamrinTemplate
     virtual HRESULT STDMETHODCALLTYPE put_audioTrackNumber(LONG value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_CompressedAudio(VARIANT_BOOL value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_audioFormat(IUnknown* format) = 0;
-    // Opens an existing file for reading; ok false when it is no media file.
+    // Opens an existing file for reading and reads its length, firing OnProcessTamrin on the way;
+    // ok false when it is no media file or a sink cancelled.
     virtual HRESULT STDMETHODCALLTYPE OpenFile(BSTR fileName, VARIANT_BOOL* ok) = 0;
     // Length of the open file in milliseconds.
     virtual HRESULT STDMETHODCALLTYPE get_videoDuration(double* ms) = 0;
 };
 QEL_DECLARE_IID(ITamrin3, "{C3A0D6E2-4B19-47F5-8D2E-91B6F07A5C48}");
+
+// Events of the video file (its connection point).
+struct ITamrin3Events : IUnknown
+{
+    // Progress of a long operation (reading a file's length in OpenFile): id 0, percent 0..100;
+    // a sink that sets cancel to true ends the operation, which then fails.
+    virtual HRESULT STDMETHODCALLTYPE OnProcessTamrin(LONG id, LONG percent, VARIANT_BOOL* cancel) = 0;
+};
+QEL_DECLARE_IID(ITamrin3Events, "{2C936798-A217-4F2F-B836-9F31493F675E}");
 
 // The MPEG file object: its available formats.
 struct IMPEGFile3 : IUnknown

@@ -64,6 +64,43 @@ void FeedThroughDemuxer(const ServiceFeed& feed, IQELVideoReceiver* buffer)
         demuxer->SendBytes(feed.Stream.data() + i, std::min<std::size_t>(18800, feed.Stream.size() - i));
 }
 
+// The recorded-files window's listener: keeps the progress it is told, cancels when asked to.
+class ProgressSink : public ComObjectRoot, public ITamrin3Events
+{
+public:
+    using Interfaces = InterfaceList<ITamrin3Events>;
+    HRESULT STDMETHODCALLTYPE OnProcessTamrin(LONG, LONG percent, VARIANT_BOOL* cancel) override
+    {
+        Percents.push_back(percent);
+        *cancel = Cancel ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    std::vector<LONG> Percents;
+    bool Cancel = false;
+};
+
+// OpenFile on a new video file object with a progress sink; the length in ms, or -1.
+double OpenedLength(const std::string& path, ComObject<ProgressSink>* sink)
+{
+    ComObject<CTamrin3>* file = nullptr;
+    ComObject<CTamrin3>::CreateInstance(&file);
+    ComPtr<IUnknown> keep(file->GetUnknown());
+    ComPtr<IConnectionPoint> point;
+    file->FindConnectionPoint(IID_ITamrin3Events, &point);
+    DWORD cookie = 0;
+    EXPECT_EQ(point->Advise(sink->GetUnknown(), &cookie), S_OK);
+    BSTR name = com::StringToBstr(path);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    file->OpenFile(name, &ok);
+    SysFreeString(name);
+    double ms = -1;
+    if (ok)
+        file->get_videoDuration(&ms);
+    file->CloseFile();
+    point->Unadvise(cookie);
+    return ok ? ms : -1;
+}
+
 struct Recorder
 {
     ComObject<CPelliq>* Buffer = nullptr;
@@ -275,6 +312,23 @@ TEST_F(RecordingTest, UncompressedPicturesAndSoundAreEncodedToMpeg2)
     recorder.Finish();
     EXPECT_EQ(ProbeFormatName(path), "mpeg");
     ExpectPlayable(path, 3.0);
+
+    // Its length as the recorded-files window reads it, with progress to 100 %.
+    ComObject<ProgressSink>* sink = nullptr;
+    ComObject<ProgressSink>::CreateInstance(&sink);
+    ComPtr<IUnknown> keepSink(sink->GetUnknown());
+    EXPECT_NEAR(OpenedLength(path, sink), 3000.0, 500.0);
+    ASSERT_FALSE(sink->Percents.empty());
+    EXPECT_EQ(sink->Percents.front(), 0);
+    EXPECT_EQ(sink->Percents.back(), 100);
+    sink->Cancel = true;
+    EXPECT_EQ(OpenedLength(path, sink), -1.0);
+    sink->Cancel = false;
+    const std::string notMedia = PathOf("notes.txt");
+    std::FILE* text = std::fopen(notMedia.c_str(), "w");
+    std::fputs("no pictures here", text);
+    std::fclose(text);
+    EXPECT_EQ(OpenedLength(notMedia, sink), -1.0);
 }
 
 // A disk with room for 512 KiB per file and an 8 s recording (about 800 KiB): the writing stops
