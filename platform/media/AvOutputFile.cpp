@@ -70,14 +70,15 @@ bool AvOutputFile::Reserve()
         errno = ENOSPC;
         return false;
     }
-    const int result = ::posix_fallocate(FFd, static_cast<off_t>(FReserved), static_cast<off_t>(target - FReserved));
-    if (result == 0 || result == EOPNOTSUPP || result == EINVAL)
+    // Blocks past the end of the file: its size (what readers see) stays that of what was written.
+    if (::fallocate(FFd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(FReserved), static_cast<off_t>(target - FReserved)) ==
+            0 ||
+        errno == EOPNOTSUPP || errno == ENOSYS)
     {
         // A file system that cannot reserve is written without a reserve.
         FReserved = target;
         return true;
     }
-    errno = result;
     return false;
 }
 
@@ -142,8 +143,9 @@ void AvOutputFile::Close()
         // Cut back to the last whole write after a failure; give back the unused reserve.
         if (FError && ::ftruncate(FFd, static_cast<off_t>(FCommitted)) == 0)
             FBytes = FCommitted;
-        else if (!FError && ::ftruncate(FFd, static_cast<off_t>(FBytes.load())) != 0)
-            FError = errno;
+        if (FReserved > FBytes)
+            ::fallocate(FFd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(FBytes.load()),
+                        static_cast<off_t>(FReserved - FBytes));
         ::close(FFd);
         FFd = -1;
     }
