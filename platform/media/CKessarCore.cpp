@@ -1,0 +1,415 @@
+#include "media/CKessarCore.h"
+
+#include "com/ObjectMap.h"
+#include "gdi/Brush.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/DibTransfer.h"
+#include "gdi/GdiObject.h"
+#include "gdi/Shapes.h"
+#include "media/AvInput.h"
+#include "media/MediaObjects.h"
+#include "media/QELOstrel3.h"
+#include "win/Painting.h"
+#include "win/WindowPlacement.h"
+
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+QEL_OBJECT_ENTRY_AUTO(CLSID_CKessarCore, CKessarCore);
+
+namespace
+{
+// What a source delivers as stream bytes: media data that is neither sound nor a picture.
+bool StreamBytes(IUnknown* object, const BYTE*& data, LONG& size)
+{
+    ComPtr<IQELAudioData> audio;
+    ComPtr<IQELUncompressedVideoFrame> frame;
+    ComPtr<IQELMediaData> media;
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))) ||
+        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) ||
+        FAILED(object->QueryInterface(IID_PPV_ARGS(&media))))
+        return false;
+    BYTE* buffer = nullptr;
+    size = 0;
+    media->get_Buffer(&buffer);
+    media->get_BufferSize(&size);
+    data = buffer;
+    return buffer && size > 0;
+}
+
+struct Packet
+{
+    AVPacket* P = av_packet_alloc();
+    ~Packet() { av_packet_free(&P); }
+};
+} // namespace
+
+void CKessarCore::FinalRelease()
+{
+    Stop();
+}
+
+HRESULT CKessarCore::set_OutputWindow(HWND window)
+{
+    std::lock_guard lock(FLock);
+    FWindow = window;
+    return S_OK;
+}
+
+HRESULT CKessarCore::SetAudioFormat(LONG sampleRate, LONG channels, LONG bitsPerSample, LONG mode)
+{
+    if (sampleRate <= 0 || channels <= 0 || bitsPerSample <= 0)
+        return E_INVALIDARG;
+    std::lock_guard lock(FLock);
+    FSampleRate = sampleRate;
+    FChannels = channels;
+    FBits = bitsPerSample;
+    FAudioMode = mode;
+    return S_OK;
+}
+
+HRESULT CKessarCore::set_VideoSource(IUnknown* source)
+{
+    ComPtr<IQELVideoSource> videoSource;
+    if (source && FAILED(source->QueryInterface(IID_PPV_ARGS(&videoSource))))
+        return E_NOINTERFACE;
+    std::lock_guard lock(FLock);
+    if (FThread.joinable())
+        return E_UNEXPECTED; // a playing player keeps its source until Stop
+    FSource = videoSource;
+    return S_OK;
+}
+
+HRESULT CKessarCore::Play(LONG)
+{
+    std::lock_guard lock(FLock);
+    if (!FSource)
+        return E_UNEXPECTED;
+    FPaused = false;
+    if (!FThread.joinable())
+    {
+        FStopping = false;
+        FThread = std::thread([this, source = FSource] { Run(source); });
+    }
+    FChanged.notify_all();
+    return S_OK;
+}
+
+HRESULT CKessarCore::Pause(LONG)
+{
+    std::lock_guard lock(FLock);
+    FPaused = true;
+    return S_OK;
+}
+
+HRESULT CKessarCore::Stop()
+{
+    std::thread thread;
+    {
+        std::lock_guard lock(FLock);
+        FStopping = true;
+        FPaused = false;
+        thread = std::move(FThread);
+    }
+    FChanged.notify_all();
+    if (thread.joinable())
+        thread.join();
+    std::lock_guard lock(FPictureLock);
+    FHasPicture = false;
+    FPicture = media::BgraPicture{};
+    return S_OK;
+}
+
+HRESULT CKessarCore::HasVideoFrame(LONG* has)
+{
+    if (!has)
+        return E_POINTER;
+    std::lock_guard lock(FPictureLock);
+    *has = FHasPicture ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKessarCore::OnPaint(HDC dc)
+{
+    // The output window's client area (its paint context may cover only a part of it), or the
+    // clip box of a context that belongs to no window of ours.
+    HWND window = nullptr;
+    {
+        std::lock_guard lock(FLock);
+        window = FWindow;
+    }
+    RECT area{};
+    if (!dc || (!(window && GetClientRect(window, &area)) && GetClipBox(dc, &area) == 0))
+        return E_INVALIDARG;
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    std::lock_guard lock(FPictureLock);
+    if (!FHasPicture)
+        return S_FALSE;
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
+    // The largest rectangle of the picture's display aspect that fits, centred.
+    int width = areaWidth;
+    int height = static_cast<int>(static_cast<long long>(areaWidth) * FPicture.AspectY / FPicture.AspectX);
+    if (height > areaHeight)
+    {
+        height = areaHeight;
+        width = static_cast<int>(static_cast<long long>(areaHeight) * FPicture.AspectX / FPicture.AspectY);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = FPicture.Width;
+    info.bmiHeader.biHeight = -FPicture.Height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2, width, height, 0, 0,
+                  FPicture.Width, FPicture.Height, FPicture.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    return S_OK;
+}
+
+HRESULT CKessarCore::RefreshFrame(LONG, LONG)
+{
+    // The picture kept is always the newest decoded one: the next paint shows it.
+    return S_OK;
+}
+
+HRESULT CKessarCore::get_AudioMute(LONG* mute)
+{
+    if (!mute)
+        return E_POINTER;
+    std::lock_guard lock(FLock);
+    *mute = FMute;
+    return S_OK;
+}
+
+HRESULT CKessarCore::put_AudioMute(LONG mute)
+{
+    std::lock_guard lock(FLock);
+    FMute = mute ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKessarCore::get_AudioVolume(LONG* volume)
+{
+    if (!volume)
+        return E_POINTER;
+    std::lock_guard lock(FLock);
+    *volume = FVolume;
+    return S_OK;
+}
+
+HRESULT CKessarCore::put_AudioVolume(LONG volume)
+{
+    if (volume < 0 || volume > 100)
+        return E_INVALIDARG;
+    std::lock_guard lock(FLock);
+    FVolume = volume;
+    return S_OK;
+}
+
+HRESULT CKessarCore::LockVideoSource()
+{
+    FSourceLock.lock();
+    return S_OK;
+}
+
+HRESULT CKessarCore::UnlockVideoSource()
+{
+    FSourceLock.unlock();
+    return S_OK;
+}
+
+HRESULT CKessarCore::get_PlayTime(double* ms)
+{
+    if (!ms)
+        return E_POINTER;
+    std::lock_guard lock(FPictureLock);
+    *ms = FHasPicture ? FPicture.TimeStamp : 0.0;
+    return S_OK;
+}
+
+HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    if (com::BstrToString(name) != "GetSnapShot")
+        return E_INVALIDARG;
+    std::lock_guard lock(FPictureLock);
+    if (!FHasPicture)
+        return E_FAIL;
+    ComPtr<IQELUncompressedVideoFrame> frame =
+        media::NewVideoFrame(FPicture.Width, FPicture.Height, QEL_CS_BGRA, FPicture.AspectX, FPicture.AspectY);
+    BYTE* buffer = nullptr;
+    LONG stride = 0;
+    if (!frame || FAILED(frame->get_Buffer(&buffer)) || FAILED(frame->get_Stride(0, &stride)) || !buffer ||
+        stride < FPicture.Width * 4)
+        return E_OUTOFMEMORY;
+    for (int y = 0; y < FPicture.Height; ++y)
+        std::memcpy(buffer + static_cast<std::ptrdiff_t>(y) * stride,
+                    FPicture.Pixels.data() + static_cast<std::size_t>(y) * FPicture.Width * 4,
+                    static_cast<std::size_t>(FPicture.Width) * 4);
+    frame->set_TimeStamp(FPicture.TimeStamp);
+    VariantClear(value);
+    value->vt = VT_UNKNOWN;
+    value->punkVal = frame.Detach();
+    return S_OK;
+}
+
+void CKessarCore::Publish(media::BgraPicture& picture)
+{
+    {
+        std::lock_guard lock(FPictureLock);
+        std::swap(FPicture, picture);
+        FHasPicture = true;
+    }
+    // The window shows the new picture at its next paint, on its own thread.
+    HWND window = nullptr;
+    {
+        std::lock_guard lock(FLock);
+        window = FWindow;
+    }
+    if (window)
+        InvalidateRect(window, nullptr, FALSE);
+}
+
+ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
+{
+    restart = false;
+    for (;;)
+    {
+        {
+            std::unique_lock lock(FLock);
+            FChanged.wait(lock, [this] { return FStopping || !FPaused; });
+            if (FStopping)
+                return nullptr;
+        }
+        ComPtr<IUnknown> object;
+        LONG generation = 0;
+        {
+            std::lock_guard lock(FSourceLock);
+            source->get_Generation(&generation);
+            source->ReadData(20, &object);
+        }
+        if (generation != FGeneration)
+        {
+            FGeneration = generation;
+            restart = true;
+        }
+        if (object)
+            return object;
+    }
+}
+
+void CKessarCore::Run(ComPtr<IQELVideoSource> source)
+{
+    source->get_Generation(&FGeneration);
+    media::PictureDecoder decoder;
+    ComPtr<IUnknown> carry;
+    for (;;)
+    {
+        bool restart = false;
+        ComPtr<IUnknown> object = carry ? std::move(carry) : NextObject(source, restart);
+        if (!object)
+            return; // stopping
+        ComPtr<IQELUncompressedVideoFrame> frame;
+        if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))))
+        {
+            media::BgraPicture picture;
+            if (decoder.Convert(frame, picture))
+                Publish(picture);
+            continue;
+        }
+        const BYTE* data = nullptr;
+        LONG size = 0;
+        if (StreamBytes(object, data, size))
+            RunStream(source, object, carry);
+    }
+}
+
+void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, ComPtr<IUnknown>& carry)
+{
+    std::vector<BYTE> pending;
+    std::size_t position = 0;
+    bool ended = false;
+    auto take = [&](IUnknown* object) {
+        const BYTE* data = nullptr;
+        LONG size = 0;
+        if (!StreamBytes(object, data, size))
+            return false;
+        pending.assign(data, data + size);
+        position = 0;
+        return true;
+    };
+    take(first);
+    LONG kind = QEL_STREAM_TRANSPORT;
+    source->get_streamType(&kind);
+    const char* format = pending[0] == 0x47 && kind != QEL_STREAM_PROGRAM ? "mpegts"
+                         : kind == QEL_STREAM_ELEMENTARY                  ? "mpegvideo"
+                                                                          : "mpeg";
+    media::AvInput input(
+        [&](std::uint8_t* buffer, int size) {
+            while (position >= pending.size())
+            {
+                if (ended)
+                    return 0;
+                bool restart = false;
+                ComPtr<IUnknown> object = NextObject(source, restart);
+                if (!object || restart)
+                {
+                    carry = std::move(object);
+                    ended = true;
+                    return 0;
+                }
+                take(object);
+            }
+            const std::size_t count = std::min(static_cast<std::size_t>(size), pending.size() - position);
+            std::memcpy(buffer, pending.data() + position, count);
+            position += count;
+            return static_cast<int>(count);
+        },
+        format);
+    // No probing ahead: a picture should come as soon as its data is there. The decoder opens
+    // at the first video packet, with what the stream's headers tell of its codec.
+    // Program streams and elementary streams here carry MPEG video: name it rather than have it
+    // probed from the first pictures.
+    const bool transport = std::strcmp(format, "mpegts") == 0;
+    if (!input.OpenWithoutProbing(transport ? 0 : AV_CODEC_ID_MPEG2VIDEO))
+        return;
+    AVFormatContext* context = input.Context();
+    media::PictureDecoder decoder;
+    int video = -1;
+    bool keyFrameSeen = false;
+    double msPerTick = 0.0;
+    Packet packet;
+    media::BgraPicture picture;
+    while (input.ReadPacket(packet.P))
+    {
+        const AVStream* stream = context->streams[packet.P->stream_index];
+        if (video < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && decoder.Open(stream->codecpar))
+        {
+            video = packet.P->stream_index;
+            msPerTick = av_q2d(stream->time_base) * 1000.0;
+        }
+        // What the reader hands out after the source moved or the player stopped is the rest of
+        // a cut-off picture: not shown.
+        // Pictures before the first key frame refer to what came before: not decoded.
+        const bool key = packet.P->stream_index == video && (packet.P->flags & AV_PKT_FLAG_KEY);
+        if (key && !keyFrameSeen && !ended)
+        {
+            // The decoder gives a picture out only once the next one is in; the first key frame
+            // is shown at once through a decoder of its own.
+            media::PictureDecoder first;
+            if (first.Open(context->streams[video]->codecpar) &&
+                (first.Decode(packet.P, msPerTick, picture) || first.Decode(nullptr, msPerTick, picture)))
+                Publish(picture);
+        }
+        keyFrameSeen = keyFrameSeen || key;
+        if (!ended && keyFrameSeen && packet.P->stream_index == video &&
+            decoder.Decode(packet.P, msPerTick, picture))
+            Publish(picture);
+        av_packet_unref(packet.P);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// One compressed picture of an elementary video stream (MPEG-2, DV ...), tagged with its codec.
+
+#include "media/MediaDataImpl.h"
+
+class CQELCompressedVideoFrame : public media::MediaDataImpl<IQELCompressedVideoFrame>
+{
+public:
+    using Interfaces = InterfaceList<IQELCompressedVideoFrame, InterfaceVia<IQELMediaData, IQELCompressedVideoFrame>>;
+
+    HRESULT STDMETHODCALLTYPE get_fccHandler(LONG* fourcc) override { return Get(fourcc, FFourCC); }
+    HRESULT STDMETHODCALLTYPE set_fccHandler(LONG fourcc) override;
+    HRESULT STDMETHODCALLTYPE get_FrameType(LONG* type) override { return Get(type, FFrameType); }
+    HRESULT STDMETHODCALLTYPE set_FrameType(LONG type) override;
+
+private:
+    LONG FFourCC = 0;
+    LONG FFrameType = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Media-core objects as bytes, for the time-shift files: a fixed header (kind, time stamp, format
+// fields) followed by the object's buffer.
+
+#include "com/ComPtr.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace media
+{
+// Appends the record of the object to out; false for an object that is no media-core object.
+bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out);
+// A new object from a record; null when the bytes are not a whole record.
+ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* data, std::size_t size);
+// Whether playing can start at the record: a whole picture, a key frame, or stream bytes that
+// hold an MPEG sequence header (which starts a group of pictures).
+bool IsEntryPoint(const std::uint8_t* data, std::size_t size);
+} // namespace media

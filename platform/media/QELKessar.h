@@ -1,0 +1,46 @@
+#pragma once
+// The video player core: reads a buffer's source side (IQELVideoSource), decodes what it reads and
+// keeps the latest picture, which it paints into its output window and hands out as a snapshot.
+
+#include "com/Bstr.h"
+#include "com/Unknown.h"
+#include "com/Variant.h"
+
+struct IKessarCore : IUnknown
+{
+    // The window the pictures are shown in (the tuner control's window, from its WM_CREATE): each
+    // new picture invalidates it, and its WM_PAINT calls OnPaint.
+    virtual HRESULT STDMETHODCALLTYPE set_OutputWindow(HWND window) = 0;
+    // Sound output: samples per second, channels, bits per sample, and the output mode (kept).
+    virtual HRESULT STDMETHODCALLTYPE SetAudioFormat(LONG sampleRate, LONG channels, LONG bitsPerSample, LONG mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE set_VideoSource(IUnknown* source) = 0;
+    // Starts or resumes playing; S_OK when it plays. The argument is reserved (0).
+    virtual HRESULT STDMETHODCALLTYPE Play(LONG reserved) = 0;
+    // Stops reading the source and keeps the picture shown. The argument is reserved (0).
+    virtual HRESULT STDMETHODCALLTYPE Pause(LONG reserved) = 0;
+    // Ends playing; the picture is dropped.
+    virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
+    // 1 when there is a picture to show, else 0.
+    virtual HRESULT STDMETHODCALLTYPE HasVideoFrame(LONG* has) = 0;
+    // Paints the picture into the device context, scaled to the output window's client area (or,
+    // without one, to the context's clip box) with its aspect kept, black around it.
+    virtual HRESULT STDMETHODCALLTYPE OnPaint(HDC dc) = 0;
+    // Asks for the picture to be painted again; the two arguments are reserved (0).
+    virtual HRESULT STDMETHODCALLTYPE RefreshFrame(LONG reserved1, LONG reserved2) = 0;
+    // Mute 0 or 1; volume 0-100.
+    virtual HRESULT STDMETHODCALLTYPE get_AudioMute(LONG* mute) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_AudioMute(LONG mute) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_AudioVolume(LONG* volume) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_AudioVolume(LONG volume) = 0;
+    // Holds the player off its source (while the caller reads or moves the source) until unlocked.
+    // Both calls come from the same thread.
+    virtual HRESULT STDMETHODCALLTYPE LockVideoSource() = 0;
+    virtual HRESULT STDMETHODCALLTYPE UnlockVideoSource() = 0;
+    // Time stamp (ms) of the picture shown.
+    virtual HRESULT STDMETHODCALLTYPE get_PlayTime(double* ms) = 0;
+    // "GetSnapShot" (VT_UNKNOWN): the picture shown as a new 32-bit BGRA uncompressed frame.
+    virtual HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) = 0;
+};
+QEL_DECLARE_IID(IKessarCore, "{3289A759-5C8B-439E-A678-9A7F57DBCBFA}");
+
+inline constexpr CLSID CLSID_CKessarCore = com::MakeGuid("{2941B70B-A4C6-467D-95B2-C884A5876B1A}");
