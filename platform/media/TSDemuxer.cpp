@@ -261,88 +261,68 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetPmtPid(LONG n, LONG* pid)
     });
 }
 
-HRESULT STDMETHODCALLTYPE CTSDemuxer::IsProgramComplete(LONG id, VARIANT_BOOL* complete)
+template <class T, class F>
+HRESULT CTSDemuxer::ReadProgram(LONG id, T* out, F&& get)
 {
-    if (!complete)
+    if (!out)
         return E_POINTER;
-    *complete = VARIANT_FALSE;
+    *out = T{};
     return FTables.Read([&](const TSTables& t) {
         const TSProgram* p = t.FindProgram(id);
-        if (!p)
-            return E_INVALIDARG;
-        *complete = Flag(p->MapReceived);
-        return S_OK;
+        return p && get(*p, *out) ? S_OK : E_INVALIDARG;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CTSDemuxer::IsProgramComplete(LONG id, VARIANT_BOOL* complete)
+{
+    return ReadProgram(id, complete, [](const TSProgram& p, VARIANT_BOOL& out) {
+        out = Flag(p.MapReceived);
+        return true;
     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetPcrPid(LONG id, LONG* pid)
 {
-    if (!pid)
-        return E_POINTER;
-    *pid = 0;
-    return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = t.FindProgram(id);
-        if (!p)
-            return E_INVALIDARG;
-        *pid = p->PcrPid;
-        return S_OK;
+    return ReadProgram(id, pid, [](const TSProgram& p, LONG& out) {
+        out = p.PcrPid;
+        return true;
     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetStreamCount(LONG id, LONG* count)
 {
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = t.FindProgram(id);
-        if (!p)
-            return E_INVALIDARG;
-        *count = static_cast<LONG>(p->Streams.size());
-        return S_OK;
+    return ReadProgram(id, count, [](const TSProgram& p, LONG& out) {
+        out = static_cast<LONG>(p.Streams.size());
+        return true;
     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetStreamType(LONG id, LONG stream, LONG* kind)
 {
-    if (!kind)
-        return E_POINTER;
-    *kind = 0;
-    return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = t.FindProgram(id);
-        if (!p || stream < 0 || static_cast<std::size_t>(stream) >= p->Streams.size())
-            return E_INVALIDARG;
-        *kind = p->Streams[static_cast<std::size_t>(stream)].Kind;
-        return S_OK;
+    return ReadProgram(id, kind, [stream](const TSProgram& p, LONG& out) {
+        if (stream < 0 || static_cast<std::size_t>(stream) >= p.Streams.size())
+            return false;
+        out = p.Streams[static_cast<std::size_t>(stream)].Kind;
+        return true;
     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetStreamPid(LONG id, LONG stream, LONG* pid)
 {
-    if (!pid)
-        return E_POINTER;
-    *pid = 0;
-    return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = t.FindProgram(id);
-        if (!p || stream < 0 || static_cast<std::size_t>(stream) >= p->Streams.size())
-            return E_INVALIDARG;
-        *pid = p->Streams[static_cast<std::size_t>(stream)].Pid;
-        return S_OK;
+    return ReadProgram(id, pid, [stream](const TSProgram& p, LONG& out) {
+        if (stream < 0 || static_cast<std::size_t>(stream) >= p.Streams.size())
+            return false;
+        out = p.Streams[static_cast<std::size_t>(stream)].Pid;
+        return true;
     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetAudioStreamCount(LONG id, LONG* count)
 {
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = t.FindProgram(id);
-        if (!p)
-            return E_INVALIDARG;
-        for (const auto& s : p->Streams)
-            *count += s.Kind == TS_STREAM_AUDIO ? 1 : 0;
-        return S_OK;
+    return ReadProgram(id, count, [](const TSProgram& p, LONG& out) {
+        for (const auto& stream : p.Streams)
+            out += stream.Kind == TS_STREAM_AUDIO ? 1 : 0;
+        return true;
     });
 }
 
