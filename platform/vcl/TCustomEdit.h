@@ -62,7 +62,7 @@ protected:
     String EditingText() const { return TWinControl::GetText(); }
     void SetEditingText(const String& Value);
     // The inner rectangle the text is drawn in.
-    TRect TextArea() const;
+    virtual TRect TextArea() const;
 
 private:
     bool FReadOnly = false;
