@@ -16,6 +16,12 @@
 #include <cstring>
 #include <string>
 
+// Font configuration keeps its caches for the life of the process; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     SetCommandLine(argc, argv);

@@ -130,6 +130,7 @@ void TDemoForm::BuildToolbar()
     Glyph->Canvas()->Brush()->SetColor(clGreen);
     Glyph->Canvas()->Pen()->SetColor(clBlack);
     Glyph->Canvas()->Ellipse(2, 2, 14, 14);
+    Glyph->SetTransparent(true); // the bottom-left fuchsia is left out
     FSpeedButton = Place<TSpeedButton>(this, FToolbar, 116, 7, 25, 25);
     FSpeedButton->SetGlyph(Glyph.get());
     FSpeedButton->SetHint("A speed button with a glyph");
@@ -203,7 +204,7 @@ void TDemoForm::BuildLeftColumn()
 
 void TDemoForm::BuildPages()
 {
-    FPages = Place<TPageControl>(this, this, 220, 56, 432, 200);
+    FPages = Place<TPageControl>(this, this, 220, 56, 432, 250);
     FChannelsSheet = new TTabSheet(this);
     FChannelsSheet->SetCaption("Channels");
     FChannelsSheet->SetPageControl(FPages);
@@ -248,26 +249,27 @@ void TDemoForm::BuildPages()
         Item->SubItems()->Add(R.Provider);
     }
     FChannels->Items()->Item(1)->SetSelected(true);
+    SetActiveControl(FChannels);
 }
 
 void TDemoForm::BuildIndicators()
 {
-    PlaceLabel(this, this, 220, 274, "Volume:");
-    FVolume = Place<TTrackBar>(this, this, 280, 266, 372, 32);
+    PlaceLabel(this, this, 220, 324, "Volume:");
+    FVolume = Place<TTrackBar>(this, this, 280, 316, 372, 32);
     FVolume->SetMax(10);
     FVolume->SetPosition(6);
 
-    PlaceLabel(this, this, 220, 310, "Progress:");
-    FProgress = Place<TProgressBar>(this, this, 280, 308, 372, 18);
+    PlaceLabel(this, this, 220, 360, "Progress:");
+    FProgress = Place<TProgressBar>(this, this, 280, 358, 372, 18);
     FProgress->SetPosition(60);
 
-    PlaceLabel(this, this, 220, 340, "Gauge:");
-    FGauge = Place<TGauge>(this, this, 280, 336, 372, 22);
+    PlaceLabel(this, this, 220, 390, "Gauge:");
+    FGauge = Place<TGauge>(this, this, 280, 386, 372, 22);
     FGauge->SetForeColor(clNavy);
     FGauge->SetProgress(75);
 
-    PlaceLabel(this, this, 220, 370, "Scroll:");
-    FScrollBar = Place<TScrollBar>(this, this, 280, 368, 372, 17);
+    PlaceLabel(this, this, 220, 420, "Scroll:");
+    FScrollBar = Place<TScrollBar>(this, this, 280, 418, 372, 17);
     FScrollBar->SetParams(30, 0, 100);
     FScrollBar->SetPageSize(20);
 }
