@@ -9,6 +9,7 @@
 #include "media/AudioGain.h"
 #include "media/AvInput.h"
 #include "media/MediaObjects.h"
+#include "media/PicturePainting.h"
 #include "media/QELOstrel3.h"
 #include "win/Painting.h"
 #include "win/WindowPlacement.h"
@@ -157,30 +158,9 @@ HRESULT CKessarCore::OnPaint(HDC dc)
     RECT area{};
     if (!dc || (!(window && GetClientRect(window, &area)) && GetClipBox(dc, &area) == 0))
         return E_INVALIDARG;
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     std::lock_guard lock(FPictureLock);
-    if (!FHasPicture)
-        return S_FALSE;
-    const int areaWidth = area.right - area.left;
-    const int areaHeight = area.bottom - area.top;
-    // The largest rectangle of the picture's display aspect that fits, centred.
-    int width = areaWidth;
-    int height = static_cast<int>(static_cast<long long>(areaWidth) * FPicture.AspectY / FPicture.AspectX);
-    if (height > areaHeight)
-    {
-        height = areaHeight;
-        width = static_cast<int>(static_cast<long long>(areaHeight) * FPicture.AspectX / FPicture.AspectY);
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = FPicture.Width;
-    info.bmiHeader.biHeight = -FPicture.Height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2, width, height, 0, 0,
-                  FPicture.Width, FPicture.Height, FPicture.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    return S_OK;
+    media::PaintPicture(dc, area, FHasPicture ? &FPicture : nullptr);
+    return FHasPicture ? S_OK : S_FALSE;
 }
 
 HRESULT CKessarCore::RefreshFrame(LONG, LONG)
@@ -253,18 +233,9 @@ HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)
     std::lock_guard lock(FPictureLock);
     if (!FHasPicture)
         return E_FAIL;
-    ComPtr<IQELUncompressedVideoFrame> frame =
-        media::NewVideoFrame(FPicture.Width, FPicture.Height, QEL_CS_BGRA, FPicture.AspectX, FPicture.AspectY);
-    BYTE* buffer = nullptr;
-    LONG stride = 0;
-    if (!frame || FAILED(frame->get_Buffer(&buffer)) || FAILED(frame->get_Stride(0, &stride)) || !buffer ||
-        stride < FPicture.Width * 4)
+    ComPtr<IQELUncompressedVideoFrame> frame = media::PictureFrame(FPicture);
+    if (!frame)
         return E_OUTOFMEMORY;
-    for (int y = 0; y < FPicture.Height; ++y)
-        std::memcpy(buffer + static_cast<std::ptrdiff_t>(y) * stride,
-                    FPicture.Pixels.data() + static_cast<std::size_t>(y) * FPicture.Width * 4,
-                    static_cast<std::size_t>(FPicture.Width) * 4);
-    frame->set_TimeStamp(FPicture.TimeStamp);
     VariantClear(value);
     value->vt = VT_UNKNOWN;
     value->punkVal = frame.Detach();
