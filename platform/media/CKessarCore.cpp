@@ -6,12 +6,17 @@
 #include "gdi/DibTransfer.h"
 #include "gdi/GdiObject.h"
 #include "gdi/Shapes.h"
+#include "media/AudioGain.h"
 #include "media/AvInput.h"
 #include "media/MediaObjects.h"
+#include "media/PicturePainting.h"
 #include "media/QELOstrel3.h"
 #include "win/Painting.h"
 #include "win/WindowPlacement.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -61,7 +66,8 @@ HRESULT CKessarCore::set_OutputWindow(HWND window)
 
 HRESULT CKessarCore::SetAudioFormat(LONG sampleRate, LONG channels, LONG bitsPerSample, LONG mode)
 {
-    if (sampleRate <= 0 || channels <= 0 || bitsPerSample <= 0)
+    // The output takes 16-bit samples only.
+    if (sampleRate <= 0 || channels <= 0 || channels > 8 || bitsPerSample != 16)
         return E_INVALIDARG;
     std::lock_guard lock(FLock);
     FSampleRate = sampleRate;
@@ -92,8 +98,10 @@ HRESULT CKessarCore::Play(LONG)
     if (!FThread.joinable())
     {
         FStopping = false;
+        FSound = std::make_unique<media::AudioOutput>(FSampleRate, FChannels);
         FThread = std::thread([this, source = FSource] { Run(source); });
     }
+    FSound->SetPaused(false);
     FChanged.notify_all();
     return S_OK;
 }
@@ -102,6 +110,8 @@ HRESULT CKessarCore::Pause(LONG)
 {
     std::lock_guard lock(FLock);
     FPaused = true;
+    if (FSound)
+        FSound->SetPaused(true);
     return S_OK;
 }
 
@@ -117,6 +127,10 @@ HRESULT CKessarCore::Stop()
     FChanged.notify_all();
     if (thread.joinable())
         thread.join();
+    {
+        std::lock_guard lock(FLock);
+        FSound.reset();
+    }
     std::lock_guard lock(FPictureLock);
     FHasPicture = false;
     FPicture = media::BgraPicture{};
@@ -144,30 +158,9 @@ HRESULT CKessarCore::OnPaint(HDC dc)
     RECT area{};
     if (!dc || (!(window && GetClientRect(window, &area)) && GetClipBox(dc, &area) == 0))
         return E_INVALIDARG;
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     std::lock_guard lock(FPictureLock);
-    if (!FHasPicture)
-        return S_FALSE;
-    const int areaWidth = area.right - area.left;
-    const int areaHeight = area.bottom - area.top;
-    // The largest rectangle of the picture's display aspect that fits, centred.
-    int width = areaWidth;
-    int height = static_cast<int>(static_cast<long long>(areaWidth) * FPicture.AspectY / FPicture.AspectX);
-    if (height > areaHeight)
-    {
-        height = areaHeight;
-        width = static_cast<int>(static_cast<long long>(areaHeight) * FPicture.AspectX / FPicture.AspectY);
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = FPicture.Width;
-    info.bmiHeader.biHeight = -FPicture.Height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2, width, height, 0, 0,
-                  FPicture.Width, FPicture.Height, FPicture.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    return S_OK;
+    media::PaintPicture(dc, area, FHasPicture ? &FPicture : nullptr);
+    return FHasPicture ? S_OK : S_FALSE;
 }
 
 HRESULT CKessarCore::RefreshFrame(LONG, LONG)
@@ -240,22 +233,72 @@ HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)
     std::lock_guard lock(FPictureLock);
     if (!FHasPicture)
         return E_FAIL;
-    ComPtr<IQELUncompressedVideoFrame> frame =
-        media::NewVideoFrame(FPicture.Width, FPicture.Height, QEL_CS_BGRA, FPicture.AspectX, FPicture.AspectY);
-    BYTE* buffer = nullptr;
-    LONG stride = 0;
-    if (!frame || FAILED(frame->get_Buffer(&buffer)) || FAILED(frame->get_Stride(0, &stride)) || !buffer ||
-        stride < FPicture.Width * 4)
+    ComPtr<IQELUncompressedVideoFrame> frame = media::PictureFrame(FPicture);
+    if (!frame)
         return E_OUTOFMEMORY;
-    for (int y = 0; y < FPicture.Height; ++y)
-        std::memcpy(buffer + static_cast<std::ptrdiff_t>(y) * stride,
-                    FPicture.Pixels.data() + static_cast<std::size_t>(y) * FPicture.Width * 4,
-                    static_cast<std::size_t>(FPicture.Width) * 4);
-    frame->set_TimeStamp(FPicture.TimeStamp);
     VariantClear(value);
     value->vt = VT_UNKNOWN;
     value->punkVal = frame.Detach();
     return S_OK;
+}
+
+CKessarCore::SoundState CKessarCore::TakeSoundState()
+{
+    SoundState state;
+    state.Peak = FSoundPeak.exchange(0);
+    std::lock_guard lock(FLock);
+    if (FSound)
+    {
+        state.ConsumedBytes = FSound->ConsumedBytes();
+        state.Device = FSound->HasDevice();
+    }
+    return state;
+}
+
+void CKessarCore::PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter)
+{
+    BYTE* buffer = nullptr;
+    LONG size = 0;
+    audio->get_Buffer(&buffer);
+    audio->get_BufferSize(&size);
+    if (!buffer || size <= static_cast<LONG>(sizeof(QELWaveFormat)))
+        return;
+    QELWaveFormat header{};
+    std::memcpy(&header, buffer, sizeof header);
+    constexpr WORD PcmTag = 1;
+    if (header.wFormatTag != PcmTag)
+        return;
+    std::vector<std::int16_t> samples;
+    if (converter.ConvertPcm(buffer + sizeof header, static_cast<std::size_t>(size) - sizeof header,
+                             static_cast<int>(header.nSamplesPerSec), header.nChannels, header.wBitsPerSample, samples))
+        PlaySound(samples);
+}
+
+void CKessarCore::PlaySound(std::vector<std::int16_t>& samples)
+{
+    if (samples.empty())
+        return;
+    LONG volume = 100;
+    bool mute = false;
+    {
+        std::lock_guard lock(FLock);
+        volume = FVolume;
+        mute = FMute != 0;
+    }
+    media::ApplyGain(samples, volume, mute);
+    int peak = 0;
+    for (std::int16_t sample : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    int seen = FSoundPeak.load();
+    while (peak > seen && !FSoundPeak.compare_exchange_weak(seen, peak))
+    {
+    }
+    FSound->Queue(samples.data(), samples.size());
+    // Enough queued to play on without a gap: the reading waits for the sound to catch up.
+    constexpr double QueuedEnoughMs = 300.0;
+    std::unique_lock lock(FLock);
+    while (!FStopping && FSound->QueuedMs() > QueuedEnoughMs)
+        FChanged.wait_for(lock, std::chrono::milliseconds(10));
 }
 
 void CKessarCore::Publish(media::BgraPicture& picture)
@@ -297,6 +340,7 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
         {
             FGeneration = generation;
             restart = true;
+            FSound->Clear(); // the sound queued belongs to where the source was
         }
         if (object)
             return object;
@@ -307,6 +351,13 @@ void CKessarCore::Run(ComPtr<IQELVideoSource> source)
 {
     source->get_Generation(&FGeneration);
     media::PictureDecoder decoder;
+    LONG rate = 0, channels = 0;
+    {
+        std::lock_guard lock(FLock);
+        rate = FSampleRate;
+        channels = FChannels;
+    }
+    media::AudioDecoder converter(rate, channels);
     ComPtr<IUnknown> carry;
     for (;;)
     {
@@ -320,6 +371,12 @@ void CKessarCore::Run(ComPtr<IQELVideoSource> source)
             media::BgraPicture picture;
             if (decoder.Convert(frame, picture))
                 Publish(picture);
+            continue;
+        }
+        ComPtr<IQELAudioData> audio;
+        if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
+        {
+            PlayPcm(audio, converter);
             continue;
         }
         const BYTE* data = nullptr;
@@ -380,6 +437,15 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
         return;
     AVFormatContext* context = input.Context();
     media::PictureDecoder decoder;
+    LONG rate = 0, channels = 0;
+    {
+        std::lock_guard lock(FLock);
+        rate = FSampleRate;
+        channels = FChannels;
+    }
+    media::AudioDecoder sound(rate, channels);
+    std::vector<std::int16_t> samples;
+    int audio = -1;
     int video = -1;
     bool keyFrameSeen = false;
     double msPerTick = 0.0;
@@ -392,6 +458,16 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
         {
             video = packet.P->stream_index;
             msPerTick = av_q2d(stream->time_base) * 1000.0;
+        }
+        if (audio < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && sound.Open(stream->codecpar))
+            audio = packet.P->stream_index;
+        if (!ended && packet.P->stream_index == audio)
+        {
+            samples.clear();
+            sound.Decode(packet.P, samples);
+            PlaySound(samples);
+            av_packet_unref(packet.P);
+            continue;
         }
         // What the reader hands out after the source moved or the player stopped is the rest of
         // a cut-off picture: not shown.

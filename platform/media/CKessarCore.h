@@ -1,17 +1,25 @@
 #pragma once
 // The player core. A thread reads the source while playing: uncompressed frames are converted,
 // program and transport streams (and MPEG video in compressed frames) are demultiplexed and
-// decoded with FFmpeg. The newest picture is kept as BGRA for painting and snapshots. Sound is
-// not played yet: mute and volume are kept as set. Pausing stops the reading, so a time-shift
-// source holds its place and a live buffer drops what comes meanwhile.
+// decoded with FFmpeg. The newest picture is kept as BGRA for painting and snapshots. Sound (PCM
+// blocks, or the first audio stream of a stream) is decoded, resampled to the output format,
+// muted or scaled by the volume and queued on an SDL audio device (or a silent sink where there
+// is none); the reading waits while more than a short span of sound is queued, so the sound
+// paces the player. Pausing stops the reading and the sound, so a time-shift source holds its
+// place and a live buffer drops what comes meanwhile.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
+#include "media/AudioDecoder.h"
+#include "media/AudioOutput.h"
 #include "media/PictureDecoder.h"
 #include "media/QELKessar.h"
+#include "media/QELOstrel3.h"
 #include "media/QELPelliq.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -40,6 +48,16 @@ public:
     HRESULT STDMETHODCALLTYPE get_PlayTime(double* ms) override;
     HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) override;
 
+    // What the sound output has done since playing started, and the largest sample value queued
+    // since the last call (read and reset).
+    struct SoundState
+    {
+        std::uint64_t ConsumedBytes = 0;
+        int Peak = 0;
+        bool Device = false; // an SDL device, not the silent sink
+    };
+    SoundState TakeSoundState();
+
 private:
     void Run(ComPtr<IQELVideoSource> source);
     // The next object of the source; waits while paused. Null once stopping. restart tells that
@@ -49,17 +67,24 @@ private:
     // carry holds the first object after the move) or the player stops.
     void RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, ComPtr<IUnknown>& carry);
     void Publish(media::BgraPicture& picture);
+    // An uncompressed PCM block of the source.
+    void PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter);
+    // Applies mute and volume, queues the samples and waits while the output has enough.
+    void PlaySound(std::vector<std::int16_t>& samples);
 
     std::mutex FLock;
     std::condition_variable FChanged;
     ComPtr<IQELVideoSource> FSource;
     HWND FWindow = nullptr;
-    LONG FSampleRate = 0, FChannels = 0, FBits = 0, FAudioMode = 0;
+    LONG FSampleRate = 44100, FChannels = 2, FBits = 16, FAudioMode = 0;
     LONG FMute = 0;
     LONG FVolume = 100;
     bool FPaused = false;
     bool FStopping = false;
     std::thread FThread;
+    // Made by Play before the decoding thread starts, dropped by Stop after it ended.
+    std::unique_ptr<media::AudioOutput> FSound;
+    std::atomic<int> FSoundPeak{0};
     LONG FGeneration = 0; // decoding thread only
 
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
