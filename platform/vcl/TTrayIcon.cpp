@@ -258,7 +258,12 @@ void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation)
     if (AComponent == FPopupMenu)
         FPopupMenu = nullptr;
     if (AComponent == FIcons)
-        SetIcons(nullptr);
+    {
+        // The list is past its own destructor here (it already let go of the link): only forget it.
+        FIcons = nullptr;
+        UpdateTimer();
+        UpdateIconHandle();
+    }
 }
 
 void TTrayIcon::TrayNotify(LPARAM Notice)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -221,6 +222,18 @@ TEST_F(TrayIconTest, CycleIconsStepsThroughTheImageListOnTheTimer)
     EXPECT_EQ(Tray.IconIndex(), 1);
     Tray.SetIcons(nullptr);
     EXPECT_EQ(ShownColour(Tray.Handle()), 0u);
+
+    // An image list freed while in use is let go of; the cycle stops.
+    auto Gone = std::make_unique<TImageList>(nullptr);
+    Gone->Add(&Strip, nullptr);
+    Tray.SetIcons(Gone.get());
+    Tray.SetCycleIcons(true);
+    Gone.reset();
+    EXPECT_EQ(Tray.Icons(), nullptr);
+    EXPECT_EQ(ShownColour(Tray.Handle()), 0u);
+    Clock.Advance(500);
+    PumpMessages();
+    EXPECT_EQ(Tray.IconIndex(), 1);
 }
 
 TEST_F(TrayIconTest, RightClickPopsUpTheMenu)
