@@ -3,6 +3,7 @@
 #include "win/DisplayBackend.h"
 #include "win/LastError.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@ struct CursorTable
     std::mutex Lock;
     std::map<WORD, std::unique_ptr<HICON__>> Standard;
     std::map<std::string, std::unique_ptr<HICON__>> Named;
+    std::map<HICON, std::unique_ptr<HICON__>> Created;
     std::map<int, HCURSOR> Slots;
     HCURSOR Current = nullptr;
     int ShowCount = 0;
@@ -116,6 +118,49 @@ int ShowCursor(BOOL bShow)
     if (changed)
         ShowPointer(current, count >= 0 && current);
     return count;
+}
+
+HICON CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPixel, const BYTE* lpbANDbits,
+                 const BYTE* lpbXORbits)
+{
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > 1024 || nHeight > 1024 || cPlanes != 1 || cBitsPixel != 32 ||
+        !lpbXORbits)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto icon = std::make_unique<HICON__>();
+    auto& picture = icon->Picture;
+    picture.Width = nWidth;
+    picture.Height = nHeight;
+    picture.HotSpot = POINT{nWidth / 2, nHeight / 2};
+    picture.Pixels.resize(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+    std::memcpy(picture.Pixels.data(), lpbXORbits, picture.Pixels.size() * sizeof(std::uint32_t));
+    if (lpbANDbits)
+    {
+        const size_t stride = (static_cast<size_t>(nWidth) + 15) / 16 * 2;
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x)
+                if (lpbANDbits[y * stride + x / 8] & (0x80 >> (x % 8)))
+                    picture.Pixels[static_cast<size_t>(y) * nWidth + x] = 0;
+    }
+    auto& table = Table();
+    std::lock_guard guard(table.Lock);
+    HICON handle = icon.get();
+    table.Created.emplace(handle, std::move(icon));
+    return handle;
+}
+
+BOOL DestroyIcon(HICON hIcon)
+{
+    auto& table = Table();
+    std::lock_guard guard(table.Lock);
+    if (!table.Created.erase(hIcon))
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 namespace WinCursors

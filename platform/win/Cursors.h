@@ -33,6 +33,15 @@ HCURSOR GetCursor();
 // Raises or lowers the show count; the pointer shows while it is 0 or more. Returns the count.
 int ShowCursor(BOOL bShow);
 
+// An icon made from pixels; only 32-bit colour in one plane is taken (cPlanes 1, cBitsPixel 32):
+// lpbXORbits holds nWidth x nHeight 0xAARRGGBB values, top row first. The AND mask, when given,
+// has one bit a pixel, rows padded to 16 bits; a set bit makes its pixel transparent. Its picture
+// is read through WinCursors::Image. Null with ERROR_INVALID_PARAMETER otherwise.
+HICON CreateIcon(HINSTANCE hInstance, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPixel,
+                 const BYTE* lpbANDbits, const BYTE* lpbXORbits);
+// Frees an icon CreateIcon made; FALSE with ERROR_INVALID_HANDLE for any other handle.
+BOOL DestroyIcon(HICON hIcon);
+
 namespace WinCursors
 {
 // A cursor picture: 32-bit ARGB rows, top row first, with its hot spot.
