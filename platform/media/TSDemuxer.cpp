@@ -233,45 +233,40 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetProgramCount(LONG* count)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CTSDemuxer::GetProgramNumber(LONG n, LONG* id)
+template <class Find, class T, class F>
+HRESULT CTSDemuxer::ReadEntry(Find&& find, T* out, F&& get)
 {
-    if (!id)
+    if (!out)
         return E_POINTER;
-    *id = 0;
+    *out = T{};
     return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = ProgramAt(t, n);
-        if (!p)
-            return E_INVALIDARG;
-        *id = p->Number;
-        return S_OK;
-    });
-}
-
-HRESULT STDMETHODCALLTYPE CTSDemuxer::GetPmtPid(LONG n, LONG* pid)
-{
-    if (!pid)
-        return E_POINTER;
-    *pid = 0;
-    return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = ProgramAt(t, n);
-        if (!p)
-            return E_INVALIDARG;
-        *pid = p->PmtPid;
-        return S_OK;
+        const auto* entry = find(t);
+        return entry && get(*entry, *out) ? S_OK : E_INVALIDARG;
     });
 }
 
 template <class T, class F>
 HRESULT CTSDemuxer::ReadProgram(LONG id, T* out, F&& get)
 {
-    if (!out)
-        return E_POINTER;
-    *out = T{};
-    return FTables.Read([&](const TSTables& t) {
-        const TSProgram* p = t.FindProgram(id);
-        return p && get(*p, *out) ? S_OK : E_INVALIDARG;
+    return ReadEntry([id](const TSTables& t) { return t.FindProgram(id); }, out, std::forward<F>(get));
+}
+
+HRESULT STDMETHODCALLTYPE CTSDemuxer::GetProgramNumber(LONG n, LONG* id)
+{
+    return ReadEntry([n](const TSTables& t) { return ProgramAt(t, n); }, id, [](const TSProgram& p, LONG& out) {
+        out = p.Number;
+        return true;
     });
 }
+
+HRESULT STDMETHODCALLTYPE CTSDemuxer::GetPmtPid(LONG n, LONG* pid)
+{
+    return ReadEntry([n](const TSTables& t) { return ProgramAt(t, n); }, pid, [](const TSProgram& p, LONG& out) {
+        out = p.PmtPid;
+        return true;
+    });
+}
+
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::IsProgramComplete(LONG id, VARIANT_BOOL* complete)
 {
@@ -617,29 +612,17 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetChannelName(LONG n, BSTR* name)
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::IsChannelScrambled(LONG n, VARIANT_BOOL* scrambled)
 {
-    if (!scrambled)
-        return E_POINTER;
-    *scrambled = VARIANT_FALSE;
-    return FTables.Read([&](const TSTables& t) {
-        const TSChannel* c = ChannelAt(t, n);
-        if (!c)
-            return E_INVALIDARG;
-        *scrambled = Flag(c->AccessControlled);
-        return S_OK;
+    return ReadEntry([n](const TSTables& t) { return ChannelAt(t, n); }, scrambled, [](const TSChannel& c, VARIANT_BOOL& out) {
+        out = Flag(c.AccessControlled);
+        return true;
     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetChannelServiceType(LONG n, LONG* type)
 {
-    if (!type)
-        return E_POINTER;
-    *type = 0;
-    return FTables.Read([&](const TSTables& t) {
-        const TSChannel* c = ChannelAt(t, n);
-        if (!c)
-            return E_INVALIDARG;
-        *type = c->ServiceType;
-        return S_OK;
+    return ReadEntry([n](const TSTables& t) { return ChannelAt(t, n); }, type, [](const TSChannel& c, LONG& out) {
+        out = c.ServiceType;
+        return true;
     });
 }
 

@@ -88,8 +88,10 @@ private:
     void ProcessPacket(const uint8_t* packet, media::PidRouter::Feed& feed, PacketCounts& counts);
     template <class F>
     HRESULT WithEvent(LONG t1, LONG t2, LONG id, LONG event, F&& f);
-    // Clears *out, then sets it from the program numbered id (E_INVALIDARG when there is none, or
-    // when get refuses by returning false).
+    // Clears *out, then sets it from the table entry find picks (E_INVALIDARG when there is none,
+    // or when get refuses by returning false).
+    template <class Find, class T, class F>
+    HRESULT ReadEntry(Find&& find, T* out, F&& get);
     template <class T, class F>
     HRESULT ReadProgram(LONG id, T* out, F&& get);
 

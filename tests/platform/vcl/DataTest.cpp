@@ -1,3 +1,4 @@
+#include "FileTestSupport.h"
 #include "common/ScopedTestRoot.h"
 #include "vcl/EFOpenError.h"
 #include "vcl/EReadError.h"
@@ -18,28 +19,6 @@
 #include <fstream>
 #include <sstream>
 
-namespace
-{
-String ReadAll(const String& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-int FilesIn(const String& Dir)
-{
-    int N = 0;
-    if (DIR* D = opendir(Dir.c_str()))
-    {
-        while (dirent* E = readdir(D))
-            N += E->d_name[0] != '.';
-        closedir(D);
-    }
-    return N;
-}
-} // namespace
 
 TEST(StringFunctions, OneBasedPositionsAndReplacing)
 {
