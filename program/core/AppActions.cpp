@@ -7,10 +7,7 @@
 #include "win/WindowPlacement.h"
 #include "win/WindowTypes.h"
 
-bool ShowControls = false;
-bool ShowFavorites = false;
-bool ShowSnapshots = false;
-bool ShowScreen = true;
+// ShowControls, ShowFavorites, ShowSnapshots and ShowScreen are the data module's.
 bool ComboDroppedDown = false;
 
 namespace

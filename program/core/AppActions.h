@@ -24,8 +24,8 @@
 class TCustomForm;
 class TsiLang;
 
-// Panel visibility: the control panel, the channels window, the snapshots window (false until the
-// layout is restored at start-up) and the main window (true).
+// Panel visibility (the data module's): the control panel, the channels window, the snapshots
+// window (false until the layout is restored at start-up) and the main window (true).
 extern bool ShowControls;
 extern bool ShowFavorites;
 extern bool ShowSnapshots;
