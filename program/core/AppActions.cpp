@@ -53,7 +53,7 @@ constexpr const char* FirstStartText = "Adjust tuner and channels now?";
 } // namespace
 
 TAppActions::TAppActions(TComponent* AOwner, TAppActionTargets* Targets, TsiLang* Lang)
-    : TComponent(AOwner), FTargets(Targets), FLang(Lang)
+    : TComponent(AOwner), FTargets(Targets), FLang(Lang), FLastSnapshotTick(GetTickCount())
 {
     AppActions = new TActionList(this);
     AppActions->SetName("AppActions");

@@ -248,7 +248,11 @@ TEST_F(AppActionsTest, ActionListNamesCaptionsAndShortcuts)
 TEST_F(AppActionsTest, SnapshotRequestsCloserThanHalfASecondGiveOne)
 {
     WinKernel::FakeClock Clock;
+    Fresh();
     Include({stTunerReady, stVideoPresent});
+    Actions->actTakeSnapshotExecute(nullptr); // within half a second of the creation
+    EXPECT_TRUE(Targets.Calls.empty());
+    Clock.Advance(600);
     Actions->actTakeSnapshotExecute(nullptr);
     Clock.Advance(400);
     Actions->actTakeSnapshotExecute(nullptr);
