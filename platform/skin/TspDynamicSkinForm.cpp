@@ -44,6 +44,8 @@ TspDynamicSkinForm::~TspDynamicSkinForm()
     {
         FForm->SetWindowProc(FOldWindowProc);
         FForm->SetCustomFrame(false);
+        if (FFormColorSaved)
+            FForm->SetColor(FFormColor);
     }
 }
 
@@ -271,6 +273,19 @@ void TspDynamicSkinForm::UpdateFrame()
     if (!FForm || ComponentState().Contains(csDestroying) || FForm->ComponentState().Contains(csDestroying))
         return;
     const TspDataSkinFormFrame* F = Frame();
+    // The client area takes the skin's face colour while the frame is skinned.
+    if (F && !FFormColorSaved)
+    {
+        FFormColor = FForm->Color();
+        FFormColorSaved = true;
+    }
+    if (F)
+        FForm->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnFace));
+    else if (FFormColorSaved)
+    {
+        FForm->SetColor(FFormColor);
+        FFormColorSaved = false;
+    }
     FForm->SetCustomFrame(F != nullptr, FrameInsets());
     const int MinW = std::max(FMinWidth, F ? F->MinWidth : 0);
     const int MinH = std::max(FMinHeight, F ? F->MinHeight : 0);

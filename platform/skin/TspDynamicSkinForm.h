@@ -6,7 +6,7 @@
 // skin's own minimum), maximized and restored, and shows a system menu whose items carry the
 // names "DSF_RESTOREITEM", "DSF_MINITEM", "DSF_MAXITEM" and "DSF_CLOSEITEM". Changing SkinData
 // re-skins the live form and moves the form's skinned controls that used the old skin to the
-// new one. Without a skin (or a skin without a form frame) the form keeps its own frame.
+// new one. While skinned, the form's colour is the skin's face colour. Without a skin (or a skin without a form frame) the form keeps its own frame.
 //
 // The component hooks the form's WindowProc and gives it back when freed.
 
@@ -114,4 +114,6 @@ private:
     std::vector<std::unique_ptr<TspSkinStdButtonObject>> FButtons;
     TspSkinStdButtonObject* FDownButton = nullptr;
     TPopupMenu* FSystemMenu = nullptr;
+    TColor FFormColor = clBtnFace;
+    bool FFormColorSaved = false;
 };

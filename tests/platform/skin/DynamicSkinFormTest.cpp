@@ -64,7 +64,8 @@ TEST(DynamicSkinForm, FrameCaptionAndClientComeFromTheSkin)
     EXPECT_EQ(WindowAt(F, 298, 198), FrameColor);
     EXPECT_EQ(WindowAt(F, 1, 100), FrameColor);
     EXPECT_EQ(WindowAt(F, 150, 3), CaptionColor);
-    EXPECT_EQ(WindowAt(F, 150, 120), 0xFFFFFF);
+    const auto Face = static_cast<std::uint32_t>(F.Skin->SkinColors().cBtnFace);
+    EXPECT_EQ(WindowAt(F, 150, 120), ((Face & 0xFF) << 16) | (Face & 0xFF00) | ((Face >> 16) & 0xFF));
     EXPECT_EQ(WindowAt(F, 6, 22), ButtonNormal);
     // The close button at the caption's right end (buttons offset 4 inside the border).
     TspSkinStdButtonObject* Close = SkinForm->FindButton(cmClose);
@@ -76,6 +77,7 @@ TEST(DynamicSkinForm, FrameCaptionAndClientComeFromTheSkin)
     SkinForm->SetSkinData(nullptr);
     EXPECT_FALSE(F.Form->CustomFrame());
     EXPECT_EQ(F.Form->ClientOffset(), TPoint(0, 0));
+    EXPECT_EQ(F.Form->Color(), clWhite);
 }
 
 TEST(DynamicSkinForm, CaptionButtonsActOnReleaseAndCanBeReplaced)

@@ -7,6 +7,10 @@
 #include "display/Display.h"
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinButtonControl.h"
+#include "skin/TspDataSkinCheckRadioControl.h"
+#include "skin/TspDataSkinGaugeControl.h"
+#include "skin/TspDataSkinPanelControl.h"
+#include "skin/TspDataSkinTrackBarControl.h"
 #include "skin/TspDataSkinFormFrame.h"
 #include "skin/TspDataSkinStdLabelControl.h"
 #include "skin/TspSkinData.h"
@@ -29,6 +33,13 @@ constexpr std::uint32_t ButtonActive = 0x80C0FF;
 constexpr std::uint32_t ButtonDown = 0x406080;
 constexpr std::uint32_t PausedColor = 0xFF8000;
 constexpr std::uint32_t CloseColor = 0xE04040;
+constexpr std::uint32_t PanelColor = 0x70A070;
+constexpr std::uint32_t UncheckedColor = 0x111111;
+constexpr std::uint32_t CheckedColor = 0x22AA22;
+constexpr std::uint32_t GaugeBack = 0xDDDDDD;
+constexpr std::uint32_t GaugeFill = 0x2255EE;
+constexpr std::uint32_t TrackColor = 0x777777;
+constexpr std::uint32_t ThumbColor = 0xEE2222;
 
 inline void FillBlock(TspSkinPicture& P, int X, int Y, int W, int H, std::uint32_t Rgb)
 {
@@ -57,6 +68,13 @@ inline void MakeSkin(TspCompressedStoredSkin& Stored, std::uint32_t Tint = 0)
     for (int S = 0; S < 4; ++S)
         FillBlock(P, S * 32, 50, 30, 20, States[S] ^ Tint);
     FillBlock(P, 130, 50, 30, 20, PausedColor ^ Tint);
+    FillBlock(P, 0, 75, 20, 20, PanelColor ^ Tint);
+    FillBlock(P, 30, 75, 10, 10, UncheckedColor ^ Tint);
+    FillBlock(P, 42, 75, 10, 10, CheckedColor ^ Tint);
+    FillBlock(P, 60, 75, 20, 10, GaugeBack ^ Tint);
+    FillBlock(P, 82, 75, 10, 6, GaugeFill ^ Tint);
+    FillBlock(P, 100, 75, 20, 6, TrackColor ^ Tint);
+    FillBlock(P, 122, 75, 8, 14, ThumbColor ^ Tint);
 
     TMemIniFile Ini("");
     TspDataSkinFormFrame Frame("FORMINFO");
@@ -102,6 +120,37 @@ inline void MakeSkin(TspCompressedStoredSkin& Stored, std::uint32_t Tint = 0)
     Fixed->PictureIndex = 0;
     Fixed->SkinRect = Rc(130, 50, 30, 20);
     Skin.AddCtrl(std::move(Fixed));
+    // Nine-part records with a 2-pixel border.
+    auto NinePart = [](TspDataSkinCustomControl& R, RECT Rect) {
+        const int W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
+        R.PictureIndex = 0;
+        R.SkinRect = Rect;
+        R.LTPoint = POINT{2, 2};
+        R.RTPoint = POINT{W - 2, 2};
+        R.LBPoint = POINT{2, H - 2};
+        R.RBPoint = POINT{W - 2, H - 2};
+        R.ClRect = RECT{2, 2, W - 2, H - 2};
+        R.LeftStretch = R.TopStretch = R.RightStretch = R.BottomStretch = R.StretchEffect = true;
+    };
+    auto Panel = std::make_unique<TspDataSkinPanelControl>("panel");
+    NinePart(*Panel, Rc(0, 75, 20, 20));
+    Skin.AddCtrl(std::move(Panel));
+    auto Check = std::make_unique<TspDataSkinCheckRadioControl>("checkbox");
+    Check->PictureIndex = 0;
+    Check->UnCheckImageRect = Rc(30, 75, 10, 10);
+    Check->CheckImageRect = Rc(42, 75, 10, 10);
+    Skin.AddCtrl(std::move(Check));
+    auto Gauge = std::make_unique<TspDataSkinGaugeControl>("gauge");
+    NinePart(*Gauge, Rc(60, 75, 20, 10));
+    Gauge->ProgressArea = RECT{2, 2, 18, 8};
+    Gauge->ProgressRect = Rc(82, 75, 10, 6);
+    Gauge->ProgressStretch = true;
+    Skin.AddCtrl(std::move(Gauge));
+    auto Track = std::make_unique<TspDataSkinTrackBarControl>("trackbar");
+    NinePart(*Track, Rc(100, 75, 20, 6));
+    Track->TrackArea = RECT{2, 0, 18, 6};
+    Track->ButtonRect = Rc(122, 75, 8, 14);
+    Skin.AddCtrl(std::move(Track));
     auto Label = std::make_unique<TspDataSkinStdLabelControl>("stdlabel");
     Label->FontName = "DejaVu Sans";
     Label->FontHeight = 17;
