@@ -7,6 +7,7 @@
 #include "core/TDefaultTunerData.h"
 #include "core/TLayoutData.h"
 #include "core/TSoundData.h"
+#include "controls/SkinDataKinds.h"
 #include "lang/TsiLang.h"
 #include "skin/EspSkinError.h"
 #include "skin/TspCompressedStoredSkin.h"
@@ -142,16 +143,18 @@ TRect WindowRect(TCustomForm* Form)
 TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
 {
     SetName("AppDataModule");
-    ScreenSkinData = new TspSkinData(this);
-    ScreenSkinData->SetName("ScreenSkinData");
+    // The stored skins come first: owned components go in reverse order, so the skin data that
+    // point at them are freed while they still exist.
     ScreenStoredSkin = new TspCompressedStoredSkin(this);
     ScreenStoredSkin->SetName("ScreenStoredSkin");
     ScreenStoredSkin->SetFileName("skin_screen.ini");
-    FormSkinData = new TspSkinData(this);
-    FormSkinData->SetName("FormSkinData");
     FormStoredSkin = new TspCompressedStoredSkin(this);
     FormStoredSkin->SetName("FormStoredSkin");
     FormStoredSkin->SetFileName("skin_main.ini");
+    ScreenSkinData = new TspSkinData(this);
+    ScreenSkinData->SetName("ScreenSkinData");
+    FormSkinData = new TspSkinData(this);
+    FormSkinData->SetName("FormSkinData");
     ilChannelStatus = new TImageList(this);
     ilChannelStatus->SetName("ilChannelStatus");
     ilShadow = new TImageList(this);
@@ -174,6 +177,7 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     UserSettings = std::make_unique<QELRegistry>(HKEY_CURRENT_USER, ProgramKey);
     MachineSettings = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, ProgramKey);
 
+    RegisterQELSkinDataKinds();
     String SkinFolder = MachineSettings->ReadString("AppPath", "");
     if (!SkinFolder.empty())
         SkinFolder = IncludeTrailingPathDelimiter(SkinFolder) + "Skins";

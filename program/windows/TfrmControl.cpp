@@ -30,7 +30,7 @@ TSpeedButton* PanelButton(TfrmControl* Owner, const char* Name, const char* Capt
 }
 } // namespace
 
-TfrmControl::TfrmControl(TComponent* AOwner) : TForm(AOwner)
+TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmControl");
     SetBorderStyle(bsNone);

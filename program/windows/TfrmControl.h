@@ -3,7 +3,7 @@
 // time, recording-time, state and channel labels, the state image, the transport buttons and the
 // volume bar.
 
-#include "vcl/TForm.h"
+#include "windows/TStickyForm.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ class TLabel;
 class TSpeedButton;
 class TTrackBar;
 
-class TfrmControl : public TForm
+class TfrmControl : public TStickyForm
 {
 public:
     explicit TfrmControl(TComponent* AOwner);

@@ -2,7 +2,7 @@
 
 TfrmFavorites* frmFavorites = nullptr;
 
-TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TForm(AOwner)
+TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmFavorites");
     SetCaption("Favorite Channels");

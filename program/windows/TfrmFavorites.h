@@ -2,13 +2,13 @@
 // The favourites window ("Favorite Channels"): the list of favourite channels, channel selection
 // and surfing.
 
-#include "vcl/TForm.h"
+#include "windows/TStickyForm.h"
 
 class CChannel;
 class CChannelList;
 class CDTVControlWrapper;
 
-class TfrmFavorites : public TForm
+class TfrmFavorites : public TStickyForm
 {
 public:
     explicit TfrmFavorites(TComponent* AOwner);

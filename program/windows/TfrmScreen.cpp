@@ -1,5 +1,6 @@
 #include "windows/TfrmScreen.h"
 
+#include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
 #include "vcl/TApplication.h"
 #include "vcl/TLabel.h"
@@ -24,7 +25,7 @@ TSpeedButton* TitleButton(TfrmScreen* Owner, const char* Name, const char* Capti
 } // namespace
 
 TfrmScreen::TfrmScreen(TComponent* AOwner)
-    : TForm(AOwner), FHestanWrapper(std::make_unique<CHestanWrapper>())
+    : TStickyForm(AOwner), FHestanWrapper(std::make_unique<CHestanWrapper>())
 {
     SetName("frmScreen");
     SetCaption("QEL Morvik");
@@ -62,7 +63,19 @@ void TfrmScreen::Dispatch(TMessage& Message)
         OnRestoreMessage(Message);
         return;
     }
-    TForm::Dispatch(Message);
+    TStickyForm::Dispatch(Message);
+}
+
+void TfrmScreen::DoShow()
+{
+    if (!FShownOnce && AppDataModule)
+    {
+        FShownOnce = true;
+        AppDataModule->ApplySkinLayout();
+        AppDataModule->RestoreLayout();
+        Application->OnException = Bind(AppDataModule, &TAppDataModule::AppException);
+    }
+    TStickyForm::DoShow();
 }
 
 void TfrmScreen::OnRestoreMessage(TMessage& Message)

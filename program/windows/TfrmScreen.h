@@ -3,7 +3,7 @@
 // tuner control on CapturePanel, its own caption label and title buttons, and answers a second
 // start of the program (WM_RESTOREINSTANCE with lParam 74) by coming back to the front.
 
-#include "vcl/TForm.h"
+#include "windows/TStickyForm.h"
 #include "vcl/VclMessages.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ class TSpeedButton;
 constexpr UINT WM_RESTOREINSTANCE = 0x416;
 constexpr LPARAM RESTOREINSTANCE_LPARAM = 74;
 
-class TfrmScreen : public TForm
+class TfrmScreen : public TStickyForm
 {
 public:
     explicit TfrmScreen(TComponent* AOwner);
@@ -55,8 +55,12 @@ public:
 
 protected:
     void Dispatch(TMessage& Message) override;
+    // The first show lays the windows out from the skin and the saved layout and lets the
+    // application's exception handler write to the log.
+    void DoShow() override;
 
 private:
+    bool FShownOnce = false;
     std::unique_ptr<CHestanWrapper> FHestanWrapper;
 };
 

@@ -2,7 +2,7 @@
 
 TfrmSnapshots* frmSnapshots = nullptr;
 
-TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TForm(AOwner)
+TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmSnapshots");
     SetCaption("Snapshots");

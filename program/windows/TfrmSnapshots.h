@@ -1,9 +1,9 @@
 #pragma once
 // The snapshots window: the pictures taken from the live view.
 
-#include "vcl/TForm.h"
+#include "windows/TStickyForm.h"
 
-class TfrmSnapshots : public TForm
+class TfrmSnapshots : public TStickyForm
 {
 public:
     explicit TfrmSnapshots(TComponent* AOwner);
