@@ -25,7 +25,8 @@
 #include "vcl/TPicture.h"
 #include "vcl/TRegistry.h"
 #include "vcl/TScreen.h"
-#include "vcl/TSpeedButton.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "win/Clock.h"
 #include "win/Monitors.h"
 #include "win/Shell.h"
@@ -45,10 +46,6 @@ bool CmdLineLog = false;
 bool CmdLineWriteDump = false;
 bool CmdLineTest = false;
 bool StartCompact = false;
-bool ShowControls = false;
-bool ShowFavorites = false;
-bool ShowSnapshots = false;
-bool ShowScreen = true;
 
 const char* const TAppDataModule::ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
 const char* const TAppDataModule::MakerKey = "Software\\NORVANE\\";
@@ -184,8 +181,6 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     if (!LoadSkins(SkinFolder) || GetSystemMetrics(SM_CLEANBOOT) != 0)
         CanStart = false;
 
-    MessageHooks.clear();
-
     Paths.SetFolders(UserSettings->ReadString("RecordPath", ""), UserSettings->ReadString("SnapshotsPath", ""),
                      UserSettings->ReadString("TimeshiftPath", ""));
     Paths.SetSizeUnits(" " + Text("cBytes", "Bytes"), " " + Text("cKBytes", "KB"), " " + Text("cMBytes", "MB"),
@@ -202,9 +197,6 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     else
         HelpViewer->SetHelpFile(QELRegistry(HKEY_LOCAL_MACHINE, MakerKey).ReadString("HelpPath", ""));
 
-    SnapshotCount = 0;
-    LastSnapshotTick = GetTickCount();
-
     ReadDefaultTuner();
 
     ErrorInfo.SetHandler(TErrorHandler([this](const std::string& Line) { WriteLog(Line); }));
@@ -219,7 +211,6 @@ TAppDataModule::~TAppDataModule()
         UserSettings->WriteString("SnapshotsPath", Paths.SnapshotsFolder);
         UserSettings->WriteString("TimeshiftPath", Paths.TimeshiftFolder);
     }
-    MessageHooks.clear();
     UserSettings.reset();
     MachineSettings.reset();
     EventsManager.reset();
