@@ -7,10 +7,7 @@
 #include "win/WindowPlacement.h"
 #include "win/WindowTypes.h"
 
-bool ShowControls = false;
-bool ShowFavorites = false;
-bool ShowSnapshots = false;
-bool ShowScreen = true;
+// ShowControls, ShowFavorites, ShowSnapshots and ShowScreen are the data module's.
 bool ComboDroppedDown = false;
 
 namespace
@@ -56,7 +53,7 @@ constexpr const char* FirstStartText = "Adjust tuner and channels now?";
 } // namespace
 
 TAppActions::TAppActions(TComponent* AOwner, TAppActionTargets* Targets, TsiLang* Lang)
-    : TComponent(AOwner), FTargets(Targets), FLang(Lang)
+    : TComponent(AOwner), FTargets(Targets), FLang(Lang), FLastSnapshotTick(GetTickCount())
 {
     AppActions = new TActionList(this);
     AppActions->SetName("AppActions");

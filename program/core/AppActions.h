@@ -24,8 +24,8 @@
 class TCustomForm;
 class TsiLang;
 
-// Panel visibility: the control panel, the channels window, the snapshots window (false until the
-// layout is restored at start-up) and the main window (true).
+// Panel visibility (the data module's): the control panel, the channels window, the snapshots
+// window (false until the layout is restored at start-up) and the main window (true).
 extern bool ShowControls;
 extern bool ShowFavorites;
 extern bool ShowSnapshots;
@@ -49,7 +49,7 @@ public:
     const TAppStates& States() const { return FStates; }
     // Includes of stSnapshotTaking not yet matched by an exclude.
     int SnapshotCount() const { return FSnapshotCount; }
-    // The tick count of the last snapshot request.
+    // The tick count of the last snapshot request (at first, of the creation).
     DWORD LastSnapshotTick() const { return FLastSnapshotTick; }
 
     // Saves the application's message handler and installs Handler; PopMessageHook puts the saved
@@ -152,6 +152,6 @@ private:
     TsiLang* FLang;
     TAppStates FStates;
     int FSnapshotCount = 0;
-    DWORD FLastSnapshotTick = 0;
+    DWORD FLastSnapshotTick;
     std::vector<TMessageEvent> FMessageHooks;
 };
