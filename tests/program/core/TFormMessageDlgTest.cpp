@@ -191,8 +191,20 @@ TEST_F(MessageDlgTest, EnterAnswersWithTheFocusedButtonAndEscapeCancels)
               mrNotSave);
     EXPECT_EQ(RunBox([] { return ShowMessageDlg("Delete?", 3, {mbYes, mbNo}); }, {[](auto*) { Key(VK_ESCAPE); }}),
               mrCancel);
-    // A box without buttons still closes with Escape.
+    // A box without buttons still closes with Escape, and closing the window any other way cancels.
     EXPECT_EQ(RunBox([] { return ShowMessageDlg("Busy", 2, {}); }, {[](auto*) { Key(VK_ESCAPE); }}), mrCancel);
+    EXPECT_EQ(RunBox([] { return ShowMessageDlg("Busy", 2, {mbOK}); }, {[](TFormMessageDlg* Box) { Box->Close(); }}),
+              mrCancel);
+    // A click into the message leaves the focus on the button, which Enter still answers.
+    bool ButtonFocused = false;
+    EXPECT_EQ(RunBox([&] { return ShowMessageDlg("Delete the file?", 3, {mbYes, mbNo}); },
+                     {[](TFormMessageDlg* Box) { Click(Box->edMsg(), 2, 5); },
+                      [&](TFormMessageDlg* Box) {
+                          ButtonFocused = dynamic_cast<TButton*>(Box->ActiveControl()) != nullptr;
+                          Key(VK_RETURN);
+                      }}),
+              mrYes);
+    EXPECT_TRUE(ButtonFocused);
 }
 
 TEST_F(MessageDlgTest, AutoCloseCountsDownOnTheClock)
