@@ -46,6 +46,10 @@ bool CmdLineLog = false;
 bool CmdLineWriteDump = false;
 bool CmdLineTest = false;
 bool StartCompact = false;
+bool ShowControls = false;
+bool ShowFavorites = false;
+bool ShowSnapshots = false;
+bool ShowScreen = true;
 
 const char* const TAppDataModule::ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
 const char* const TAppDataModule::MakerKey = "Software\\NORVANE\\";
@@ -164,6 +168,8 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     siLang->SetName("siLang");
     if (LanguageData)
         siLang->SetLangDispatcher(LanguageData->LangDispatcher());
+    Actions = new TAppActions(this, &ActionTargets, siLang);
+    Actions->SetName("Actions");
 
     Logs.SetEnabled(false);
     Logs.SetFileName(Paths.DataFolder + "/app.log");
@@ -423,6 +429,12 @@ void TAppDataModule::RestoreLayout()
     ShowControls = Layout.ShowControls;
     ShowFavorites = Layout.ShowFavorites;
     ShowSnapshots = Layout.ShowSnapshots;
+    if (!StartCompact)
+    {
+        Actions->ShowForm(frmControl, ShowControls, false);
+        Actions->ShowForm(frmFavorites, ShowFavorites, false);
+        Actions->ShowForm(frmSnapshots, ShowSnapshots, false);
+    }
 }
 
 void TAppDataModule::SaveLayout()

@@ -15,6 +15,7 @@
 // A skin pair is "<screen skin file>, <form skin file>", both in the installation's "Skins".
 
 #include "core/AppActions.h"
+#include "core/AppWindowTargets.h"
 #include "core/CErrorInfo.h"
 #include "core/CLogs.h"
 #include "core/_tagPaths.h"
@@ -90,6 +91,10 @@ public:
     TImageList* ilShadow = nullptr;
     TImageList* ilMenus = nullptr;
     TsiLang* siLang = nullptr;
+    // The state set, the action list AppActions, the message-hook stack and the snapshot count;
+    // the actions reach the four windows through ActionTargets.
+    TAppActions* Actions = nullptr;
+    TAppWindowTargets ActionTargets;
 
     std::unique_ptr<CHelpViewer> HelpViewer;
     _tagPaths Paths;

@@ -3,6 +3,8 @@
 // time, recording-time, state and channel labels, the state image, the transport buttons and the
 // volume bar.
 
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
 
 #include <cstdint>
@@ -10,8 +12,6 @@
 class TImage;
 class TTrackBar;
 class TspDynamicSkinForm;
-class TspSkinButton;
-class TspSkinStdLabel;
 
 class TfrmControl : public TStickyForm
 {

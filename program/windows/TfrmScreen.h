@@ -3,6 +3,8 @@
 // tuner control on CapturePanel, its own caption label and title buttons, and answers a second
 // start of the program (WM_RESTOREINSTANCE with lParam 74) by coming back to the front.
 
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
 #include "vcl/VclMessages.h"
 
@@ -11,8 +13,6 @@
 class CHestanWrapper;
 class TPanel;
 class TspDynamicSkinForm;
-class TspSkinButton;
-class TspSkinStdLabel;
 
 // Sent by a second start of the program to the running one's screen window.
 constexpr UINT WM_RESTOREINSTANCE = 0x416;
