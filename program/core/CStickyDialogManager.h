@@ -11,6 +11,7 @@
 
 #include "core/StickyWindowHandlers.h"
 #include "core/StickyWindowInfo.h"
+#include "win/WindowTypes.h"
 
 #include <map>
 #include <memory>

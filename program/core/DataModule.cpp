@@ -25,7 +25,8 @@
 #include "vcl/TPicture.h"
 #include "vcl/TRegistry.h"
 #include "vcl/TScreen.h"
-#include "vcl/TSpeedButton.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "win/Clock.h"
 #include "win/Monitors.h"
 #include "win/Shell.h"
@@ -167,6 +168,8 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     siLang->SetName("siLang");
     if (LanguageData)
         siLang->SetLangDispatcher(LanguageData->LangDispatcher());
+    Actions = new TAppActions(this, &ActionTargets, siLang);
+    Actions->SetName("Actions");
 
     Logs.SetEnabled(false);
     Logs.SetFileName(Paths.DataFolder + "/app.log");
@@ -184,8 +187,6 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     if (!LoadSkins(SkinFolder) || GetSystemMetrics(SM_CLEANBOOT) != 0)
         CanStart = false;
 
-    MessageHooks.clear();
-
     Paths.SetFolders(UserSettings->ReadString("RecordPath", ""), UserSettings->ReadString("SnapshotsPath", ""),
                      UserSettings->ReadString("TimeshiftPath", ""));
     Paths.SetSizeUnits(" " + Text("cBytes", "Bytes"), " " + Text("cKBytes", "KB"), " " + Text("cMBytes", "MB"),
@@ -202,9 +203,6 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     else
         HelpViewer->SetHelpFile(QELRegistry(HKEY_LOCAL_MACHINE, MakerKey).ReadString("HelpPath", ""));
 
-    SnapshotCount = 0;
-    LastSnapshotTick = GetTickCount();
-
     ReadDefaultTuner();
 
     ErrorInfo.SetHandler(TErrorHandler([this](const std::string& Line) { WriteLog(Line); }));
@@ -219,7 +217,6 @@ TAppDataModule::~TAppDataModule()
         UserSettings->WriteString("SnapshotsPath", Paths.SnapshotsFolder);
         UserSettings->WriteString("TimeshiftPath", Paths.TimeshiftFolder);
     }
-    MessageHooks.clear();
     UserSettings.reset();
     MachineSettings.reset();
     EventsManager.reset();
@@ -432,6 +429,12 @@ void TAppDataModule::RestoreLayout()
     ShowControls = Layout.ShowControls;
     ShowFavorites = Layout.ShowFavorites;
     ShowSnapshots = Layout.ShowSnapshots;
+    if (!StartCompact)
+    {
+        Actions->ShowForm(frmControl, ShowControls, false);
+        Actions->ShowForm(frmFavorites, ShowFavorites, false);
+        Actions->ShowForm(frmSnapshots, ShowSnapshots, false);
+    }
 }
 
 void TAppDataModule::SaveLayout()

@@ -14,6 +14,8 @@
 //            empty), "HelpPath" and "HelpType" (falling back to the maker key).
 // A skin pair is "<screen skin file>, <form skin file>", both in the installation's "Skins".
 
+#include "core/AppActions.h"
+#include "core/AppWindowTargets.h"
 #include "core/CErrorInfo.h"
 #include "core/CLogs.h"
 #include "core/_tagPaths.h"
@@ -89,11 +91,12 @@ public:
     TImageList* ilShadow = nullptr;
     TImageList* ilMenus = nullptr;
     TsiLang* siLang = nullptr;
+    // The state set, the action list AppActions, the message-hook stack and the snapshot count;
+    // the actions reach the four windows through ActionTargets.
+    TAppActions* Actions = nullptr;
+    TAppWindowTargets ActionTargets;
 
-    std::vector<TMessageEvent> MessageHooks;
     std::unique_ptr<CHelpViewer> HelpViewer;
-    std::int32_t SnapshotCount = 0;
-    std::uint32_t LastSnapshotTick = 0;
     _tagPaths Paths;
     std::unique_ptr<QELRegistry> UserSettings;
     std::unique_ptr<QELRegistry> MachineSettings;
@@ -127,9 +130,3 @@ extern bool CmdLineWriteDump;
 extern bool CmdLineTest;
 // The program starts hidden in the tray and switches to compact view once the tuner runs.
 extern bool StartCompact;
-// Which panel windows are meant to be shown; set by RestoreLayout.
-extern bool ShowControls;
-extern bool ShowFavorites;
-extern bool ShowSnapshots;
-// The main window is meant to be shown.
-extern bool ShowScreen;

@@ -1,31 +1,37 @@
 #include "windows/TfrmControl.h"
 
+#include "core/DataModule.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "vcl/TImage.h"
-#include "vcl/TLabel.h"
-#include "vcl/TSpeedButton.h"
 #include "vcl/TTrackBar.h"
 
 TfrmControl* frmControl = nullptr;
 
 namespace
 {
-TLabel* PanelLabel(TfrmControl* Owner, const char* Name, const char* Caption, int Left, int Top, int Width)
+TspSkinStdLabel* PanelLabel(TfrmControl* Owner, TspSkinData* Skin, const char* Name, const char* SkinName,
+                            const char* Caption, int Left, int Top, int Width)
 {
-    auto* Label = new TLabel(Owner);
+    auto* Label = new TspSkinStdLabel(Owner);
     Label->SetName(Name);
     Label->SetParent(Owner);
+    Label->SetSkinDataName(SkinName);
+    Label->SetSkinData(Skin);
     Label->SetCaption(Caption);
     Label->SetBounds(Left, Top, Width, 14);
     return Label;
 }
 
-TSpeedButton* PanelButton(TfrmControl* Owner, const char* Name, const char* Caption, int Left)
+TspSkinButton* PanelButton(TfrmControl* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
 {
-    auto* Button = new TSpeedButton(Owner);
+    auto* Button = new TspSkinButton(Owner);
     Button->SetName(Name);
     Button->SetParent(Owner);
-    Button->SetCaption(Caption);
-    Button->SetBounds(Left, 44, 56, 22);
+    Button->SetSkinDataName(SkinName);
+    Button->SetSkinData(Skin);
+    Button->SetBounds(Left, 44, 30, 26);
     return Button;
 }
 } // namespace
@@ -35,21 +41,26 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     SetName("frmControl");
     SetBorderStyle(bsNone);
     SetBounds(0, 0, 454, 76);
+    TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
+    SkinForm = new TspDynamicSkinForm(this);
+    SkinForm->SetName("SkinForm");
+    SkinForm->SetSizeable(false);
+    SkinForm->SetSkinData(Skin);
 
     Image1 = new TImage(this);
     Image1->SetName("Image1");
     Image1->SetParent(this);
     Image1->SetBounds(0, 0, 454, 76);
-    lblTime = PanelLabel(this, "lblTime", "00:00:00", 8, 6, 70);
-    lblRecTime = PanelLabel(this, "lblRecTime", "00:00:00", 86, 6, 70);
+    lblTime = PanelLabel(this, Skin, "lblTime", "time", "00:00:00", 8, 6, 70);
+    lblRecTime = PanelLabel(this, Skin, "lblRecTime", "rectime", "00:00:00", 86, 6, 70);
     imgState = new TImage(this);
     imgState->SetName("imgState");
     imgState->SetParent(this);
     imgState->SetBounds(164, 8, 9, 9);
-    lblState = PanelLabel(this, "lblState", "", 179, 6, 80);
-    lblChannelName = PanelLabel(this, "lblChannelName", "", 8, 24, 250);
-    btnPause = PanelButton(this, "btnPause", "Pause", 8);
-    btnScheduler = PanelButton(this, "btnScheduler", "Scheduler", 70);
+    lblState = PanelLabel(this, Skin, "lblState", "statelabel", "", 179, 6, 80);
+    lblChannelName = PanelLabel(this, Skin, "lblChannelName", "chnamelabel", "", 8, 24, 250);
+    btnPause = PanelButton(this, Skin, "btnPause", "btnpause", 8);
+    btnScheduler = PanelButton(this, Skin, "btnScheduler", "btnscheduler", 44);
     slVolume = new TTrackBar(this);
     slVolume->SetName("slVolume");
     slVolume->SetParent(this);

@@ -3,14 +3,15 @@
 // time, recording-time, state and channel labels, the state image, the transport buttons and the
 // volume bar.
 
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
 
 #include <cstdint>
 
 class TImage;
-class TLabel;
-class TSpeedButton;
 class TTrackBar;
+class TspDynamicSkinForm;
 
 class TfrmControl : public TStickyForm
 {
@@ -34,15 +35,17 @@ public:
     std::uint32_t GetRecordStartTick();
     std::uint32_t GetPauseStartTick();
 
+    // The skin link on the screen skin.
+    TspDynamicSkinForm* SkinForm = nullptr;
     TImage* Image1 = nullptr;
-    TLabel* lblTime = nullptr;
-    TLabel* lblRecTime = nullptr;
-    TLabel* lblState = nullptr;
-    TLabel* lblChannelName = nullptr;
+    TspSkinStdLabel* lblTime = nullptr;
+    TspSkinStdLabel* lblRecTime = nullptr;
+    TspSkinStdLabel* lblState = nullptr;
+    TspSkinStdLabel* lblChannelName = nullptr;
     TImage* imgState = nullptr;
-    TSpeedButton* btnPause = nullptr;
-    TSpeedButton* btnScheduler = nullptr;
-    // The volume bar (0..65535).
+    TspSkinButton* btnPause = nullptr;
+    TspSkinButton* btnScheduler = nullptr;
+    // The volume bar (0..65535): a plain track bar until the program's own track bar exists.
     TTrackBar* slVolume = nullptr;
 };
 

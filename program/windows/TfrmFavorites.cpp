@@ -1,5 +1,8 @@
 #include "windows/TfrmFavorites.h"
 
+#include "core/DataModule.h"
+#include "skin/TspDynamicSkinForm.h"
+
 TfrmFavorites* frmFavorites = nullptr;
 
 TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
@@ -7,6 +10,9 @@ TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
     SetName("frmFavorites");
     SetCaption("Favorite Channels");
     SetBounds(0, 0, 242, 343);
+    SkinForm = new TspDynamicSkinForm(this);
+    SkinForm->SetName("SkinForm");
+    SkinForm->SetSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr);
 }
 
 TfrmFavorites::~TfrmFavorites()

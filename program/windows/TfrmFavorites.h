@@ -4,6 +4,8 @@
 
 #include "windows/TStickyForm.h"
 
+class TspDynamicSkinForm;
+
 class CChannel;
 class CChannelList;
 class CDTVControlWrapper;
@@ -30,6 +32,9 @@ public:
     CChannelList* GetChannelList();
     // The channel of an item (-252 the selected one); null when there is none.
     CChannel* GetItemChannel(int Code);
+
+    // The skinned frame on the form skin.
+    TspDynamicSkinForm* SkinForm = nullptr;
 };
 
 extern TfrmFavorites* frmFavorites;

@@ -3,21 +3,23 @@
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
 #include "vcl/TApplication.h"
-#include "vcl/TLabel.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "vcl/TPanel.h"
-#include "vcl/TSpeedButton.h"
 #include "win/Activation.h"
 
 TfrmScreen* frmScreen = nullptr;
 
 namespace
 {
-TSpeedButton* TitleButton(TfrmScreen* Owner, const char* Name, const char* Caption, int Left)
+TspSkinButton* TitleButton(TfrmScreen* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
 {
-    auto* Button = new TSpeedButton(Owner);
+    auto* Button = new TspSkinButton(Owner);
     Button->SetName(Name);
     Button->SetParent(Owner);
-    Button->SetCaption(Caption);
+    Button->SetSkinDataName(SkinName);
+    Button->SetSkinData(Skin);
     Button->SetBounds(Left, 2, 18, 18);
     Button->SetAnchors(TAnchors{akTop, akRight});
     return Button;
@@ -31,15 +33,24 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     SetCaption("QEL Morvik");
     SetBounds(0, 0, 454, 394);
     SetColor(clBlack);
+    TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
 
-    lblCaption = new TLabel(this);
+    SkinForm = new TspDynamicSkinForm(this);
+    SkinForm->SetName("SkinForm");
+    SkinForm->SetMinWidth(360);
+    SkinForm->SetMinHeight(310);
+    SkinForm->SetSizeable(true);
+    SkinForm->SetSkinData(Skin);
+
+    lblCaption = new TspSkinStdLabel(this);
     lblCaption->SetName("lblCaption");
     lblCaption->SetParent(this);
+    lblCaption->SetSkinData(Skin);
     lblCaption->SetCaption("QEL Morvik");
     lblCaption->SetBounds(6, 4, 200, 14);
-    btnMinimize = TitleButton(this, "btnMinimize", "_", 376);
-    btnMaximize = TitleButton(this, "btnMaximize", "o", 396);
-    btnClose = TitleButton(this, "btnClose", "x", 416);
+    btnMinimize = TitleButton(this, Skin, "btnMinimize", "btnminimize", 376);
+    btnMaximize = TitleButton(this, Skin, "btnMaximize", "btnfullscreen", 396);
+    btnClose = TitleButton(this, Skin, "btnClose", "btnclose", 416);
 
     CapturePanel = new TPanel(this);
     CapturePanel->SetName("CapturePanel");

@@ -3,15 +3,16 @@
 // tuner control on CapturePanel, its own caption label and title buttons, and answers a second
 // start of the program (WM_RESTOREINSTANCE with lParam 74) by coming back to the front.
 
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
 #include "vcl/VclMessages.h"
 
 #include <memory>
 
 class CHestanWrapper;
-class TLabel;
 class TPanel;
-class TSpeedButton;
+class TspDynamicSkinForm;
 
 // Sent by a second start of the program to the running one's screen window.
 constexpr UINT WM_RESTOREINSTANCE = 0x416;
@@ -47,10 +48,12 @@ public:
     // The handler the window keeps for WM_SYSCOMMAND once window docking routes it here.
     void WMSysCommandHandler(TMessage& Message);
 
-    TLabel* lblCaption = nullptr;
-    TSpeedButton* btnMinimize = nullptr;
-    TSpeedButton* btnMaximize = nullptr;
-    TSpeedButton* btnClose = nullptr;
+    // The skinned frame on the screen skin.
+    TspDynamicSkinForm* SkinForm = nullptr;
+    TspSkinStdLabel* lblCaption = nullptr;
+    TspSkinButton* btnMinimize = nullptr;
+    TspSkinButton* btnMaximize = nullptr;
+    TspSkinButton* btnClose = nullptr;
     TPanel* CapturePanel = nullptr;
 
 protected:

@@ -3,6 +3,8 @@
 
 #include "windows/TStickyForm.h"
 
+class TspDynamicSkinForm;
+
 class TfrmSnapshots : public TStickyForm
 {
 public:
@@ -12,6 +14,9 @@ public:
     // Takes a picture of the live view. This belongs to the snapshots window's own work; until it
     // is built it takes nothing.
     void TakeSnapshot();
+
+    // The skinned frame on the form skin.
+    TspDynamicSkinForm* SkinForm = nullptr;
 };
 
 extern TfrmSnapshots* frmSnapshots;
