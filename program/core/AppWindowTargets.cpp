@@ -6,7 +6,6 @@
 #include "devices/TfrmSettings.h"
 #include "vcl/TApplication.h"
 #include "vcl/TPageControl.h"
-#include "vcl/TSpeedButton.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -126,12 +125,12 @@ void TAppWindowTargets::ShowScheduler()
     frmControl->btnSchedulerClick(frmControl->btnScheduler);
 }
 
-void TAppWindowTargets::SetPauseButtonSkin(const String&)
+void TAppWindowTargets::SetPauseButtonSkin(const String& SkinName)
 {
-    // The control panel's pause button is a plain speed button for now: it has no skin picture to
-    // switch, so only the repaint is done.
-    if (frmControl && frmControl->btnPause)
-        frmControl->btnPause->Repaint();
+    if (!frmControl || !frmControl->btnPause)
+        return;
+    frmControl->btnPause->SetSkinDataName(SkinName);
+    frmControl->btnPause->Repaint();
 }
 
 bool TAppWindowTargets::GoToChannel(int Code)
