@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
 #include "vcl/TApplication.h"
@@ -11,11 +12,6 @@
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmSnapshots.h"
 
-#if __has_include("core/TFormMessageDlg.h")
-#include "core/TFormMessageDlg.h"
-#else
-#include "vcl/TDialogMessageForm.h"
-#endif
 
 TfrmSettings* frmSettings = nullptr;
 
@@ -204,12 +200,8 @@ void TAppWindowTargets::WriteFirstStart(bool Value)
 
 bool TAppWindowTargets::ConfirmYesNo(const String& Text)
 {
-#if __has_include("core/TFormMessageDlg.h")
+    // Type 3: a confirmation.
     return ShowMessageDlg(Text, 3, TMsgDlgButtons() << mbYes << mbNo) == mrYes;
-#else
-    // Until the program's own message box is part of the build, the class library's asks.
-    return TDialogMessageForm::Ask("Confirmation", Text, true) == mrYes;
-#endif
 }
 
 void TAppWindowTargets::SaveLayout()
