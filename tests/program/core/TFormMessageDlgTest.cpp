@@ -16,6 +16,8 @@
 #include "vcl/TStringList.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,22 @@ TEST_F(MessageDlgTest, ActiveFlagHoldsWhileAnyBoxIsOpen)
     Upper->Show();
     Upper.reset(); // freed while showing
     EXPECT_FALSE(MessageDlgActive);
+}
+
+TEST_F(MessageDlgTest, BoxIsOwnedByTheActiveForm)
+{
+    TForm Behind(nullptr);
+    Behind.SetBounds(100, 100, 500, 400);
+    Behind.Show();
+    Pump();
+    ASSERT_EQ(Screen->ActiveForm(), &Behind);
+    HWND Owner = nullptr;
+    RunBox([] { return ShowMessageDlg("Over the active window", 2, {mbOK}); },
+           {[&](TFormMessageDlg* Box) {
+               Owner = GetWindow(Box->Handle(), GW_OWNER);
+               Key(VK_RETURN);
+           }});
+    EXPECT_EQ(Owner, Behind.Handle());
 }
 
 TEST_F(MessageDlgTest, TypeSetsIconAndCaption)
