@@ -159,5 +159,11 @@ TEST_F(PathsTest, FreeSpaceText)
     // More seconds than 32 bits hold stay the largest time, never a negative one.
     paths.Free = std::int64_t(1) << 50;
     EXPECT_EQ(paths.GetFreeSpaceText("/x", 1, false), "596523:14:07");
+
+    // The real drive of a folder answers with a size.
+    _tagPaths real;
+    real.SetSizeUnits(" B", " KB", " MB", " GB");
+    const String text = real.GetFreeSpaceText(root.Path(), 0, false);
+    EXPECT_TRUE(text.ends_with(" KB") || text.ends_with(" MB") || text.ends_with(" GB")) << text;
 }
 } // namespace
