@@ -9,7 +9,6 @@
 #include "vcl/TFont.h"
 #include "vcl/TWinControl.h"
 #include "gdi/DeviceContext.h"
-#include "win/WindowMessages.h"
 
 #include <algorithm>
 
@@ -129,12 +128,12 @@ void TspSkinCustomControl::FillBackground(TBitmap* B)
         B->Canvas()->CopyRect(TRect(0, 0, B->Width(), B->Height()), Back.Canvas(),
                               TRect(Left(), Top(), Left() + B->Width(), Top() + B->Height()));
     }
+    // Other parents show their colour in their client area (filled above); their frame, if any,
+    // lies outside it.
     HDC DC = B->Canvas()->Handle();
     const TPoint Offset = P->ClientOffset();
     POINT Old{};
     SetViewportOrgEx(DC, -(Offset.x + Left()), -(Offset.y + Top()), &Old);
-    if (!dynamic_cast<TspSkinCustomControl*>(P))
-        P->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
     // The parent's window-less controls (pictures, labels) lie below every windowed one.
     P->PaintControls(DC, nullptr);
     SetViewportOrgEx(DC, Old.x, Old.y, nullptr);
