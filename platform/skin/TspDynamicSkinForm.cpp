@@ -34,6 +34,8 @@ TspDynamicSkinForm::TspDynamicSkinForm(TComponent* AOwner) : TspSkinComponent(AO
         return;
     FOldWindowProc = FForm->WindowProc();
     FForm->SetWindowProc(Bind(this, &TspDynamicSkinForm::FormWndProc));
+    if (!FForm->OnShortCut)
+        FForm->OnShortCut = Bind(this, &TspDynamicSkinForm::FormShortCut);
     MakeButtons();
 }
 
@@ -43,10 +45,18 @@ TspDynamicSkinForm::~TspDynamicSkinForm()
     if (FForm && !FForm->ComponentState().Contains(csDestroying))
     {
         FForm->SetWindowProc(FOldWindowProc);
+        if (FForm->OnShortCut == Bind(this, &TspDynamicSkinForm::FormShortCut))
+            FForm->OnShortCut = nullptr;
         FForm->SetCustomFrame(false);
         if (FFormColorSaved)
             FForm->SetColor(FFormColor);
     }
+}
+
+void TspDynamicSkinForm::FormShortCut(TMessage& Msg, bool& Handled)
+{
+    if (OnShortCut)
+        OnShortCut(Msg, Handled);
 }
 
 void TspDynamicSkinForm::MakeSystemMenu()
@@ -245,6 +255,9 @@ void TspDynamicSkinForm::DoCommand(TspStdCommand Command)
 
 TspDataSkinFormFrame* TspDynamicSkinForm::Frame() const
 {
+    // A borderless form (a panel window drawn by its own controls) keeps its whole window.
+    if (!FForm || FForm->BorderStyle() == bsNone)
+        return nullptr;
     TspSkinData* Skin = SkinData();
     if (!Skin || Skin->Empty())
         return nullptr;
@@ -555,6 +568,13 @@ void TspDynamicSkinForm::CallOldProc(TMessage& Message)
 
 void TspDynamicSkinForm::FormWndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_CREATE)
+    {
+        // A new window (the border style changed): frame and client area follow.
+        CallOldProc(Message);
+        UpdateFrame();
+        return;
+    }
     if (!FrameSkinned())
     {
         CallOldProc(Message);
