@@ -44,6 +44,15 @@ void DrawControlImageFrom(TCanvas* Canvas, const TspDataSkinCustomControl& Recor
 {
     if (IsNullRect(SkinRect) || Dest.Width() <= 0 || Dest.Height() <= 0)
         return;
+    const bool NoLayout = Record.LTPoint.x == 0 && Record.LTPoint.y == 0 && Record.RTPoint.x == 0 &&
+                          Record.RTPoint.y == 0 && Record.LBPoint.x == 0 && Record.LBPoint.y == 0 &&
+                          Record.RBPoint.x == 0 && Record.RBPoint.y == 0;
+    if (NoLayout)
+    {
+        // A record without corners describes a picture that simply fills the element.
+        DrawPart(Canvas, Picture, SkinRect, Dest, true);
+        return;
+    }
     TspSkinPicture Image;
     if (SkinRect.left == Record.SkinRect.left && SkinRect.top == Record.SkinRect.top &&
         SkinRect.right == Record.SkinRect.right && SkinRect.bottom == Record.SkinRect.bottom)

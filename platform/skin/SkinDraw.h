@@ -40,7 +40,8 @@ void DrawPicture(TCanvas* Canvas, const TspSkinPicture& Picture, const TRect& De
 // Nothing is drawn for an empty source or destination.
 void DrawPart(TCanvas* Canvas, const TspSkinPicture& Picture, const RECT& SrcRect, const TRect& Dest,
               bool Stretch = true);
-// The whole control picture of a record fitted to Dest by the nine-part builder.
+// The whole control picture of a record fitted to Dest by the nine-part builder; a record without
+// corner points has its picture stretched over Dest.
 void DrawControlImage(TCanvas* Canvas, const TspDataSkinCustomControl& Record, const TspSkinPicture& Picture,
                       const TRect& Dest);
 // The same, with another part of the picture in place of the record's "skinrect" (the active or
