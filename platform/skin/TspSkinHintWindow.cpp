@@ -1,6 +1,6 @@
 #include "skin/TspSkinHintWindow.h"
 
-#include "skin/SkinDraw.h"
+#include "skin/SkinControlDraw.h"
 #include "skin/TspDataSkinHint.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinHint.h"
@@ -24,9 +24,9 @@ TspDataSkinHint* TspSkinHintWindow::HintRecord() const
 const TspSkinPicture* TspSkinHintWindow::RecordPicture() const
 {
     TspDataSkinHint* Record = HintRecord();
-    if (!Record || skin_draw::IsNullRect(Record->SkinRect))
+    if (!Record || skin_ctl::IsNullRect(Record->SkinRect))
         return nullptr;
-    return skin_draw::RecordPicture(FHint->SkinData(), Record->PictureIndex);
+    return skin_ctl::RecordPicture(FHint->SkinData(), Record->PictureIndex);
 }
 
 // The text area: inside the frame of the picture (its client rectangle's distance to the edges
@@ -35,7 +35,7 @@ TRect TspSkinHintWindow::TextRect(const TRect& Client) const
 {
     TspDataSkinHint* Record = HintRecord();
     int L = 4, T = 2, R = 4, B = 2;
-    if (Record && RecordPicture() && !skin_draw::IsNullRect(Record->ClRect))
+    if (Record && RecordPicture() && !skin_ctl::IsNullRect(Record->ClRect))
     {
         const int W = Record->SkinRect.right - Record->SkinRect.left;
         const int H = Record->SkinRect.bottom - Record->SkinRect.top;
@@ -52,7 +52,7 @@ TRect TspSkinHintWindow::CalcHintRect(int MaxWidth, const String& AHint)
     TspDataSkinHint* Record = HintRecord();
     if (!Record)
         return THintWindow::CalcHintRect(MaxWidth, AHint);
-    skin_draw::AssignRecordFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
+    skin_ctl::AssignRecordFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
     const TRect Plain = THintWindow::CalcHintRect(MaxWidth, AHint);
     // The plain rectangle holds the text with 4 x 2 of margin; the frame takes the rest.
     const TRect Margins = TextRect(TRect(0, 0, 0, 0));
@@ -73,14 +73,14 @@ void TspSkinHintWindow::Paint()
     C->Brush()->SetColor(static_cast<TColor>(Record->BGColor));
     C->FillRect(R);
     if (const TspSkinPicture* Picture = RecordPicture())
-        skin_draw::DrawControlImage(C, *Record, *Picture, R);
+        skin_ctl::DrawControlImage(C, *Record, *Picture, R);
     else
     {
         C->Brush()->SetColor(clBlack);
         C->FrameRect(R);
     }
     C->Brush()->SetStyle(bsClear);
-    skin_draw::AssignRecordFont(C->Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
+    skin_ctl::AssignRecordFont(C->Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
                                 Record->FontColor);
     TRect TextR = TextRect(R);
     C->TextRect(TextR, Caption(), TTextFormat{tfWordBreak});

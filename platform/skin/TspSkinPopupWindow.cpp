@@ -1,6 +1,6 @@
 #include "skin/TspSkinPopupWindow.h"
 
-#include "skin/SkinDraw.h"
+#include "skin/SkinControlDraw.h"
 #include "skin/TspDataSkinMenuItem.h"
 #include "skin/TspDataSkinPopupWindow.h"
 #include "skin/TspSkinData.h"
@@ -24,7 +24,7 @@ int ItemHeightOf(const TspSkinData* SkinData)
 int LineHeightOf(const TspSkinData* SkinData)
 {
     const TspDataSkinMenuItem* Record = SkinData->MenuItem();
-    if (Record && !skin_draw::IsNullRect(Record->DividerRect))
+    if (Record && !skin_ctl::IsNullRect(Record->DividerRect))
         return std::max(3, static_cast<int>(Record->DividerRect.bottom - Record->DividerRect.top));
     return 7;
 }
@@ -57,16 +57,16 @@ void TspSkinPopupWindow::Paint()
     const TspDataSkinPopupWindow* Frame = FSkinData->PopupWindow();
     C->Brush()->SetColor(static_cast<TColor>(Frame ? Frame->BGColor : FSkinData->SkinColors().cWindow));
     C->FillRect(Client);
-    const TspSkinPicture* FramePicture = Frame ? skin_draw::RecordPicture(FSkinData, Frame->PictureIndex) : nullptr;
-    if (FramePicture && !skin_draw::IsNullRect(Frame->SkinRect))
-        skin_draw::DrawControlImage(C, *Frame, *FramePicture, Client);
+    const TspSkinPicture* FramePicture = Frame ? skin_ctl::RecordPicture(FSkinData, Frame->PictureIndex) : nullptr;
+    if (FramePicture && !skin_ctl::IsNullRect(Frame->SkinRect))
+        skin_ctl::DrawControlImage(C, *Frame, *FramePicture, Client);
     else
     {
         C->Brush()->SetColor(static_cast<TColor>(FSkinData->SkinColors().cBtnShadow));
         C->FrameRect(Client);
     }
 
-    const TspSkinPicture* Picture = skin_draw::RecordPicture(FSkinData, Item->PictureIndex);
+    const TspSkinPicture* Picture = skin_ctl::RecordPicture(FSkinData, Item->PictureIndex);
     const auto& Items = VisibleItems();
     for (size_t I = 0; I < Items.size(); ++I)
     {
@@ -74,8 +74,8 @@ void TspSkinPopupWindow::Paint()
         const TRect R = ItemRect(static_cast<int>(I));
         if (MenuItem->IsLine())
         {
-            if (Picture && !skin_draw::IsNullRect(Item->DividerRect))
-                skin_draw::DrawPart(C, *Picture, Item->DividerRect, R);
+            if (Picture && !skin_ctl::IsNullRect(Item->DividerRect))
+                skin_ctl::DrawPart(C, *Picture, Item->DividerRect, R);
             else
             {
                 C->Pen()->SetColor(static_cast<TColor>(FSkinData->SkinColors().cBtnShadow));
@@ -86,15 +86,15 @@ void TspSkinPopupWindow::Paint()
         }
         const bool Active = static_cast<int>(I) == Selected() && MenuItem->Enabled();
         const RECT& Look = Active ? Item->ActiveSkinRect : Item->SkinRect;
-        if (Picture && !skin_draw::IsNullRect(Look))
-            skin_draw::DrawControlImageFrom(C, *Item, *Picture, Look, R);
+        if (Picture && !skin_ctl::IsNullRect(Look))
+            skin_ctl::DrawControlImageFrom(C, *Item, *Picture, Look, R);
         else if (Active)
         {
             C->Brush()->SetColor(static_cast<TColor>(FSkinData->SkinColors().cHighLight));
             C->FillRect(R);
         }
         const int Color = !MenuItem->Enabled() ? Item->UnEnabledFontColor : Active ? Item->ActiveFontColor : Item->FontColor;
-        skin_draw::AssignRecordFont(C->Font(), Item->FontName, Item->FontHeight, Item->FontStyle, Color);
+        skin_ctl::AssignRecordFont(C->Font(), Item->FontName, Item->FontHeight, Item->FontStyle, Color);
         C->Brush()->SetStyle(bsClear);
         const int TextTop = R.top + (R.Height() - C->TextHeight("Wg")) / 2;
         if (Images() && MenuItem->ImageIndex() >= 0 && MenuItem->ImageIndex() < Images()->Count())
@@ -104,8 +104,8 @@ void TspSkinPopupWindow::Paint()
         {
             const RECT& Mark = MenuItem->RadioItem() ? Item->RadioImageRect : Item->CheckImageRect;
             const int W = Mark.right - Mark.left, H = Mark.bottom - Mark.top;
-            if (Picture && !skin_draw::IsNullRect(Mark))
-                skin_draw::DrawPart(C, *Picture, Mark,
+            if (Picture && !skin_ctl::IsNullRect(Mark))
+                skin_ctl::DrawPart(C, *Picture, Mark,
                                     TRect(R.left + (GutterWidth - W) / 2, R.top + (R.Height() - H) / 2,
                                           R.left + (GutterWidth - W) / 2 + W, R.top + (R.Height() - H) / 2 + H));
             else
@@ -119,8 +119,8 @@ void TspSkinPopupWindow::Paint()
         {
             const RECT& Arrow = Item->ArrowImageRect;
             const int W = Arrow.right - Arrow.left, H = Arrow.bottom - Arrow.top;
-            if (Picture && !skin_draw::IsNullRect(Arrow))
-                skin_draw::DrawPart(C, *Picture, Arrow,
+            if (Picture && !skin_ctl::IsNullRect(Arrow))
+                skin_ctl::DrawPart(C, *Picture, Arrow,
                                     TRect(R.right - 4 - W, R.top + (R.Height() - H) / 2, R.right - 4,
                                           R.top + (R.Height() - H) / 2 + H));
             else

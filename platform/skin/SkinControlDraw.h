@@ -12,7 +12,7 @@ class TCanvas;
 class TFont;
 class TspDataSkinCustomControl;
 
-namespace skin_draw
+namespace skin_ctl
 {
 // A rectangle with an area.
 inline bool IsNullRect(const RECT& R)
@@ -51,4 +51,4 @@ void DrawControlImageFrom(TCanvas* Canvas, const TspDataSkinCustomControl& Recor
 
 // Sets a font from a record's font name, height, styles and colour.
 void AssignRecordFont(TFont* Font, const String& Name, int Height, TspFontStyles Styles, int Color);
-} // namespace skin_draw
+} // namespace skin_ctl

@@ -1,4 +1,4 @@
-#include "skin/SkinDraw.h"
+#include "skin/SkinControlDraw.h"
 
 #include "skin/SkinImage.h"
 #include "skin/TspDataSkinCustomControl.h"
@@ -6,7 +6,7 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 
-namespace skin_draw
+namespace skin_ctl
 {
 const TspSkinPicture* RecordPicture(const TspSkinData* SkinData, int PictureIndex)
 {
@@ -99,4 +99,4 @@ void AssignRecordFont(TFont* Font, const String& Name, int Height, TspFontStyles
     Font->SetStyle(Style);
     Font->SetColor(static_cast<TColor>(Color));
 }
-} // namespace skin_draw
+} // namespace skin_ctl
