@@ -9,6 +9,8 @@
 #include "skin/TspSkinHintWindow.h"
 #include "skin/TspSkinPopupMenu.h"
 #include "skin/TspSkinPopupWindow.h"
+#include "skin/TspSkinTrayIcon.h"
+#include "win/TrayIcon.h"
 #include "vcl/TApplication.h"
 #include "vcl/TMemoryStream.h"
 #include "vcl/TMenuItem.h"
@@ -217,4 +219,28 @@ TEST(SkinPopupMenu, KeysAndMouseFollowTheSkinnedLayout)
     WinInput::InjectKey(VK_RETURN, true), WinInput::InjectKey(VK_RETURN, false);
     M.Menu.Popup(200, 200);
     EXPECT_EQ(M.Clicked.back(), "First");
+}
+
+TEST(SkinTrayIcon, RightClickShowsTheSkinnedMenuAtTheCursor)
+{
+    FormFixture F;
+    F.Show();
+    auto Skin = skin_tests::MakeSkin(MenuSkin);
+    MenuFixture M;
+    M.Menu.SetSkinData(Skin.get());
+    // A click on the second item, 30 px items below a 2 px frame: a plain menu has no item there.
+    // (The point lies over the form too, so the click reaches the menu's loop before its window
+    // shows.)
+    M.Menu.OnPopup = [](TObject*) {
+        WinInput::InjectMouseMove(220, 200 + 2 + 30 + 16 + 15);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    };
+    TspSkinTrayIcon Tray(nullptr);
+    Tray.SetPopupMenu(&M.Menu);
+    Tray.SetVisible(true);
+    SetCursorPos(200, 200);
+    ASSERT_TRUE(WinShell::TrayIconMouse(Tray.Handle(), 1, WM_RBUTTONUP));
+    FormFixture::Pump();
+    EXPECT_EQ(M.Clicked, (std::vector<String>{"Second"}));
 }
