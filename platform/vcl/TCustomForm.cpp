@@ -91,13 +91,29 @@ int TCustomForm::CaptionHeight() const
 
 TPoint TCustomForm::ClientOffset() const
 {
+    if (FCustomFrame)
+        return TPoint(FFrameInsets.left, FFrameInsets.top);
     return TPoint(FrameWidth(), FrameWidth() + CaptionHeight());
 }
 
 TRect TCustomForm::ClientRect() const
 {
+    if (FCustomFrame)
+        return TRect(0, 0, std::max(0, Width() - FFrameInsets.left - FFrameInsets.right),
+                     std::max(0, Height() - FFrameInsets.top - FFrameInsets.bottom));
     const int F = FrameWidth();
     return TRect(0, 0, std::max(0, Width() - 2 * F), std::max(0, Height() - 2 * F - CaptionHeight()));
+}
+
+void TCustomForm::SetCustomFrame(bool Value, const TRect& Insets)
+{
+    const TRect NewInsets = Value ? Insets : TRect();
+    if (FCustomFrame == Value && FFrameInsets == NewInsets)
+        return;
+    FCustomFrame = Value;
+    FFrameInsets = NewInsets;
+    Realign();
+    Invalidate();
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
@@ -154,6 +170,11 @@ void TCustomForm::EraseBackground(HDC DC)
 {
     RECT All{0, 0, Width(), Height()};
     Fill(DC, All, Color());
+    if (FCustomFrame)
+    {
+        Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(DC), 0);
+        return;
+    }
     if (FBorderStyle == bsNone)
         return;
     // A plain frame: a dark outline, the caption bar with the title and a close box.

@@ -118,6 +118,11 @@ public:
     // Height of the drawn caption bar and width of the drawn frame.
     int CaptionHeight() const;
     int FrameWidth() const;
+    // A frame drawn by another component (a skinned frame) in place of the form's own: the
+    // client area lies Insets inside the window, and the frame is painted by WM_NCPAINT (WParam:
+    // the context) sent through WindowProc after the background is filled.
+    void SetCustomFrame(bool Value, const TRect& Insets = TRect());
+    bool CustomFrame() const { return FCustomFrame; }
 
     // Runs OnCreate (the application calls it when it made the form).
     void DoCreate();
@@ -163,4 +168,6 @@ private:
     bool FActive = false;
     bool FPositioned = false;
     TWinControl* FActiveControl = nullptr;
+    bool FCustomFrame = false;
+    TRect FFrameInsets;
 };

@@ -124,6 +124,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 
 TWinControl::~TWinControl()
 {
+    // Leave the parent while still a windowed control, so that it drops this one from its tab
+    // order and its form forgets it as the focused control (~TControl would be too late).
+    if (FParent)
+        FParent->RemoveControl(this);
     // Children still placed here go with their parent.
     while (!FControls.empty())
     {

@@ -1,6 +1,6 @@
 // PNG pictures and image list, the skinned hint and the skinned popup menu.
 
-#include "SkinTestSupport.h"
+#include "SkinControlTestSupport.h"
 #include "display/Display.h"
 #include "platform/vcl/ControlTestSupport.h"
 #include "platform/vcl/GraphicsTestSupport.h"
@@ -101,7 +101,7 @@ TEST(PngImageList, LargerPictureIsCutToTheCellNotSplit)
 
 namespace
 {
-const String HintSkin = "[HINT]\npictureindex=0\nskinrect=" + skin_tests::BlockRect(0) +
+const String HintSkin = "[HINT]\npictureindex=0\nskinrect=" + ctl_tests::BlockRect(0) +
                         "\nlefttoppoint=4,4\nrighttoppoint=12,4\nleftbottompoint=4,12\nrightbottompoint=12,12\n"
                         "clientrect=4,4,12,12\nbgcolor=255\nfontcolor=16777215\n";
 } // namespace
@@ -115,7 +115,7 @@ TEST(SkinHint, HintsShowInTheSkinnedWindowAndFallBackSafely)
     Panel->SetHint("A hint text");
     Panel->SetShowHint(true);
     F.Show();
-    auto Skin = skin_tests::MakeSkin(HintSkin);
+    auto Skin = ctl_tests::MakeSkin(HintSkin);
     auto* Hint = new TspSkinHint(F.Form());
     Hint->SetSkinData(Skin.get());
 
@@ -126,7 +126,7 @@ TEST(SkinHint, HintsShowInTheSkinnedWindowAndFallBackSafely)
     ASSERT_NE(Window, nullptr);
     ASSERT_NE(Window->HintRecord(), nullptr);
     // The frame picture (green block, corners 4 px) around the record's client part.
-    EXPECT_TRUE(Near(WindowColor(Window->Handle(), 1, 1), static_cast<TColor>(skin_tests::BlockColors[0]), 2));
+    EXPECT_TRUE(Near(WindowColor(Window->Handle(), 1, 1), static_cast<TColor>(ctl_tests::BlockColors[0]), 2));
     EXPECT_GT(Window->Width(), 8);
 
     // The skin goes first: the next hint is drawn plainly, without touching the freed skin.
@@ -151,10 +151,10 @@ TEST(SkinHint, HintsShowInTheSkinnedWindowAndFallBackSafely)
 namespace
 {
 // Items 30 px high: normal look block 1 (blue), active look block 2 (red); frame background 4.
-const String MenuSkin = "[MENUITEM]\npictureindex=0\nskinrect=" + skin_tests::BlockRect(1) +
-                        "\nactiveskinrect=" + skin_tests::BlockRect(2) + "\ndividerrect=" + skin_tests::BlockRect(3) +
+const String MenuSkin = "[MENUITEM]\npictureindex=0\nskinrect=" + ctl_tests::BlockRect(1) +
+                        "\nactiveskinrect=" + ctl_tests::BlockRect(2) + "\ndividerrect=" + ctl_tests::BlockRect(3) +
                         "\nitemheight=30\nfontcolor=0\nactivefontcolor=16777215\n"
-                        "[POPUPWINDOW]\nbgcolor=" + std::to_string(skin_tests::BlockColors[6]) + "\n";
+                        "[POPUPWINDOW]\nbgcolor=" + std::to_string(ctl_tests::BlockColors[6]) + "\n";
 
 struct MenuFixture
 {
@@ -177,7 +177,7 @@ TEST(SkinPopupMenu, ItemsDrawnFromTheMenuItemRecord)
 {
     FormFixture F;
     F.Show();
-    auto Skin = skin_tests::MakeSkin(MenuSkin);
+    auto Skin = ctl_tests::MakeSkin(MenuSkin);
     MenuFixture M;
     TspSkinPopupWindow Window(M.Menu.Items(), nullptr, Skin.get());
     Window.ShowAt(100, 100);
@@ -187,17 +187,17 @@ TEST(SkinPopupMenu, ItemsDrawnFromTheMenuItemRecord)
     EXPECT_EQ(First.Height(), 30);
     EXPECT_EQ(Line.Height(), 16);
     const HWND H = Window.Handle();
-    EXPECT_TRUE(Near(WindowColor(H, First.right - 3, First.top + 2), static_cast<TColor>(skin_tests::BlockColors[1]), 2));
-    EXPECT_TRUE(Near(WindowColor(H, Line.right - 3, Line.top + 2), static_cast<TColor>(skin_tests::BlockColors[3]), 2));
-    EXPECT_TRUE(Near(WindowColor(H, Second.right - 3, Second.top + 2), static_cast<TColor>(skin_tests::BlockColors[2]), 2));
-    EXPECT_TRUE(Near(WindowColor(H, 1, 1), static_cast<TColor>(skin_tests::BlockColors[6]), 2));
+    EXPECT_TRUE(Near(WindowColor(H, First.right - 3, First.top + 2), static_cast<TColor>(ctl_tests::BlockColors[1]), 2));
+    EXPECT_TRUE(Near(WindowColor(H, Line.right - 3, Line.top + 2), static_cast<TColor>(ctl_tests::BlockColors[3]), 2));
+    EXPECT_TRUE(Near(WindowColor(H, Second.right - 3, Second.top + 2), static_cast<TColor>(ctl_tests::BlockColors[2]), 2));
+    EXPECT_TRUE(Near(WindowColor(H, 1, 1), static_cast<TColor>(ctl_tests::BlockColors[6]), 2));
 }
 
 TEST(SkinPopupMenu, KeysAndMouseFollowTheSkinnedLayout)
 {
     FormFixture F;
     F.Show();
-    auto Skin = skin_tests::MakeSkin(MenuSkin);
+    auto Skin = ctl_tests::MakeSkin(MenuSkin);
     MenuFixture M;
     M.Menu.SetSkinData(Skin.get());
     for (UINT Key : {VK_DOWN, VK_DOWN, VK_RETURN})
@@ -225,7 +225,7 @@ TEST(SkinTrayIcon, RightClickShowsTheSkinnedMenuAtTheCursor)
 {
     FormFixture F;
     F.Show();
-    auto Skin = skin_tests::MakeSkin(MenuSkin);
+    auto Skin = ctl_tests::MakeSkin(MenuSkin);
     MenuFixture M;
     M.Menu.SetSkinData(Skin.get());
     // A click on the second item, 30 px items below a 2 px frame: a plain menu has no item there.

@@ -1,0 +1,73 @@
+#include "skin/TspSkinControl.h"
+
+#include "skin/TspDataSkinControl.h"
+#include "skin/TspSkinData.h"
+
+TspSkinControl::TspSkinControl(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FSkinLink(
+          this, [this] { BeforeChangeSkinData(); }, [this] { ChangeSkinData(); })
+{
+}
+
+TspSkinControl::~TspSkinControl() = default;
+
+void TspSkinControl::SetSkinData(TspSkinData* Value)
+{
+    FSkinLink.SetSkinData(Value);
+}
+
+void TspSkinControl::SetSkinDataName(const String& Value)
+{
+    if (Value == FSkinDataName)
+        return;
+    FSkinDataName = Value;
+    ChangeSkinData();
+}
+
+TspDataSkinControl* TspSkinControl::SkinRecord() const
+{
+    TspSkinData* Skin = SkinData();
+    if (!Skin || Skin->Empty() || FIndex < 0 || FIndex >= Skin->CtrlCount())
+        return nullptr;
+    return Skin->CtrlList(FIndex);
+}
+
+bool TspSkinControl::Skinned() const
+{
+    return SkinRecord() != nullptr;
+}
+
+void TspSkinControl::GetSkinData()
+{
+    FIndex = -1;
+    TspSkinData* Skin = SkinData();
+    if (!Skin || Skin->Empty())
+        return;
+    const int Index = Skin->GetControlIndex(FSkinDataName);
+    if (Index >= 0 && IsRecordOfKind(Skin->CtrlList(Index)))
+        FIndex = Index;
+}
+
+bool TspSkinControl::IsRecordOfKind(const TspDataSkinControl* Record) const
+{
+    return Record != nullptr;
+}
+
+void TspSkinControl::BeforeChangeSkinData()
+{
+    FIndex = -1;
+}
+
+void TspSkinControl::ChangeSkinData()
+{
+    GetSkinData();
+    if (!ComponentState().Contains(csDestroying))
+        Invalidate();
+}
+
+void TspSkinControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomControl::Notification(AComponent, Operation);
+    FSkinLink.Notification(AComponent, Operation);
+}

@@ -1,0 +1,181 @@
+#include "skin/TspSkinCustomControl.h"
+
+#include "skin/SkinDraw.h"
+#include "skin/SkinImage.h"
+#include "skin/TspDataSkinCustomControl.h"
+#include "skin/TspSkinData.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TFont.h"
+#include "vcl/TWinControl.h"
+
+#include <algorithm>
+
+using namespace skin_draw;
+
+TspSkinCustomControl::TspSkinCustomControl(TComponent* AOwner)
+    : TspSkinControl(AOwner), FDefaultFont(std::make_unique<TFont>())
+{
+    FDefaultFont->SetName("Tahoma");
+    FDefaultFont->SetHeight(-11);
+    FDefaultFont->SetColor(clBtnText);
+}
+
+TspSkinCustomControl::~TspSkinCustomControl() = default;
+
+void TspSkinCustomControl::SetDefaultFont(TFont* Value)
+{
+    FDefaultFont->Assign(Value);
+    Invalidate();
+}
+
+void TspSkinCustomControl::SetUseSkinFont(bool Value)
+{
+    FUseSkinFont = Value;
+    Invalidate();
+}
+
+void TspSkinCustomControl::SetUseSkinSize(bool Value)
+{
+    FUseSkinSize = Value;
+    UpdateSkinSize();
+}
+
+void TspSkinCustomControl::SetAlphaBlend(bool Value)
+{
+    FAlphaBlend = Value;
+    Invalidate();
+}
+
+void TspSkinCustomControl::SetAlphaBlendValue(int Value)
+{
+    FAlphaBlendValue = std::clamp(Value, 0, 255);
+    Invalidate();
+}
+
+bool TspSkinCustomControl::IsRecordOfKind(const TspDataSkinControl* Record) const
+{
+    return dynamic_cast<const TspDataSkinCustomControl*>(Record) != nullptr;
+}
+
+void TspSkinCustomControl::CalcSize(int& W, int& H)
+{
+    const auto* Record = SkinRecordAs<TspDataSkinCustomControl>();
+    if (!Record || IsEmptyRect(Record->SkinRect))
+        return;
+    const bool NoCorners = Record->LTPoint.x == 0 && Record->LTPoint.y == 0 && Record->RTPoint.x == 0 &&
+                           Record->RTPoint.y == 0 && Record->LBPoint.x == 0 && Record->LBPoint.y == 0 &&
+                           Record->RBPoint.x == 0 && Record->RBPoint.y == 0;
+    if (NoCorners)
+    {
+        W = RectWidth(Record->SkinRect);
+        H = RectHeight(Record->SkinRect);
+    }
+}
+
+void TspSkinCustomControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (FUseSkinSize && !FSizing)
+        CalcSize(AWidth, AHeight);
+    TspSkinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TspSkinCustomControl::UpdateSkinSize()
+{
+    if (!FUseSkinSize || FSizing)
+        return;
+    int W = Width(), H = Height();
+    CalcSize(W, H);
+    if (W != Width() || H != Height())
+    {
+        FSizing = true;
+        TspSkinControl::SetBounds(Left(), Top(), W, H);
+        FSizing = false;
+    }
+}
+
+void TspSkinCustomControl::ChangeSkinData()
+{
+    TspSkinControl::ChangeSkinData();
+    if (!ComponentState().Contains(csDestroying))
+        UpdateSkinSize();
+}
+
+TColor TspSkinCustomControl::ParentBackground() const
+{
+    if (Parent())
+        return Parent()->Color();
+    return Color();
+}
+
+void TspSkinCustomControl::FillBackground(TBitmap* B)
+{
+    B->Canvas()->Brush()->SetColor(ParentBackground());
+    B->Canvas()->Brush()->SetStyle(bsSolid);
+    B->Canvas()->FillRect(TRect(0, 0, B->Width(), B->Height()));
+}
+
+bool TspSkinCustomControl::DrawSkinRectImage(TBitmap* B, const TspDataSkinCustomControl& Record, const RECT& SkinRect,
+                                             int X, int Y, int W, int H)
+{
+    const TspSkinData* Skin = SkinData();
+    const TspSkinPicture* Picture = Skin ? Skin->Picture(Record.PictureIndex) : nullptr;
+    if (!Picture || IsEmptyRect(SkinRect) || W <= 0 || H <= 0)
+        return false;
+    // The builder reads "skinrect"; a state picture (active, pressed...) has the same geometry.
+    TspDataSkinCustomControl State(Record.IDName);
+    CopyNinePartGeometry(State, Record);
+    State.SkinRect = SkinRect;
+    TspSkinPicture Image;
+    CreateSkinControlImage(State, *Picture, W, H, Image);
+    DrawPicture(B->Canvas(), TRect(X, Y, X + W, Y + H), Image);
+    return true;
+}
+
+void TspSkinCustomControl::ApplyCaptionFont(TCanvas* Canvas, const String& Name, int Height, TspFontStyles Style,
+                                            int Color)
+{
+    if (Skinned() && FUseSkinFont)
+        AssignSkinFont(Canvas->Font(), Name, Height, Style, Color);
+    else
+        Canvas->SetFont(FDefaultFont.get());
+}
+
+void TspSkinCustomControl::CreateControlDefaultImage(TBitmap* B)
+{
+    B->Canvas()->Brush()->SetColor(clBtnFace);
+    B->Canvas()->FillRect(TRect(0, 0, B->Width(), B->Height()));
+}
+
+void TspSkinCustomControl::CreateControlSkinImage(TBitmap* B)
+{
+    FillBackground(B);
+    if (const auto* Record = SkinRecordAs<TspDataSkinCustomControl>())
+        DrawSkinRectImage(B, *Record, Record->SkinRect, 0, 0, B->Width(), B->Height());
+}
+
+void TspSkinCustomControl::Paint()
+{
+    if (Width() <= 0 || Height() <= 0)
+        return;
+    TBitmap B(Width(), Height());
+    if (Skinned())
+        CreateControlSkinImage(&B);
+    else
+        CreateControlDefaultImage(&B);
+    if (FAlphaBlend && FAlphaBlendValue < 255)
+    {
+        // The control's picture mixed over what lies behind it.
+        TBitmap Back(Width(), Height());
+        FillBackground(&Back);
+        const int A = FAlphaBlendValue;
+        for (int Y = 0; Y < Height(); ++Y)
+        {
+            auto* Dst = static_cast<std::uint8_t*>(B.ScanLine(Y));
+            const auto* Src = static_cast<const std::uint8_t*>(Back.ScanLine(Y));
+            for (int I = 0; I < Width() * 4; ++I)
+                Dst[I] = static_cast<std::uint8_t>((Dst[I] * A + Src[I] * (255 - A)) / 255);
+        }
+    }
+    Canvas()->Draw(0, 0, &B);
+}

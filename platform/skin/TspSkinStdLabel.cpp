@@ -1,0 +1,87 @@
+#include "skin/TspSkinStdLabel.h"
+
+#include "skin/SkinDraw.h"
+#include "skin/TspDataSkinStdLabelControl.h"
+#include "skin/TspSkinData.h"
+#include "vcl/TFont.h"
+
+TspSkinStdLabel::TspSkinStdLabel(TComponent* AOwner)
+    : TLabel(AOwner),
+      FSkinLink(
+          this, [this] { FIndex = -1; }, [this] { ChangeSkinData(); }),
+      FDefaultFont(std::make_unique<TFont>())
+{
+    SetTransparent(true);
+    FDefaultFont->Assign(Font());
+}
+
+TspSkinStdLabel::~TspSkinStdLabel() = default;
+
+void TspSkinStdLabel::SetSkinData(TspSkinData* Value)
+{
+    FSkinLink.SetSkinData(Value);
+}
+
+void TspSkinStdLabel::SetSkinDataName(const String& Value)
+{
+    if (Value == FSkinDataName)
+        return;
+    FSkinDataName = Value;
+    ChangeSkinData();
+}
+
+void TspSkinStdLabel::SetUseSkinFont(bool Value)
+{
+    FUseSkinFont = Value;
+    ApplyFont();
+}
+
+void TspSkinStdLabel::SetDefaultFont(TFont* Value)
+{
+    FDefaultFont->Assign(Value);
+    ApplyFont();
+}
+
+TspDataSkinStdLabelControl* TspSkinStdLabel::SkinRecord() const
+{
+    TspSkinData* Skin = SkinData();
+    if (!Skin || Skin->Empty() || FIndex < 0 || FIndex >= Skin->CtrlCount())
+        return nullptr;
+    return dynamic_cast<TspDataSkinStdLabelControl*>(Skin->CtrlList(FIndex));
+}
+
+void TspSkinStdLabel::GetSkinData()
+{
+    FIndex = -1;
+    TspSkinData* Skin = SkinData();
+    if (!Skin || Skin->Empty())
+        return;
+    const int Index = Skin->GetControlIndex(FSkinDataName);
+    if (Index >= 0 && dynamic_cast<TspDataSkinStdLabelControl*>(Skin->CtrlList(Index)))
+        FIndex = Index;
+}
+
+void TspSkinStdLabel::ApplyFont()
+{
+    if (ComponentState().Contains(csDestroying))
+        return;
+    const TspDataSkinStdLabelControl* Record = SkinRecord();
+    if (Record && FUseSkinFont)
+        skin_draw::AssignSkinFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
+                                  Record->FontColor);
+    else
+        Font()->Assign(FDefaultFont.get());
+    Invalidate();
+}
+
+void TspSkinStdLabel::ChangeSkinData()
+{
+    GetSkinData();
+    ApplyFont();
+}
+
+void TspSkinStdLabel::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TLabel::Notification(AComponent, Operation);
+    FSkinLink.Notification(AComponent, Operation);
+}
