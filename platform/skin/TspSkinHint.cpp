@@ -1,10 +1,9 @@
 #include "skin/TspSkinHint.h"
 
-#include "skin/TspSkinData.h"
 #include "skin/TspSkinHintWindow.h"
 #include "vcl/TApplication.h"
 
-TspSkinHint::TspSkinHint(TComponent* AOwner) : TComponent(AOwner)
+TspSkinHint::TspSkinHint(TComponent* AOwner) : TspSkinComponent(AOwner)
 {
     Install();
 }
@@ -12,22 +11,6 @@ TspSkinHint::TspSkinHint(TComponent* AOwner) : TComponent(AOwner)
 TspSkinHint::~TspSkinHint()
 {
     Uninstall();
-    if (FSkinData)
-        FSkinData->RemoveFreeNotification(this);
-}
-
-void TspSkinHint::SetSkinData(TspSkinData* Value)
-{
-    if (FSkinData == Value)
-        return;
-    if (FSkinData)
-        FSkinData->RemoveFreeNotification(this);
-    FSkinData = Value;
-    if (FSkinData)
-        FSkinData->FreeNotification(this);
-    // A hint showing now was drawn from the old skin.
-    if (FInstalled && Application)
-        Application->CancelHint();
 }
 
 void TspSkinHint::SetActive(bool Value)
@@ -58,13 +41,8 @@ void TspSkinHint::Uninstall()
         Application->SetHintWindowClass(nullptr);
 }
 
-void TspSkinHint::Notification(TComponent* AComponent, TOperation Operation)
+void TspSkinHint::ChangeSkinData()
 {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSkinData)
-    {
-        FSkinData = nullptr;
-        if (FInstalled && Application)
-            Application->CancelHint();
-    }
+    if (FInstalled && Application && !ComponentState().Contains(csDestroying))
+        Application->CancelHint();
 }

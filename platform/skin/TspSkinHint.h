@@ -4,29 +4,24 @@
 // colour, font). Without a skin, or when the skin has no hint object, hints look as usual.
 // Freeing the component (or clearing Active) gives the application its plain hint window back.
 
-#include "vcl/TComponent.h"
+#include "skin/TspSkinComponent.h"
 
-class TspSkinData;
-
-class TspSkinHint : public TComponent
+class TspSkinHint : public TspSkinComponent
 {
 public:
     explicit TspSkinHint(TComponent* AOwner);
     ~TspSkinHint() override;
 
-    TspSkinData* SkinData() const { return FSkinData; }
-    void SetSkinData(TspSkinData* Value);
     bool Active() const { return FActive; }
     void SetActive(bool Value);
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // A hint showing now was drawn from the old skin: it is taken down.
+    void ChangeSkinData() override;
 
 private:
     void Install();
     void Uninstall();
 
-    TspSkinData* FSkinData = nullptr;
     bool FActive = true;
     bool FInstalled = false;
 };

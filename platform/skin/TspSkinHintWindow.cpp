@@ -24,7 +24,7 @@ TspDataSkinHint* TspSkinHintWindow::HintRecord() const
 const TspSkinPicture* TspSkinHintWindow::RecordPicture() const
 {
     TspDataSkinHint* Record = HintRecord();
-    if (!Record || skin_ctl::IsNullRect(Record->SkinRect))
+    if (!Record || skin_draw::IsEmptyRect(Record->SkinRect))
         return nullptr;
     return skin_ctl::RecordPicture(FHint->SkinData(), Record->PictureIndex);
 }
@@ -35,7 +35,7 @@ TRect TspSkinHintWindow::TextRect(const TRect& Client) const
 {
     TspDataSkinHint* Record = HintRecord();
     int L = 4, T = 2, R = 4, B = 2;
-    if (Record && RecordPicture() && !skin_ctl::IsNullRect(Record->ClRect))
+    if (Record && RecordPicture() && !skin_draw::IsEmptyRect(Record->ClRect))
     {
         const int W = Record->SkinRect.right - Record->SkinRect.left;
         const int H = Record->SkinRect.bottom - Record->SkinRect.top;
@@ -52,7 +52,7 @@ TRect TspSkinHintWindow::CalcHintRect(int MaxWidth, const String& AHint)
     TspDataSkinHint* Record = HintRecord();
     if (!Record)
         return THintWindow::CalcHintRect(MaxWidth, AHint);
-    skin_ctl::AssignRecordFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
+    skin_draw::AssignSkinFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
     const TRect Plain = THintWindow::CalcHintRect(MaxWidth, AHint);
     // The plain rectangle holds the text with 4 x 2 of margin; the frame takes the rest.
     const TRect Margins = TextRect(TRect(0, 0, 0, 0));
@@ -73,14 +73,14 @@ void TspSkinHintWindow::Paint()
     C->Brush()->SetColor(static_cast<TColor>(Record->BGColor));
     C->FillRect(R);
     if (const TspSkinPicture* Picture = RecordPicture())
-        skin_ctl::DrawControlImage(C, *Record, *Picture, R);
+        skin_ctl::DrawControlImageFrom(C, *Record, *Picture, Record->SkinRect, R);
     else
     {
         C->Brush()->SetColor(clBlack);
         C->FrameRect(R);
     }
     C->Brush()->SetStyle(bsClear);
-    skin_ctl::AssignRecordFont(C->Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
+    skin_draw::AssignSkinFont(C->Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
                                 Record->FontColor);
     TRect TextR = TextRect(R);
     C->TextRect(TextR, Caption(), TTextFormat{tfWordBreak});

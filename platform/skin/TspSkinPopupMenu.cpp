@@ -4,37 +4,28 @@
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinPopupWindow.h"
 
-TspSkinPopupMenu::TspSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner)
+// The menu reads its skin only while it shows, so skin changes need no handling.
+TspSkinPopupMenu::TspSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner), FSkinLink(this, nullptr, nullptr)
 {
 }
 
-TspSkinPopupMenu::~TspSkinPopupMenu()
-{
-    if (FSkinData)
-        FSkinData->RemoveFreeNotification(this);
-}
+TspSkinPopupMenu::~TspSkinPopupMenu() = default;
 
 void TspSkinPopupMenu::SetSkinData(TspSkinData* Value)
 {
-    if (FSkinData == Value)
-        return;
-    if (FSkinData)
-        FSkinData->RemoveFreeNotification(this);
-    FSkinData = Value;
-    if (FSkinData)
-        FSkinData->FreeNotification(this);
+    FSkinLink.SetSkinData(Value);
 }
 
 std::unique_ptr<TPopupMenuWindow> TspSkinPopupMenu::CreatePopupWindow(TMenuItem* AItems, TCustomImageList* AImages)
 {
-    if (!FSkinData || FSkinData->Empty() || !FSkinData->MenuItem())
+    TspSkinData* Skin = SkinData();
+    if (!Skin || Skin->Empty() || !Skin->MenuItem())
         return TPopupMenu::CreatePopupWindow(AItems, AImages);
-    return std::make_unique<TspSkinPopupWindow>(AItems, AImages, FSkinData);
+    return std::make_unique<TspSkinPopupWindow>(AItems, AImages, Skin);
 }
 
 void TspSkinPopupMenu::Notification(TComponent* AComponent, TOperation Operation)
 {
     TPopupMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSkinData)
-        FSkinData = nullptr;
+    FSkinLink.Notification(AComponent, Operation);
 }

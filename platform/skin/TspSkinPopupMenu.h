@@ -4,6 +4,7 @@
 // check, radio and submenu marks, fonts and item height). Without a skin, or when the skin lacks
 // those objects, it is a plain popup menu. Keys and mouse work as in any popup menu.
 
+#include "skin/TspSkinDataLink.h"
 #include "vcl/TPopupMenu.h"
 
 class TspSkinData;
@@ -14,7 +15,7 @@ public:
     explicit TspSkinPopupMenu(TComponent* AOwner);
     ~TspSkinPopupMenu() override;
 
-    TspSkinData* SkinData() const { return FSkinData; }
+    TspSkinData* SkinData() const { return FSkinLink.SkinData(); }
     void SetSkinData(TspSkinData* Value);
 
 protected:
@@ -22,5 +23,5 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    TspSkinData* FSkinData = nullptr;
+    TspSkinDataLink FSkinLink;
 };

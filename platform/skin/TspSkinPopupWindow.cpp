@@ -24,7 +24,7 @@ int ItemHeightOf(const TspSkinData* SkinData)
 int LineHeightOf(const TspSkinData* SkinData)
 {
     const TspDataSkinMenuItem* Record = SkinData->MenuItem();
-    if (Record && !skin_ctl::IsNullRect(Record->DividerRect))
+    if (Record && !skin_draw::IsEmptyRect(Record->DividerRect))
         return std::max(3, static_cast<int>(Record->DividerRect.bottom - Record->DividerRect.top));
     return 7;
 }
@@ -58,8 +58,8 @@ void TspSkinPopupWindow::Paint()
     C->Brush()->SetColor(static_cast<TColor>(Frame ? Frame->BGColor : FSkinData->SkinColors().cWindow));
     C->FillRect(Client);
     const TspSkinPicture* FramePicture = Frame ? skin_ctl::RecordPicture(FSkinData, Frame->PictureIndex) : nullptr;
-    if (FramePicture && !skin_ctl::IsNullRect(Frame->SkinRect))
-        skin_ctl::DrawControlImage(C, *Frame, *FramePicture, Client);
+    if (FramePicture && !skin_draw::IsEmptyRect(Frame->SkinRect))
+        skin_ctl::DrawControlImageFrom(C, *Frame, *FramePicture, Frame->SkinRect, Client);
     else
     {
         C->Brush()->SetColor(static_cast<TColor>(FSkinData->SkinColors().cBtnShadow));
@@ -74,7 +74,7 @@ void TspSkinPopupWindow::Paint()
         const TRect R = ItemRect(static_cast<int>(I));
         if (MenuItem->IsLine())
         {
-            if (Picture && !skin_ctl::IsNullRect(Item->DividerRect))
+            if (Picture && !skin_draw::IsEmptyRect(Item->DividerRect))
                 skin_ctl::DrawPart(C, *Picture, Item->DividerRect, R);
             else
             {
@@ -86,7 +86,7 @@ void TspSkinPopupWindow::Paint()
         }
         const bool Active = static_cast<int>(I) == Selected() && MenuItem->Enabled();
         const RECT& Look = Active ? Item->ActiveSkinRect : Item->SkinRect;
-        if (Picture && !skin_ctl::IsNullRect(Look))
+        if (Picture && !skin_draw::IsEmptyRect(Look))
             skin_ctl::DrawControlImageFrom(C, *Item, *Picture, Look, R);
         else if (Active)
         {
@@ -94,7 +94,7 @@ void TspSkinPopupWindow::Paint()
             C->FillRect(R);
         }
         const int Color = !MenuItem->Enabled() ? Item->UnEnabledFontColor : Active ? Item->ActiveFontColor : Item->FontColor;
-        skin_ctl::AssignRecordFont(C->Font(), Item->FontName, Item->FontHeight, Item->FontStyle, Color);
+        skin_draw::AssignSkinFont(C->Font(), Item->FontName, Item->FontHeight, Item->FontStyle, Color);
         C->Brush()->SetStyle(bsClear);
         const int TextTop = R.top + (R.Height() - C->TextHeight("Wg")) / 2;
         if (Images() && MenuItem->ImageIndex() >= 0 && MenuItem->ImageIndex() < Images()->Count())
@@ -104,7 +104,7 @@ void TspSkinPopupWindow::Paint()
         {
             const RECT& Mark = MenuItem->RadioItem() ? Item->RadioImageRect : Item->CheckImageRect;
             const int W = Mark.right - Mark.left, H = Mark.bottom - Mark.top;
-            if (Picture && !skin_ctl::IsNullRect(Mark))
+            if (Picture && !skin_draw::IsEmptyRect(Mark))
                 skin_ctl::DrawPart(C, *Picture, Mark,
                                     TRect(R.left + (GutterWidth - W) / 2, R.top + (R.Height() - H) / 2,
                                           R.left + (GutterWidth - W) / 2 + W, R.top + (R.Height() - H) / 2 + H));
@@ -119,7 +119,7 @@ void TspSkinPopupWindow::Paint()
         {
             const RECT& Arrow = Item->ArrowImageRect;
             const int W = Arrow.right - Arrow.left, H = Arrow.bottom - Arrow.top;
-            if (Picture && !skin_ctl::IsNullRect(Arrow))
+            if (Picture && !skin_draw::IsEmptyRect(Arrow))
                 skin_ctl::DrawPart(C, *Picture, Arrow,
                                     TRect(R.right - 4 - W, R.top + (R.Height() - H) / 2, R.right - 4,
                                           R.top + (R.Height() - H) / 2 + H));
