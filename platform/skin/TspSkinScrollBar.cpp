@@ -1,6 +1,7 @@
 #include "skin/TspSkinScrollBar.h"
 
 #include "skin/SkinControlDraw.h"
+#include "skin/SkinScrollBarDraw.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 
@@ -66,38 +67,16 @@ void TspSkinScrollBar::PaintSkin(TCanvas* C, const TspDataSkinScrollBarControl& 
     const int W = Width(), Ht = Height();
     C->Brush()->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnFace));
     C->FillRect(TRect(0, 0, W, Ht));
-    skin_ctl::DrawControlImageFrom(C, Record, Picture, Record.SkinRect, TRect(0, 0, W, Ht));
-
     const int Bs = ButtonSize();
-    const TRect First = H ? TRect(0, 0, Bs, Ht) : TRect(0, 0, W, Bs);
-    const TRect Last = H ? TRect(W - Bs, 0, W, Ht) : TRect(0, Ht - Bs, W, Ht);
-    auto Look = [](const RECT& Normal, const RECT& Down, bool Pressed) -> const RECT& {
-        return Pressed && !IsEmptyRect(Down) ? Down : Normal;
-    };
-    skin_ctl::DrawPart(C, Picture, Look(Record.UpButtonRect, Record.DownUpButtonRect, FPressedButton < 0), First);
-    skin_ctl::DrawPart(C, Picture, Look(Record.DownButtonRect, Record.DownDownButtonRect, FPressedButton > 0), Last);
-
-    if (!Enabled() || Max() <= Min())
-        return;
-    const TRect Thumb = ThumbRect();
-    const RECT& Src = Look(Record.ThumbRect, Record.DownThumbRect, Dragging());
-    if (IsEmptyRect(Src) || Thumb.Width() <= 0 || Thumb.Height() <= 0)
-        return;
-    // The thumb's two ends (the offsets along the bar) keep their size; the middle stretches.
-    const int SrcLen = H ? RectWidth(Src) : RectHeight(Src);
-    const int DstLen = H ? Thumb.Width() : Thumb.Height();
-    int O1 = std::max(0, Record.ThumbOffset1), O2 = std::max(0, Record.ThumbOffset2);
-    if (O1 + O2 >= SrcLen || O1 + O2 >= DstLen)
-        O1 = O2 = 0;
-    auto SrcPart = [&](int From, int To) {
-        return H ? RECT{Src.left + From, Src.top, Src.left + To, Src.bottom}
-                 : RECT{Src.left, Src.top + From, Src.right, Src.top + To};
-    };
-    auto DstPart = [&](int From, int To) {
-        return H ? TRect(Thumb.left + From, Thumb.top, Thumb.left + To, Thumb.bottom)
-                 : TRect(Thumb.left, Thumb.top + From, Thumb.right, Thumb.top + To);
-    };
-    skin_ctl::DrawPart(C, Picture, SrcPart(0, O1), DstPart(0, O1));
-    skin_ctl::DrawPart(C, Picture, SrcPart(O1, SrcLen - O2), DstPart(O1, DstLen - O2));
-    skin_ctl::DrawPart(C, Picture, SrcPart(SrcLen - O2, SrcLen), DstPart(DstLen - O2, DstLen));
+    skin_ctl::TScrollBarParts Parts;
+    Parts.Horizontal = H;
+    Parts.Bar = TRect(0, 0, W, Ht);
+    Parts.First = H ? TRect(0, 0, Bs, Ht) : TRect(0, 0, W, Bs);
+    Parts.Last = H ? TRect(W - Bs, 0, W, Ht) : TRect(0, Ht - Bs, W, Ht);
+    // A disabled bar or one without a range shows no thumb.
+    if (Enabled() && Max() > Min())
+        Parts.Thumb = ThumbRect();
+    Parts.PressedButton = FPressedButton;
+    Parts.ThumbPressed = Dragging();
+    skin_ctl::PaintSkinScrollBar(C, Record, Picture, Parts);
 }
