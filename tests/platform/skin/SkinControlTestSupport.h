@@ -16,12 +16,13 @@ namespace ctl_tests
 inline constexpr std::uint32_t BlockColors[8] = {0x0000C000, 0x00C00000, 0x000000C0, 0x0000C0C0,
                                                  0x00C000C0, 0x00C0C000, 0x00404040, 0x00808080};
 
-inline TspSkinPicture BlockPicture()
+// Tint changes every block's colour, so that a second skin tells itself apart.
+inline TspSkinPicture BlockPicture(std::uint32_t Tint = 0)
 {
     TspSkinPicture P(64, 32);
     for (int I = 0; I < 8; ++I)
     {
-        const std::uint32_t C = BlockColors[I];
+        const std::uint32_t C = BlockColors[I] ^ Tint;
         const std::uint32_t Argb = 0xFF000000u | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
         for (int Y = 0; Y < 16; ++Y)
             for (int X = 0; X < 16; ++X)
@@ -37,10 +38,10 @@ inline String BlockRect(int I)
     return std::to_string(L) + "," + std::to_string(T) + "," + std::to_string(L + 16) + "," + std::to_string(T + 16);
 }
 
-inline std::unique_ptr<TspSkinData> MakeSkin(const String& Text)
+inline std::unique_ptr<TspSkinData> MakeSkin(const String& Text, std::uint32_t Tint = 0)
 {
     TspCompressedStoredSkin Stored(nullptr);
-    Stored.SetSkin(Text, {BlockPicture()});
+    Stored.SetSkin(Text, {BlockPicture(Tint)});
     auto Skin = std::make_unique<TspSkinData>(nullptr);
     Skin->LoadCompressedStoredSkin(&Stored);
     return Skin;
