@@ -45,7 +45,7 @@ String NinePart(int BlockIndex)
 
 // Arrow buttons 12 pixels long (parts of blocks 1 and 2), thumb block 3 (pressed: 4), bar block 6.
 const String ScrollBarKeys = NinePart(6) + "upbuttonrect=16,0,28,16\ndownbuttonrect=32,0,44,16\n"
-                                           "downupbuttonrect=64,16,76,32\nthumbrect=" +
+                                           "downupbuttonrect=0,16,12,32\nthumbrect=" +
                              BlockRect(3) + "\ndownthumbrect=" + BlockRect(4) + "\n";
 
 const String ControlsSkin =
@@ -160,4 +160,141 @@ TEST(SkinControls, EachControlDrawsFromItsRecordAndPlainlyWithout)
         const TColor Plain = FormFixture::Pixel(F.Form(), Control, C.X, C.Y);
         EXPECT_FALSE(Near(Plain, Block(C.ExpectedBlock))) << std::hex << Plain;
     }
+}
+
+TEST(SkinControls, ScrollBarHitsFollowTheSkinnedButtonsAndKeysStillWork)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* Bar = Make<TspSkinScrollBar>(F.Form(), Skin.get(), 10, 10, 200, 16);
+    Bar->SetParams(50, 0, 100);
+    Bar->SetLargeChange(10);
+    int Changes = 0;
+    Bar->OnChange = [&Changes](TObject*) { ++Changes; };
+    F.Show();
+    // The skin's arrow buttons are 12 pixels long: x = 13 lies on the track before the thumb,
+    // where a plain bar would still have its arrow button.
+    FormFixture::Click(Bar, 13, 8);
+    EXPECT_EQ(Bar->Position(), 40);
+    FormFixture::Click(Bar, 5, 8);
+    EXPECT_EQ(Bar->Position(), 39);
+    FormFixture::Click(Bar, 195, 8);
+    EXPECT_EQ(Bar->Position(), 40);
+    EXPECT_EQ(Changes, 3);
+
+    // While the first arrow is held it shows its pressed picture (block 4), then the normal one.
+    const TPoint P = Bar->ClientToScreen(TPoint(5, 8));
+    WinInput::InjectMouseMove(P.x, P.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Bar, 5, 8), Block(4)));
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Bar, 5, 8), Block(1)));
+
+    Bar->SetFocus();
+    FormFixture::Key(VK_RIGHT);
+    EXPECT_EQ(Bar->Position(), 40); // 39 after the held click, one step right
+    FormFixture::Key(VK_END);
+    EXPECT_EQ(Bar->Position(), 100);
+}
+
+TEST(SkinControls, UpDownAndSpinEditStepAndShowTheHeldButton)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* UpDown = Make<TspSkinUpDown>(F.Form(), Skin.get(), 10, 10, 16, 30);
+    auto* Spin = Make<TspSkinSpinEdit>(F.Form(), Skin.get(), 40, 10, 80, 24);
+    Spin->SetMaxValue(1000);
+    Spin->SetValue(5);
+    F.Show();
+    const TPoint P = UpDown->ClientToScreen(TPoint(8, 3));
+    WinInput::InjectMouseMove(P.x, P.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    FormFixture::Pump();
+    EXPECT_EQ(UpDown->Position(), 1);
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(4)));
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(1)));
+
+    FormFixture::Click(Spin, 77, 3);
+    EXPECT_DOUBLE_EQ(Spin->Value(), 6);
+    FormFixture::Click(Spin, 77, 21);
+    FormFixture::Click(Spin, 77, 21);
+    EXPECT_DOUBLE_EQ(Spin->Value(), 4);
+}
+
+TEST(SkinControls, ComboBoxKeysAndDropDownWithTheSkin)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* Combo = Make<TspSkinComboBox>(F.Form(), Skin.get(), 10, 10, 120, 24);
+    Combo->SetStyle(csDropDownList);
+    for (const char* Item : {"One", "Two", "Three"})
+        Combo->Items()->Add(Item);
+    Combo->SetItemIndex(0);
+    int Changes = 0;
+    Combo->OnChange = [&Changes](TObject*) { ++Changes; };
+    F.Show();
+    Combo->SetFocus();
+    FormFixture::Key(VK_DOWN);
+    EXPECT_EQ(Combo->ItemIndex(), 1);
+    EXPECT_EQ(Combo->Text(), "Two");
+    EXPECT_EQ(Changes, 1);
+    FormFixture::Key(VK_F4);
+    ASSERT_TRUE(Combo->DroppedDown());
+    FormFixture::Pump();
+    // The button shows its pressed picture while the list is down.
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Combo, 117, 12), Block(3)));
+    FormFixture::Key(VK_DOWN);
+    FormFixture::Key(VK_RETURN);
+    EXPECT_FALSE(Combo->DroppedDown());
+    EXPECT_EQ(Combo->ItemIndex(), 2);
+}
+
+TEST(SkinControls, SkinSwitchRepaintsAndFreeingOrderIsSafe)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* Focus = Make<TspSkinEdit>(F.Form(), nullptr, 10, 50, 50, 24);
+    auto* Edit = Make<TspSkinEdit>(F.Form(), Skin.get(), 10, 10, 100, 24);
+    auto* List = Make<TspSkinListView>(F.Form(), Skin.get(), 10, 80, 150, 100);
+    List->SetViewStyle(vsReport);
+    List->Columns()->Add()->SetWidth(100);
+    for (int I = 0; I < 30; ++I)
+        List->Items()->Add()->SetCaption("Item " + std::to_string(I));
+    F.Show();
+    Focus->SetFocus();
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), Block(0)));
+    // The list's vertical scroll bar comes from its own scroll-bar record: lower arrow block 2.
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 146, 96), Block(2)));
+
+    // Another skin loaded into the same skin data: every control follows at once.
+    const std::uint32_t Tint = 0x3F3F3F;
+    {
+        TspCompressedStoredSkin Stored(nullptr);
+        Stored.SetSkin(ControlsSkin, {ctl_tests::BlockPicture(Tint)});
+        Skin->LoadCompressedStoredSkin(&Stored);
+    }
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), static_cast<TColor>(BlockColors[0] ^ Tint)));
+
+    // A control freed first leaves the skin's listeners; the next change reaches only the living.
+    delete List;
+    {
+        TspCompressedStoredSkin Stored(nullptr);
+        Stored.SetSkin(ControlsSkin, {ctl_tests::BlockPicture()});
+        Skin->LoadCompressedStoredSkin(&Stored);
+    }
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), Block(0)));
+
+    // The skin freed before the controls: they forget it and draw plainly.
+    Skin.reset();
+    EXPECT_EQ(Edit->SkinData(), nullptr);
+    Edit->Invalidate();
+    FormFixture::Pump();
+    EXPECT_FALSE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), Block(0)));
 }
