@@ -34,6 +34,8 @@ TspDynamicSkinForm::TspDynamicSkinForm(TComponent* AOwner) : TspSkinComponent(AO
         return;
     FOldWindowProc = FForm->WindowProc();
     FForm->SetWindowProc(Bind(this, &TspDynamicSkinForm::FormWndProc));
+    if (!FForm->OnShortCut)
+        FForm->OnShortCut = Bind(this, &TspDynamicSkinForm::FormShortCut);
     MakeButtons();
 }
 
@@ -43,8 +45,18 @@ TspDynamicSkinForm::~TspDynamicSkinForm()
     if (FForm && !FForm->ComponentState().Contains(csDestroying))
     {
         FForm->SetWindowProc(FOldWindowProc);
+        if (FForm->OnShortCut == Bind(this, &TspDynamicSkinForm::FormShortCut))
+            FForm->OnShortCut = nullptr;
         FForm->SetCustomFrame(false);
+        if (FFormColorSaved)
+            FForm->SetColor(FFormColor);
     }
+}
+
+void TspDynamicSkinForm::FormShortCut(TMessage& Msg, bool& Handled)
+{
+    if (OnShortCut)
+        OnShortCut(Msg, Handled);
 }
 
 void TspDynamicSkinForm::MakeSystemMenu()
@@ -271,6 +283,19 @@ void TspDynamicSkinForm::UpdateFrame()
     if (!FForm || ComponentState().Contains(csDestroying) || FForm->ComponentState().Contains(csDestroying))
         return;
     const TspDataSkinFormFrame* F = Frame();
+    // The client area takes the skin's face colour while the frame is skinned.
+    if (F && !FFormColorSaved)
+    {
+        FFormColor = FForm->Color();
+        FFormColorSaved = true;
+    }
+    if (F)
+        FForm->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnFace));
+    else if (FFormColorSaved)
+    {
+        FForm->SetColor(FFormColor);
+        FFormColorSaved = false;
+    }
     FForm->SetCustomFrame(F != nullptr, FrameInsets());
     const int MinW = std::max(FMinWidth, F ? F->MinWidth : 0);
     const int MinH = std::max(FMinHeight, F ? F->MinHeight : 0);

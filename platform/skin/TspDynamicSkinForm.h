@@ -6,7 +6,7 @@
 // skin's own minimum), maximized and restored, and shows a system menu whose items carry the
 // names "DSF_RESTOREITEM", "DSF_MINITEM", "DSF_MAXITEM" and "DSF_CLOSEITEM". Changing SkinData
 // re-skins the live form and moves the form's skinned controls that used the old skin to the
-// new one. Without a skin (or a skin without a form frame) the form keeps its own frame.
+// new one. While skinned, the form's colour is the skin's face colour. Without a skin (or a skin without a form frame) the form keeps its own frame.
 //
 // The component hooks the form's WindowProc and gives it back when freed.
 
@@ -83,12 +83,16 @@ public:
     TNotifyEvent OnMinimize;
     TNotifyEvent OnRestore;
     TNotifyEvent OnSkinMenuOpen;
+    // A key pressed in the form before its shortcuts are looked up (the skin form takes the form's
+    // OnShortCut while the form has no handler of its own).
+    TShortCutEvent OnShortCut;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void FormWndProc(TMessage& Message);
+    void FormShortCut(TMessage& Msg, bool& Handled);
     void CallOldProc(TMessage& Message);
     TspDataSkinFormFrame* Frame() const;
     void UpdateFrame();
@@ -114,4 +118,6 @@ private:
     std::vector<std::unique_ptr<TspSkinStdButtonObject>> FButtons;
     TspSkinStdButtonObject* FDownButton = nullptr;
     TPopupMenu* FSystemMenu = nullptr;
+    TColor FFormColor = clBtnFace;
+    bool FFormColorSaved = false;
 };

@@ -103,6 +103,9 @@ void TspSkinCustomControl::ChangeSkinData()
 
 TColor TspSkinCustomControl::ParentBackground() const
 {
+    // On a skinned container the skin's face colour is what its client picture shows.
+    if (const auto* Container = dynamic_cast<const TspSkinCustomControl*>(Parent()); Container && Container->Skinned())
+        return static_cast<TColor>(Container->SkinData()->SkinColors().cBtnFace);
     if (Parent())
         return Parent()->Color();
     return Color();

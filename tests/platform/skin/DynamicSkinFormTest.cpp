@@ -64,7 +64,8 @@ TEST(DynamicSkinForm, FrameCaptionAndClientComeFromTheSkin)
     EXPECT_EQ(WindowAt(F, 298, 198), FrameColor);
     EXPECT_EQ(WindowAt(F, 1, 100), FrameColor);
     EXPECT_EQ(WindowAt(F, 150, 3), CaptionColor);
-    EXPECT_EQ(WindowAt(F, 150, 120), 0xFFFFFF);
+    const auto Face = static_cast<std::uint32_t>(F.Skin->SkinColors().cBtnFace);
+    EXPECT_EQ(WindowAt(F, 150, 120), ((Face & 0xFF) << 16) | (Face & 0xFF00) | ((Face >> 16) & 0xFF));
     EXPECT_EQ(WindowAt(F, 6, 22), ButtonNormal);
     // The close button at the caption's right end (buttons offset 4 inside the border).
     TspSkinStdButtonObject* Close = SkinForm->FindButton(cmClose);
@@ -76,6 +77,7 @@ TEST(DynamicSkinForm, FrameCaptionAndClientComeFromTheSkin)
     SkinForm->SetSkinData(nullptr);
     EXPECT_FALSE(F.Form->CustomFrame());
     EXPECT_EQ(F.Form->ClientOffset(), TPoint(0, 0));
+    EXPECT_EQ(F.Form->Color(), clWhite);
 }
 
 TEST(DynamicSkinForm, CaptionButtonsActOnReleaseAndCanBeReplaced)
@@ -161,4 +163,33 @@ TEST(DynamicSkinForm, ChangingTheSkinOnALiveFormMovesItsControlsToTheNewSkin)
     // The other skin goes before the form: everything falls back to the plain look safely.
     SkinForm->SetSkinData(nullptr);
     B->SetSkinData(nullptr);
+}
+
+TEST(DynamicSkinForm, KeysReachItsShortCutEventBeforeTheFormsShortcuts)
+{
+    SkinFixture F;
+    auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
+    SkinForm->SetSkinData(F.Skin.get());
+    auto* B = new TspSkinButton(F.Form.get());
+    B->SetParent(F.Form.get());
+    B->SetSkinData(F.Skin.get());
+    int Escapes = 0;
+    SkinForm->OnShortCut = [&](TMessage& Msg, bool& Handled) {
+        if (Msg.WParam == VK_ESCAPE)
+        {
+            ++Escapes;
+            Handled = true;
+        }
+    };
+    F.Show();
+    B->SetFocus();
+    Pump();
+    WinInput::InjectKey(VK_ESCAPE, true);
+    WinInput::InjectKey(VK_ESCAPE, false);
+    Pump();
+    EXPECT_EQ(Escapes, 1);
+    // Freed, the skin form gives the form's shortcut event back.
+    delete SkinForm;
+    EXPECT_FALSE(F.Form->OnShortCut);
+    EXPECT_FALSE(F.Form->CustomFrame());
 }

@@ -1,0 +1,230 @@
+#include "core/AppWindowTargets.h"
+
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "devices/CHestanWrapper.h"
+#include "devices/TfrmSettings.h"
+#include "vcl/TApplication.h"
+#include "vcl/TPageControl.h"
+#include "vcl/TSpeedButton.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+#include "windows/TfrmSnapshots.h"
+
+#if __has_include("core/TFormMessageDlg.h")
+#include "core/TFormMessageDlg.h"
+#else
+#include "vcl/TDialogMessageForm.h"
+#endif
+
+TfrmSettings* frmSettings = nullptr;
+
+TCustomForm* TAppWindowTargets::PanelForm(TAppPanel Panel)
+{
+    switch (Panel)
+    {
+    case TAppPanel::Screen:
+        return frmScreen;
+    case TAppPanel::Control:
+        return frmControl;
+    case TAppPanel::Favorites:
+        return frmFavorites;
+    case TAppPanel::Snapshots:
+        return frmSnapshots;
+    }
+    return nullptr;
+}
+
+void TAppWindowTargets::ToggleFullScreen()
+{
+    frmScreen->ToggleFullScreen();
+}
+
+void TAppWindowTargets::SwitchCompactView()
+{
+    frmScreen->SwitchCompactView();
+}
+
+void TAppWindowTargets::PlayFile(int IndexOrCode, int Mode)
+{
+    frmScreen->PlayFile(IndexOrCode, Mode);
+}
+
+void TAppWindowTargets::PlayAdjacentFile(int Code)
+{
+    frmScreen->PlayAdjacentFile(Code);
+}
+
+void TAppWindowTargets::StopFilePlayback()
+{
+    frmScreen->StopFilePlayback();
+}
+
+void TAppWindowTargets::PauseFilePlayback(bool Notify)
+{
+    frmScreen->PauseFilePlayback(Notify);
+}
+
+void TAppWindowTargets::ResumeFilePlayback(int Index)
+{
+    frmScreen->ResumeFilePlayback(Index);
+}
+
+void TAppWindowTargets::ResetInfoPanel()
+{
+    frmScreen->ResetInfoPanel();
+}
+
+void TAppWindowTargets::SetScreenBarPauseSkin(const String& SkinName)
+{
+    frmScreen->SetScreenBarPauseSkin(SkinName);
+}
+
+void TAppWindowTargets::ToggleMute()
+{
+    frmControl->ToggleMute();
+}
+
+void TAppWindowTargets::StartRecord()
+{
+    frmControl->StartRecord();
+}
+
+void TAppWindowTargets::StopRecord()
+{
+    frmControl->StopRecord();
+}
+
+void TAppWindowTargets::PauseRecord()
+{
+    frmControl->PauseRecord();
+}
+
+void TAppWindowTargets::StartTimeshift(bool StartPaused)
+{
+    frmControl->StartTimeshift(StartPaused);
+}
+
+void TAppWindowTargets::PauseTimeshift()
+{
+    frmControl->PauseTimeshift();
+}
+
+void TAppWindowTargets::StopTimeshift()
+{
+    frmControl->StopTimeshift();
+}
+
+void TAppWindowTargets::ShowFiles()
+{
+    frmControl->OnShowFilesClick(frmControl);
+}
+
+void TAppWindowTargets::ShowScheduler()
+{
+    frmControl->btnSchedulerClick(frmControl->btnScheduler);
+}
+
+void TAppWindowTargets::SetPauseButtonSkin(const String&)
+{
+    // The control panel's pause button is a plain speed button for now: it has no skin picture to
+    // switch, so only the repaint is done.
+    if (frmControl && frmControl->btnPause)
+        frmControl->btnPause->Repaint();
+}
+
+bool TAppWindowTargets::GoToChannel(int Code)
+{
+    return frmFavorites->GoToChannel(Code);
+}
+
+void TAppWindowTargets::SaveChannels()
+{
+    frmFavorites->SaveChannels();
+}
+
+void TAppWindowTargets::FillList(bool RestoreSelection, bool SelectionByData)
+{
+    frmFavorites->FillList(RestoreSelection, SelectionByData);
+}
+
+void TAppWindowTargets::StartSurfing()
+{
+    frmFavorites->StartSurfing();
+}
+
+void TAppWindowTargets::StopSurfing()
+{
+    frmFavorites->StopSurfing();
+}
+
+void TAppWindowTargets::TakeSnapshot()
+{
+    frmSnapshots->TakeSnapshot();
+}
+
+bool TAppWindowTargets::IsTunerStarted()
+{
+    return frmScreen && frmScreen->HestanWrapper() && frmScreen->HestanWrapper()->IsTunerStarted();
+}
+
+int TAppWindowTargets::RunSettingsDialog(int PageIndex)
+{
+    frmSettings = new TfrmSettings(Application->MainForm());
+    if (frmSettings->PageControl)
+        frmSettings->PageControl->SetActivePageIndex(PageIndex);
+    const int Result = frmSettings->ShowModal();
+    if (frmControl)
+        frmControl->Refresh();
+    if (frmFavorites)
+        frmFavorites->Refresh();
+    return Result;
+}
+
+void TAppWindowTargets::TakeSettingsChannels()
+{
+    frmFavorites->SyncWithChannelList(frmSettings->GetChannelList());
+}
+
+void TAppWindowTargets::FreeSettingsDialog()
+{
+    delete frmSettings;
+    frmSettings = nullptr;
+}
+
+bool TAppWindowTargets::ReadFirstStart()
+{
+    return AppDataModule->UserSettings->ReadBool("FirstStart", true);
+}
+
+void TAppWindowTargets::WriteFirstStart(bool Value)
+{
+    AppDataModule->UserSettings->WriteBool("FirstStart", Value);
+}
+
+bool TAppWindowTargets::ConfirmYesNo(const String& Text)
+{
+#if __has_include("core/TFormMessageDlg.h")
+    return ShowMessageDlg(Text, 3, TMsgDlgButtons() << mbYes << mbNo) == mrYes;
+#else
+    // Until the program's own message box is part of the build, the class library's asks.
+    return TDialogMessageForm::Ask("Confirmation", Text, true) == mrYes;
+#endif
+}
+
+void TAppWindowTargets::SaveLayout()
+{
+    AppDataModule->SaveLayout();
+}
+
+void TAppWindowTargets::CloseMainForm()
+{
+    if (Application->MainForm())
+        Application->MainForm()->Close();
+}
+
+void TAppWindowTargets::MinimizeApplication()
+{
+    Application->Minimize();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The running program's targets of the application actions: the four windows, the screen
+// window's tuner wrapper, the settings dialog, the data module's per-user settings and layout,
+// the program's message box and the application object.
+
+#include "core/AppActionTargets.h"
+
+class TfrmSettings;
+
+// The settings dialog while it runs modally; null otherwise.
+extern TfrmSettings* frmSettings;
+
+class TAppWindowTargets : public TAppActionTargets
+{
+public:
+    TCustomForm* PanelForm(TAppPanel Panel) override;
+
+    void ToggleFullScreen() override;
+    void SwitchCompactView() override;
+    void PlayFile(int IndexOrCode, int Mode) override;
+    void PlayAdjacentFile(int Code) override;
+    void StopFilePlayback() override;
+    void PauseFilePlayback(bool Notify) override;
+    void ResumeFilePlayback(int Index) override;
+    void ResetInfoPanel() override;
+    void SetScreenBarPauseSkin(const String& SkinName) override;
+
+    void ToggleMute() override;
+    void StartRecord() override;
+    void StopRecord() override;
+    void PauseRecord() override;
+    void StartTimeshift(bool StartPaused) override;
+    void PauseTimeshift() override;
+    void StopTimeshift() override;
+    void ShowFiles() override;
+    void ShowScheduler() override;
+    void SetPauseButtonSkin(const String& SkinName) override;
+
+    bool GoToChannel(int Code) override;
+    void SaveChannels() override;
+    void FillList(bool RestoreSelection, bool SelectionByData) override;
+    void StartSurfing() override;
+    void StopSurfing() override;
+
+    void TakeSnapshot() override;
+
+    bool IsTunerStarted() override;
+
+    int RunSettingsDialog(int PageIndex) override;
+    void TakeSettingsChannels() override;
+    void FreeSettingsDialog() override;
+
+    bool ReadFirstStart() override;
+    void WriteFirstStart(bool Value) override;
+
+    bool ConfirmYesNo(const String& Text) override;
+
+    void SaveLayout() override;
+    void CloseMainForm() override;
+    void MinimizeApplication() override;
+};

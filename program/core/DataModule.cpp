@@ -1,0 +1,567 @@
+#include "core/DataModule.h"
+
+#include "core/CEventsManager.h"
+#include "core/CHelpViewer.h"
+#include "core/LanguageData.h"
+#include "core/QELRegistry.h"
+#include "core/TDefaultTunerData.h"
+#include "core/TLayoutData.h"
+#include "core/TSoundData.h"
+#include "controls/SkinDataKinds.h"
+#include "lang/TsiLang.h"
+#include "skin/EspSkinError.h"
+#include "skin/TspCompressedStoredSkin.h"
+#include "skin/TspDataSkinControl.h"
+#include "skin/TspSkinData.h"
+#include "vcl/Exception.h"
+#include "vcl/SysUtilsFiles.h"
+#include "vcl/SysUtilsParams.h"
+#include "vcl/SysUtilsStrings.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TImage.h"
+#include "vcl/TImageList.h"
+#include "vcl/TLabel.h"
+#include "vcl/TPanel.h"
+#include "vcl/TPicture.h"
+#include "vcl/TRegistry.h"
+#include "vcl/TScreen.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
+#include "win/Clock.h"
+#include "win/Monitors.h"
+#include "win/Shell.h"
+#include "win/SystemMetrics.h"
+#include "win/WindowPlacement.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+#include "windows/TfrmSnapshots.h"
+
+#include <cstdio>
+#include <cstring>
+
+TAppDataModule* AppDataModule = nullptr;
+bool CanStart = true;
+bool CmdLineLog = false;
+bool CmdLineWriteDump = false;
+bool CmdLineTest = false;
+bool StartCompact = false;
+bool ShowControls = false;
+bool ShowFavorites = false;
+bool ShowSnapshots = false;
+bool ShowScreen = true;
+
+const char* const TAppDataModule::ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
+const char* const TAppDataModule::MakerKey = "Software\\NORVANE\\";
+
+namespace
+{
+// Longest full skin file name LoadSkins accepts.
+constexpr std::size_t MaxSkinPath = 260;
+
+// A whole REG_BINARY value of the user's program key; false when the key or value is missing.
+bool ReadUserBinary(const char* Name, std::vector<std::uint8_t>& Bytes)
+{
+    TRegistry Registry(KEY_READ);
+    Registry.SetRootKey(HKEY_CURRENT_USER);
+    if (!Registry.OpenKeyReadOnly(TAppDataModule::ProgramKey))
+        return false;
+    bool Read = false;
+    if (Registry.ValueExists(Name))
+    {
+        const int Size = Registry.GetDataSize(Name);
+        Bytes.assign(Size > 0 ? static_cast<std::size_t>(Size) : 0, 0);
+        Read = Bytes.empty() || Registry.ReadBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size())) >= 0;
+    }
+    Registry.CloseKey();
+    return Read;
+}
+
+// Writes a REG_BINARY value of the user's program key, creating the key when missing (a fresh
+// user would otherwise lose the value without notice).
+bool WriteUserBinary(const char* Name, const std::vector<std::uint8_t>& Bytes)
+{
+    TRegistry Registry(KEY_WRITE);
+    Registry.SetRootKey(HKEY_CURRENT_USER);
+    if (!Registry.OpenKey(TAppDataModule::ProgramKey, true))
+        return false;
+    Registry.WriteBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size()));
+    Registry.CloseKey();
+    return true;
+}
+
+void DeleteUserValue(const char* Name)
+{
+    TRegistry Registry(KEY_WRITE);
+    Registry.SetRootKey(HKEY_CURRENT_USER);
+    if (Registry.OpenKey(TAppDataModule::ProgramKey, false))
+    {
+        Registry.DeleteValue(Name);
+        Registry.CloseKey();
+    }
+}
+
+// A skin picture in a class-library bitmap (32-bit pixels).
+void PictureToBitmap(const TspSkinPicture& Picture, TBitmap& Bitmap)
+{
+    Bitmap.SetPixelFormat(pf32bit);
+    Bitmap.SetSize(Picture.Width(), Picture.Height());
+    for (int Y = 0; Y < Picture.Height(); ++Y)
+    {
+        auto* Row = static_cast<std::uint32_t*>(Bitmap.ScanLine(Y));
+        for (int X = 0; X < Picture.Width(); ++X)
+            Row[X] = Picture.Pixel(X, Y);
+    }
+}
+
+// A rectangle of a skin picture scaled into a 16 x 16 bitmap.
+void ScaledPart(const TspSkinPicture& Picture, const RECT& Part, TBitmap& Bitmap)
+{
+    Bitmap.SetPixelFormat(pf32bit);
+    Bitmap.SetSize(16, 16);
+    const int Width = Part.right - Part.left;
+    const int Height = Part.bottom - Part.top;
+    for (int Y = 0; Y < 16; ++Y)
+    {
+        auto* Row = static_cast<std::uint32_t*>(Bitmap.ScanLine(Y));
+        for (int X = 0; X < 16; ++X)
+            Row[X] = Picture.Pixel(Part.left + X * Width / 16, Part.top + Y * Height / 16);
+    }
+}
+
+// An area of the skin, used only when its width and height are both above 0.
+bool UsableArea(const TspSkinData* Skin, const char* Name, RECT& Area)
+{
+    return Skin->GetAreaRect(Name, Area) && Area.right - Area.left > 0 && Area.bottom - Area.top > 0;
+}
+
+TRect WindowRect(TCustomForm* Form)
+{
+    return TRect(Form->Left(), Form->Top(), Form->Left() + Form->Width(), Form->Top() + Form->Height());
+}
+} // namespace
+
+TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
+{
+    SetName("AppDataModule");
+    // The stored skins come first: owned components go in reverse order, so the skin data that
+    // point at them are freed while they still exist.
+    ScreenStoredSkin = new TspCompressedStoredSkin(this);
+    ScreenStoredSkin->SetName("ScreenStoredSkin");
+    ScreenStoredSkin->SetFileName("skin_screen.ini");
+    FormStoredSkin = new TspCompressedStoredSkin(this);
+    FormStoredSkin->SetName("FormStoredSkin");
+    FormStoredSkin->SetFileName("skin_main.ini");
+    ScreenSkinData = new TspSkinData(this);
+    ScreenSkinData->SetName("ScreenSkinData");
+    FormSkinData = new TspSkinData(this);
+    FormSkinData->SetName("FormSkinData");
+    ilChannelStatus = new TImageList(this);
+    ilChannelStatus->SetName("ilChannelStatus");
+    ilShadow = new TImageList(this);
+    ilShadow->SetName("ilShadow");
+    ilShadow->SetWidth(20);
+    ilShadow->SetHeight(20);
+    ilMenus = new TImageList(this);
+    ilMenus->SetName("ilMenus");
+    siLang = new TsiLang(this, "AppDataModule");
+    siLang->SetName("siLang");
+    if (LanguageData)
+        siLang->SetLangDispatcher(LanguageData->LangDispatcher());
+    Actions = new TAppActions(this, &ActionTargets, siLang);
+    Actions->SetName("Actions");
+
+    Logs.SetEnabled(false);
+    Logs.SetFileName(Paths.DataFolder + "/app.log");
+    ReadCommandLine();
+
+    Format.Text = Text("sFormatError", "(not ready)");
+
+    UserSettings = std::make_unique<QELRegistry>(HKEY_CURRENT_USER, ProgramKey);
+    MachineSettings = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, ProgramKey);
+
+    RegisterQELSkinDataKinds();
+    String SkinFolder = MachineSettings->ReadString("AppPath", "");
+    if (!SkinFolder.empty())
+        SkinFolder = IncludeTrailingPathDelimiter(SkinFolder) + "Skins";
+    if (!LoadSkins(SkinFolder) || GetSystemMetrics(SM_CLEANBOOT) != 0)
+        CanStart = false;
+
+    Paths.SetFolders(UserSettings->ReadString("RecordPath", ""), UserSettings->ReadString("SnapshotsPath", ""),
+                     UserSettings->ReadString("TimeshiftPath", ""));
+    Paths.SetSizeUnits(" " + Text("cBytes", "Bytes"), " " + Text("cKBytes", "KB"), " " + Text("cMBytes", "MB"),
+                       " " + Text("cGBytes", "GB"));
+    Paths.SetTimeUnits(Text("cShortHour", "h"), Text("cShortMinutes", "min"), Text("cShortSeconds", "sec"),
+                       Text("cShortMSeconds", "msec"));
+
+    EventsManager = std::make_unique<CEventsManager>();
+    TimeshiftMaxTime = UserSettings->ReadInteger("TimeshiftMaxTime", 1800) * 1000;
+
+    HelpViewer = std::make_unique<CHelpViewer>();
+    if (MachineSettings->ValueExists("HelpPath"))
+        HelpViewer->SetHelpFile(MachineSettings->ReadString("HelpPath", ""));
+    else
+        HelpViewer->SetHelpFile(QELRegistry(HKEY_LOCAL_MACHINE, MakerKey).ReadString("HelpPath", ""));
+
+    ReadDefaultTuner();
+
+    ErrorInfo.SetHandler(TErrorHandler([this](const std::string& Line) { WriteLog(Line); }));
+}
+
+TAppDataModule::~TAppDataModule()
+{
+    ErrorInfo.SetHandler(TErrorHandler());
+    if (UserSettings)
+    {
+        UserSettings->WriteString("RecordPath", Paths.RecordFolder);
+        UserSettings->WriteString("SnapshotsPath", Paths.SnapshotsFolder);
+        UserSettings->WriteString("TimeshiftPath", Paths.TimeshiftFolder);
+    }
+    UserSettings.reset();
+    MachineSettings.reset();
+    EventsManager.reset();
+    HelpViewer.reset();
+    // The file manager gets the data folder as one argument, never through a command line.
+    if (CmdLineLog)
+        Launcher::Open(Paths.DataFolder);
+    if (AppDataModule == this)
+        AppDataModule = nullptr;
+}
+
+void TAppDataModule::ReadCommandLine()
+{
+    for (int i = 1; i <= ParamCount(); ++i)
+    {
+        const String Param = ParamStr(i);
+        if (Param == "-log")
+        {
+            CmdLineLog = true;
+            Logs.SetEnabled(true);
+            Logs.LogFileVersion(ParamStr(0), Application ? Application->Title() : String());
+            Logs.WriteLine("Start Application");
+        }
+        else if (Param == "-wrd")
+            CmdLineWriteDump = true;
+        else if (Param == "-test")
+            CmdLineTest = true;
+    }
+}
+
+String TAppDataModule::Text(const char* Key, const char* Default) const
+{
+    siLang->SetDefaultText(Key, Default);
+    return siLang->GetTextOrDefault(Key);
+}
+
+void TAppDataModule::WriteLog(const String& Line)
+{
+    Logs.WriteLine(Line);
+}
+
+void TAppDataModule::AppException(TObject*, Exception* E)
+{
+    const String Line = "exception: " + (E ? E->Message() : String());
+    WriteLog(Line);
+    std::fprintf(stderr, "%s\n", Line.c_str());
+}
+
+bool TAppDataModule::LoadSkins(const String& SkinFolder)
+{
+    if (SkinFolder.empty() || !DirectoryExists(SkinFolder))
+        return false;
+    String Pair = UserSettings->ReadString("LastSkin", "");
+    if (Pair.empty())
+        Pair = MachineSettings->ReadString("DefaultSkin", "");
+    const std::size_t Comma = Pair.find(", ");
+    if (Pair.empty() || Comma == String::npos)
+        return false;
+    const String ScreenName = Pair.substr(0, Comma);
+    const String FormName = Pair.substr(Comma + 2);
+    // Skin names are plain file names inside the skin folder.
+    for (const String& Name : {ScreenName, FormName})
+        if (Name.empty() || Name.find('/') != String::npos)
+            return false;
+    const String Folder = IncludeTrailingPathDelimiter(SkinFolder);
+    const String ScreenFile = Folder + ScreenName;
+    const String FormFile = Folder + FormName;
+    if (ScreenFile.size() > MaxSkinPath || FormFile.size() > MaxSkinPath)
+        return false;
+    if (!FileExists(ScreenFile) || DirectoryExists(ScreenFile) || !FileExists(FormFile) || DirectoryExists(FormFile))
+        return false;
+    // Both files are read before either skin changes, so a damaged second file keeps both
+    // built-in skins.
+    TspCompressedStoredSkin ScreenSkin(nullptr);
+    TspCompressedStoredSkin FormSkin(nullptr);
+    try
+    {
+        ScreenSkin.LoadFromCompressedFile(ScreenFile);
+        FormSkin.LoadFromCompressedFile(FormFile);
+    }
+    catch (const EspSkinError&)
+    {
+        return false;
+    }
+    ScreenStoredSkin->SetSkin(ScreenSkin.SkinText(), ScreenSkin.Pictures());
+    ScreenStoredSkin->SetFileName(ScreenFile);
+    FormStoredSkin->SetSkin(FormSkin.SkinText(), FormSkin.Pictures());
+    FormStoredSkin->SetFileName(FormFile);
+    ScreenSkinData->SetCompressedStoredSkin(ScreenStoredSkin);
+    FormSkinData->SetCompressedStoredSkin(FormStoredSkin);
+    return true;
+}
+
+void TAppDataModule::ApplySkinLayout()
+{
+    const TspSkinData* Skin = ScreenSkinData;
+    RECT Area{};
+    if (frmControl && Skin->PictureCount() > 0)
+    {
+        const TspSkinPicture* Picture = Skin->Picture(0);
+        TBitmap Background;
+        PictureToBitmap(*Picture, Background);
+        frmControl->Image1->Picture()->SetGraphic(&Background);
+        frmControl->Image1->SetBounds(0, 0, Picture->Width(), Picture->Height());
+        frmControl->Image1->BringToFront();
+        if (UsableArea(Skin, "timearea", Area))
+            frmControl->lblTime->SetBounds(Area.left, Area.top, frmControl->lblTime->Width(), frmControl->lblTime->Height());
+        if (UsableArea(Skin, "rectimearea", Area))
+            frmControl->lblRecTime->SetBounds(Area.left, Area.top, frmControl->lblRecTime->Width(),
+                                              frmControl->lblRecTime->Height());
+        else
+            frmControl->lblRecTime->SetVisible(false);
+        if (UsableArea(Skin, "statearea", Area))
+        {
+            frmControl->imgState->SetBounds(Area.left, Area.top, 9, 9);
+            TLabel* State = frmControl->lblState;
+            State->SetBounds(Area.left + 15, Area.top + (8 - State->Height()) / 2, State->Width(), State->Height());
+        }
+        if (UsableArea(Skin, "chnamearea", Area))
+            frmControl->lblChannelName->SetBounds(Area.left, Area.top, frmControl->lblChannelName->Width(),
+                                                  frmControl->lblChannelName->Height());
+        frmControl->lblTime->BringToFront();
+        frmControl->lblRecTime->BringToFront();
+        SetWindowPos(frmControl->Handle(), HWND_NOTOPMOST, 0, 0, Picture->Width(), Picture->Height(),
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+    ilChannelStatus->Clear();
+    ilChannelStatus->SetWidth(16);
+    ilChannelStatus->SetHeight(16);
+    const int Volume = Skin->GetControlIndex("slvolume");
+    if (Volume >= 0)
+    {
+        const TspSkinPicture* Picture = Skin->Picture(Skin->CtrlList(Volume)->PictureIndex);
+        for (const char* Name : {"chpresentarea", "chaddarea", "chnotaddarea"})
+            if (Picture && UsableArea(Skin, Name, Area))
+            {
+                TBitmap Icon;
+                ScaledPart(*Picture, Area, Icon);
+                ilChannelStatus->Add(&Icon, nullptr);
+            }
+    }
+
+    if (frmScreen)
+    {
+        frmScreen->lblCaption->SetVisible(false);
+        frmScreen->btnMinimize->SetVisible(false);
+        frmScreen->btnMaximize->SetVisible(false);
+        frmScreen->btnClose->SetVisible(false);
+        if (UsableArea(Skin, "playerwindowarea", Area))
+        {
+            TPanel* Panel = frmScreen->CapturePanel;
+            Panel->SetAnchors(TAnchors{});
+            Panel->SetBounds(Area.left, Area.top, frmScreen->Width() - Area.right - Area.left,
+                             frmScreen->Height() - Area.top - Area.bottom);
+            Panel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+        }
+    }
+}
+
+void TAppDataModule::RestoreLayout()
+{
+    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots)
+        return;
+    const int ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    TRect Work(0, 0, ScreenWidth, ScreenHeight);
+    const RECT Probe{0, 0, 10, 10};
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (GetMonitorInfo(MonitorFromRect(&Probe, MONITOR_DEFAULTTONEAREST), &Info))
+        Work = TRect(Info.rcWork);
+
+    TLayoutData Layout = TLayoutData::Defaults(Work, frmControl->Width(), frmControl->Height());
+
+    TPanel* Panel = frmScreen->CapturePanel;
+    const int MarginLeft = Panel->Left();
+    const int MarginTop = Panel->Top();
+    const int MarginRight = frmScreen->Width() - Panel->Width() - Panel->Left();
+    const int MarginBottom = frmScreen->Height() - Panel->Height() - Panel->Top();
+
+    std::vector<std::uint8_t> Bytes;
+    if (ReadUserBinary("ShowData", Bytes))
+    {
+        TLayoutData Saved;
+        if (Saved.Read(Bytes))
+            Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
+        DeleteUserValue("ShowData");
+    }
+
+    const UINT Hide = StartCompact ? SWP_HIDEWINDOW : 0;
+    HDWP Batch = BeginDeferWindowPos(4);
+    auto Place = [&](TCustomForm* Form, const TRect& R, UINT Flags) {
+        if (Batch)
+            Batch = DeferWindowPos(Batch, Form->Handle(), HWND_NOTOPMOST, R.left, R.top, R.Width(), R.Height(),
+                                   Flags | Hide);
+    };
+    Place(frmScreen, Layout.Main, SWP_NOZORDER);
+    Place(frmControl, Layout.Control, SWP_NOSIZE | SWP_NOACTIVATE);
+    Place(frmFavorites, Layout.Channels, SWP_NOZORDER | SWP_NOACTIVATE);
+    Place(frmSnapshots, Layout.Snapshots, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (Batch)
+        EndDeferWindowPos(Batch);
+
+    Panel->SetAnchors(TAnchors{});
+    Panel->SetBounds(MarginLeft, MarginTop, frmScreen->Width() - MarginLeft - MarginRight,
+                     frmScreen->Height() - MarginTop - MarginBottom);
+    Panel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+
+    ShowControls = Layout.ShowControls;
+    ShowFavorites = Layout.ShowFavorites;
+    ShowSnapshots = Layout.ShowSnapshots;
+    if (!StartCompact)
+    {
+        Actions->ShowForm(frmControl, ShowControls, false);
+        Actions->ShowForm(frmFavorites, ShowFavorites, false);
+        Actions->ShowForm(frmSnapshots, ShowSnapshots, false);
+    }
+}
+
+void TAppDataModule::SaveLayout()
+{
+    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots)
+        return;
+    TLayoutData Layout;
+    Layout.ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    Layout.ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    Layout.Main = WindowRect(frmScreen);
+    Layout.Control = WindowRect(frmControl);
+    Layout.Channels = WindowRect(frmFavorites);
+    Layout.Snapshots = WindowRect(frmSnapshots);
+    Layout.ShowControls = ShowControls;
+    Layout.ShowFavorites = ShowFavorites;
+    Layout.ShowSnapshots = ShowSnapshots;
+    WriteUserBinary("ShowData", Layout.Write());
+}
+
+void TAppDataModule::ReadDefaultTuner()
+{
+    const int StartDefaultTuner = UserSettings->ReadInteger("StartDefaultTuner", 0);
+    if ((StartDefaultTuner & 1) == 0)
+        return;
+    std::vector<std::uint8_t> Bytes;
+    TDefaultTunerData Tuner;
+    if (ReadUserBinary("DefaultTunerInfo", Bytes) && Tuner.Read(Bytes))
+    {
+        DefaultDeviceInfo.TypeWord = Tuner.TypeWord;
+        DefaultDeviceInfo.Name = Tuner.Name;
+    }
+    if (!DefaultDeviceInfo.Name.empty())
+        StartCompact = (StartDefaultTuner & 2) != 0;
+}
+
+void TAppDataModule::SaveDefaultTuner()
+{
+    DefaultDeviceInfo = DeviceInfo;
+    TDefaultTunerData Tuner;
+    Tuner.TypeWord = DefaultDeviceInfo.TypeWord;
+    Tuner.Name = DefaultDeviceInfo.Name;
+    WriteUserBinary("DefaultTunerInfo", Tuner.Write());
+}
+
+String TAppDataModule::HelpTopicFor(int HelpType, bool Connected, const String& Topic)
+{
+    if (HelpType == 0)
+        return String();
+    if (HelpType == 2 && !Connected)
+        return "::/NoConnection.htm";
+    return Topic.empty() ? String("::/QEL-Morvik/ProgramInterface/index.htm") : Topic;
+}
+
+void TAppDataModule::ShowHelp(const String& Topic)
+{
+    const String HelpFile = HelpViewer ? HelpViewer->HelpFile() : String();
+    if (HelpFile.empty() || !FileExists(HelpFile))
+        return;
+    int HelpType = 0;
+    if (MachineSettings->ValueExists("HelpType"))
+        HelpType = MachineSettings->ReadInteger("HelpType", 0);
+    else
+        HelpType = QELRegistry(HKEY_LOCAL_MACHINE, MakerKey).ReadInteger("HelpType", 0);
+    // There is no online help server for this program to reach: help type 2 always shows the
+    // help file's no-connection page.
+    const bool Connected = false;
+    HelpViewer->ShowTopic(HelpTopicFor(HelpType, Connected, Topic));
+}
+
+void TAppDataModule::ShowContextHelp()
+{
+    TCustomForm* Active = Screen ? Screen->ActiveForm() : nullptr;
+    String Topic = "::/QEL-Morvik/ProgramInterface/index.htm";
+    if (Active && Active == frmFavorites)
+        Topic = "::/QEL-Morvik/ProgramInterface/favorites.htm";
+    else if (Active && Active == frmScreen)
+        Topic = "::/QEL-Morvik/ProgramInterface/preview.htm";
+    else if (Active && Active == frmControl)
+        Topic = "::/QEL-Morvik/ProgramInterface/controls.htm";
+    else if (Active && Active == frmSnapshots)
+        Topic = "::/QEL-Morvik/Working/snapshots.htm";
+    ShowHelp(Topic);
+}
+
+bool TAppDataModule::IsWebOrMailAddress(const String& Url)
+{
+    const String Lower = LowerCase(Url);
+    for (const char* Scheme : {"http://", "https://", "mailto:"})
+        if (Lower.size() > std::strlen(Scheme) && Lower.compare(0, std::strlen(Scheme), Scheme) == 0)
+            return Url.find_first_of(" \t\r\n\"") == String::npos;
+    return false;
+}
+
+String TAppDataModule::BrowserFromCommand(const String& Command)
+{
+    if (!Command.empty() && Command[0] == '"')
+    {
+        const std::size_t Close = Command.find('"', 1);
+        return Close == String::npos ? String() : Command.substr(1, Close - 1);
+    }
+    const std::size_t Blank = Command.find(' ');
+    return Blank == String::npos ? String() : Command.substr(0, Blank);
+}
+
+void TAppDataModule::OpenURL(const String& Url)
+{
+    if (Url.empty() || !IsWebOrMailAddress(Url))
+        return;
+    String Command;
+    {
+        TRegistry Registry(KEY_READ);
+        Registry.SetRootKey(HKEY_CLASSES_ROOT);
+        if (Registry.OpenKeyReadOnly("http\\shell\\open\\command"))
+        {
+            if (Registry.ValueExists(""))
+                Command = Registry.ReadString("");
+            Registry.CloseKey();
+        }
+    }
+    if (Command.empty())
+    {
+        Launcher::Open(Url);
+        return;
+    }
+    // The registered browser gets the address as its one argument.
+    const String Browser = BrowserFromCommand(Command);
+    if (Browser.empty() || Browser.size() > 260 || !FileExists(Browser))
+        return;
+    Launcher::Start({Browser, Url}, String());
+}

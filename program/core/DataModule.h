@@ -1,0 +1,132 @@
+#pragma once
+// The application data module: the one object every window reaches through AppDataModule. It
+// holds the skins, the image lists, the settings stores, the folders, the records of the current
+// tuner, the played file and the live format, the event bus, the log and the last-error record,
+// and the help viewer. Its constructor decides whether the program may start at all (CanStart);
+// it is created before every window and destroyed after them.
+//
+// Registry values it keeps under the program key:
+//   user:    "RecordPath", "SnapshotsPath", "TimeshiftPath" (folders, written back at exit),
+//            "TimeshiftMaxTime" (seconds, 1800), "StartDefaultTuner" (bit 0 open the default
+//            tuner, bit 1 start compact), "DefaultTunerInfo", "ShowData" (window places, used
+//            once), "LastSkin" (skin pair);
+//   machine: "AppPath" (installation folder), "DefaultSkin" (skin pair used while "LastSkin" is
+//            empty), "HelpPath" and "HelpType" (falling back to the maker key).
+// A skin pair is "<screen skin file>, <form skin file>", both in the installation's "Skins".
+
+#include "core/AppActions.h"
+#include "core/AppWindowTargets.h"
+#include "core/CErrorInfo.h"
+#include "core/CLogs.h"
+#include "core/_tagPaths.h"
+#include "core/__tagDeviceInfo.h"
+#include "core/__tagFormat.h"
+#include "core/__tagPlayInfo.h"
+#include "vcl/TApplication.h"
+#include "vcl/TDataModule.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CEventsManager;
+class CHelpViewer;
+class Exception;
+class QELRegistry;
+class TImageList;
+class TsiLang;
+class TspCompressedStoredSkin;
+class TspSkinData;
+
+class TAppDataModule : public TDataModule
+{
+public:
+    // The program key under both hives and the maker's key (machine hive, help fallback).
+    static const char* const ProgramKey;
+    static const char* const MakerKey;
+
+    explicit TAppDataModule(TComponent* AOwner);
+    ~TAppDataModule() override;
+
+    // One line to the application log; also the handler of ErrorInfo.
+    void WriteLog(const String& Text);
+    // The application's exception handler once the screen window is shown: "exception: " and
+    // the message go to the log and the debugger output, nothing is shown.
+    void AppException(TObject* Sender, Exception* E);
+
+    // Loads the skin pair named by "LastSkin" (else "DefaultSkin") from the folder; false, with the
+    // built-in skins left in place, when the folder or a file is missing or the pair is malformed.
+    bool LoadSkins(const String& SkinFolder);
+    // Lays out the control panel, the channel status icons and the main window from the screen
+    // skin. Called once when the screen window is first shown.
+    void ApplySkinLayout();
+    // Places the four windows: the saved layout when it fits this screen, else the default one.
+    void RestoreLayout();
+    // Saves the four windows' places and the panel flags ("ShowData"); nothing in compact view.
+    void SaveLayout();
+    // Makes the current tuner the default and saves it ("DefaultTunerInfo").
+    void SaveDefaultTuner();
+    void ShowHelp(const String& Topic);
+    // Help on the active window.
+    void ShowContextHelp();
+    // Opens a web ("http://", "https://") or mail ("mailto:") address with the user's programs;
+    // any other text is refused and nothing starts.
+    void OpenURL(const String& Url);
+
+    // The topic ShowHelp shows: "" (the file's default page) for help type 0; the no-connection
+    // page for type 2 while the online help server cannot be reached; else the topic or the index.
+    static String HelpTopicFor(int HelpType, bool Connected, const String& Topic);
+    // The browser's program path in a registered "open" command (lower-case text): the quoted
+    // text up to the closing quote, else the text before the first blank (empty when none).
+    static String BrowserFromCommand(const String& Command);
+    // Whether OpenURL accepts the text: a web or mail address.
+    static bool IsWebOrMailAddress(const String& Url);
+
+    // Components of the module.
+    TspSkinData* ScreenSkinData = nullptr;
+    TspCompressedStoredSkin* ScreenStoredSkin = nullptr;
+    TspSkinData* FormSkinData = nullptr;
+    TspCompressedStoredSkin* FormStoredSkin = nullptr;
+    TImageList* ilChannelStatus = nullptr;
+    TImageList* ilShadow = nullptr;
+    TImageList* ilMenus = nullptr;
+    TsiLang* siLang = nullptr;
+    // The state set, the action list AppActions, the message-hook stack and the snapshot count;
+    // the actions reach the four windows through ActionTargets.
+    TAppActions* Actions = nullptr;
+    TAppWindowTargets ActionTargets;
+
+    std::unique_ptr<CHelpViewer> HelpViewer;
+    _tagPaths Paths;
+    std::unique_ptr<QELRegistry> UserSettings;
+    std::unique_ptr<QELRegistry> MachineSettings;
+    __tagPlayInfo PlayInfo;
+    std::unique_ptr<CEventsManager> EventsManager;
+    __tagFormat Format;
+    __tagDeviceInfo DeviceInfo;
+    __tagDeviceInfo DefaultDeviceInfo;
+    CErrorInfo ErrorInfo;
+    CLogs Logs;
+    // Length of the timeshift window in ms.
+    std::int32_t TimeshiftMaxTime = 0;
+    // Settle time after a channel change in ms.
+    std::int32_t TuneChannelDelay = 0;
+    std::uint8_t SurfMode = 0;
+
+private:
+    void ReadCommandLine();
+    void ReadDefaultTuner();
+    String Text(const char* Key, const char* Default) const;
+};
+
+extern TAppDataModule* AppDataModule;
+// False forbids creating the windows (skins missing or safe mode).
+extern bool CanStart;
+// "-log": the application log is on and the data folder opens at exit.
+extern bool CmdLineLog;
+// "-wrd" (with "-log"): the tuner control writes raw dump files.
+extern bool CmdLineWriteDump;
+// "-test": the settings dialog shows the network list for ATSC tuners.
+extern bool CmdLineTest;
+// The program starts hidden in the tray and switches to compact view once the tuner runs.
+extern bool StartCompact;

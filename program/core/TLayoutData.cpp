@@ -1,0 +1,116 @@
+#include "core/TLayoutData.h"
+
+#include "win/Rects.h"
+
+namespace
+{
+constexpr std::size_t WordCount = 10;
+
+std::uint32_t Pack(int Low, int High)
+{
+    return (static_cast<std::uint32_t>(Low) & 0xFFFFu) | ((static_cast<std::uint32_t>(High) & 0xFFFFu) << 16);
+}
+
+int LowSigned(std::uint32_t Word)
+{
+    return static_cast<std::int16_t>(Word & 0xFFFFu);
+}
+
+int HighSigned(std::uint32_t Word)
+{
+    return static_cast<std::int16_t>(Word >> 16);
+}
+
+int LowUnsigned(std::uint32_t Word)
+{
+    return static_cast<int>(Word & 0xFFFFu);
+}
+
+int HighUnsigned(std::uint32_t Word)
+{
+    return static_cast<int>(Word >> 16);
+}
+
+TRect RectFromWords(std::uint32_t Place, std::uint32_t Size)
+{
+    const int Left = LowSigned(Place);
+    const int Top = HighSigned(Place);
+    return TRect(Left, Top, Left + LowUnsigned(Size), Top + HighUnsigned(Size));
+}
+
+bool IntersectsScreen(const TRect& R, int ScreenWidth, int ScreenHeight)
+{
+    RECT Screen{0, 0, ScreenWidth, ScreenHeight};
+    RECT Common{};
+    return IntersectRect(&Common, &R, &Screen) != FALSE;
+}
+} // namespace
+
+TLayoutData TLayoutData::Defaults(const TRect& WorkArea, int ControlWidth, int ControlHeight)
+{
+    TLayoutData Layout;
+    const int MainLeft = (WorkArea.right - WorkArea.left - 454) / 2;
+    const int MainTop = (WorkArea.bottom - WorkArea.top - 394) / 2 - ControlHeight;
+    Layout.Main = TRect(MainLeft, MainTop, MainLeft + 454, MainTop + 394);
+    const TRect& M = Layout.Main;
+    Layout.Control = TRect(M.left, M.bottom + 2, M.left + ControlWidth, M.bottom + 2 + ControlHeight);
+    Layout.Channels = TRect(M.right + 2, M.top, M.right + 204, M.bottom + ControlHeight + 2);
+    Layout.Snapshots = TRect(M.left - 204, M.top, M.left - 2, M.bottom + ControlHeight + 2);
+    return Layout;
+}
+
+bool TLayoutData::Read(const std::vector<std::uint8_t>& Bytes)
+{
+    if (Bytes.size() != WordCount * 4)
+        return false;
+    std::uint32_t Words[WordCount];
+    for (std::size_t i = 0; i < WordCount; ++i)
+        Words[i] = static_cast<std::uint32_t>(Bytes[i * 4]) | static_cast<std::uint32_t>(Bytes[i * 4 + 1]) << 8 |
+                   static_cast<std::uint32_t>(Bytes[i * 4 + 2]) << 16 | static_cast<std::uint32_t>(Bytes[i * 4 + 3]) << 24;
+    ScreenWidth = LowUnsigned(Words[0]);
+    ScreenHeight = HighUnsigned(Words[0]);
+    Main = RectFromWords(Words[1], Words[2]);
+    Control = RectFromWords(Words[3], Words[4]);
+    Channels = RectFromWords(Words[5], Words[6]);
+    Snapshots = RectFromWords(Words[7], Words[8]);
+    ShowControls = (Words[9] & 2u) != 0;
+    ShowFavorites = (Words[9] & 4u) != 0;
+    ShowSnapshots = (Words[9] & 8u) != 0;
+    return true;
+}
+
+std::vector<std::uint8_t> TLayoutData::Write() const
+{
+    const std::uint32_t Words[WordCount] = {
+        Pack(ScreenWidth, ScreenHeight),
+        Pack(Main.left, Main.top),
+        Pack(Main.Width(), Main.Height()),
+        Pack(Control.left, Control.top),
+        Pack(Control.Width(), Control.Height()),
+        Pack(Channels.left, Channels.top),
+        Pack(Channels.Width(), Channels.Height()),
+        Pack(Snapshots.left, Snapshots.top),
+        Pack(Snapshots.Width(), Snapshots.Height()),
+        1u | (ShowControls ? 2u : 0u) | (ShowFavorites ? 4u : 0u) | (ShowSnapshots ? 8u : 0u),
+    };
+    std::vector<std::uint8_t> Bytes;
+    Bytes.reserve(WordCount * 4);
+    for (std::uint32_t Word : Words)
+        for (int Shift = 0; Shift < 32; Shift += 8)
+            Bytes.push_back(static_cast<std::uint8_t>(Word >> Shift));
+    return Bytes;
+}
+
+void TLayoutData::TakeSaved(const TLayoutData& Saved, int CurrentWidth, int CurrentHeight)
+{
+    ShowControls = Saved.ShowControls;
+    ShowFavorites = Saved.ShowFavorites;
+    ShowSnapshots = Saved.ShowSnapshots;
+    if (Saved.ScreenWidth != CurrentWidth || Saved.ScreenHeight != CurrentHeight)
+        return;
+    TRect TLayoutData::*Places[] = {&TLayoutData::Main, &TLayoutData::Control, &TLayoutData::Channels,
+                                          &TLayoutData::Snapshots};
+    for (auto Place : Places)
+        if (IntersectsScreen(Saved.*Place, CurrentWidth, CurrentHeight))
+            this->*Place = Saved.*Place;
+}

@@ -1,0 +1,6 @@
+#include "core/__tagDeviceInfo.h"
+
+void __tagDeviceInfo::Clear()
+{
+    *this = __tagDeviceInfo{};
+}

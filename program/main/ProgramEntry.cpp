@@ -1,0 +1,131 @@
+#include "ProgramEntry.h"
+
+#include "PlainMessageBox.h"
+#include "core/DataModule.h"
+#include "core/LanguageData.h"
+#include "vcl/Exception.h"
+#include "vcl/TApplication.h"
+#include "win/Activation.h"
+#include "win/KernelObject.h"
+#include "win/LastError.h"
+#include "win/Synch.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowMessaging.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+#include "windows/TfrmSnapshots.h"
+
+#include <exception>
+
+const char* const DevicesBusyText = "The program cannot be launched. One of the capturing devices\nmight be not available.";
+const char* const MissingModulesText =
+    "Some of the program modules could not be found. The program will be now closed. Please reinstall the program.";
+
+namespace
+{
+constexpr int ExitDevicesBusy = 1;
+constexpr int ExitMissingModules = 2;
+
+// Creates a named mutex; Taken tells whether the name existed already or belongs to another user.
+HANDLE CreateTestMutex(const char* Name, bool& Taken)
+{
+    HANDLE Mutex = CreateMutex(nullptr, FALSE, Name);
+    const DWORD Error = GetLastError();
+    Taken = Error == ERROR_ALREADY_EXISTS || Error == ERROR_ACCESS_DENIED;
+    return Mutex;
+}
+
+void CloseIfOpen(HANDLE Handle)
+{
+    if (Handle)
+        CloseHandle(Handle);
+}
+
+// Frees what Run leaves: the windows, the data module, the language module, in reverse order of
+// creation.
+void DestroyModules()
+{
+    delete frmSnapshots;
+    delete frmFavorites;
+    delete frmControl;
+    delete frmScreen;
+    delete AppDataModule;
+    delete LanguageData;
+}
+} // namespace
+
+void ShowMissingModulesMessage()
+{
+    ShowPlainMessageBox(MissingModulesText);
+}
+
+int RunProgram()
+{
+    // A sibling program of the family holds the capture devices.
+    bool TarvelTaken = false;
+    bool RuskinTaken = false;
+    HANDLE Tarvel = CreateTestMutex("QELTarvel", TarvelTaken);
+    HANDLE Ruskin = nullptr;
+    if (!TarvelTaken)
+        Ruskin = CreateTestMutex("QELRuskin", RuskinTaken);
+    CloseIfOpen(Tarvel);
+    CloseIfOpen(Ruskin);
+    if (TarvelTaken || RuskinTaken)
+    {
+        ShowPlainMessageBox(DevicesBusyText);
+        return ExitDevicesBusy;
+    }
+
+    // A running instance gets the hand-over and this one ends.
+    bool InstanceTaken = false;
+    HANDLE Instance = CreateTestMutex("QELMORVIK-B0DF7A2A-A41F-45e3-B770-74FD88BBA65D", InstanceTaken);
+    if (InstanceTaken)
+    {
+        if (HWND Running = FindWindow("TfrmScreen", nullptr))
+        {
+            SendMessage(Running, WM_RESTOREINSTANCE, 0, RESTOREINSTANCE_LPARAM);
+            SetForegroundWindow(Running);
+        }
+        CloseIfOpen(Instance);
+        return 0;
+    }
+    bool MediaTaken = false;
+    HANDLE Media = CreateTestMutex("QELMEDIA", MediaTaken);
+
+    int ExitCode = 0;
+    try
+    {
+        Application->Initialize();
+        Application->SetTitle("QEL Morvik");
+        LanguageData = new TLanguageData(Application);
+        AppDataModule = new TAppDataModule(Application);
+        if (CanStart)
+        {
+            Application->CreateForm(frmScreen);
+            Application->CreateForm(frmControl);
+            Application->CreateForm(frmFavorites);
+            Application->CreateForm(frmSnapshots);
+            Application->Run();
+        }
+        else
+        {
+            ShowMissingModulesMessage();
+            ExitCode = ExitMissingModules;
+        }
+    }
+    catch (Exception& E)
+    {
+        Application->ShowException(&E);
+    }
+    catch (const std::exception& E)
+    {
+        // Shown as the class library's exception, with the original text kept.
+        Exception Shown(E.what());
+        Application->ShowException(&Shown);
+    }
+    DestroyModules();
+    CloseIfOpen(Media);
+    CloseIfOpen(Instance);
+    return ExitCode;
+}

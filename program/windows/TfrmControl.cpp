@@ -1,0 +1,106 @@
+#include "windows/TfrmControl.h"
+
+#include "core/DataModule.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
+#include "vcl/TImage.h"
+#include "vcl/TTrackBar.h"
+
+TfrmControl* frmControl = nullptr;
+
+namespace
+{
+TspSkinStdLabel* PanelLabel(TfrmControl* Owner, TspSkinData* Skin, const char* Name, const char* SkinName,
+                            const char* Caption, int Left, int Top, int Width)
+{
+    auto* Label = new TspSkinStdLabel(Owner);
+    Label->SetName(Name);
+    Label->SetParent(Owner);
+    Label->SetSkinDataName(SkinName);
+    Label->SetSkinData(Skin);
+    Label->SetCaption(Caption);
+    Label->SetBounds(Left, Top, Width, 14);
+    return Label;
+}
+
+TspSkinButton* PanelButton(TfrmControl* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
+{
+    auto* Button = new TspSkinButton(Owner);
+    Button->SetName(Name);
+    Button->SetParent(Owner);
+    Button->SetSkinDataName(SkinName);
+    Button->SetSkinData(Skin);
+    Button->SetBounds(Left, 44, 30, 26);
+    return Button;
+}
+} // namespace
+
+TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
+{
+    SetName("frmControl");
+    SetBorderStyle(bsNone);
+    SetBounds(0, 0, 454, 76);
+    TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
+    SkinForm = new TspDynamicSkinForm(this);
+    SkinForm->SetName("SkinForm");
+    SkinForm->SetSizeable(false);
+    SkinForm->SetSkinData(Skin);
+
+    Image1 = new TImage(this);
+    Image1->SetName("Image1");
+    Image1->SetParent(this);
+    Image1->SetBounds(0, 0, 454, 76);
+    lblTime = PanelLabel(this, Skin, "lblTime", "time", "00:00:00", 8, 6, 70);
+    lblRecTime = PanelLabel(this, Skin, "lblRecTime", "rectime", "00:00:00", 86, 6, 70);
+    imgState = new TImage(this);
+    imgState->SetName("imgState");
+    imgState->SetParent(this);
+    imgState->SetBounds(164, 8, 9, 9);
+    lblState = PanelLabel(this, Skin, "lblState", "statelabel", "", 179, 6, 80);
+    lblChannelName = PanelLabel(this, Skin, "lblChannelName", "chnamelabel", "", 8, 24, 250);
+    btnPause = PanelButton(this, Skin, "btnPause", "btnpause", 8);
+    btnScheduler = PanelButton(this, Skin, "btnScheduler", "btnscheduler", 44);
+    slVolume = new TTrackBar(this);
+    slVolume->SetName("slVolume");
+    slVolume->SetParent(this);
+    slVolume->SetMin(0);
+    slVolume->SetMax(65535);
+    slVolume->SetBounds(300, 44, 146, 22);
+}
+
+TfrmControl::~TfrmControl()
+{
+    if (frmControl == this)
+        frmControl = nullptr;
+}
+
+void TfrmControl::ToggleMute() {}
+
+void TfrmControl::SetMute(bool) {}
+
+void TfrmControl::StartRecord() {}
+
+void TfrmControl::StopRecord() {}
+
+void TfrmControl::PauseRecord() {}
+
+void TfrmControl::StartTimeshift(bool) {}
+
+void TfrmControl::PauseTimeshift() {}
+
+void TfrmControl::StopTimeshift() {}
+
+void TfrmControl::OnShowFilesClick(TObject*) {}
+
+void TfrmControl::btnSchedulerClick(TObject*) {}
+
+std::uint32_t TfrmControl::GetRecordStartTick()
+{
+    return 0;
+}
+
+std::uint32_t TfrmControl::GetPauseStartTick()
+{
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "windows/TfrmFavorites.h"
+
+#include "core/DataModule.h"
+#include "skin/TspDynamicSkinForm.h"
+
+TfrmFavorites* frmFavorites = nullptr;
+
+TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
+{
+    SetName("frmFavorites");
+    SetCaption("Favorite Channels");
+    SetBounds(0, 0, 242, 343);
+    SkinForm = new TspDynamicSkinForm(this);
+    SkinForm->SetName("SkinForm");
+    SkinForm->SetSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr);
+}
+
+TfrmFavorites::~TfrmFavorites()
+{
+    if (frmFavorites == this)
+        frmFavorites = nullptr;
+}
+
+bool TfrmFavorites::GoToChannel(int)
+{
+    return false;
+}
+
+void TfrmFavorites::SaveChannels() {}
+
+void TfrmFavorites::SyncWithChannelList(CChannelList*) {}
+
+void TfrmFavorites::FillList(bool, bool) {}
+
+void TfrmFavorites::StartSurfing() {}
+
+void TfrmFavorites::StopSurfing() {}
+
+CDTVControlWrapper* TfrmFavorites::GetDTVWrapper()
+{
+    return nullptr;
+}
+
+CChannelList* TfrmFavorites::GetChannelList()
+{
+    return nullptr;
+}
+
+CChannel* TfrmFavorites::GetItemChannel(int)
+{
+    return nullptr;
+}

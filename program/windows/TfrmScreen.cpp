@@ -1,0 +1,132 @@
+#include "windows/TfrmScreen.h"
+
+#include "core/DataModule.h"
+#include "devices/CHestanWrapper.h"
+#include "vcl/TApplication.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
+#include "vcl/TPanel.h"
+#include "win/Activation.h"
+
+TfrmScreen* frmScreen = nullptr;
+
+namespace
+{
+TspSkinButton* TitleButton(TfrmScreen* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
+{
+    auto* Button = new TspSkinButton(Owner);
+    Button->SetName(Name);
+    Button->SetParent(Owner);
+    Button->SetSkinDataName(SkinName);
+    Button->SetSkinData(Skin);
+    Button->SetBounds(Left, 2, 18, 18);
+    Button->SetAnchors(TAnchors{akTop, akRight});
+    return Button;
+}
+} // namespace
+
+TfrmScreen::TfrmScreen(TComponent* AOwner)
+    : TStickyForm(AOwner), FHestanWrapper(std::make_unique<CHestanWrapper>())
+{
+    SetName("frmScreen");
+    SetCaption("QEL Morvik");
+    SetBounds(0, 0, 454, 394);
+    SetColor(clBlack);
+    TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
+
+    SkinForm = new TspDynamicSkinForm(this);
+    SkinForm->SetName("SkinForm");
+    SkinForm->SetMinWidth(360);
+    SkinForm->SetMinHeight(310);
+    SkinForm->SetSizeable(true);
+    SkinForm->SetSkinData(Skin);
+
+    lblCaption = new TspSkinStdLabel(this);
+    lblCaption->SetName("lblCaption");
+    lblCaption->SetParent(this);
+    lblCaption->SetSkinData(Skin);
+    lblCaption->SetCaption("QEL Morvik");
+    lblCaption->SetBounds(6, 4, 200, 14);
+    btnMinimize = TitleButton(this, Skin, "btnMinimize", "btnminimize", 376);
+    btnMaximize = TitleButton(this, Skin, "btnMaximize", "btnfullscreen", 396);
+    btnClose = TitleButton(this, Skin, "btnClose", "btnclose", 416);
+
+    CapturePanel = new TPanel(this);
+    CapturePanel->SetName("CapturePanel");
+    CapturePanel->SetParent(this);
+    CapturePanel->SetBounds(4, 24, 438, 358);
+    CapturePanel->SetColor(clBlack);
+    CapturePanel->SetCaption("");
+    CapturePanel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+}
+
+TfrmScreen::~TfrmScreen()
+{
+    if (frmScreen == this)
+        frmScreen = nullptr;
+}
+
+void TfrmScreen::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_RESTOREINSTANCE)
+    {
+        OnRestoreMessage(Message);
+        return;
+    }
+    TStickyForm::Dispatch(Message);
+}
+
+void TfrmScreen::DoShow()
+{
+    if (!FShownOnce && AppDataModule)
+    {
+        FShownOnce = true;
+        AppDataModule->ApplySkinLayout();
+        AppDataModule->RestoreLayout();
+        Application->OnException = Bind(AppDataModule, &TAppDataModule::AppException);
+    }
+    TStickyForm::DoShow();
+}
+
+void TfrmScreen::OnRestoreMessage(TMessage& Message)
+{
+    if (Message.LParam != RESTOREINSTANCE_LPARAM)
+        return;
+    Application->Restore();
+    if (!Visible())
+        Show();
+    if (WindowState() == wsMinimized)
+        SetWindowState(wsNormal);
+    SetForegroundWindow(Handle());
+    Message.Result = 1;
+}
+
+void TfrmScreen::ToggleFullScreen() {}
+
+void TfrmScreen::SwitchCompactView() {}
+
+void TfrmScreen::PlayFile(int, int) {}
+
+void TfrmScreen::PlayAdjacentFile(int) {}
+
+void TfrmScreen::StopFilePlayback() {}
+
+void TfrmScreen::PauseFilePlayback(bool) {}
+
+void TfrmScreen::ResumeFilePlayback(int) {}
+
+void TfrmScreen::SeekFilePlayback(double) {}
+
+double TfrmScreen::GetFilePlayPosition()
+{
+    return -1;
+}
+
+void TfrmScreen::StartReadFormatThread() {}
+
+void TfrmScreen::ResetInfoPanel() {}
+
+void TfrmScreen::SetScreenBarPauseSkin(const String&) {}
+
+void TfrmScreen::WMSysCommandHandler(TMessage&) {}

@@ -1,0 +1,70 @@
+#pragma once
+// The screen window, the application's main form (window class "TfrmScreen"). It carries the
+// tuner control on CapturePanel, its own caption label and title buttons, and answers a second
+// start of the program (WM_RESTOREINSTANCE with lParam 74) by coming back to the front.
+
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
+#include "windows/TStickyForm.h"
+#include "vcl/VclMessages.h"
+
+#include <memory>
+
+class CHestanWrapper;
+class TPanel;
+class TspDynamicSkinForm;
+
+// Sent by a second start of the program to the running one's screen window.
+constexpr UINT WM_RESTOREINSTANCE = 0x416;
+constexpr LPARAM RESTOREINSTANCE_LPARAM = 74;
+
+class TfrmScreen : public TStickyForm
+{
+public:
+    explicit TfrmScreen(TComponent* AOwner);
+    ~TfrmScreen() override;
+
+    // The tuner wrapper the data module reads the tuner through.
+    CHestanWrapper* HestanWrapper() const { return FHestanWrapper.get(); }
+
+    // Restores the application and brings the screen window to the front.
+    void OnRestoreMessage(TMessage& Message);
+
+    // Live view and file playback. These belong to the screen window's own work; until it is
+    // built they change nothing and report nothing as done.
+    void ToggleFullScreen();
+    void SwitchCompactView();
+    void PlayFile(int IndexOrCode, int Mode);
+    void PlayAdjacentFile(int Code);
+    void StopFilePlayback();
+    void PauseFilePlayback(bool Notify);
+    void ResumeFilePlayback(int Index);
+    void SeekFilePlayback(double PositionMs);
+    // The file player's position in ms; -1 while no file is open.
+    double GetFilePlayPosition();
+    void StartReadFormatThread();
+    void ResetInfoPanel();
+    void SetScreenBarPauseSkin(const String& SkinName);
+    // The handler the window keeps for WM_SYSCOMMAND once window docking routes it here.
+    void WMSysCommandHandler(TMessage& Message);
+
+    // The skinned frame on the screen skin.
+    TspDynamicSkinForm* SkinForm = nullptr;
+    TspSkinStdLabel* lblCaption = nullptr;
+    TspSkinButton* btnMinimize = nullptr;
+    TspSkinButton* btnMaximize = nullptr;
+    TspSkinButton* btnClose = nullptr;
+    TPanel* CapturePanel = nullptr;
+
+protected:
+    void Dispatch(TMessage& Message) override;
+    // The first show lays the windows out from the skin and the saved layout and lets the
+    // application's exception handler write to the log.
+    void DoShow() override;
+
+private:
+    bool FShownOnce = false;
+    std::unique_ptr<CHestanWrapper> FHestanWrapper;
+};
+
+extern TfrmScreen* frmScreen;

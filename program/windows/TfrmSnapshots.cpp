@@ -1,0 +1,24 @@
+#include "windows/TfrmSnapshots.h"
+
+#include "core/DataModule.h"
+#include "skin/TspDynamicSkinForm.h"
+
+TfrmSnapshots* frmSnapshots = nullptr;
+
+TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
+{
+    SetName("frmSnapshots");
+    SetCaption("Snapshots");
+    SetBounds(0, 0, 202, 470);
+    SkinForm = new TspDynamicSkinForm(this);
+    SkinForm->SetName("SkinForm");
+    SkinForm->SetSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr);
+}
+
+TfrmSnapshots::~TfrmSnapshots()
+{
+    if (frmSnapshots == this)
+        frmSnapshots = nullptr;
+}
+
+void TfrmSnapshots::TakeSnapshot() {}

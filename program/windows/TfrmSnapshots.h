@@ -1,0 +1,22 @@
+#pragma once
+// The snapshots window: the pictures taken from the live view.
+
+#include "windows/TStickyForm.h"
+
+class TspDynamicSkinForm;
+
+class TfrmSnapshots : public TStickyForm
+{
+public:
+    explicit TfrmSnapshots(TComponent* AOwner);
+    ~TfrmSnapshots() override;
+
+    // Takes a picture of the live view. This belongs to the snapshots window's own work; until it
+    // is built it takes nothing.
+    void TakeSnapshot();
+
+    // The skinned frame on the form skin.
+    TspDynamicSkinForm* SkinForm = nullptr;
+};
+
+extern TfrmSnapshots* frmSnapshots;

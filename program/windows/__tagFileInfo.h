@@ -1,0 +1,22 @@
+#pragma once
+// One recorded file of the screen window's list: its folder, its file name and its duration in
+// milliseconds (never negative).
+
+#include "vcl/System.h"
+
+struct __tagFileInfo
+{
+    virtual ~__tagFileInfo() = default;
+
+    // Stores the duration; a negative one is stored as 0.
+    virtual void SetDuration(double DurationMs);
+    double Duration() const { return FDuration; }
+    // Empty names and no duration.
+    void ResetFile();
+
+    String Folder;
+    String FileName;
+
+private:
+    double FDuration = 0;
+};

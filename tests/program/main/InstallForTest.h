@@ -1,0 +1,14 @@
+#pragma once
+// Settings written into the test root's registry hives for a start of the program. (Kept apart
+// from the tests that use named mutexes: the registry and synchronisation headers of the platform
+// both declare the SYNCHRONIZE access right.)
+
+#include <string>
+
+namespace program_test
+{
+// Records an installation folder (empty: none) and the default skin pair in the machine settings.
+void InstallAt(const std::string& AppPath);
+// The per-user "RecordPath", or empty.
+std::string UserRecordPath();
+} // namespace program_test

@@ -1,0 +1,220 @@
+#include "InstallForTest.h"
+#include "common/ScopedTestRoot.h"
+#include "display/Display.h"
+#include "vcl/TApplication.h"
+#include "win/Activation.h"
+#include "win/KernelObject.h"
+#include "win/Synch.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
+#include "windows/TfrmScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+const char* const DevicesBusyText = "The program cannot be launched. One of the capturing devices\nmight be not available.";
+const char* const MissingModulesText =
+    "Some of the program modules could not be found. The program will be now closed. Please reinstall the program.";
+const char* const InstanceMutex = "QELMORVIK-B0DF7A2A-A41F-45e3-B770-74FD88BBA65D";
+
+std::string ReadFile(const std::string& Path)
+{
+    std::ifstream In(Path);
+    std::stringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
+// The program started in the test root on the headless display, its standard error in a file.
+class ProgramProcess
+{
+public:
+    ProgramProcess(const std::string& Root, const std::vector<std::string>& Args) : FErrFile(Root + "/stderr.txt")
+    {
+        std::vector<std::string> Argv{QEL_PROGRAM};
+        Argv.insert(Argv.end(), Args.begin(), Args.end());
+        std::vector<char*> Pointers;
+        for (std::string& A : Argv)
+            Pointers.push_back(A.data());
+        Pointers.push_back(nullptr);
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addopen(&Actions, 2, FErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&FPid, QEL_PROGRAM, &Actions, nullptr, Pointers.data(), environ) != 0)
+            FPid = -1;
+        posix_spawn_file_actions_destroy(&Actions);
+    }
+    ~ProgramProcess()
+    {
+        if (FPid > 0 && !FDone)
+        {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+        }
+    }
+
+    // Waits for the end, handling this process's messages meanwhile; -1 after the time limit.
+    int Wait(int Seconds = 30)
+    {
+        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+        while (std::chrono::steady_clock::now() < Limit)
+        {
+            int Status = 0;
+            if (waitpid(FPid, &Status, WNOHANG) == FPid)
+            {
+                FDone = true;
+                return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+            }
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+    std::string ErrorText() const { return ReadFile(FErrFile); }
+
+private:
+    std::string FErrFile;
+    pid_t FPid = -1;
+    bool FDone = false;
+};
+
+class ProgramStartTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
+
+    void SetUp() override
+    {
+        setenv("QEL_DISPLAY", "headless", 1);
+        // The data folder opened at exit with "-log" goes to a recorder, not to a file manager.
+        const std::string Recorder = Root.Path() + "/opener.sh";
+        std::ofstream(Recorder) << "#!/bin/sh\necho \"$@\" > \"" << Root.Path() << "/opened.txt\"\n";
+        chmod(Recorder.c_str(), 0755);
+        setenv("QEL_OPENER", Recorder.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("QEL_OPENER"); }
+
+    void Install() { program_test::InstallAt(std::string(QEL_APP_DIR) + "/"); }
+
+    std::string LogFile() const { return Root.Path() + "/data/NORVANE/QELMorvik/app.log"; }
+
+    testing_support::ScopedTestRoot Root;
+};
+
+TEST_F(ProgramStartTest, SecondStartHandsOverToTheRunningInstance)
+{
+    Install();
+    // This process plays the running first instance: it holds the instance name and shows a
+    // screen window, minimised and hidden, with another window in front.
+    HANDLE Instance = CreateMutex(nullptr, FALSE, InstanceMutex);
+    auto Other = std::make_unique<TForm>(nullptr);
+    auto Screen = std::make_unique<TfrmScreen>(nullptr);
+    Screen->Show();
+    Screen->SetWindowState(wsMinimized);
+    Screen->Hide();
+    Other->Show();
+    SetForegroundWindow(Other->Handle());
+
+    ProgramProcess Second(Root.Path(), {"-log"});
+    EXPECT_EQ(Second.Wait(), 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Screen->Visible());
+    EXPECT_FALSE(IsIconic(Screen->Handle()));
+    EXPECT_EQ(GetForegroundWindow(), Screen->Handle());
+    // The second start ended before its modules: no log, no message.
+    EXPECT_FALSE(std::ifstream(LogFile()).good());
+    EXPECT_EQ(Second.ErrorText(), "");
+    CloseHandle(Instance);
+}
+
+TEST_F(ProgramStartTest, SiblingCaptureProgramRefusesTheStart)
+{
+    Install();
+    struct Case
+    {
+        const char* Held;
+        bool AlsoInstance;
+    };
+    const Case Cases[] = {{"QELTarvel", false}, {"QELRuskin", false}, {"QELRuskin", true}};
+    for (const Case& C : Cases)
+    {
+        HANDLE Sibling = CreateMutex(nullptr, FALSE, C.Held);
+        HANDLE Instance = C.AlsoInstance ? CreateMutex(nullptr, FALSE, InstanceMutex) : nullptr;
+        ProgramProcess Program(Root.Path(), {"-log"});
+        EXPECT_EQ(Program.Wait(), 1) << C.Held;
+        EXPECT_NE(Program.ErrorText().find(DevicesBusyText), std::string::npos) << C.Held;
+        EXPECT_FALSE(std::ifstream(LogFile()).good()) << C.Held;
+        CloseHandle(Sibling);
+        if (Instance)
+            CloseHandle(Instance);
+    }
+}
+
+TEST_F(ProgramStartTest, MissingSkinsRefuseTheStart)
+{
+    // No installation folder recorded at all, then one without skins.
+    for (const std::string& AppPath : {std::string(), Root.Path() + "/empty/"})
+    {
+        if (!AppPath.empty())
+        {
+            std::filesystem::create_directories(AppPath);
+            program_test::InstallAt(AppPath);
+        }
+        ProgramProcess Program(Root.Path(), {});
+        EXPECT_EQ(Program.Wait(), 2) << AppPath;
+        EXPECT_NE(Program.ErrorText().find(MissingModulesText), std::string::npos) << AppPath;
+    }
+}
+
+TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
+{
+    Install();
+    std::filesystem::create_directories(Root.Path() + "/data/NORVANE/QELMorvik");
+    std::ofstream(LogFile()) << "old line\n";
+
+    ProgramProcess Program(Root.Path(), {"-log", "-LOG", "/log"});
+    HWND Window = nullptr;
+    for (int i = 0; i < 3000 && !Window; ++i)
+    {
+        Window = FindWindow("TfrmScreen", nullptr);
+        if (!Window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(Window, nullptr) << Program.ErrorText();
+    PostMessage(Window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
+
+    const std::string Log = ReadFile(LogFile());
+    EXPECT_EQ(Log.find("old line"), std::string::npos);
+    const std::size_t Version = Log.find("QEL Morvik ver. ");
+    const std::size_t Start = Log.find("Start Application");
+    EXPECT_NE(Version, std::string::npos) << Log;
+    EXPECT_NE(Start, std::string::npos) << Log;
+    EXPECT_LT(Version, Start);
+    // Only the exact switch counts: the log was started once.
+    EXPECT_EQ(Log.find("Start Application", Start + 1), std::string::npos);
+    // The folders went back to the user's settings and the data folder was opened.
+    EXPECT_FALSE(program_test::UserRecordPath().empty());
+    EXPECT_NE(ReadFile(Root.Path() + "/opened.txt").find("NORVANE/QELMorvik"), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,312 @@
+#include "common/ScopedTestRoot.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "core/TLayoutData.h"
+#include "display/Display.h"
+#include "skin/TspCompressedStoredSkin.h"
+#include "skin/TspSkinData.h"
+#include "vcl/SysUtilsFiles.h"
+#include "vcl/TApplication.h"
+#include "vcl/TImage.h"
+#include "vcl/TImageList.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
+#include "vcl/TLabel.h"
+#include "vcl/TPanel.h"
+#include "vcl/TRegistry.h"
+#include "win/WindowPlacement.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+#include "windows/TfrmSnapshots.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace
+{
+const char* const ProgramKey = TAppDataModule::ProgramKey;
+
+class DataModuleTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
+
+    void SetUp() override
+    {
+        CanStart = true;
+        StartCompact = false;
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    }
+
+    void TearDown() override
+    {
+        DestroyWindows();
+        Module.reset();
+        AppDataModule = nullptr;
+        Application->ProcessMessages();
+    }
+
+    void CreateModule()
+    {
+        Module = std::make_unique<TAppDataModule>(nullptr);
+        AppDataModule = Module.get();
+    }
+
+    // The four windows as the program creates them; showing the screen window lays them out.
+    void CreateWindows()
+    {
+        frmScreen = new TfrmScreen(nullptr);
+        frmControl = new TfrmControl(nullptr);
+        frmFavorites = new TfrmFavorites(nullptr);
+        frmSnapshots = new TfrmSnapshots(nullptr);
+        frmScreen->Show();
+    }
+
+    void DestroyWindows()
+    {
+        delete frmSnapshots;
+        delete frmFavorites;
+        delete frmControl;
+        delete frmScreen;
+    }
+
+    static TRect Place(TCustomForm* Form)
+    {
+        RECT R{};
+        GetWindowRect(Form->Handle(), &R);
+        return TRect(R);
+    }
+
+    static std::vector<std::uint8_t> UserBinary(const char* Name)
+    {
+        TRegistry Registry;
+        Registry.SetRootKey(HKEY_CURRENT_USER);
+        std::vector<std::uint8_t> Bytes;
+        if (Registry.OpenKeyReadOnly(ProgramKey) && Registry.ValueExists(Name))
+        {
+            Bytes.resize(static_cast<std::size_t>(Registry.GetDataSize(Name)));
+            Registry.ReadBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size()));
+        }
+        return Bytes;
+    }
+
+    static void WriteUserBinary(const char* Name, const std::vector<std::uint8_t>& Bytes)
+    {
+        TRegistry Registry;
+        Registry.SetRootKey(HKEY_CURRENT_USER);
+        ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+        Registry.WriteBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size()));
+    }
+
+    testing_support::ScopedTestRoot Root;
+    std::unique_ptr<TAppDataModule> Module;
+};
+
+TEST_F(DataModuleTest, StartsWithTheInstalledSkinsAndReadsItsValues)
+{
+    QELRegistry User(HKEY_CURRENT_USER, ProgramKey);
+    User.WriteInteger("TimeshiftMaxTime", 60);
+    User.WriteString("RecordPath", Root.Path() + "/rec");
+    CreateModule();
+    EXPECT_TRUE(CanStart);
+    EXPECT_FALSE(Module->ScreenSkinData->Empty());
+    EXPECT_FALSE(Module->FormSkinData->Empty());
+    EXPECT_EQ(Module->TimeshiftMaxTime, 60000);
+    EXPECT_EQ(Module->Format.Text, "(not ready)");
+    EXPECT_EQ(Module->Paths.RecordFolder, Root.Path() + "/rec");
+
+    // The folders go back to the user's settings at the end.
+    Module->Paths.SetFolders(Root.Path() + "/rec2", "", "");
+    Module.reset();
+    AppDataModule = nullptr;
+    EXPECT_EQ(User.ReadString("RecordPath", ""), Root.Path() + "/rec2");
+    EXPECT_FALSE(User.ReadString("SnapshotsPath", "").empty());
+}
+
+TEST_F(DataModuleTest, SkinPairsThatCannotBeLoadedRefuseTheStart)
+{
+    std::filesystem::create_directories(Root.Path() + "/install/app/Skins/folder.ini");
+    struct Case
+    {
+        const char* LastSkin;
+        bool Loads;
+    };
+    const Case Cases[] = {
+        {"skin_screen.ini, skin_main.ini", true},
+        {"skin_screen.ini,skin_main.ini", false},
+        {", skin_main.ini", false},
+        {"skin_screen.ini, ", false},
+        {"skin_screen.ini, missing.ini", false},
+        {"../Skins/skin_screen.ini, skin_main.ini", false},
+    };
+    for (const Case& C : Cases)
+    {
+        QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("LastSkin", C.LastSkin);
+        CanStart = true;
+        CreateModule();
+        EXPECT_EQ(CanStart, C.Loads) << C.LastSkin;
+        EXPECT_EQ(Module->ScreenStoredSkin->FileName() != "skin_screen.ini", C.Loads) << C.LastSkin;
+        Module.reset();
+    }
+    // A folder named like a skin file does not count as one.
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, ProgramKey);
+    CreateModule();
+    EXPECT_FALSE(Module->LoadSkins(Root.Path() + "/install/app/Skins/x"));
+    std::filesystem::copy_file(std::string(QEL_APP_DIR) + "/Skins/skin_main.ini",
+                               Root.Path() + "/install/app/Skins/skin_main.ini");
+    QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("LastSkin", "folder.ini, skin_main.ini");
+    EXPECT_FALSE(Module->LoadSkins(Root.Path() + "/install/app/Skins"));
+}
+
+TEST_F(DataModuleTest, WithoutAnInstallationFolderTheStartIsRefused)
+{
+    QELRegistry(HKEY_LOCAL_MACHINE, ProgramKey).WriteString("AppPath", "");
+    CreateModule();
+    EXPECT_FALSE(CanStart);
+    EXPECT_TRUE(Module->ScreenSkinData->Empty());
+}
+
+TEST_F(DataModuleTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayout)
+{
+    CreateModule();
+    CreateWindows();
+
+    // The control panel takes the skin's background picture and size.
+    const TspSkinPicture* Background = Module->ScreenSkinData->Picture(0);
+    ASSERT_NE(Background, nullptr);
+    EXPECT_EQ(frmControl->Width(), Background->Width());
+    EXPECT_EQ(frmControl->Height(), Background->Height());
+    RECT Area{};
+    ASSERT_TRUE(Module->ScreenSkinData->GetAreaRect("timearea", Area));
+    EXPECT_EQ(frmControl->lblTime->Left(), Area.left);
+    EXPECT_EQ(frmControl->lblTime->Top(), Area.top);
+    ASSERT_TRUE(Module->ScreenSkinData->GetAreaRect("statearea", Area));
+    EXPECT_EQ(frmControl->imgState->BoundsRect(), TRect(Area.left, Area.top, Area.left + 9, Area.top + 9));
+    EXPECT_EQ(frmControl->lblState->Left(), Area.left + 15);
+    EXPECT_EQ(Module->ilChannelStatus->Count(), 3);
+
+    // The main window's own caption and title buttons give way to the skin's frame.
+    EXPECT_FALSE(frmScreen->lblCaption->Visible());
+    EXPECT_FALSE(frmScreen->btnClose->Visible());
+
+    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(), frmControl->Height());
+    EXPECT_EQ(Place(frmScreen), Expected.Main);
+    EXPECT_EQ(Place(frmControl), Expected.Control);
+    EXPECT_EQ(Place(frmFavorites), Expected.Channels);
+    EXPECT_EQ(Place(frmSnapshots), Expected.Snapshots);
+    EXPECT_TRUE(ShowControls);
+    EXPECT_TRUE(ShowFavorites);
+    EXPECT_FALSE(ShowSnapshots);
+
+    // The capture panel keeps the skin's margins inside the main window.
+    ASSERT_TRUE(Module->ScreenSkinData->GetAreaRect("playerwindowarea", Area));
+    EXPECT_EQ(frmScreen->CapturePanel->Left(), Area.left);
+    EXPECT_EQ(frmScreen->CapturePanel->Width(), frmScreen->Width() - Area.right - Area.left);
+}
+
+TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
+{
+    CreateModule();
+    CreateWindows();
+    SetWindowPos(frmScreen->Handle(), nullptr, 40, 30, 500, 420, SWP_NOZORDER);
+    SetWindowPos(frmFavorites->Handle(), nullptr, 600, 30, 202, 300, SWP_NOZORDER);
+    ShowSnapshots = true;
+    Module->SaveLayout();
+    ASSERT_EQ(UserBinary("ShowData").size(), 40u);
+    const std::vector<std::uint8_t> Saved = UserBinary("ShowData");
+
+    // Back where the user left them; the value is used once.
+    SetWindowPos(frmScreen->Handle(), nullptr, 0, 0, 454, 394, SWP_NOZORDER);
+    ShowSnapshots = false;
+    Module->RestoreLayout();
+    EXPECT_EQ(Place(frmScreen), TRect(40, 30, 540, 450));
+    EXPECT_EQ(Place(frmFavorites), TRect(600, 30, 802, 330));
+    EXPECT_TRUE(ShowSnapshots);
+    EXPECT_TRUE(UserBinary("ShowData").empty());
+
+    // Saved at another screen size: the flags come back, the places are the default ones.
+    TLayoutData Other;
+    ASSERT_TRUE(Other.Read(Saved));
+    Other.ScreenWidth = 1280;
+    Other.ShowControls = false;
+    WriteUserBinary("ShowData", Other.Write());
+    Module->RestoreLayout();
+    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(), frmControl->Height());
+    EXPECT_EQ(Place(frmScreen), Expected.Main);
+    EXPECT_EQ(Place(frmFavorites), Expected.Channels);
+    EXPECT_FALSE(ShowControls);
+    EXPECT_TRUE(ShowSnapshots);
+
+    // A value of another length is ignored and still removed.
+    WriteUserBinary("ShowData", std::vector<std::uint8_t>(39, 0));
+    Module->RestoreLayout();
+    EXPECT_TRUE(UserBinary("ShowData").empty());
+}
+
+TEST_F(DataModuleTest, DefaultTunerIsSavedAndReadAtTheNextStart)
+{
+    CreateModule();
+    Module->DeviceInfo.Type = 2;
+    Module->DeviceInfo.TypeWord = 0x0302;
+    Module->DeviceInfo.Name = "DVB-T Stick";
+    Module->SaveDefaultTuner();
+    EXPECT_EQ(Module->DefaultDeviceInfo.Name, "DVB-T Stick");
+    EXPECT_EQ(UserBinary("DefaultTunerInfo").size(), 4u * (11 / 4 + 3));
+    Module.reset();
+
+    // Read only when the start uses the default tuner; bit 1 then starts compact.
+    QELRegistry User(HKEY_CURRENT_USER, ProgramKey);
+    CreateModule();
+    EXPECT_TRUE(Module->DefaultDeviceInfo.Name.empty());
+    EXPECT_FALSE(StartCompact);
+    Module.reset();
+    User.WriteInteger("StartDefaultTuner", 3);
+    CreateModule();
+    EXPECT_EQ(Module->DefaultDeviceInfo.Name, "DVB-T Stick");
+    EXPECT_EQ(Module->DefaultDeviceInfo.TypeWord, 0x0302);
+    EXPECT_TRUE(StartCompact);
+}
+
+TEST(DataModuleHelpTest, HelpTopicByHelpType)
+{
+    const char* const Index = "::/QEL-Morvik/ProgramInterface/index.htm";
+    const char* const Topic = "::/QEL-Morvik/Working/scheduler.htm";
+    EXPECT_EQ(TAppDataModule::HelpTopicFor(0, true, Topic), "");
+    EXPECT_EQ(TAppDataModule::HelpTopicFor(1, true, ""), Index);
+    EXPECT_EQ(TAppDataModule::HelpTopicFor(1, false, Topic), Topic);
+    EXPECT_EQ(TAppDataModule::HelpTopicFor(2, false, Topic), "::/NoConnection.htm");
+    EXPECT_EQ(TAppDataModule::HelpTopicFor(2, true, Topic), Topic);
+}
+
+TEST(DataModuleUrlTest, OnlyWebAndMailAddressesAreOpened)
+{
+    struct Case
+    {
+        const char* Url;
+        bool Accepted;
+    };
+    const Case Cases[] = {
+        {"http://www.example.com/", true},
+        {"HTTPS://example.com/a?b=c", true},
+        {"mailto:support@example.com", true},
+        {"/usr/bin/xterm", false},
+        {"file:///etc/passwd", false},
+        {"http://", false},
+        {"http://example.com/ --new-window", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(TAppDataModule::IsWebOrMailAddress(C.Url), C.Accepted) << C.Url;
+
+    EXPECT_EQ(TAppDataModule::BrowserFromCommand("\"/opt/web browser/browser\" -- \"%1\""), "/opt/web browser/browser");
+    EXPECT_EQ(TAppDataModule::BrowserFromCommand("/usr/bin/browser %1"), "/usr/bin/browser");
+    EXPECT_EQ(TAppDataModule::BrowserFromCommand("/usr/bin/browser"), "");
+}
+} // namespace
