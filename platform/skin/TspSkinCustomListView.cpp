@@ -6,10 +6,21 @@
 #include "vcl/TFont.h"
 #include "vcl/TListItem.h"
 
-TspSkinCustomListView::TspSkinCustomListView(TComponent* AOwner) : TspSkinnedControl(AOwner)
+TspSkinCustomListView::TspSkinCustomListView(TComponent* AOwner)
+    : TspSkinnedControl(AOwner), FDefaultFont(std::make_unique<TFont>())
 {
     FSkinDataName = "listview";
+    FDefaultFont->Assign(Font());
     SetColor(FDefaultColor);
+}
+
+TspSkinCustomListView::~TspSkinCustomListView() = default;
+
+void TspSkinCustomListView::SetDefaultFont(TFont* Value)
+{
+    FDefaultFont->Assign(Value);
+    if (!Skinned() || !UseSkinFont())
+        Font()->Assign(FDefaultFont.get());
 }
 
 void TspSkinCustomListView::SetDefaultColor(TColor Value)
@@ -26,6 +37,8 @@ void TspSkinCustomListView::ChangeSkinData()
         return;
     const TspDataSkinListView* Record = SkinRecord();
     SetColor(Record ? static_cast<TColor>(Record->BGColor) : FDefaultColor);
+    if (!Record || !UseSkinFont())
+        Font()->Assign(FDefaultFont.get());
 }
 
 void TspSkinCustomListView::ApplySkinFont(const TspDataSkinListView& Record)

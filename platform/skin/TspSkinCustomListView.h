@@ -9,11 +9,20 @@
 #include "skin/TspSkinnedControl.h"
 #include "vcl/TCustomListView.h"
 
+#include <memory>
+
+class TFont;
+
 class TspSkinCustomListView : public TspSkinnedControl<TCustomListView, TspDataSkinListView>
 {
 public:
     explicit TspSkinCustomListView(TComponent* AOwner);
 
+    ~TspSkinCustomListView() override;
+
+    // The font without a skin record (or without UseSkinFont).
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
     // The background without a skin record.
     TColor DefaultColor() const { return FDefaultColor; }
     void SetDefaultColor(TColor Value);
@@ -29,6 +38,7 @@ protected:
     void ApplySkinFont(const TspDataSkinListView& Record) override;
 
 private:
+    std::unique_ptr<TFont> FDefaultFont;
     TColor FDefaultColor = clWindow;
     String FHeaderSkinDataName = "resizebutton";
 };

@@ -3,7 +3,8 @@
 // record ("edit" or "spinedit"). The box comes from the record's normal picture or, while the
 // edit has the focus, its active picture; the text lies in the record's client rectangle and is
 // drawn in the record's font and colours (disabled, normal, active where the record has one).
-// Editing, keys and mouse are the class-library edit's.
+// With UseSkinSize the edit is as high as the record's picture. Editing, keys and mouse are the
+// class-library edit's.
 
 #include "skin/SkinEditDraw.h"
 #include "skin/SkinDraw.h"
@@ -19,6 +20,14 @@ class TspSkinEditControl : public TspSkinnedControl<TBase, TRecord>
 
 public:
     explicit TspSkinEditControl(TComponent* AOwner) : TSkinned(AOwner) {}
+
+    // With a record, the edit is as high as the record's picture.
+    void CalcSize(int& W, int& H) override
+    {
+        (void)W;
+        if (const TRecord* Record = this->SkinRecord(); Record && !skin_draw::IsEmptyRect(Record->SkinRect))
+            H = skin_draw::RectHeight(Record->SkinRect);
+    }
 
 protected:
     void PaintBackground(TCanvas* Canvas, TRect Rect) override

@@ -4,7 +4,8 @@
 // from. The control takes its look from the record named SkinDataName in SkinData, keeps the
 // record's position (FIndex, -1 without a usable record: no skin, an empty skin, no such record
 // or one of another kind), looks it up again when the skin changes and redraws. With
-// UseSkinFont the record's font becomes the control's font. Without a record it looks and works
+// UseSkinFont the record's font becomes the control's font; with UseSkinSize the control takes
+// the size its record gives (CalcSize; most records give none). Without a record it looks and works
 // as TBase does.
 
 #include "skin/TspSkinData.h"
@@ -38,6 +39,22 @@ public:
         ChangeSkinData();
     }
 
+    // Whether the skin may give the control its size (see CalcSize).
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool Value)
+    {
+        FUseSkinSize = Value;
+        UpdateSkinSize();
+    }
+    // The size the skin gives the control; leaves W and H alone where it gives none.
+    virtual void CalcSize(int& W, int& H) { (void)W, (void)H; }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override
+    {
+        if (FUseSkinSize)
+            CalcSize(AWidth, AHeight);
+        TBase::SetBounds(ALeft, ATop, AWidth, AHeight);
+    }
+
     int SkinIndex() const { return FIndex; }
     // The record the control draws from, or null.
     TRecord* SkinRecord() const
@@ -57,6 +74,7 @@ public:
             return;
         if (TRecord* Record = SkinRecord(); Record && FUseSkinFont)
             ApplySkinFont(*Record);
+        UpdateSkinSize();
         this->Invalidate();
     }
     virtual void BeforeChangeSkinData() { FIndex = -1; }
@@ -72,6 +90,16 @@ protected:
         if (Index >= 0 && dynamic_cast<TRecord*>(Skin->CtrlList(Index)))
             FIndex = Index;
     }
+    // Gives the control the size the skin asks for.
+    void UpdateSkinSize()
+    {
+        if (!FUseSkinSize)
+            return;
+        int W = this->Width(), H = this->Height();
+        CalcSize(W, H);
+        if (W != this->Width() || H != this->Height())
+            TBase::SetBounds(this->Left(), this->Top(), W, H);
+    }
     // Puts the record's font on the control (records without a font leave it alone).
     virtual void ApplySkinFont(const TRecord&) {}
     void Notification(TComponent* AComponent, TOperation Operation) override
@@ -83,6 +111,7 @@ protected:
     String FSkinDataName;
     int FIndex = -1;
     bool FUseSkinFont = true;
+    bool FUseSkinSize = true;
 
 private:
     TspSkinDataLink FSkinLink;

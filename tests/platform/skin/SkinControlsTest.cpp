@@ -218,11 +218,16 @@ TEST(SkinControls, UpDownAndSpinEditStepAndShowTheHeldButton)
     FormFixture::Pump();
     EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(1)));
 
+    // With UseSkinSize the spin edit is as high as its record's picture; without it, as placed.
+    EXPECT_EQ(Spin->Height(), 16);
     FormFixture::Click(Spin, 77, 3);
     EXPECT_DOUBLE_EQ(Spin->Value(), 6);
-    FormFixture::Click(Spin, 77, 21);
-    FormFixture::Click(Spin, 77, 21);
+    FormFixture::Click(Spin, 77, 13);
+    FormFixture::Click(Spin, 77, 13);
     EXPECT_DOUBLE_EQ(Spin->Value(), 4);
+    Spin->SetUseSkinSize(false);
+    Spin->SetBounds(40, 10, 80, 24);
+    EXPECT_EQ(Spin->Height(), 24);
 }
 
 TEST(SkinControls, ComboBoxKeysAndDropDownWithTheSkin)
