@@ -2,9 +2,12 @@
 
 #include "skin/SkinControlDraw.h"
 #include "skin/SkinScrollBarDraw.h"
+#include "skin/TspSkinScrollBar.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "vcl/TListItem.h"
+
+#include <algorithm>
 
 TspSkinCustomListView::TspSkinCustomListView(TComponent* AOwner)
     : TspSkinnedControl(AOwner), FDefaultFont(std::make_unique<TFont>())
@@ -14,7 +17,99 @@ TspSkinCustomListView::TspSkinCustomListView(TComponent* AOwner)
     SetColor(FDefaultColor);
 }
 
-TspSkinCustomListView::~TspSkinCustomListView() = default;
+TspSkinCustomListView::~TspSkinCustomListView()
+{
+    for (TspSkinScrollBar* Bar : {FHScrollBar, FVScrollBar})
+        if (Bar)
+        {
+            Bar->OnChange = nullptr;
+            Bar->RemoveFreeNotification(this);
+        }
+}
+
+void TspSkinCustomListView::SetScrollBarOf(bool Vertical, TspSkinScrollBar* Value)
+{
+    TspSkinScrollBar*& Bar = Vertical ? FVScrollBar : FHScrollBar;
+    if (Bar == Value)
+        return;
+    if (Bar)
+    {
+        Bar->OnChange = nullptr;
+        Bar->RemoveFreeNotification(this);
+    }
+    Bar = Value;
+    if (Bar)
+    {
+        Bar->FreeNotification(this);
+        Bar->SetKind(Vertical ? sbVertical : sbHorizontal);
+        Bar->OnChange = TNotifyEvent(this, &TspSkinCustomListView::ScrollBarChange);
+    }
+    // The view's own bar of that direction goes or comes back.
+    ColumnsChanged();
+}
+
+bool TspSkinCustomListView::ShowsOwnScrollBar(bool Vertical) const
+{
+    return (Vertical ? FVScrollBar : FHScrollBar) == nullptr;
+}
+
+void TspSkinCustomListView::UpdateScrollBar(bool Vertical)
+{
+    TspSkinScrollBar* Bar = Vertical ? FVScrollBar : FHScrollBar;
+    if (!Bar)
+        return;
+    int Content = 0, Page = 0, Position = 0;
+    GetScrollRange(Vertical, Content, Page, Position);
+    const bool Needed = Content > Page && Page > 0;
+    FUpdatingBars = true;
+    if (Needed)
+    {
+        Bar->SetPageSize(0);
+        Bar->SetParams(Position, 0, Content - 1);
+        Bar->SetPageSize(Page);
+        Bar->SetSmallChange(Vertical ? std::max(1, Page / 10) : 10);
+        Bar->SetLargeChange(Page);
+    }
+    else
+        Bar->SetParams(0, 0, 0);
+    Bar->SetEnabled(Needed);
+    FUpdatingBars = false;
+}
+
+void TspSkinCustomListView::ScrollChanged()
+{
+    UpdateScrollBar(false);
+    UpdateScrollBar(true);
+}
+
+void TspSkinCustomListView::ScrollBarChange(TObject* Sender)
+{
+    if (FUpdatingBars)
+        return;
+    const bool Vertical = Sender == FVScrollBar;
+    TspSkinScrollBar* Bar = Vertical ? FVScrollBar : FHScrollBar;
+    int Content = 0, Page = 0, Position = 0;
+    GetScrollRange(Vertical, Content, Page, Position);
+    if (Vertical)
+        Scroll(0, Bar->Position() - Position);
+    else
+        Scroll(Bar->Position() - Position, 0);
+}
+
+void TspSkinCustomListView::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TspSkinnedControl::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == FHScrollBar)
+        FHScrollBar = nullptr;
+    else if (AComponent == FVScrollBar)
+        FVScrollBar = nullptr;
+    else
+        return;
+    if (!ComponentState().Contains(csDestroying))
+        ColumnsChanged();
+}
 
 void TspSkinCustomListView::SetDefaultFont(TFont* Value)
 {

@@ -169,6 +169,13 @@ protected:
     };
 
     TScrollBarGeometry ScrollBar(bool Vertical) const;
+    // Whether the view shows its built-in scroll bar of a direction when the content needs one
+    // (a subclass that scrolls through scroll bars of its own answers false).
+    virtual bool ShowsOwnScrollBar(bool Vertical) const { return (void)Vertical, true; }
+    // The content's extent, the visible part of it and the scroll position along a direction.
+    void GetScrollRange(bool Vertical, int& Content, int& Page, int& Position) const;
+    // Called after the scroll position or the content's layout changed.
+    virtual void ScrollChanged() {}
     // Draws a built-in scroll bar.
     virtual void PaintScrollBar(bool Vertical);
     // Sets the canvas colours of an item about to be drawn (the selection colours).

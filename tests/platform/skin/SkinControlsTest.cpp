@@ -303,3 +303,40 @@ TEST(SkinControls, SkinSwitchRepaintsAndFreeingOrderIsSafe)
     FormFixture::Pump();
     EXPECT_FALSE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), Block(0)));
 }
+
+TEST(SkinControls, ListViewScrollsThroughItsSkinnedScrollBar)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* List = Make<TspSkinListView>(F.Form(), Skin.get(), 10, 10, 150, 100);
+    List->SetViewStyle(vsReport);
+    List->Columns()->Add()->SetWidth(120);
+    for (int I = 0; I < 30; ++I)
+        List->Items()->Add()->SetCaption("Item " + std::to_string(I));
+    auto* Bar = Make<TspSkinScrollBar>(F.Form(), Skin.get(), 160, 10, 16, 100);
+    Bar->SetSkinDataName("vscrollbar");
+    Bar->SetKind(sbVertical);
+    Bar->SetBounds(160, 10, 16, 100);
+    List->SetVScrollBar(Bar);
+    F.Show();
+    EXPECT_EQ(Bar->Kind(), sbVertical);
+    EXPECT_TRUE(Bar->Enabled());
+    EXPECT_GT(Bar->Max(), Bar->PageSize());
+    // The view's own bar is gone: its place shows the view's background.
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 146, 96), Block(7)));
+
+    // Paging on the skinned bar scrolls the view; scrolling the view moves the bar.
+    TListItem* Top = List->TopItem();
+    FormFixture::Click(Bar, 8, 80);
+    EXPECT_GT(Bar->Position(), 0);
+    EXPECT_NE(List->TopItem(), Top);
+    List->Scroll(0, -1000);
+    EXPECT_EQ(Bar->Position(), 0);
+    EXPECT_EQ(List->TopItem(), Top);
+
+    // The bar freed first: the view scrolls with its own bar again.
+    delete Bar;
+    EXPECT_EQ(List->VScrollBar(), nullptr);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 146, 96), Block(2)));
+}
