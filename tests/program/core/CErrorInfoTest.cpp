@@ -59,6 +59,8 @@ TEST(CErrorInfo, ErrorsFromAnotherThread)
 {
     CErrorInfo Info;
     Info.Arm(true);
+    // An error is there before the reader starts: reading "no error" would disarm the record.
+    Info.SetError(1, std::string(3, 'b'));
     std::thread Tuner([&] {
         for (int I = 1; I <= 1000; ++I)
             Info.SetError(I, I % 2 ? std::string(100, 'a') : std::string(3, 'b'));
