@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -208,6 +209,50 @@ TEST_F(DataModuleTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayout)
     ASSERT_TRUE(Module->ScreenSkinData->GetAreaRect("playerwindowarea", Area));
     EXPECT_EQ(frmScreen->CapturePanel->Left(), Area.left);
     EXPECT_EQ(frmScreen->CapturePanel->Width(), frmScreen->Width() - Area.right - Area.left);
+}
+
+// What the screen shows after the first show: the main window with the black capture area, the
+// control panel on the skin's background picture and the channels window, at the default places;
+// the snapshots window is placed but hidden. QEL_SHOTS=<folder> also writes the pictures there.
+TEST_F(DataModuleTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
+{
+    CreateModule();
+    CreateWindows();
+    Application->ProcessMessages();
+
+    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(), frmControl->Height());
+    struct Shown
+    {
+        TCustomForm* Form;
+        TRect Place;
+        bool Visible;
+    };
+    const Shown Windows[] = {{frmScreen, Expected.Main, true},
+                             {frmControl, Expected.Control, true},
+                             {frmFavorites, Expected.Channels, true},
+                             {frmSnapshots, Expected.Snapshots, false}};
+    for (const Shown& W : Windows)
+    {
+        EXPECT_EQ(IsWindowVisible(W.Form->Handle()) != FALSE, W.Visible) << W.Form->Name();
+        EXPECT_EQ(Place(W.Form), W.Place) << W.Form->Name();
+        std::uint32_t Rgb = 0;
+        if (W.Visible)
+        {
+            EXPECT_TRUE(display::WindowPixel(W.Form->Handle(), W.Place.Width() / 2, W.Place.Height() / 2, Rgb))
+                << W.Form->Name();
+        }
+    }
+
+    std::uint32_t Rgb = 1;
+    ASSERT_TRUE(display::WindowPixel(frmScreen->Handle(), frmScreen->Width() / 2, frmScreen->Height() / 2, Rgb));
+    EXPECT_EQ(Rgb, 0x000000u);
+    const TspSkinPicture* Background = Module->ScreenSkinData->Picture(0);
+    ASSERT_TRUE(display::WindowPixel(frmControl->Handle(), 400, 10, Rgb));
+    EXPECT_EQ(Rgb, Background->Pixel(400, 10) & 0xFFFFFFu);
+
+    if (const char* Shots = std::getenv("QEL_SHOTS"))
+        for (const Shown& W : Windows)
+            display::SaveWindowImage(W.Form->Handle(), std::string(Shots) + "/" + W.Form->Name() + ".png");
 }
 
 TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
