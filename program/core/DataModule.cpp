@@ -439,7 +439,7 @@ void TAppDataModule::RestoreLayout()
 
 void TAppDataModule::SaveLayout()
 {
-    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots)
+    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots || Actions->HasState(stCompactView))
         return;
     TLayoutData Layout;
     Layout.ScreenWidth = GetSystemMetrics(SM_CXSCREEN);

@@ -213,7 +213,9 @@ TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
     EXPECT_LT(Version, Start);
     // Only the exact switch counts: the log was started once.
     EXPECT_EQ(Log.find("Start Application", Start + 1), std::string::npos);
-    // The folders went back to the user's settings and the data folder was opened.
+    EXPECT_NE(Log.find("Close Application", Start), std::string::npos) << Log;
+    // The layout, the folders went back to the user's settings and the data folder was opened.
+    EXPECT_TRUE(program_test::UserValueExists("ShowData"));
     EXPECT_FALSE(program_test::UserRecordPath().empty());
     EXPECT_NE(ReadFile(Root.Path() + "/opened.txt").find("NORVANE/QELMorvik"), std::string::npos);
 }
