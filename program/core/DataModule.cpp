@@ -211,6 +211,8 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
 TAppDataModule::~TAppDataModule()
 {
     ErrorInfo.SetHandler(TErrorHandler());
+    if (Application && Application->OnException == Bind(this, &TAppDataModule::AppException))
+        Application->OnException = nullptr;
     if (UserSettings)
     {
         UserSettings->WriteString("RecordPath", Paths.RecordFolder);
@@ -224,6 +226,9 @@ TAppDataModule::~TAppDataModule()
     // The file manager gets the data folder as one argument, never through a command line.
     if (CmdLineLog)
         Launcher::Open(Paths.DataFolder);
+    // The actions go before the targets they call.
+    delete Actions;
+    Actions = nullptr;
     if (AppDataModule == this)
         AppDataModule = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "display/Display.h"
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspSkinData.h"
+#include "vcl/Exception.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,10 @@ protected:
         delete frmFavorites;
         delete frmControl;
         delete frmScreen;
+        frmSnapshots = nullptr;
+        frmFavorites = nullptr;
+        frmControl = nullptr;
+        frmScreen = nullptr;
     }
 
     static TRect Place(TCustomForm* Form)
@@ -253,6 +259,24 @@ TEST_F(DataModuleTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
     if (const char* Shots = std::getenv("QEL_SHOTS"))
         for (const Shown& W : Windows)
             display::SaveWindowImage(W.Form->Handle(), std::string(Shots) + "/" + W.Form->Name() + ".png");
+}
+
+TEST_F(DataModuleTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
+{
+    CreateModule();
+    Module->Logs.SetEnabled(true);
+    EXPECT_FALSE(Application->OnException);
+    CreateWindows();
+    ASSERT_TRUE(Application->OnException);
+    Exception E("disk full");
+    Application->OnException(nullptr, &E);
+    std::ifstream Log(Module->Paths.DataFolder + "/app.log");
+    std::string Line;
+    std::getline(Log, Line);
+    EXPECT_NE(Line.find(" exception: disk full"), std::string::npos) << Line;
+    DestroyWindows();
+    Module.reset();
+    EXPECT_FALSE(Application->OnException);
 }
 
 TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
