@@ -60,6 +60,7 @@ TAppActions::TAppActions(TComponent* AOwner, TAppActionTargets* Targets, TsiLang
 
     if (FLang)
     {
+        FLang->FreeNotification(this);
         FLang->SetDefaultText(FirstStartKey, FirstStartText);
         for (const THintText& Hint : HintTexts)
             FLang->SetDefaultText(Hint.Key, Hint.Text);
@@ -124,6 +125,13 @@ TAppActions::~TAppActions()
     // Put the application's handler back when hooks were left on the stack.
     if (!FMessageHooks.empty() && Application)
         Application->OnMessage = FMessageHooks.front();
+}
+
+void TAppActions::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLang)
+        FLang = nullptr;
 }
 
 TAction* TAppActions::MakeAction(const char* Name, const char* Caption, const char* Shortcut, const char* Category,

@@ -136,6 +136,10 @@ public:
     void actChannelsSerfingExecute(TObject* Sender);
     void actCompactViewExecute(TObject* Sender);
 
+protected:
+    // Forgets the translating component when it is freed first.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     using THandler = void (TAppActions::*)(TObject*);
     TAction* MakeAction(const char* Name, const char* Caption, const char* Shortcut, const char* Category,

@@ -2,21 +2,16 @@
 
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
 #include "vcl/TApplication.h"
 #include "vcl/TPageControl.h"
-#include "vcl/TSpeedButton.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmSnapshots.h"
 
-#if __has_include("core/TFormMessageDlg.h")
-#include "core/TFormMessageDlg.h"
-#else
-#include "vcl/TDialogMessageForm.h"
-#endif
 
 TfrmSettings* frmSettings = nullptr;
 
@@ -126,12 +121,12 @@ void TAppWindowTargets::ShowScheduler()
     frmControl->btnSchedulerClick(frmControl->btnScheduler);
 }
 
-void TAppWindowTargets::SetPauseButtonSkin(const String&)
+void TAppWindowTargets::SetPauseButtonSkin(const String& SkinName)
 {
-    // The control panel's pause button is a plain speed button for now: it has no skin picture to
-    // switch, so only the repaint is done.
-    if (frmControl && frmControl->btnPause)
-        frmControl->btnPause->Repaint();
+    if (!frmControl || !frmControl->btnPause)
+        return;
+    frmControl->btnPause->SetSkinDataName(SkinName);
+    frmControl->btnPause->Repaint();
 }
 
 bool TAppWindowTargets::GoToChannel(int Code)
@@ -205,12 +200,8 @@ void TAppWindowTargets::WriteFirstStart(bool Value)
 
 bool TAppWindowTargets::ConfirmYesNo(const String& Text)
 {
-#if __has_include("core/TFormMessageDlg.h")
+    // Type 3: a confirmation.
     return ShowMessageDlg(Text, 3, TMsgDlgButtons() << mbYes << mbNo) == mrYes;
-#else
-    // Until the program's own message box is part of the build, the class library's asks.
-    return TDialogMessageForm::Ask("Confirmation", Text, true) == mrYes;
-#endif
 }
 
 void TAppWindowTargets::SaveLayout()

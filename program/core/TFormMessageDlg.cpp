@@ -1,15 +1,17 @@
 #include "core/TFormMessageDlg.h"
 
+#include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/MessageDlgIcons.h"
 #include "core/TMessageTextView.h"
 #include "lang/TsiLang.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinCheckRadioBox.h"
 #include "vcl/StdCtrlsDraw.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBevel.h"
 #include "vcl/TBitmap.h"
-#include "vcl/TButton.h"
-#include "vcl/TCheckBox.h"
 #include "vcl/TFont.h"
 #include "vcl/TImage.h"
 #include "vcl/TPanel.h"
@@ -103,7 +105,8 @@ String OpenableAddress(const String& Link)
 }
 } // namespace
 
-TFormMessageDlg::TFormMessageDlg(TComponent* AOwner) : TForm(AOwner)
+TFormMessageDlg::TFormMessageDlg(TComponent* AOwner)
+    : TForm(AOwner), FSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr)
 {
     SetName("FormMessageDlg");
     if (Screen)
@@ -118,6 +121,10 @@ TFormMessageDlg::TFormMessageDlg(TComponent* AOwner) : TForm(AOwner)
     Constraints()->SetMaxWidth(640);
     Constraints()->SetMinHeight(140);
     Constraints()->SetMaxHeight(480);
+    FSkinForm = new TspDynamicSkinForm(this);
+    FSkinForm->SetSizeable(false);
+    FSkinForm->SetSysMenu(false);
+    FSkinForm->SetSkinData(FSkinData);
     SetClientWidth(307);
     SetClientHeight(136);
 
@@ -125,6 +132,7 @@ TFormMessageDlg::TFormMessageDlg(TComponent* AOwner) : TForm(AOwner)
     FpnlButtons->SetName("pnlButtons");
     FpnlButtons->SetParent(this);
     FpnlButtons->SetBevelOuter(bvNone);
+    FpnlButtons->SetParentColor(true);
     FpnlButtons->SetCaption("");
     FpnlButtons->SetBounds(0, 94, 307, 42);
     FpnlButtons->SetAlign(alBottom);
@@ -164,8 +172,10 @@ TFormMessageDlg::TFormMessageDlg(TComponent* AOwner) : TForm(AOwner)
     FedMsg->OnLink = TLinkEvent(this, &TFormMessageDlg::edMsgLink);
     FedMsg->OnEnter = TNotifyEvent(this, &TFormMessageDlg::edMsgEnter);
 
-    FchbCheck = new TCheckBox(this);
+    FchbCheck = new TspSkinCheckRadioBox(this);
     FchbCheck->SetName("chbCheck");
+    FchbCheck->SetSkinData(FSkinData);
+    FchbCheck->SetSkinDataName("checkbox");
     FchbCheck->SetParent(FpnlMain);
     FchbCheck->SetBounds(61, 71, 235, 18);
     FchbCheck->SetAnchors(TAnchors{akLeft, akBottom});
@@ -199,7 +209,7 @@ TFormMessageDlg::~TFormMessageDlg()
     FedMsg->OnResizeRequest = nullptr;
     FedMsg->OnLink = nullptr;
     FedMsg->OnEnter = nullptr;
-    for (TButton* Button : FButtons)
+    for (TspSkinButton* Button : FButtons)
     {
         Button->OnClick = nullptr;
         Button->OnEnter = nullptr;
@@ -284,7 +294,10 @@ void TFormMessageDlg::CreateButtons(TQELMsgDlgButtons Buttons, bool Extended, co
 
     for (const TNewButton& New : Row)
     {
-        auto* Button = new TButton(this);
+        auto* Button = new TspSkinButton(this);
+        Button->SetSkinData(FSkinData);
+        Button->SetSkinDataName("resizebutton");
+        Button->SetTabStop(true);
         Button->SetParent(FpnlButtons);
         Button->SetCaption(New.Caption);
         Button->Tag = New.Result;
@@ -325,13 +338,13 @@ void TFormMessageDlg::CenterIcons()
 
 void TFormMessageDlg::ButtonClick(TObject* Sender)
 {
-    if (auto* Button = dynamic_cast<TButton*>(Sender))
+    if (auto* Button = dynamic_cast<TspSkinButton*>(Sender))
         SetModalResult(static_cast<TModalResult>(Button->Tag));
 }
 
 void TFormMessageDlg::ButtonEnter(TObject* Sender)
 {
-    if (auto* Button = dynamic_cast<TButton*>(Sender))
+    if (auto* Button = dynamic_cast<TspSkinButton*>(Sender))
         FFocusedButton = Button;
 }
 

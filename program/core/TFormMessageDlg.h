@@ -1,5 +1,5 @@
 #pragma once
-// The program's own message box: a small modal window with an icon by message type, the message
+// The program's own message box: a small modal window in the program's form skin with an icon by message type, the message
 // (web and mail addresses in it are links), a centred row of buttons, an optional check box
 // against showing the message again and an optional countdown after which it closes by itself.
 // ShowMessageDlg and ShowMessageDlgEx open it; both return the modal result of the button that
@@ -13,13 +13,15 @@
 #include <vector>
 
 class TBevel;
-class TButton;
-class TCheckBox;
 class TImage;
 class TMessageTextView;
 class TPanel;
 class TTimer;
 class TsiLang;
+class TspDynamicSkinForm;
+class TspSkinButton;
+class TspSkinCheckRadioBox;
+class TspSkinData;
 
 // Buttons of the message box: the class library's message-dialog buttons (bits 0-10) and the
 // program's own (bits 11-16).
@@ -86,14 +88,16 @@ public:
     void CreateButtons(TQELMsgDlgButtons Buttons, bool Extended, const std::vector<String>& CustomButtons,
                        int DefaultButton);
     // The buttons in row order; each one's Tag is its modal result.
-    const std::vector<TButton*>& Buttons() const { return FButtons; }
+    const std::vector<TspSkinButton*>& Buttons() const { return FButtons; }
 
     TPanel* pnlMain() const { return FpnlMain; }
     TPanel* pnlButtons() const { return FpnlButtons; }
     TMessageTextView* edMsg() const { return FedMsg; }
-    TCheckBox* chbCheck() const { return FchbCheck; }
+    TspSkinCheckRadioBox* chbCheck() const { return FchbCheck; }
     TImage* Icon(int Type) const { return FIcons[Type]; }
     TTimer* Timer() const { return FTimer; }
+    // The skin frame; the form and its buttons take the data module's form skin.
+    TspDynamicSkinForm* SkinForm() const { return FSkinForm; }
     TsiLang* siLang() const { return FsiLang; }
 
 protected:
@@ -120,15 +124,17 @@ private:
     TPanel* FpnlMain;
     TImage* FIcons[4];
     TMessageTextView* FedMsg;
-    TCheckBox* FchbCheck;
+    TspSkinCheckRadioBox* FchbCheck;
     TBevel* FBevel;
     TPanel* FpnlButtons;
     TTimer* FTimer;
+    TspDynamicSkinForm* FSkinForm;
+    TspSkinData* FSkinData;
     TsiLang* FsiLang;
     int FMessageType = NoType;
     int FCountdown = 0;
-    std::vector<TButton*> FButtons;
-    TButton* FFocusedButton = nullptr;
+    std::vector<TspSkinButton*> FButtons;
+    TspSkinButton* FFocusedButton = nullptr;
     // The form active on the screen when the box was made: the owner of its window.
     HWND FOwnerWindow = nullptr;
     bool FCounted = false;

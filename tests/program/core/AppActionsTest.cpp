@@ -1,6 +1,7 @@
 #include "core/AppActions.h"
 
 #include "display/Display.h"
+#include "lang/TsiLang.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/TForm.h"
 #include "win/Clock.h"
@@ -532,4 +533,24 @@ TEST_F(AppActionsTest, ExitWorksAgainWhenTheCloseIsRefused)
     Actions->actAppCloseExecute(nullptr);
     EXPECT_EQ(Targets.Calls, Calls({"CloseMainForm"}));
     EXPECT_TRUE(Actions->actAppClose->Enabled());
+}
+
+TEST_F(AppActionsTest, TextsComeFromTheTranslatingComponentWhichMayGoFirst)
+{
+    FOwner.reset();
+    FOwner = std::make_unique<TComponent>(nullptr);
+    auto* Lang = new TsiLang(FOwner.get(), "AppDataModule");
+    Actions = new TAppActions(FOwner.get(), &Targets, Lang);
+    EXPECT_EQ(Lang->PropertyText("actStop", "Hint"), "Stop play/record");
+
+    Targets.FirstStart = true;
+    Actions->IncludeState(stTunerReady);
+    Actions->actChannelsSerfingExecute(nullptr);
+    ASSERT_EQ(Targets.Questions.size(), 1u);
+    EXPECT_EQ(Targets.Questions[0], "No channels.\nAdjust tuner and channels now?");
+
+    delete Lang; // the owner frees its components in any order
+    Targets.Questions.clear();
+    Actions->actChannelsSerfingExecute(nullptr);
+    EXPECT_EQ(Targets.Questions.size(), 1u);
 }

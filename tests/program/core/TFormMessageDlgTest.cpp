@@ -1,4 +1,5 @@
 #include "common/ScopedTestRoot.h"
+#include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
@@ -6,8 +7,9 @@
 #include "display/Display.h"
 #include "lang/TsiLangDispatcher.h"
 #include "vcl/TApplication.h"
-#include "vcl/TButton.h"
-#include "vcl/TCheckBox.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinCheckRadioBox.h"
 #include "vcl/TImage.h"
 #include "vcl/TPanel.h"
 #include "vcl/TScreen.h"
@@ -100,14 +102,14 @@ protected:
     static std::vector<String> Captions(const TFormMessageDlg& Box)
     {
         std::vector<String> Result;
-        for (TButton* Button : Box.Buttons())
+        for (TspSkinButton* Button : Box.Buttons())
             Result.push_back(Button->Caption());
         return Result;
     }
     static std::vector<int> Results(const TFormMessageDlg& Box)
     {
         std::vector<int> Result;
-        for (TButton* Button : Box.Buttons())
+        for (TspSkinButton* Button : Box.Buttons())
             Result.push_back(static_cast<int>(Button->Tag));
         return Result;
     }
@@ -200,7 +202,7 @@ TEST_F(MessageDlgTest, EnterAnswersWithTheFocusedButtonAndEscapeCancels)
     EXPECT_EQ(RunBox([&] { return ShowMessageDlg("Delete the file?", 3, {mbYes, mbNo}); },
                      {[](TFormMessageDlg* Box) { Click(Box->edMsg(), 2, 5); },
                       [&](TFormMessageDlg* Box) {
-                          ButtonFocused = dynamic_cast<TButton*>(Box->ActiveControl()) != nullptr;
+                          ButtonFocused = dynamic_cast<TspSkinButton*>(Box->ActiveControl()) != nullptr;
                           Key(VK_RETURN);
                       }}),
               mrYes);
@@ -408,10 +410,20 @@ TEST_F(MessageDlgTest, TextsComeFromTheLanguageData)
 
 namespace
 {
-// The box as the user sees it, saved as a picture ($QEL_SCREENSHOT_DIR keeps it): a warning with
-// a link, the check box and three buttons.
-TEST_F(MessageDlgTest, ScreenshotShowsAFinishedBox)
+// The box as the user sees it in the program's form skin, saved as a picture
+// ($QEL_SCREENSHOT_DIR keeps it): a warning with a link, the check box and three buttons.
+TEST_F(MessageDlgTest, ScreenshotShowsAFinishedSkinnedBox)
 {
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    auto Module = std::make_unique<TAppDataModule>(nullptr);
+    AppDataModule = Module.get();
+    struct TReset
+    {
+        ~TReset() { AppDataModule = nullptr; }
+    } Reset;
+
     const char* Keep = std::getenv("QEL_SCREENSHOT_DIR");
     const std::string File = (Keep ? std::string(Keep) : FRoot.Path()) + "/message-box.png";
     tagTQELMsgDlgParams Params;
@@ -419,23 +431,31 @@ TEST_F(MessageDlgTest, ScreenshotShowsAFinishedBox)
     Params.AutoClose = true;
     Params.CloseDelay = 10;
     std::uint32_t Face = 0, Panel = 0;
+    bool FrameSkinned = false, ButtonsSkinned = true, CheckSkinned = false;
     RunBox([&] {
         return ShowMessageDlgEx("The recording folder is almost full.\nFree some space or choose another folder "
                                 "in the settings. See https://example.org/help for more.",
                                 0, {mbSave, mbNotSave, mbCancel}, &Params);
     },
            {[&](TFormMessageDlg* Box) {
+               FrameSkinned = Box->SkinForm()->FrameSkinned();
+               for (TspSkinButton* Button : Box->Buttons())
+                   ButtonsSkinned = ButtonsSkinned && Button->Skinned() && Button->SkinData() == Module->FormSkinData;
+               CheckSkinned = Box->chbCheck()->Skinned();
                Box->Repaint();
                Pump();
                EXPECT_TRUE(display::SaveWindowImage(Box->Handle(), File));
                const TPoint Origin = Box->ClientOffset();
                const TPoint Inside = Box->pnlMain()->ClientToParent(TPoint(20, 3), Box);
                display::WindowPixel(Box->Handle(), Origin.x + Inside.x, Origin.y + Inside.y, Panel);
-               TButton* Save = Box->Buttons()[0];
+               TspSkinButton* Save = Box->Buttons()[0];
                const TPoint OnSave = Save->ClientToParent(TPoint(4, 11), Box);
                display::WindowPixel(Box->Handle(), Origin.x + OnSave.x, Origin.y + OnSave.y, Face);
                Key(VK_ESCAPE);
            }});
+    EXPECT_TRUE(FrameSkinned);
+    EXPECT_TRUE(ButtonsSkinned);
+    EXPECT_TRUE(CheckSkinned);
     struct stat Status{};
     EXPECT_EQ(stat(File.c_str(), &Status), 0);
     EXPECT_GT(Status.st_size, 1000);
