@@ -34,6 +34,8 @@ TspDynamicSkinForm::TspDynamicSkinForm(TComponent* AOwner) : TspSkinComponent(AO
         return;
     FOldWindowProc = FForm->WindowProc();
     FForm->SetWindowProc(Bind(this, &TspDynamicSkinForm::FormWndProc));
+    if (!FForm->OnShortCut)
+        FForm->OnShortCut = Bind(this, &TspDynamicSkinForm::FormShortCut);
     MakeButtons();
 }
 
@@ -43,10 +45,18 @@ TspDynamicSkinForm::~TspDynamicSkinForm()
     if (FForm && !FForm->ComponentState().Contains(csDestroying))
     {
         FForm->SetWindowProc(FOldWindowProc);
+        if (FForm->OnShortCut == Bind(this, &TspDynamicSkinForm::FormShortCut))
+            FForm->OnShortCut = nullptr;
         FForm->SetCustomFrame(false);
         if (FFormColorSaved)
             FForm->SetColor(FFormColor);
     }
+}
+
+void TspDynamicSkinForm::FormShortCut(TMessage& Msg, bool& Handled)
+{
+    if (OnShortCut)
+        OnShortCut(Msg, Handled);
 }
 
 void TspDynamicSkinForm::MakeSystemMenu()

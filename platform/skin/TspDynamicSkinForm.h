@@ -83,12 +83,16 @@ public:
     TNotifyEvent OnMinimize;
     TNotifyEvent OnRestore;
     TNotifyEvent OnSkinMenuOpen;
+    // A key pressed in the form before its shortcuts are looked up (the skin form takes the form's
+    // OnShortCut while the form has no handler of its own).
+    TShortCutEvent OnShortCut;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void FormWndProc(TMessage& Message);
+    void FormShortCut(TMessage& Msg, bool& Handled);
     void CallOldProc(TMessage& Message);
     TspDataSkinFormFrame* Frame() const;
     void UpdateFrame();

@@ -450,6 +450,14 @@ void TCustomForm::DefocusControl(TWinControl* Control)
 
 bool TCustomForm::IsShortCut(const TMessage& Message)
 {
+    if (OnShortCut)
+    {
+        TMessage Msg = Message;
+        bool Handled = false;
+        OnShortCut(Msg, Handled);
+        if (Handled)
+            return true;
+    }
     TShiftState Shift = KeyboardStateToShiftState();
     Shift >> ssLeft >> ssRight >> ssMiddle;
     const TShortCut Key = ::ShortCut(static_cast<WORD>(Message.WParam), Shift);

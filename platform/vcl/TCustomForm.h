@@ -68,6 +68,8 @@ using TFormState = Set<TFormStateItem, fsCreating, fsActivated>;
 
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
+// A key pressed in the form before its shortcuts are looked up; Handled ends its processing.
+using TShortCutEvent = TClosure<void(TMessage& Msg, bool& Handled)>;
 
 class TCustomForm : public TWinControl
 {
@@ -110,7 +112,8 @@ public:
     // Forgets a control that goes away or hides as the active control.
     void DefocusControl(TWinControl* Control);
 
-    // The form's key handling for shortcuts: its action lists; true when one ran.
+    // The form's key handling for shortcuts: OnShortCut, then its action lists; true when the key
+    // was taken.
     virtual bool IsShortCut(const TMessage& Message);
 
     TRect ClientRect() const override;
@@ -135,6 +138,7 @@ public:
     TNotifyEvent OnDeactivate;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    TShortCutEvent OnShortCut;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

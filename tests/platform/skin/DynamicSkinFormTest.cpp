@@ -164,3 +164,32 @@ TEST(DynamicSkinForm, ChangingTheSkinOnALiveFormMovesItsControlsToTheNewSkin)
     SkinForm->SetSkinData(nullptr);
     B->SetSkinData(nullptr);
 }
+
+TEST(DynamicSkinForm, KeysReachItsShortCutEventBeforeTheFormsShortcuts)
+{
+    SkinFixture F;
+    auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
+    SkinForm->SetSkinData(F.Skin.get());
+    auto* B = new TspSkinButton(F.Form.get());
+    B->SetParent(F.Form.get());
+    B->SetSkinData(F.Skin.get());
+    int Escapes = 0;
+    SkinForm->OnShortCut = [&](TMessage& Msg, bool& Handled) {
+        if (Msg.WParam == VK_ESCAPE)
+        {
+            ++Escapes;
+            Handled = true;
+        }
+    };
+    F.Show();
+    B->SetFocus();
+    Pump();
+    WinInput::InjectKey(VK_ESCAPE, true);
+    WinInput::InjectKey(VK_ESCAPE, false);
+    Pump();
+    EXPECT_EQ(Escapes, 1);
+    // Freed, the skin form gives the form's shortcut event back.
+    delete SkinForm;
+    EXPECT_FALSE(F.Form->OnShortCut);
+    EXPECT_FALSE(F.Form->CustomFrame());
+}

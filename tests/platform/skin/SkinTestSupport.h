@@ -9,6 +9,7 @@
 #include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDataSkinCheckRadioControl.h"
 #include "skin/TspDataSkinGaugeControl.h"
+#include "skin/TspDataSkinLabelControl.h"
 #include "skin/TspDataSkinPanelControl.h"
 #include "skin/TspDataSkinTrackBarControl.h"
 #include "skin/TspDataSkinFormFrame.h"
@@ -135,6 +136,12 @@ inline void MakeSkin(TspCompressedStoredSkin& Stored, std::uint32_t Tint = 0)
     auto Panel = std::make_unique<TspDataSkinPanelControl>("panel");
     NinePart(*Panel, Rc(0, 75, 20, 20));
     Skin.AddCtrl(std::move(Panel));
+    auto SkinLabel = std::make_unique<TspDataSkinLabelControl>("label");
+    NinePart(*SkinLabel, Rc(0, 75, 20, 20));
+    SkinLabel->FontName = "DejaVu Sans";
+    SkinLabel->FontHeight = 16;
+    SkinLabel->FontColor = 0x000000;
+    Skin.AddCtrl(std::move(SkinLabel));
     auto Check = std::make_unique<TspDataSkinCheckRadioControl>("checkbox");
     Check->PictureIndex = 0;
     Check->UnCheckImageRect = Rc(30, 75, 10, 10);

@@ -5,8 +5,12 @@
 
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinLabel.h"
 #include "skin/TspSkinStdLabel.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
+#include "vcl/TImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +154,48 @@ TEST(SkinLifetime, ControlsAndSkinsMayGoInEitherOrder)
     Pump();
     Form.reset();
     Pump();
+}
+
+TEST(SkinButton, GlyphFromItsImageListAndAListFreedFirstIsForgotten)
+{
+    SkinFixture F;
+    auto Images = std::make_unique<TImageList>(nullptr, 16, 16);
+    TBitmap Red(16, 16);
+    Red.Canvas()->Brush()->SetColor(clRed);
+    Red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    Images->Add(&Red, nullptr);
+    TspSkinButton* B = PlaceButton(F, F.Skin.get());
+    B->SetImageList(Images.get());
+    B->SetImageIndex(0);
+    B->SetMargin(4);
+    F.Show();
+    // The glyph sits Margin pixels in, centred across the button.
+    EXPECT_EQ(F.At(B, 4 + 8, 15), 0xFF0000);
+    EXPECT_EQ(F.At(B, 1, 15), ButtonNormal);
+    Images.reset();
+    EXPECT_EQ(B->ImageList(), nullptr);
+    B->Repaint();
+    Pump();
+    EXPECT_EQ(F.At(B, 4 + 8, 15), ButtonNormal);
+}
+
+TEST(SkinLabel, TextOnTheRecordsBackgroundAlignedInItsClientPart)
+{
+    SkinFixture F;
+    auto* L = new TspSkinLabel(F.Form.get());
+    L->SetParent(F.Form.get());
+    L->SetBounds(10, 10, 200, 24);
+    L->SetSkinData(F.Skin.get());
+    L->SetCaption("WWWW");
+    L->SetAlignment(taRightJustify);
+    F.Show();
+    EXPECT_EQ(F.At(L, 1, 1), PanelColor);
+    // Black text at the right end, none at the left.
+    int Left = 0, Right = 0;
+    for (int Y = 2; Y < 22; ++Y)
+        for (int X = 2; X < 198; ++X)
+            if (F.At(L, X, Y) == 0x000000)
+                ++(X < 100 ? Left : Right);
+    EXPECT_EQ(Left, 0);
+    EXPECT_GT(Right, 20);
 }

@@ -1,0 +1,95 @@
+// The skinned demo form drawn from the form skin the build paints, rendered headless to PNG:
+// frame, caption text and button faces come from the skin.
+
+#include "SkinTestSupport.h"
+#include "TSkinDemoForm.h"
+
+#include "skin/TspDataSkinButtonControl.h"
+#include "skin/TspDataSkinFormFrame.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinCheckRadioBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace skin_tests;
+
+namespace
+{
+bool Near(long long Rgb, std::uint32_t Argb, int Tolerance)
+{
+    if (Rgb < 0)
+        return false;
+    for (int Shift : {0, 8, 16})
+    {
+        const int A = static_cast<int>((Rgb >> Shift) & 0xFF), B = static_cast<int>((Argb >> Shift) & 0xFF);
+        if (std::abs(A - B) > Tolerance)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+#ifdef QEL_FORM_SKIN_FILE
+TEST(SkinDemoForm, RendersFrameCaptionAndButtonsFromTheFormSkin)
+{
+    testing_support::ScopedTestRoot Root;
+    display::UseHeadless(SIZE{1024, 768});
+    auto Form = std::make_unique<TSkinDemoForm>(nullptr, QEL_FORM_SKIN_FILE);
+    Form->Show();
+    Pump();
+    const String Png = Root.Path() + "/skin_demo.png";
+    ASSERT_TRUE(display::SaveWindowImage(Form->Handle(), Png));
+    EXPECT_GT(std::filesystem::file_size(Png), 1000u);
+    // QEL_SKIN_DEMO_SHOT names a file to keep a copy for people to look at.
+    if (const char* Keep = std::getenv("QEL_SKIN_DEMO_SHOT"))
+        std::filesystem::copy_file(Png, Keep, std::filesystem::copy_options::overwrite_existing);
+
+    TspSkinData* Skin = Form->SkinData();
+    const TspSkinPicture& Picture = *Skin->Picture(0);
+    const TspDataSkinFormFrame& Frame = *Skin->FormFrame();
+    const HWND Window = Form->Handle();
+    // A frame corner is the skin's corner as drawn (active or inactive picture).
+    const RECT& FrameRect = Form->Active() ? Frame.SkinRect : Frame.InActiveSkinRect;
+    EXPECT_TRUE(Near(PixelAt(Window, 6, 3), Picture.Pixel(FrameRect.left + 6, FrameRect.top + 3), 2));
+    EXPECT_TRUE(Near(PixelAt(Window, 3, Form->Height() - 4),
+                     Picture.Pixel(FrameRect.left + 3, FrameRect.bottom - 4), 2));
+
+    // Caption text: light pixels on the dark caption bar, between its left end and the buttons.
+    int Light = 0;
+    for (int Y = Frame.CaptionRect.top; Y < Frame.CaptionRect.bottom; ++Y)
+        for (int X = Frame.CaptionRect.left; X < 200; ++X)
+            if (Near(PixelAt(Window, X, Y), 0xFFFFFF, 60))
+                ++Light;
+    EXPECT_GT(Light, 40);
+    // The close button's picture at the caption's right end.
+    const TspSkinStdButtonObject* Close = Form->SkinForm()->FindButton(cmClose);
+    ASSERT_NE(Close, nullptr);
+    EXPECT_TRUE(Near(PixelAt(Window, Close->ObjectRect.left + 3, Close->ObjectRect.top + 9),
+                     Picture.Pixel(Frame.CloseButtonRect.left + 3, Frame.CloseButtonRect.top + 9), 2));
+
+    // Button faces: the face gradient of the normal and the disabled pictures, matched by row.
+    const auto* ButtonRecord = Form->OKButton()->SkinRecordAs<TspDataSkinButtonControl>();
+    ASSERT_NE(ButtonRecord, nullptr);
+    RECT W{};
+    GetWindowRect(Window, &W);
+    auto ControlPixel = [&](TControl* C, int X, int Y) {
+        const TPoint P = C->ClientToScreen(TPoint(X, Y));
+        return PixelAt(Window, P.x - W.left, P.y - W.top);
+    };
+    const RECT& Normal = ButtonRecord->SkinRect;
+    const RECT& Disabled = ButtonRecord->DisabledSkinRect;
+    EXPECT_TRUE(Near(ControlPixel(Form->OKButton(), 8, 3), Picture.Pixel(Normal.left + 8, Normal.top + 3), 12));
+    EXPECT_TRUE(Near(ControlPixel(Form->ApplyButton(), 8, 3), Picture.Pixel(Disabled.left + 8, Disabled.top + 3), 12));
+    EXPECT_FALSE(Near(ControlPixel(Form->OKButton(), 8, 3), Picture.Pixel(Disabled.left + 8, Disabled.top + 3), 2));
+    // The client area in the skin's face colour.
+    const auto Face = static_cast<std::uint32_t>(Skin->SkinColors().cBtnFace);
+    EXPECT_TRUE(Near(ControlPixel(Form.get(), 300, 300 - 26 - 8),
+                     0xFF000000u | ((Face & 0xFF) << 16) | (Face & 0xFF00) | ((Face >> 16) & 0xFF), 2));
+    Form.reset();
+    Pump();
+}
+#endif
