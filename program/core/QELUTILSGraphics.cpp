@@ -61,6 +61,8 @@ String ClipString(const String& text, TCanvas* canvas, int width)
             return text;
         const std::vector<std::size_t> starts = CharacterStarts(text);
         const std::size_t count = starts.size() - 1;
+        if (count == 0)
+            return text;
         for (std::size_t n = count; n >= 1; --n)
         {
             const String candidate = text.substr(0, starts[n]) + "...";

@@ -34,6 +34,7 @@ TEST_F(CanvasTest, OneLineClipping)
     EXPECT_EQ(QELUTILS::ClipString("Hello", canvas, Width("H...") - 1), "H..");
     EXPECT_EQ(QELUTILS::ClipString("Hello", canvas, 0), "H");
     EXPECT_EQ(QELUTILS::ClipString("", canvas, 0), "");
+    EXPECT_EQ(QELUTILS::ClipString("", canvas, -1), "");
     // Multi-byte characters are never cut in half.
     const String clipped = QELUTILS::ClipString("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC", canvas,
                                                 Width("\xC3\xA4\xC3\xB6..."));
