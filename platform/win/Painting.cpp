@@ -104,6 +104,20 @@ HDC MakeDc(HWND hwnd, const RECT& clip)
             RECT bounds{0, 0, parent->Rect.right - parent->Rect.left, parent->Rect.bottom - parent->Rect.top};
             OffsetRect(&bounds, p.x - topOrigin.x, p.y - topOrigin.y);
             IntersectRect(&area, &area, &bounds);
+            // A window with WS_CLIPSIBLINGS (and so everything inside it) does not draw over the
+            // visible siblings above it in the z-order (the front of the parent's child list).
+            if (w->Style & WS_CLIPSIBLINGS)
+                for (HWND sibling : parent->Children)
+                {
+                    if (sibling == w->Handle)
+                        break;
+                    if (Window* s = manager.Get(sibling); s && s->IsVisibleFlag())
+                    {
+                        RECT r = s->Rect;
+                        OffsetRect(&r, p.x - topOrigin.x, p.y - topOrigin.y);
+                        excluded.push_back(r);
+                    }
+                }
         }
         if (window->Style & WS_CLIPCHILDREN)
             for (HWND child : window->Children)

@@ -114,6 +114,25 @@ TEST(HeadlessDisplay, PaintGoesIntoTheWindowPictureWithChildrenOnTop)
     display::Stop();
 }
 
+TEST(HeadlessDisplay, ChildOfALowerSiblingDoesNotPaintOverTheSiblingAbove)
+{
+    display::UseHeadless();
+    HWND top = MakeFill(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 200, 200}, RGB(255, 255, 255));
+    HWND lower = MakeFill(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{10, 10, 110, 110}, RGB(0, 255, 0), top);
+    HWND inner = MakeFill(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 100, 100}, RGB(255, 0, 0), lower);
+    HWND upper = MakeFill(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{50, 50, 150, 150}, RGB(0, 0, 255), top);
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    // The lower sibling's child repaints last; the window above it still covers the overlap.
+    InvalidateRect(inner, nullptr, TRUE);
+    UpdateWindow(inner);
+    EXPECT_EQ(Pixel(top, 20, 20), 0xFF0000u);
+    EXPECT_EQ(Pixel(top, 60, 60), 0x0000FFu);
+    EXPECT_EQ(Pixel(top, 140, 140), 0x0000FFu);
+    DestroyWindow(top);
+    display::Stop();
+}
+
 TEST(HeadlessDisplay, ResizedWindowKeepsItsPictureAndRepaintsTheNewPart)
 {
     display::UseHeadless();
