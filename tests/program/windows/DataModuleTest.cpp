@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -340,6 +342,29 @@ TEST_F(DataModuleTest, DefaultTunerIsSavedAndReadAtTheNextStart)
     EXPECT_EQ(Module->DefaultDeviceInfo.Name, "DVB-T Stick");
     EXPECT_EQ(Module->DefaultDeviceInfo.TypeWord, 0x0302);
     EXPECT_TRUE(StartCompact);
+}
+
+// Only a web or mail address reaches the user's opener, as one argument.
+TEST_F(DataModuleTest, OpenURLHandsOnlyWebAndMailAddressesToTheOpener)
+{
+    const std::string Opened = Root.Path() + "/opened.txt";
+    const std::string Recorder = Root.Path() + "/opener.sh";
+    std::ofstream(Recorder) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> \"" << Opened << "\"; done\n";
+    std::filesystem::permissions(Recorder, std::filesystem::perms::owner_all);
+    setenv("QEL_OPENER", Recorder.c_str(), 1);
+    CreateModule();
+    Module->OpenURL("/usr/bin/xterm");
+    Module->OpenURL("file:///etc/passwd");
+    Module->OpenURL("https://example.com/page?a=1");
+    std::string Text;
+    for (int i = 0; i < 500 && Text.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream In(Opened);
+        std::getline(In, Text, '\0');
+    }
+    unsetenv("QEL_OPENER");
+    EXPECT_EQ(Text, "[https://example.com/page?a=1]\n");
 }
 
 TEST(DataModuleHelpTest, HelpTopicByHelpType)
