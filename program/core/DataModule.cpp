@@ -135,6 +135,24 @@ bool UsableArea(const TspSkinData* Skin, const char* Name, RECT& Area)
     return Skin->GetAreaRect(Name, Area) && Area.right - Area.left > 0 && Area.bottom - Area.top > 0;
 }
 
+// The list views' shadow: a 20 x 20 picture darkest at its top-left corner, fading to white.
+void AddShadowPicture(TImageList* List)
+{
+    TBitmap Shadow;
+    Shadow.SetPixelFormat(pf32bit);
+    Shadow.SetSize(20, 20);
+    for (int Y = 0; Y < 20; ++Y)
+    {
+        auto* Row = static_cast<std::uint32_t*>(Shadow.ScanLine(Y));
+        for (int X = 0; X < 20; ++X)
+        {
+            const std::uint32_t Grey = 0x80u + static_cast<std::uint32_t>((X + Y) * 0x7F / 38);
+            Row[X] = Grey | Grey << 8 | Grey << 16;
+        }
+    }
+    List->Add(&Shadow, nullptr);
+}
+
 TRect WindowRect(TCustomForm* Form)
 {
     return TRect(Form->Left(), Form->Top(), Form->Left() + Form->Width(), Form->Top() + Form->Height());
@@ -162,6 +180,7 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     ilShadow->SetName("ilShadow");
     ilShadow->SetWidth(20);
     ilShadow->SetHeight(20);
+    AddShadowPicture(ilShadow);
     ilMenus = new TImageList(this);
     ilMenus->SetName("ilMenus");
     siLang = new TsiLang(this, "AppDataModule");
