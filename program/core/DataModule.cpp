@@ -13,6 +13,7 @@
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinControl.h"
 #include "skin/TspSkinData.h"
+#include "vcl/ERegistryException.h"
 #include "vcl/Exception.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsParams.h"
@@ -67,11 +68,19 @@ bool ReadUserBinary(const char* Name, std::vector<std::uint8_t>& Bytes)
     if (!Registry.OpenKeyReadOnly(TAppDataModule::ProgramKey))
         return false;
     bool Read = false;
-    if (Registry.ValueExists(Name))
+    try
     {
-        const int Size = Registry.GetDataSize(Name);
-        Bytes.assign(Size > 0 ? static_cast<std::size_t>(Size) : 0, 0);
-        Read = Bytes.empty() || Registry.ReadBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size())) >= 0;
+        if (Registry.ValueExists(Name))
+        {
+            const int Size = Registry.GetDataSize(Name);
+            Bytes.assign(Size > 0 ? static_cast<std::size_t>(Size) : 0, 0);
+            Read = Bytes.empty() || Registry.ReadBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size())) >= 0;
+        }
+    }
+    catch (const ERegistryException&)
+    {
+        // A value of another type counts as missing.
+        Read = false;
     }
     Registry.CloseKey();
     return Read;
@@ -422,14 +431,12 @@ void TAppDataModule::RestoreLayout()
     const int MarginRight = frmScreen->Width() - Panel->Width() - Panel->Left();
     const int MarginBottom = frmScreen->Height() - Panel->Height() - Panel->Top();
 
+    // A saved layout is used once: the value goes whatever it held.
     std::vector<std::uint8_t> Bytes;
-    if (ReadUserBinary("ShowData", Bytes))
-    {
-        TLayoutData Saved;
-        if (Saved.Read(Bytes))
-            Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
-        DeleteUserValue("ShowData");
-    }
+    TLayoutData Saved;
+    if (ReadUserBinary("ShowData", Bytes) && Saved.Read(Bytes))
+        Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
+    DeleteUserValue("ShowData");
 
     const UINT Hide = StartCompact ? SWP_HIDEWINDOW : 0;
     HDWP Batch = BeginDeferWindowPos(4);

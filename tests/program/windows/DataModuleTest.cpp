@@ -314,10 +314,13 @@ TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
     EXPECT_FALSE(ShowControls);
     EXPECT_TRUE(ShowSnapshots);
 
-    // A value of another length is ignored and still removed.
+    // A value of another length or type is ignored and still removed.
     WriteUserBinary("ShowData", std::vector<std::uint8_t>(39, 0));
     Module->RestoreLayout();
     EXPECT_TRUE(UserBinary("ShowData").empty());
+    QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("ShowData", "text");
+    Module->RestoreLayout();
+    EXPECT_FALSE(QELRegistry(HKEY_CURRENT_USER, ProgramKey).ValueExists("ShowData"));
 }
 
 TEST_F(DataModuleTest, DefaultTunerIsSavedAndReadAtTheNextStart)
