@@ -255,6 +255,9 @@ void TspDynamicSkinForm::DoCommand(TspStdCommand Command)
 
 TspDataSkinFormFrame* TspDynamicSkinForm::Frame() const
 {
+    // A borderless form (a panel window drawn by its own controls) keeps its whole window.
+    if (!FForm || FForm->BorderStyle() == bsNone)
+        return nullptr;
     TspSkinData* Skin = SkinData();
     if (!Skin || Skin->Empty())
         return nullptr;
@@ -565,6 +568,13 @@ void TspDynamicSkinForm::CallOldProc(TMessage& Message)
 
 void TspDynamicSkinForm::FormWndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_CREATE)
+    {
+        // A new window (the border style changed): frame and client area follow.
+        CallOldProc(Message);
+        UpdateFrame();
+        return;
+    }
     if (!FrameSkinned())
     {
         CallOldProc(Message);

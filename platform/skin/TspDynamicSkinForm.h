@@ -6,7 +6,9 @@
 // skin's own minimum), maximized and restored, and shows a system menu whose items carry the
 // names "DSF_RESTOREITEM", "DSF_MINITEM", "DSF_MAXITEM" and "DSF_CLOSEITEM". Changing SkinData
 // re-skins the live form and moves the form's skinned controls that used the old skin to the
-// new one. While skinned, the form's colour is the skin's face colour. Without a skin (or a skin without a form frame) the form keeps its own frame.
+// new one. While skinned, the form's colour is the skin's face colour. A borderless form (bsNone)
+// keeps its whole window for its client area and only the component's own minimum size; the
+// rest (buttons, system menu, skin switching) works as for framed forms. Without a skin (or a skin without a form frame) the form keeps its own frame.
 //
 // The component hooks the form's WindowProc and gives it back when freed.
 

@@ -8,6 +8,7 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "vcl/TWinControl.h"
+#include "gdi/DeviceContext.h"
 
 #include <algorithm>
 
@@ -116,6 +117,34 @@ void TspSkinCustomControl::FillBackground(TBitmap* B)
     B->Canvas()->Brush()->SetColor(ParentBackground());
     B->Canvas()->Brush()->SetStyle(bsSolid);
     B->Canvas()->FillRect(TRect(0, 0, B->Width(), B->Height()));
+    TWinControl* P = Parent();
+    if (!P || P->Width() <= 0 || P->Height() <= 0)
+        return;
+    if (auto* Container = dynamic_cast<TspSkinCustomControl*>(P))
+    {
+        // A skinned container: the part of its picture under this control.
+        TBitmap Back(Container->Width(), Container->Height());
+        Container->PaintControlImage(&Back);
+        B->Canvas()->CopyRect(TRect(0, 0, B->Width(), B->Height()), Back.Canvas(),
+                              TRect(Left(), Top(), Left() + B->Width(), Top() + B->Height()));
+    }
+    // Other parents show their colour in their client area (filled above); their frame, if any,
+    // lies outside it.
+    HDC DC = B->Canvas()->Handle();
+    const TPoint Offset = P->ClientOffset();
+    POINT Old{};
+    SetViewportOrgEx(DC, -(Offset.x + Left()), -(Offset.y + Top()), &Old);
+    // The parent's window-less controls (pictures, labels) lie below every windowed one.
+    P->PaintControls(DC, nullptr);
+    SetViewportOrgEx(DC, Old.x, Old.y, nullptr);
+}
+
+void TspSkinCustomControl::PaintControlImage(TBitmap* B)
+{
+    if (Skinned())
+        CreateControlSkinImage(B);
+    else
+        CreateControlDefaultImage(B);
 }
 
 bool TspSkinCustomControl::DrawSkinRectImage(TBitmap* B, const TspDataSkinCustomControl& Record, const RECT& SkinRect,
@@ -162,10 +191,7 @@ void TspSkinCustomControl::Paint()
     if (Width() <= 0 || Height() <= 0)
         return;
     TBitmap B(Width(), Height());
-    if (Skinned())
-        CreateControlSkinImage(&B);
-    else
-        CreateControlDefaultImage(&B);
+    PaintControlImage(&B);
     if (FAlphaBlend && FAlphaBlendValue < 255)
     {
         // The control's picture mixed over what lies behind it.

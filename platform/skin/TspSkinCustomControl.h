@@ -2,7 +2,8 @@
 // A skinned control that paints itself through an off-screen bitmap: without a usable record
 // CreateControlDefaultImage draws the control's plain look, with one CreateControlSkinImage
 // builds the record's picture at the control's size by the nine-part rule; the bitmap then goes
-// onto the canvas in one copy (blended by AlphaBlendValue when AlphaBlend is set). A record
+// onto the canvas in one copy (blended by AlphaBlendValue when AlphaBlend is set). What lies
+// behind the control (its parent's picture) shows through the transparent parts of the skin. A record
 // whose picture cannot be resized (no corner points) gives the control its size (CalcSize).
 // Captions use the record's font when UseSkinFont is set, DefaultFont otherwise.
 
@@ -52,8 +53,12 @@ protected:
     // false when the record has no picture.
     bool DrawSkinRectImage(TBitmap* B, const TspDataSkinCustomControl& Record, const RECT& SkinRect, int X, int Y,
                            int W, int H);
-    // Fills B with the colour of what lies behind the control.
+    // Fills B with what lies behind the control: the parent's own picture (a skinned container's
+    // image, or the parent's background) and the parent's window-less controls, so that the
+    // transparent parts of a skin picture show them.
     void FillBackground(TBitmap* B);
+    // The control's own picture without its children: skinned or default.
+    void PaintControlImage(TBitmap* B);
     // The colour behind the control: the parent's, or the skin's button face on a skinned parent.
     TColor ParentBackground() const;
     // Sets the canvas font for a caption: the record's font when skinned and UseSkinFont, else

@@ -28,7 +28,7 @@ void TspSkinGroupBox::CMTextChanged(TMessage& Message)
     Invalidate();
 }
 
-int TspSkinGroupBox::CaptionHeight()
+int TspSkinGroupBox::CaptionHeight() const
 {
     TBitmap Probe(1, 1);
     if (const auto* Record = SkinRecordAs<TspDataSkinPanelControl>(); Record && UseSkinFont())
@@ -42,7 +42,7 @@ TRect TspSkinGroupBox::ClientRect() const
 {
     // Children are laid out below the caption and inside the frame.
     TRect R = TspSkinCustomControl::ClientRect();
-    const int Top = const_cast<TspSkinGroupBox*>(this)->CaptionHeight() + 2;
+    const int Top = CaptionHeight() + 2;
     return TRect(R.left + 4, R.top + Top, std::max(R.left + 4, R.right - 4), std::max(R.top + Top, R.bottom - 4));
 }
 

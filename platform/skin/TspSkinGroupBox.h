@@ -20,6 +20,6 @@ protected:
 
 private:
     // The caption's height in the font it is drawn with.
-    int CaptionHeight();
+    int CaptionHeight() const;
     void DrawCaption(TCanvas* Canvas, int Left);
 };

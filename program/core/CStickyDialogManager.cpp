@@ -105,6 +105,20 @@ void CStickyDialogManager::RegisterStickyWindow(TCustomForm* Form, const _tagSti
     if (!Form || !Handlers)
         return;
     const HWND Handle = Form->Handle();
+    // A form whose window was made anew since it registered keeps its record under the new handle.
+    for (auto It = FWindows.begin(); It != FWindows.end(); ++It)
+        if (It->second->Form == Form && It->first != Handle)
+        {
+            const HWND Old = It->first;
+            if (It->second->DockLevel >= 0)
+                ReleaseDependants(Old);
+            FDockLinks.erase(Old);
+            auto Node = FWindows.extract(It);
+            Node.key() = Handle;
+            Node.mapped()->Handle = Handle;
+            FWindows.insert(std::move(Node));
+            break;
+        }
     _tagStickyWindowInfo* Info = Find(Handle);
     if (Info)
     {

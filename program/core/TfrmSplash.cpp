@@ -1,12 +1,12 @@
 #include "core/TfrmSplash.h"
 
+#include "core/DataModule.h"
 #include "gdi/SurfaceImage.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"
 #include "vcl/TPicture.h"
 #include "vcl/TBitmap.h"
 #include "win/Clock.h"
-#include "win/Shell.h"
 
 namespace
 {
@@ -38,7 +38,8 @@ TfrmSplash::TfrmSplash(TComponent* AOwner) : TForm(AOwner)
 
 void TfrmSplash::Image1Click(TObject*)
 {
-    ShellExecute(nullptr, "open", HomePage, nullptr, nullptr, SW_SHOWNORMAL);
+    if (AppDataModule)
+        AppDataModule->OpenURL(HomePage);
 }
 
 TfrmSplash* Splash()

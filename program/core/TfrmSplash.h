@@ -2,7 +2,7 @@
 // The splash window: a borderless 500 x 250 picture centred on the screen, shown while the main
 // window is being built. ShowSplash shows it once; HideSplash closes and frees it, with the wait
 // flag not before it has been on the screen for 3 seconds. A click on the picture opens the
-// product's home page.
+// product's home page through the data module.
 
 #include "vcl/TForm.h"
 

@@ -6,6 +6,7 @@
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TSizeConstraints.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ void ClickWindowPoint(SkinFixture& F, int X, int Y)
 TEST(DynamicSkinForm, FrameCaptionAndClientComeFromTheSkin)
 {
     SkinFixture F;
+    F.Form->SetBorderStyle(bsSizeable);
     F.Form->SetCaption("Skinned");
     auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
     SkinForm->SetSkinData(F.Skin.get());
@@ -73,16 +75,24 @@ TEST(DynamicSkinForm, FrameCaptionAndClientComeFromTheSkin)
     EXPECT_EQ(Close->ObjectRect.right, 300 - 4 - 4);
     EXPECT_EQ(WindowAt(F, Close->ObjectRect.left + 6, Close->ObjectRect.top + 6), CloseColor);
 
+    // A borderless form keeps its whole window and only the component's own minimum size.
+    F.Form->SetBorderStyle(bsNone);
+    EXPECT_FALSE(F.Form->CustomFrame());
+    EXPECT_EQ(F.Form->Constraints()->MinWidth(), 0);
+    F.Form->SetBorderStyle(bsSizeable);
+    EXPECT_TRUE(F.Form->CustomFrame());
+    EXPECT_EQ(F.Form->Constraints()->MinWidth(), 150);
     // Without a skin the form's own frame comes back.
     SkinForm->SetSkinData(nullptr);
     EXPECT_FALSE(F.Form->CustomFrame());
-    EXPECT_EQ(F.Form->ClientOffset(), TPoint(0, 0));
+    EXPECT_EQ(F.Form->ClientOffset(), TPoint(F.Form->FrameWidth(), F.Form->FrameWidth() + F.Form->CaptionHeight()));
     EXPECT_EQ(F.Form->Color(), clWhite);
 }
 
 TEST(DynamicSkinForm, CaptionButtonsActOnReleaseAndCanBeReplaced)
 {
     SkinFixture F;
+    F.Form->SetBorderStyle(bsSizeable);
     auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
     SkinForm->SetSkinData(F.Skin.get());
     F.Show();
@@ -116,6 +126,7 @@ TEST(DynamicSkinForm, CaptionButtonsActOnReleaseAndCanBeReplaced)
 TEST(DynamicSkinForm, MinimumSizeMaximizeAndSystemMenu)
 {
     SkinFixture F;
+    F.Form->SetBorderStyle(bsSizeable);
     auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
     SkinForm->SetMinWidth(200);
     SkinForm->SetSkinData(F.Skin.get());
@@ -146,6 +157,7 @@ TEST(DynamicSkinForm, ChangingTheSkinOnALiveFormMovesItsControlsToTheNewSkin)
     MakeSkin(OtherStored, 0x0F0F0F);
     TspSkinData Other(nullptr);
     Other.LoadCompressedStoredSkin(&OtherStored);
+    F.Form->SetBorderStyle(bsSizeable);
     auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
     SkinForm->SetSkinData(F.Skin.get());
     auto* B = new TspSkinButton(F.Form.get());
@@ -168,6 +180,7 @@ TEST(DynamicSkinForm, ChangingTheSkinOnALiveFormMovesItsControlsToTheNewSkin)
 TEST(DynamicSkinForm, KeysReachItsShortCutEventBeforeTheFormsShortcuts)
 {
     SkinFixture F;
+    F.Form->SetBorderStyle(bsSizeable);
     auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
     SkinForm->SetSkinData(F.Skin.get());
     auto* B = new TspSkinButton(F.Form.get());

@@ -70,6 +70,11 @@ inline void MakeSkin(TspCompressedStoredSkin& Stored, std::uint32_t Tint = 0)
         FillBlock(P, S * 32, 50, 30, 20, States[S] ^ Tint);
     FillBlock(P, 130, 50, 30, 20, PausedColor ^ Tint);
     FillBlock(P, 0, 75, 20, 20, PanelColor ^ Tint);
+    // A button picture with a see-through middle.
+    FillBlock(P, 162, 50, 30, 20, ButtonNormal ^ Tint);
+    for (int J = 55; J < 65; ++J)
+        for (int I = 170; I < 184; ++I)
+            P.SetPixel(I, J, 0);
     FillBlock(P, 30, 75, 10, 10, UncheckedColor ^ Tint);
     FillBlock(P, 42, 75, 10, 10, CheckedColor ^ Tint);
     FillBlock(P, 60, 75, 20, 10, GaugeBack ^ Tint);
@@ -116,6 +121,10 @@ inline void MakeSkin(TspCompressedStoredSkin& Stored, std::uint32_t Tint = 0)
     Button.DownSkinRect = Rc(64, 50, 30, 20);
     Button.DisabledSkinRect = Rc(96, 50, 30, 20);
     AddButton("btnpaused", Rc(130, 50, 30, 20));
+    auto HoleButton = std::make_unique<TspDataSkinButtonControl>("btnhole");
+    HoleButton->PictureIndex = 0;
+    HoleButton->SkinRect = Rc(162, 50, 30, 20);
+    Skin.AddCtrl(std::move(HoleButton));
     // A fixed-size picture: no corner points.
     auto Fixed = std::make_unique<TspDataSkinButtonControl>("btnfixed");
     Fixed->PictureIndex = 0;

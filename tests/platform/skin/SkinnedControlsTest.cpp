@@ -11,6 +11,7 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "vcl/TImageList.h"
+#include "vcl/TLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +199,20 @@ TEST(SkinLabel, TextOnTheRecordsBackgroundAlignedInItsClientPart)
                 ++(X < 100 ? Left : Right);
     EXPECT_EQ(Left, 0);
     EXPECT_GT(Right, 20);
+}
+
+TEST(SkinButton, TransparentPartsOfThePictureShowWhatLiesBehind)
+{
+    SkinFixture F;
+    auto* Behind = new TLabel(F.Form.get());
+    Behind->SetParent(F.Form.get());
+    Behind->SetAutoSize(false);
+    Behind->SetTransparent(false);
+    Behind->SetColor(clRed);
+    Behind->SetBounds(0, 0, 100, 60);
+    TspSkinButton* B = PlaceButton(F, F.Skin.get(), "btnhole");
+    F.Show();
+    ASSERT_EQ(B->Width(), 30);
+    EXPECT_EQ(F.At(B, 15, 10), 0xFF0000) << "the label below shows through the hole";
+    EXPECT_EQ(F.At(B, 2, 2), ButtonNormal);
 }

@@ -189,3 +189,54 @@ TEST(CEventsManager, PostedEventOutlivingTheBusIsDropped)
     PumpUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(Heard, 0);
 }
+
+TEST(CEventsManager, EachCodeSelectsItsOwnSlot)
+{
+    CEventsManager Bus;
+    TSubscription S(Bus);
+    std::vector<std::string> Heard;
+    CEventsBase& R = *S.Record;
+    auto Notify = [&](const char* Name) { return TEventsNotify([&Heard, Name] { Heard.push_back(Name); }); };
+    auto Value = [&](const char* Name) {
+        return TEventsValue([&Heard, Name](std::int32_t A, std::int32_t B) {
+            Heard.push_back(std::string(Name) + " " + std::to_string(A) + " " + std::to_string(B));
+        });
+    };
+    R.OnTunerStarted = Notify("TunerStarted");
+    R.OnDeviceListChanged = Notify("DeviceListChanged");
+    R.OnFormatReady = Notify("FormatReady");
+    R.OnSurfingSnapshot = Value("SurfingSnapshot");
+    R.OnSnapshotSaved = Value("SnapshotSaved");
+    R.OnFilePlayer = Value("FilePlayer");
+    R.OnTaskDue = Value("TaskDue");
+    R.OnChannelChange = Value("ChannelChange");
+    R.OnTunerStopped = Notify("TunerStopped");
+    R.OnTunerRestarted = Notify("TunerRestarted");
+    R.OnSurfingStarted = Notify("SurfingStarted");
+    R.OnSurfingStopped = Notify("SurfingStopped");
+    R.OnRecord = Value("Record");
+    R.OnTimeshift = Value("Timeshift");
+    R.OnOperationStopped = Value("OperationStopped");
+    R.OnPreviewState = Value("PreviewState");
+
+    const std::pair<std::int32_t, const char*> Table[] = {
+        {1034, "TunerStarted"},         {1044, "DeviceListChanged"},      {1030, "FormatReady"},
+        {1032, "SurfingSnapshot 3 4"},  {1035, "SnapshotSaved 3 4"},      {1025, "FilePlayer 3 4"},
+        {1033, "TaskDue 3 4"},          {1036, "ChannelChange 3 4"},      {1038, "TunerStopped"},
+        {1039, "TunerRestarted"},       {1048, "SurfingStarted"},         {1049, "SurfingStopped"},
+        {1042, "Record 3 4"},           {1040, "Timeshift 3 4"},          {1047, "OperationStopped 3 4"},
+        {1045, "PreviewState 3 4"},
+    };
+    for (const auto& [Code, Expected] : Table)
+    {
+        Heard.clear();
+        Bus.FireEvent(Code, 3, 4);
+        EXPECT_EQ(Heard, std::vector<std::string>{Expected}) << Code;
+    }
+    Heard.clear();
+    for (std::int32_t Code = 1020; Code <= 1055; ++Code)
+        if (Code < 1025 || Code > 1049 || Code == 1026 || Code == 1027 || Code == 1028 || Code == 1029 ||
+            Code == 1031 || Code == 1037 || Code == 1041 || Code == 1043 || Code == 1046)
+            Bus.FireEvent(Code, 3, 4);
+    EXPECT_TRUE(Heard.empty());
+}

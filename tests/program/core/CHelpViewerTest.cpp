@@ -1,7 +1,10 @@
 #include "common/ScopedTestRoot.h"
 #include "core/CHelpViewer.h"
 #include "help/HtmlHelp.h"
+#include "display/Display.h"
+#include "vcl/TForm.h"
 #include "win/Processes.h"
+#include "win/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -174,5 +177,25 @@ TEST_F(HelpViewerTest, InstalledHelpControlIsAskedFirst)
         {HH_UNINITIALIZE, "77"},
     };
     EXPECT_EQ(FakeControl::Calls, Expected);
+}
+
+TEST_F(HelpViewerTest, HelpWindowOfTheControlIsMaximisedAndNoViewerStarts)
+{
+    display::UseHeadless(SIZE{1024, 768});
+    TForm HelpWindow(nullptr);
+    HelpWindow.SetBounds(10, 10, 300, 200);
+    HelpWindow.Show();
+    FakeControl::Window = HelpWindow.Handle();
+    HtmlHelpControl::Install(&FakeControl::Proc);
+    {
+        CHelpViewer Viewer;
+        Viewer.SetHelpFile(InstalledHelp);
+        Viewer.ShowTopic("::/QEL-Morvik/Working/scheduler.htm");
+        EXPECT_EQ(Viewer.ViewerProcess(), nullptr);
+        EXPECT_TRUE(IsZoomed(HelpWindow.Handle()));
+    }
+    HtmlHelpControl::Install(nullptr);
+    FakeControl::Window = nullptr;
+    EXPECT_TRUE(Openings(0).empty());
 }
 } // namespace

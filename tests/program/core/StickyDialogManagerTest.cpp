@@ -372,6 +372,20 @@ TEST_F(StickyDialogManagerTest, RegisteringTwiceKeepsTheFirstSavedHandlers)
     auto Handlers = Favorites->Handlers();
     Manager->RegisterStickyWindow(Favorites.get(), &Handlers, false);
     EXPECT_EQ(Level(Favorites.get()), -1);
+    // Its window made anew, it registers under the new handle and still passes on to its own.
+    const HWND OldHandle = Favorites->Handle();
+    Favorites->DestroyHandle();
+    Favorites->Hide();
+    Favorites->Show();
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(Favorites->Handle()));
+    Manager->RegisterStickyWindow(Favorites.get(), &Handlers, false);
+    ASSERT_NE(Favorites->Handle(), OldHandle);
+    EXPECT_EQ(Manager->WindowInfo(OldHandle), nullptr);
+    ASSERT_NE(Manager->WindowInfo(Favorites->Handle()), nullptr);
+    MoveTo(Favorites.get(), 1200, 600);
+    EXPECT_EQ(OwnSysCommands, 2);
+    EXPECT_EQ(WindowRect(Favorites.get()).left, 1200);
     Manager.reset();
     EXPECT_TRUE(Favorites->FOnSysCommand == Own);
     EXPECT_FALSE(Favorites->FOnWindowPosChanging);

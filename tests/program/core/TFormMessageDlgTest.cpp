@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "common/ScopedTestRoot.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
@@ -16,6 +17,8 @@
 #include "vcl/TStringList.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +300,22 @@ TEST_F(MessageDlgTest, ActiveFlagHoldsWhileAnyBoxIsOpen)
     EXPECT_FALSE(MessageDlgActive);
 }
 
+TEST_F(MessageDlgTest, BoxIsOwnedByTheActiveForm)
+{
+    TForm Behind(nullptr);
+    Behind.SetBounds(100, 100, 500, 400);
+    Behind.Show();
+    Pump();
+    ASSERT_EQ(Screen->ActiveForm(), &Behind);
+    HWND Owner = nullptr;
+    RunBox([] { return ShowMessageDlg("Over the active window", 2, {mbOK}); },
+           {[&](TFormMessageDlg* Box) {
+               Owner = GetWindow(Box->Handle(), GW_OWNER);
+               Key(VK_RETURN);
+           }});
+    EXPECT_EQ(Owner, Behind.Handle());
+}
+
 TEST_F(MessageDlgTest, TypeSetsIconAndCaption)
 {
     Application->SetTitle("QEL Morvik");
@@ -380,16 +399,18 @@ TEST_F(MessageDlgTest, LinksOpenOnlyWebAndMailAddresses)
     EXPECT_EQ(Text.substr(Links[1].Start, Links[1].Length), "https://example.org/help");
     EXPECT_EQ(Text.substr(Links[2].Start, Links[2].Length), "mailto:help@example.org");
     EXPECT_TRUE(StillOpen);
-    std::string Opened;
-    for (int I = 0; I < 400; ++I)
+    // Each opener runs as a process of its own, so the two lines may land in either order.
+    std::vector<std::string> Opened;
+    for (int I = 0; I < 400 && Opened.size() < 2; ++I)
     {
-        std::ifstream In(Log);
-        Opened.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-        if (Opened.find("mailto") != std::string::npos)
-            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ifstream In(Log);
+        Opened.clear();
+        for (std::string Line; std::getline(In, Line);)
+            Opened.push_back(Line);
     }
-    EXPECT_EQ(Opened, "https://example.org/help\nmailto:help@example.org\n");
+    std::sort(Opened.begin(), Opened.end());
+    EXPECT_EQ(Opened, (std::vector<std::string>{"https://example.org/help", "mailto:help@example.org"}));
 }
 
 TEST_F(MessageDlgTest, TextsComeFromTheLanguageData)
