@@ -42,12 +42,11 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     SetBorderStyle(bsNone);
     SetBounds(0, 0, 454, 76);
     TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
-    // The panel is borderless: its skin form gets no skin data, since the skinned frame would
-    // put a caption and edges around the panel's background picture. Its labels and buttons take
-    // the screen skin themselves.
+    // The panel is borderless: its skin form keeps the whole window for the background picture.
     SkinForm = new TspDynamicSkinForm(this);
     SkinForm->SetName("SkinForm");
     SkinForm->SetSizeable(false);
+    SkinForm->SetSkinData(Skin);
 
     Image1 = new TImage(this);
     Image1->SetName("Image1");
