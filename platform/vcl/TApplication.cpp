@@ -349,7 +349,7 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
     if (HintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info)) != 0 || Info.HintStr.empty())
         return;
     if (!FHintWindow)
-        FHintWindow = std::make_unique<THintWindow>(nullptr);
+        FHintWindow = FHintWindowClass ? FHintWindowClass() : std::make_unique<THintWindow>(nullptr);
     TRect R = FHintWindow->CalcHintRect(Info.HintMaxWidth, Info.HintStr);
     R = TRect(Info.HintPos.x, Info.HintPos.y, Info.HintPos.x + R.Width(), Info.HintPos.y + R.Height());
     FHintWindow->ActivateHint(R, Info.HintStr);
@@ -358,6 +358,13 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
         OnHint(this);
     if (Info.HideTimeout > 0)
         FHintTimer = SetTimer(nullptr, 0, static_cast<UINT>(Info.HideTimeout), &TApplication::HintTimerProc);
+}
+
+void TApplication::SetHintWindowClass(THintWindowClass Value)
+{
+    CancelHint();
+    FHintWindow.reset();
+    FHintWindowClass = std::move(Value);
 }
 
 void TApplication::HideHint()

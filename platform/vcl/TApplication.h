@@ -8,6 +8,7 @@
 #include "vcl/ControlTypes.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class TCustomForm;
@@ -78,6 +79,11 @@ public:
     void HideHint();
     // The hint window while a hint shows (null otherwise).
     THintWindow* HintWindow() const { return FHintWindow.get(); }
+    // Makes the hint window the next hint shows in (null: a plain THintWindow). Setting it frees
+    // the current hint window.
+    using THintWindowClass = std::function<std::unique_ptr<THintWindow>()>;
+    const THintWindowClass& HintWindowClass() const { return FHintWindowClass; }
+    void SetHintWindowClass(THintWindowClass Value);
 
     TMessageEvent OnMessage;
     TExceptionEvent OnException;
@@ -114,6 +120,7 @@ private:
     TControl* FMouseControl = nullptr;
     UINT_PTR FHintTimer = 0;
     std::unique_ptr<THintWindow> FHintWindow;
+    THintWindowClass FHintWindowClass;
     int FTopMostLevel = 0;
     std::vector<HWND> FTopMostList;
 };

@@ -21,11 +21,17 @@ void TBevel::SetStyle(TBevelStyle Value)
     Invalidate();
 }
 
+void TBevel::GetBevelColors(TColor& Dark, TColor& Light) const
+{
+    Dark = FStyle == bsLowered ? clBtnShadow : clBtnHighlight;
+    Light = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;
+}
+
 void TBevel::Paint()
 {
     TCanvas* C = Canvas();
-    const TColor Dark = FStyle == bsLowered ? clBtnShadow : clBtnHighlight;
-    const TColor Light = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;
+    TColor Dark = clBtnShadow, Light = clBtnHighlight;
+    GetBevelColors(Dark, Light);
     const int W = Width(), H = Height();
     C->Pen()->SetWidth(1);
     C->Pen()->SetStyle(psSolid);

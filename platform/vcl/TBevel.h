@@ -16,6 +16,8 @@ public:
 
 protected:
     void Paint() override;
+    // The colours of the upper-left (Dark for a lowered bevel) and lower-right lines.
+    virtual void GetBevelColors(TColor& Dark, TColor& Light) const;
 
 private:
     TBevelShape FShape = bsBox;

@@ -293,11 +293,20 @@ void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y)
     TCustomControl::MouseMove(Shift, X, Y);
 }
 
+void TCustomEdit::PaintBackground(TCanvas* Canvas, TRect Rect)
+{
+    vcl_stdctrls::DrawSunkenBox(Canvas, Rect, Enabled() ? Color() : clBtnFace);
+}
+
+TColor TCustomEdit::EditTextColor() const
+{
+    return vcl_stdctrls::TextColor(this);
+}
+
 void TCustomEdit::Paint()
 {
     TCanvas* C = Canvas();
-    TRect R = ClientRect();
-    vcl_stdctrls::DrawSunkenBox(C, R, Enabled() ? Color() : clBtnFace);
+    PaintBackground(C, ClientRect());
     const TRect Area = TextArea();
     C->Font()->Assign(Font());
     const String T = DisplayText();
@@ -311,7 +320,7 @@ void TCustomEdit::Paint()
     const int Y = Area.top + (Area.Height() - TextHeight) / 2;
     const int X = Area.left - FScroll;
     C->Brush()->SetStyle(bsClear);
-    C->Font()->SetColor(vcl_stdctrls::TextColor(this));
+    C->Font()->SetColor(EditTextColor());
     C->TextRect(Area, X, Y, T);
     if (FSelLength > 0 && Focused())
     {

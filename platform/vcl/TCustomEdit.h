@@ -63,6 +63,10 @@ protected:
     void SetEditingText(const String& Value);
     // The inner rectangle the text is drawn in.
     virtual TRect TextArea() const;
+    // Draws the box behind the text (a sunken frame filled with the edit's colour).
+    virtual void PaintBackground(TCanvas* Canvas, TRect Rect);
+    // The colour of the text.
+    virtual TColor EditTextColor() const;
 
 private:
     bool FReadOnly = false;

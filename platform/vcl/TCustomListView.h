@@ -149,7 +149,6 @@ protected:
     bool SelectionShown() const;
     TCustomDrawState ItemDrawState(TListItem* Item) const;
 
-private:
     enum class TScrollPart
     {
         None,
@@ -159,6 +158,7 @@ private:
         PageForward,
         Thumb
     };
+    // A built-in scroll bar: the bar, its two arrow buttons and the thumb (client coordinates).
     struct TScrollBarGeometry
     {
         bool Visible = false;
@@ -168,6 +168,20 @@ private:
         TRect Thumb;
     };
 
+    TScrollBarGeometry ScrollBar(bool Vertical) const;
+    // Whether the view shows its built-in scroll bar of a direction when the content needs one
+    // (a subclass that scrolls through scroll bars of its own answers false).
+    virtual bool ShowsOwnScrollBar(bool Vertical) const { return (void)Vertical, true; }
+    // The content's extent, the visible part of it and the scroll position along a direction.
+    void GetScrollRange(bool Vertical, int& Content, int& Page, int& Position) const;
+    // Called after the scroll position or the content's layout changed.
+    virtual void ScrollChanged() {}
+    // Draws a built-in scroll bar.
+    virtual void PaintScrollBar(bool Vertical);
+    // Sets the canvas colours of an item about to be drawn (the selection colours).
+    virtual void SetItemColors(TListItem* Item, TCustomDrawState State, bool WholeRow);
+
+private:
     // Layout (TCustomListViewLayout.cpp).
     int TextHeight() const;
     int TextWidth(const String& Text) const;
@@ -182,7 +196,6 @@ private:
     TSize ContentSize() const;
     int ItemsPerLine() const;
     void UpdateLayout();
-    TScrollBarGeometry ScrollBar(bool Vertical) const;
     TScrollPart ScrollPartAt(bool Vertical, const TPoint& P) const;
     void ScrollTo(int X, int Y);
     int ItemAt(const TPoint& P, bool& OnCheckBox) const;
@@ -190,9 +203,7 @@ private:
 
     // Painting (TCustomListViewPaint.cpp).
     void PaintItem(TListItem* Item);
-    void PaintScrollBar(bool Vertical);
     void PaintCheckBox(const TRect& R, bool Checked);
-    void SetItemColors(TListItem* Item, TCustomDrawState State, bool WholeRow);
 
     // Input.
     void ClickItem(int Index, TShiftState Shift);

@@ -160,8 +160,8 @@ TRect TCustomListView::ItemArea() const
             break;
         }
         }
-        V = NeedH > Try.Height();
-        H = NeedW > Try.Width();
+        V = NeedH > Try.Height() && ShowsOwnScrollBar(true);
+        H = NeedW > Try.Width() && ShowsOwnScrollBar(false);
     }
     if (V)
         Area.right -= Size;
@@ -302,6 +302,16 @@ void TCustomListView::ScrollTo(int X, int Y)
     if (FHeader)
         FHeader->Invalidate();
     Invalidate();
+    ScrollChanged();
+}
+
+void TCustomListView::GetScrollRange(bool Vertical, int& Content, int& Page, int& Position) const
+{
+    const TRect Area = ItemArea();
+    const TSize Size = ContentSize();
+    Content = Vertical ? Size.cy : Size.cx;
+    Page = Vertical ? Area.Height() : Area.Width();
+    Position = Vertical ? FScrollY : FScrollX;
 }
 
 void TCustomListView::Scroll(int DX, int DY)
@@ -363,6 +373,7 @@ void TCustomListView::UpdateLayout()
     // Keep the scroll position inside the new content.
     ScrollTo(FScrollX, FScrollY);
     Invalidate();
+    ScrollChanged();
 }
 
 TCustomListView::TScrollBarGeometry TCustomListView::ScrollBar(bool Vertical) const

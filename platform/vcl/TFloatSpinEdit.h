@@ -40,12 +40,14 @@ protected:
     void DoExit() override;
     void Change() override;
     TRect TextArea() const override;
+    // The upper (Up true) or lower button, and which one is held down (1 upper, -1 lower, 0 none).
+    TRect ButtonRect(bool Up) const;
+    int PressedButton() const { return FPressed; }
 
 private:
     double Clamp(double AValue) const;
     // The number at the start of the text; false when there is none.
     bool ParseText(double& Result) const;
-    TRect ButtonRect(bool Up) const;
 
     double FValue = 0;
     double FMinValue = 0;

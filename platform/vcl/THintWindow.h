@@ -12,7 +12,7 @@ public:
     virtual void ActivateHint(TRect Rect, const String& AHint);
     void ReleaseHandle() { DestroyHandle(); }
     // The size the text needs.
-    TRect CalcHintRect(int MaxWidth, const String& AHint);
+    virtual TRect CalcHintRect(int MaxWidth, const String& AHint);
 
 protected:
     void CreateParams(TCreateParams& Params) override;

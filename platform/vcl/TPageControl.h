@@ -42,6 +42,8 @@ protected:
     virtual void Change();
     // Shows a page chosen by the user: OnChanging first, OnChange after.
     void ChangeActivePage(TTabSheet* Page);
+    // The height of the row of tabs.
+    int TabHeight() const;
 
 private:
     friend class TTabSheet;
@@ -49,7 +51,6 @@ private:
     void RemovePage(TTabSheet* Page);
     void PageTabChanged(TTabSheet* Page);
     void ShowPage(TTabSheet* Page);
-    int TabHeight() const;
     void LayoutTabs();
 
     std::vector<TTabSheet*> FPages;

@@ -15,6 +15,11 @@ void TPopupMenu::DoPopup(TObject* Sender)
         OnPopup(Sender);
 }
 
+std::unique_ptr<TPopupMenuWindow> TPopupMenu::CreatePopupWindow(TMenuItem* AItems, TCustomImageList* AImages)
+{
+    return std::make_unique<TPopupMenuWindow>(AItems, AImages);
+}
+
 void TPopupMenu::CloseMenu()
 {
     if (FShowing)
@@ -33,14 +38,14 @@ void TPopupMenu::Popup(int X, int Y)
         Application->CancelHint();
 
     std::vector<std::unique_ptr<TPopupMenuWindow>> Windows;
-    Windows.push_back(std::make_unique<TPopupMenuWindow>(Items(), Images()));
+    Windows.push_back(CreatePopupWindow(Items(), Images()));
     Windows.back()->ShowAt(X, Y);
     TMenuItem* Chosen = nullptr;
     bool Done = false;
 
-    auto OpenSubmenu = [&Windows](TPopupMenuWindow* Owner, int Index) {
+    auto OpenSubmenu = [this, &Windows](TPopupMenuWindow* Owner, int Index) {
         TMenuItem* Item = Owner->VisibleItems()[static_cast<size_t>(Index)];
-        Windows.push_back(std::make_unique<TPopupMenuWindow>(Item, Owner->Images()));
+        Windows.push_back(CreatePopupWindow(Item, Owner->Images()));
         const TRect R = Owner->ItemRect(Index);
         const TPoint P = Owner->ClientToScreen(TPoint(R.right, R.top));
         Windows.back()->ShowAt(P.x, P.y - 2);

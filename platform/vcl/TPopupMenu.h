@@ -6,6 +6,10 @@
 
 #include "vcl/TMenu.h"
 
+#include <memory>
+
+class TPopupMenuWindow;
+
 class TPopupMenu : public TMenu
 {
 public:
@@ -24,6 +28,8 @@ public:
 
 protected:
     virtual void DoPopup(TObject* Sender);
+    // The window that shows the items of a menu or submenu.
+    virtual std::unique_ptr<TPopupMenuWindow> CreatePopupWindow(TMenuItem* AItems, TCustomImageList* AImages);
 
 private:
     bool FAutoPopup = true;

@@ -17,6 +17,11 @@ constexpr int GutterWidth = 26;
 } // namespace
 
 TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images)
+    : TPopupMenuWindow(Items, Images, ItemHeight, LineHeight)
+{
+}
+
+TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images, int AItemHeight, int ALineHeight)
     : TCustomControl(nullptr), FItems(Items), FImages(Images)
 {
     SetColor(clMenu);
@@ -31,7 +36,7 @@ TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images)
             continue;
         FVisible.push_back(Item);
         FTops.push_back(Top);
-        Top += Item->IsLine() ? LineHeight : ItemHeight;
+        Top += Item->IsLine() ? ALineHeight : AItemHeight;
         const int TextWidth = static_cast<int>(Item->Caption().size() + ShortCutToText(Item->ShortCut()).size()) * 7;
         Width = std::max(Width, GutterWidth + TextWidth + 40);
     }

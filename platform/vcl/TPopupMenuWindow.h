@@ -11,6 +11,8 @@ class TPopupMenuWindow : public TCustomControl
 {
 public:
     TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images);
+    // With the height of an item and of a separator line.
+    TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images, int AItemHeight, int ALineHeight);
 
     // Shows the window with its top-left corner at a screen point, kept on the screen.
     void ShowAt(int X, int Y);

@@ -43,9 +43,12 @@ protected:
     virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
     // A step by the user: OnScroll, then the position.
     void DoScroll(TScrollCode Code, int Pos);
+    // The length of each arrow button along the bar.
+    virtual int ButtonSize() const;
+    // Whether the thumb is being dragged.
+    bool Dragging() const { return FDragging; }
 
 private:
-    int ButtonSize() const;
     int TrackLength() const;
     int MaxPosition() const;
 

@@ -41,9 +41,12 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
+    TRect ButtonRect(TUDBtnType Button) const;
+    // The button held down, or -1.
+    int PressedButton() const { return FPressed; }
+
 private:
     void UpdateAssociate();
-    TRect ButtonRect(TUDBtnType Button) const;
 
     TWinControl* FAssociate = nullptr;
     int FMin = 0;

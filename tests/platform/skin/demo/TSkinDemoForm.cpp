@@ -2,6 +2,10 @@
 
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinEdit.h"
+#include "skin/TspSkinListView.h"
+#include "skin/TspSkinSpinEdit.h"
 #include "skin/TspSkinCheckRadioBox.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinGauge.h"
@@ -10,6 +14,11 @@
 #include "skin/TspSkinStdLabel.h"
 #include "skin/TspSkinTrackBar.h"
 #include "vcl/TFont.h"
+#include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TStrings.h"
 
 namespace
 {
@@ -32,7 +41,7 @@ TSkinDemoForm::TSkinDemoForm(TComponent* AOwner, const String& SkinFile) : TForm
 {
     SetName("frmSkinDemo");
     SetCaption("Recording settings");
-    SetBounds(100, 100, 460, 340);
+    SetBounds(100, 100, 460, 470);
     FSkinData = new TspSkinData(this);
     FSkinData->SetName("FormSkinData");
     FSkinData->LoadFromCompressedFile(SkinFile);
@@ -85,6 +94,32 @@ TSkinDemoForm::TSkinDemoForm(TComponent* AOwner, const String& SkinFile) : TForm
     FCancel = Make<TspSkinButton>(this, FSkinData, this, "btnCancel", 280, 258, 80, 26, "Cancel");
     FApply = Make<TspSkinButton>(this, FSkinData, this, "btnApply", 364, 258, 80, 26, "Apply");
     FApply->SetEnabled(false);
+
+    // File name, drive and pre-roll of the recording, and the recent recordings.
+    auto* FileName = Make<TspSkinEdit>(this, FSkinData, this, "edFileName", 8, 296, 200, 22);
+    FileName->SetText("Channel 4 HD 2026-12-13.mpg");
+    auto* Drive = Make<TspSkinComboBox>(this, FSkinData, this, "cbDrive", 216, 296, 150, 22);
+    Drive->SetStyle(csDropDownList);
+    for (const char* Item : {"Videos (412 GB free)", "Recordings (1.8 GB free)"})
+        Drive->Items()->Add(Item);
+    Drive->SetItemIndex(1);
+    auto* PreRoll = Make<TspSkinSpinEdit>(this, FSkinData, this, "sePreRoll", 374, 296, 70, 22);
+    PreRoll->SetMaxValue(1000);
+    PreRoll->SetDecimal(0);
+    PreRoll->SetValue(2);
+    auto* Recent = Make<TspSkinListView>(this, FSkinData, this, "lvRecent", 8, 326, 436, 84);
+    Recent->SetViewStyle(vsReport);
+    Recent->Columns()->Add()->SetCaption("Recording");
+    Recent->Columns()->Items(0)->SetWidth(260);
+    Recent->Columns()->Add()->SetCaption("Length");
+    Recent->Columns()->Items(1)->SetWidth(120);
+    const char* Titles[] = {"Evening news", "Nature film", "Match of the day", "Late show", "Weather", "Quiz night"};
+    for (int I = 0; I < 6; ++I)
+    {
+        TListItem* Item = Recent->Items()->Add();
+        Item->SetCaption(Titles[I]);
+        Item->SubItems()->Add(std::to_string(20 + I * 7) + " min");
+    }
 }
 
 void TSkinDemoForm::TrackBarChange(TObject*)

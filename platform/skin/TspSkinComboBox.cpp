@@ -1,0 +1,66 @@
+#include "skin/TspSkinComboBox.h"
+
+#include "skin/SkinControlDraw.h"
+#include "skin/SkinEditDraw.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TFont.h"
+
+#include <algorithm>
+
+TspSkinComboBox::TspSkinComboBox(TComponent* AOwner) : TspSkinnedControl(AOwner)
+{
+    FSkinDataName = "combobox";
+}
+
+void TspSkinComboBox::ApplySkinFont(const TspDataSkinComboBox& Record)
+{
+    skin_draw::AssignSkinFont(Font(), Record.FontName, Record.FontHeight, Record.FontStyle, Record.FontColor);
+}
+
+void TspSkinComboBox::Paint()
+{
+    const TspDataSkinComboBox* Record = SkinRecord();
+    TCanvas* C = Canvas();
+    if (!Record || !skin_ctl::PaintEditBox(C, this, SkinData(), *Record, Record->ActiveSkinRect, Focused(), ClientRect()))
+    {
+        TComboBox::Paint();
+        return;
+    }
+    const TspSkinPicture* Picture = skin_ctl::RecordPicture(SkinData(), Record->PictureIndex);
+    const RECT& ButtonLook = !Enabled() && !skin_draw::IsEmptyRect(Record->UnEnabledButtonRect) ? Record->UnEnabledButtonRect
+                             : DroppedDown() && !skin_draw::IsEmptyRect(Record->DownButtonRect) ? Record->DownButtonRect
+                                                                                                : Record->ButtonRect;
+    const TRect Button = ButtonRect();
+    if (!skin_draw::IsEmptyRect(ButtonLook))
+        skin_ctl::DrawPart(C, *Picture, ButtonLook, Button);
+
+    TRect Field = skin_ctl::RecordClientArea(*Record, Width(), Height(), TRect(2, 2, Width() - 2, Height() - 2));
+    Field.right = std::min(Field.right, Button.left);
+    const bool Highlight = Focused() && Style() != csDropDown && Style() != csSimple && !DroppedDown();
+    C->Font()->Assign(Font());
+    C->Font()->SetColor(static_cast<TColor>(Highlight ? Record->FocusFontColor
+                                            : Focused() ? Record->ActiveFontColor
+                                                        : Record->FontColor));
+    if (Style() == csOwnerDrawFixed || Style() == csOwnerDrawVariable)
+    {
+        TOwnerDrawState State{odComboBoxEdit};
+        if (Highlight)
+            State << odSelected << odFocused;
+        if (!Enabled())
+            State << odDisabled;
+        if (ItemIndex() >= 0)
+            DrawItemOn(C, ItemIndex(), Field, State);
+        return;
+    }
+    C->Brush()->SetStyle(bsClear);
+    TRect T(Field.left + 2, Field.top, Field.right, Field.bottom);
+    C->TextRect(T, Text(), TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix});
+    if (Focused() && (Style() == csDropDown || Style() == csSimple))
+    {
+        const int X = T.left + C->TextWidth(Text());
+        C->Pen()->SetColor(C->Font()->Color());
+        C->MoveTo(X, T.top + 3);
+        C->LineTo(X, T.bottom - 3);
+    }
+    C->Brush()->SetStyle(bsSolid);
+}

@@ -1,0 +1,6 @@
+#include "skin/TspSkinEdit.h"
+
+TspSkinEdit::TspSkinEdit(TComponent* AOwner) : TspSkinEditControl(AOwner)
+{
+    FSkinDataName = "edit";
+}

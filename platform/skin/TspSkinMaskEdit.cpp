@@ -1,0 +1,6 @@
+#include "skin/TspSkinMaskEdit.h"
+
+TspSkinMaskEdit::TspSkinMaskEdit(TComponent* AOwner) : TspSkinEditControl(AOwner)
+{
+    FSkinDataName = "edit";
+}

@@ -1,0 +1,82 @@
+#include "skin/TspSkinScrollBar.h"
+
+#include "skin/SkinControlDraw.h"
+#include "skin/SkinScrollBarDraw.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
+
+#include <algorithm>
+
+using skin_draw::IsEmptyRect;
+using skin_draw::RectHeight;
+using skin_draw::RectWidth;
+
+TspSkinScrollBar::TspSkinScrollBar(TComponent* AOwner) : TspSkinnedControl(AOwner)
+{
+    FSkinDataName = "hscrollbar";
+}
+
+int TspSkinScrollBar::ButtonSize() const
+{
+    const TspDataSkinScrollBarControl* Record = SkinRecord();
+    if (!Record || IsEmptyRect(Record->UpButtonRect))
+        return TScrollBar::ButtonSize();
+    const int Size = Kind() == sbHorizontal ? RectWidth(Record->UpButtonRect) : RectHeight(Record->UpButtonRect);
+    // Two buttons never take more than the whole bar.
+    return std::min(Size, (Kind() == sbHorizontal ? Width() : Height()) / 2);
+}
+
+void TspSkinScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbLeft)
+    {
+        const int P = Kind() == sbHorizontal ? X : Y;
+        const int Extent = Kind() == sbHorizontal ? Width() : Height();
+        FPressedButton = P < ButtonSize() ? -1 : P >= Extent - ButtonSize() ? 1 : 0;
+    }
+    TScrollBar::MouseDown(Button, Shift, X, Y);
+    Invalidate();
+}
+
+void TspSkinScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbLeft)
+        FPressedButton = 0;
+    TScrollBar::MouseUp(Button, Shift, X, Y);
+    Invalidate();
+}
+
+void TspSkinScrollBar::Paint()
+{
+    const TspDataSkinScrollBarControl* Record = SkinRecord();
+    const TspSkinPicture* Picture = Record ? skin_ctl::RecordPicture(SkinData(), Record->PictureIndex) : nullptr;
+    if (!Picture || IsEmptyRect(Record->SkinRect) || Width() <= 0 || Height() <= 0)
+    {
+        TScrollBar::Paint();
+        return;
+    }
+    // Drawn off screen, then copied in one go.
+    TBitmap B(Width(), Height());
+    PaintSkin(B.Canvas(), *Record, *Picture);
+    Canvas()->Draw(0, 0, &B);
+}
+
+void TspSkinScrollBar::PaintSkin(TCanvas* C, const TspDataSkinScrollBarControl& Record, const TspSkinPicture& Picture)
+{
+    const bool H = Kind() == sbHorizontal;
+    const int W = Width(), Ht = Height();
+    C->Brush()->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnFace));
+    C->FillRect(TRect(0, 0, W, Ht));
+    const int Bs = ButtonSize();
+    skin_ctl::TScrollBarParts Parts;
+    Parts.Horizontal = H;
+    Parts.Bar = TRect(0, 0, W, Ht);
+    Parts.First = H ? TRect(0, 0, Bs, Ht) : TRect(0, 0, W, Bs);
+    Parts.Last = H ? TRect(W - Bs, 0, W, Ht) : TRect(0, Ht - Bs, W, Ht);
+    // A disabled bar or one without a range shows no thumb.
+    if (Enabled() && Max() > Min())
+        Parts.Thumb = ThumbRect();
+    Parts.PressedButton = FPressedButton;
+    Parts.ThumbPressed = Dragging();
+    skin_ctl::PaintSkinScrollBar(C, Record, Picture, Parts);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The skin side of a skinned control whose behaviour comes from a class-library control (an
+// edit, a combo box, a scroll bar...): TBase is that control, TRecord the record kind it draws
+// from. The control takes its look from the record named SkinDataName in SkinData, keeps the
+// record's position (FIndex, -1 without a usable record: no skin, an empty skin, no such record
+// or one of another kind), looks it up again when the skin changes and redraws. With
+// UseSkinFont the record's font becomes the control's font; with UseSkinSize the control takes
+// the size its record gives (CalcSize; most records give none). Without a record it looks and works
+// as TBase does.
+
+#include "skin/TspSkinData.h"
+#include "skin/TspSkinDataLink.h"
+#include "vcl/TComponent.h"
+
+template <class TBase, class TRecord>
+class TspSkinnedControl : public TBase
+{
+public:
+    explicit TspSkinnedControl(TComponent* AOwner)
+        : TBase(AOwner), FSkinLink(
+                             this, [this] { BeforeChangeSkinData(); }, [this] { ChangeSkinData(); })
+    {
+    }
+
+    TspSkinData* SkinData() const { return FSkinLink.SkinData(); }
+    virtual void SetSkinData(TspSkinData* Value) { FSkinLink.SetSkinData(Value); }
+    const String& SkinDataName() const { return FSkinDataName; }
+    virtual void SetSkinDataName(const String& Value)
+    {
+        if (Value == FSkinDataName)
+            return;
+        FSkinDataName = Value;
+        ChangeSkinData();
+    }
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value)
+    {
+        FUseSkinFont = Value;
+        ChangeSkinData();
+    }
+
+    // Whether the skin may give the control its size (see CalcSize).
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool Value)
+    {
+        FUseSkinSize = Value;
+        UpdateSkinSize();
+    }
+    // The size the skin gives the control; leaves W and H alone where it gives none.
+    virtual void CalcSize(int& W, int& H) { (void)W, (void)H; }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override
+    {
+        if (FUseSkinSize)
+            CalcSize(AWidth, AHeight);
+        TBase::SetBounds(ALeft, ATop, AWidth, AHeight);
+    }
+
+    int SkinIndex() const { return FIndex; }
+    // The record the control draws from, or null.
+    TRecord* SkinRecord() const
+    {
+        TspSkinData* Skin = SkinData();
+        if (!Skin || Skin->Empty() || FIndex < 0 || FIndex >= Skin->CtrlCount())
+            return nullptr;
+        return dynamic_cast<TRecord*>(Skin->CtrlList(FIndex));
+    }
+    bool Skinned() const { return SkinRecord() != nullptr; }
+
+    // The skin has changed (or gone): look the record up again, take its font, redraw.
+    virtual void ChangeSkinData()
+    {
+        GetSkinData();
+        if (this->ComponentState().Contains(csDestroying))
+            return;
+        if (TRecord* Record = SkinRecord(); Record && FUseSkinFont)
+            ApplySkinFont(*Record);
+        UpdateSkinSize();
+        this->Invalidate();
+    }
+    virtual void BeforeChangeSkinData() { FIndex = -1; }
+
+protected:
+    virtual void GetSkinData()
+    {
+        FIndex = -1;
+        TspSkinData* Skin = SkinData();
+        if (!Skin || Skin->Empty())
+            return;
+        const int Index = Skin->GetControlIndex(FSkinDataName);
+        if (Index >= 0 && dynamic_cast<TRecord*>(Skin->CtrlList(Index)))
+            FIndex = Index;
+    }
+    // Gives the control the size the skin asks for.
+    void UpdateSkinSize()
+    {
+        if (!FUseSkinSize)
+            return;
+        int W = this->Width(), H = this->Height();
+        CalcSize(W, H);
+        if (W != this->Width() || H != this->Height())
+            TBase::SetBounds(this->Left(), this->Top(), W, H);
+    }
+    // Puts the record's font on the control (records without a font leave it alone).
+    virtual void ApplySkinFont(const TRecord&) {}
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TBase::Notification(AComponent, Operation);
+        FSkinLink.Notification(AComponent, Operation);
+    }
+
+    String FSkinDataName;
+    int FIndex = -1;
+    bool FUseSkinFont = true;
+    bool FUseSkinSize = true;
+
+private:
+    TspSkinDataLink FSkinLink;
+};

@@ -1,0 +1,342 @@
+// The skinned edits, combo box, scroll bar, up-down, page control, list view and bevel: drawn from
+// their records, plain without them, and working as the class-library controls they are.
+
+#include "SkinControlTestSupport.h"
+#include "platform/vcl/ControlTestSupport.h"
+#include "platform/vcl/GraphicsTestSupport.h"
+#include "skin/TspSkinBevel.h"
+#include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinDateEdit.h"
+#include "skin/TspSkinEdit.h"
+#include "skin/TspSkinListView.h"
+#include "skin/TspSkinMaskEdit.h"
+#include "skin/TspSkinPageControl.h"
+#include "skin/TspSkinScrollBar.h"
+#include "skin/TspSkinSpinEdit.h"
+#include "skin/TspSkinUpDown.h"
+#include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TStrings.h"
+#include "vcl/TTabSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using control_tests::FormFixture;
+using ctl_tests::BlockColors;
+using ctl_tests::BlockRect;
+
+namespace
+{
+TColor Block(int I)
+{
+    return static_cast<TColor>(BlockColors[I]);
+}
+
+String NinePart(int BlockIndex)
+{
+    return "pictureindex=0\nskinrect=" + BlockRect(BlockIndex) +
+           "\nlefttoppoint=2,2\nrighttoppoint=14,2\nleftbottompoint=2,14\nrightbottompoint=14,14\n"
+           "clientrect=2,2,14,14\nleftstretch=1\ntopstretch=1\nrightstretch=1\nbottomstretch=1\nstretcheffect=1\n";
+}
+
+// Arrow buttons 12 pixels long (parts of blocks 1 and 2), thumb block 3 (pressed: 4), bar block 6.
+const String ScrollBarKeys = NinePart(6) + "upbuttonrect=16,0,28,16\ndownbuttonrect=32,0,44,16\n"
+                                           "downupbuttonrect=0,16,12,32\nthumbrect=" +
+                             BlockRect(3) + "\ndownthumbrect=" + BlockRect(4) + "\n";
+
+const String ControlsSkin =
+    "[SKINCONTROLS]\ncount=9\n0=edit:edit\n1=spinedit:spinedit\n2=vupdown:updown\n3=hscrollbar:scrollbar\n"
+    "4=combobox:combobox\n5=tab:tab\n6=listview:listview\n7=vscrollbar:scrollbar\n8=bevel:bevel\n"
+    "[edit]\n" + NinePart(0) + "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
+    "\ndownbuttonrect=" + BlockRect(3) + "\nfontcolor=255\n"
+    "[spinedit]\n" + NinePart(0) + "updownname=vupdown\n"
+    "[vupdown]\npictureindex=0\nupbuttonrect=" + BlockRect(1) + "\ndownbuttonrect=" + BlockRect(2) +
+    "\ndownupbuttonrect=" + BlockRect(4) + "\ndowndownbuttonrect=" + BlockRect(5) + "\n"
+    "[hscrollbar]\n" + ScrollBarKeys +
+    "[vscrollbar]\n" + ScrollBarKeys +
+    "[combobox]\n" + NinePart(0) + "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
+    "\ndownbuttonrect=" + BlockRect(3) + "\n"
+    "[tab]\n" + NinePart(6) + "tabrect=" + BlockRect(0) + "\nactivetabrect=" + BlockRect(1) + "\n"
+    "[listview]\nbgcolor=" + std::to_string(BlockColors[7]) + "\nactivecolor=" + std::to_string(BlockColors[4]) +
+    "\nvscrollbarname=vscrollbar\n"
+    "[bevel]\nlightcolor=" + std::to_string(BlockColors[2]) + "\ndarkcolor=" + std::to_string(BlockColors[1]) + "\n";
+
+bool Near(TColor A, TColor B)
+{
+    return graphics_test::Near(A, B, 3);
+}
+
+// A skinned control placed on a form, and how to give it another skin.
+struct TPlaced
+{
+    TControl* Control;
+    std::function<void(TspSkinData*)> SetSkin;
+};
+
+template <class T>
+T* Make(TForm* Form, TspSkinData* Skin, int Left, int Top, int Width, int Height)
+{
+    auto* Control = new T(Form);
+    Control->SetParent(Form);
+    Control->SetBounds(Left, Top, Width, Height);
+    Control->SetSkinData(Skin);
+    return Control;
+}
+
+template <class T>
+TPlaced Place(TForm* Form, TspSkinData* Skin, int Left, int Top, int Width, int Height)
+{
+    T* Control = Make<T>(Form, Skin, Left, Top, Width, Height);
+    return TPlaced{Control, [Control](TspSkinData* S) { Control->SetSkinData(S); }};
+}
+
+// A control made on the form, the point looked at and the colour the record gives it there.
+struct TCase
+{
+    const char* Name;
+    std::function<TPlaced(TForm*, TspSkinData*)> Make;
+    int X, Y;
+    int ExpectedBlock;
+};
+} // namespace
+
+TEST(SkinControls, EachControlDrawsFromItsRecordAndPlainlyWithout)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    const TCase Cases[] = {
+        // The only control of the form has the focus: the active picture.
+        {"focused edit box", [](TForm* F, TspSkinData* S) { return Place<TspSkinEdit>(F, S, 10, 10, 100, 24); }, 1, 1, 1},
+        {"focused mask edit box",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinMaskEdit>(F, S, 10, 10, 100, 24); }, 1, 1, 1},
+        {"date edit button",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinDateEdit>(F, S, 10, 10, 120, 24); }, 117, 12, 2},
+        {"spin edit upper button",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinSpinEdit>(F, S, 10, 10, 80, 24); }, 77, 3, 1},
+        {"spin edit box", [](TForm* F, TspSkinData* S) { return Place<TspSkinSpinEdit>(F, S, 10, 10, 80, 24); }, 1, 1, 0},
+        {"focused combo box",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinComboBox>(F, S, 10, 10, 120, 24); }, 1, 1, 1},
+        {"combo button", [](TForm* F, TspSkinData* S) { return Place<TspSkinComboBox>(F, S, 10, 10, 120, 24); }, 117, 12, 2},
+        {"scroll bar first button",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, 3, 8, 1},
+        {"scroll bar last button",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, 197, 8, 2},
+        {"scroll bar track",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, 150, 8, 6},
+        {"up-down upper", [](TForm* F, TspSkinData* S) { return Place<TspSkinUpDown>(F, S, 10, 10, 16, 30); }, 8, 3, 1},
+        {"up-down lower", [](TForm* F, TspSkinData* S) { return Place<TspSkinUpDown>(F, S, 10, 10, 16, 30); }, 8, 27, 2},
+        {"page frame",
+         [](TForm* F, TspSkinData* S) {
+             auto* P = Make<TspSkinPageControl>(F, S, 10, 10, 200, 120);
+             for (const char* Caption : {"One", "Two"})
+             {
+                 auto* Sheet = new TTabSheet(F);
+                 Sheet->SetPageControl(P);
+                 Sheet->SetCaption(Caption);
+             }
+             return TPlaced{P, [P](TspSkinData* Skin) { P->SetSkinData(Skin); }};
+         },
+         1, 118, 6},
+        {"list view background",
+         [](TForm* F, TspSkinData* S) { return Place<TspSkinListView>(F, S, 10, 10, 150, 100); }, 20, 90, 7},
+        {"bevel dark line", [](TForm* F, TspSkinData* S) { return Place<TspSkinBevel>(F, S, 10, 10, 50, 50); }, 0, 20, 1},
+        {"bevel light line", [](TForm* F, TspSkinData* S) { return Place<TspSkinBevel>(F, S, 10, 10, 50, 50); }, 49, 20, 2},
+    };
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        FormFixture F;
+        const TPlaced Placed = C.Make(F.Form(), Skin.get());
+        TControl* Control = Placed.Control;
+        F.Show();
+        const TColor Skinned = FormFixture::Pixel(F.Form(), Control, C.X, C.Y);
+        EXPECT_TRUE(Near(Skinned, Block(C.ExpectedBlock))) << std::hex << Skinned;
+        // Without the skin the same point shows the class-library control's own look.
+        Placed.SetSkin(nullptr);
+        FormFixture::Pump();
+        const TColor Plain = FormFixture::Pixel(F.Form(), Control, C.X, C.Y);
+        EXPECT_FALSE(Near(Plain, Block(C.ExpectedBlock))) << std::hex << Plain;
+    }
+}
+
+TEST(SkinControls, ScrollBarHitsFollowTheSkinnedButtonsAndKeysStillWork)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* Bar = Make<TspSkinScrollBar>(F.Form(), Skin.get(), 10, 10, 200, 16);
+    Bar->SetParams(50, 0, 100);
+    Bar->SetLargeChange(10);
+    int Changes = 0;
+    Bar->OnChange = [&Changes](TObject*) { ++Changes; };
+    F.Show();
+    // The skin's arrow buttons are 12 pixels long: x = 13 lies on the track before the thumb,
+    // where a plain bar would still have its arrow button.
+    FormFixture::Click(Bar, 13, 8);
+    EXPECT_EQ(Bar->Position(), 40);
+    FormFixture::Click(Bar, 5, 8);
+    EXPECT_EQ(Bar->Position(), 39);
+    FormFixture::Click(Bar, 195, 8);
+    EXPECT_EQ(Bar->Position(), 40);
+    EXPECT_EQ(Changes, 3);
+
+    // While the first arrow is held it shows its pressed picture (block 4), then the normal one.
+    const TPoint P = Bar->ClientToScreen(TPoint(5, 8));
+    WinInput::InjectMouseMove(P.x, P.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Bar, 5, 8), Block(4)));
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Bar, 5, 8), Block(1)));
+
+    Bar->SetFocus();
+    FormFixture::Key(VK_RIGHT);
+    EXPECT_EQ(Bar->Position(), 40); // 39 after the held click, one step right
+    FormFixture::Key(VK_END);
+    EXPECT_EQ(Bar->Position(), 100);
+}
+
+TEST(SkinControls, UpDownAndSpinEditStepAndShowTheHeldButton)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* UpDown = Make<TspSkinUpDown>(F.Form(), Skin.get(), 10, 10, 16, 30);
+    auto* Spin = Make<TspSkinSpinEdit>(F.Form(), Skin.get(), 40, 10, 80, 24);
+    Spin->SetMaxValue(1000);
+    Spin->SetValue(5);
+    F.Show();
+    const TPoint P = UpDown->ClientToScreen(TPoint(8, 3));
+    WinInput::InjectMouseMove(P.x, P.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    FormFixture::Pump();
+    EXPECT_EQ(UpDown->Position(), 1);
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(4)));
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(1)));
+
+    // With UseSkinSize the spin edit is as high as its record's picture; without it, as placed.
+    EXPECT_EQ(Spin->Height(), 16);
+    FormFixture::Click(Spin, 77, 3);
+    EXPECT_DOUBLE_EQ(Spin->Value(), 6);
+    FormFixture::Click(Spin, 77, 13);
+    FormFixture::Click(Spin, 77, 13);
+    EXPECT_DOUBLE_EQ(Spin->Value(), 4);
+    Spin->SetUseSkinSize(false);
+    Spin->SetBounds(40, 10, 80, 24);
+    EXPECT_EQ(Spin->Height(), 24);
+}
+
+TEST(SkinControls, ComboBoxKeysAndDropDownWithTheSkin)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* Combo = Make<TspSkinComboBox>(F.Form(), Skin.get(), 10, 10, 120, 24);
+    Combo->SetStyle(csDropDownList);
+    for (const char* Item : {"One", "Two", "Three"})
+        Combo->Items()->Add(Item);
+    Combo->SetItemIndex(0);
+    int Changes = 0;
+    Combo->OnChange = [&Changes](TObject*) { ++Changes; };
+    F.Show();
+    Combo->SetFocus();
+    FormFixture::Key(VK_DOWN);
+    EXPECT_EQ(Combo->ItemIndex(), 1);
+    EXPECT_EQ(Combo->Text(), "Two");
+    EXPECT_EQ(Changes, 1);
+    FormFixture::Key(VK_F4);
+    ASSERT_TRUE(Combo->DroppedDown());
+    FormFixture::Pump();
+    // The button shows its pressed picture while the list is down.
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Combo, 117, 12), Block(3)));
+    FormFixture::Key(VK_DOWN);
+    FormFixture::Key(VK_RETURN);
+    EXPECT_FALSE(Combo->DroppedDown());
+    EXPECT_EQ(Combo->ItemIndex(), 2);
+}
+
+TEST(SkinControls, SkinSwitchRepaintsAndFreeingOrderIsSafe)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* Focus = Make<TspSkinEdit>(F.Form(), nullptr, 10, 50, 50, 24);
+    auto* Edit = Make<TspSkinEdit>(F.Form(), Skin.get(), 10, 10, 100, 24);
+    auto* List = Make<TspSkinListView>(F.Form(), Skin.get(), 10, 80, 150, 100);
+    List->SetViewStyle(vsReport);
+    List->Columns()->Add()->SetWidth(100);
+    for (int I = 0; I < 30; ++I)
+        List->Items()->Add()->SetCaption("Item " + std::to_string(I));
+    F.Show();
+    Focus->SetFocus();
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), Block(0)));
+    // The list's vertical scroll bar comes from its own scroll-bar record: lower arrow block 2.
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 146, 96), Block(2)));
+
+    // Another skin loaded into the same skin data: every control follows at once.
+    const std::uint32_t Tint = 0x3F3F3F;
+    {
+        TspCompressedStoredSkin Stored(nullptr);
+        Stored.SetSkin(ControlsSkin, {ctl_tests::BlockPicture(Tint)});
+        Skin->LoadCompressedStoredSkin(&Stored);
+    }
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), static_cast<TColor>(BlockColors[0] ^ Tint)));
+
+    // A control freed first leaves the skin's listeners; the next change reaches only the living.
+    delete List;
+    {
+        TspCompressedStoredSkin Stored(nullptr);
+        Stored.SetSkin(ControlsSkin, {ctl_tests::BlockPicture()});
+        Skin->LoadCompressedStoredSkin(&Stored);
+    }
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), Block(0)));
+
+    // The skin freed before the controls: they forget it and draw plainly.
+    Skin.reset();
+    EXPECT_EQ(Edit->SkinData(), nullptr);
+    Edit->Invalidate();
+    FormFixture::Pump();
+    EXPECT_FALSE(Near(FormFixture::Pixel(F.Form(), Edit, 1, 1), Block(0)));
+}
+
+TEST(SkinControls, ListViewScrollsThroughItsSkinnedScrollBar)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* List = Make<TspSkinListView>(F.Form(), Skin.get(), 10, 10, 150, 100);
+    List->SetViewStyle(vsReport);
+    List->Columns()->Add()->SetWidth(120);
+    for (int I = 0; I < 30; ++I)
+        List->Items()->Add()->SetCaption("Item " + std::to_string(I));
+    auto* Bar = Make<TspSkinScrollBar>(F.Form(), Skin.get(), 160, 10, 16, 100);
+    Bar->SetSkinDataName("vscrollbar");
+    Bar->SetKind(sbVertical);
+    Bar->SetBounds(160, 10, 16, 100);
+    List->SetVScrollBar(Bar);
+    F.Show();
+    EXPECT_EQ(Bar->Kind(), sbVertical);
+    EXPECT_TRUE(Bar->Enabled());
+    EXPECT_GT(Bar->Max(), Bar->PageSize());
+    // The view's own bar is gone: its place shows the view's background.
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 146, 96), Block(7)));
+
+    // Paging on the skinned bar scrolls the view; scrolling the view moves the bar.
+    TListItem* Top = List->TopItem();
+    FormFixture::Click(Bar, 8, 80);
+    EXPECT_GT(Bar->Position(), 0);
+    EXPECT_NE(List->TopItem(), Top);
+    List->Scroll(0, -1000);
+    EXPECT_EQ(Bar->Position(), 0);
+    EXPECT_EQ(List->TopItem(), Top);
+
+    // The bar freed first: the view scrolls with its own bar again.
+    delete Bar;
+    EXPECT_EQ(List->VScrollBar(), nullptr);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 146, 96), Block(2)));
+}

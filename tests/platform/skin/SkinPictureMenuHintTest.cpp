@@ -1,0 +1,246 @@
+// PNG pictures and image list, the skinned hint and the skinned popup menu.
+
+#include "SkinControlTestSupport.h"
+#include "display/Display.h"
+#include "platform/vcl/ControlTestSupport.h"
+#include "platform/vcl/GraphicsTestSupport.h"
+#include "skin/TspPNGImageList.h"
+#include "skin/TspSkinHint.h"
+#include "skin/TspSkinHintWindow.h"
+#include "skin/TspSkinPopupMenu.h"
+#include "skin/TspSkinPopupWindow.h"
+#include "skin/TspSkinTrayIcon.h"
+#include "win/TrayIcon.h"
+#include "vcl/TApplication.h"
+#include "vcl/TMemoryStream.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPanel.h"
+
+#include <gtest/gtest.h>
+
+using control_tests::FormFixture;
+using graphics_test::Near;
+
+namespace
+{
+TColor RgbToColor(std::uint32_t Rgb)
+{
+    return static_cast<TColor>(((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF));
+}
+
+TColor WindowColor(HWND Wnd, int X, int Y)
+{
+    std::uint32_t Rgb = 0;
+    EXPECT_TRUE(display::WindowPixel(Wnd, X, Y, Rgb));
+    return RgbToColor(Rgb);
+}
+
+// A 4 x 4 PNG picture: opaque colour on the left half, fully transparent on the right.
+std::unique_ptr<TspPngImage> HalfPng(TColor Color)
+{
+    auto Bitmap = graphics_test::WhiteBitmap(4, 4, Color);
+    Bitmap->SetTransparentColor(clWhite);
+    Bitmap->Canvas()->Brush()->SetColor(clWhite);
+    Bitmap->Canvas()->FillRect(TRect(2, 0, 4, 4));
+    Bitmap->SetTransparent(true);
+    auto Png = std::make_unique<TspPngImage>();
+    Png->Assign(Bitmap.get());
+    return Png;
+}
+} // namespace
+
+TEST(PngImageList, DrawsEachPictureByIndexWithItsAlpha)
+{
+    TspPNGImageList List(nullptr, 4, 4);
+    graphics_test::TNoticeCounter Notices;
+    List.OnChange = TNotifyEvent(&Notices, &graphics_test::TNoticeCounter::Notice);
+    auto Red = HalfPng(clRed);
+    auto Blue = HalfPng(clBlue);
+    TspPngImage Empty;
+    EXPECT_EQ(List.AddPng(Red.get(), "red"), 0);
+    EXPECT_EQ(List.AddPng(&Empty), 1); // keeps its index, draws nothing
+    EXPECT_EQ(List.AddPng(Blue.get()), 2);
+    EXPECT_EQ(List.Count(), 3);
+    const int NoticesAfterAdding = Notices.Count;
+
+    auto Dest = graphics_test::WhiteBitmap(12, 4, clLime);
+    for (int I = 0; I < 3; ++I)
+        List.Draw(Dest->Canvas(), 4 * I, 0, I);
+    EXPECT_TRUE(Near(Dest->Canvas()->Pixels(0, 1), clRed, 2));
+    EXPECT_TRUE(Near(Dest->Canvas()->Pixels(3, 1), clLime, 2)); // transparent half
+    EXPECT_TRUE(Near(Dest->Canvas()->Pixels(5, 1), clLime, 2)); // empty picture
+    EXPECT_TRUE(Near(Dest->Canvas()->Pixels(8, 1), clBlue, 2));
+
+    // Changing a picture in place rebuilds what the list draws, with one notice.
+    List.PngImages()->Items(0)->PngImage()->Assign(Blue.get());
+    EXPECT_EQ(Notices.Count, NoticesAfterAdding + 1);
+    List.Draw(Dest->Canvas(), 0, 0, 0);
+    EXPECT_TRUE(Near(Dest->Canvas()->Pixels(0, 1), clBlue, 2));
+
+    // Deleting an item closes the gap; the PNG data stays readable for users of the list.
+    List.PngImages()->Delete(1);
+    EXPECT_EQ(List.Count(), 2);
+    TMemoryStream Stream;
+    List.PngImages()->Items(1)->PngImage()->SaveToStream(&Stream);
+    EXPECT_GT(Stream.Size(), 8);
+
+    TspPNGImageList Copy(nullptr);
+    Copy.Assign(&List);
+    EXPECT_EQ(Copy.Width(), 4);
+    EXPECT_EQ(Copy.Count(), 2);
+    EXPECT_EQ(Copy.PngImages()->Items(0)->Name(), "red");
+}
+
+TEST(PngImageList, LargerPictureIsCutToTheCellNotSplit)
+{
+    TspPNGImageList List(nullptr, 2, 2);
+    auto Red = HalfPng(clRed); // 4 wide: a plain image list would take it as two images
+    List.AddPng(Red.get());
+    EXPECT_EQ(List.Count(), 1);
+}
+
+namespace
+{
+const String HintSkin = "[HINT]\npictureindex=0\nskinrect=" + ctl_tests::BlockRect(0) +
+                        "\nlefttoppoint=4,4\nrighttoppoint=12,4\nleftbottompoint=4,12\nrightbottompoint=12,12\n"
+                        "clientrect=4,4,12,12\nbgcolor=255\nfontcolor=16777215\n";
+} // namespace
+
+TEST(SkinHint, HintsShowInTheSkinnedWindowAndFallBackSafely)
+{
+    FormFixture F;
+    auto* Panel = new TPanel(F.Form());
+    Panel->SetParent(F.Form());
+    Panel->SetBounds(10, 10, 100, 50);
+    Panel->SetHint("A hint text");
+    Panel->SetShowHint(true);
+    F.Show();
+    auto Skin = ctl_tests::MakeSkin(HintSkin);
+    auto* Hint = new TspSkinHint(F.Form());
+    Hint->SetSkinData(Skin.get());
+
+    const TPoint At = Panel->ClientToScreen(TPoint(20, 20));
+    Application->ActivateHint(At);
+    FormFixture::Pump();
+    auto* Window = dynamic_cast<TspSkinHintWindow*>(Application->HintWindow());
+    ASSERT_NE(Window, nullptr);
+    ASSERT_NE(Window->HintRecord(), nullptr);
+    // The frame picture (green block, corners 4 px) around the record's client part.
+    EXPECT_TRUE(Near(WindowColor(Window->Handle(), 1, 1), static_cast<TColor>(ctl_tests::BlockColors[0]), 2));
+    EXPECT_GT(Window->Width(), 8);
+
+    // The skin goes first: the next hint is drawn plainly, without touching the freed skin.
+    Application->CancelHint();
+    Skin.reset();
+    Application->ActivateHint(At);
+    FormFixture::Pump();
+    Window = dynamic_cast<TspSkinHintWindow*>(Application->HintWindow());
+    ASSERT_NE(Window, nullptr);
+    EXPECT_EQ(Window->HintRecord(), nullptr);
+    EXPECT_TRUE(Near(WindowColor(Window->Handle(), 3, 3), static_cast<TColor>(ColorToRGB(clInfoBk)), 2))
+        << std::hex << WindowColor(Window->Handle(), 3, 3);
+
+    // Freeing the component gives the application its plain hint window back.
+    delete Hint;
+    Application->ActivateHint(At);
+    FormFixture::Pump();
+    EXPECT_EQ(dynamic_cast<TspSkinHintWindow*>(Application->HintWindow()), nullptr);
+    Application->CancelHint();
+}
+
+namespace
+{
+// Items 30 px high: normal look block 1 (blue), active look block 2 (red); frame background 4.
+const String MenuSkin = "[MENUITEM]\npictureindex=0\nskinrect=" + ctl_tests::BlockRect(1) +
+                        "\nactiveskinrect=" + ctl_tests::BlockRect(2) + "\ndividerrect=" + ctl_tests::BlockRect(3) +
+                        "\nitemheight=30\nfontcolor=0\nactivefontcolor=16777215\n"
+                        "[POPUPWINDOW]\nbgcolor=" + std::to_string(ctl_tests::BlockColors[6]) + "\n";
+
+struct MenuFixture
+{
+    MenuFixture() : Menu(nullptr)
+    {
+        for (const char* Caption : {"First", "-", "Second", "Third"})
+        {
+            auto* Item = new TMenuItem(&Menu);
+            Item->SetCaption(Caption);
+            Item->OnClick = [this, Caption](TObject*) { Clicked.push_back(Caption); };
+            Menu.Items()->Add(Item);
+        }
+    }
+    TspSkinPopupMenu Menu;
+    std::vector<String> Clicked;
+};
+} // namespace
+
+TEST(SkinPopupMenu, ItemsDrawnFromTheMenuItemRecord)
+{
+    FormFixture F;
+    F.Show();
+    auto Skin = ctl_tests::MakeSkin(MenuSkin);
+    MenuFixture M;
+    TspSkinPopupWindow Window(M.Menu.Items(), nullptr, Skin.get());
+    Window.ShowAt(100, 100);
+    Window.SetSelected(2);
+    FormFixture::Pump();
+    const TRect First = Window.ItemRect(0), Line = Window.ItemRect(1), Second = Window.ItemRect(2);
+    EXPECT_EQ(First.Height(), 30);
+    EXPECT_EQ(Line.Height(), 16);
+    const HWND H = Window.Handle();
+    EXPECT_TRUE(Near(WindowColor(H, First.right - 3, First.top + 2), static_cast<TColor>(ctl_tests::BlockColors[1]), 2));
+    EXPECT_TRUE(Near(WindowColor(H, Line.right - 3, Line.top + 2), static_cast<TColor>(ctl_tests::BlockColors[3]), 2));
+    EXPECT_TRUE(Near(WindowColor(H, Second.right - 3, Second.top + 2), static_cast<TColor>(ctl_tests::BlockColors[2]), 2));
+    EXPECT_TRUE(Near(WindowColor(H, 1, 1), static_cast<TColor>(ctl_tests::BlockColors[6]), 2));
+}
+
+TEST(SkinPopupMenu, KeysAndMouseFollowTheSkinnedLayout)
+{
+    FormFixture F;
+    F.Show();
+    auto Skin = ctl_tests::MakeSkin(MenuSkin);
+    MenuFixture M;
+    M.Menu.SetSkinData(Skin.get());
+    for (UINT Key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        WinInput::InjectKey(Key, true), WinInput::InjectKey(Key, false);
+    M.Menu.Popup(200, 200);
+    EXPECT_EQ(M.Clicked, (std::vector<String>{"Second"}));
+
+    // Item "Third" lies at 2 + 30 + 16 + 30 .. +30 below the top with the skin's heights.
+    WinInput::InjectMouseMove(220, 200 + 2 + 30 + 16 + 30 + 15);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    M.Menu.Popup(200, 200);
+    EXPECT_EQ(M.Clicked, (std::vector<String>{"Second", "Third"}));
+
+    // Without its skin (freed first) the menu is a plain one and still works.
+    Skin.reset();
+    EXPECT_EQ(M.Menu.SkinData(), nullptr);
+    WinInput::InjectKey(VK_DOWN, true), WinInput::InjectKey(VK_DOWN, false);
+    WinInput::InjectKey(VK_RETURN, true), WinInput::InjectKey(VK_RETURN, false);
+    M.Menu.Popup(200, 200);
+    EXPECT_EQ(M.Clicked.back(), "First");
+}
+
+TEST(SkinTrayIcon, RightClickShowsTheSkinnedMenuAtTheCursor)
+{
+    FormFixture F;
+    F.Show();
+    auto Skin = ctl_tests::MakeSkin(MenuSkin);
+    MenuFixture M;
+    M.Menu.SetSkinData(Skin.get());
+    // A click on the second item, 30 px items below a 2 px frame: a plain menu has no item there.
+    // (The point lies over the form too, so the click reaches the menu's loop before its window
+    // shows.)
+    M.Menu.OnPopup = [](TObject*) {
+        WinInput::InjectMouseMove(220, 200 + 2 + 30 + 16 + 15);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    };
+    TspSkinTrayIcon Tray(nullptr);
+    Tray.SetPopupMenu(&M.Menu);
+    Tray.SetVisible(true);
+    SetCursorPos(200, 200);
+    ASSERT_TRUE(WinShell::TrayIconMouse(Tray.Handle(), 1, WM_RBUTTONUP));
+    FormFixture::Pump();
+    EXPECT_EQ(M.Clicked, (std::vector<String>{"Second"}));
+}
