@@ -13,6 +13,7 @@
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinControl.h"
 #include "skin/TspSkinData.h"
+#include "vcl/ERegistryException.h"
 #include "vcl/Exception.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsParams.h"
@@ -67,11 +68,19 @@ bool ReadUserBinary(const char* Name, std::vector<std::uint8_t>& Bytes)
     if (!Registry.OpenKeyReadOnly(TAppDataModule::ProgramKey))
         return false;
     bool Read = false;
-    if (Registry.ValueExists(Name))
+    try
     {
-        const int Size = Registry.GetDataSize(Name);
-        Bytes.assign(Size > 0 ? static_cast<std::size_t>(Size) : 0, 0);
-        Read = Bytes.empty() || Registry.ReadBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size())) >= 0;
+        if (Registry.ValueExists(Name))
+        {
+            const int Size = Registry.GetDataSize(Name);
+            Bytes.assign(Size > 0 ? static_cast<std::size_t>(Size) : 0, 0);
+            Read = Bytes.empty() || Registry.ReadBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size())) >= 0;
+        }
+    }
+    catch (const ERegistryException&)
+    {
+        // A value of another type counts as missing.
+        Read = false;
     }
     Registry.CloseKey();
     return Read;
@@ -135,6 +144,24 @@ bool UsableArea(const TspSkinData* Skin, const char* Name, RECT& Area)
     return Skin->GetAreaRect(Name, Area) && Area.right - Area.left > 0 && Area.bottom - Area.top > 0;
 }
 
+// The list views' shadow: a 20 x 20 picture darkest at its top-left corner, fading to white.
+void AddShadowPicture(TImageList* List)
+{
+    TBitmap Shadow;
+    Shadow.SetPixelFormat(pf32bit);
+    Shadow.SetSize(20, 20);
+    for (int Y = 0; Y < 20; ++Y)
+    {
+        auto* Row = static_cast<std::uint32_t*>(Shadow.ScanLine(Y));
+        for (int X = 0; X < 20; ++X)
+        {
+            const std::uint32_t Grey = 0x80u + static_cast<std::uint32_t>((X + Y) * 0x7F / 38);
+            Row[X] = Grey | Grey << 8 | Grey << 16;
+        }
+    }
+    List->Add(&Shadow, nullptr);
+}
+
 TRect WindowRect(TCustomForm* Form)
 {
     return TRect(Form->Left(), Form->Top(), Form->Left() + Form->Width(), Form->Top() + Form->Height());
@@ -162,6 +189,7 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     ilShadow->SetName("ilShadow");
     ilShadow->SetWidth(20);
     ilShadow->SetHeight(20);
+    AddShadowPicture(ilShadow);
     ilMenus = new TImageList(this);
     ilMenus->SetName("ilMenus");
     siLang = new TsiLang(this, "AppDataModule");
@@ -211,6 +239,8 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
 TAppDataModule::~TAppDataModule()
 {
     ErrorInfo.SetHandler(TErrorHandler());
+    if (Application && Application->OnException == Bind(this, &TAppDataModule::AppException))
+        Application->OnException = nullptr;
     if (UserSettings)
     {
         UserSettings->WriteString("RecordPath", Paths.RecordFolder);
@@ -224,6 +254,9 @@ TAppDataModule::~TAppDataModule()
     // The file manager gets the data folder as one argument, never through a command line.
     if (CmdLineLog)
         Launcher::Open(Paths.DataFolder);
+    // The actions go before the targets they call.
+    delete Actions;
+    Actions = nullptr;
     if (AppDataModule == this)
         AppDataModule = nullptr;
 }
@@ -398,14 +431,12 @@ void TAppDataModule::RestoreLayout()
     const int MarginRight = frmScreen->Width() - Panel->Width() - Panel->Left();
     const int MarginBottom = frmScreen->Height() - Panel->Height() - Panel->Top();
 
+    // A saved layout is used once: the value goes whatever it held.
     std::vector<std::uint8_t> Bytes;
-    if (ReadUserBinary("ShowData", Bytes))
-    {
-        TLayoutData Saved;
-        if (Saved.Read(Bytes))
-            Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
-        DeleteUserValue("ShowData");
-    }
+    TLayoutData Saved;
+    if (ReadUserBinary("ShowData", Bytes) && Saved.Read(Bytes))
+        Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
+    DeleteUserValue("ShowData");
 
     const UINT Hide = StartCompact ? SWP_HIDEWINDOW : 0;
     HDWP Batch = BeginDeferWindowPos(4);
@@ -439,7 +470,7 @@ void TAppDataModule::RestoreLayout()
 
 void TAppDataModule::SaveLayout()
 {
-    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots)
+    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots || Actions->HasState(stCompactView))
         return;
     TLayoutData Layout;
     Layout.ScreenWidth = GetSystemMetrics(SM_CXSCREEN);

@@ -42,6 +42,7 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     SetBorderStyle(bsNone);
     SetBounds(0, 0, 454, 76);
     TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
+    // The panel is borderless: its skin form keeps the whole window for the background picture.
     SkinForm = new TspDynamicSkinForm(this);
     SkinForm->SetName("SkinForm");
     SkinForm->SetSizeable(false);

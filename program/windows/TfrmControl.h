@@ -35,7 +35,7 @@ public:
     std::uint32_t GetRecordStartTick();
     std::uint32_t GetPauseStartTick();
 
-    // The skin link on the screen skin.
+    // The skin form on the screen skin.
     TspDynamicSkinForm* SkinForm = nullptr;
     TImage* Image1 = nullptr;
     TspSkinStdLabel* lblTime = nullptr;

@@ -89,6 +89,17 @@ void TfrmScreen::DoShow()
     TStickyForm::DoShow();
 }
 
+void TfrmScreen::DoClose(TCloseAction& Action)
+{
+    TStickyForm::DoClose(Action);
+    if (Action == caNone || !AppDataModule || Application->MainForm() != this)
+        return;
+    // The device settings are saved here too once a tuner can be ready.
+    AppDataModule->Actions->actStopExecute(this);
+    AppDataModule->SaveLayout();
+    AppDataModule->WriteLog("Close Application");
+}
+
 void TfrmScreen::OnRestoreMessage(TMessage& Message)
 {
     if (Message.LParam != RESTOREINSTANCE_LPARAM)

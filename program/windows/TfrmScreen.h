@@ -61,6 +61,8 @@ protected:
     // The first show lays the windows out from the skin and the saved layout and lets the
     // application's exception handler write to the log.
     void DoShow() override;
+    // Closing the main window stops what runs, saves the layout and logs the close.
+    void DoClose(TCloseAction& Action) override;
 
 private:
     bool FShownOnce = false;

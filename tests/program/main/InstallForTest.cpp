@@ -16,4 +16,8 @@ std::string UserRecordPath()
 {
     return QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).ReadString("RecordPath", "");
 }
+bool UserValueExists(const std::string& Name)
+{
+    return QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).ValueExists(Name);
+}
 } // namespace program_test

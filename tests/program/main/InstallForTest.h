@@ -11,4 +11,6 @@ namespace program_test
 void InstallAt(const std::string& AppPath);
 // The per-user "RecordPath", or empty.
 std::string UserRecordPath();
+// Whether the per-user program key holds the value.
+bool UserValueExists(const std::string& Name);
 } // namespace program_test

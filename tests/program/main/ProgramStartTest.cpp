@@ -186,13 +186,9 @@ TEST_F(ProgramStartTest, MissingSkinsRefuseTheStart)
     }
 }
 
-TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
+// Waits for the running program's screen window; null after the time limit.
+HWND WaitForScreenWindow()
 {
-    Install();
-    std::filesystem::create_directories(Root.Path() + "/data/NORVANE/QELMorvik");
-    std::ofstream(LogFile()) << "old line\n";
-
-    ProgramProcess Program(Root.Path(), {"-log", "-LOG", "/log"});
     HWND Window = nullptr;
     for (int i = 0; i < 3000 && !Window; ++i)
     {
@@ -200,6 +196,34 @@ TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
         if (!Window)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return Window;
+}
+
+// On a real X server (run under xvfb-run; skipped without a display) the program shows its
+// windows through SDL2 and closes cleanly.
+TEST_F(ProgramStartTest, StartsOnARealDisplay)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    Install();
+    setenv("QEL_DISPLAY", "sdl", 1);
+    ProgramProcess Program(Root.Path(), {"-log"});
+    setenv("QEL_DISPLAY", "headless", 1);
+    HWND Window = WaitForScreenWindow();
+    ASSERT_NE(Window, nullptr) << Program.ErrorText();
+    PostMessage(Window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
+    EXPECT_NE(ReadFile(LogFile()).find("Close Application"), std::string::npos);
+}
+
+TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
+{
+    Install();
+    std::filesystem::create_directories(Root.Path() + "/data/NORVANE/QELMorvik");
+    std::ofstream(LogFile()) << "old line\n";
+
+    ProgramProcess Program(Root.Path(), {"-log", "-LOG", "/log"});
+    HWND Window = WaitForScreenWindow();
     ASSERT_NE(Window, nullptr) << Program.ErrorText();
     PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
@@ -213,7 +237,9 @@ TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
     EXPECT_LT(Version, Start);
     // Only the exact switch counts: the log was started once.
     EXPECT_EQ(Log.find("Start Application", Start + 1), std::string::npos);
-    // The folders went back to the user's settings and the data folder was opened.
+    EXPECT_NE(Log.find("Close Application", Start), std::string::npos) << Log;
+    // The layout, the folders went back to the user's settings and the data folder was opened.
+    EXPECT_TRUE(program_test::UserValueExists("ShowData"));
     EXPECT_FALSE(program_test::UserRecordPath().empty());
     EXPECT_NE(ReadFile(Root.Path() + "/opened.txt").find("NORVANE/QELMorvik"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include "display/Display.h"
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspSkinData.h"
+#include "vcl/Exception.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"
@@ -22,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -74,6 +79,10 @@ protected:
         delete frmFavorites;
         delete frmControl;
         delete frmScreen;
+        frmSnapshots = nullptr;
+        frmFavorites = nullptr;
+        frmControl = nullptr;
+        frmScreen = nullptr;
     }
 
     static TRect Place(TCustomForm* Form)
@@ -210,6 +219,68 @@ TEST_F(DataModuleTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayout)
     EXPECT_EQ(frmScreen->CapturePanel->Width(), frmScreen->Width() - Area.right - Area.left);
 }
 
+// What the screen shows after the first show: the main window with the black capture area, the
+// control panel on the skin's background picture and the channels window, at the default places;
+// the snapshots window is placed but hidden. QEL_SHOTS=<folder> also writes the pictures there.
+TEST_F(DataModuleTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
+{
+    CreateModule();
+    CreateWindows();
+    Application->ProcessMessages();
+
+    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(), frmControl->Height());
+    struct Shown
+    {
+        TCustomForm* Form;
+        TRect Place;
+        bool Visible;
+    };
+    const Shown Windows[] = {{frmScreen, Expected.Main, true},
+                             {frmControl, Expected.Control, true},
+                             {frmFavorites, Expected.Channels, true},
+                             {frmSnapshots, Expected.Snapshots, false}};
+    for (const Shown& W : Windows)
+    {
+        EXPECT_EQ(IsWindowVisible(W.Form->Handle()) != FALSE, W.Visible) << W.Form->Name();
+        EXPECT_EQ(Place(W.Form), W.Place) << W.Form->Name();
+        std::uint32_t Rgb = 0;
+        if (W.Visible)
+        {
+            EXPECT_TRUE(display::WindowPixel(W.Form->Handle(), W.Place.Width() / 2, W.Place.Height() / 2, Rgb))
+                << W.Form->Name();
+        }
+    }
+
+    std::uint32_t Rgb = 1;
+    ASSERT_TRUE(display::WindowPixel(frmScreen->Handle(), frmScreen->Width() / 2, frmScreen->Height() / 2, Rgb));
+    EXPECT_EQ(Rgb, 0x000000u);
+    const TspSkinPicture* Background = Module->ScreenSkinData->Picture(0);
+    ASSERT_TRUE(display::WindowPixel(frmControl->Handle(), 400, 10, Rgb));
+    EXPECT_EQ(Rgb, Background->Pixel(400, 10) & 0xFFFFFFu);
+
+    if (const char* Shots = std::getenv("QEL_SHOTS"))
+        for (const Shown& W : Windows)
+            display::SaveWindowImage(W.Form->Handle(), std::string(Shots) + "/" + W.Form->Name() + ".png");
+}
+
+TEST_F(DataModuleTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
+{
+    CreateModule();
+    Module->Logs.SetEnabled(true);
+    EXPECT_FALSE(Application->OnException);
+    CreateWindows();
+    ASSERT_TRUE(Application->OnException);
+    Exception E("disk full");
+    Application->OnException(nullptr, &E);
+    std::ifstream Log(Module->Paths.DataFolder + "/app.log");
+    std::string Line;
+    std::getline(Log, Line);
+    EXPECT_NE(Line.find(" exception: disk full"), std::string::npos) << Line;
+    DestroyWindows();
+    Module.reset();
+    EXPECT_FALSE(Application->OnException);
+}
+
 TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
 {
     CreateModule();
@@ -243,10 +314,13 @@ TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
     EXPECT_FALSE(ShowControls);
     EXPECT_TRUE(ShowSnapshots);
 
-    // A value of another length is ignored and still removed.
+    // A value of another length or type is ignored and still removed.
     WriteUserBinary("ShowData", std::vector<std::uint8_t>(39, 0));
     Module->RestoreLayout();
     EXPECT_TRUE(UserBinary("ShowData").empty());
+    QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("ShowData", "text");
+    Module->RestoreLayout();
+    EXPECT_FALSE(QELRegistry(HKEY_CURRENT_USER, ProgramKey).ValueExists("ShowData"));
 }
 
 TEST_F(DataModuleTest, DefaultTunerIsSavedAndReadAtTheNextStart)
@@ -271,6 +345,29 @@ TEST_F(DataModuleTest, DefaultTunerIsSavedAndReadAtTheNextStart)
     EXPECT_EQ(Module->DefaultDeviceInfo.Name, "DVB-T Stick");
     EXPECT_EQ(Module->DefaultDeviceInfo.TypeWord, 0x0302);
     EXPECT_TRUE(StartCompact);
+}
+
+// Only a web or mail address reaches the user's opener, as one argument.
+TEST_F(DataModuleTest, OpenURLHandsOnlyWebAndMailAddressesToTheOpener)
+{
+    const std::string Opened = Root.Path() + "/opened.txt";
+    const std::string Recorder = Root.Path() + "/opener.sh";
+    std::ofstream(Recorder) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> \"" << Opened << "\"; done\n";
+    std::filesystem::permissions(Recorder, std::filesystem::perms::owner_all);
+    setenv("QEL_OPENER", Recorder.c_str(), 1);
+    CreateModule();
+    Module->OpenURL("/usr/bin/xterm");
+    Module->OpenURL("file:///etc/passwd");
+    Module->OpenURL("https://example.com/page?a=1");
+    std::string Text;
+    for (int i = 0; i < 500 && Text.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream In(Opened);
+        std::getline(In, Text, '\0');
+    }
+    unsetenv("QEL_OPENER");
+    EXPECT_EQ(Text, "[https://example.com/page?a=1]\n");
 }
 
 TEST(DataModuleHelpTest, HelpTopicByHelpType)
