@@ -89,58 +89,27 @@ void TspSkinButton::SetMargin(int Value)
 
 void TspSkinButton::SetGroupIndex(int Value)
 {
-    FGroupIndex = Value;
-    UpdateExclusive();
+    FGroup.GroupIndex = Value;
+    vcl::ReleaseGroupSiblings(this);
 }
 
 void TspSkinButton::SetDown(bool Value)
 {
-    if (FGroupIndex == 0)
-        Value = false;
-    if (Value == FDown)
-        return;
-    // The last down button of a group stays down unless AllowAllUp.
-    if (FDown && !Value && !FAllowAllUp)
-        return;
-    FDown = Value;
-    Invalidate();
-    if (Value)
-        UpdateExclusive();
+    vcl::SetGroupDown(this, Value);
 }
 
 void TspSkinButton::SetAllowAllUp(bool Value)
 {
-    FAllowAllUp = Value;
-    if (FGroupIndex == 0 || !Parent())
-        return;
-    for (int I = 0; I < Parent()->ControlCount(); ++I)
-        if (auto* B = dynamic_cast<TspSkinButton*>(Parent()->Controls(I));
-            B && B != this && B->FGroupIndex == FGroupIndex)
-            B->FAllowAllUp = Value;
-}
-
-void TspSkinButton::UpdateExclusive()
-{
-    if (FGroupIndex == 0 || !FDown || !Parent())
-        return;
-    for (int I = 0; I < Parent()->ControlCount(); ++I)
-    {
-        auto* B = dynamic_cast<TspSkinButton*>(Parent()->Controls(I));
-        if (B && B != this && B->FGroupIndex == FGroupIndex && B->FDown)
-        {
-            B->FDown = false;
-            B->Invalidate();
-        }
-    }
+    vcl::SetGroupAllowAllUp(this, Value);
 }
 
 void TspSkinButton::Click()
 {
-    if (FGroupIndex > 0)
+    if (FGroup.GroupIndex > 0)
     {
-        if (!FDown)
+        if (!FGroup.Down)
             SetDown(true);
-        else if (FAllowAllUp)
+        else if (FGroup.AllowAllUp)
             SetDown(false);
     }
     TspSkinCustomControl::Click();
@@ -221,7 +190,7 @@ void TspSkinButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, bool Sh
 void TspSkinButton::CreateControlDefaultImage(TBitmap* B)
 {
     TCanvas* C = B->Canvas();
-    const bool Sunken = (FPressed && FMouseIn) || FDown;
+    const bool Sunken = (FPressed && FMouseIn) || FGroup.Down;
     C->Brush()->SetColor(clBtnFace);
     C->FillRect(TRect(0, 0, B->Width(), B->Height()));
     // A raised (or, pressed, sunken) frame of the button colours.
@@ -252,7 +221,7 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* B)
             Rect = Record->DisabledSkinRect;
         FontColor = Record->DisabledFontColor;
     }
-    else if ((FPressed && FMouseIn) || FDown)
+    else if ((FPressed && FMouseIn) || FGroup.Down)
     {
         if (!IsEmptyRect(Record->DownSkinRect))
             Rect = Record->DownSkinRect;

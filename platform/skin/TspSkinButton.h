@@ -1,4 +1,5 @@
 #pragma once
+
 // A skinned push button: the record ("button" kind, SkinDataName "button" by default) gives its
 // normal, active (mouse over), pressed and disabled pictures and caption colours. SkinDataName may
 // be switched at run time (a pause button showing "btnpause" or "btnpaused"). A glyph comes from
@@ -6,6 +7,7 @@
 // caption) and Spacing pixels before the caption. With a GroupIndex above 0 the button stays Down
 // and the buttons of its parent with the same index form a group with one down at a time.
 
+#include "vcl/ButtonGroup.h"
 #include "skin/TspSkinCustomControl.h"
 
 #include <memory>
@@ -28,12 +30,14 @@ public:
     int Margin() const { return FMargin; }
     void SetMargin(int Value);
 
-    int GroupIndex() const { return FGroupIndex; }
+    int GroupIndex() const { return FGroup.GroupIndex; }
     void SetGroupIndex(int Value);
-    bool Down() const { return FDown; }
+    bool Down() const { return FGroup.Down; }
     void SetDown(bool Value);
-    bool AllowAllUp() const { return FAllowAllUp; }
+    bool AllowAllUp() const { return FGroup.AllowAllUp; }
     void SetAllowAllUp(bool Value);
+    // Group index, down state and AllowAllUp, shared with the group functions.
+    vcl::TButtonGroupState& GroupState() { return FGroup; }
 
     // The mouse is over the button / the left button is held on it.
     bool MouseIn() const { return FMouseIn; }
@@ -55,7 +59,6 @@ protected:
 
 private:
     void DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, bool Shifted);
-    void UpdateExclusive();
     void ImageListChange(TObject* Sender);
 
     TCustomImageList* FImageList = nullptr;
@@ -63,9 +66,7 @@ private:
     int FImageIndex = -1;
     int FSpacing = 4;
     int FMargin = -1;
-    int FGroupIndex = 0;
-    bool FDown = false;
-    bool FAllowAllUp = false;
+    vcl::TButtonGroupState FGroup;
     bool FMouseIn = false;
     bool FPressed = false;
 };

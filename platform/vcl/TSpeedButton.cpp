@@ -38,49 +38,18 @@ void TSpeedButton::SetFlat(bool Value)
 
 void TSpeedButton::SetGroupIndex(int Value)
 {
-    FGroupIndex = Value;
-    UpdateExclusive();
+    FGroup.GroupIndex = Value;
+    vcl::ReleaseGroupSiblings(this);
 }
 
 void TSpeedButton::SetDown(bool Value)
 {
-    if (FGroupIndex == 0)
-        Value = false;
-    if (Value == FDown)
-        return;
-    // The last down button of a group stays down unless AllowAllUp.
-    if (FDown && !Value && !FAllowAllUp)
-        return;
-    FDown = Value;
-    Invalidate();
-    if (Value)
-        UpdateExclusive();
+    vcl::SetGroupDown(this, Value);
 }
 
 void TSpeedButton::SetAllowAllUp(bool Value)
 {
-    FAllowAllUp = Value;
-    // The group shares the setting.
-    if (FGroupIndex == 0 || !Parent())
-        return;
-    for (int I = 0; I < Parent()->ControlCount(); ++I)
-        if (auto* B = dynamic_cast<TSpeedButton*>(Parent()->Controls(I)); B && B != this && B->FGroupIndex == FGroupIndex)
-            B->FAllowAllUp = Value;
-}
-
-void TSpeedButton::UpdateExclusive()
-{
-    if (FGroupIndex == 0 || !FDown || !Parent())
-        return;
-    for (int I = 0; I < Parent()->ControlCount(); ++I)
-    {
-        auto* B = dynamic_cast<TSpeedButton*>(Parent()->Controls(I));
-        if (B && B != this && B->FGroupIndex == FGroupIndex && B->FDown)
-        {
-            B->FDown = false;
-            B->Invalidate();
-        }
-    }
+    vcl::SetGroupAllowAllUp(this, Value);
 }
 
 void TSpeedButton::SetSpacing(int Value)
@@ -104,7 +73,7 @@ void TSpeedButton::SetLayout(TButtonLayout Value)
 void TSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults)
 {
     TGraphicControl::ActionChange(Sender, CheckDefaults);
-    if (auto* Action = dynamic_cast<TCustomAction*>(Sender); Action && FGroupIndex > 0)
+    if (auto* Action = dynamic_cast<TCustomAction*>(Sender); Action && FGroup.GroupIndex > 0)
         SetDown(Action->Checked());
 }
 
@@ -112,11 +81,11 @@ void TSpeedButton::Click()
 {
     // A mouse click (the button is still pressed) moves a group button down, or up with
     // AllowAllUp, before OnClick sees it.
-    if (FPressed && FGroupIndex > 0)
+    if (FPressed && FGroup.GroupIndex > 0)
     {
-        if (!FDown)
+        if (!FGroup.Down)
             SetDown(true);
-        else if (FAllowAllUp)
+        else if (FGroup.AllowAllUp)
             SetDown(false);
     }
     TGraphicControl::Click();
@@ -231,7 +200,7 @@ void TSpeedButton::Paint()
 {
     TCanvas* C = Canvas();
     TRect R = ClientRect();
-    const bool Sunk = FPressed || FDown;
+    const bool Sunk = FPressed || FGroup.Down;
     if (FFlat && !Sunk && !FMouseInControl)
     {
         C->Brush()->SetStyle(bsSolid);
@@ -246,7 +215,7 @@ void TSpeedButton::Paint()
         Frame3D(C, R, clBtnHighlight, clBtnShadow, 1);
     }
     else
-        vcl_stdctrls::DrawButtonFace(C, R, FDown && !FPressed ? cl3DLight : Color(), Sunk, FFlat);
+        vcl_stdctrls::DrawButtonFace(C, R, FGroup.Down && !FPressed ? cl3DLight : Color(), Sunk, FFlat);
     TRect GlyphR, TextR;
     CalcLayout(GlyphR, TextR);
     const int Shift = Sunk ? 1 : 0;

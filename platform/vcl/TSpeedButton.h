@@ -1,8 +1,10 @@
 #pragma once
+
 // A window-less button with an optional glyph beside its caption. Speed buttons of one parent
 // with the same GroupIndex (> 0) act as a group: one is Down at a time, and with AllowAllUp the
 // down one can be clicked up again. GroupIndex 0 makes a plain push button.
 
+#include "vcl/ButtonGroup.h"
 #include "vcl/StdCtrlsTypes.h"
 #include "vcl/TGraphicControl.h"
 
@@ -20,12 +22,14 @@ public:
     void SetGlyph(TBitmap* Value);
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value);
-    int GroupIndex() const { return FGroupIndex; }
+    int GroupIndex() const { return FGroup.GroupIndex; }
     void SetGroupIndex(int Value);
-    bool Down() const { return FDown; }
+    bool Down() const { return FGroup.Down; }
     void SetDown(bool Value);
-    bool AllowAllUp() const { return FAllowAllUp; }
+    bool AllowAllUp() const { return FGroup.AllowAllUp; }
     void SetAllowAllUp(bool Value);
+    // Group index, down state and AllowAllUp, shared with the group functions.
+    vcl::TButtonGroupState& GroupState() { return FGroup; }
     // Pixels between glyph and caption (-1: caption centred in the remaining space).
     int Spacing() const { return FSpacing; }
     void SetSpacing(int Value);
@@ -50,13 +54,10 @@ protected:
 
 private:
     void GlyphChanged(TObject* Sender);
-    void UpdateExclusive();
 
     std::unique_ptr<TBitmap> FGlyph;
     bool FFlat = false;
-    int FGroupIndex = 0;
-    bool FDown = false;
-    bool FAllowAllUp = false;
+    vcl::TButtonGroupState FGroup;
     int FSpacing = 4;
     int FMargin = -1;
     TButtonLayout FLayout = blGlyphLeft;
