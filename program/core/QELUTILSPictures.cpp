@@ -14,9 +14,6 @@
 
 namespace QELUTILS
 {
-namespace
-{
-// Bytes of a picture of that size; 0 when it is empty or does not fit a 32-bit size.
 std::size_t PictureBytes(LONG width, LONG height)
 {
     if (width <= 0 || height <= 0)
@@ -25,7 +22,7 @@ std::size_t PictureBytes(LONG width, LONG height)
     return bytes > std::numeric_limits<LONG>::max() ? 0 : static_cast<std::size_t>(bytes);
 }
 
-BITMAPINFO BottomUpHeader(LONG width, LONG height)
+BITMAPINFO BottomUpBitmapInfo(LONG width, LONG height)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = 40;
@@ -38,10 +35,13 @@ BITMAPINFO BottomUpHeader(LONG width, LONG height)
     return info;
 }
 
+namespace
+{
+
 // Reads the bitmap's pixels into a block of PictureBytes.
 bool ReadPixels(TBitmap* bitmap, BYTE* pixels)
 {
-    BITMAPINFO info = BottomUpHeader(bitmap->Width(), bitmap->Height());
+    BITMAPINFO info = BottomUpBitmapInfo(bitmap->Width(), bitmap->Height());
     return GetDIBits(bitmap->Canvas()->Handle(), bitmap->Handle(), 0, static_cast<UINT>(bitmap->Height()), pixels,
                      &info, DIB_RGB_COLORS) != 0;
 }
@@ -176,7 +176,7 @@ std::unique_ptr<TBitmap> SafeArrayToBitmap(SAFEARRAY* array)
     if (FAILED(SafeArrayAccessData(array, &data)))
         return nullptr;
     auto bitmap = std::make_unique<TBitmap>(width, height);
-    const BITMAPINFO info = BottomUpHeader(width, height);
+    const BITMAPINFO info = BottomUpBitmapInfo(width, height);
     SetDIBitsToDevice(bitmap->Canvas()->Handle(), 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                       static_cast<UINT>(height), data, &info, DIB_RGB_COLORS);
     SafeArrayUnaccessData(array);

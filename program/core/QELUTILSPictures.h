@@ -9,6 +9,7 @@
 // are freed with SafeArrayDestroy).
 
 #include "com/SafeArray.h"
+#include "gdi/GdiTypes.h"
 
 #include <cstddef>
 #include <memory>
@@ -17,6 +18,11 @@ class TBitmap;
 
 namespace QELUTILS
 {
+// Bytes of a 32-bit picture of that size; 0 when it is empty or does not fit a 32-bit size.
+std::size_t PictureBytes(LONG width, LONG height);
+// The header of a 32-bit bottom-up picture of that size, as DIB transfers take it.
+BITMAPINFO BottomUpBitmapInfo(LONG width, LONG height);
+
 // A new picture array of that size (zero-filled); null for sizes below 1 or too large.
 SAFEARRAY* CreateImageSafeArray(LONG width, LONG height);
 // False for no array or when a bound of dimension 2 or 3 cannot be read. Each size is set only

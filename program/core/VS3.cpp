@@ -40,10 +40,7 @@ ComPtr<Interface> Query(IUnknown* object)
 // Bytes of a BGRA picture; 0 when empty or beyond a 32-bit size.
 std::int64_t PictureBytes(LONG width, LONG height)
 {
-    if (width <= 0 || height <= 0)
-        return 0;
-    const std::int64_t bytes = std::int64_t(width) * 4 * height;
-    return bytes > std::numeric_limits<LONG>::max() ? 0 : bytes;
+    return static_cast<std::int64_t>(QELUTILS::PictureBytes(width, height));
 }
 
 template <class Interface>
@@ -266,14 +263,7 @@ bool VideoDataToBitmap(IUnknown* source, std::unique_ptr<TBitmap>& out)
     if (!VideoDataToByteArray(source, &copy, &pixels, &width, &height))
         return false;
     auto bitmap = std::make_unique<TBitmap>(width, height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = 40;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(PictureBytes(width, height));
+    BITMAPINFO info = QELUTILS::BottomUpBitmapInfo(width, height);
     SetDIBitsToDevice(bitmap->Canvas()->Handle(), 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                       static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
     out = std::move(bitmap);
