@@ -3,6 +3,7 @@
 // With --shots (or on the headless backend) each window is written to a PNG in the folder and the
 // program ends; otherwise it runs until both windows are closed (Escape) or the seconds are over.
 
+#include "DemoRun.h"
 #include "display/Display.h"
 
 #include "gdi/Gdi.h"
@@ -88,17 +89,11 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int main(int argc, char** argv)
 {
-    std::string shots;
-    int seconds = 0;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp(argv[i], "--shots") == 0)
-            shots = argv[i + 1];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atoi(argv[i + 1]);
-    }
+    demo_support::TDemoOptions Options = demo_support::ParseDemoOptions(argc, argv, 1);
     const std::string backend = display::Start();
     std::printf("display backend: %s\n", backend.c_str());
+    const std::string& shots = Options.Shots;
+    const int seconds = Options.Seconds;
     gPicture = MakePicture();
     WNDCLASSEX cls;
     cls.lpfnWndProc = &DemoProc;

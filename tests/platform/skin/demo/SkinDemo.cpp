@@ -6,14 +6,11 @@
 
 #include "TSkinDemoForm.h"
 
-#include "display/Display.h"
+#include "DemoRun.h"
 #include "vcl/SysUtilsParams.h"
 #include "vcl/TApplication.h"
-#include "vcl/TTimer.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -32,19 +29,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string skin = argv[1];
-    std::string shots;
-    int seconds = 0;
-    for (int i = 2; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp(argv[i], "--shots") == 0)
-            shots = argv[i + 1];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atoi(argv[i + 1]);
-    }
-    const std::string backend = display::Start();
-    std::printf("display backend: %s\n", backend.c_str());
-    if (seconds <= 0 && backend == "headless")
-        seconds = 1;
+    demo_support::TDemoOptions Options = demo_support::ParseDemoOptions(argc, argv, 2);
+    demo_support::StartDemoDisplay(Options);
 
     Application->Initialize();
     Application->SetTitle("Skin demo");
@@ -59,25 +45,6 @@ int main(int argc, char** argv)
         return 1;
     }
     Form->Show();
-
-    TTimer ShotTimer(nullptr);
-    ShotTimer.SetEnabled(!shots.empty());
-    ShotTimer.SetInterval(300);
-    auto TakeShot = [&](TObject*) {
-        ShotTimer.SetEnabled(false);
-        const std::string path = shots + "/skin_demo.png";
-        const bool written = display::SaveWindowImage(Form->Handle(), path);
-        std::printf("%s %s\n", written ? "wrote" : "could not write", path.c_str());
-    };
-    ShotTimer.SetOnTimer(TakeShot);
-    TTimer EndTimer(nullptr);
-    EndTimer.SetEnabled(seconds > 0);
-    EndTimer.SetInterval(static_cast<unsigned>(seconds > 0 ? seconds : 1) * 1000);
-    EndTimer.SetOnTimer([&](TObject*) {
-        if (ShotTimer.Enabled())
-            TakeShot(&ShotTimer);
-        Application->Terminate();
-    });
-    Application->Run();
+    demo_support::RunDemoForm(Form, Options, "skin_demo.png");
     return 0;
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the demo programs share: their "--shots <folder>" and "--seconds <n>" options, starting
+// the display, and the loop that shows a form, takes its picture and ends after the given time.
+
+#include <string>
+
+class TForm;
+
+namespace demo_support
+{
+struct TDemoOptions
+{
+    std::string Shots; // folder for the picture; empty: no picture
+    int Seconds = 0;   // run time; 0: until the window is closed
+};
+
+// Reads the options from argv[First] on.
+TDemoOptions ParseDemoOptions(int argc, char** argv, int First);
+
+// Starts the display backend and prints which one runs. On the headless backend, where nobody
+// can close a window, a run without a time ends after one second.
+std::string StartDemoDisplay(TDemoOptions& Options);
+
+// Runs the application loop with Form shown: with a shots folder the form's picture is written
+// to <folder>/<ShotName> once it has been drawn; with a time the loop ends after it.
+void RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName);
+} // namespace demo_support
