@@ -14,6 +14,7 @@
 #include "vcl/TScreen.h"
 #include "win/Activation.h"
 #include "win/Input.h"
+#include "win/WindowLifetime.h"
 #include "win/Rects.h"
 #include "win/SystemMetrics.h"
 #include "win/WindowMessages.h"
@@ -191,6 +192,17 @@ TEST_F(DockedWindowsTest, SystemCommandsOfTheScreenWindow)
     EXPECT_EQ(Restores, 1);
 }
 
+// The given windows in the screen's stacking order, the bottom one first.
+std::vector<TWinControl*> BottomToTop(const std::vector<TWinControl*>& Windows)
+{
+    std::vector<TWinControl*> Stack;
+    for (HWND W = GetWindow(Windows.front()->Handle(), GW_HWNDFIRST); W; W = GetWindow(W, GW_HWNDNEXT))
+        for (TWinControl* Window : Windows)
+            if (Window->Handle() == W)
+                Stack.insert(Stack.begin(), Window);
+    return Stack;
+}
+
 // The screen as a person sees it: desktop, then each visible window's picture in the order given
 // (the last one on top).
 void PaintScreen(TBitmap& Picture, const std::vector<TWinControl*>& BottomToTop)
@@ -282,6 +294,8 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
     SetForegroundWindow(frmScreen->Handle());
     Pump();
     TBitmap Picture;
+    std::size_t StackSize = 0;
+    bool BoxOnTop = false;
     RECT BoxRect{};
     std::uint32_t BoxCentre = 0;
     bool Pictured = false;
@@ -297,7 +311,10 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
         if (!Pictured && ++Turns > 3)
         {
             BoxRect = WindowRect(Box);
-            PaintScreen(Picture, {frmSnapshots, frmFavorites, frmControl, frmScreen, Box});
+            const std::vector<TWinControl*> Stack = BottomToTop({frmSnapshots, frmFavorites, frmControl, frmScreen, Box});
+            StackSize = Stack.size();
+            BoxOnTop = Stack.back() == Box;
+            PaintScreen(Picture, Stack);
             display::WindowPixel(Box->Handle(), (BoxRect.right - BoxRect.left) / 2, (BoxRect.bottom - BoxRect.top) / 2,
                                  BoxCentre);
             Pictured = true;
@@ -309,6 +326,8 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
     EXPECT_EQ(ShowMessageDlg("The recording folder is almost full.", 2, {mbOK}), mrOk);
     Application->OnIdle = nullptr;
     ASSERT_TRUE(Pictured);
+    EXPECT_EQ(StackSize, 5u);
+    EXPECT_TRUE(BoxOnTop);
 
     // The box stands over the main window and is on top of it in the picture.
     const RECT Main = WindowRect(frmScreen);
