@@ -1,11 +1,13 @@
 #include "windows/TfrmControl.h"
 
+#include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/TImage.h"
 #include "vcl/TTrackBar.h"
+#include "windows/TfrmScreen.h"
 
 TfrmControl* frmControl = nullptr;
 
@@ -74,6 +76,13 @@ TfrmControl::~TfrmControl()
 {
     if (frmControl == this)
         frmControl = nullptr;
+}
+
+void TfrmControl::DoShow()
+{
+    if (frmScreen && frmScreen->StickyManager())
+        frmScreen->StickyManager()->RegisterStickyWindow(this, StickyHandlers(), false);
+    TStickyForm::DoShow();
 }
 
 void TfrmControl::ToggleMute() {}

@@ -47,6 +47,10 @@ public:
     TspSkinButton* btnScheduler = nullptr;
     // The volume bar (0..65535): a plain track bar until the program's own track bar exists.
     TTrackBar* slVolume = nullptr;
+
+protected:
+    // Every show joins the docking of the program's windows around the screen window.
+    void DoShow() override;
 };
 
 extern TfrmControl* frmControl;

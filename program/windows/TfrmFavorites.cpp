@@ -1,7 +1,9 @@
 #include "windows/TfrmFavorites.h"
 
+#include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "windows/TfrmScreen.h"
 
 TfrmFavorites* frmFavorites = nullptr;
 
@@ -19,6 +21,13 @@ TfrmFavorites::~TfrmFavorites()
 {
     if (frmFavorites == this)
         frmFavorites = nullptr;
+}
+
+void TfrmFavorites::DoShow()
+{
+    if (frmScreen && frmScreen->StickyManager())
+        frmScreen->StickyManager()->RegisterStickyWindow(this, StickyHandlers(), false);
+    TStickyForm::DoShow();
 }
 
 bool TfrmFavorites::GoToChannel(int)

@@ -35,6 +35,10 @@ public:
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;
+
+protected:
+    // Every show joins the docking of the program's windows around the screen window.
+    void DoShow() override;
 };
 
 extern TfrmFavorites* frmFavorites;

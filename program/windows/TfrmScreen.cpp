@@ -1,6 +1,8 @@
 #include "windows/TfrmScreen.h"
 
+#include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
+#include "core/TfrmSplash.h"
 #include "devices/CHestanWrapper.h"
 #include "vcl/TApplication.h"
 #include "skin/TspDynamicSkinForm.h"
@@ -8,8 +10,11 @@
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/TPanel.h"
 #include "win/Activation.h"
+#include "win/WindowMessaging.h"
+#include "win/WindowMessages.h"
 
 TfrmScreen* frmScreen = nullptr;
+bool AppClosing = false;
 
 namespace
 {
@@ -59,10 +64,18 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     CapturePanel->SetColor(clBlack);
     CapturePanel->SetCaption("");
     CapturePanel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+
+    FStickyManager = std::make_unique<CStickyDialogManager>();
+    ShowSplash();
+    // The docking manager keeps this handler when the window registers and calls it after its own.
+    OnSysCommandHandler = Bind(this, &TfrmScreen::OnSysCommand);
 }
 
 TfrmScreen::~TfrmScreen()
 {
+    // A start-up that ends before the first show leaves no splash window behind.
+    HideSplash(false);
+    FStickyManager.reset();
     if (frmScreen == this)
         frmScreen = nullptr;
 }
@@ -86,6 +99,8 @@ void TfrmScreen::DoShow()
         AppDataModule->RestoreLayout();
         Application->OnException = Bind(AppDataModule, &TAppDataModule::AppException);
     }
+    FStickyManager->RegisterStickyWindow(this, StickyHandlers(), true);
+    HideSplash(false);
     TStickyForm::DoShow();
 }
 
@@ -140,4 +155,16 @@ void TfrmScreen::ResetInfoPanel() {}
 
 void TfrmScreen::SetScreenBarPauseSkin(const String&) {}
 
-void TfrmScreen::WMSysCommandHandler(TMessage&) {}
+void TfrmScreen::OnSysCommand(HWND Window, TMessage& Message)
+{
+    const WPARAM Command = Message.WParam & 0xFFF0;
+    if (Command == SC_CLOSE)
+    {
+        if (AppClosing)
+            return;
+        AppClosing = true;
+    }
+    else if (Command == SC_MAXIMIZE && SkinForm)
+        SkinForm->RestoreAll();
+    Message.Result = DefWindowProc(Window ? Window : Handle(), Message.Msg, Message.WParam, Message.LParam);
+}

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CHestanWrapper;
+class CStickyDialogManager;
 class TPanel;
 class TspDynamicSkinForm;
 
@@ -45,8 +46,13 @@ public:
     void StartReadFormatThread();
     void ResetInfoPanel();
     void SetScreenBarPauseSkin(const String& SkinName);
-    // The handler the window keeps for WM_SYSCOMMAND once window docking routes it here.
-    void WMSysCommandHandler(TMessage& Message);
+    // The window's own WM_SYSCOMMAND handling, behind the docking manager: a second SC_CLOSE
+    // after the first one set AppClosing is dropped, SC_MAXIMIZE first brings the skin frame back
+    // to its normal size; then the command goes to the default window procedure.
+    void OnSysCommand(HWND Window, TMessage& Message);
+
+    // The docking manager of the program's windows; the screen window is its main window.
+    CStickyDialogManager* StickyManager() const { return FStickyManager.get(); }
 
     // The skinned frame on the screen skin.
     TspDynamicSkinForm* SkinForm = nullptr;
@@ -59,7 +65,8 @@ public:
 protected:
     void Dispatch(TMessage& Message) override;
     // The first show lays the windows out from the skin and the saved layout and lets the
-    // application's exception handler write to the log.
+    // application's exception handler write to the log; every show registers the window as the
+    // docking manager's main window and closes the splash window.
     void DoShow() override;
     // Closing the main window stops what runs, saves the layout and logs the close.
     void DoClose(TCloseAction& Action) override;
@@ -67,6 +74,9 @@ protected:
 private:
     bool FShownOnce = false;
     std::unique_ptr<CHestanWrapper> FHestanWrapper;
+    std::unique_ptr<CStickyDialogManager> FStickyManager;
 };
 
 extern TfrmScreen* frmScreen;
+// Set by the first system close command of the screen window: the program is closing.
+extern bool AppClosing;

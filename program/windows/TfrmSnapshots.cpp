@@ -1,7 +1,9 @@
 #include "windows/TfrmSnapshots.h"
 
+#include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "windows/TfrmScreen.h"
 
 TfrmSnapshots* frmSnapshots = nullptr;
 
@@ -19,6 +21,13 @@ TfrmSnapshots::~TfrmSnapshots()
 {
     if (frmSnapshots == this)
         frmSnapshots = nullptr;
+}
+
+void TfrmSnapshots::DoShow()
+{
+    if (frmScreen && frmScreen->StickyManager())
+        frmScreen->StickyManager()->RegisterStickyWindow(this, StickyHandlers(), false);
+    TStickyForm::DoShow();
 }
 
 void TfrmSnapshots::TakeSnapshot() {}

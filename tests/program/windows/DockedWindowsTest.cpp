@@ -1,0 +1,355 @@
+#include "common/ScopedTestRoot.h"
+#include "core/AppActions.h"
+#include "core/CStickyDialogManager.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TfrmSplash.h"
+#include "display/Display.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "vcl/TApplication.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TPanel.h"
+#include "vcl/TPngImage.h"
+#include "vcl/TScreen.h"
+#include "win/Activation.h"
+#include "win/Input.h"
+#include "win/WindowLifetime.h"
+#include "win/Rects.h"
+#include "win/SystemMetrics.h"
+#include "win/WindowMessages.h"
+#include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+#include "windows/TfrmSnapshots.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        Application->ProcessMessages();
+}
+
+RECT WindowRect(TWinControl* Form)
+{
+    RECT R{};
+    GetWindowRect(Form->Handle(), &R);
+    return R;
+}
+
+// The program's four windows on the installed skins, created the way the program creates them.
+class DockedWindowsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
+
+    void SetUp() override
+    {
+        AppClosing = false;
+        CanStart = true;
+        StartCompact = false;
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+        Module = std::make_unique<TAppDataModule>(nullptr);
+        AppDataModule = Module.get();
+    }
+
+    void TearDown() override
+    {
+        delete frmSnapshots;
+        delete frmFavorites;
+        delete frmControl;
+        delete frmScreen;
+        Module.reset();
+        AppDataModule = nullptr;
+        AppClosing = false;
+        Application->OnIdle = nullptr;
+        Pump();
+    }
+
+    void CreateWindows()
+    {
+        frmScreen = new TfrmScreen(nullptr);
+        frmControl = new TfrmControl(nullptr);
+        frmFavorites = new TfrmFavorites(nullptr);
+        frmSnapshots = new TfrmSnapshots(nullptr);
+    }
+
+    static std::vector<TStickyForm*> Windows() { return {frmScreen, frmControl, frmFavorites, frmSnapshots}; }
+
+    static const _tagStickyWindowInfo* Info(TStickyForm* Form)
+    {
+        return frmScreen->StickyManager()->WindowInfo(Form->Handle());
+    }
+
+    testing_support::ScopedTestRoot Root;
+    std::unique_ptr<TAppDataModule> Module;
+};
+
+// The splash stands from the screen window's creation to its show; each window joins the docking
+// when it is shown, the screen window as the main one, and its own system-command handler is kept
+// behind the manager's.
+TEST_F(DockedWindowsTest, ShownWindowsRegisterWithTheScreenWindowsManager)
+{
+    CreateWindows();
+    ASSERT_NE(frmScreen->StickyManager(), nullptr);
+    EXPECT_NE(Splash(), nullptr);
+    EXPECT_TRUE(frmScreen->OnSysCommandHandler == Bind(frmScreen, &TfrmScreen::OnSysCommand));
+    for (TStickyForm* Form : Windows())
+        EXPECT_EQ(Info(Form), nullptr) << Form->Name();
+
+    frmScreen->Show();
+    Pump();
+    EXPECT_EQ(Splash(), nullptr);
+    ASSERT_NE(Info(frmScreen), nullptr);
+    EXPECT_EQ(Info(frmScreen)->DockLevel, 0);
+    EXPECT_TRUE(Info(frmScreen)->SavedOnSysCommand == Bind(frmScreen, &TfrmScreen::OnSysCommand));
+    EXPECT_FALSE(frmScreen->OnSysCommandHandler == Bind(frmScreen, &TfrmScreen::OnSysCommand));
+    for (TStickyForm* Form : {static_cast<TStickyForm*>(frmControl), static_cast<TStickyForm*>(frmFavorites)})
+    {
+        ASSERT_NE(Info(Form), nullptr) << Form->Name();
+        EXPECT_EQ(Info(Form)->DockLevel, -1) << Form->Name();
+        EXPECT_TRUE(Form->OnWindowPosChangingHandler) << Form->Name();
+    }
+    // The snapshots window, hidden by the default layout, joins at its first show.
+    EXPECT_EQ(Info(frmSnapshots), nullptr);
+    frmSnapshots->Show();
+    ASSERT_NE(Info(frmSnapshots), nullptr);
+    EXPECT_EQ(Info(frmSnapshots)->DockLevel, -1);
+    EXPECT_EQ(frmScreen->StickyManager()->FreeCount(), 3);
+
+    // Hidden and shown again, the screen window is still the main window and its own handler is
+    // still the one behind the manager's.
+    frmScreen->Hide();
+    frmScreen->Show();
+    EXPECT_EQ(Info(frmScreen)->DockLevel, 0);
+    EXPECT_TRUE(Info(frmScreen)->SavedOnSysCommand == Bind(frmScreen, &TfrmScreen::OnSysCommand));
+}
+
+TEST_F(DockedWindowsTest, FreeingTheScreenWindowGivesTheOtherWindowsTheirMessagesBack)
+{
+    CreateWindows();
+    frmScreen->Show();
+    Pump();
+    ASSERT_TRUE(frmControl->OnSysCommandHandler);
+    delete frmScreen;
+    EXPECT_EQ(frmScreen, nullptr);
+    for (TStickyForm* Form : {static_cast<TStickyForm*>(frmControl), static_cast<TStickyForm*>(frmFavorites),
+                              static_cast<TStickyForm*>(frmSnapshots)})
+    {
+        EXPECT_FALSE(Form->OnWindowPosChangingHandler) << Form->Name();
+        EXPECT_FALSE(Form->OnSysCommandHandler) << Form->Name();
+        EXPECT_FALSE(Form->OnExitSizeMoveHandler) << Form->Name();
+    }
+    // Their moves now go to the default handling.
+    SetWindowPos(frmControl->Handle(), nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(WindowRect(frmControl).left, 10);
+}
+
+// System commands of the screen window pass the docking manager and then its own handler: the
+// first close sets AppClosing and closes, a second one is dropped; maximise first brings the skin
+// frame back to normal, then the default handling maximises.
+TEST_F(DockedWindowsTest, SystemCommandsOfTheScreenWindow)
+{
+    CreateWindows();
+    frmScreen->Show();
+    Pump();
+    int Closes = 0;
+    frmScreen->OnClose = [&](TObject*, TCloseAction& Action) {
+        ++Closes;
+        Action = caNone;
+    };
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(AppClosing);
+    EXPECT_EQ(Closes, 1);
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(Closes, 1);
+
+    int Restores = 0;
+    frmScreen->SkinForm->OnRestore = [&](TObject*) { ++Restores; };
+    frmScreen->SetWindowState(wsMinimized);
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(Restores, 1);
+    EXPECT_TRUE(IsZoomed(frmScreen->Handle()));
+    // Other commands go straight to the default handling.
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(frmScreen->Handle()));
+    EXPECT_EQ(Restores, 1);
+}
+
+// The given windows in the screen's stacking order, the bottom one first.
+std::vector<TWinControl*> BottomToTop(const std::vector<TWinControl*>& Windows)
+{
+    std::vector<TWinControl*> Stack;
+    for (HWND W = GetWindow(Windows.front()->Handle(), GW_HWNDFIRST); W; W = GetWindow(W, GW_HWNDNEXT))
+        for (TWinControl* Window : Windows)
+            if (Window->Handle() == W)
+                Stack.insert(Stack.begin(), Window);
+    return Stack;
+}
+
+// The screen as a person sees it: desktop, then each visible window's picture in the order given
+// (the last one on top).
+void PaintScreen(TBitmap& Picture, const std::vector<TWinControl*>& BottomToTop)
+{
+    Picture.SetSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    for (int y = 0; y < Picture.Height(); ++y)
+    {
+        auto* Row = static_cast<std::uint8_t*>(Picture.ScanLine(y));
+        for (int x = 0; x < Picture.Width(); ++x)
+        {
+            std::uint8_t* P = Row + x * 4;
+            P[0] = 0x80, P[1] = 0x60, P[2] = 0x30, P[3] = 0xFF;
+        }
+    }
+    for (TWinControl* Window : BottomToTop)
+    {
+        if (!IsWindowVisible(Window->Handle()))
+            continue;
+        const RECT R = WindowRect(Window);
+        for (int y = std::max<LONG>(R.top, 0); y < std::min<LONG>(R.bottom, Picture.Height()); ++y)
+        {
+            auto* Row = static_cast<std::uint8_t*>(Picture.ScanLine(y));
+            for (int x = std::max<LONG>(R.left, 0); x < std::min<LONG>(R.right, Picture.Width()); ++x)
+            {
+                std::uint32_t Rgb = 0;
+                if (!display::WindowPixel(Window->Handle(), x - R.left, y - R.top, Rgb))
+                    continue;
+                std::uint8_t* P = Row + x * 4;
+                P[0] = Rgb & 0xFF, P[1] = (Rgb >> 8) & 0xFF, P[2] = (Rgb >> 16) & 0xFF, P[3] = 0xFF;
+            }
+        }
+    }
+}
+
+std::uint32_t ScreenPixel(TBitmap& Picture, int X, int Y)
+{
+    const auto* P = static_cast<const std::uint8_t*>(Picture.ScanLine(Y)) + X * 4;
+    return static_cast<std::uint32_t>(P[2]) << 16 | static_cast<std::uint32_t>(P[1]) << 8 | P[0];
+}
+
+// The four windows at their default places (the snapshots window shown too) dock to the screen
+// window; dragging it takes the group along; a message box then opens over it. QEL_SHOTS=<folder> keeps the picture of
+// the screen with the box as "docked-windows-message-box.png".
+TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
+{
+    CreateWindows();
+    frmScreen->Show();
+    frmSnapshots->Show();
+    Pump();
+    CStickyDialogManager* Manager = frmScreen->StickyManager();
+    Manager->UpdateLayout();
+    for (TStickyForm* Form : {static_cast<TStickyForm*>(frmControl), static_cast<TStickyForm*>(frmFavorites),
+                              static_cast<TStickyForm*>(frmSnapshots)})
+    {
+        // Docked to the screen window or to a window docked to it, whichever the pass met first.
+        EXPECT_TRUE(Info(Form)->Docked()) << Form->Name();
+        EXPECT_GE(Info(Form)->DockLevel, 1) << Form->Name();
+    }
+    ASSERT_EQ(Manager->DockedCount(), 3);
+
+    // A press and a drag by (30, -50) run by the window's move loop, as a caption drag does; the
+    // docking manager follows the loop.
+    std::vector<RECT> Before;
+    for (TStickyForm* Form : Windows())
+        Before.push_back(WindowRect(Form));
+    const POINT From{Before[0].left + 200, Before[0].top + 200};
+    const POINT To{From.x + 30, From.y - 50};
+    SetForegroundWindow(frmScreen->Handle());
+    WinInput::InjectMouseMove(From.x, From.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    Pump();
+    for (int i = 1; i <= 3; ++i)
+        WinInput::InjectMouseMove(From.x + (To.x - From.x) * i / 3, From.y + (To.y - From.y) * i / 3);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    Pump();
+    const auto All = Windows();
+    for (std::size_t i = 0; i < All.size(); ++i)
+    {
+        const RECT R = WindowRect(All[i]);
+        EXPECT_EQ(R.left, Before[i].left + 30) << All[i]->Name();
+        EXPECT_EQ(R.top, Before[i].top - 50) << All[i]->Name();
+        EXPECT_EQ(R.right - R.left, Before[i].right - Before[i].left) << All[i]->Name();
+        EXPECT_EQ(R.bottom - R.top, Before[i].bottom - Before[i].top) << All[i]->Name();
+    }
+    EXPECT_EQ(Manager->DockedCount(), 3);
+
+    // The box over the main window, pictured from its own message loop.
+    SetForegroundWindow(frmScreen->Handle());
+    Pump();
+    TBitmap Picture;
+    std::size_t StackSize = 0;
+    bool BoxOnTop = false;
+    RECT BoxRect{};
+    std::uint32_t BoxCentre = 0;
+    bool Pictured = false;
+    int Turns = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        TFormMessageDlg* Box = nullptr;
+        for (int I = Screen->FormCount() - 1; I >= 0 && !Box; --I)
+            if (auto* Form = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Form && Form->Visible())
+                Box = Form;
+        if (!Box)
+            return;
+        if (!Pictured && ++Turns > 3)
+        {
+            BoxRect = WindowRect(Box);
+            const std::vector<TWinControl*> Stack = BottomToTop({frmSnapshots, frmFavorites, frmControl, frmScreen, Box});
+            StackSize = Stack.size();
+            BoxOnTop = Stack.back() == Box;
+            PaintScreen(Picture, Stack);
+            display::WindowPixel(Box->Handle(), (BoxRect.right - BoxRect.left) / 2, (BoxRect.bottom - BoxRect.top) / 2,
+                                 BoxCentre);
+            Pictured = true;
+            Box->SetModalResult(mrOk);
+        }
+        else if (Turns > 200)
+            Box->SetModalResult(mrCancel);
+    };
+    EXPECT_EQ(ShowMessageDlg("The recording folder is almost full.", 2, {mbOK}), mrOk);
+    Application->OnIdle = nullptr;
+    ASSERT_TRUE(Pictured);
+    EXPECT_EQ(StackSize, 5u);
+    EXPECT_TRUE(BoxOnTop);
+
+    // The box stands over the main window and is on top of it in the picture.
+    const RECT Main = WindowRect(frmScreen);
+    RECT Overlap{};
+    ASSERT_TRUE(IntersectRect(&Overlap, &BoxRect, &Main));
+    const int BoxX = (BoxRect.left + BoxRect.right) / 2, BoxY = (BoxRect.top + BoxRect.bottom) / 2;
+    EXPECT_EQ(ScreenPixel(Picture, BoxX, BoxY), BoxCentre);
+    // Outside the box the main window's black capture area, and the 2-pixel gaps between the
+    // docked windows show the desktop.
+    const TPoint Capture = frmScreen->CapturePanel->ClientToScreen(TPoint(10, 10));
+    EXPECT_EQ(ScreenPixel(Picture, Capture.x, Capture.y), 0x000000u);
+    EXPECT_EQ(ScreenPixel(Picture, Main.right, Main.top + 40), 0x306080u);
+    EXPECT_EQ(ScreenPixel(Picture, Main.left - 1, Main.top + 40), 0x306080u);
+    EXPECT_EQ(ScreenPixel(Picture, Main.left + 40, Main.bottom), 0x306080u);
+
+    if (const char* Shots = std::getenv("QEL_SHOTS"))
+    {
+        TPngImage Png;
+        Png.Assign(&Picture);
+        const std::string Path = std::string(Shots) + "/docked-windows-message-box.png";
+        Png.SaveToFile(Path);
+        EXPECT_GT(std::filesystem::file_size(Path), 1000u);
+    }
+}
+} // namespace
