@@ -9,28 +9,18 @@
 // are atomic and serialised by a lock beside the hive, and an open key handle names a key by its
 // path, so it sees what other processes changed. All functions return Win32 error codes.
 
+#include "win/AccessRights.h"
 #include "win/WinTypes.h"
 
 using LSTATUS = LONG;
 using REGSAM = DWORD;
-using ACCESS_MASK = DWORD;
 
 // Predefined keys.
 inline const HKEY HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000u));
 inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001u));
 inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000002u));
 
-// Access rights.
-constexpr ACCESS_MASK DELETE = 0x00010000;
-constexpr ACCESS_MASK READ_CONTROL = 0x00020000;
-constexpr ACCESS_MASK WRITE_DAC = 0x00040000;
-constexpr ACCESS_MASK WRITE_OWNER = 0x00080000;
-constexpr ACCESS_MASK SYNCHRONIZE = 0x00100000;
-constexpr ACCESS_MASK STANDARD_RIGHTS_READ = READ_CONTROL;
-constexpr ACCESS_MASK STANDARD_RIGHTS_WRITE = READ_CONTROL;
-constexpr ACCESS_MASK STANDARD_RIGHTS_ALL = 0x001F0000;
-constexpr ACCESS_MASK MAXIMUM_ALLOWED = 0x02000000;
-
+// Key access rights.
 constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
 constexpr REGSAM KEY_SET_VALUE = 0x0002;
 constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;

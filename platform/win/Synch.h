@@ -2,6 +2,7 @@
 // Events, mutexes and waiting for kernel objects. Waits can name events, mutexes and thread
 // handles; their time-outs run on the layer's clock (win/Clock.h).
 
+#include "win/AccessRights.h"
 #include "win/WinTypes.h"
 
 constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
@@ -11,7 +12,6 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 
 // Access rights (accepted, not enforced: every handle of a process has full access).
-constexpr DWORD SYNCHRONIZE = 0x00100000;
 constexpr DWORD MUTEX_MODIFY_STATE = 0x0001;
 constexpr DWORD MUTEX_ALL_ACCESS = 0x001F0001;
 constexpr DWORD EVENT_MODIFY_STATE = 0x0002;

@@ -1,7 +1,5 @@
 #pragma once
-// Settings written into the test root's registry hives for a start of the program. (Kept apart
-// from the tests that use named mutexes: the registry and synchronisation headers of the platform
-// both declare the SYNCHRONIZE access right.)
+// Settings written into the test root's registry hives for a start of the program.
 
 #include <string>
 
