@@ -7,6 +7,7 @@
 // the help file itself is opened with the user's opener. No failure is reported to the user.
 
 #include "win/WinTypes.h"
+#include "help/HelpViewerProcess.h"
 #include "help/HtmlHelp.h"
 
 #include <string>
@@ -27,11 +28,11 @@ public:
 
     // The viewer process this object started last (null when none); it stays ours until the
     // next topic replaces it or this object goes, and is left running then.
-    HANDLE ViewerProcess() const { return FViewerProcess; }
+    HANDLE ViewerProcess() const { return FViewer.Handle(); }
 
 private:
     HTMLHELPPROC FHtmlHelp = nullptr;
     DWORD FCookie = 0;
     std::string FHelpFile;
-    HANDLE FViewerProcess = nullptr;
+    HelpViewerProcess FViewer;
 };

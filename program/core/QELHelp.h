@@ -5,7 +5,7 @@
 
 #include "vcl/System.h"
 
-#include "win/WinTypes.h"
+#include "help/HelpViewerProcess.h"
 
 // Non-zero: topics are addressed inside the help file ("file::topic").
 using QELHelpType = int;
@@ -16,16 +16,13 @@ public:
     static void Initialize(const String& path, QELHelpType type);
     // Ends the viewer that Show started, if it still runs, and forgets it.
     static void Deinitialize();
-    // Ends the previous viewer; when the help file exists starts the viewer with the file (and
-    // "::" + topic when a topic is given and the help type is non-zero). Does not wait.
+    // Ends the previous viewer; when the help file exists starts the help viewer with the file
+    // (and "::" + topic when a topic is given and the help type is non-zero). Does not wait.
     static void Show(const String& topic);
     static String GetPath();
-
-    // The program that shows help files, looked up in PATH.
-    static const char* const ViewerProgram;
 
 private:
     static String FPath;
     static QELHelpType FType;
-    static DWORD FProcessId;
+    static HelpViewerProcess FViewer;
 };

@@ -16,32 +16,31 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// Puts a fake viewer first in PATH: it writes its argument and its process id next to itself,
-// then waits.
+// Makes a fake opener the help viewer's opener: it writes the page it is given and its process
+// id next to itself, then waits.
 class HelpTest : public ::testing::Test
 {
 protected:
     testing_support::ScopedTestRoot root;
-    std::string FOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     std::string bin = root.Path() + "/bin";
 
     void SetUp() override
     {
         fs::create_directories(bin);
-        const std::string viewer = bin + "/" + QELHelp::ViewerProgram;
+        const std::string viewer = bin + "/opener";
         std::ofstream(viewer) << "#!/bin/sh\n"
                                  "echo \"$1\" > \"$(dirname \"$0\")/arg.tmp\"\n"
                                  "echo $$ >> \"$(dirname \"$0\")/arg.tmp\"\n"
                                  "mv \"$(dirname \"$0\")/arg.tmp\" \"$(dirname \"$0\")/arg\"\n"
                                  "exec sleep 30\n";
         fs::permissions(viewer, fs::perms::owner_all);
-        setenv("PATH", (bin + ":" + FOldPath).c_str(), 1);
+        setenv("QEL_OPENER", viewer.c_str(), 1);
     }
     void TearDown() override
     {
         QELHelp::Deinitialize();
         QELHelp::Initialize("", 0);
-        setenv("PATH", FOldPath.c_str(), 1);
+        unsetenv("QEL_OPENER");
     }
 
     // The argument and process id the viewer reported; empty when it did not start.
@@ -71,9 +70,10 @@ TEST_F(HelpTest, ShowsTheFileAndEndsThePreviousViewer)
     EXPECT_FALSE(fs::exists(bin + "/arg") || fs::exists(bin + "/arg.tmp"));
 
     std::ofstream(file) << "help";
+    std::ofstream(root.Path() + "/intro.htm") << "intro";
     QELHelp::Show("intro.htm");
     const auto first = WaitForViewer();
-    EXPECT_EQ(first.first, file + "::intro.htm");
+    EXPECT_EQ(first.first, root.Path() + "/intro.htm") << "the topic's page of the help folder";
     ASSERT_GT(first.second, 0);
     EXPECT_EQ(kill(pid_t(first.second), 0), 0);
 
