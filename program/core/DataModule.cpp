@@ -1,4 +1,7 @@
 #include "core/DataModule.h"
+#include "core/AppConstants.h"
+
+#include "core/QELUTILSShell.h"
 
 #include "core/CEventsManager.h"
 #include "core/CHelpViewer.h"
@@ -52,8 +55,8 @@ bool ShowFavorites = false;
 bool ShowSnapshots = false;
 bool ShowScreen = true;
 
-const char* const TAppDataModule::ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
-const char* const TAppDataModule::MakerKey = "Software\\NORVANE\\";
+const char* const TAppDataModule::ProgramKey = AppConstants::ProgramKey;
+const char* const TAppDataModule::MakerKey = AppConstants::MakerKey;
 
 namespace
 {
@@ -550,15 +553,6 @@ void TAppDataModule::ShowContextHelp()
     ShowHelp(Topic);
 }
 
-bool TAppDataModule::IsWebOrMailAddress(const String& Url)
-{
-    const String Lower = LowerCase(Url);
-    for (const char* Scheme : {"http://", "https://", "mailto:"})
-        if (Lower.size() > std::strlen(Scheme) && Lower.compare(0, std::strlen(Scheme), Scheme) == 0)
-            return Url.find_first_of(" \t\r\n\"") == String::npos;
-    return false;
-}
-
 String TAppDataModule::BrowserFromCommand(const String& Command)
 {
     if (!Command.empty() && Command[0] == '"')
@@ -572,7 +566,8 @@ String TAppDataModule::BrowserFromCommand(const String& Command)
 
 void TAppDataModule::OpenURL(const String& Url)
 {
-    if (Url.empty() || !IsWebOrMailAddress(Url))
+    const String Address = QELUTILS::OpenableWebAddress(Url);
+    if (Address.empty())
         return;
     String Command;
     {
@@ -587,12 +582,12 @@ void TAppDataModule::OpenURL(const String& Url)
     }
     if (Command.empty())
     {
-        Launcher::Open(Url);
+        Launcher::Open(Address);
         return;
     }
     // The registered browser gets the address as its one argument.
     const String Browser = BrowserFromCommand(Command);
     if (Browser.empty() || Browser.size() > 260 || !FileExists(Browser))
         return;
-    Launcher::Start({Browser, Url}, String());
+    Launcher::Start({Browser, Address}, String());
 }

@@ -79,8 +79,6 @@ public:
     // The browser's program path in a registered "open" command (lower-case text): the quoted
     // text up to the closing quote, else the text before the first blank (empty when none).
     static String BrowserFromCommand(const String& Command);
-    // Whether OpenURL accepts the text: a web or mail address.
-    static bool IsWebOrMailAddress(const String& Url);
 
     // Components of the module.
     TspSkinData* ScreenSkinData = nullptr;

@@ -1,4 +1,5 @@
 #include "core/LanguageData.h"
+#include "core/AppConstants.h"
 
 #include "core/QELRegistry.h"
 #include "lang/TsiLang.h"
@@ -9,7 +10,7 @@
 
 TLanguageData* LanguageData = nullptr;
 
-const char* const TLanguageData::ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
+const char* const TLanguageData::ProgramKey = AppConstants::ProgramKey;
 
 TLanguageData::TLanguageData(TComponent* AOwner)
     : TComponent(AOwner), FLangDispatcher(new TsiLangDispatcher(this)), FsiLang(new TsiLang(this, "LanguageData"))

@@ -9,6 +9,8 @@
 #include "win/WindowPlacement.h"
 #include "vcl/ShellBrowseForFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace
@@ -356,4 +358,19 @@ std::string DisplayNameABS(IShellFolder* folder, LPITEMIDLIST pidl, bool parsing
     }
     return DisplayName(folder, pidl, parsing);
 }
+std::string OpenableWebAddress(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c <= ' ' || c == '"' || c == 0x7F)
+            return {};
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* scheme : {"http://", "https://", "mailto:"})
+        if (lower.size() > std::strlen(scheme) && lower.compare(0, std::strlen(scheme), scheme) == 0)
+            return text;
+    if (lower.size() > 4 && lower.compare(0, 4, "www.") == 0)
+        return "http://" + text;
+    return {};
+}
+
 } // namespace QELUTILS

@@ -67,4 +67,10 @@ std::string DisplayName(IShellFolder* folder, LPCITEMIDLIST pidl, bool parsing);
 // list, or when the parent cannot be bound (a one-item list), the given folder is asked for the
 // name of the whole list.
 std::string DisplayNameABS(IShellFolder* folder, LPITEMIDLIST pidl, bool parsing);
+// The address to open for a link or URL text that is a web or mail address ("http://",
+// "https://", "mailto:" with something after it, or "www." taken as http), or empty for any other
+// text, including one with blanks, quotes or control characters. Texts shown by the program can
+// carry outside data, and any other kind of address could start a local program.
+std::string OpenableWebAddress(const std::string& text);
+
 } // namespace QELUTILS

@@ -1,5 +1,7 @@
 #include "core/TFormMessageDlg.h"
 
+#include "core/QELUTILSShell.h"
+
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/MessageDlgIcons.h"
@@ -90,19 +92,6 @@ const TButtonInfo TypeCaptions[] = {
 
 const char* const CheckBoxCaption = "Don't show this message again";
 
-// Only web and mail addresses are opened from a message: its text may carry outside data
-// (device names, error texts, file names), and any other kind of address could start a local
-// program.
-String OpenableAddress(const String& Link)
-{
-    String Lower = Link;
-    std::transform(Lower.begin(), Lower.end(), Lower.begin(), [](unsigned char C) { return std::tolower(C); });
-    if (Lower.rfind("http://", 0) == 0 || Lower.rfind("https://", 0) == 0 || Lower.rfind("mailto:", 0) == 0)
-        return Link;
-    if (Lower.rfind("www.", 0) == 0)
-        return "http://" + Link;
-    return String();
-}
 } // namespace
 
 TFormMessageDlg::TFormMessageDlg(TComponent* AOwner)
@@ -373,7 +362,7 @@ void TFormMessageDlg::edMsgLink(TObject*, int Start, int Length)
 {
     FedMsg->SetSelStart(Start);
     FedMsg->SetSelLength(Length);
-    const String Address = OpenableAddress(FedMsg->SelText());
+    const String Address = QELUTILS::OpenableWebAddress(FedMsg->SelText());
     if (!Address.empty())
         Launcher::Open(Address);
 }

@@ -1,4 +1,5 @@
 #include "core/_tagPaths.h"
+#include "core/AppConstants.h"
 
 #include "core/QELRegistry.h"
 #include "core/QELUTILSDisks.h"
@@ -15,10 +16,6 @@
 
 namespace
 {
-// The program key of the installation's registry hive.
-const char* const ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
-const char* const ProgramSubFolder = "/NORVANE/QELMorvik";
-
 // Five digits with leading zeros.
 String FileNumberText(int number)
 {
@@ -30,13 +27,13 @@ _tagPaths::_tagPaths()
 {
     FavoritesPath = ExpandFileName(DataFolder + "/" + "favorites.xml");
     SettingsPath = ExpandFileName(DataFolder + "/" + "settings.xml");
-    const String documentsFolder = ExcludeTrailingPathDelimiter(Documents) + ProgramSubFolder;
+    const String documentsFolder = ExcludeTrailingPathDelimiter(Documents) + AppConstants::ProgramSubFolder;
     RecordFolder = ExpandFileName(documentsFolder);
     SnapshotsFolder = ExpandFileName(documentsFolder + "/Snapshots");
     TimeshiftFolder = ExpandFileName(documentsFolder + "/Timeshift");
     try
     {
-        QELRegistry machine(HKEY_LOCAL_MACHINE, ProgramKey);
+        QELRegistry machine(HKEY_LOCAL_MACHINE, AppConstants::ProgramKey);
         AppPath = machine.ReadString("AppPath", "");
     }
     catch (const ERegistryException&)

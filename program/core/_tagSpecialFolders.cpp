@@ -1,4 +1,5 @@
 #include "core/_tagSpecialFolders.h"
+#include "core/AppConstants.h"
 
 #include "vcl/SysUtilsFiles.h"
 #include "win/SpecialFolders.h"
@@ -6,7 +7,6 @@
 namespace
 {
 // The program's folder below application data and below documents.
-const char* const ProgramSubFolder = "/NORVANE/QELMorvik";
 } // namespace
 
 _tagSpecialFolders::_tagSpecialFolders()
@@ -23,7 +23,7 @@ _tagSpecialFolders::_tagSpecialFolders()
     String base = Documents;
     if (SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData) == 0)
         base = appData;
-    DataFolder = ExpandFileName(ExcludeTrailingPathDelimiter(base) + ProgramSubFolder);
+    DataFolder = ExpandFileName(ExcludeTrailingPathDelimiter(base) + AppConstants::ProgramSubFolder);
     if (!DirectoryExists(DataFolder))
         ForceDirectories(DataFolder);
 }

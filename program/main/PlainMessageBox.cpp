@@ -1,4 +1,5 @@
 #include "PlainMessageBox.h"
+#include "core/AppConstants.h"
 
 #include "display/Display.h"
 #include "vcl/TApplication.h"
@@ -13,6 +14,6 @@ void ShowPlainMessageBox(const String& Text)
     // Nobody can answer a box on the headless backend.
     if (display::Start() != "sdl")
         return;
-    const String Title = Application && !Application->Title().empty() ? Application->Title() : String("QEL Morvik");
+    const String Title = Application && !Application->Title().empty() ? Application->Title() : String(AppConstants::ApplicationTitle);
     TDialogMessageForm::Ask(Title, Text, false);
 }

@@ -1,4 +1,5 @@
 #include "ProgramEntry.h"
+#include "core/AppConstants.h"
 
 #include "PlainMessageBox.h"
 #include "core/DataModule.h"
@@ -97,7 +98,7 @@ int RunProgram()
     try
     {
         Application->Initialize();
-        Application->SetTitle("QEL Morvik");
+        Application->SetTitle(AppConstants::ApplicationTitle);
         LanguageData = new TLanguageData(Application);
         AppDataModule = new TAppDataModule(Application);
         if (CanStart)

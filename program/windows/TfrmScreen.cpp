@@ -1,4 +1,5 @@
 #include "windows/TfrmScreen.h"
+#include "core/AppConstants.h"
 
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
@@ -35,7 +36,7 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     : TStickyForm(AOwner), FHestanWrapper(std::make_unique<CHestanWrapper>())
 {
     SetName("frmScreen");
-    SetCaption("QEL Morvik");
+    SetCaption(AppConstants::ApplicationTitle);
     SetBounds(0, 0, 454, 394);
     SetColor(clBlack);
     TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
@@ -51,7 +52,7 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     lblCaption->SetName("lblCaption");
     lblCaption->SetParent(this);
     lblCaption->SetSkinData(Skin);
-    lblCaption->SetCaption("QEL Morvik");
+    lblCaption->SetCaption(AppConstants::ApplicationTitle);
     lblCaption->SetBounds(6, 4, 200, 14);
     btnMinimize = TitleButton(this, Skin, "btnMinimize", "btnminimize", 376);
     btnMaximize = TitleButton(this, Skin, "btnMaximize", "btnfullscreen", 396);

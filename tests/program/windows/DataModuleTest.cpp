@@ -1,5 +1,6 @@
 #include "common/ScopedTestRoot.h"
 #include "core/DataModule.h"
+#include "core/QELUTILSShell.h"
 #include "core/QELRegistry.h"
 #include "core/TLayoutData.h"
 #include "display/Display.h"
@@ -397,10 +398,11 @@ TEST(DataModuleUrlTest, OnlyWebAndMailAddressesAreOpened)
         {"http://", false},
         {"http://example.com/ --new-window", false},
         {"javascript:alert(1)", false},
+        {"www.example.com", true},
         {"", false},
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(TAppDataModule::IsWebOrMailAddress(C.Url), C.Accepted) << C.Url;
+        EXPECT_EQ(!QELUTILS::OpenableWebAddress(C.Url).empty(), C.Accepted) << C.Url;
 
     EXPECT_EQ(TAppDataModule::BrowserFromCommand("\"/opt/web browser/browser\" -- \"%1\""), "/opt/web browser/browser");
     EXPECT_EQ(TAppDataModule::BrowserFromCommand("/usr/bin/browser %1"), "/usr/bin/browser");

@@ -1,0 +1,14 @@
+#pragma once
+// Constants that every unit of the program shares.
+
+namespace AppConstants
+{
+// The program's registry key, under both the user's and the machine's settings.
+inline constexpr const char* ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
+// The maker's key of the machine's settings (fallback for the help settings).
+inline constexpr const char* MakerKey = "Software\\NORVANE\\";
+// The program's folder below the application-data and the documents folders.
+inline constexpr const char* ProgramSubFolder = "/NORVANE/QELMorvik";
+// The application's title.
+inline constexpr const char* ApplicationTitle = "QEL Morvik";
+} // namespace AppConstants
