@@ -63,53 +63,16 @@ namespace
 // Longest full skin file name LoadSkins accepts.
 constexpr std::size_t MaxSkinPath = 260;
 
-// A whole REG_BINARY value of the user's program key; false when the key or value is missing.
-bool ReadUserBinary(const char* Name, std::vector<std::uint8_t>& Bytes)
+// A whole REG_BINARY value of the store; false when it is missing or of another type.
+bool ReadBinaryValue(QELRegistry& Store, const char* Name, std::vector<std::uint8_t>& Bytes)
 {
-    TRegistry Registry(KEY_READ);
-    Registry.SetRootKey(HKEY_CURRENT_USER);
-    if (!Registry.OpenKeyReadOnly(TAppDataModule::ProgramKey))
-        return false;
-    bool Read = false;
     try
     {
-        if (Registry.ValueExists(Name))
-        {
-            const int Size = Registry.GetDataSize(Name);
-            Bytes.assign(Size > 0 ? static_cast<std::size_t>(Size) : 0, 0);
-            Read = Bytes.empty() || Registry.ReadBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size())) >= 0;
-        }
+        return Store.ReadBinary(Name, Bytes);
     }
     catch (const ERegistryException&)
     {
-        // A value of another type counts as missing.
-        Read = false;
-    }
-    Registry.CloseKey();
-    return Read;
-}
-
-// Writes a REG_BINARY value of the user's program key, creating the key when missing (a fresh
-// user would otherwise lose the value without notice).
-bool WriteUserBinary(const char* Name, const std::vector<std::uint8_t>& Bytes)
-{
-    TRegistry Registry(KEY_WRITE);
-    Registry.SetRootKey(HKEY_CURRENT_USER);
-    if (!Registry.OpenKey(TAppDataModule::ProgramKey, true))
         return false;
-    Registry.WriteBinaryData(Name, Bytes.data(), static_cast<int>(Bytes.size()));
-    Registry.CloseKey();
-    return true;
-}
-
-void DeleteUserValue(const char* Name)
-{
-    TRegistry Registry(KEY_WRITE);
-    Registry.SetRootKey(HKEY_CURRENT_USER);
-    if (Registry.OpenKey(TAppDataModule::ProgramKey, false))
-    {
-        Registry.DeleteValue(Name);
-        Registry.CloseKey();
     }
 }
 
@@ -437,9 +400,9 @@ void TAppDataModule::RestoreLayout()
     // A saved layout is used once: the value goes whatever it held.
     std::vector<std::uint8_t> Bytes;
     TLayoutData Saved;
-    if (ReadUserBinary("ShowData", Bytes) && Saved.Read(Bytes))
+    if (ReadBinaryValue(*UserSettings, "ShowData", Bytes) && Saved.Read(Bytes))
         Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
-    DeleteUserValue("ShowData");
+    UserSettings->DeleteValue("ShowData");
 
     const UINT Hide = StartCompact ? SWP_HIDEWINDOW : 0;
     HDWP Batch = BeginDeferWindowPos(4);
@@ -485,7 +448,7 @@ void TAppDataModule::SaveLayout()
     Layout.ShowControls = ShowControls;
     Layout.ShowFavorites = ShowFavorites;
     Layout.ShowSnapshots = ShowSnapshots;
-    WriteUserBinary("ShowData", Layout.Write());
+    UserSettings->WriteBinary("ShowData", Layout.Write());
 }
 
 void TAppDataModule::ReadDefaultTuner()
@@ -495,7 +458,7 @@ void TAppDataModule::ReadDefaultTuner()
         return;
     std::vector<std::uint8_t> Bytes;
     TDefaultTunerData Tuner;
-    if (ReadUserBinary("DefaultTunerInfo", Bytes) && Tuner.Read(Bytes))
+    if (ReadBinaryValue(*UserSettings, "DefaultTunerInfo", Bytes) && Tuner.Read(Bytes))
     {
         DefaultDeviceInfo.TypeWord = Tuner.TypeWord;
         DefaultDeviceInfo.Name = Tuner.Name;
@@ -510,7 +473,7 @@ void TAppDataModule::SaveDefaultTuner()
     TDefaultTunerData Tuner;
     Tuner.TypeWord = DefaultDeviceInfo.TypeWord;
     Tuner.Name = DefaultDeviceInfo.Name;
-    WriteUserBinary("DefaultTunerInfo", Tuner.Write());
+    UserSettings->WriteBinary("DefaultTunerInfo", Tuner.Write());
 }
 
 String TAppDataModule::HelpTopicFor(int HelpType, bool Connected, const String& Topic)

@@ -89,6 +89,22 @@ double QELRegistry::ReadFloat(const String& name, double defaultValue)
     return result;
 }
 
+bool QELRegistry::ReadBinary(const String& name, std::vector<std::uint8_t>& bytes)
+{
+    bool found = false;
+    WithKeyForReading(false, [&] {
+        if (!FRegistry->ValueExists(name))
+            return;
+        const int size = FRegistry->GetDataSize(name);
+        std::vector<std::uint8_t> read(size > 0 ? static_cast<std::size_t>(size) : 0);
+        if (!read.empty())
+            FRegistry->ReadBinaryData(name, read.data(), static_cast<int>(read.size()));
+        bytes = std::move(read);
+        found = true;
+    });
+    return found;
+}
+
 void QELRegistry::ReadNames(TStrings* list)
 {
     list->Clear();
@@ -119,6 +135,11 @@ void QELRegistry::WriteBool(const String& name, bool value)
 void QELRegistry::WriteFloat(const String& name, double value)
 {
     WithKeyForWriting(true, [&] { FRegistry->WriteFloat(name, value); });
+}
+
+void QELRegistry::WriteBinary(const String& name, const std::vector<std::uint8_t>& bytes)
+{
+    WithKeyForWriting(true, [&] { FRegistry->WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size())); });
 }
 
 bool QELRegistry::ValueExists(const String& name)

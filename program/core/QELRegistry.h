@@ -9,7 +9,9 @@
 #include "vcl/System.h"
 #include "win/Registry.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class TRegistry;
 class TStrings;
@@ -30,6 +32,8 @@ public:
     bool ReadBool(const String& name, bool defaultValue);
     // REG_BINARY of exactly 8 bytes: an IEEE double in little-endian order.
     double ReadFloat(const String& name, double defaultValue);
+    // REG_BINARY: the whole value into `bytes`; false (bytes untouched) when it is missing.
+    bool ReadBinary(const String& name, std::vector<std::uint8_t>& bytes);
     // Empties the list, then fills it with the names of the key's values.
     void ReadNames(TStrings* list);
     // Fills the list with the names of the key's sub-keys; creates the key when missing.
@@ -40,6 +44,7 @@ public:
     // Stored as REG_DWORD 1 or 0.
     void WriteBool(const String& name, bool value);
     void WriteFloat(const String& name, double value);
+    void WriteBinary(const String& name, const std::vector<std::uint8_t>& bytes);
 
     bool ValueExists(const String& name);
     bool KeyExists(const String& name);

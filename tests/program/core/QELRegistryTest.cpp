@@ -120,6 +120,24 @@ TEST_F(QELRegistryTest, FloatsRoundTripBitForBitAsEightLittleEndianBytes)
     EXPECT_EQ(data, (std::vector<BYTE>{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
 }
 
+TEST_F(QELRegistryTest, BinaryValuesRoundTripWholeAndMissingOnesLeaveTheBufferAlone)
+{
+    std::vector<std::uint8_t> bytes{9};
+    EXPECT_FALSE(FStore.ReadBinary("ShowData", bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{9}));
+
+    const std::vector<std::uint8_t> written{1, 0, 0xFF, 0x80, 7};
+    FStore.WriteBinary("ShowData", written);
+    ASSERT_TRUE(FStore.ReadBinary("ShowData", bytes));
+    EXPECT_EQ(bytes, written);
+    FStore.WriteBinary("Empty", {});
+    ASSERT_TRUE(FStore.ReadBinary("Empty", bytes));
+    EXPECT_TRUE(bytes.empty());
+
+    FStore.WriteString("Text", "abc");
+    EXPECT_THROW(FStore.ReadBinary("Text", bytes), ERegistryException);
+}
+
 TEST_F(QELRegistryTest, WrongTypesRaiseAndTheStoreStaysUsable)
 {
     FStore.WriteString("TimeshiftMaxTime", "1800");
