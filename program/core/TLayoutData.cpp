@@ -1,5 +1,7 @@
 #include "core/TLayoutData.h"
 
+#include "core/RegistryBytes.h"
+
 #include "win/Rects.h"
 
 namespace
@@ -65,8 +67,7 @@ bool TLayoutData::Read(const std::vector<std::uint8_t>& Bytes)
         return false;
     std::uint32_t Words[WordCount];
     for (std::size_t i = 0; i < WordCount; ++i)
-        Words[i] = static_cast<std::uint32_t>(Bytes[i * 4]) | static_cast<std::uint32_t>(Bytes[i * 4 + 1]) << 8 |
-                   static_cast<std::uint32_t>(Bytes[i * 4 + 2]) << 16 | static_cast<std::uint32_t>(Bytes[i * 4 + 3]) << 24;
+        Words[i] = RegistryBytes::WordAt(Bytes, i * 4);
     ScreenWidth = LowUnsigned(Words[0]);
     ScreenHeight = HighUnsigned(Words[0]);
     Main = RectFromWords(Words[1], Words[2]);
@@ -96,8 +97,7 @@ std::vector<std::uint8_t> TLayoutData::Write() const
     std::vector<std::uint8_t> Bytes;
     Bytes.reserve(WordCount * 4);
     for (std::uint32_t Word : Words)
-        for (int Shift = 0; Shift < 32; Shift += 8)
-            Bytes.push_back(static_cast<std::uint8_t>(Word >> Shift));
+        RegistryBytes::PutWord(Bytes, Word);
     return Bytes;
 }
 
