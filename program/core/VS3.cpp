@@ -49,6 +49,21 @@ void HandOut(ComPtr<Interface>& object, IUnknown** out)
     *out = object.Detach();
 }
 
+// A new 32-bit BGRA frame of that size, aspect and row order, without a buffer; null when the
+// media core cannot make one.
+ComPtr<IQELUncompressedVideoFrame> NewBGRAFrame(LONG width, LONG height, LONG aspectX, LONG aspectY, bool bottomUp)
+{
+    auto frame = Create<IQELUncompressedVideoFrame>(CLSID_CQELUncompressedVideoFrame);
+    if (!frame)
+        return frame;
+    frame->set_Width(width);
+    frame->set_Height(height);
+    frame->set_AspectRatioX(aspectX);
+    frame->set_AspectRatioY(aspectY);
+    frame->set_ColorSpace(bottomUp ? ColorSpaceBGRABottomUp : ColorSpaceBGRA);
+    return frame;
+}
+
 // The audio bytes per second of a Blu-ray stream as the estimates count them.
 double BluRayAudioBytesPerSecond(LONG bits, LONG channels, LONG samplesPerSecond)
 {
@@ -63,15 +78,8 @@ bool CreateVideoData(LONG width, LONG height, LONG aspectX, LONG aspectY, IUnkno
 {
     if (!out)
         return false;
-    auto frame = Create<IQELUncompressedVideoFrame>(CLSID_CQELUncompressedVideoFrame);
-    if (!frame)
-        return false;
-    frame->set_Width(width);
-    frame->set_Height(height);
-    frame->set_AspectRatioX(aspectX);
-    frame->set_AspectRatioY(aspectY);
-    frame->set_ColorSpace(ColorSpaceBGRABottomUp);
-    if (FAILED(frame->SetDefaultStrides()) || FAILED(frame->AllocateBuffer(-1)))
+    auto frame = NewBGRAFrame(width, height, aspectX, aspectY, true);
+    if (!frame || FAILED(frame->SetDefaultStrides()) || FAILED(frame->AllocateBuffer(-1)))
         return false;
     HandOut(frame, out);
     return true;
@@ -231,14 +239,9 @@ bool ByteArrayToVideoData(const BYTE* pixels, LONG width, LONG height, IUnknown*
     const std::int64_t bytes = PictureBytes(width, height);
     if (bytes == 0)
         return false;
-    auto frame = Create<IQELUncompressedVideoFrame>(CLSID_CQELUncompressedVideoFrame);
+    auto frame = NewBGRAFrame(width, height, width, height, bottomUp);
     if (!frame)
         return false;
-    frame->set_Width(width);
-    frame->set_Height(height);
-    frame->set_AspectRatioX(width);
-    frame->set_AspectRatioY(height);
-    frame->set_ColorSpace(bottomUp ? ColorSpaceBGRABottomUp : ColorSpaceBGRA);
     frame->set_Interlaced(VARIANT_FALSE);
     frame->set_Stride(0, width * 4);
     frame->AllocateBuffer(static_cast<LONG>(bytes));
