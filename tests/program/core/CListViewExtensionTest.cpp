@@ -1,6 +1,7 @@
 #include "core/CListViewExtension.h"
 #include "core/CListViewTextPanel.h"
 
+#include "platform/vcl/ControlTestSupport.h"
 #include "common/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "vcl/TApplication.h"
@@ -75,17 +76,7 @@ protected:
         Extension = std::make_unique<CListViewExtension>();
         Extension->Attach(List);
     }
-    void Key(UINT Vk, UINT Modifier = 0)
-    {
-        if (Modifier)
-            WinInput::InjectKey(Modifier, true), Pump();
-        WinInput::InjectKey(Vk, true);
-        Pump();
-        WinInput::InjectKey(Vk, false);
-        Pump();
-        if (Modifier)
-            WinInput::InjectKey(Modifier, false), Pump();
-    }
+    static void Key(UINT Vk, UINT Modifier = 0) { control_tests::FormFixture::Key(Vk, Modifier); }
 
     testing_support::ScopedTestRoot Root;
     std::unique_ptr<TForm> Form;
