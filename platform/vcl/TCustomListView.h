@@ -116,6 +116,8 @@ public:
     virtual void ColClick(TListColumn* Column);
 
 protected:
+    // The view clips its header window: repainting the items leaves the header as drawn.
+    void CreateParams(TCreateParams& Params) override;
     friend class TListItems;
     friend class TListViewHeader;
     virtual TListItem* CreateListItem();
