@@ -8,6 +8,7 @@
 #include "gdi/CairoHandles.h"
 #include "skin/SkinIniValues.h"
 #include "skin/TspCompressedStoredSkin.h"
+#include "skin/TspDataSkinBevel.h"
 #include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDataSkinCheckRadioControl.h"
 #include "skin/TspDataSkinComboBox.h"
@@ -741,6 +742,10 @@ void PaintFormSkin(const String& File, const String& Preview)
     UD.DownButtonRect = Rc(360, 188, 16, 11);
     UD.ActiveDownButtonRect = Rc(378, 188, 16, 11);
     UD.DownDownButtonRect = Rc(396, 188, 16, 11);
+    // Bevel lines: the frame's line colour and white.
+    auto& Bevel = Add<TspDataSkinBevel>(Skin, "bevel", -1, RECT{});
+    Bevel.DarkColor = Color(Line);
+    Bevel.LightColor = Color(Hex(0xFFFFFF));
     // Labels.
     Font(Add<TspDataSkinStdLabelControl>(Skin, "stdlabel", -1, RECT{}), 12, Text);
     Font(Add<TspDataSkinStdLabelControl>(Skin, "stdlabeldis", -1, RECT{}), 12, Line);

@@ -12,15 +12,23 @@ void PaintSkinScrollBar(TCanvas* Canvas, const TspDataSkinScrollBarControl& Reco
 {
     using skin_draw::IsEmptyRect;
     DrawControlImageFrom(Canvas, Record, Picture, Record.SkinRect, Parts.Bar);
-    auto Look = [](const RECT& Normal, const RECT& Down, bool Pressed) -> const RECT& {
-        return Pressed && !IsEmptyRect(Down) ? Down : Normal;
+    auto Look = [](const RECT& Normal, const RECT& Active, const RECT& Down, bool Pressed, bool Hot) -> const RECT& {
+        if (Pressed && !IsEmptyRect(Down))
+            return Down;
+        return Hot && !IsEmptyRect(Active) ? Active : Normal;
     };
-    DrawPart(Canvas, Picture, Look(Record.UpButtonRect, Record.DownUpButtonRect, Parts.PressedButton < 0), Parts.First);
-    DrawPart(Canvas, Picture, Look(Record.DownButtonRect, Record.DownDownButtonRect, Parts.PressedButton > 0),
+    DrawPart(Canvas, Picture,
+             Look(Record.UpButtonRect, Record.ActiveUpButtonRect, Record.DownUpButtonRect, Parts.PressedButton < 0,
+                  Parts.ActiveButton < 0),
+             Parts.First);
+    DrawPart(Canvas, Picture,
+             Look(Record.DownButtonRect, Record.ActiveDownButtonRect, Record.DownDownButtonRect, Parts.PressedButton > 0,
+                  Parts.ActiveButton > 0),
              Parts.Last);
 
     const TRect& Thumb = Parts.Thumb;
-    const RECT& Src = Look(Record.ThumbRect, Record.DownThumbRect, Parts.ThumbPressed);
+    const RECT& Src =
+        Look(Record.ThumbRect, Record.ActiveThumbRect, Record.DownThumbRect, Parts.ThumbPressed, Parts.ThumbActive);
     if (IsEmptyRect(Src) || Thumb.Width() <= 0 || Thumb.Height() <= 0)
         return;
     const bool H = Parts.Horizontal;

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing a scroll bar from a scroll-bar record, for the skinned scroll bar and for the scroll
 // bars a skinned list view draws itself: the bar from "skinrect", the arrow buttons from their
-// pictures (pressed pictures while held) and the thumb from its picture with its two ends (the
+// pictures (pressed pictures while held, active ones under the mouse) and the thumb from its picture with its two ends (the
 // record's thumb offsets) kept and the middle stretched.
 
 #include "skin/TspDataSkinScrollBarControl.h"
@@ -21,6 +21,9 @@ struct TScrollBarParts
     TRect Thumb;  // empty: no thumb
     int PressedButton = 0; // -1 the first, 1 the last, 0 none
     bool ThumbPressed = false;
+    // The part under the mouse, shown in its active picture unless it is held.
+    int ActiveButton = 0; // -1 the first, 1 the last, 0 none
+    bool ThumbActive = false;
 };
 
 void PaintSkinScrollBar(TCanvas* Canvas, const TspDataSkinScrollBarControl& Record, const TspSkinPicture& Picture,

@@ -21,8 +21,8 @@ public:
     int AddPng(TGraphic* Image, const String& Name = String());
 
     // A new cell size rebuilds the drawn images from PngImages.
-    void SetWidth(int Value);
-    void SetHeight(int Value);
+    void SetWidth(int Value) override;
+    void SetHeight(int Value) override;
 
     void Assign(TPersistent* Source) override;
 

@@ -2,8 +2,9 @@
 // A skinned combo box (record kind "combobox", record "combobox" unless SkinDataName says
 // otherwise): the class-library combo box (Items, ItemIndex, Text, the styles, drop-down list,
 // keys, OnChange, OnClick, OnDrawItem...) drawn from the record: the box from its normal or,
-// while focused, active picture, the button from its pictures (normal, pressed while dropped
-// down, disabled), the text in the record's client rectangle with its font and colours.
+// while focused, active picture, the button from its pictures (normal, active while the mouse is
+// over it, pressed while dropped down, disabled), the text in the record's client rectangle with
+// its font and colours. With UseSkinSize the box is as high as the record's "skinrect".
 
 #include "skin/TspDataSkinComboBox.h"
 #include "skin/TspSkinnedControl.h"
@@ -14,7 +15,17 @@ class TspSkinComboBox : public TspSkinnedControl<TComboBox, TspDataSkinComboBox>
 public:
     explicit TspSkinComboBox(TComponent* AOwner);
 
+    void CalcSize(int& W, int& H) override;
+
 protected:
     void Paint() override;
     void ApplySkinFont(const TspDataSkinComboBox& Record) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void CMMouseLeave(TMessage& Message) override;
+
+private:
+    void SetButtonHot(bool Value);
+
+    // Whether the mouse is over the drop-down button.
+    bool FButtonHot = false;
 };

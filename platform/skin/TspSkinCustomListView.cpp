@@ -2,9 +2,12 @@
 
 #include "skin/SkinControlDraw.h"
 #include "skin/SkinScrollBarDraw.h"
+#include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspSkinScrollBar.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
+#include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
 
 #include <algorithm>
@@ -111,6 +114,59 @@ void TspSkinCustomListView::Notification(TComponent* AComponent, TOperation Oper
         ColumnsChanged();
 }
 
+void TspSkinCustomListView::SetHeaderSkinDataName(const String& Value)
+{
+    if (FHeaderSkinDataName == Value)
+        return;
+    FHeaderSkinDataName = Value;
+    ColumnsChanged();
+}
+
+void TspSkinCustomListView::PaintHeader(TCanvas* C, const TRect& R, int PressedColumn)
+{
+    const auto* Button = skin_ctl::FindRecord<TspDataSkinButtonControl>(SkinData(), FHeaderSkinDataName);
+    const TspSkinPicture* Picture = Button ? skin_ctl::RecordPicture(SkinData(), Button->PictureIndex) : nullptr;
+    if (!Picture || skin_draw::IsEmptyRect(Button->SkinRect))
+    {
+        TCustomListView::PaintHeader(C, R, PressedColumn);
+        return;
+    }
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnFace));
+    C->FillRect(R);
+    if (UseSkinFont())
+        skin_draw::AssignSkinFont(C->Font(), Button->FontName, Button->FontHeight, Button->FontStyle, Button->FontColor);
+    else
+        C->Font()->Assign(Font());
+    int Left = -ScrollX();
+    for (int I = 0; I < Columns()->Count(); ++I)
+    {
+        TListColumn* Column = Columns()->Items(I);
+        const TRect Cell(Left, R.top, Left + Column->Width(), R.bottom);
+        Left = Cell.right;
+        const bool Pressed = I == PressedColumn;
+        const RECT& Look =
+            Pressed && !skin_draw::IsEmptyRect(Button->DownSkinRect) ? Button->DownSkinRect : Button->SkinRect;
+        skin_ctl::DrawControlImageFrom(C, *Button, *Picture, Look, Cell);
+        TRect Text(Cell.left + 6, Cell.top, Cell.right - 6, Cell.bottom);
+        if (Text.right <= Text.left)
+            continue;
+        TTextFormat Format{tfSingleLine, tfVerticalCenter, tfEndEllipsis, tfNoPrefix};
+        if (Column->Alignment() == taRightJustify)
+            Format << tfRight;
+        else if (Column->Alignment() == taCenter)
+            Format << tfCenter;
+        if (UseSkinFont())
+            C->Font()->SetColor(static_cast<TColor>(Pressed ? Button->DownFontColor : Button->FontColor));
+        C->Brush()->SetStyle(bsClear);
+        C->TextRect(Text, Column->Caption(), Format);
+        C->Brush()->SetStyle(bsSolid);
+    }
+    // The row right of the last column: an empty button.
+    if (Left < R.right)
+        skin_ctl::DrawControlImageFrom(C, *Button, *Picture, Button->SkinRect, TRect(Left, R.top, R.right, R.bottom));
+}
+
 void TspSkinCustomListView::SetDefaultFont(TFont* Value)
 {
     FDefaultFont->Assign(Value);
@@ -134,6 +190,8 @@ void TspSkinCustomListView::ChangeSkinData()
     SetColor(Record ? static_cast<TColor>(Record->BGColor) : FDefaultColor);
     if (!Record || !UseSkinFont())
         Font()->Assign(FDefaultFont.get());
+    // The header record may have come or gone with the skin.
+    ColumnsChanged();
 }
 
 void TspSkinCustomListView::ApplySkinFont(const TspDataSkinListView& Record)

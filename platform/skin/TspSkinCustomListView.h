@@ -4,7 +4,10 @@
 // custom drawing, its own scroll bars) with the record's background, font and selection colours,
 // and its scroll bars drawn from the scroll-bar records the list view record names
 // ("vscrollbarname", "hscrollbarname"), or scrolled through skinned scroll bars set as HScrollBar
-// and VScrollBar. Without a record it uses DefaultColor and DefaultFont.
+// and VScrollBar. The column header is drawn from the button record HeaderSkinDataName names
+// (each column a button, pressed while clicked, the rest of the row an empty button), with that
+// record's font when UseSkinFont is set. Without a record it uses DefaultColor and DefaultFont;
+// without a header record the header keeps its plain look.
 
 #include "skin/TspDataSkinListView.h"
 #include "skin/TspSkinnedControl.h"
@@ -28,9 +31,9 @@ public:
     // The background without a skin record.
     TColor DefaultColor() const { return FDefaultColor; }
     void SetDefaultColor(TColor Value);
-    // The record the column header would be drawn from (kept; the header keeps its plain look).
+    // The button record the column header is drawn from.
     const String& HeaderSkinDataName() const { return FHeaderSkinDataName; }
-    void SetHeaderSkinDataName(const String& Value) { FHeaderSkinDataName = Value; }
+    void SetHeaderSkinDataName(const String& Value);
 
     // Skinned scroll bars placed beside the view that scroll it in place of its own bar of that
     // direction: the view sets their range, page and position and follows their changes. A bar
@@ -49,6 +52,7 @@ protected:
     void PaintScrollBar(bool Vertical) override;
     void SetItemColors(TListItem* Item, TCustomDrawState State, bool WholeRow) override;
     void ApplySkinFont(const TspDataSkinListView& Record) override;
+    void PaintHeader(TCanvas* Canvas, const TRect& Rect, int PressedColumn) override;
 
 private:
     void SetScrollBarOf(bool Vertical, TspSkinScrollBar* Value);

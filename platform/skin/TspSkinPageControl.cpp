@@ -16,6 +16,43 @@ void TspSkinPageControl::ApplySkinFont(const TspDataSkinTabControl& Record)
     skin_draw::AssignSkinFont(Font(), Record.FontName, Record.FontHeight, Record.FontStyle, Record.FontColor);
 }
 
+int TspSkinPageControl::TabHeight() const
+{
+    const TspDataSkinTabControl* Record = SkinRecord();
+    if (FUseSkinSize && Record && !skin_draw::IsEmptyRect(Record->TabRect))
+        return skin_draw::RectHeight(Record->TabRect);
+    return TPageControl::TabHeight();
+}
+
+void TspSkinPageControl::UpdateSkinSize()
+{
+    TspSkinnedControl::UpdateSkinSize();
+    // The tab row may have another height: the pages move.
+    Realign();
+    Invalidate();
+}
+
+void TspSkinPageControl::SetHotTab(int Value)
+{
+    if (FHotTab == Value)
+        return;
+    FHotTab = Value;
+    if (Skinned())
+        Invalidate();
+}
+
+void TspSkinPageControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TPageControl::MouseMove(Shift, X, Y);
+    SetHotTab(IndexOfTabAt(X, Y));
+}
+
+void TspSkinPageControl::CMMouseLeave(TMessage& Message)
+{
+    TPageControl::CMMouseLeave(Message);
+    SetHotTab(-1);
+}
+
 void TspSkinPageControl::Paint()
 {
     const TspDataSkinTabControl* Record = SkinRecord();
@@ -47,7 +84,9 @@ void TspSkinPageControl::Paint()
             Tab = TRect(Tab.left - 2, Tab.top - 2, Tab.right + 2, H + 1);
         const RECT& Look = Active && Focused() && !skin_draw::IsEmptyRect(Record->FocusTabRect) ? Record->FocusTabRect
                            : Active && !skin_draw::IsEmptyRect(Record->ActiveTabRect)         ? Record->ActiveTabRect
-                                                                                               : Record->TabRect;
+                           : !Active && I == FHotTab && !skin_draw::IsEmptyRect(Record->MouseInTabRect)
+                               ? Record->MouseInTabRect
+                               : Record->TabRect;
         skin_ctl::DrawPart(C, *Picture, Look, Tab);
         C->Brush()->SetStyle(bsClear);
         C->Font()->SetColor(static_cast<TColor>(Active ? Record->ActiveFontColor : Record->FontColor));

@@ -26,6 +26,51 @@ int TspSkinScrollBar::ButtonSize() const
     return std::min(Size, (Kind() == sbHorizontal ? Width() : Height()) / 2);
 }
 
+void TspSkinScrollBar::CalcSize(int& W, int& H)
+{
+    const TspDataSkinScrollBarControl* Record = SkinRecord();
+    if (!Record || IsEmptyRect(Record->SkinRect))
+        return;
+    if (Kind() == sbHorizontal)
+        H = RectHeight(Record->SkinRect);
+    else
+        W = RectWidth(Record->SkinRect);
+}
+
+int TspSkinScrollBar::PartAt(int X, int Y) const
+{
+    const int P = Kind() == sbHorizontal ? X : Y;
+    const int Extent = Kind() == sbHorizontal ? Width() : Height();
+    if (P < ButtonSize())
+        return -1;
+    if (P >= Extent - ButtonSize())
+        return 1;
+    if (Enabled() && Max() > Min() && ThumbRect().Contains(TPoint(X, Y)))
+        return 2;
+    return 0;
+}
+
+void TspSkinScrollBar::SetHotPart(int Value)
+{
+    if (FHotPart == Value)
+        return;
+    FHotPart = Value;
+    if (Skinned())
+        Invalidate();
+}
+
+void TspSkinScrollBar::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TScrollBar::MouseMove(Shift, X, Y);
+    SetHotPart(PartAt(X, Y));
+}
+
+void TspSkinScrollBar::CMMouseLeave(TMessage& Message)
+{
+    TScrollBar::CMMouseLeave(Message);
+    SetHotPart(0);
+}
+
 void TspSkinScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (Button == mbLeft)
@@ -78,5 +123,7 @@ void TspSkinScrollBar::PaintSkin(TCanvas* C, const TspDataSkinScrollBarControl& 
         Parts.Thumb = ThumbRect();
     Parts.PressedButton = FPressedButton;
     Parts.ThumbPressed = Dragging();
+    Parts.ActiveButton = FHotPart == -1 || FHotPart == 1 ? FHotPart : 0;
+    Parts.ThumbActive = FHotPart == 2;
     skin_ctl::PaintSkinScrollBar(C, Record, Picture, Parts);
 }

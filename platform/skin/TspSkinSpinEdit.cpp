@@ -8,6 +8,28 @@ TspSkinSpinEdit::TspSkinSpinEdit(TComponent* AOwner) : TspSkinEditControl(AOwner
     FSkinDataName = "spinedit";
 }
 
+void TspSkinSpinEdit::SetHotButton(int Value)
+{
+    if (FHotButton == Value)
+        return;
+    FHotButton = Value;
+    if (Skinned())
+        Invalidate();
+}
+
+void TspSkinSpinEdit::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TspSkinEditControl::MouseMove(Shift, X, Y);
+    const TPoint P(X, Y);
+    SetHotButton(ButtonRect(true).Contains(P) ? 1 : ButtonRect(false).Contains(P) ? -1 : 0);
+}
+
+void TspSkinSpinEdit::CMMouseLeave(TMessage& Message)
+{
+    TspSkinEditControl::CMMouseLeave(Message);
+    SetHotButton(0);
+}
+
 void TspSkinSpinEdit::Paint()
 {
     TspSkinEditControl::Paint();
@@ -22,8 +44,12 @@ void TspSkinSpinEdit::Paint()
     {
         const bool Down = PressedButton() == (Up ? 1 : -1);
         const RECT& Pressed = Up ? UpDown->DownUpButtonRect : UpDown->DownDownButtonRect;
+        const RECT& Active = Up ? UpDown->ActiveUpButtonRect : UpDown->ActiveDownButtonRect;
         const RECT& Normal = Up ? UpDown->UpButtonRect : UpDown->DownButtonRect;
-        const RECT& Look = Down && !skin_draw::IsEmptyRect(Pressed) ? Pressed : Normal;
+        const bool Hot = FHotButton == (Up ? 1 : -1);
+        const RECT& Look = Down && !skin_draw::IsEmptyRect(Pressed)  ? Pressed
+                           : Hot && !skin_draw::IsEmptyRect(Active) ? Active
+                                                                     : Normal;
         if (!skin_draw::IsEmptyRect(Look))
             skin_ctl::DrawPart(Canvas(), *Picture, Look, ButtonRect(Up));
     }

@@ -2,7 +2,8 @@
 // A skinned float spin edit (record kind "spinedit", record "spinedit" unless SkinDataName says
 // otherwise): the class-library spin edit (Value, MinValue, MaxValue, Increment, Decimal,
 // EditorEnabled, arrow keys and buttons); the box and text from the record, the two buttons from
-// the up-down record the spin record names ("UpDownName"), pressed pictures while held.
+// the up-down record the spin record names ("UpDownName"), pressed pictures while held, active
+// ones while the mouse is over them.
 
 #include "skin/TspDataSkinSpinEditControl.h"
 #include "skin/TspSkinEditControl.h"
@@ -15,4 +16,12 @@ public:
 
 protected:
     void Paint() override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void CMMouseLeave(TMessage& Message) override;
+
+private:
+    void SetHotButton(int Value);
+
+    // The button under the mouse: 1 upper, -1 lower, 0 none.
+    int FHotButton = 0;
 };

@@ -9,6 +9,42 @@ TspSkinUpDown::TspSkinUpDown(TComponent* AOwner) : TspSkinnedControl(AOwner)
     FSkinDataName = "vupdown";
 }
 
+void TspSkinUpDown::CalcSize(int& W, int& H)
+{
+    const TspDataSkinUpDownControl* Record = SkinRecord();
+    if (!Record || skin_draw::IsEmptyRect(Record->UpButtonRect))
+        return;
+    if (Orientation() == udVertical)
+        W = skin_draw::RectWidth(Record->UpButtonRect);
+    else
+        H = skin_draw::RectHeight(Record->UpButtonRect);
+}
+
+void TspSkinUpDown::SetHotButton(int Value)
+{
+    if (FHotButton == Value)
+        return;
+    FHotButton = Value;
+    if (Skinned())
+        Invalidate();
+}
+
+void TspSkinUpDown::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TUpDown::MouseMove(Shift, X, Y);
+    int Hot = -1;
+    for (TUDBtnType Button : {btNext, btPrev})
+        if (ButtonRect(Button).Contains(TPoint(X, Y)))
+            Hot = static_cast<int>(Button);
+    SetHotButton(Hot);
+}
+
+void TspSkinUpDown::CMMouseLeave(TMessage& Message)
+{
+    TUpDown::CMMouseLeave(Message);
+    SetHotButton(-1);
+}
+
 void TspSkinUpDown::Paint()
 {
     const TspDataSkinUpDownControl* Record = SkinRecord();
@@ -25,10 +61,14 @@ void TspSkinUpDown::Paint()
     {
         const bool Next = Button == btNext;
         const RECT& Normal = Next ? Record->UpButtonRect : Record->DownButtonRect;
+        const RECT& Active = Next ? Record->ActiveUpButtonRect : Record->ActiveDownButtonRect;
         const RECT& Down = Next ? Record->DownUpButtonRect : Record->DownDownButtonRect;
         const bool Pressed = PressedButton() == static_cast<int>(Button);
-        skin_ctl::DrawPart(B.Canvas(), *Picture, Pressed && !skin_draw::IsEmptyRect(Down) ? Down : Normal,
-                           ButtonRect(Button));
+        const bool Hot = FHotButton == static_cast<int>(Button);
+        const RECT& Look = Pressed && !skin_draw::IsEmptyRect(Down)  ? Down
+                           : Hot && !skin_draw::IsEmptyRect(Active) ? Active
+                                                                     : Normal;
+        skin_ctl::DrawPart(B.Canvas(), *Picture, Look, ButtonRect(Button));
     }
     Canvas()->Draw(0, 0, &B);
 }

@@ -2,7 +2,9 @@
 // A skinned up-down (record kind "updown", record "vupdown" unless SkinDataName says otherwise):
 // the class-library up-down (Min, Max, Position, Increment, Wrap, Orientation, Associate, arrow
 // keys, OnClick, OnChanging, OnChange) with its two buttons drawn from the record's pictures,
-// the pressed picture while a button is held.
+// the pressed picture while a button is held, the active one while the mouse is over it. With
+// UseSkinSize a vertical up-down is as wide as the record's button pictures, a horizontal one as
+// high.
 
 #include "skin/TspDataSkinUpDownControl.h"
 #include "skin/TspSkinnedControl.h"
@@ -13,6 +15,16 @@ class TspSkinUpDown : public TspSkinnedControl<TUpDown, TspDataSkinUpDownControl
 public:
     explicit TspSkinUpDown(TComponent* AOwner);
 
+    void CalcSize(int& W, int& H) override;
+
 protected:
     void Paint() override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void CMMouseLeave(TMessage& Message) override;
+
+private:
+    void SetHotButton(int Value);
+
+    // The button under the mouse (a TUDBtnType), -1 for none.
+    int FHotButton = -1;
 };

@@ -90,8 +90,9 @@ protected:
         if (Index >= 0 && dynamic_cast<TRecord*>(Skin->CtrlList(Index)))
             FIndex = Index;
     }
-    // Gives the control the size the skin asks for.
-    void UpdateSkinSize()
+    // Gives the control the size the skin asks for (a control whose skin sizes its parts, not
+    // itself, lays them out again).
+    virtual void UpdateSkinSize()
     {
         if (!FUseSkinSize)
             return;

@@ -27,10 +27,10 @@ public:
     ~TCustomImageList() override;
 
     int Width() const { return FWidth; }
-    // A new size clears the list.
-    void SetWidth(int Value) { SetSize(Value, FHeight); }
+    // A new size clears the list (a derived list may rebuild its images from its own pictures).
+    virtual void SetWidth(int Value) { SetSize(Value, FHeight); }
     int Height() const { return FHeight; }
-    void SetHeight(int Value) { SetSize(FWidth, Value); }
+    virtual void SetHeight(int Value) { SetSize(FWidth, Value); }
     int Count() const { return static_cast<int>(FImages.size()); }
 
     // The index of the first image added.

@@ -453,6 +453,12 @@ HWND TCustomListView::HeaderHandle()
     return static_cast<HWND>(reinterpret_cast<void*>(Perform(LVM_GETHEADER, 0, 0)));
 }
 
+void TCustomListView::CreateParams(TCreateParams& Params)
+{
+    TCustomControl::CreateParams(Params);
+    Params.Style |= WS_CLIPCHILDREN;
+}
+
 void TCustomListView::Dispatch(TMessage& Message)
 {
     if (Message.Msg == LVM_GETHEADER)

@@ -116,7 +116,10 @@ public:
     virtual void ColClick(TListColumn* Column);
 
 protected:
+    // The view clips its header window: repainting the items leaves the header as drawn.
+    void CreateParams(TCreateParams& Params) override;
     friend class TListItems;
+    friend class TListViewHeader;
     virtual TListItem* CreateListItem();
     virtual void DoSelectItem(TListItem* Item, bool Selected);
     virtual void InsertItem(TListItem* Item);
@@ -180,6 +183,9 @@ protected:
     virtual void PaintScrollBar(bool Vertical);
     // Sets the canvas colours of an item about to be drawn (the selection colours).
     virtual void SetItemColors(TListItem* Item, TCustomDrawState State, bool WholeRow);
+    // Draws the column header onto its canvas (Rect its client area; PressedColumn the column
+    // held down, or -1): the plain look has the captions between raised dividers.
+    virtual void PaintHeader(TCanvas* Canvas, const TRect& Rect, int PressedColumn);
 
 private:
     // Layout (TCustomListViewLayout.cpp).

@@ -1,10 +1,11 @@
 // How a list view draws itself: the background, each item through the custom-draw protocol,
-// check boxes, and its scroll bars.
+// check boxes, its scroll bars and its column header.
 
 #include "vcl/TCanvas.h"
 #include "vcl/TCustomImageList.h"
 #include "vcl/TCustomListView.h"
 #include "vcl/TFont.h"
+#include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
@@ -299,4 +300,41 @@ void TCustomListView::PaintScrollBar(bool Vertical)
         C->Polygon({TPoint(B.x + 2, B.y - 4), TPoint(B.x + 2, B.y + 4), TPoint(B.x - 2, B.y)});
         C->Polygon({TPoint(F.x - 2, F.y - 4), TPoint(F.x - 2, F.y + 4), TPoint(F.x + 2, F.y)});
     }
+}
+
+void TCustomListView::PaintHeader(TCanvas* C, const TRect& R, int PressedColumn)
+{
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clBtnFace);
+    C->FillRect(R);
+    C->Font()->Assign(Font());
+    C->Font()->SetColor(clBtnText);
+    int Left = -ScrollX();
+    for (int i = 0; i < Columns()->Count(); ++i)
+    {
+        TListColumn* Column = Columns()->Items(i);
+        const TRect Cell(Left, 0, Left + Column->Width(), R.bottom);
+        TRect Text(Cell.left + 6, Cell.top, Cell.right - 6, Cell.bottom);
+        if (i == PressedColumn)
+            Text.left += 1, Text.top += 1;
+        TTextFormat Format{tfSingleLine, tfVerticalCenter, tfEndEllipsis, tfNoPrefix};
+        if (Column->Alignment() == taRightJustify)
+            Format << tfRight;
+        else if (Column->Alignment() == taCenter)
+            Format << tfCenter;
+        C->Brush()->SetStyle(bsClear);
+        if (Text.right > Text.left)
+            C->TextRect(Text, Column->Caption(), Format);
+        C->Brush()->SetStyle(bsSolid);
+        C->Pen()->SetColor(clBtnShadow);
+        C->MoveTo(Cell.right - 1, 2);
+        C->LineTo(Cell.right - 1, Cell.bottom - 2);
+        C->Pen()->SetColor(clBtnHighlight);
+        C->MoveTo(Cell.right, 2);
+        C->LineTo(Cell.right, Cell.bottom - 2);
+        Left = Cell.right;
+    }
+    C->Pen()->SetColor(clBtnShadow);
+    C->MoveTo(R.left, R.bottom - 1);
+    C->LineTo(R.right, R.bottom - 1);
 }

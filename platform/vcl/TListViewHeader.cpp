@@ -38,41 +38,7 @@ int TListViewHeader::ColumnAt(int X) const
 
 void TListViewHeader::Paint()
 {
-    TCanvas* C = Canvas();
-    const TRect R = ClientRect();
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(clBtnFace);
-    C->FillRect(R);
-    C->Font()->Assign(Font());
-    C->Font()->SetColor(clBtnText);
-    int Left = -FListView->ScrollX();
-    for (int i = 0; i < FListView->Columns()->Count(); ++i)
-    {
-        TListColumn* Column = FListView->Columns()->Items(i);
-        const TRect Cell(Left, 0, Left + Column->Width(), R.bottom);
-        TRect Text(Cell.left + 6, Cell.top, Cell.right - 6, Cell.bottom);
-        if (i == FPressed)
-            Text.left += 1, Text.top += 1;
-        TTextFormat Format{tfSingleLine, tfVerticalCenter, tfEndEllipsis, tfNoPrefix};
-        if (Column->Alignment() == taRightJustify)
-            Format << tfRight;
-        else if (Column->Alignment() == taCenter)
-            Format << tfCenter;
-        C->Brush()->SetStyle(bsClear);
-        if (Text.right > Text.left)
-            C->TextRect(Text, Column->Caption(), Format);
-        C->Brush()->SetStyle(bsSolid);
-        C->Pen()->SetColor(clBtnShadow);
-        C->MoveTo(Cell.right - 1, 2);
-        C->LineTo(Cell.right - 1, Cell.bottom - 2);
-        C->Pen()->SetColor(clBtnHighlight);
-        C->MoveTo(Cell.right, 2);
-        C->LineTo(Cell.right, Cell.bottom - 2);
-        Left = Cell.right;
-    }
-    C->Pen()->SetColor(clBtnShadow);
-    C->MoveTo(R.left, R.bottom - 1);
-    C->LineTo(R.right, R.bottom - 1);
+    FListView->PaintHeader(Canvas(), ClientRect(), FPressed);
 }
 
 void TListViewHeader::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -42,8 +42,8 @@ protected:
     virtual void Change();
     // Shows a page chosen by the user: OnChanging first, OnChange after.
     void ChangeActivePage(TTabSheet* Page);
-    // The height of the row of tabs.
-    int TabHeight() const;
+    // The height of the row of tabs (a derived control may take it from its look).
+    virtual int TabHeight() const;
 
 private:
     friend class TTabSheet;

@@ -43,27 +43,34 @@ String NinePart(int BlockIndex)
            "clientrect=2,2,14,14\nleftstretch=1\ntopstretch=1\nrightstretch=1\nbottomstretch=1\nstretcheffect=1\n";
 }
 
-// Arrow buttons 12 pixels long (parts of blocks 1 and 2), thumb block 3 (pressed: 4), bar block 6.
+// Arrow buttons 12 pixels long (parts of blocks 1 and 2), thumb block 3 (pressed: 4), bar block 6;
+// every part under the mouse shows block 5.
 const String ScrollBarKeys = NinePart(6) + "upbuttonrect=16,0,28,16\ndownbuttonrect=32,0,44,16\n"
                                            "downupbuttonrect=0,16,12,32\nthumbrect=" +
-                             BlockRect(3) + "\ndownthumbrect=" + BlockRect(4) + "\n";
+                             BlockRect(3) + "\ndownthumbrect=" + BlockRect(4) +
+                             "\nactiveupbuttonrect=16,16,28,32\nactivedownbuttonrect=16,16,28,32\nactivethumbrect=" +
+                             BlockRect(5) + "\n";
 
 const String ControlsSkin =
-    "[SKINCONTROLS]\ncount=9\n0=edit:edit\n1=spinedit:spinedit\n2=vupdown:updown\n3=hscrollbar:scrollbar\n"
+    "[SKINCONTROLS]\ncount=10\n0=edit:edit\n1=spinedit:spinedit\n2=vupdown:updown\n3=hscrollbar:scrollbar\n"
     "4=combobox:combobox\n5=tab:tab\n6=listview:listview\n7=vscrollbar:scrollbar\n8=bevel:bevel\n"
+    "9=header:button\n"
     "[edit]\n" + NinePart(0) + "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
     "\ndownbuttonrect=" + BlockRect(3) + "\nfontcolor=255\n"
     "[spinedit]\n" + NinePart(0) + "updownname=vupdown\n"
     "[vupdown]\npictureindex=0\nupbuttonrect=" + BlockRect(1) + "\ndownbuttonrect=" + BlockRect(2) +
-    "\ndownupbuttonrect=" + BlockRect(4) + "\ndowndownbuttonrect=" + BlockRect(5) + "\n"
+    "\ndownupbuttonrect=" + BlockRect(4) + "\ndowndownbuttonrect=" + BlockRect(3) + "\nactiveupbuttonrect=" +
+    BlockRect(5) + "\nactivedownbuttonrect=" + BlockRect(5) + "\n"
     "[hscrollbar]\n" + ScrollBarKeys +
     "[vscrollbar]\n" + ScrollBarKeys +
     "[combobox]\n" + NinePart(0) + "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
-    "\ndownbuttonrect=" + BlockRect(3) + "\n"
-    "[tab]\n" + NinePart(6) + "tabrect=" + BlockRect(0) + "\nactivetabrect=" + BlockRect(1) + "\n"
+    "\ndownbuttonrect=" + BlockRect(3) + "\nactivebuttonrect=" + BlockRect(5) + "\n"
+    "[tab]\n" + NinePart(6) + "tabrect=" + BlockRect(0) + "\nactivetabrect=" + BlockRect(1) + "\nmouseintabrect=" +
+    BlockRect(5) + "\n"
     "[listview]\nbgcolor=" + std::to_string(BlockColors[7]) + "\nactivecolor=" + std::to_string(BlockColors[4]) +
     "\nvscrollbarname=vscrollbar\n"
-    "[bevel]\nlightcolor=" + std::to_string(BlockColors[2]) + "\ndarkcolor=" + std::to_string(BlockColors[1]) + "\n";
+    "[bevel]\nlightcolor=" + std::to_string(BlockColors[2]) + "\ndarkcolor=" + std::to_string(BlockColors[1]) + "\n"
+    "[header]\n" + NinePart(2) + "downskinrect=" + BlockRect(3) + "\n";
 
 bool Near(TColor A, TColor B)
 {
@@ -190,7 +197,8 @@ TEST(SkinControls, ScrollBarHitsFollowTheSkinnedButtonsAndKeysStillWork)
     EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Bar, 5, 8), Block(4)));
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     FormFixture::Pump();
-    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Bar, 5, 8), Block(1)));
+    // Released with the mouse still over it: the active picture.
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Bar, 5, 8), Block(5)));
 
     Bar->SetFocus();
     FormFixture::Key(VK_RIGHT);
@@ -216,7 +224,7 @@ TEST(SkinControls, UpDownAndSpinEditStepAndShowTheHeldButton)
     EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(4)));
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     FormFixture::Pump();
-    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(1)));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 8, 3), Block(5))); // the mouse is still over it
 
     // With UseSkinSize the spin edit is as high as its record's picture; without it, as placed.
     EXPECT_EQ(Spin->Height(), 16);
@@ -339,4 +347,164 @@ TEST(SkinControls, ListViewScrollsThroughItsSkinnedScrollBar)
     EXPECT_EQ(List->VScrollBar(), nullptr);
     FormFixture::Pump();
     EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 146, 96), Block(2)));
+}
+
+namespace
+{
+void MoveMouse(TControl* Control, int X, int Y)
+{
+    const TPoint P = Control->ClientToScreen(TPoint(X, Y));
+    WinInput::InjectMouseMove(P.x, P.y);
+    FormFixture::Pump();
+}
+
+TspSkinPageControl* MakePages(TForm* Form, TspSkinData* Skin)
+{
+    auto* P = Make<TspSkinPageControl>(Form, Skin, 10, 10, 200, 120);
+    for (const char* Caption : {"One", "Two"})
+    {
+        auto* Sheet = new TTabSheet(Form);
+        Sheet->SetPageControl(P);
+        Sheet->SetCaption(Caption);
+    }
+    return P;
+}
+
+// A control, a point on one of its parts, and a point on none of its parts: the part shows the
+// record's active picture (block 5) only while the mouse is over it.
+struct THoverCase
+{
+    const char* Name;
+    std::function<TControl*(TForm*, TspSkinData*)> Make;
+    TPoint Part, Elsewhere;
+    int NormalBlock;
+};
+} // namespace
+
+TEST(SkinControls, PartUnderTheMouseShowsItsActivePicture)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    const THoverCase Cases[] = {
+        {"scroll bar first arrow", [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); },
+         TPoint(5, 8), TPoint(150, 8), 1},
+        {"scroll bar last arrow", [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); },
+         TPoint(195, 8), TPoint(150, 8), 2},
+        {"scroll bar thumb", [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); },
+         TPoint(20, 8), TPoint(150, 8), 3},
+        {"combo button", [](TForm* F, TspSkinData* S) { return Make<TspSkinComboBox>(F, S, 10, 10, 120, 16); },
+         TPoint(117, 8), TPoint(30, 8), 2},
+        {"up-down lower", [](TForm* F, TspSkinData* S) { return Make<TspSkinUpDown>(F, S, 10, 10, 16, 30); },
+         TPoint(8, 27), TPoint(8, 3), 2},
+        {"spin edit upper", [](TForm* F, TspSkinData* S) { return Make<TspSkinSpinEdit>(F, S, 10, 10, 80, 16); },
+         TPoint(77, 3), TPoint(20, 8), 1},
+        {"inactive tab", [](TForm* F, TspSkinData* S) { return MakePages(F, S); }, TPoint(), TPoint(150, 60), 0},
+    };
+    for (const THoverCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        FormFixture F;
+        TControl* Control = C.Make(F.Form(), Skin.get());
+        F.Show();
+        TPoint Part = C.Part;
+        if (auto* Pages = dynamic_cast<TspSkinPageControl*>(Control))
+        {
+            const TRect Tab = Pages->TabRect(1);
+            Part = TPoint((Tab.left + Tab.right) / 2, Tab.top + 3);
+        }
+        MoveMouse(Control, C.Elsewhere.x, C.Elsewhere.y);
+        EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Control, Part.x, Part.y), Block(C.NormalBlock)));
+        MoveMouse(Control, Part.x, Part.y);
+        EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Control, Part.x, Part.y), Block(5)));
+        // Leaving the control altogether brings the normal picture back.
+        MoveMouse(Control, Control->Width() + 100, Control->Height() + 100);
+        EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Control, Part.x, Part.y), Block(C.NormalBlock)));
+    }
+}
+
+TEST(SkinControls, UseSkinSizeTakesTheRecordsFixedSizeOnly)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    // The records' pictures are 16 pixels thick.
+    auto* HBar = Make<TspSkinScrollBar>(F.Form(), Skin.get(), 10, 10, 200, 30);
+    EXPECT_EQ(HBar->Height(), 16);
+    EXPECT_EQ(HBar->Width(), 200);
+    auto* VBar = Make<TspSkinScrollBar>(F.Form(), nullptr, 10, 10, 200, 30);
+    VBar->SetKind(sbVertical); // 30 x 200
+    VBar->SetSkinDataName("vscrollbar");
+    VBar->SetSkinData(Skin.get());
+    EXPECT_EQ(VBar->Width(), 16);
+    EXPECT_EQ(VBar->Height(), 200);
+    auto* Combo = Make<TspSkinComboBox>(F.Form(), Skin.get(), 10, 10, 120, 30);
+    EXPECT_EQ(Combo->Height(), 16);
+    auto* UpDown = Make<TspSkinUpDown>(F.Form(), Skin.get(), 10, 10, 30, 40);
+    EXPECT_EQ(UpDown->Width(), 16);
+    EXPECT_EQ(UpDown->Height(), 40);
+    // The tabs are as high as the record's tab picture; the control keeps its size.
+    auto* Pages = MakePages(F.Form(), nullptr);
+    const int PlainTab = Pages->TabRect(0).Height();
+    Pages->SetSkinData(Skin.get());
+    EXPECT_EQ(Pages->TabRect(0).bottom, 16);
+    EXPECT_EQ(Pages->Height(), 120);
+    // A record that gives no size (the bevel's has no picture) leaves the control as placed.
+    auto* Bevel = Make<TspSkinBevel>(F.Form(), Skin.get(), 10, 10, 50, 3);
+    Bevel->SetShape(bsTopLine);
+    Bevel->SetBounds(10, 10, 50, 3);
+    EXPECT_EQ(Bevel->Height(), 3);
+
+    // Off: the sizes given are kept, and the tabs go back to their plain height.
+    for (auto* Control : std::initializer_list<TControl*>{HBar, Combo, UpDown})
+    {
+        if (auto* Bar = dynamic_cast<TspSkinScrollBar*>(Control))
+            Bar->SetUseSkinSize(false);
+        else if (auto* Box = dynamic_cast<TspSkinComboBox*>(Control))
+            Box->SetUseSkinSize(false);
+        else
+            static_cast<TspSkinUpDown*>(Control)->SetUseSkinSize(false);
+        Control->SetBounds(10, 10, 40, 40);
+        EXPECT_EQ(Control->Width(), 40);
+        EXPECT_EQ(Control->Height(), 40);
+    }
+    Pages->SetUseSkinSize(false);
+    EXPECT_EQ(Pages->TabRect(0).Height(), PlainTab);
+}
+
+TEST(SkinControls, ListViewHeaderDrawnFromItsButtonRecord)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* List = Make<TspSkinListView>(F.Form(), Skin.get(), 10, 10, 200, 100);
+    List->SetHeaderSkinDataName("header");
+    List->SetViewStyle(vsReport);
+    List->SetColumnClick(true);
+    List->Columns()->Add()->SetWidth(80);
+    List->Items()->Add()->SetCaption("Item");
+    F.Show();
+    // Each column and the rest of the row are buttons of the record (block 2, corners kept).
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 1, 1), Block(2)));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 78, 1), Block(2)));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 150, 2), Block(2)));
+    // A column held down shows the pressed picture.
+    const TPoint P = List->ClientToScreen(TPoint(40, 3));
+    WinInput::InjectMouseMove(P.x, P.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 1, 1), Block(3)));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 150, 2), Block(2)));
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 1, 1), Block(2)));
+
+    // A name that finds no button record (here a record of another kind): the plain header, which
+    // the view's own repaint leaves alone.
+    List->SetHeaderSkinDataName("listview");
+    FormFixture::Pump();
+    EXPECT_FALSE(Near(FormFixture::Pixel(F.Form(), List, 1, 1), Block(7)));
+    EXPECT_FALSE(Near(FormFixture::Pixel(F.Form(), List, 1, 1), Block(2)));
+    List->SetHeaderSkinDataName("header");
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), List, 1, 1), Block(2)));
+    List->SetSkinData(nullptr);
+    FormFixture::Pump();
+    EXPECT_FALSE(Near(FormFixture::Pixel(F.Form(), List, 1, 1), Block(2)));
 }

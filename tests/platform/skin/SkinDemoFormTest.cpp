@@ -4,9 +4,11 @@
 #include "SkinTestSupport.h"
 #include "TSkinDemoForm.h"
 
+#include "skin/TspDataSkinBevel.h"
 #include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDataSkinFormFrame.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinBevel.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
 
@@ -91,5 +93,29 @@ TEST(SkinDemoForm, RendersFrameCaptionAndButtonsFromTheFormSkin)
                      0xFF000000u | ((Face & 0xFF) << 16) | (Face & 0xFF00) | ((Face >> 16) & 0xFF), 2));
     Form.reset();
     Pump();
+}
+
+TEST(SkinDemoForm, FormSkinHasTheBevelRecordASkinnedBevelDrawsFrom)
+{
+    SkinFixture F;
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromCompressedFile(QEL_FORM_SKIN_FILE);
+    auto* Bevel = new TspSkinBevel(F.Form.get());
+    Bevel->SetParent(F.Form.get());
+    Bevel->SetBounds(10, 10, 60, 40);
+    Bevel->SetSkinData(&Skin);
+    ASSERT_TRUE(Bevel->Skinned());
+    const TspDataSkinBevel* Record = Bevel->SkinRecord();
+    EXPECT_NE(Record->DarkColor, Record->LightColor);
+    F.Show();
+    auto Argb = [](int Color) {
+        const auto C = static_cast<std::uint32_t>(Color);
+        return 0xFF000000u | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+    };
+    // A lowered box: the dark line at the top left, the light one at the bottom right.
+    EXPECT_TRUE(Near(F.At(Bevel, 0, 20), Argb(Record->DarkColor), 2));
+    EXPECT_TRUE(Near(F.At(Bevel, 59, 20), Argb(Record->LightColor), 2));
+    // The record gives no size: the bevel keeps the one it was given.
+    EXPECT_EQ(Bevel->Height(), 40);
 }
 #endif

@@ -99,6 +99,22 @@ TEST(PngImageList, LargerPictureIsCutToTheCellNotSplit)
     EXPECT_EQ(List.Count(), 1);
 }
 
+TEST(PngImageList, NewCellSizeThroughTheBaseClassRebuildsThePictures)
+{
+    TspPNGImageList List(nullptr, 2, 2);
+    auto Red = HalfPng(clRed);
+    List.AddPng(Red.get());
+    // Users holding the plain image list (a menu, a list view) resize it through the base.
+    TCustomImageList* Base = &List;
+    Base->SetWidth(4);
+    Base->SetHeight(4);
+    ASSERT_EQ(List.Count(), 1);
+    auto Dest = graphics_test::WhiteBitmap(4, 4, clLime);
+    List.Draw(Dest->Canvas(), 0, 0, 0);
+    EXPECT_TRUE(Near(Dest->Canvas()->Pixels(1, 3), clRed, 2));
+    EXPECT_TRUE(Near(Dest->Canvas()->Pixels(3, 3), clLime, 2));
+}
+
 namespace
 {
 const String HintSkin = "[HINT]\npictureindex=0\nskinrect=" + ctl_tests::BlockRect(0) +
