@@ -1,6 +1,6 @@
 #include "core/DataModule.h"
-#include "core/AppConstants.h"
 
+#include "core/AppConstants.h"
 #include "core/QELUTILSShell.h"
 
 #include "core/CEventsManager.h"

@@ -1,6 +1,6 @@
 #include "core/LanguageData.h"
-#include "core/AppConstants.h"
 
+#include "core/AppConstants.h"
 #include "core/QELRegistry.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"

@@ -1,6 +1,6 @@
 #include "core/_tagPaths.h"
-#include "core/AppConstants.h"
 
+#include "core/AppConstants.h"
 #include "core/QELRegistry.h"
 #include "core/QELUTILSDisks.h"
 #include "core/QELUTILSFiles.h"

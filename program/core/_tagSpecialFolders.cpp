@@ -1,6 +1,6 @@
 #include "core/_tagSpecialFolders.h"
-#include "core/AppConstants.h"
 
+#include "core/AppConstants.h"
 #include "vcl/SysUtilsFiles.h"
 #include "win/SpecialFolders.h"
 

@@ -1,6 +1,6 @@
 #include "PlainMessageBox.h"
-#include "core/AppConstants.h"
 
+#include "core/AppConstants.h"
 #include "display/Display.h"
 #include "vcl/TApplication.h"
 #include "vcl/TDialogMessageForm.h"

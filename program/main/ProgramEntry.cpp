@@ -1,6 +1,6 @@
 #include "ProgramEntry.h"
-#include "core/AppConstants.h"
 
+#include "core/AppConstants.h"
 #include "PlainMessageBox.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"

@@ -7,6 +7,7 @@
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/TImage.h"
 #include "vcl/TTrackBar.h"
+#include "windows/SkinnedChild.h"
 #include "windows/TfrmScreen.h"
 
 TfrmControl* frmControl = nullptr;
@@ -16,25 +17,14 @@ namespace
 TspSkinStdLabel* PanelLabel(TfrmControl* Owner, TspSkinData* Skin, const char* Name, const char* SkinName,
                             const char* Caption, int Left, int Top, int Width)
 {
-    auto* Label = new TspSkinStdLabel(Owner);
-    Label->SetName(Name);
-    Label->SetParent(Owner);
-    Label->SetSkinDataName(SkinName);
-    Label->SetSkinData(Skin);
+    auto* Label = NewSkinnedChild<TspSkinStdLabel>(Owner, Skin, Name, SkinName, Left, Top, Width, 14);
     Label->SetCaption(Caption);
-    Label->SetBounds(Left, Top, Width, 14);
     return Label;
 }
 
 TspSkinButton* PanelButton(TfrmControl* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
 {
-    auto* Button = new TspSkinButton(Owner);
-    Button->SetName(Name);
-    Button->SetParent(Owner);
-    Button->SetSkinDataName(SkinName);
-    Button->SetSkinData(Skin);
-    Button->SetBounds(Left, 44, 30, 26);
-    return Button;
+    return NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, SkinName, Left, 44, 30, 26);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "windows/TfrmScreen.h"
-#include "core/AppConstants.h"
 
+#include "core/AppConstants.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "core/TfrmSplash.h"
@@ -13,6 +13,7 @@
 #include "win/Activation.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowMessages.h"
+#include "windows/SkinnedChild.h"
 
 TfrmScreen* frmScreen = nullptr;
 bool AppClosing = false;
@@ -21,12 +22,7 @@ namespace
 {
 TspSkinButton* TitleButton(TfrmScreen* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
 {
-    auto* Button = new TspSkinButton(Owner);
-    Button->SetName(Name);
-    Button->SetParent(Owner);
-    Button->SetSkinDataName(SkinName);
-    Button->SetSkinData(Skin);
-    Button->SetBounds(Left, 2, 18, 18);
+    auto* Button = NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, SkinName, Left, 2, 18, 18);
     Button->SetAnchors(TAnchors{akTop, akRight});
     return Button;
 }
