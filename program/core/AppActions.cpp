@@ -625,18 +625,19 @@ void TAppActions::actPlayExecute(TObject*)
 
 void TAppActions::actPlayPrevExecute(TObject*)
 {
-    if (!actPlayPrev->Enabled() || !HasState(stPlaying))
-        return;
-    FTargets->PlayAdjacentFile(FilePrevious);
-    ExcludeState(stPaused, true);
-    IncludeState(stPlaying);
+    PlayAdjacent(actPlayPrev, FilePrevious);
 }
 
 void TAppActions::actPlayNextExecute(TObject*)
 {
-    if (!actPlayNext->Enabled() || !HasState(stPlaying))
+    PlayAdjacent(actPlayNext, FileNext);
+}
+
+void TAppActions::PlayAdjacent(TAction* Action, int Code)
+{
+    if (!Action->Enabled() || !HasState(stPlaying))
         return;
-    FTargets->PlayAdjacentFile(FileNext);
+    FTargets->PlayAdjacentFile(Code);
     ExcludeState(stPaused, true);
     IncludeState(stPlaying);
 }

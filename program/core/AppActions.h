@@ -129,6 +129,8 @@ public:
     void actPlayExecute(TObject* Sender);
     void actPlayPrevExecute(TObject* Sender);
     void actPlayNextExecute(TObject* Sender);
+    // Plays the previous or next recorded file (code -251 or -250) while a file plays.
+    void PlayAdjacent(TAction* Action, int Code);
     void actStopExecute(TObject* Sender);
     void actTimeshiftExecute(TObject* Sender);
     void actShowFilesExecute(TObject* Sender);
