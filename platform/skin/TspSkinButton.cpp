@@ -151,16 +151,9 @@ void TspSkinButton::CMMouseLeave(TMessage& Message)
 
 void TspSkinButton::CMEnabledChanged(TMessage& Message)
 {
-    TspSkinCustomControl::CMEnabledChanged(Message);
     if (!Enabled())
         FPressed = FMouseIn = false;
-    Invalidate();
-}
-
-void TspSkinButton::CMTextChanged(TMessage& Message)
-{
-    TspSkinCustomControl::CMTextChanged(Message);
-    Invalidate();
+    TspSkinCustomControl::CMEnabledChanged(Message);
 }
 
 void TspSkinButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, bool Shifted)

@@ -96,18 +96,6 @@ void TspSkinCheckRadioBox::CMMouseLeave(TMessage& Message)
     Invalidate();
 }
 
-void TspSkinCheckRadioBox::CMTextChanged(TMessage& Message)
-{
-    TspSkinCustomControl::CMTextChanged(Message);
-    Invalidate();
-}
-
-void TspSkinCheckRadioBox::CMEnabledChanged(TMessage& Message)
-{
-    TspSkinCustomControl::CMEnabledChanged(Message);
-    Invalidate();
-}
-
 void TspSkinCheckRadioBox::DrawCaption(TCanvas* Canvas, int Left)
 {
     Canvas->Brush()->SetStyle(bsClear);

@@ -30,8 +30,6 @@ protected:
     void KeyPress(char& Key) override;
     void CMMouseEnter(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
-    void CMTextChanged(TMessage& Message) override;
-    void CMEnabledChanged(TMessage& Message) override;
 
 private:
     void DrawCaption(TCanvas* Canvas, int Left);

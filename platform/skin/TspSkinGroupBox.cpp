@@ -22,12 +22,6 @@ bool TspSkinGroupBox::IsRecordOfKind(const TspDataSkinControl* Record) const
     return dynamic_cast<const TspDataSkinPanelControl*>(Record) != nullptr;
 }
 
-void TspSkinGroupBox::CMTextChanged(TMessage& Message)
-{
-    TspSkinCustomControl::CMTextChanged(Message);
-    Invalidate();
-}
-
 int TspSkinGroupBox::CaptionHeight() const
 {
     TBitmap Probe(1, 1);

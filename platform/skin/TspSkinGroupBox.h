@@ -16,7 +16,6 @@ protected:
     bool IsRecordOfKind(const TspDataSkinControl* Record) const override;
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override;
-    void CMTextChanged(TMessage& Message) override;
 
 private:
     // The caption's height in the font it is drawn with.

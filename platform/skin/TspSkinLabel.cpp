@@ -24,12 +24,6 @@ void TspSkinLabel::SetAlignment(TAlignment Value)
     Invalidate();
 }
 
-void TspSkinLabel::CMTextChanged(TMessage& Message)
-{
-    TspSkinCustomControl::CMTextChanged(Message);
-    Invalidate();
-}
-
 void TspSkinLabel::DrawCaption(TCanvas* Canvas, const TRect& R)
 {
     Canvas->Brush()->SetStyle(bsClear);

@@ -18,7 +18,6 @@ protected:
     bool IsRecordOfKind(const TspDataSkinControl* Record) const override;
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override;
-    void CMTextChanged(TMessage& Message) override;
 
 private:
     void DrawCaption(TCanvas* Canvas, const TRect& R);

@@ -31,12 +31,6 @@ void TspSkinPanel::SetShowCaption(bool Value)
     Invalidate();
 }
 
-void TspSkinPanel::CMTextChanged(TMessage& Message)
-{
-    TspSkinCustomControl::CMTextChanged(Message);
-    Invalidate();
-}
-
 namespace
 {
 TTextFormat AlignedFormat(TAlignment A)

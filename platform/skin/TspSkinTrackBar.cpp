@@ -206,12 +206,6 @@ void TspSkinTrackBar::CMMouseLeave(TMessage& Message)
     Invalidate();
 }
 
-void TspSkinTrackBar::CMEnabledChanged(TMessage& Message)
-{
-    TspSkinCustomControl::CMEnabledChanged(Message);
-    Invalidate();
-}
-
 void TspSkinTrackBar::CreateControlDefaultImage(TBitmap* B)
 {
     FillBackground(B);

@@ -40,7 +40,6 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void CMMouseEnter(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
-    void CMEnabledChanged(TMessage& Message) override;
 
 private:
     bool IsVertical() const;
