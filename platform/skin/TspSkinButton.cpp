@@ -17,6 +17,7 @@ using namespace skin_draw;
 TspSkinButton::TspSkinButton(TComponent* AOwner)
     : TspSkinCustomControl(AOwner), FImageChangeLink(std::make_unique<TChangeLink>())
 {
+    SetRepaintOnMouseOver(true);
     FSkinDataName = "button";
     FImageChangeLink->OnChange = Bind(this, &TspSkinButton::ImageListChange);
     SetBounds(0, 0, 75, 25);
@@ -135,24 +136,13 @@ void TspSkinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TspSkinButton::CMMouseEnter(TMessage& Message)
-{
-    TspSkinCustomControl::CMMouseEnter(Message);
-    FMouseIn = true;
-    Invalidate();
-}
-
-void TspSkinButton::CMMouseLeave(TMessage& Message)
-{
-    TspSkinCustomControl::CMMouseLeave(Message);
-    FMouseIn = false;
-    Invalidate();
-}
-
 void TspSkinButton::CMEnabledChanged(TMessage& Message)
 {
     if (!Enabled())
-        FPressed = FMouseIn = false;
+    {
+        FPressed = false;
+        ForgetMouseIn();
+    }
     TspSkinCustomControl::CMEnabledChanged(Message);
 }
 
@@ -183,7 +173,7 @@ void TspSkinButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, bool Sh
 void TspSkinButton::CreateControlDefaultImage(TBitmap* B)
 {
     TCanvas* C = B->Canvas();
-    const bool Sunken = (FPressed && FMouseIn) || FGroup.Down;
+    const bool Sunken = (FPressed && MouseIn()) || FGroup.Down;
     C->Brush()->SetColor(clBtnFace);
     C->FillRect(TRect(0, 0, B->Width(), B->Height()));
     // A raised (or, pressed, sunken) frame of the button colours.
@@ -214,13 +204,13 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* B)
             Rect = Record->DisabledSkinRect;
         FontColor = Record->DisabledFontColor;
     }
-    else if ((FPressed && FMouseIn) || FGroup.Down)
+    else if ((FPressed && MouseIn()) || FGroup.Down)
     {
         if (!IsEmptyRect(Record->DownSkinRect))
             Rect = Record->DownSkinRect;
         FontColor = Record->DownFontColor;
     }
-    else if (FMouseIn)
+    else if (MouseIn())
     {
         if (!IsEmptyRect(Record->ActiveSkinRect))
             Rect = Record->ActiveSkinRect;

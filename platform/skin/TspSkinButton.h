@@ -39,8 +39,7 @@ public:
     // Group index, down state and AllowAllUp, shared with the group functions.
     vcl::TButtonGroupState& GroupState() { return FGroup; }
 
-    // The mouse is over the button / the left button is held on it.
-    bool MouseIn() const { return FMouseIn; }
+    // The left button is held on the button.
     bool Pressed() const { return FPressed; }
 
     void Click() override;
@@ -51,8 +50,6 @@ protected:
     void CreateControlSkinImage(TBitmap* B) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void CMMouseEnter(TMessage& Message) override;
-    void CMMouseLeave(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -66,6 +63,5 @@ private:
     int FSpacing = 4;
     int FMargin = -1;
     vcl::TButtonGroupState FGroup;
-    bool FMouseIn = false;
     bool FPressed = false;
 };

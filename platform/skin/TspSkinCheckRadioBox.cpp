@@ -18,6 +18,7 @@ constexpr int CaptionGap = 5;
 
 TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* AOwner) : TspSkinCustomControl(AOwner)
 {
+    SetRepaintOnMouseOver(true);
     FSkinDataName = "checkbox";
     SetUseSkinSize(false);
     SetTabStop(true);
@@ -82,20 +83,6 @@ void TspSkinCheckRadioBox::KeyPress(char& Key)
     }
 }
 
-void TspSkinCheckRadioBox::CMMouseEnter(TMessage& Message)
-{
-    TspSkinCustomControl::CMMouseEnter(Message);
-    FMouseIn = true;
-    Invalidate();
-}
-
-void TspSkinCheckRadioBox::CMMouseLeave(TMessage& Message)
-{
-    TspSkinCustomControl::CMMouseLeave(Message);
-    FMouseIn = false;
-    Invalidate();
-}
-
 void TspSkinCheckRadioBox::DrawCaption(TCanvas* Canvas, int Left)
 {
     Canvas->Brush()->SetStyle(bsClear);
@@ -144,7 +131,7 @@ void TspSkinCheckRadioBox::CreateControlSkinImage(TBitmap* B)
             Pic = R;
         FontColor = Record->UnEnabledFontColor;
     }
-    else if (FMouseIn)
+    else if (MouseIn())
     {
         const RECT& R = FChecked ? Record->ActiveCheckImageRect : Record->ActiveUnCheckImageRect;
         if (!IsEmptyRect(R))

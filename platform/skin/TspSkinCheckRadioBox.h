@@ -28,8 +28,6 @@ protected:
     void CreateControlSkinImage(TBitmap* B) override;
     void Click() override;
     void KeyPress(char& Key) override;
-    void CMMouseEnter(TMessage& Message) override;
-    void CMMouseLeave(TMessage& Message) override;
 
 private:
     void DrawCaption(TCanvas* Canvas, int Left);
@@ -38,5 +36,4 @@ private:
     bool FChecked = false;
     bool FRadio = false;
     int FGroupIndex = 0;
-    bool FMouseIn = false;
 };

@@ -208,3 +208,19 @@ void TspSkinCustomControl::Paint()
     }
     Canvas()->Draw(0, 0, &B);
 }
+
+void TspSkinCustomControl::CMMouseEnter(TMessage& Message)
+{
+    TspSkinControl::CMMouseEnter(Message);
+    FMouseIn = true;
+    if (FRepaintOnMouseOver)
+        Invalidate();
+}
+
+void TspSkinCustomControl::CMMouseLeave(TMessage& Message)
+{
+    TspSkinControl::CMMouseLeave(Message);
+    FMouseIn = false;
+    if (FRepaintOnMouseOver)
+        Invalidate();
+}

@@ -42,6 +42,9 @@ public:
     // The size the skin gives the control; leaves W and H as they are when it gives none.
     virtual void CalcSize(int& W, int& H);
 
+    // The mouse is over the control.
+    bool MouseIn() const { return FMouseIn; }
+
 protected:
     bool IsRecordOfKind(const TspDataSkinControl* Record) const override;
     void Paint() override;
@@ -66,6 +69,12 @@ protected:
     void ApplyCaptionFont(TCanvas* Canvas, const String& Name, int Height, TspFontStyles Style, int Color);
     // Makes the control's size fit the skin.
     void UpdateSkinSize();
+    // Controls with a mouse-over look repaint when the mouse comes and goes.
+    void SetRepaintOnMouseOver(bool Value) { FRepaintOnMouseOver = Value; }
+    void CMMouseEnter(TMessage& Message) override;
+    void CMMouseLeave(TMessage& Message) override;
+    // Forgets that the mouse is over the control (a disabled control shows no mouse-over look).
+    void ForgetMouseIn() { FMouseIn = false; }
 
 private:
     std::unique_ptr<TFont> FDefaultFont;
@@ -74,4 +83,6 @@ private:
     bool FAlphaBlend = false;
     int FAlphaBlendValue = 255;
     bool FSizing = false;
+    bool FMouseIn = false;
+    bool FRepaintOnMouseOver = false;
 };

@@ -19,6 +19,7 @@ constexpr int DefaultThumbBreadth = 20;
 
 TspSkinTrackBar::TspSkinTrackBar(TComponent* AOwner) : TspSkinCustomControl(AOwner)
 {
+    SetRepaintOnMouseOver(true);
     FSkinDataName = "trackbar";
     SetTabStop(true);
     SetBounds(0, 0, 150, 24);
@@ -192,20 +193,6 @@ void TspSkinTrackBar::KeyDown(WORD& Key, TShiftState Shift)
     Key = 0;
 }
 
-void TspSkinTrackBar::CMMouseEnter(TMessage& Message)
-{
-    TspSkinCustomControl::CMMouseEnter(Message);
-    FMouseIn = true;
-    Invalidate();
-}
-
-void TspSkinTrackBar::CMMouseLeave(TMessage& Message)
-{
-    TspSkinCustomControl::CMMouseLeave(Message);
-    FMouseIn = false;
-    Invalidate();
-}
-
 void TspSkinTrackBar::CreateControlDefaultImage(TBitmap* B)
 {
     FillBackground(B);
@@ -233,7 +220,7 @@ void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B)
         if (!IsEmptyRect(Record->DisableButtonRect))
             Thumb = Record->DisableButtonRect;
     }
-    else if (FMouseIn || FDragging)
+    else if (MouseIn() || FDragging)
     {
         if (!IsEmptyRect(Record->ActiveSkinRect))
             Track = Record->ActiveSkinRect;

@@ -38,8 +38,6 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
-    void CMMouseEnter(TMessage& Message) override;
-    void CMMouseLeave(TMessage& Message) override;
 
 private:
     bool IsVertical() const;
@@ -53,5 +51,4 @@ private:
     int FPosition = 0;
     bool FVertical = false;
     bool FDragging = false;
-    bool FMouseIn = false;
 };
