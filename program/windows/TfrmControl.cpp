@@ -1,6 +1,5 @@
 #include "windows/TfrmControl.h"
 
-#include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
@@ -70,8 +69,7 @@ TfrmControl::~TfrmControl()
 
 void TfrmControl::DoShow()
 {
-    if (frmScreen && frmScreen->StickyManager())
-        frmScreen->StickyManager()->RegisterStickyWindow(this, StickyHandlers(), false);
+    JoinScreenWindowDocking(this);
     TStickyForm::DoShow();
 }
 

@@ -1,6 +1,5 @@
 #include "windows/TfrmFavorites.h"
 
-#include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "windows/TfrmScreen.h"
@@ -25,8 +24,7 @@ TfrmFavorites::~TfrmFavorites()
 
 void TfrmFavorites::DoShow()
 {
-    if (frmScreen && frmScreen->StickyManager())
-        frmScreen->StickyManager()->RegisterStickyWindow(this, StickyHandlers(), false);
+    JoinScreenWindowDocking(this);
     TStickyForm::DoShow();
 }
 

@@ -16,6 +16,12 @@
 #include "windows/SkinnedChild.h"
 
 TfrmScreen* frmScreen = nullptr;
+
+void JoinScreenWindowDocking(TStickyForm* Form)
+{
+    if (frmScreen && frmScreen->StickyManager())
+        frmScreen->StickyManager()->RegisterStickyWindow(Form, Form->StickyHandlers(), false);
+}
 bool AppClosing = false;
 
 namespace

@@ -77,6 +77,10 @@ private:
     std::unique_ptr<CStickyDialogManager> FStickyManager;
 };
 
+// Registers a window other than the screen window with the screen window's docking manager (once
+// the screen window exists), as each of them does when it is shown.
+void JoinScreenWindowDocking(TStickyForm* Form);
+
 extern TfrmScreen* frmScreen;
 // Set by the first system close command of the screen window: the program is closing.
 extern bool AppClosing;

@@ -1,6 +1,5 @@
 #include "windows/TfrmSnapshots.h"
 
-#include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "windows/TfrmScreen.h"
@@ -25,8 +24,7 @@ TfrmSnapshots::~TfrmSnapshots()
 
 void TfrmSnapshots::DoShow()
 {
-    if (frmScreen && frmScreen->StickyManager())
-        frmScreen->StickyManager()->RegisterStickyWindow(this, StickyHandlers(), false);
+    JoinScreenWindowDocking(this);
     TStickyForm::DoShow();
 }
 
