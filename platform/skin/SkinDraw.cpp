@@ -48,22 +48,6 @@ void DrawPicturePart(TCanvas* Canvas, int X, int Y, const TspSkinPicture& Pictur
     DrawPicture(Canvas, TRect(X, Y, X + RectWidth(SrcRect), Y + RectHeight(SrcRect)), PicturePart(Picture, SrcRect));
 }
 
-void DrawPicturePartStretched(TCanvas* Canvas, const TRect& Dest, const TspSkinPicture& Picture, const RECT& SrcRect)
-{
-    if (IsEmptyRect(SrcRect) || Dest.Width() <= 0 || Dest.Height() <= 0)
-        return;
-    const int W = RectWidth(SrcRect), H = RectHeight(SrcRect);
-    // Corners of a third of the smaller side, at most 6 pixels, stay as drawn.
-    const int C = std::min(6, std::min(W, H) / 3);
-    TspSkinPicture Fitted;
-    CreateSkinImage(POINT{C, C}, POINT{W - C, C}, POINT{C, H - C}, POINT{W - C, H - C}, RECT{C, C, W - C, H - C},
-                    POINT{C, C}, POINT{Dest.Width() - C, C}, POINT{C, Dest.Height() - C},
-                    POINT{Dest.Width() - C, Dest.Height() - C}, RECT{C, C, Dest.Width() - C, Dest.Height() - C},
-                    Fitted, Picture, SrcRect, Dest.Width(), Dest.Height(), true, true, true, true, true, true,
-                    spstFull);
-    DrawPicture(Canvas, Dest, Fitted);
-}
-
 void AssignSkinFont(TFont* Font, const String& Name, int Height, TspFontStyles Style, int Color)
 {
     Font->SetName(Name);

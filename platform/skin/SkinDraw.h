@@ -17,10 +17,6 @@ namespace skin_draw
 void DrawPicture(TCanvas* Canvas, const TRect& Dest, const TspSkinPicture& Picture);
 // Blends SrcRect of the picture at (X, Y), at its own size; nothing for an empty rectangle.
 void DrawPicturePart(TCanvas* Canvas, int X, int Y, const TspSkinPicture& Picture, const RECT& SrcRect);
-// Blends SrcRect of the picture into Dest, fitted by the nine-part rule with corners of the
-// given size kept (edges and middle stretched).
-void DrawPicturePartStretched(TCanvas* Canvas, const TRect& Dest, const TspSkinPicture& Picture,
-                              const RECT& SrcRect);
 // A copy of SrcRect of the picture (parts outside it read transparent).
 TspSkinPicture PicturePart(const TspSkinPicture& Picture, const RECT& SrcRect);
 bool IsEmptyRect(const RECT& R);
