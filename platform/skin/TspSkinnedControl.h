@@ -8,6 +8,7 @@
 // the size its record gives (CalcSize; most records give none). Without a record it looks and works
 // as TBase does.
 
+#include "skin/SkinRecordLookup.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinDataLink.h"
 #include "vcl/TComponent.h"
@@ -59,10 +60,7 @@ public:
     // The record the control draws from, or null.
     TRecord* SkinRecord() const
     {
-        TspSkinData* Skin = SkinData();
-        if (!Skin || Skin->Empty() || FIndex < 0 || FIndex >= Skin->CtrlCount())
-            return nullptr;
-        return dynamic_cast<TRecord*>(Skin->CtrlList(FIndex));
+        return skin_ctl::RecordAt<TRecord>(SkinData(), FIndex);
     }
     bool Skinned() const { return SkinRecord() != nullptr; }
 
@@ -82,13 +80,7 @@ public:
 protected:
     virtual void GetSkinData()
     {
-        FIndex = -1;
-        TspSkinData* Skin = SkinData();
-        if (!Skin || Skin->Empty())
-            return;
-        const int Index = Skin->GetControlIndex(FSkinDataName);
-        if (Index >= 0 && dynamic_cast<TRecord*>(Skin->CtrlList(Index)))
-            FIndex = Index;
+        FIndex = skin_ctl::FindRecordIndex<TRecord>(SkinData(), FSkinDataName);
     }
     // Gives the control the size the skin asks for (a control whose skin sizes its parts, not
     // itself, lays them out again).
