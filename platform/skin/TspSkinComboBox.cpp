@@ -12,11 +12,6 @@ TspSkinComboBox::TspSkinComboBox(TComponent* AOwner) : TspSkinnedControl(AOwner)
     FSkinDataName = "combobox";
 }
 
-void TspSkinComboBox::ApplySkinFont(const TspDataSkinComboBox& Record)
-{
-    skin_draw::AssignSkinFont(Font(), Record.FontName, Record.FontHeight, Record.FontStyle, Record.FontColor);
-}
-
 void TspSkinComboBox::CalcSize(int& W, int& H)
 {
     (void)W;

@@ -19,7 +19,6 @@ public:
 
 protected:
     void Paint() override;
-    void ApplySkinFont(const TspDataSkinComboBox& Record) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void CMMouseLeave(TMessage& Message) override;
 

@@ -60,9 +60,4 @@ protected:
         Area.right = std::min(Area.right, Plain.right);
         return Area;
     }
-    void ApplySkinFont(const TRecord& Record) override
-    {
-        skin_draw::AssignSkinFont(this->Font(), Record.FontName, Record.FontHeight, Record.FontStyle,
-                                  Record.FontColor);
-    }
 };

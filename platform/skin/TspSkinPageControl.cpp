@@ -11,11 +11,6 @@ TspSkinPageControl::TspSkinPageControl(TComponent* AOwner) : TspSkinnedControl(A
     FSkinDataName = "tab";
 }
 
-void TspSkinPageControl::ApplySkinFont(const TspDataSkinTabControl& Record)
-{
-    skin_draw::AssignSkinFont(Font(), Record.FontName, Record.FontHeight, Record.FontStyle, Record.FontColor);
-}
-
 int TspSkinPageControl::TabHeight() const
 {
     const TspDataSkinTabControl* Record = SkinRecord();

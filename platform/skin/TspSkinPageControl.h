@@ -18,7 +18,6 @@ public:
 
 protected:
     void Paint() override;
-    void ApplySkinFont(const TspDataSkinTabControl& Record) override;
     int TabHeight() const override;
     void UpdateSkinSize() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

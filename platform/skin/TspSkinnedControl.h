@@ -8,6 +8,7 @@
 // the size its record gives (CalcSize; most records give none). Without a record it looks and works
 // as TBase does.
 
+#include "skin/SkinDraw.h"
 #include "skin/SkinRecordLookup.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinDataLink.h"
@@ -94,7 +95,12 @@ protected:
             TBase::SetBounds(this->Left(), this->Top(), W, H);
     }
     // Puts the record's font on the control (records without a font leave it alone).
-    virtual void ApplySkinFont(const TRecord&) {}
+    virtual void ApplySkinFont(const TRecord& Record)
+    {
+        if constexpr (requires { Record.FontName; })
+            skin_draw::AssignSkinFont(this->Font(), Record.FontName, Record.FontHeight, Record.FontStyle,
+                                      Record.FontColor);
+    }
     void Notification(TComponent* AComponent, TOperation Operation) override
     {
         TBase::Notification(AComponent, Operation);
