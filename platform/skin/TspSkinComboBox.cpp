@@ -15,8 +15,7 @@ TspSkinComboBox::TspSkinComboBox(TComponent* AOwner) : TspSkinnedControl(AOwner)
 void TspSkinComboBox::CalcSize(int& W, int& H)
 {
     (void)W;
-    if (const TspDataSkinComboBox* Record = SkinRecord(); Record && !skin_draw::IsEmptyRect(Record->SkinRect))
-        H = skin_draw::RectHeight(Record->SkinRect);
+    skin_ctl::EditHeightFromRecord(SkinRecord(), H);
 }
 
 void TspSkinComboBox::SetButtonHot(bool Value)

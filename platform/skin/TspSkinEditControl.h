@@ -25,8 +25,7 @@ public:
     void CalcSize(int& W, int& H) override
     {
         (void)W;
-        if (const TRecord* Record = this->SkinRecord(); Record && !skin_draw::IsEmptyRect(Record->SkinRect))
-            H = skin_draw::RectHeight(Record->SkinRect);
+        skin_ctl::EditHeightFromRecord(this->SkinRecord(), H);
     }
 
 protected:
