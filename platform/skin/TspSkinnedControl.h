@@ -13,6 +13,9 @@
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinDataLink.h"
 #include "vcl/TComponent.h"
+#include "vcl/TControl.h"
+
+#include <optional>
 
 template <class TBase, class TRecord>
 class TspSkinnedControl : public TBase
@@ -107,11 +110,44 @@ protected:
         FSkinLink.Notification(AComponent, Operation);
     }
 
+    // Hover: the part of the control under the mouse (a button, a tab...), drawn in its active look.
+    // HotAt names the part at a client point, NoHot() when there is none there; the control redraws
+    // when the hot part changes while it has a record. Controls without such parts keep the defaults.
+    virtual int HotAt(int X, int Y)
+    {
+        (void)X;
+        (void)Y;
+        return NoHot();
+    }
+    virtual int NoHot() const { return 0; }
+    int Hot() const { return FHot.value_or(NoHot()); }
+    void MouseMove(TShiftState Shift, int X, int Y) override
+    {
+        TBase::MouseMove(Shift, X, Y);
+        SetHot(HotAt(X, Y));
+    }
+    void CMMouseLeave(TMessage& Message) override
+    {
+        TBase::CMMouseLeave(Message);
+        SetHot(NoHot());
+    }
+
     String FSkinDataName;
     int FIndex = -1;
     bool FUseSkinFont = true;
     bool FUseSkinSize = true;
 
 private:
+    void SetHot(int Value)
+    {
+        if (Hot() == Value)
+            return;
+        FHot = Value;
+        if (Skinned())
+            this->Invalidate();
+    }
+
     TspSkinDataLink FSkinLink;
+    // The hot part; none until the mouse first names one.
+    std::optional<int> FHot;
 };
