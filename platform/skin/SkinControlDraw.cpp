@@ -28,10 +28,7 @@ void DrawControlImageFrom(TCanvas* Canvas, const TspDataSkinCustomControl& Recor
 {
     if (skin_draw::IsEmptyRect(SkinRect) || Dest.Width() <= 0 || Dest.Height() <= 0)
         return;
-    const bool NoCorners = Record.LTPoint.x == 0 && Record.LTPoint.y == 0 && Record.RTPoint.x == 0 &&
-                           Record.RTPoint.y == 0 && Record.LBPoint.x == 0 && Record.LBPoint.y == 0 &&
-                           Record.RBPoint.x == 0 && Record.RBPoint.y == 0;
-    if (NoCorners)
+    if (!HasCornerPoints(Record))
     {
         DrawPart(Canvas, Picture, SkinRect, Dest, true);
         return;

@@ -4,6 +4,7 @@
 // the nine-part picture of a record for controls whose base is a class-library control.
 
 #include "skin/SkinDraw.h"
+#include "skin/SkinRecordLookup.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinPicture.h"
 #include "vcl/Types.h"
@@ -14,17 +15,6 @@ class TspDataSkinCustomControl;
 
 namespace skin_ctl
 {
-// The record named Name of the skin, of kind T; null without a skin, with an empty skin, with no
-// such record or with a record of another kind.
-template <class T>
-T* FindRecord(const TspSkinData* SkinData, const String& Name)
-{
-    if (!SkinData || SkinData->Empty())
-        return nullptr;
-    const int Index = SkinData->GetControlIndex(Name);
-    return Index < 0 ? nullptr : dynamic_cast<T*>(SkinData->CtrlList(Index));
-}
-
 // The picture a record draws from; null when the index names none or the skin is empty.
 const TspSkinPicture* RecordPicture(const TspSkinData* SkinData, int PictureIndex);
 

@@ -35,4 +35,10 @@ TRect RecordClientArea(const TspDataSkinCustomControl& Record, int Width, int He
     const int Bottom = std::max(Top, Height - std::max(0, SkinH - static_cast<int>(Record.ClRect.bottom)));
     return TRect(Left, Top, Right, Bottom);
 }
+
+void EditHeightFromRecord(const TspDataSkinCustomControl* Record, int& H)
+{
+    if (Record && !skin_draw::IsEmptyRect(Record->SkinRect))
+        H = skin_draw::RectHeight(Record->SkinRect);
+}
 } // namespace skin_ctl

@@ -20,4 +20,7 @@ bool PaintEditBox(TCanvas* Canvas, const TWinControl* Control, const TspSkinData
 // The record's client rectangle at a control size of Width x Height; Fallback when the record
 // gives none.
 TRect RecordClientArea(const TspDataSkinCustomControl& Record, int Width, int Height, const TRect& Fallback);
+// The height of an edit-like control with the record: that of its picture ("skinrect"); H is left
+// alone without a record or a picture.
+void EditHeightFromRecord(const TspDataSkinCustomControl* Record, int& H);
 } // namespace skin_ctl

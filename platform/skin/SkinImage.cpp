@@ -72,13 +72,18 @@ void CreateSkinImage(POINT LtPt, POINT RTPt, POINT LBPt, POINT RBPt, RECT ClRect
     Part(RECT{RBPt.x, RBPt.y, RW, RH}, RECT{NewRBPt.x, NewRBPt.y, W, H}, false, false);
 }
 
+bool HasCornerPoints(const TspDataSkinCustomControl& Record)
+{
+    return !(IsZero(Record.LTPoint) && IsZero(Record.RTPoint) && IsZero(Record.LBPoint) && IsZero(Record.RBPoint));
+}
+
 void CreateSkinControlImage(const TspDataSkinCustomControl& Record, const TspSkinPicture& SB, int W, int H,
                             TspSkinPicture& B)
 {
     const RECT R = Record.SkinRect;
     const int RW = R.right - R.left;
     const int RH = R.bottom - R.top;
-    if (IsZero(Record.LTPoint) && IsZero(Record.RTPoint) && IsZero(Record.LBPoint) && IsZero(Record.RBPoint))
+    if (!HasCornerPoints(Record))
     {
         B.SetSize(W, H);
         FitSkinPicturePart(B, RECT{0, 0, RW, RH}, SB, R, false, false);

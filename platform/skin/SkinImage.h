@@ -25,6 +25,8 @@ void CreateSkinImage(POINT LtPt, POINT RTPt, POINT LBPt, POINT RBPt, RECT ClRect
                      RECT R, int W, int H, bool DrawClient, bool LeftStretch, bool TopStretch, bool RightStretch,
                      bool BottomStretch, bool ClientStretch, TspStretchType StretchType);
 
+// Whether the record names any corner point; a record without them draws its element whole.
+bool HasCornerPoints(const TspDataSkinCustomControl& Record);
 // The whole picture of a control of size W x H from its record: "skinrect" of the picture,
 // corners kept where they are relative to their corner of the control, the client rectangle
 // growing with the control, edges per the record's stretch switches, the client stretched when

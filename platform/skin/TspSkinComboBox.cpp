@@ -12,37 +12,15 @@ TspSkinComboBox::TspSkinComboBox(TComponent* AOwner) : TspSkinnedControl(AOwner)
     FSkinDataName = "combobox";
 }
 
-void TspSkinComboBox::ApplySkinFont(const TspDataSkinComboBox& Record)
-{
-    skin_draw::AssignSkinFont(Font(), Record.FontName, Record.FontHeight, Record.FontStyle, Record.FontColor);
-}
-
 void TspSkinComboBox::CalcSize(int& W, int& H)
 {
     (void)W;
-    if (const TspDataSkinComboBox* Record = SkinRecord(); Record && !skin_draw::IsEmptyRect(Record->SkinRect))
-        H = skin_draw::RectHeight(Record->SkinRect);
+    skin_ctl::EditHeightFromRecord(SkinRecord(), H);
 }
 
-void TspSkinComboBox::SetButtonHot(bool Value)
+int TspSkinComboBox::HotAt(int X, int Y)
 {
-    if (FButtonHot == Value)
-        return;
-    FButtonHot = Value;
-    if (Skinned())
-        Invalidate();
-}
-
-void TspSkinComboBox::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TComboBox::MouseMove(Shift, X, Y);
-    SetButtonHot(ButtonRect().Contains(TPoint(X, Y)));
-}
-
-void TspSkinComboBox::CMMouseLeave(TMessage& Message)
-{
-    TComboBox::CMMouseLeave(Message);
-    SetButtonHot(false);
+    return ButtonRect().Contains(TPoint(X, Y)) ? 1 : 0;
 }
 
 void TspSkinComboBox::Paint()
@@ -57,7 +35,7 @@ void TspSkinComboBox::Paint()
     const TspSkinPicture* Picture = skin_ctl::RecordPicture(SkinData(), Record->PictureIndex);
     const RECT& ButtonLook = !Enabled() && !skin_draw::IsEmptyRect(Record->UnEnabledButtonRect) ? Record->UnEnabledButtonRect
                              : DroppedDown() && !skin_draw::IsEmptyRect(Record->DownButtonRect) ? Record->DownButtonRect
-                             : FButtonHot && !skin_draw::IsEmptyRect(Record->ActiveButtonRect)  ? Record->ActiveButtonRect
+                             : Hot() == 1 && !skin_draw::IsEmptyRect(Record->ActiveButtonRect)  ? Record->ActiveButtonRect
                                                                                                 : Record->ButtonRect;
     const TRect Button = ButtonRect();
     if (!skin_draw::IsEmptyRect(ButtonLook))

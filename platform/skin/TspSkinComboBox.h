@@ -19,13 +19,6 @@ public:
 
 protected:
     void Paint() override;
-    void ApplySkinFont(const TspDataSkinComboBox& Record) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void CMMouseLeave(TMessage& Message) override;
-
-private:
-    void SetButtonHot(bool Value);
-
-    // Whether the mouse is over the drop-down button.
-    bool FButtonHot = false;
+    // 1 over the drop-down button, 0 elsewhere.
+    int HotAt(int X, int Y) override;
 };

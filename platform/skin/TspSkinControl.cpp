@@ -1,5 +1,6 @@
 #include "skin/TspSkinControl.h"
 
+#include "skin/SkinRecordLookup.h"
 #include "skin/TspDataSkinControl.h"
 #include "skin/TspSkinData.h"
 
@@ -27,10 +28,7 @@ void TspSkinControl::SetSkinDataName(const String& Value)
 
 TspDataSkinControl* TspSkinControl::SkinRecord() const
 {
-    TspSkinData* Skin = SkinData();
-    if (!Skin || Skin->Empty() || FIndex < 0 || FIndex >= Skin->CtrlCount())
-        return nullptr;
-    return Skin->CtrlList(FIndex);
+    return skin_ctl::RecordAt<TspDataSkinControl>(SkinData(), FIndex);
 }
 
 bool TspSkinControl::Skinned() const
@@ -40,13 +38,8 @@ bool TspSkinControl::Skinned() const
 
 void TspSkinControl::GetSkinData()
 {
-    FIndex = -1;
-    TspSkinData* Skin = SkinData();
-    if (!Skin || Skin->Empty())
-        return;
-    const int Index = Skin->GetControlIndex(FSkinDataName);
-    if (Index >= 0 && IsRecordOfKind(Skin->CtrlList(Index)))
-        FIndex = Index;
+    FIndex = skin_ctl::FindRecordIndex(SkinData(), FSkinDataName,
+                                       [this](const TspDataSkinControl* Record) { return IsRecordOfKind(Record); });
 }
 
 bool TspSkinControl::IsRecordOfKind(const TspDataSkinControl* Record) const

@@ -1,5 +1,6 @@
 #include "skin/TspSkinCustomControl.h"
 
+#include "skin/SkinControlDraw.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinImage.h"
 #include "skin/TspDataSkinCustomControl.h"
@@ -64,10 +65,7 @@ void TspSkinCustomControl::CalcSize(int& W, int& H)
     const auto* Record = SkinRecordAs<TspDataSkinCustomControl>();
     if (!Record || IsEmptyRect(Record->SkinRect))
         return;
-    const bool NoCorners = Record->LTPoint.x == 0 && Record->LTPoint.y == 0 && Record->RTPoint.x == 0 &&
-                           Record->RTPoint.y == 0 && Record->LBPoint.x == 0 && Record->LBPoint.y == 0 &&
-                           Record->RBPoint.x == 0 && Record->RBPoint.y == 0;
-    if (NoCorners)
+    if (!HasCornerPoints(*Record))
     {
         W = RectWidth(Record->SkinRect);
         H = RectHeight(Record->SkinRect);
@@ -154,13 +152,17 @@ bool TspSkinCustomControl::DrawSkinRectImage(TBitmap* B, const TspDataSkinCustom
     const TspSkinPicture* Picture = Skin ? Skin->Picture(Record.PictureIndex) : nullptr;
     if (!Picture || IsEmptyRect(SkinRect) || W <= 0 || H <= 0)
         return false;
-    // The builder reads "skinrect"; a state picture (active, pressed...) has the same geometry.
-    TspDataSkinCustomControl State(Record.IDName);
-    CopyNinePartGeometry(State, Record);
-    State.SkinRect = SkinRect;
+    const TRect Dest(X, Y, X + W, Y + H);
+    if (HasCornerPoints(Record))
+    {
+        skin_ctl::DrawControlImageFrom(B->Canvas(), Record, *Picture, SkinRect, Dest);
+        return true;
+    }
+    // Without corner points the element is copied as it is at the top left, not stretched.
     TspSkinPicture Image;
-    CreateSkinControlImage(State, *Picture, W, H, Image);
-    DrawPicture(B->Canvas(), TRect(X, Y, X + W, Y + H), Image);
+    Image.SetSize(W, H);
+    FitSkinPicturePart(Image, RECT{0, 0, RectWidth(SkinRect), RectHeight(SkinRect)}, *Picture, SkinRect, false, false);
+    DrawPicture(B->Canvas(), Dest, Image);
     return true;
 }
 

@@ -194,11 +194,6 @@ void TspSkinCustomListView::ChangeSkinData()
     ColumnsChanged();
 }
 
-void TspSkinCustomListView::ApplySkinFont(const TspDataSkinListView& Record)
-{
-    skin_draw::AssignSkinFont(Font(), Record.FontName, Record.FontHeight, Record.FontStyle, Record.FontColor);
-}
-
 void TspSkinCustomListView::SetItemColors(TListItem* Item, TCustomDrawState State, bool WholeRow)
 {
     const TspDataSkinListView* Record = SkinRecord();

@@ -51,7 +51,6 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void PaintScrollBar(bool Vertical) override;
     void SetItemColors(TListItem* Item, TCustomDrawState State, bool WholeRow) override;
-    void ApplySkinFont(const TspDataSkinListView& Record) override;
     void PaintHeader(TCanvas* Canvas, const TRect& Rect, int PressedColumn) override;
 
 private:

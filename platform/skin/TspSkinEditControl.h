@@ -25,8 +25,7 @@ public:
     void CalcSize(int& W, int& H) override
     {
         (void)W;
-        if (const TRecord* Record = this->SkinRecord(); Record && !skin_draw::IsEmptyRect(Record->SkinRect))
-            H = skin_draw::RectHeight(Record->SkinRect);
+        skin_ctl::EditHeightFromRecord(this->SkinRecord(), H);
     }
 
 protected:
@@ -59,10 +58,5 @@ protected:
         TRect Area = skin_ctl::RecordClientArea(*Record, this->Width(), this->Height(), Plain);
         Area.right = std::min(Area.right, Plain.right);
         return Area;
-    }
-    void ApplySkinFont(const TRecord& Record) override
-    {
-        skin_draw::AssignSkinFont(this->Font(), Record.FontName, Record.FontHeight, Record.FontStyle,
-                                  Record.FontColor);
     }
 };

@@ -11,11 +11,6 @@ TspSkinPageControl::TspSkinPageControl(TComponent* AOwner) : TspSkinnedControl(A
     FSkinDataName = "tab";
 }
 
-void TspSkinPageControl::ApplySkinFont(const TspDataSkinTabControl& Record)
-{
-    skin_draw::AssignSkinFont(Font(), Record.FontName, Record.FontHeight, Record.FontStyle, Record.FontColor);
-}
-
 int TspSkinPageControl::TabHeight() const
 {
     const TspDataSkinTabControl* Record = SkinRecord();
@@ -32,25 +27,9 @@ void TspSkinPageControl::UpdateSkinSize()
     Invalidate();
 }
 
-void TspSkinPageControl::SetHotTab(int Value)
+int TspSkinPageControl::HotAt(int X, int Y)
 {
-    if (FHotTab == Value)
-        return;
-    FHotTab = Value;
-    if (Skinned())
-        Invalidate();
-}
-
-void TspSkinPageControl::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TPageControl::MouseMove(Shift, X, Y);
-    SetHotTab(IndexOfTabAt(X, Y));
-}
-
-void TspSkinPageControl::CMMouseLeave(TMessage& Message)
-{
-    TPageControl::CMMouseLeave(Message);
-    SetHotTab(-1);
+    return IndexOfTabAt(X, Y);
 }
 
 void TspSkinPageControl::Paint()
@@ -84,7 +63,7 @@ void TspSkinPageControl::Paint()
             Tab = TRect(Tab.left - 2, Tab.top - 2, Tab.right + 2, H + 1);
         const RECT& Look = Active && Focused() && !skin_draw::IsEmptyRect(Record->FocusTabRect) ? Record->FocusTabRect
                            : Active && !skin_draw::IsEmptyRect(Record->ActiveTabRect)         ? Record->ActiveTabRect
-                           : !Active && I == FHotTab && !skin_draw::IsEmptyRect(Record->MouseInTabRect)
+                           : !Active && I == Hot() && !skin_draw::IsEmptyRect(Record->MouseInTabRect)
                                ? Record->MouseInTabRect
                                : Record->TabRect;
         skin_ctl::DrawPart(C, *Picture, Look, Tab);

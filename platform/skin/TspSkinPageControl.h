@@ -18,15 +18,9 @@ public:
 
 protected:
     void Paint() override;
-    void ApplySkinFont(const TspDataSkinTabControl& Record) override;
     int TabHeight() const override;
     void UpdateSkinSize() override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void CMMouseLeave(TMessage& Message) override;
-
-private:
-    void SetHotTab(int Value);
-
-    // The page whose tab is under the mouse, -1 for none.
-    int FHotTab = -1;
+    // The page whose tab is at a point, -1 for none.
+    int HotAt(int X, int Y) override;
+    int NoHot() const override { return -1; }
 };

@@ -50,27 +50,6 @@ int TspSkinScrollBar::PartAt(int X, int Y) const
     return 0;
 }
 
-void TspSkinScrollBar::SetHotPart(int Value)
-{
-    if (FHotPart == Value)
-        return;
-    FHotPart = Value;
-    if (Skinned())
-        Invalidate();
-}
-
-void TspSkinScrollBar::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TScrollBar::MouseMove(Shift, X, Y);
-    SetHotPart(PartAt(X, Y));
-}
-
-void TspSkinScrollBar::CMMouseLeave(TMessage& Message)
-{
-    TScrollBar::CMMouseLeave(Message);
-    SetHotPart(0);
-}
-
 void TspSkinScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (Button == mbLeft)
@@ -123,7 +102,7 @@ void TspSkinScrollBar::PaintSkin(TCanvas* C, const TspDataSkinScrollBarControl& 
         Parts.Thumb = ThumbRect();
     Parts.PressedButton = FPressedButton;
     Parts.ThumbPressed = Dragging();
-    Parts.ActiveButton = FHotPart == -1 || FHotPart == 1 ? FHotPart : 0;
-    Parts.ThumbActive = FHotPart == 2;
+    Parts.ActiveButton = Hot() == -1 || Hot() == 1 ? Hot() : 0;
+    Parts.ThumbActive = Hot() == 2;
     skin_ctl::PaintSkinScrollBar(C, Record, Picture, Parts);
 }

@@ -24,17 +24,13 @@ protected:
     int ButtonSize() const override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void CMMouseLeave(TMessage& Message) override;
+    int HotAt(int X, int Y) override { return PartAt(X, Y); }
 
 private:
     void PaintSkin(TCanvas* C, const TspDataSkinScrollBarControl& Record, const TspSkinPicture& Picture);
     // The part at a client point: -1 the first arrow, 1 the last, 2 the thumb, 0 the track.
     int PartAt(int X, int Y) const;
-    void SetHotPart(int Value);
 
     // The arrow button held down: -1 the first, 1 the last, 0 none.
     int FPressedButton = 0;
-    // The part under the mouse (as PartAt), 0 when the mouse is elsewhere.
-    int FHotPart = 0;
 };

@@ -8,26 +8,10 @@ TspSkinSpinEdit::TspSkinSpinEdit(TComponent* AOwner) : TspSkinEditControl(AOwner
     FSkinDataName = "spinedit";
 }
 
-void TspSkinSpinEdit::SetHotButton(int Value)
+int TspSkinSpinEdit::HotAt(int X, int Y)
 {
-    if (FHotButton == Value)
-        return;
-    FHotButton = Value;
-    if (Skinned())
-        Invalidate();
-}
-
-void TspSkinSpinEdit::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TspSkinEditControl::MouseMove(Shift, X, Y);
     const TPoint P(X, Y);
-    SetHotButton(ButtonRect(true).Contains(P) ? 1 : ButtonRect(false).Contains(P) ? -1 : 0);
-}
-
-void TspSkinSpinEdit::CMMouseLeave(TMessage& Message)
-{
-    TspSkinEditControl::CMMouseLeave(Message);
-    SetHotButton(0);
+    return ButtonRect(true).Contains(P) ? 1 : ButtonRect(false).Contains(P) ? -1 : 0;
 }
 
 void TspSkinSpinEdit::Paint()
@@ -46,7 +30,7 @@ void TspSkinSpinEdit::Paint()
         const RECT& Pressed = Up ? UpDown->DownUpButtonRect : UpDown->DownDownButtonRect;
         const RECT& Active = Up ? UpDown->ActiveUpButtonRect : UpDown->ActiveDownButtonRect;
         const RECT& Normal = Up ? UpDown->UpButtonRect : UpDown->DownButtonRect;
-        const bool Hot = FHotButton == (Up ? 1 : -1);
+        const bool Hot = this->Hot() == (Up ? 1 : -1);
         const RECT& Look = Down && !skin_draw::IsEmptyRect(Pressed)  ? Pressed
                            : Hot && !skin_draw::IsEmptyRect(Active) ? Active
                                                                      : Normal;

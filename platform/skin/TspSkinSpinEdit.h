@@ -16,12 +16,6 @@ public:
 
 protected:
     void Paint() override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void CMMouseLeave(TMessage& Message) override;
-
-private:
-    void SetHotButton(int Value);
-
-    // The button under the mouse: 1 upper, -1 lower, 0 none.
-    int FHotButton = 0;
+    // The button at a point: 1 upper, -1 lower, 0 none.
+    int HotAt(int X, int Y) override;
 };

@@ -1,6 +1,7 @@
 #include "skin/TspSkinStdLabel.h"
 
 #include "skin/SkinDraw.h"
+#include "skin/SkinRecordLookup.h"
 #include "skin/TspDataSkinStdLabelControl.h"
 #include "skin/TspSkinData.h"
 #include "vcl/TFont.h"
@@ -44,21 +45,12 @@ void TspSkinStdLabel::SetDefaultFont(TFont* Value)
 
 TspDataSkinStdLabelControl* TspSkinStdLabel::SkinRecord() const
 {
-    TspSkinData* Skin = SkinData();
-    if (!Skin || Skin->Empty() || FIndex < 0 || FIndex >= Skin->CtrlCount())
-        return nullptr;
-    return dynamic_cast<TspDataSkinStdLabelControl*>(Skin->CtrlList(FIndex));
+    return skin_ctl::RecordAt<TspDataSkinStdLabelControl>(SkinData(), FIndex);
 }
 
 void TspSkinStdLabel::GetSkinData()
 {
-    FIndex = -1;
-    TspSkinData* Skin = SkinData();
-    if (!Skin || Skin->Empty())
-        return;
-    const int Index = Skin->GetControlIndex(FSkinDataName);
-    if (Index >= 0 && dynamic_cast<TspDataSkinStdLabelControl*>(Skin->CtrlList(Index)))
-        FIndex = Index;
+    FIndex = skin_ctl::FindRecordIndex<TspDataSkinStdLabelControl>(SkinData(), FSkinDataName);
 }
 
 void TspSkinStdLabel::ApplyFont()

@@ -20,29 +20,13 @@ void TspSkinUpDown::CalcSize(int& W, int& H)
         H = skin_draw::RectHeight(Record->UpButtonRect);
 }
 
-void TspSkinUpDown::SetHotButton(int Value)
+int TspSkinUpDown::HotAt(int X, int Y)
 {
-    if (FHotButton == Value)
-        return;
-    FHotButton = Value;
-    if (Skinned())
-        Invalidate();
-}
-
-void TspSkinUpDown::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TUpDown::MouseMove(Shift, X, Y);
     int Hot = -1;
     for (TUDBtnType Button : {btNext, btPrev})
         if (ButtonRect(Button).Contains(TPoint(X, Y)))
             Hot = static_cast<int>(Button);
-    SetHotButton(Hot);
-}
-
-void TspSkinUpDown::CMMouseLeave(TMessage& Message)
-{
-    TUpDown::CMMouseLeave(Message);
-    SetHotButton(-1);
+    return Hot;
 }
 
 void TspSkinUpDown::Paint()
@@ -64,7 +48,7 @@ void TspSkinUpDown::Paint()
         const RECT& Active = Next ? Record->ActiveUpButtonRect : Record->ActiveDownButtonRect;
         const RECT& Down = Next ? Record->DownUpButtonRect : Record->DownDownButtonRect;
         const bool Pressed = PressedButton() == static_cast<int>(Button);
-        const bool Hot = FHotButton == static_cast<int>(Button);
+        const bool Hot = this->Hot() == static_cast<int>(Button);
         const RECT& Look = Pressed && !skin_draw::IsEmptyRect(Down)  ? Down
                            : Hot && !skin_draw::IsEmptyRect(Active) ? Active
                                                                      : Normal;

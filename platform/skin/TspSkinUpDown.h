@@ -19,12 +19,7 @@ public:
 
 protected:
     void Paint() override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void CMMouseLeave(TMessage& Message) override;
-
-private:
-    void SetHotButton(int Value);
-
-    // The button under the mouse (a TUDBtnType), -1 for none.
-    int FHotButton = -1;
+    // The button at a point (a TUDBtnType), -1 for none.
+    int HotAt(int X, int Y) override;
+    int NoHot() const override { return -1; }
 };

@@ -8,9 +8,14 @@
 // the size its record gives (CalcSize; most records give none). Without a record it looks and works
 // as TBase does.
 
+#include "skin/SkinDraw.h"
+#include "skin/SkinRecordLookup.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinDataLink.h"
 #include "vcl/TComponent.h"
+#include "vcl/TControl.h"
+
+#include <optional>
 
 template <class TBase, class TRecord>
 class TspSkinnedControl : public TBase
@@ -59,10 +64,7 @@ public:
     // The record the control draws from, or null.
     TRecord* SkinRecord() const
     {
-        TspSkinData* Skin = SkinData();
-        if (!Skin || Skin->Empty() || FIndex < 0 || FIndex >= Skin->CtrlCount())
-            return nullptr;
-        return dynamic_cast<TRecord*>(Skin->CtrlList(FIndex));
+        return skin_ctl::RecordAt<TRecord>(SkinData(), FIndex);
     }
     bool Skinned() const { return SkinRecord() != nullptr; }
 
@@ -82,13 +84,7 @@ public:
 protected:
     virtual void GetSkinData()
     {
-        FIndex = -1;
-        TspSkinData* Skin = SkinData();
-        if (!Skin || Skin->Empty())
-            return;
-        const int Index = Skin->GetControlIndex(FSkinDataName);
-        if (Index >= 0 && dynamic_cast<TRecord*>(Skin->CtrlList(Index)))
-            FIndex = Index;
+        FIndex = skin_ctl::FindRecordIndex<TRecord>(SkinData(), FSkinDataName);
     }
     // Gives the control the size the skin asks for (a control whose skin sizes its parts, not
     // itself, lays them out again).
@@ -102,11 +98,38 @@ protected:
             TBase::SetBounds(this->Left(), this->Top(), W, H);
     }
     // Puts the record's font on the control (records without a font leave it alone).
-    virtual void ApplySkinFont(const TRecord&) {}
+    virtual void ApplySkinFont(const TRecord& Record)
+    {
+        if constexpr (requires { Record.FontName; })
+            skin_draw::AssignSkinFont(this->Font(), Record.FontName, Record.FontHeight, Record.FontStyle,
+                                      Record.FontColor);
+    }
     void Notification(TComponent* AComponent, TOperation Operation) override
     {
         TBase::Notification(AComponent, Operation);
         FSkinLink.Notification(AComponent, Operation);
+    }
+
+    // Hover: the part of the control under the mouse (a button, a tab...), drawn in its active look.
+    // HotAt names the part at a client point, NoHot() when there is none there; the control redraws
+    // when the hot part changes while it has a record. Controls without such parts keep the defaults.
+    virtual int HotAt(int X, int Y)
+    {
+        (void)X;
+        (void)Y;
+        return NoHot();
+    }
+    virtual int NoHot() const { return 0; }
+    int Hot() const { return FHot.value_or(NoHot()); }
+    void MouseMove(TShiftState Shift, int X, int Y) override
+    {
+        TBase::MouseMove(Shift, X, Y);
+        SetHot(HotAt(X, Y));
+    }
+    void CMMouseLeave(TMessage& Message) override
+    {
+        TBase::CMMouseLeave(Message);
+        SetHot(NoHot());
     }
 
     String FSkinDataName;
@@ -115,5 +138,16 @@ protected:
     bool FUseSkinSize = true;
 
 private:
+    void SetHot(int Value)
+    {
+        if (Hot() == Value)
+            return;
+        FHot = Value;
+        if (Skinned())
+            this->Invalidate();
+    }
+
     TspSkinDataLink FSkinLink;
+    // The hot part; none until the mouse first names one.
+    std::optional<int> FHot;
 };
