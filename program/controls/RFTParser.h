@@ -49,31 +49,7 @@ public:
     static constexpr int MaxGroupDepth = 1024;
     static constexpr size_t MaxWordBytes = 4096;
 
-    RFTParser();
-    virtual ~RFTParser();
-
-    // Reads the file (a carriage return and line feed pair as one line feed) and lays it out on
-    // Canvas. On success Charset receives the character set "fcharset" named (0 when none); on an
-    // error it is left alone.
-    TRFTParseResult Parse(const String& FileName, TCanvas* Canvas, BYTE& Charset);
-    // Lays out the document read from Source onto Canvas (which may be null when the measuring
-    // and drawing calls are replaced). Resets the pen and the word, not the group state: one
-    // parser serves one document.
-    TRFTParseResult ParseStream(std::istream& Source, TCanvas* Canvas);
-
-    BYTE FoundCharset() const { return FFoundCharset; }
-
-protected:
-    // The canvas calls of the layout; a measuring-only user replaces them.
-    virtual int TextWidth(const String& Text);
-    virtual int TextHeight(const String& Text);
-    virtual void TextOut(int X, int Y, const String& Text);
-    virtual int ClipWidth();
-    virtual BYTE CanvasCharset();
-
-    TCanvas* Canvas = nullptr;
-
-private:
+    // The document properties the reader keeps (none of them changes the layout).
     struct TCharProps
     {
         BYTE Bold = 0, Underline = 0, Italic = 0;
@@ -96,6 +72,35 @@ private:
             FirstPage = 0;
         BYTE FacingPages = 0, Landscape = 0;
     };
+
+    RFTParser();
+    virtual ~RFTParser();
+
+    // Reads the file (a carriage return and line feed pair as one line feed) and lays it out on
+    // Canvas. On success Charset receives the character set "fcharset" named (0 when none); on an
+    // error it is left alone.
+    TRFTParseResult Parse(const String& FileName, TCanvas* Canvas, BYTE& Charset);
+    // Lays out the document read from Source onto Canvas (which may be null when the measuring
+    // and drawing calls are replaced). Resets the pen and the word, not the group state: one
+    // parser serves one document.
+    TRFTParseResult ParseStream(std::istream& Source, TCanvas* Canvas);
+
+    BYTE FoundCharset() const { return FFoundCharset; }
+    const TCharProps& CharacterProperties() const { return CharProps; }
+    const TParaProps& ParagraphProperties() const { return ParaProps; }
+    int NestingDepth() const { return GroupDepth; }
+
+protected:
+    // The canvas calls of the layout; a measuring-only user replaces them.
+    virtual int TextWidth(const String& Text);
+    virtual int TextHeight(const String& Text);
+    virtual void TextOut(int X, int Y, const String& Text);
+    virtual int ClipWidth();
+    virtual BYTE CanvasCharset();
+
+    TCanvas* Canvas = nullptr;
+
+private:
     enum TDestination : BYTE
     {
         rdsNorm = 0,

@@ -37,9 +37,11 @@ protected:
     }
 };
 
+// The text row a fractional position stands on (rounded down, so that the text moves in even
+// steps across the top edge too).
 int WholePixel(double Position)
 {
-    return static_cast<int>(std::trunc(Position));
+    return static_cast<int>(std::floor(Position));
 }
 } // namespace
 
