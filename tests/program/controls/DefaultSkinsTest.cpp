@@ -1,4 +1,5 @@
 #include "controls/SkinDataKinds.h"
+#include "controls/TKVDFormShadowSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
 #include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDataSkinFormFrame.h"
@@ -58,5 +59,14 @@ TEST(DefaultSkins, FormSkinHoldsFrameAndControlRecords)
     const TspSkinPicture* P = Skin.Picture(Button->PictureIndex);
     ASSERT_NE(P, nullptr);
     EXPECT_EQ(P->Pixel(Button->SkinRect.left + 40, Button->SkinRect.top + 12) >> 24, 255u);
+    // The form shadow's record: a mask, and a colour picture of exactly the mask's size.
+    auto* Shadow = dynamic_cast<TKVDFormShadowSkinData*>(Skin.CtrlList(Skin.GetControlIndex("FormShadow")));
+    ASSERT_NE(Shadow, nullptr);
+    const TspSkinPicture* Color = Skin.Picture(Shadow->FormImageIndex);
+    ASSERT_NE(Color, nullptr);
+    EXPECT_EQ(Color->Width(), Shadow->SkinRect.right - Shadow->SkinRect.left);
+    EXPECT_EQ(Color->Height(), Shadow->SkinRect.bottom - Shadow->SkinRect.top);
+    EXPECT_NE(Skin.Picture(Shadow->PictureIndex), nullptr);
+    EXPECT_GT(Shadow->LeftSpacing, 0);
 }
 #endif
