@@ -800,7 +800,7 @@ void PaintFormSkin(const String& File, const String& Preview)
             const double DX = std::max({Reach - X, 0, X - (SW - 1 - Reach)});
             const double DY = std::max({Reach - Y, 0, Y - (SW - 1 - Reach)});
             const double D = std::sqrt(DX * DX + DY * DY) / Reach;
-            const double A = D == 0 ? 1.0 : D >= 1 ? 0.0 : 0.45 * (1 - D) * (1 - D);
+            const double A = D == 0 ? 1.0 : D >= 1 ? 0.0 : 0.6 * (1 - D) * (1 - D);
             Fill(*Mask, X, Y, 1, 1, Rgb{A, A, A});
         }
     auto& Shadow = Add<TKVDFormShadowSkinData>(Skin, "FormShadow", 1, Rc(0, 0, SW, SW));
