@@ -9,6 +9,8 @@
 #include <iterator>
 #include <new>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -178,6 +180,26 @@ constexpr TKeyword Keywords[] = {
 };
 static_assert(std::size(Keywords) == 77);
 
+// The table entry of a keyword (keywords are unique, so the first match is the only one).
+const TKeyword* FindKeyword(const String& Keyword)
+{
+    static const std::unordered_map<std::string_view, const TKeyword*> Index = [] {
+        std::unordered_map<std::string_view, const TKeyword*> Map;
+        for (const TKeyword& K : Keywords)
+            Map.emplace(K.Keyword, &K);
+        return Map;
+    }();
+    const auto It = Index.find(Keyword);
+    return It == Index.end() ? nullptr : It->second;
+}
+
+// The next byte of the source (read straight from its buffer: no formatting is involved), or EOF.
+int Next(std::istream& Source)
+{
+    std::streambuf* Buffer = Source.rdbuf();
+    return Buffer ? Buffer->sbumpc() : std::char_traits<char>::eof();
+}
+
 bool IsLetter(int C)
 {
     return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
@@ -239,7 +261,7 @@ int RFTParser::Run(std::istream& Source)
 {
     for (;;)
     {
-        const int C = Source.get();
+        const int C = Next(Source);
         if (C == std::char_traits<char>::eof())
             return GroupDepth < 0 ? ecStackUnderflow : GroupDepth > 0 ? ecUnmatchedBrace : ecOK;
         if (GroupDepth < 0)
@@ -318,7 +340,7 @@ int RFTParser::PopState()
 
 int RFTParser::ParseKeyword(std::istream& Source)
 {
-    int C = Source.get();
+    int C = Next(Source);
     if (C == std::char_traits<char>::eof())
         return ecEndOfFile;
     if (!IsLetter(C))
@@ -326,21 +348,21 @@ int RFTParser::ParseKeyword(std::istream& Source)
 
     String Keyword;
     int Letters = 0;
-    for (; IsLetter(C); C = Source.get())
+    for (; IsLetter(C); C = Next(Source))
         if (Letters++ < MaxKeywordLetters)
             Keyword += static_cast<char>(C);
     bool Negative = false;
     if (C == '-')
     {
         Negative = true;
-        C = Source.get();
+        C = Next(Source);
         if (C == std::char_traits<char>::eof())
             return ecEndOfFile;
     }
     bool HasParam = false;
     long long Value = 0;
     int Digits = 0;
-    for (; IsDigit(C); C = Source.get())
+    for (; IsDigit(C); C = Next(Source))
     {
         HasParam = true;
         if (Digits++ < MaxParameterDigits && Value <= INT_MAX)
@@ -349,7 +371,7 @@ int RFTParser::ParseKeyword(std::istream& Source)
     LastParameter = Value > INT_MAX ? INT_MAX : static_cast<int>(Value);
     const int Param = Negative ? -LastParameter : LastParameter;
     if (C != ' ' && C != std::char_traits<char>::eof())
-        Source.unget();
+        Source.rdbuf()->sungetc();
     return TranslateKeyword(Keyword, Param, HasParam);
 }
 
@@ -357,10 +379,9 @@ int RFTParser::TranslateKeyword(const String& Keyword, int Param, bool HasParam)
 {
     if (Keyword == "fcharset" && Param != 0 && Param != CanvasCharset())
         FFoundCharset = static_cast<BYTE>(Param);
-    for (const TKeyword& K : Keywords)
+    if (const TKeyword* Found = FindKeyword(Keyword))
     {
-        if (Keyword != K.Keyword)
-            continue;
+        const TKeyword& K = *Found;
         SkipUnknownDestination = false;
         switch (K.Kind)
         {
