@@ -17,8 +17,8 @@
 #include "win/WinTypes.h"
 
 #include <cstdint>
+#include <deque>
 #include <istream>
-#include <vector>
 
 class TCanvas;
 
@@ -150,7 +150,8 @@ private:
     TParaProps ParaProps;
     TSectionProps SectionProps;
     TDocProps DocProps;
-    std::vector<TSavedState> SavedStates;
+    // A stack that grows in small blocks: a deep nesting copies nothing.
+    std::deque<TSavedState> SavedStates;
     // The hex escape being read: its value and digits so far.
     int HexValue = 0;
     int HexDigits = 0;
