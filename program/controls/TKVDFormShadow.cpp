@@ -193,6 +193,7 @@ void TKVDFormShadow::SetShadowParam(TBitmap* ColorPicture, TBitmap* MaskPicture,
 void TKVDFormShadow::InitializeResources()
 {
     FreePictures();
+    FImageWidth = FImageHeight = 0;
     TspSkinData* Skin = SkinData();
     FControlIndex = !Skin || Skin->Empty() ? -1 : Skin->GetControlIndex(FSkinDataName);
     auto* Record = skin_ctl::RecordAt<TKVDFormShadowSkinData>(Skin, FControlIndex);
@@ -220,7 +221,11 @@ void TKVDFormShadow::UpdateShadowData()
     if (!FColorPicture || !FMaskBitmap || FImageWidth <= 0 || FImageHeight <= 0 ||
         FColorPicture->Width() != FImageWidth || FColorPicture->Height() != FImageHeight ||
         FMaskBitmap->Width() != FImageWidth || FMaskBitmap->Height() != FImageHeight)
+    {
+        // Without usable pictures nothing is drawn, not the picture of an earlier skin.
+        FAlphaBuffer.clear();
         return;
+    }
     const std::vector<std::uint32_t> Color = BottomUpPixels(FColorPicture.get());
     const std::vector<std::uint32_t> Mask = BottomUpPixels(FMaskBitmap.get());
     std::vector<std::uint32_t> Buffer(Mask.size());

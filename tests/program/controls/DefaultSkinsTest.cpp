@@ -1,4 +1,5 @@
 #include "controls/SkinDataKinds.h"
+#include "controls/TKVDFormShadow.h"
 #include "controls/TKVDFormShadowSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
 #include "skin/TspDataSkinButtonControl.h"
@@ -68,5 +69,11 @@ TEST(DefaultSkins, FormSkinHoldsFrameAndControlRecords)
     EXPECT_EQ(Color->Height(), Shadow->SkinRect.bottom - Shadow->SkinRect.top);
     EXPECT_NE(Skin.Picture(Shadow->PictureIndex), nullptr);
     EXPECT_GT(Shadow->LeftSpacing, 0);
+    // A shadow builds its picture from that record; the About box's "FormNoShadow" has none.
+    TKVDFormShadow Component(nullptr);
+    Component.SetSkinData(&Skin);
+    EXPECT_FALSE(Component.AlphaBuffer().empty());
+    Component.SetSkinDataName("FormNoShadow");
+    EXPECT_TRUE(Component.AlphaBuffer().empty());
 }
 #endif
