@@ -20,7 +20,7 @@
 HHOOK TKVDFormShadow::WndProcHookHandle = nullptr;
 HHOOK TKVDFormShadow::WndProcRetHookHandle = nullptr;
 int TKVDFormShadow::WndProcHookRefCount = 0;
-std::vector<TKVDFormShadow*>* TKVDFormShadow::UnhandledForms = nullptr;
+std::unique_ptr<std::vector<TKVDFormShadow*>> TKVDFormShadow::UnhandledForms;
 
 namespace
 {
@@ -375,7 +375,7 @@ bool TKVDFormShadow::Initialize()
         }
     }
     if (!UnhandledForms)
-        UnhandledForms = new std::vector<TKVDFormShadow*>();
+        UnhandledForms = std::make_unique<std::vector<TKVDFormShadow*>>();
     if (Form->HandleAllocated())
         HandleForm();
     else
@@ -398,8 +398,7 @@ void TKVDFormShadow::Deinitialize()
         UnhookWindowsHookEx(WndProcHookHandle);
         UnhookWindowsHookEx(WndProcRetHookHandle);
         WndProcHookHandle = WndProcRetHookHandle = nullptr;
-        delete UnhandledForms;
-        UnhandledForms = nullptr;
+        UnhandledForms.reset();
     }
     FInitialized = false;
     --WndProcHookRefCount;

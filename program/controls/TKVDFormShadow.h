@@ -132,7 +132,7 @@ private:
     static HHOOK WndProcRetHookHandle;
     static int WndProcHookRefCount;
     // Shadows whose form has no window yet or lost it.
-    static std::vector<TKVDFormShadow*>* UnhandledForms;
+    static std::unique_ptr<std::vector<TKVDFormShadow*>> UnhandledForms;
 };
 
 namespace Kvdformshadow
