@@ -438,7 +438,7 @@ TEST_F(MessageDlgTest, ScreenshotShowsAFinishedSkinnedBox)
     QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
     Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
     Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-    auto Module = std::make_unique<TAppDataModule>(nullptr);
+    auto Module = std::make_unique<TAppDataModule>(nullptr, nullptr);
     AppDataModule = Module.get();
     struct TReset
     {
