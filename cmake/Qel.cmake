@@ -37,7 +37,7 @@ function(qel_test)
     return()
   endif()
   add_executable(${ARG_NAME} ${sources})
-  target_link_libraries(${ARG_NAME} PRIVATE qel_test_common ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${ARG_NAME} PRIVATE qel_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   set(labels unit ${ARG_LABELS})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "help/HelpTopic.h"
 #include "help/HelpViewerFolder.h"
 

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
 #include "lang/TsiLanguageFile.h"

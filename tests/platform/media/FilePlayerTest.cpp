@@ -7,7 +7,7 @@
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "media/CTamrinPlayerCtrl.h"
 #include "media/MediaObjects.h"
 #include "media/QELDurnak3.h"

@@ -2,7 +2,7 @@
 // image view keeps what the file player panel sets.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"

@@ -3,7 +3,7 @@
 // records; the player is paused and resumed on the way.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "MediaTools.h"
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/MultiplexSource.h"

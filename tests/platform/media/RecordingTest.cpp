@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaTools.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "broadcast/AnalogSource.h"
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/MultiplexSource.h"

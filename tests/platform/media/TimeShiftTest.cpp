@@ -2,7 +2,7 @@
 // player is paused, the player resumes where it paused, and the buffer keeps only its window.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "skin/EspSkinError.h"
 #include "skin/SkinArchive.h"
 #include "skin/TspCompressedStoredSkin.h"

@@ -3,7 +3,7 @@
 // blocks, so that a pixel tells which part of the skin was drawn, and a headless display with a
 // form to put controls on.
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinButtonControl.h"

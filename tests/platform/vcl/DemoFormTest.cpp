@@ -3,7 +3,7 @@
 
 #include "TDemoForm.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "display/SdlBackend.h"
 #include "vcl/GraphicsTypes.h"

@@ -1,6 +1,6 @@
 #include "GraphicsTestSupport.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "gdi/ImageCodecs.h"
 #include "vcl/EFOpenError.h"
 #include "vcl/TMemoryStream.h"

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "core/CHelpViewer.h"
 #include "help/HtmlHelp.h"
 #include "display/Display.h"

@@ -2,7 +2,7 @@
 #include "core/CListViewTextPanel.h"
 
 #include "platform/vcl/ControlTestSupport.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "core/DataModule.h"
 #include "core/QELUTILSShell.h"
 #include "core/QELRegistry.h"

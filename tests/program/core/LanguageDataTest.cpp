@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "lang/TsiLang.h"

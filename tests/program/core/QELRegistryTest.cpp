@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "core/QELRegistry.h"
 #include "vcl/ERegistryException.h"
 #include "vcl/TStringList.h"

@@ -1,6 +1,6 @@
 #include "core/QELUTILSShell.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBrowseForFolderForm.h"

@@ -1,7 +1,7 @@
 // The splash window's show and hide on the test clock, and a form's texts following the
 // language of its translating component.
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "core/FormTexts.h"
 #include "core/TfrmSplash.h"
 #include "display/Display.h"

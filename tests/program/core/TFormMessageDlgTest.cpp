@@ -1,5 +1,5 @@
 #include <algorithm>
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"

@@ -1,6 +1,6 @@
 #include "core/TSkinListViewScreenshot.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "gdi/ImageCodecs.h"
 #include "gdi/RasterImage.h"

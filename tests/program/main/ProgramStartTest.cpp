@@ -1,5 +1,5 @@
 #include "InstallForTest.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "vcl/TApplication.h"
 #include "win/Activation.h"
