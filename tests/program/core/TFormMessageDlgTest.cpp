@@ -1,5 +1,4 @@
 #include <algorithm>
-#include "support/ScopedTestRoot.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
@@ -11,6 +10,7 @@
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TImage.h"
 #include "vcl/TPanel.h"
 #include "vcl/TScreen.h"

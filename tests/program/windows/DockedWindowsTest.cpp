@@ -1,4 +1,3 @@
-#include "support/ScopedTestRoot.h"
 #include "controls/SkinDataKinds.h"
 #include "core/AppActions.h"
 #include "core/CStickyDialogManager.h"
@@ -8,6 +7,7 @@
 #include "core/TfrmSplash.h"
 #include "display/Display.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TPanel.h"

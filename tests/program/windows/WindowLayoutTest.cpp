@@ -1,4 +1,3 @@
-#include "support/ScopedTestRoot.h"
 #include "controls/SkinDataKinds.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
@@ -7,6 +6,7 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinStdLabel.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/Exception.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"
