@@ -201,6 +201,37 @@ TEST_F(WindowLayoutTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
             display::SaveWindowImage(W.Form->Handle(), std::string(Shots) + "/" + W.Form->Name() + ".png");
 }
 
+// The snapshots window is made at every start and placed left of the main window, but it opens
+// only when the layout saved at the last close says it was open; the other panels follow their
+// own flags the same way.
+TEST_F(WindowLayoutTest, PanelsOpenAtStartAsTheSavedLayoutLeftThem)
+{
+    struct Case
+    {
+        bool Snapshots;
+        bool Favorites;
+    };
+    for (const Case C : {Case{true, false}, Case{false, true}})
+    {
+        TLayoutData Saved = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 480, 100);
+        Saved.ScreenWidth = 1024;
+        Saved.ScreenHeight = 768;
+        Saved.ShowSnapshots = C.Snapshots;
+        Saved.ShowFavorites = C.Favorites;
+        WriteUserBinary("ShowData", Saved.Write());
+        CreateModule();
+        CreateWindows();
+        Application->ProcessMessages();
+        EXPECT_EQ(IsWindowVisible(frmSnapshots->Handle()) != FALSE, C.Snapshots);
+        EXPECT_EQ(IsWindowVisible(frmFavorites->Handle()) != FALSE, C.Favorites);
+        EXPECT_TRUE(IsWindowVisible(frmControl->Handle()));
+        EXPECT_EQ(Place(frmSnapshots), Saved.Snapshots);
+        DestroyWindows();
+        Module.reset();
+        AppDataModule = nullptr;
+    }
+}
+
 TEST_F(WindowLayoutTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
 {
     CreateModule();
