@@ -3,11 +3,11 @@
 
 #include "TControlsDemoForm.h"
 
-#include "common/ScopedTestRoot.h"
 #include "controls/TKVDDocumentView.h"
 #include "controls/TKVDFormShadow.h"
 #include "controls/TKVDMultyTrim.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "win/FakeClock.h"
 

@@ -4,8 +4,8 @@
 
 #include "controls/TKVDFormShadow.h"
 
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TForm.h"

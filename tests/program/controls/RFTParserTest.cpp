@@ -4,7 +4,7 @@
 
 #include "controls/RFTParser.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 
