@@ -13,26 +13,19 @@ AudioDecoder::AudioDecoder(int outputRate, int outputChannels)
 {
 }
 
-AudioDecoder::~AudioDecoder()
-{
-    avcodec_free_context(&FCodec);
-    av_frame_free(&FFrame);
-    swr_free(&FResampler);
-}
-
 bool AudioDecoder::Open(const AVCodecParameters* parameters)
 {
-    avcodec_free_context(&FCodec);
+    FCodec.reset();
     const AVCodec* codec = parameters ? avcodec_find_decoder(parameters->codec_id) : nullptr;
     if (!codec)
         return false;
-    FCodec = avcodec_alloc_context3(codec);
+    FCodec.reset(avcodec_alloc_context3(codec));
     if (!FFrame)
-        FFrame = av_frame_alloc();
-    if (!FCodec || !FFrame || avcodec_parameters_to_context(FCodec, parameters) < 0 ||
-        avcodec_open2(FCodec, codec, nullptr) < 0)
+        FFrame = mpeg::NewFrame();
+    if (!FCodec || !FFrame || avcodec_parameters_to_context(FCodec.get(), parameters) < 0 ||
+        avcodec_open2(FCodec.get(), codec, nullptr) < 0)
     {
-        avcodec_free_context(&FCodec);
+        FCodec.reset();
         return false;
     }
     return true;
@@ -40,13 +33,13 @@ bool AudioDecoder::Open(const AVCodecParameters* parameters)
 
 bool AudioDecoder::Decode(const AVPacket* packet, std::vector<std::int16_t>& out)
 {
-    if (!FCodec || avcodec_send_packet(FCodec, packet) < 0)
+    if (!FCodec || avcodec_send_packet(FCodec.get(), packet) < 0)
         return false;
-    while (avcodec_receive_frame(FCodec, FFrame) >= 0)
+    while (avcodec_receive_frame(FCodec.get(), FFrame.get()) >= 0)
     {
         Resample(FFrame->extended_data, FFrame->nb_samples, FFrame->sample_rate, FFrame->ch_layout.nb_channels,
                  FFrame->format, out);
-        av_frame_unref(FFrame);
+        av_frame_unref(FFrame.get());
     }
     return true;
 }
@@ -72,30 +65,32 @@ bool AudioDecoder::Resample(const std::uint8_t* const* planes, int count, int ra
         return false;
     if (!FResampler || rate != FInRate || channels != FInChannels || format != FInFormat)
     {
-        swr_free(&FResampler);
+        FResampler.reset();
         AVChannelLayout inLayout{}, outLayout{};
         av_channel_layout_default(&inLayout, channels);
         av_channel_layout_default(&outLayout, FOutputChannels);
-        const int made = swr_alloc_set_opts2(&FResampler, &outLayout, AV_SAMPLE_FMT_S16, FOutputRate, &inLayout,
+        SwrContext* resampler = nullptr;
+        const int made = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, FOutputRate, &inLayout,
                                              static_cast<AVSampleFormat>(format), rate, 0, nullptr);
+        FResampler.reset(resampler);
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_uninit(&outLayout);
-        if (made < 0 || swr_init(FResampler) < 0)
+        if (made < 0 || swr_init(FResampler.get()) < 0)
         {
-            swr_free(&FResampler);
+            FResampler.reset();
             return false;
         }
         FInRate = rate;
         FInChannels = channels;
         FInFormat = format;
     }
-    const int room = swr_get_out_samples(FResampler, count);
+    const int room = swr_get_out_samples(FResampler.get(), count);
     if (room <= 0)
         return false;
     const std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(room) * FOutputChannels);
     std::uint8_t* target[1] = {reinterpret_cast<std::uint8_t*>(out.data() + start)};
-    const int got = swr_convert(FResampler, target, room, const_cast<const std::uint8_t**>(planes), count);
+    const int got = swr_convert(FResampler.get(), target, room, const_cast<const std::uint8_t**>(planes), count);
     out.resize(start + static_cast<std::size_t>(got > 0 ? got : 0) * FOutputChannels);
     return got >= 0;
 }

@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-struct AVCodecContext;
+#include "mpeg/FfmpegHandles.h"
+
 struct AVCodecParameters;
-struct AVFrame;
-struct AVPacket;
-struct SwrContext;
 
 namespace media
 {
@@ -19,7 +17,6 @@ class AudioDecoder
 {
 public:
     AudioDecoder(int outputRate, int outputChannels);
-    ~AudioDecoder();
     AudioDecoder(const AudioDecoder&) = delete;
     AudioDecoder& operator=(const AudioDecoder&) = delete;
 
@@ -39,9 +36,9 @@ private:
 
     int FOutputRate;
     int FOutputChannels;
-    AVCodecContext* FCodec = nullptr;
-    AVFrame* FFrame = nullptr;
-    SwrContext* FResampler = nullptr;
+    mpeg::CodecContextPtr FCodec;
+    mpeg::FramePtr FFrame;
+    mpeg::ResamplerPtr FResampler;
     int FInRate = 0, FInChannels = 0, FInFormat = -1;
 };
 } // namespace media

@@ -11,17 +11,6 @@ AvInput::AvInput(ReadFunction read, std::string formatName) : FRead(std::move(re
 {
 }
 
-AvInput::~AvInput()
-{
-    if (FFormat)
-        avformat_close_input(&FFormat);
-    if (FIo)
-    {
-        av_freep(&FIo->buffer);
-        avio_context_free(&FIo);
-    }
-}
-
 int AvInput::ReadThunk(void* opaque, std::uint8_t* buffer, int size)
 {
     const int got = static_cast<AvInput*>(opaque)->FRead(buffer, size);
@@ -30,7 +19,7 @@ int AvInput::ReadThunk(void* opaque, std::uint8_t* buffer, int size)
 
 bool AvInput::Open(std::int64_t probeBytes, std::int64_t analyzeMicroseconds)
 {
-    return OpenInput(probeBytes, analyzeMicroseconds) && avformat_find_stream_info(FFormat, nullptr) >= 0;
+    return OpenInput(probeBytes, analyzeMicroseconds) && avformat_find_stream_info(FFormat.get(), nullptr) >= 0;
 }
 
 bool AvInput::OpenWithoutProbing(int videoCodec)
@@ -47,31 +36,30 @@ bool AvInput::OpenInput(std::int64_t probeBytes, std::int64_t analyzeMicrosecond
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferSize));
     if (!buffer)
         return false;
-    FIo = avio_alloc_context(buffer, IoBufferSize, 0, this, &ReadThunk, nullptr, nullptr);
+    FIo.reset(avio_alloc_context(buffer, IoBufferSize, 0, this, &ReadThunk, nullptr, nullptr));
     if (!FIo)
     {
         av_free(buffer);
         return false;
     }
-    FFormat = avformat_alloc_context();
-    if (!FFormat)
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
         return false;
-    FFormat->pb = FIo;
-    FFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
-    FFormat->probesize = probeBytes;
-    FFormat->max_analyze_duration = analyzeMicroseconds;
-    FFormat->video_codec_id = static_cast<AVCodecID>(FVideoCodec);
+    context->pb = FIo.get();
+    context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    context->probesize = probeBytes;
+    context->max_analyze_duration = analyzeMicroseconds;
+    context->video_codec_id = static_cast<AVCodecID>(FVideoCodec);
     const AVInputFormat* format = FFormatName.empty() ? nullptr : av_find_input_format(FFormatName.c_str());
-    if (avformat_open_input(&FFormat, nullptr, format, nullptr) < 0)
-    {
-        FFormat = nullptr; // freed by avformat_open_input on failure
+    // avformat_open_input frees the context when it fails.
+    if (avformat_open_input(&context, nullptr, format, nullptr) < 0)
         return false;
-    }
+    FFormat.reset(context);
     return true;
 }
 
 bool AvInput::ReadPacket(AVPacket* packet)
 {
-    return FFormat && av_read_frame(FFormat, packet) >= 0;
+    return FFormat && av_read_frame(FFormat.get(), packet) >= 0;
 }
 } // namespace media

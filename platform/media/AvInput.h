@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-struct AVFormatContext;
-struct AVIOContext;
+#include "mpeg/FfmpegHandles.h"
+
 struct AVPacket;
 
 namespace media
@@ -19,7 +19,6 @@ public:
     using ReadFunction = std::function<int(std::uint8_t* buffer, int size)>;
 
     AvInput(ReadFunction read, std::string formatName);
-    ~AvInput();
     AvInput(const AvInput&) = delete;
     AvInput& operator=(const AvInput&) = delete;
 
@@ -34,7 +33,7 @@ public:
     // The next packet; false at the end of the stream or on an error.
     bool ReadPacket(AVPacket* packet);
 
-    AVFormatContext* Context() const { return FFormat; }
+    AVFormatContext* Context() const { return FFormat.get(); }
 
 private:
     bool OpenInput(std::int64_t probeBytes, std::int64_t analyzeMicroseconds);
@@ -42,8 +41,8 @@ private:
 
     ReadFunction FRead;
     std::string FFormatName;
-    AVIOContext* FIo = nullptr;
-    AVFormatContext* FFormat = nullptr;
+    mpeg::IoContextPtr FIo;         // the format's input; freed after it
+    mpeg::InputFormatPtr FFormat; // opened with custom I/O: closing it leaves FIo alone
     int FVideoCodec = 0;
 };
 } // namespace media

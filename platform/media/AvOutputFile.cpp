@@ -35,7 +35,7 @@ bool AvOutputFile::Create(const std::string& path)
         return false;
     constexpr int BufferSize = 64 * 1024;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(BufferSize));
-    FIo = buffer ? avio_alloc_context(buffer, BufferSize, 1, this, nullptr, &WriteThunk, nullptr) : nullptr;
+    FIo.reset(buffer ? avio_alloc_context(buffer, BufferSize, 1, this, nullptr, &WriteThunk, nullptr) : nullptr);
     if (!FIo)
     {
         av_free(buffer);
@@ -48,8 +48,7 @@ bool AvOutputFile::Create(const std::string& path)
     {
         // Not even room to start: the file goes again.
         const int error = errno;
-        av_freep(&FIo->buffer);
-        avio_context_free(&FIo);
+        FIo.reset();
         ::close(FFd);
         FFd = -1;
         ::unlink(path.c_str());
@@ -124,7 +123,7 @@ int AvOutputFile::Write(const std::uint8_t* buffer, int size)
 void AvOutputFile::Commit()
 {
     if (FIo)
-        avio_flush(FIo);
+        avio_flush(FIo.get());
     if (!FError)
         FCommitted = FBytes;
 }
@@ -134,9 +133,8 @@ void AvOutputFile::Close()
     if (FIo)
     {
         if (!FError)
-            avio_flush(FIo);
-        av_freep(&FIo->buffer);
-        avio_context_free(&FIo);
+            avio_flush(FIo.get());
+        FIo.reset();
     }
     if (FFd >= 0)
     {

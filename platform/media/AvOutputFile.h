@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-struct AVIOContext;
+#include "mpeg/FfmpegHandles.h"
 
 namespace media
 {
@@ -22,7 +22,7 @@ public:
 
     // Creates (truncates) the file; false with errno set when it cannot.
     bool Create(const std::string& path);
-    AVIOContext* Io() const { return FIo; }
+    AVIOContext* Io() const { return FIo.get(); }
     // Marks what was written so far as whole: after a failure the file is cut back to here.
     void Commit();
     // Cuts back to the last commit after a failure and closes the file.
@@ -49,7 +49,7 @@ private:
     bool Reserve();
 
     int FFd = -1;
-    AVIOContext* FIo = nullptr;
+    mpeg::IoContextPtr FIo;
     std::atomic<std::uint64_t> FBytes{0};
     std::uint64_t FCommitted = 0;
     std::uint64_t FReserved = 0;

@@ -11,6 +11,7 @@
 #include "media/MediaObjects.h"
 #include "media/PicturePainting.h"
 #include "media/QELOstrel3.h"
+#include "mpeg/FfmpegHandles.h"
 #include "win/Painting.h"
 #include "win/WindowPlacement.h"
 
@@ -44,12 +45,6 @@ bool StreamBytes(IUnknown* object, const BYTE*& data, LONG& size)
     data = buffer;
     return buffer && size > 0;
 }
-
-struct Packet
-{
-    AVPacket* P = av_packet_alloc();
-    ~Packet() { av_packet_free(&P); }
-};
 } // namespace
 
 void CKessarCore::FinalRelease()
@@ -449,43 +444,45 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
     int video = -1;
     bool keyFrameSeen = false;
     double msPerTick = 0.0;
-    Packet packet;
+    const mpeg::PacketPtr packet = mpeg::NewPacket();
+    if (!packet)
+        return;
     media::BgraPicture picture;
-    while (input.ReadPacket(packet.P))
+    while (input.ReadPacket(packet.get()))
     {
-        const AVStream* stream = context->streams[packet.P->stream_index];
+        const AVStream* stream = context->streams[packet.get()->stream_index];
         if (video < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && decoder.Open(stream->codecpar))
         {
-            video = packet.P->stream_index;
+            video = packet.get()->stream_index;
             msPerTick = av_q2d(stream->time_base) * 1000.0;
         }
         if (audio < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && sound.Open(stream->codecpar))
-            audio = packet.P->stream_index;
-        if (!ended && packet.P->stream_index == audio)
+            audio = packet.get()->stream_index;
+        if (!ended && packet.get()->stream_index == audio)
         {
             samples.clear();
-            sound.Decode(packet.P, samples);
+            sound.Decode(packet.get(), samples);
             PlaySound(samples);
-            av_packet_unref(packet.P);
+            av_packet_unref(packet.get());
             continue;
         }
         // What the reader hands out after the source moved or the player stopped is the rest of
         // a cut-off picture: not shown.
         // Pictures before the first key frame refer to what came before: not decoded.
-        const bool key = packet.P->stream_index == video && (packet.P->flags & AV_PKT_FLAG_KEY);
+        const bool key = packet.get()->stream_index == video && (packet.get()->flags & AV_PKT_FLAG_KEY);
         if (key && !keyFrameSeen && !ended)
         {
             // The decoder gives a picture out only once the next one is in; the first key frame
             // is shown at once through a decoder of its own.
             media::PictureDecoder first;
             if (first.Open(context->streams[video]->codecpar) &&
-                (first.Decode(packet.P, msPerTick, picture) || first.Decode(nullptr, msPerTick, picture)))
+                (first.Decode(packet.get(), msPerTick, picture) || first.Decode(nullptr, msPerTick, picture)))
                 Publish(picture);
         }
         keyFrameSeen = keyFrameSeen || key;
-        if (!ended && keyFrameSeen && packet.P->stream_index == video &&
-            decoder.Decode(packet.P, msPerTick, picture))
+        if (!ended && keyFrameSeen && packet.get()->stream_index == video &&
+            decoder.Decode(packet.get(), msPerTick, picture))
             Publish(picture);
-        av_packet_unref(packet.P);
+        av_packet_unref(packet.get());
     }
 }

@@ -8,6 +8,7 @@
 #include "media/QELDurnak3.h"
 #include "media/QELOstrel3.h"
 #include "media/StreamProbe.h"
+#include "mpeg/SequenceHeader.h"
 #include "win/Clock.h"
 
 #include <cstring>
@@ -23,34 +24,6 @@ HRESULT Out(T* out, T value)
         return E_POINTER;
     *out = value;
     return S_OK;
-}
-
-// Picture size, aspect and rate from an MPEG-1/2 sequence header at the start of a frame.
-bool ReadSequenceHeader(const BYTE* p, std::size_t size, LONG& width, LONG& height, LONG& aspectX, LONG& aspectY,
-                        double& rate)
-{
-    for (std::size_t i = 0; i + 8 <= size; ++i)
-    {
-        if (p[i] != 0 || p[i + 1] != 0 || p[i + 2] != 1 || p[i + 3] != 0xB3)
-            continue;
-        const BYTE* h = p + i + 4;
-        width = (h[0] << 4) | (h[1] >> 4);
-        height = ((h[1] & 0x0F) << 8) | h[2];
-        static const int aspects[][2] = {{0, 0}, {1, 1}, {4, 3}, {16, 9}, {221, 100}};
-        const int a = h[3] >> 4;
-        aspectX = a >= 1 && a <= 4 ? aspects[a][0] : 0;
-        aspectY = a >= 1 && a <= 4 ? aspects[a][1] : 0;
-        if (a == 1)
-        {
-            aspectX = width;
-            aspectY = height;
-        }
-        static const double rates[] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
-        const int r = h[3] & 0x0F;
-        rate = r >= 1 && r <= 8 ? rates[r] : 0.0;
-        return width > 0 && height > 0;
-    }
-    return false;
 }
 } // namespace
 
@@ -284,15 +257,15 @@ void CPelliq::DetectFromFrame(IUnknown* mediaObject)
     }
     else if (SUCCEEDED(mediaObject->QueryInterface(IID_PPV_ARGS(&compressed))))
     {
-        LONG fourcc = 0, width = 0, height = 0, ax = 0, ay = 0;
-        double rate = 0.0;
+        LONG fourcc = 0;
         compressed->get_fccHandler(&fourcc);
         BYTE* buffer = nullptr;
         LONG size = 0;
         compressed->get_Buffer(&buffer);
         compressed->get_BufferSize(&size);
-        if (buffer && ReadSequenceHeader(buffer, static_cast<std::size_t>(size), width, height, ax, ay, rate))
-            SetFoundVideo(width, height, ax, ay, rate, 0, fourcc == QelFourCC("MPG2") ? QEL_CODEC_MPEG2 : 0, fourcc, 0);
+        if (const auto header = mpeg::ReadSequenceHeader(buffer, size > 0 ? static_cast<std::size_t>(size) : 0))
+            SetFoundVideo(header->Width, header->Height, header->AspectX, header->AspectY, header->FrameRate, 0,
+                          fourcc == QelFourCC("MPG2") ? QEL_CODEC_MPEG2 : 0, fourcc, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "media/QELOstrel3.h"
 #include "media/StreamRemuxer.h"
 #include "media/UncompressedEncoder.h"
+#include "mpeg/MpegNumbers.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -123,7 +124,7 @@ HRESULT CTamrin3::WriteData(IUnknown* mediaObject)
         LONG size = 0;
         data->get_Buffer(&buffer);
         data->get_BufferSize(&size);
-        const bool transport = buffer && size >= 188 && buffer[0] == 0x47;
+        const bool transport = buffer && size >= static_cast<LONG>(mpeg::TsPacketSize) && buffer[0] == mpeg::TsSyncByte;
         bool started = false;
         FWriter = MakeWriter(FPath, transport, started);
         if (!started)

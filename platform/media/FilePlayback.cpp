@@ -4,6 +4,7 @@
 #include "media/AudioGain.h"
 #include "media/AudioOutput.h"
 #include "media/MediaFileDuration.h"
+#include "mpeg/FfmpegHandles.h"
 
 #include <chrono>
 #include <vector>
@@ -15,15 +16,6 @@ extern "C" {
 
 namespace media
 {
-namespace
-{
-struct Packet
-{
-    AVPacket* P = av_packet_alloc();
-    ~Packet() { av_packet_free(&P); }
-};
-} // namespace
-
 FilePlayback::FilePlayback(int sampleRate, int channels, Callbacks callbacks)
     : FCallbacks(std::move(callbacks)), FSampleRate(sampleRate), FChannels(channels)
 {
@@ -40,18 +32,20 @@ bool FilePlayback::Open(const std::string& path)
     double duration = 0.0;
     if (!ReadMediaDuration(path, [](int) { return false; }, duration))
         return false;
-    if (avformat_open_input(&FFormat, path.c_str(), nullptr, nullptr) < 0)
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
         return false;
+    FFormat.reset(opened);
     FDecoder = std::make_unique<PictureDecoder>();
     FSound = std::make_unique<AudioDecoder>(FSampleRate, FChannels);
-    if (avformat_find_stream_info(FFormat, nullptr) < 0 ||
-        (FVideo = av_find_best_stream(FFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)) < 0 ||
+    if (avformat_find_stream_info(FFormat.get(), nullptr) < 0 ||
+        (FVideo = av_find_best_stream(FFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)) < 0 ||
         !FDecoder->Open(FFormat->streams[FVideo]->codecpar))
     {
         Close();
         return false;
     }
-    FAudio = av_find_best_stream(FFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    FAudio = av_find_best_stream(FFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (FAudio >= 0 && !FSound->Open(FFormat->streams[FAudio]->codecpar))
         FAudio = -1;
     const AVStream* video = FFormat->streams[FVideo];
@@ -100,8 +94,7 @@ void FilePlayback::Close()
     FOutput.reset();
     FDecoder.reset();
     FSound.reset();
-    if (FFormat)
-        avformat_close_input(&FFormat);
+    FFormat.reset();
     FVideo = FAudio = -1;
     std::lock_guard lock(FLock);
     FState = PlayState::Stopped;
@@ -177,19 +170,21 @@ bool FilePlayback::NextPicture(double targetMs)
     const double msPerTick = av_q2d(video->time_base) * 1000.0;
     // A picture of this distance before the target is the one shown at the target.
     const double halfFrame = 500.0 / FFrameRate;
-    Packet packet;
+    const mpeg::PacketPtr packet = mpeg::NewPacket();
+    if (!packet)
+        return false;
     std::vector<std::int16_t> samples;
     for (;;)
     {
         bool got = false;
-        if (av_read_frame(FFormat, packet.P) < 0)
+        if (av_read_frame(FFormat.get(), packet.get()) < 0)
             return FDecoder->Decode(nullptr, msPerTick, FDecoded) && (FDecoded.TimeStamp - FStartMs) >= targetMs - halfFrame;
-        if (packet.P->stream_index == FVideo)
-            got = FDecoder->Decode(packet.P, msPerTick, FDecoded);
-        else if (packet.P->stream_index == FAudio && targetMs < 0.0)
+        if (packet.get()->stream_index == FVideo)
+            got = FDecoder->Decode(packet.get(), msPerTick, FDecoded);
+        else if (packet.get()->stream_index == FAudio && targetMs < 0.0)
         {
             samples.clear();
-            FSound->Decode(packet.P, samples);
+            FSound->Decode(packet.get(), samples);
             int volume = 100;
             bool mute = false;
             {
@@ -200,7 +195,7 @@ bool FilePlayback::NextPicture(double targetMs)
             ApplyGain(samples, volume, mute);
             FOutput->Queue(samples.data(), samples.size());
         }
-        av_packet_unref(packet.P);
+        av_packet_unref(packet.get());
         if (got && (targetMs < 0.0 || FDecoded.TimeStamp - FStartMs >= targetMs - halfFrame))
             return true;
     }
@@ -215,9 +210,9 @@ bool FilePlayback::DoSeek(double ms)
     for (double margin : {1000.0, 4000.0, -1.0})
     {
         if (margin < 0.0 || ms - margin <= 0.0)
-            av_seek_frame(FFormat, -1, 0, AVSEEK_FLAG_BYTE);
+            av_seek_frame(FFormat.get(), -1, 0, AVSEEK_FLAG_BYTE);
         else
-            av_seek_frame(FFormat, -1, static_cast<int64_t>((FStartMs + ms - margin) * 1000.0), AVSEEK_FLAG_BACKWARD);
+            av_seek_frame(FFormat.get(), -1, static_cast<int64_t>((FStartMs + ms - margin) * 1000.0), AVSEEK_FLAG_BACKWARD);
         FDecoder->Open(FFormat->streams[FVideo]->codecpar); // forgets the pictures of before
         if (FAudio >= 0)
             FSound->Open(FFormat->streams[FAudio]->codecpar);

@@ -6,6 +6,7 @@
 // paused on its first picture; at its end playing stops.
 
 #include "media/PictureDecoder.h"
+#include "mpeg/FfmpegHandles.h"
 
 #include <condition_variable>
 #include <functional>
@@ -13,8 +14,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-struct AVFormatContext;
 
 namespace media
 {
@@ -76,7 +75,7 @@ private:
 
     Callbacks FCallbacks;
     int FSampleRate, FChannels;
-    AVFormatContext* FFormat = nullptr;
+    mpeg::InputFormatPtr FFormat;
     int FVideo = -1, FAudio = -1;
     double FStartMs = 0.0;
     double FDurationMs = 0.0;

@@ -89,19 +89,15 @@ bool FramePicture(IQELUncompressedVideoFrame* frame, PictureRef& picture)
     return true;
 }
 
-FrameScaler::~FrameScaler()
-{
-    sws_freeContext(FContext);
-}
-
 bool FrameScaler::Convert(const PictureRef& source, BYTE* const destData[4], const int destStride[4], int destWidth,
                           int destHeight, AVPixelFormat destFormat)
 {
-    FContext = sws_getCachedContext(FContext, source.Width, source.Height, source.Format, destWidth, destHeight,
-                                    destFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    // The cached context is reused when it fits and freed when it does not.
+    FContext.reset(sws_getCachedContext(FContext.release(), source.Width, source.Height, source.Format, destWidth,
+                                        destHeight, destFormat, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!FContext)
         return false;
-    sws_scale(FContext, source.Data, source.Stride, 0, source.Height, destData, destStride);
+    sws_scale(FContext.get(), source.Data, source.Stride, 0, source.Height, destData, destStride);
     return true;
 }
 } // namespace media

@@ -2,13 +2,13 @@
 // Converts pictures between the colour spaces of the media core and FFmpeg's pixel formats, with
 // scaling (libswscale). One scaler keeps its conversion context between pictures of one shape.
 
+#include "mpeg/FfmpegHandles.h"
 #include "win/WinTypes.h"
 
 extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-struct SwsContext;
 struct IQELUncompressedVideoFrame;
 
 namespace media
@@ -35,7 +35,6 @@ class FrameScaler
 {
 public:
     FrameScaler() = default;
-    ~FrameScaler();
     FrameScaler(const FrameScaler&) = delete;
     FrameScaler& operator=(const FrameScaler&) = delete;
 
@@ -44,6 +43,6 @@ public:
                  int destHeight, AVPixelFormat destFormat);
 
 private:
-    SwsContext* FContext = nullptr;
+    mpeg::ScalerPtr FContext;
 };
 } // namespace media

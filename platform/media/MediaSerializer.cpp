@@ -2,10 +2,9 @@
 
 #include "media/MediaObjects.h"
 #include "media/QELOstrel3.h"
+#include "mpeg/SequenceHeader.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace media
 {
@@ -191,9 +190,6 @@ bool IsEntryPoint(const std::uint8_t* data, std::size_t size)
         return true;
     if (header.Kind != KindData && header.Kind != KindCompressed)
         return false;
-    static constexpr std::uint8_t SequenceHeader[] = {0x00, 0x00, 0x01, 0xB3};
-    const std::uint8_t* payload = data + sizeof header;
-    return std::search(payload, payload + header.Size, std::begin(SequenceHeader), std::end(SequenceHeader)) !=
-           payload + header.Size;
+    return mpeg::FindSequenceHeader(data + sizeof header, header.Size) != nullptr;
 }
 } // namespace media

@@ -9,21 +9,16 @@ extern "C" {
 
 namespace media
 {
-PictureDecoder::~PictureDecoder()
-{
-    Close();
-}
-
 bool PictureDecoder::Open(const AVCodecParameters* parameters)
 {
     Close();
     const AVCodec* codec = parameters ? avcodec_find_decoder(parameters->codec_id) : nullptr;
     if (!codec)
         return false;
-    FCodec = avcodec_alloc_context3(codec);
-    FFrame = av_frame_alloc();
-    if (!FCodec || !FFrame || avcodec_parameters_to_context(FCodec, parameters) < 0 ||
-        avcodec_open2(FCodec, codec, nullptr) < 0)
+    FCodec.reset(avcodec_alloc_context3(codec));
+    FFrame = mpeg::NewFrame();
+    if (!FCodec || !FFrame || avcodec_parameters_to_context(FCodec.get(), parameters) < 0 ||
+        avcodec_open2(FCodec.get(), codec, nullptr) < 0)
     {
         Close();
         return false;
@@ -33,16 +28,16 @@ bool PictureDecoder::Open(const AVCodecParameters* parameters)
 
 void PictureDecoder::Close()
 {
-    avcodec_free_context(&FCodec);
-    av_frame_free(&FFrame);
+    FCodec.reset();
+    FFrame.reset();
 }
 
 bool PictureDecoder::Decode(const AVPacket* packet, double msPerTick, BgraPicture& picture)
 {
-    if (!FCodec || avcodec_send_packet(FCodec, packet) < 0)
+    if (!FCodec || avcodec_send_packet(FCodec.get(), packet) < 0)
         return false;
     bool got = false;
-    while (avcodec_receive_frame(FCodec, FFrame) >= 0)
+    while (avcodec_receive_frame(FCodec.get(), FFrame.get()) >= 0)
     {
         PictureRef source;
         source.Width = FFrame->width;
@@ -63,7 +58,7 @@ bool PictureDecoder::Decode(const AVPacket* packet, double msPerTick, BgraPictur
             picture.TimeStamp = stamp != AV_NOPTS_VALUE ? static_cast<double>(stamp) * msPerTick : 0.0;
             got = true;
         }
-        av_frame_unref(FFrame);
+        av_frame_unref(FFrame.get());
     }
     return got;
 }

@@ -3,13 +3,12 @@
 // or uncompressed frames converted as they are.
 
 #include "media/FrameScaler.h"
+#include "mpeg/FfmpegHandles.h"
 
 #include <cstdint>
 #include <vector>
 
-struct AVCodecContext;
 struct AVCodecParameters;
-struct AVFrame;
 struct AVPacket;
 struct IQELUncompressedVideoFrame;
 
@@ -30,7 +29,6 @@ class PictureDecoder
 {
 public:
     PictureDecoder() = default;
-    ~PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
@@ -47,8 +45,8 @@ public:
 private:
     bool ToBgra(const PictureRef& source, int aspectX, int aspectY, BgraPicture& picture);
 
-    AVCodecContext* FCodec = nullptr;
-    AVFrame* FFrame = nullptr;
+    mpeg::CodecContextPtr FCodec;
+    mpeg::FramePtr FFrame;
     FrameScaler FScaler;
 };
 } // namespace media

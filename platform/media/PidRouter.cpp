@@ -50,7 +50,7 @@ void PidRouter::RemoveOutput(OutputId id)
 
 bool PidRouter::AddPid(OutputId id, int pid)
 {
-    if (pid < 0 || pid > 0x1FFF)
+    if (pid < 0 || pid > mpeg::MaxPid)
         return false;
     std::lock_guard lock(FLock);
     Output* o = Find(id);

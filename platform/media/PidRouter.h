@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/ITSDemuxerOutput.h"
+#include "mpeg/MpegNumbers.h"
 
 namespace media
 {
@@ -38,7 +39,7 @@ public:
         void Route(int pid, const uint8_t* packet)
         {
             for (Output* o : FRouter.FByPid[static_cast<std::size_t>(pid)])
-                o->Staged.insert(o->Staged.end(), packet, packet + 188);
+                o->Staged.insert(o->Staged.end(), packet, packet + mpeg::TsPacketSize);
         }
 
     private:
@@ -59,6 +60,6 @@ private:
     std::mutex FLock;
     OutputId FNextId = 1;
     std::vector<std::unique_ptr<Output>> FOutputs;
-    std::array<std::vector<Output*>, 8192> FByPid;
+    std::array<std::vector<Output*>, mpeg::MaxPid + 1> FByPid;
 };
 } // namespace media

@@ -2,6 +2,7 @@
 
 #include "media/AvInput.h"
 #include "media/QELOstrel3.h"
+#include "mpeg/FfmpegHandles.h"
 
 #include "com/ComPtr.h"
 
@@ -26,21 +27,6 @@ bool EndsWith(const std::string& text, const std::string& tail)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-struct OutputContext
-{
-    AVFormatContext* Context = nullptr;
-    ~OutputContext()
-    {
-        if (Context)
-            avformat_free_context(Context);
-    }
-};
-
-struct Packet
-{
-    AVPacket* P = av_packet_alloc();
-    ~Packet() { av_packet_free(&P); }
-};
 } // namespace
 
 StreamRemuxer::StreamRemuxer(std::string path, bool transportInput)
@@ -139,11 +125,12 @@ void StreamRemuxer::Run()
     if (!input.Open(2 << 20))
         return; // no stream came: the file stays empty
     AVFormatContext* in = input.Context();
-    OutputContext out;
-    if (avformat_alloc_output_context2(&out.Context, nullptr, FMuxer.c_str(), nullptr) < 0)
+    AVFormatContext* made = nullptr;
+    if (avformat_alloc_output_context2(&made, nullptr, FMuxer.c_str(), nullptr) < 0)
         return;
-    out.Context->pb = FFile.Io();
-    out.Context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    const mpeg::OutputFormatPtr out(made);
+    out.get()->pb = FFile.Io();
+    out.get()->flags |= AVFMT_FLAG_CUSTOM_IO;
     std::map<int, int> map; // input stream index -> output stream index
     int videoInput = -1;
     for (unsigned i = 0; i < in->nb_streams; ++i)
@@ -153,7 +140,7 @@ void StreamRemuxer::Run()
             continue;
         if (par->codec_id == AV_CODEC_ID_NONE || (par->codec_type == AVMEDIA_TYPE_VIDEO && videoInput >= 0))
             continue;
-        AVStream* stream = avformat_new_stream(out.Context, nullptr);
+        AVStream* stream = avformat_new_stream(out.get(), nullptr);
         if (!stream || avcodec_parameters_copy(stream->codecpar, par) < 0)
             return;
         stream->codecpar->codec_tag = 0;
@@ -162,7 +149,7 @@ void StreamRemuxer::Run()
         if (par->codec_type == AVMEDIA_TYPE_VIDEO)
             videoInput = static_cast<int>(i);
     }
-    if (map.empty() || avformat_write_header(out.Context, nullptr) < 0)
+    if (map.empty() || avformat_write_header(out.get(), nullptr) < 0)
     {
         std::lock_guard lock(FLock);
         FError = FFile.Failed() ? FFile.Error() : EIO;
@@ -177,21 +164,23 @@ void StreamRemuxer::Run()
     std::map<int, int64_t> lastDts;       // per output stream, in its time base
     bool waitKey = videoInput >= 0;
     int64_t keyPts = AV_NOPTS_VALUE; // pictures shown before the first key frame refer to what is missing
-    Packet packet;
-    Packet heldPicture;
+    mpeg::PacketPtr packet = mpeg::NewPacket();
+    mpeg::PacketPtr heldPicture = mpeg::NewPacket();
+    if (!packet || !heldPicture)
+        return;
     bool heldAny = false;
-    while (input.ReadPacket(packet.P))
+    while (input.ReadPacket(packet.get()))
     {
-        const int index = packet.P->stream_index;
+        const int index = packet.get()->stream_index;
         auto found = map.find(index);
         const AVRational inBase = in->streams[index]->time_base;
-        if (found == map.end() || packet.P->dts == AV_NOPTS_VALUE)
+        if (found == map.end() || packet.get()->dts == AV_NOPTS_VALUE)
         {
-            av_packet_unref(packet.P);
+            av_packet_unref(packet.get());
             continue;
         }
         const bool video = index == videoInput;
-        const int64_t dtsUs = av_rescale_q(packet.P->dts, inBase, AV_TIME_BASE_Q);
+        const int64_t dtsUs = av_rescale_q(packet.get()->dts, inBase, AV_TIME_BASE_Q);
         bool gap = false;
         {
             std::lock_guard lock(FLock);
@@ -199,9 +188,9 @@ void StreamRemuxer::Run()
         }
         if (gap)
             waitKey = videoInput >= 0;
-        if (waitKey && (!video || !(packet.P->flags & AV_PKT_FLAG_KEY)))
+        if (waitKey && (!video || !(packet.get()->flags & AV_PKT_FLAG_KEY)))
         {
-            av_packet_unref(packet.P);
+            av_packet_unref(packet.get());
             continue;
         }
         if (waitKey || !started)
@@ -210,41 +199,41 @@ void StreamRemuxer::Run()
             offset = started ? dtsUs - lastOut - 40000 : dtsUs;
             started = true;
             waitKey = false;
-            keyPts = packet.P->pts;
+            keyPts = packet.get()->pts;
         }
-        else if (video && keyPts != AV_NOPTS_VALUE && packet.P->pts != AV_NOPTS_VALUE && packet.P->pts < keyPts)
+        else if (video && keyPts != AV_NOPTS_VALUE && packet.get()->pts != AV_NOPTS_VALUE && packet.get()->pts < keyPts)
         {
-            av_packet_unref(packet.P);
+            av_packet_unref(packet.get());
             continue;
         }
-        AVStream* outStream = out.Context->streams[found->second];
-        av_packet_rescale_ts(packet.P, inBase, outStream->time_base);
+        AVStream* outStream = out.get()->streams[found->second];
+        av_packet_rescale_ts(packet.get(), inBase, outStream->time_base);
         const int64_t shift = av_rescale_q(offset, AV_TIME_BASE_Q, outStream->time_base);
-        packet.P->dts -= shift;
-        if (packet.P->pts != AV_NOPTS_VALUE)
-            packet.P->pts -= shift;
+        packet.get()->dts -= shift;
+        if (packet.get()->pts != AV_NOPTS_VALUE)
+            packet.get()->pts -= shift;
         auto last = lastDts.find(found->second);
-        if (packet.P->dts < 0 || (last != lastDts.end() && packet.P->dts <= last->second))
+        if (packet.get()->dts < 0 || (last != lastDts.end() && packet.get()->dts <= last->second))
         {
-            av_packet_unref(packet.P);
+            av_packet_unref(packet.get());
             continue; // before the start, or out of order after a cut
         }
-        lastDts[found->second] = packet.P->dts;
-        lastOut = std::max(lastOut, av_rescale_q(packet.P->dts, outStream->time_base, AV_TIME_BASE_Q));
-        packet.P->stream_index = found->second;
-        packet.P->pos = -1;
+        lastDts[found->second] = packet.get()->dts;
+        lastOut = std::max(lastOut, av_rescale_q(packet.get()->dts, outStream->time_base, AV_TIME_BASE_Q));
+        packet.get()->stream_index = found->second;
+        packet.get()->pos = -1;
         if (video)
         {
             // A picture goes out once the next one came: the last one read when the input
             // ends is what the reader had left over and may be cut off.
-            std::swap(packet.P, heldPicture.P);
+            std::swap(packet, heldPicture);
             if (!heldAny)
             {
                 heldAny = true;
                 continue;
             }
         }
-        const int result = av_interleaved_write_frame(out.Context, packet.P);
+        const int result = av_interleaved_write_frame(out.get(), packet.get());
         if (result < 0 || FFile.Failed())
         {
             std::lock_guard lock(FLock);
@@ -262,7 +251,7 @@ void StreamRemuxer::Run()
     }
     if (!FFile.Failed())
     {
-        av_write_trailer(out.Context);
+        av_write_trailer(out.get());
         FFile.Commit();
     }
     std::lock_guard lock(FLock);

@@ -4,6 +4,7 @@
 
 #include "com/ObjectMap.h"
 #include "media/TSDemuxerOutput.h"
+#include "mpeg/MpegNumbers.h"
 
 using media::TSChannel;
 using media::TSEvent;
@@ -16,11 +17,6 @@ QEL_OBJECT_ENTRY_AUTO(CLSID_CTSDemuxer, CTSDemuxer);
 
 namespace
 {
-constexpr int PidNull = 0x1FFF;
-constexpr int TablePresentFollowing = 0x4E;
-constexpr int TableScheduleFirst = 0x50;
-constexpr int TableScheduleLast = 0x5F;
-
 VARIANT_BOOL Flag(bool value)
 {
     return value ? VARIANT_TRUE : VARIANT_FALSE;
@@ -66,9 +62,9 @@ bool IsActualStream(const TSTables& t, LONG stream)
 const TSEventTable* FindEventTable(const TSTables& t, LONG t1, LONG t2, LONG id)
 {
     const std::map<int, TSEventTable>* tables = nullptr;
-    if (t1 == TablePresentFollowing)
+    if (t1 == mpeg::TableEitPresentFollowing)
         tables = &t.PresentFollowing;
-    else if (t1 >= TableScheduleFirst && t1 <= TableScheduleLast)
+    else if (t1 >= mpeg::TableEitScheduleFirst && t1 <= mpeg::TableEitScheduleLast)
         tables = &t.Schedule;
     else
         return nullptr;
@@ -187,7 +183,7 @@ void CTSDemuxer::ProcessPacket(const uint8_t* p, media::PidRouter::Feed& feed, P
         }
         discontinuity = length > 0 && (p[5] & 0x80);
     }
-    if (pid != PidNull && (control & 0x1))
+    if (pid != mpeg::PidNull && (control & 0x1))
     {
         int8_t& last = FLastCc[static_cast<std::size_t>(pid)];
         // A repeated counter marks a duplicate packet, which is allowed once.
@@ -456,7 +452,7 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetPresentTableIds(LONG id, LONG* t1, LONG
     if (!t1 || !t2 || !t3)
         return E_POINTER;
     FTables.Read([&](const TSTables& t) {
-        TableIds(FindEventTable(t, TablePresentFollowing, -1, id), t1, t2, t3);
+        TableIds(FindEventTable(t, mpeg::TableEitPresentFollowing, -1, id), t1, t2, t3);
         return 0;
     });
     return S_OK;
@@ -467,7 +463,7 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetScheduleTableIds(LONG id, LONG* t1, LON
     if (!t1 || !t2 || !t3)
         return E_POINTER;
     FTables.Read([&](const TSTables& t) {
-        TableIds(FindEventTable(t, TableScheduleFirst, -1, id), t1, t2, t3);
+        TableIds(FindEventTable(t, mpeg::TableEitScheduleFirst, -1, id), t1, t2, t3);
         return 0;
     });
     return S_OK;

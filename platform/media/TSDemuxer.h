@@ -12,6 +12,7 @@
 #include "media/TSDemuxerInterfaces.h"
 #include "media/TSPacketSplitter.h"
 #include "media/TSTableCollector.h"
+#include "mpeg/MpegNumbers.h"
 
 class CTSDemuxer : public ComObjectRoot,
                    public ITSDemuxer,
@@ -99,7 +100,7 @@ private:
     std::mutex FFeedLock; // one sample at a time; Reset waits for the sample being fed
     media::TSPacketSplitter FSplitter;
     media::TSTableCollector FTables;
-    std::array<int8_t, 8192> FLastCc{}; // continuity counter of each PID, -1 before its first packet
+    std::array<int8_t, mpeg::MaxPid + 1> FLastCc{}; // continuity counter of each PID, -1 before its first packet
 
     std::atomic<uint64_t> FPackets{0}, FSyncLosses{0}, FSkippedBytes{0}, FTransportErrors{0},
         FContinuityErrors{0}, FBadPackets{0};

@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mpeg/MpegNumbers.h"
+
 namespace media
 {
 class TSPacketSplitter
 {
 public:
-    static constexpr std::size_t PacketSize = 188;
-    static constexpr uint8_t SyncByte = 0x47;
+    static constexpr std::size_t PacketSize = mpeg::TsPacketSize;
+    static constexpr uint8_t SyncByte = mpeg::TsSyncByte;
 
     struct Counts
     {

@@ -20,44 +20,12 @@ extern "C" {
 
 #include "media/DvbText.h"
 #include "media/TSDemuxerInterfaces.h"
+#include "mpeg/MpegNumbers.h"
 
 namespace media
 {
 namespace
 {
-constexpr int PidPat = 0x0000;
-constexpr int PidNit = 0x0010;
-constexpr int PidSdt = 0x0011;
-constexpr int PidEit = 0x0012;
-constexpr int PidTime = 0x0014;
-constexpr int PidAtscBase = 0x1FFB;
-
-constexpr uint8_t TableNitActual = 0x40;
-constexpr uint8_t TableSdtActual = 0x42;
-constexpr uint8_t TableSdtOther = 0x46;
-constexpr uint8_t TableEitPresentFollowing = 0x4E;
-constexpr uint8_t TableEitScheduleFirst = 0x50;
-constexpr uint8_t TableEitScheduleLast = 0x5F;
-constexpr uint8_t TableTdt = 0x70;
-constexpr uint8_t TableTot = 0x73;
-constexpr uint8_t TableMgt = 0xC7;
-constexpr uint8_t TableTvct = 0xC8;
-constexpr uint8_t TableCvct = 0xC9;
-
-constexpr uint8_t DescCa = 0x09;
-constexpr uint8_t DescLanguage = 0x0A;
-constexpr uint8_t DescNetworkName = 0x40;
-constexpr uint8_t DescService = 0x48;
-constexpr uint8_t DescShortEvent = 0x4D;
-constexpr uint8_t DescExtendedEvent = 0x4E;
-constexpr uint8_t DescTeletext = 0x56;
-constexpr uint8_t DescVbiTeletext = 0x46;
-constexpr uint8_t DescAc3 = 0x6A;
-constexpr uint8_t DescEnhancedAc3 = 0x7A;
-constexpr uint8_t DescDts = 0x7B;
-constexpr uint8_t DescAac = 0x7C;
-constexpr uint8_t DescServiceLocation = 0xA1;
-
 void CountError(dvbpsi_t* handle, const dvbpsi_msg_level_t level, const char*)
 {
     if (level == DVBPSI_MSG_ERROR && handle && handle->p_sys)
@@ -69,7 +37,7 @@ int64_t DvbUtc(uint64_t raw)
 {
     const auto mjd = static_cast<int64_t>((raw >> 24) & 0xFFFF);
     auto bcd = [](unsigned v) { return static_cast<int64_t>((v >> 4) * 10 + (v & 0xF)); };
-    return (mjd - 40587) * 86400 + bcd((raw >> 16) & 0xFF) * 3600 + bcd((raw >> 8) & 0xFF) * 60 + bcd(raw & 0xFF);
+    return (mjd - mpeg::MjdOfUnixEpoch) * 86400 + bcd((raw >> 16) & 0xFF) * 3600 + bcd((raw >> 8) & 0xFF) * 60 + bcd(raw & 0xFF);
 }
 
 int DvbDuration(uint32_t raw)
@@ -99,24 +67,24 @@ int StreamKind(const dvbpsi_pmt_es_t& es)
 {
     switch (es.i_type)
     {
-    case 0x01: // MPEG-1 video
-    case 0x02: // MPEG-2 video
-    case 0x10: // MPEG-4 part 2
-    case 0x1B: // H.264
-    case 0x24: // H.265
+    case mpeg::StreamTypeMpeg1Video:
+    case mpeg::StreamTypeMpeg2Video:
+    case mpeg::StreamTypeMpeg4Video:
+    case mpeg::StreamTypeH264:
+    case mpeg::StreamTypeH265:
         return TS_STREAM_VIDEO;
-    case 0x03: // MPEG-1 audio
-    case 0x04: // MPEG-2 audio
-    case 0x0F: // AAC ADTS
-    case 0x11: // AAC LATM
-    case 0x81: // AC-3 (ATSC)
-    case 0x87: // E-AC-3 (ATSC)
+    case mpeg::StreamTypeMpeg1Audio:
+    case mpeg::StreamTypeMpeg2Audio:
+    case mpeg::StreamTypeAacAdts:
+    case mpeg::StreamTypeAacLatm:
+    case mpeg::StreamTypeAtscAc3:
+    case mpeg::StreamTypeAtscEnhancedAc3:
         return TS_STREAM_AUDIO;
-    case 0x06: // private PES: what it carries says a descriptor
-        if (HasDescriptor(es.p_first_descriptor, DescTeletext) || HasDescriptor(es.p_first_descriptor, DescVbiTeletext))
+    case mpeg::StreamTypePrivatePes: // what it carries says a descriptor
+        if (HasDescriptor(es.p_first_descriptor, mpeg::DescTeletext) || HasDescriptor(es.p_first_descriptor, mpeg::DescVbiTeletext))
             return TS_STREAM_TELETEXT;
-        if (HasDescriptor(es.p_first_descriptor, DescAc3) || HasDescriptor(es.p_first_descriptor, DescEnhancedAc3) ||
-            HasDescriptor(es.p_first_descriptor, DescDts) || HasDescriptor(es.p_first_descriptor, DescAac))
+        if (HasDescriptor(es.p_first_descriptor, mpeg::DescAc3) || HasDescriptor(es.p_first_descriptor, mpeg::DescEnhancedAc3) ||
+            HasDescriptor(es.p_first_descriptor, mpeg::DescDts) || HasDescriptor(es.p_first_descriptor, mpeg::DescAac))
             return TS_STREAM_AUDIO;
         return TS_STREAM_OTHER;
     default:
@@ -137,7 +105,7 @@ TSEvent ReadEvent(const dvbpsi_eit_event_t& e)
         const std::size_t n = d->i_length;
         if (!p)
             continue;
-        if (d->i_tag == DescShortEvent && n >= 5)
+        if (d->i_tag == mpeg::DescShortEvent && n >= 5)
         {
             // ISO 639 code, name length, name, text length, text.
             const std::size_t nameLength = p[3];
@@ -152,7 +120,7 @@ TSEvent ReadEvent(const dvbpsi_eit_event_t& e)
             text.Description = DecodeDvbText(p + 5 + nameLength, textLength);
             ev.Texts.push_back(std::move(text));
         }
-        else if (d->i_tag == DescExtendedEvent && n >= 6)
+        else if (d->i_tag == mpeg::DescExtendedEvent && n >= 6)
         {
             // Numbers, ISO 639 code, items, text: the text continues the description of that
             // language (the items are left out).
@@ -248,8 +216,8 @@ void TSTableCollector::Start()
     FPidRole.fill(RoleNone);
     FPat = NewHandle();
     if (FPat && dvbpsi_pat_attach(FPat.get(), OnPat, this))
-        FPidRole[PidPat] = RolePat;
-    for (int pid : {PidNit, PidSdt, PidEit, PidTime, PidAtscBase})
+        FPidRole[mpeg::PidPat] = RolePat;
+    for (int pid : {mpeg::PidNit, mpeg::PidSdt, mpeg::PidEit, mpeg::PidTdt, mpeg::PidPsip})
     {
         auto d = std::make_unique<SiDecoder>();
         d->Owner = this;
@@ -294,7 +262,7 @@ void TSTableCollector::Push(int pid, const uint8_t* packet)
 {
     // libdvbpsi takes a non-const pointer but only reads the packet.
     uint8_t* data = const_cast<uint8_t*>(packet);
-    switch (FPidRole[static_cast<std::size_t>(pid & 0x1FFF)])
+    switch (FPidRole[static_cast<std::size_t>(pid & mpeg::MaxPid)])
     {
     case RolePat:
         dvbpsi_packet_push(FPat.get(), data);
@@ -376,7 +344,7 @@ void TSTableCollector::FollowPrograms(const std::vector<std::pair<int, int>>& pr
         const int pid = program.second;
         const bool have = std::any_of(kept.begin(), kept.end(),
                                       [&](auto& d) { return d->Program == number && d->Pid == pid; });
-        if (have || pid == PidPat || FPidRole[static_cast<std::size_t>(pid)] == RolePat ||
+        if (have || pid == mpeg::PidPat || FPidRole[static_cast<std::size_t>(pid)] == RolePat ||
             FPidRole[static_cast<std::size_t>(pid)] == RoleSi)
             continue;
         auto d = std::make_unique<PmtDecoder>();
@@ -411,7 +379,7 @@ void TSTableCollector::OnPmt(void* decoder, dvbpsi_pmt_t* pmt)
     read.PmtPid = d->Pid;
     read.MapReceived = true;
     read.PcrPid = pmt->i_pcr_pid;
-    read.HasCaDescriptor = HasDescriptor(pmt->p_first_descriptor, DescCa);
+    read.HasCaDescriptor = HasDescriptor(pmt->p_first_descriptor, mpeg::DescCa);
     for (dvbpsi_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next)
     {
         TSElementaryStream s;
@@ -419,10 +387,10 @@ void TSTableCollector::OnPmt(void* decoder, dvbpsi_pmt_t* pmt)
         s.Kind = StreamKind(*es);
         s.Pid = es->i_pid;
         for (const dvbpsi_descriptor_t* dd = es->p_first_descriptor; dd; dd = dd->p_next)
-            if ((dd->i_tag == DescLanguage || dd->i_tag == DescTeletext) && dd->p_data && dd->i_length >= 3 &&
+            if ((dd->i_tag == mpeg::DescLanguage || dd->i_tag == mpeg::DescTeletext) && dd->p_data && dd->i_length >= 3 &&
                 s.Language.empty())
                 s.Language = Language(dd->p_data);
-        if (HasDescriptor(es->p_first_descriptor, DescCa))
+        if (HasDescriptor(es->p_first_descriptor, mpeg::DescCa))
             read.HasCaDescriptor = true;
         read.Streams.push_back(std::move(s));
     }
@@ -441,14 +409,14 @@ void TSTableCollector::OnNewSubtable(dvbpsi_t* handle, uint8_t tableId, uint16_t
     bool wanted = false;
     switch (d->Pid)
     {
-    case PidNit: wanted = tableId == TableNitActual; break;
-    case PidSdt: wanted = tableId == TableSdtActual || tableId == TableSdtOther; break;
-    case PidEit:
-        wanted = tableId == TableEitPresentFollowing ||
-                 (tableId >= TableEitScheduleFirst && tableId <= TableEitScheduleLast);
+    case mpeg::PidNit: wanted = tableId == mpeg::TableNitActual; break;
+    case mpeg::PidSdt: wanted = tableId == mpeg::TableSdtActual || tableId == mpeg::TableSdtOther; break;
+    case mpeg::PidEit:
+        wanted = tableId == mpeg::TableEitPresentFollowing ||
+                 (tableId >= mpeg::TableEitScheduleFirst && tableId <= mpeg::TableEitScheduleLast);
         break;
-    case PidTime: wanted = tableId == TableTdt || tableId == TableTot; break;
-    case PidAtscBase: wanted = tableId == TableMgt || tableId == TableTvct || tableId == TableCvct; break;
+    case mpeg::PidTdt: wanted = tableId == mpeg::TableTdt || tableId == mpeg::TableTot; break;
+    case mpeg::PidPsip: wanted = tableId == mpeg::TableMgt || tableId == mpeg::TableTvct || tableId == mpeg::TableCvct; break;
     default: break;
     }
     if (!wanted)
@@ -461,14 +429,14 @@ void TSTableCollector::OnNewSubtable(dvbpsi_t* handle, uint8_t tableId, uint16_t
     bool attached = false;
     switch (tableId)
     {
-    case TableNitActual: attached = dvbpsi_nit_attach(handle, tableId, extension, OnNit, c); break;
-    case TableSdtActual:
-    case TableSdtOther: attached = dvbpsi_sdt_attach(handle, tableId, extension, OnSdt, c); break;
-    case TableTdt:
-    case TableTot: attached = dvbpsi_tot_attach(handle, tableId, extension, OnTot, c); break;
-    case TableMgt: attached = dvbpsi_atsc_AttachMGT(handle, tableId, extension, OnMgt, c); break;
-    case TableTvct:
-    case TableCvct: attached = dvbpsi_atsc_AttachVCT(handle, tableId, extension, OnVct, c); break;
+    case mpeg::TableNitActual: attached = dvbpsi_nit_attach(handle, tableId, extension, OnNit, c); break;
+    case mpeg::TableSdtActual:
+    case mpeg::TableSdtOther: attached = dvbpsi_sdt_attach(handle, tableId, extension, OnSdt, c); break;
+    case mpeg::TableTdt:
+    case mpeg::TableTot: attached = dvbpsi_tot_attach(handle, tableId, extension, OnTot, c); break;
+    case mpeg::TableMgt: attached = dvbpsi_atsc_AttachMGT(handle, tableId, extension, OnMgt, c); break;
+    case mpeg::TableTvct:
+    case mpeg::TableCvct: attached = dvbpsi_atsc_AttachVCT(handle, tableId, extension, OnVct, c); break;
     default: attached = dvbpsi_eit_attach(handle, tableId, extension, OnEit, c); break;
     }
     if (attached)
@@ -489,11 +457,11 @@ void TSTableCollector::OnSdt(void* self, dvbpsi_sdt_t* sdt)
         service.ScheduleFlag = s->b_eit_schedule;
         service.PresentFollowingFlag = s->b_eit_present;
         for (const dvbpsi_descriptor_t* d = s->p_first_descriptor; d; d = d->p_next)
-            if (d->i_tag == DescService && !service.Described)
+            if (d->i_tag == mpeg::DescService && !service.Described)
                 ReadServiceDescriptor(*d, service);
         table.Services[service.Id] = std::move(service);
     }
-    const bool actual = sdt->i_table_id == TableSdtActual;
+    const bool actual = sdt->i_table_id == mpeg::TableSdtActual;
     dvbpsi_sdt_delete(sdt);
 
     std::lock_guard lock(c->FLock);
@@ -511,7 +479,7 @@ void TSTableCollector::OnNit(void* self, dvbpsi_nit_t* nit)
     auto* c = static_cast<TSTableCollector*>(self);
     std::string name;
     for (const dvbpsi_descriptor_t* d = nit->p_first_descriptor; d; d = d->p_next)
-        if (d->i_tag == DescNetworkName && d->p_data)
+        if (d->i_tag == mpeg::DescNetworkName && d->p_data)
             name = DecodeDvbText(d->p_data, d->i_length);
     std::vector<TSNetworkStream> streams;
     for (dvbpsi_nit_ts_t* ts = nit->p_first_ts; ts; ts = ts->p_next)
@@ -539,9 +507,9 @@ void TSTableCollector::OnEit(void* self, dvbpsi_eit_t* eit)
     table.OriginalNetworkId = eit->i_network_id;
     dvbpsi_eit_delete(eit);
 
-    if (tableId == TableEitPresentFollowing)
+    if (tableId == mpeg::TableEitPresentFollowing)
     {
-        table.TableId = TableEitPresentFollowing;
+        table.TableId = mpeg::TableEitPresentFollowing;
         table.Events = std::move(events);
     }
     else
@@ -550,7 +518,7 @@ void TSTableCollector::OnEit(void* self, dvbpsi_eit_t* eit)
         // event once.
         auto& parts = c->FScheduleParts[service];
         parts[tableId] = std::move(events);
-        table.TableId = TableEitScheduleFirst;
+        table.TableId = mpeg::TableEitScheduleFirst;
         for (auto& [id, part] : parts)
             table.Events.insert(table.Events.end(), part.begin(), part.end());
         std::stable_sort(table.Events.begin(), table.Events.end(),
@@ -562,7 +530,7 @@ void TSTableCollector::OnEit(void* self, dvbpsi_eit_t* eit)
     }
 
     std::lock_guard lock(c->FLock);
-    auto& target = tableId == TableEitPresentFollowing ? c->FTables.PresentFollowing : c->FTables.Schedule;
+    auto& target = tableId == mpeg::TableEitPresentFollowing ? c->FTables.PresentFollowing : c->FTables.Schedule;
     target[service] = std::move(table);
 }
 
@@ -601,14 +569,14 @@ void TSTableCollector::OnVct(void* self, dvbpsi_atsc_vct_t* vct)
         channel.ServiceType = ch->i_service_type;
         channel.AccessControlled = ch->b_access_controlled;
         for (const dvbpsi_descriptor_t* d = ch->p_first_descriptor; d; d = d->p_next)
-            if (d->i_tag == DescServiceLocation && d->p_data && d->i_length >= 2)
+            if (d->i_tag == mpeg::DescServiceLocation && d->p_data && d->i_length >= 2)
             {
                 channel.PcrPid = ((d->p_data[0] & 0x1F) << 8) | d->p_data[1];
                 break;
             }
         channels.push_back(std::move(channel));
     }
-    const bool cable = vct->i_table_id == TableCvct;
+    const bool cable = vct->i_table_id == mpeg::TableCvct;
     dvbpsi_atsc_DeleteVCT(vct);
     std::lock_guard lock(c->FLock);
     c->FTables.VctReceived = true;

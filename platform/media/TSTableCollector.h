@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "media/TSTables.h"
+#include "mpeg/MpegNumbers.h"
 
 struct dvbpsi_s;
 struct dvbpsi_pat_s;
@@ -36,7 +37,7 @@ public:
     TSTableCollector& operator=(const TSTableCollector&) = delete;
 
     // True for the PIDs whose packets Push wants.
-    bool WantsPid(int pid) const { return FPidRole[static_cast<std::size_t>(pid & 0x1FFF)] != RoleNone; }
+    bool WantsPid(int pid) const { return FPidRole[static_cast<std::size_t>(pid & mpeg::MaxPid)] != RoleNone; }
     // One whole 188-byte packet of a PID that WantsPid.
     void Push(int pid, const uint8_t* packet);
     // Forgets every table and starts the decoders anew.
@@ -89,7 +90,7 @@ private:
     TSTables FTables; // guarded by FLock
 
     // Decoder state: touched by the pushing thread only.
-    std::array<Role, 8192> FPidRole{};
+    std::array<Role, mpeg::MaxPid + 1> FPidRole{};
     Handle FPat;
     std::vector<std::unique_ptr<SiDecoder>> FSiDecoders;
     std::vector<std::unique_ptr<PmtDecoder>> FPmtDecoders;

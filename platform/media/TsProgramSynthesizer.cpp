@@ -1,32 +1,22 @@
 #include "media/TsProgramSynthesizer.h"
 
-#include <cstring>
+#include "mpeg/ByteWriter.h"
+#include "mpeg/SectionWriter.h"
 
 namespace media
 {
 namespace
 {
-constexpr int PacketSize = 188;
+constexpr int PacketSize = static_cast<int>(mpeg::TsPacketSize);
 constexpr int PmtPid = 0x1FF0;
 constexpr int ProgramNumber = 1;
+constexpr int TransportStreamId = 1;
 // Tables again after this many packets (a few times a second at service bit rates).
 constexpr int TableInterval = 400;
 // Units (pictures, audio frames) held back at most while a stream kind of the service is still
 // unseen: about a second of a service's sound.
 constexpr int HoldUnitStarts = 40;
 } // namespace
-
-std::uint32_t MpegCrc32(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        crc ^= static_cast<std::uint32_t>(data[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
 
 TsProgramSynthesizer::TsProgramSynthesizer(bool audioOnly) : FAudioOnly(audioOnly) {}
 
@@ -36,7 +26,7 @@ void TsProgramSynthesizer::Process(const std::uint8_t* data, std::size_t size, s
     std::size_t pos = 0;
     while (FPending.size() - pos >= PacketSize)
     {
-        if (FPending[pos] != 0x47)
+        if (FPending[pos] != mpeg::TsSyncByte)
         {
             ++pos; // lost sync: look for the next sync byte
             continue;
@@ -50,7 +40,7 @@ void TsProgramSynthesizer::Process(const std::uint8_t* data, std::size_t size, s
 void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::uint8_t>& out)
 {
     const int pid = ((p[1] & 0x1F) << 8) | p[2];
-    if (pid == 0 || pid == PmtPid || pid == 0x1FFF)
+    if (pid == mpeg::PidPat || pid == PmtPid || pid == mpeg::PidNull)
         return; // tables are ours; padding carries nothing
     const bool unitStart = (p[1] & 0x40) != 0;
     const int adaptation = (p[3] >> 4) & 3;
@@ -58,7 +48,7 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
     if (adaptation & 2)
     {
         const int length = p[4];
-        if (length > 0 && (p[5] & 0x10) && FPcrPid == 0x1FFF)
+        if (length > 0 && (p[5] & 0x10) && FPcrPid == mpeg::PidNull)
         {
             FPcrPid = pid;
             FChanged = true;
@@ -70,10 +60,10 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
     {
         const int streamId = p[payload + 3];
         int type = 0;
-        if (streamId >= 0xE0 && streamId <= 0xEF && !FAudioOnly)
-            type = 0x02;
-        else if (streamId >= 0xC0 && streamId <= 0xDF)
-            type = 0x03;
+        if (streamId >= mpeg::StreamIdVideoFirst && streamId <= mpeg::StreamIdVideoLast && !FAudioOnly)
+            type = mpeg::StreamTypeMpeg2Video;
+        else if (streamId >= mpeg::StreamIdAudioFirst && streamId <= mpeg::StreamIdAudioLast)
+            type = mpeg::StreamTypeMpeg1Audio;
         if (type)
         {
             FStreams[pid] = type;
@@ -92,7 +82,7 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
             ++FUnitStarts;
         bool video = false, audio = false;
         for (const auto& [streamPid, type] : FStreams)
-            (type == 0x02 ? video : audio) = true;
+            (type == mpeg::StreamTypeMpeg2Video ? video : audio) = true;
         if (!(audio && (video || FAudioOnly)) && FUnitStarts < HoldUnitStarts)
             return;
         FReleased = true;
@@ -115,50 +105,27 @@ void TsProgramSynthesizer::WriteTables(std::vector<std::uint8_t>& out)
         FVersion = static_cast<std::uint8_t>((FVersion + 1) & 0x1F);
     FChanged = false;
     FPacketsSinceTables = 0;
+    FTables.SetOutput(out);
 
-    std::vector<std::uint8_t> pat = {0x00, 0xB0, 0x00, 0x00, 0x01, static_cast<std::uint8_t>(0xC1 | (FVersion << 1)),
-                                     0x00, 0x00, 0x00, ProgramNumber, static_cast<std::uint8_t>(0xE0 | (PmtPid >> 8)),
-                                     static_cast<std::uint8_t>(PmtPid & 0xFF)};
-    WriteSection(0, pat, FPatCounter, out);
+    mpeg::ByteWriter pat;
+    pat.U16(ProgramNumber);
+    pat.U16(0xE000 | PmtPid);
+    FTables.AddSection(mpeg::PidPat, mpeg::SectionWriter::Long(mpeg::TablePat, TransportStreamId, FVersion, 0, 0,
+                                                               pat.Data(), false));
 
     int pcr = FPcrPid;
-    if (pcr != 0x1FFF && !FStreams.count(pcr))
-        pcr = 0x1FFF;
-    std::vector<std::uint8_t> pmt = {0x02, 0xB0, 0x00, 0x00, ProgramNumber,
-                                     static_cast<std::uint8_t>(0xC1 | (FVersion << 1)), 0x00, 0x00,
-                                     static_cast<std::uint8_t>(0xE0 | (pcr >> 8)), static_cast<std::uint8_t>(pcr & 0xFF),
-                                     0xF0, 0x00};
+    if (pcr != mpeg::PidNull && !FStreams.count(pcr))
+        pcr = mpeg::PidNull;
+    mpeg::ByteWriter pmt;
+    pmt.U16(0xE000 | pcr);
+    pmt.U16(0xF000); // no program descriptors
     for (const auto& [pid, type] : FStreams)
     {
-        pmt.push_back(static_cast<std::uint8_t>(type));
-        pmt.push_back(static_cast<std::uint8_t>(0xE0 | (pid >> 8)));
-        pmt.push_back(static_cast<std::uint8_t>(pid & 0xFF));
-        pmt.push_back(0xF0);
-        pmt.push_back(0x00);
+        pmt.U8(type);
+        pmt.U16(0xE000 | pid);
+        pmt.U16(0xF000); // no stream descriptors
     }
-    WriteSection(PmtPid, pmt, FPmtCounter, out);
-}
-
-void TsProgramSynthesizer::WriteSection(int pid, const std::vector<std::uint8_t>& body, std::uint8_t& counter,
-                                        std::vector<std::uint8_t>& out)
-{
-    std::vector<std::uint8_t> section = body;
-    const std::size_t length = section.size() - 3 + 4; // after the length field, with the CRC
-    section[1] = static_cast<std::uint8_t>((section[1] & 0xF0) | ((length >> 8) & 0x0F));
-    section[2] = static_cast<std::uint8_t>(length & 0xFF);
-    const std::uint32_t crc = MpegCrc32(section.data(), section.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        section.push_back(static_cast<std::uint8_t>(crc >> shift));
-
-    std::uint8_t packet[PacketSize];
-    std::memset(packet, 0xFF, sizeof packet);
-    packet[0] = 0x47;
-    packet[1] = static_cast<std::uint8_t>(0x40 | (pid >> 8));
-    packet[2] = static_cast<std::uint8_t>(pid & 0xFF);
-    packet[3] = static_cast<std::uint8_t>(0x10 | (counter & 0x0F));
-    counter = static_cast<std::uint8_t>((counter + 1) & 0x0F);
-    packet[4] = 0; // pointer field
-    std::memcpy(packet + 5, section.data(), section.size());
-    out.insert(out.end(), packet, packet + PacketSize);
+    FTables.AddSection(PmtPid, mpeg::SectionWriter::Long(mpeg::TablePmt, ProgramNumber, FVersion, 0, 0, pmt.Data(),
+                                                         false));
 }
 } // namespace media

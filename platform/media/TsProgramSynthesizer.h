@@ -10,6 +10,9 @@
 #include <map>
 #include <vector>
 
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/TsPacketizer.h"
+
 namespace media
 {
 class TsProgramSynthesizer
@@ -21,29 +24,23 @@ public:
     // are kept for the next call.
     void Process(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
 
-    // 0x02 MPEG-2 video, 0x03 MPEG audio, by PID.
+    // The stream type of each PID: MPEG-2 video or MPEG audio.
     const std::map<int, int>& Streams() const { return FStreams; }
 
 private:
     void HandlePacket(const std::uint8_t* packet, std::vector<std::uint8_t>& out);
     void WriteTables(std::vector<std::uint8_t>& out);
-    void WriteSection(int pid, const std::vector<std::uint8_t>& section, std::uint8_t& counter,
-                      std::vector<std::uint8_t>& out);
 
     bool FAudioOnly;
     std::vector<std::uint8_t> FPending;
     std::map<int, int> FStreams;
-    int FPcrPid = 0x1FFF;
+    int FPcrPid = mpeg::PidNull;
     int FPacketsSinceTables = 0;
     bool FChanged = false;
     bool FReleased = false;       // the first tables are out
     std::vector<std::uint8_t> FHeld; // packets before the first tables
     int FUnitStarts = 0;
-    std::uint8_t FPatCounter = 0;
-    std::uint8_t FPmtCounter = 0;
+    mpeg::TsPacketizer FTables; // writes the PAT and PMT, counting their packets
     std::uint8_t FVersion = 0;
 };
-
-// The CRC-32 of MPEG-2 sections.
-std::uint32_t MpegCrc32(const std::uint8_t* data, std::size_t size);
 } // namespace media

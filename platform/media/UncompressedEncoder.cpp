@@ -56,13 +56,15 @@ bool UncompressedEncoder::Fail(int error)
 
 bool UncompressedEncoder::OpenStreams(int width, int height)
 {
-    if (avformat_alloc_output_context2(&FOut, nullptr, "vob", nullptr) < 0)
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "vob", nullptr) < 0)
         return Fail(ENOMEM);
+    FOut.reset(out);
     FOut->pb = FFile.Io();
     FOut->flags |= AVFMT_FLAG_CUSTOM_IO;
 
     const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
-    FVideo = videoCodec ? avcodec_alloc_context3(videoCodec) : nullptr;
+    FVideo.reset(videoCodec ? avcodec_alloc_context3(videoCodec) : nullptr);
     if (!FVideo)
         return Fail(ENOSYS);
     const AVRational rate = av_d2q(FSettings.FrameRate, 100000);
@@ -82,19 +84,19 @@ bool UncompressedEncoder::OpenStreams(int width, int height)
                   static_cast<int64_t>(FSettings.AspectY) * FVideo->width, 255);
     if (FOut->oformat->flags & AVFMT_GLOBALHEADER)
         FVideo->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(FVideo, videoCodec, nullptr) < 0)
+    if (avcodec_open2(FVideo.get(), videoCodec, nullptr) < 0)
         return Fail(EINVAL);
-    FVideoStream = avformat_new_stream(FOut, nullptr);
+    FVideoStream = avformat_new_stream(FOut.get(), nullptr);
     if (!FVideoStream)
         return Fail(ENOMEM);
-    avcodec_parameters_from_context(FVideoStream->codecpar, FVideo);
+    avcodec_parameters_from_context(FVideoStream->codecpar, FVideo.get());
     FVideoStream->time_base = FVideo->time_base;
     FVideoStream->sample_aspect_ratio = FVideo->sample_aspect_ratio;
 
     if (FSettings.WithAudio)
     {
         const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_MP2);
-        FAudio = audioCodec ? avcodec_alloc_context3(audioCodec) : nullptr;
+        FAudio.reset(audioCodec ? avcodec_alloc_context3(audioCodec) : nullptr);
         if (!FAudio)
             return Fail(ENOSYS);
         FAudio->sample_rate = OutputRate;
@@ -102,24 +104,24 @@ bool UncompressedEncoder::OpenStreams(int width, int height)
         av_channel_layout_default(&FAudio->ch_layout, 2);
         FAudio->bit_rate = FSettings.AudioBitrate;
         FAudio->time_base = AVRational{1, OutputRate};
-        if (avcodec_open2(FAudio, audioCodec, nullptr) < 0)
+        if (avcodec_open2(FAudio.get(), audioCodec, nullptr) < 0)
             return Fail(EINVAL);
-        FAudioStream = avformat_new_stream(FOut, nullptr);
+        FAudioStream = avformat_new_stream(FOut.get(), nullptr);
         if (!FAudioStream)
             return Fail(ENOMEM);
-        avcodec_parameters_from_context(FAudioStream->codecpar, FAudio);
+        avcodec_parameters_from_context(FAudioStream->codecpar, FAudio.get());
         FAudioStream->time_base = FAudio->time_base;
-        FSound = av_frame_alloc();
+        FSound = mpeg::NewFrame();
     }
-    FPicture = av_frame_alloc();
+    FPicture = mpeg::NewFrame();
     if (!FPicture || (FAudio && !FSound))
         return Fail(ENOMEM);
     FPicture->format = FVideo->pix_fmt;
     FPicture->width = FVideo->width;
     FPicture->height = FVideo->height;
-    if (av_frame_get_buffer(FPicture, 0) < 0)
+    if (av_frame_get_buffer(FPicture.get(), 0) < 0)
         return Fail(ENOMEM);
-    if (avformat_write_header(FOut, nullptr) < 0)
+    if (avformat_write_header(FOut.get(), nullptr) < 0)
         return Fail(EIO);
     FFile.Commit();
     FOpen = true;
@@ -154,22 +156,18 @@ void UncompressedEncoder::MarkDiscontinuity()
 
 bool UncompressedEncoder::Drain(AVCodecContext* codec, AVStream* stream)
 {
-    AVPacket* packet = av_packet_alloc();
+    const mpeg::PacketPtr packet = mpeg::NewPacket();
     if (!packet)
         return Fail(ENOMEM);
     int result = 0;
-    while ((result = avcodec_receive_packet(codec, packet)) >= 0)
+    while ((result = avcodec_receive_packet(codec, packet.get())) >= 0)
     {
-        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        if (av_interleaved_write_frame(FOut, packet) < 0 || FFile.Failed())
-        {
-            av_packet_free(&packet);
+        if (av_interleaved_write_frame(FOut.get(), packet.get()) < 0 || FFile.Failed())
             return Fail(EIO);
-        }
         FFile.Commit();
     }
-    av_packet_free(&packet);
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF || Fail(EIO);
 }
 
@@ -194,16 +192,16 @@ bool UncompressedEncoder::WriteVideo(IQELUncompressedVideoFrame* frame)
     int64_t pts = std::llround((stamp - FFirstStamp - FStampOffset) / frameMs);
     if (pts < FNextVideoPts)
         pts = FNextVideoPts;
-    if (av_frame_make_writable(FPicture) < 0)
+    if (av_frame_make_writable(FPicture.get()) < 0)
         return Fail(ENOMEM);
     if (!FScaler.Convert(picture, FPicture->data, FPicture->linesize, FPicture->width, FPicture->height,
                          AV_PIX_FMT_YUV420P))
         return Fail(EINVAL);
     FPicture->pts = pts;
     FNextVideoPts = pts + 1;
-    if (avcodec_send_frame(FVideo, FPicture) < 0)
+    if (avcodec_send_frame(FVideo.get(), FPicture.get()) < 0)
         return Fail(EIO);
-    return Drain(FVideo, FVideoStream);
+    return Drain(FVideo.get(), FVideoStream);
 }
 
 bool UncompressedEncoder::WriteAudio(IQELAudioData* audio)
@@ -223,23 +221,24 @@ bool UncompressedEncoder::WriteAudio(IQELAudioData* audio)
     const int inChannels = wave.nChannels;
     if (!FResampler || FResamplerRate != inRate || FResamplerChannels != inChannels)
     {
-        swr_free(&FResampler);
         AVChannelLayout inLayout{}, outLayout{};
         av_channel_layout_default(&inLayout, inChannels);
         av_channel_layout_default(&outLayout, 2);
-        if (swr_alloc_set_opts2(&FResampler, &outLayout, AV_SAMPLE_FMT_S16, OutputRate, &inLayout, AV_SAMPLE_FMT_S16,
-                                inRate, 0, nullptr) < 0 ||
-            swr_init(FResampler) < 0)
+        SwrContext* resampler = nullptr;
+        const int made = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, OutputRate, &inLayout,
+                                             AV_SAMPLE_FMT_S16, inRate, 0, nullptr);
+        FResampler.reset(resampler);
+        if (made < 0 || swr_init(FResampler.get()) < 0)
             return Fail(EINVAL);
         FResamplerRate = inRate;
         FResamplerChannels = inChannels;
     }
     const int inSamples = static_cast<int>((static_cast<std::size_t>(size) - sizeof wave) / (2u * inChannels));
-    const int maxOut = swr_get_out_samples(FResampler, inSamples);
+    const int maxOut = swr_get_out_samples(FResampler.get(), inSamples);
     std::vector<int16_t> out(static_cast<std::size_t>(std::max(maxOut, 0)) * 2);
     uint8_t* outData[1] = {reinterpret_cast<uint8_t*>(out.data())};
     const uint8_t* inData[1] = {buffer + sizeof wave};
-    const int got = swr_convert(FResampler, outData, maxOut, inData, inSamples);
+    const int got = swr_convert(FResampler.get(), outData, maxOut, inData, inSamples);
     if (got < 0)
         return Fail(EINVAL);
     FPending.insert(FPending.end(), out.begin(), out.begin() + got * 2);
@@ -250,17 +249,17 @@ bool UncompressedEncoder::WriteAudio(IQELAudioData* audio)
         FSound->format = AV_SAMPLE_FMT_S16;
         FSound->sample_rate = OutputRate;
         av_channel_layout_copy(&FSound->ch_layout, &FAudio->ch_layout);
-        if (av_frame_get_buffer(FSound, 0) < 0)
+        if (av_frame_get_buffer(FSound.get(), 0) < 0)
             return Fail(ENOMEM);
         std::memcpy(FSound->data[0], FPending.data(), static_cast<std::size_t>(frameSize) * 4);
         FPending.erase(FPending.begin(), FPending.begin() + frameSize * 2);
         FSound->pts = FAudioSamples;
         FAudioSamples += frameSize;
-        const int sent = avcodec_send_frame(FAudio, FSound);
-        av_frame_unref(FSound);
+        const int sent = avcodec_send_frame(FAudio.get(), FSound.get());
+        av_frame_unref(FSound.get());
         if (sent < 0)
             return Fail(EIO);
-        if (!Drain(FAudio, FAudioStream))
+        if (!Drain(FAudio.get(), FAudioStream))
             return false;
     }
     return true;
@@ -281,16 +280,16 @@ void UncompressedEncoder::Finish()
     if (FOpen && !FError && !FFinished)
     {
         FFinished = true;
-        avcodec_send_frame(FVideo, nullptr);
-        Drain(FVideo, FVideoStream);
+        avcodec_send_frame(FVideo.get(), nullptr);
+        Drain(FVideo.get(), FVideoStream);
         if (FAudio && !FError)
         {
-            avcodec_send_frame(FAudio, nullptr);
-            Drain(FAudio, FAudioStream);
+            avcodec_send_frame(FAudio.get(), nullptr);
+            Drain(FAudio.get(), FAudioStream);
         }
         if (!FError)
         {
-            av_write_trailer(FOut);
+            av_write_trailer(FOut.get());
             FFile.Commit();
         }
     }
@@ -298,15 +297,12 @@ void UncompressedEncoder::Finish()
 
 void UncompressedEncoder::Release()
 {
-    av_frame_free(&FPicture);
-    av_frame_free(&FSound);
-    avcodec_free_context(&FVideo);
-    avcodec_free_context(&FAudio);
-    swr_free(&FResampler);
-    if (FOut)
-    {
-        avformat_free_context(FOut);
-        FOut = nullptr;
-    }
+    FPicture.reset();
+    FSound.reset();
+    FVideo.reset();
+    FAudio.reset();
+    FResampler.reset();
+    FVideoStream = FAudioStream = nullptr;
+    FOut.reset();
 }
 } // namespace media

@@ -5,14 +5,12 @@
 #include "media/AvOutputFile.h"
 #include "media/FrameScaler.h"
 #include "media/TamrinWriter.h"
+#include "mpeg/FfmpegHandles.h"
 
 #include <string>
 
 struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
 struct AVStream;
-struct SwrContext;
 struct IQELUncompressedVideoFrame;
 struct IQELAudioData;
 
@@ -55,14 +53,14 @@ private:
     std::string FPath;
     EncoderSettings FSettings;
     AvOutputFile FFile;
-    AVFormatContext* FOut = nullptr;
-    AVCodecContext* FVideo = nullptr;
-    AVCodecContext* FAudio = nullptr;
-    AVStream* FVideoStream = nullptr;
+    mpeg::OutputFormatPtr FOut; // writes through FFile's I/O context
+    mpeg::CodecContextPtr FVideo;
+    mpeg::CodecContextPtr FAudio;
+    AVStream* FVideoStream = nullptr; // owned by FOut
     AVStream* FAudioStream = nullptr;
-    AVFrame* FPicture = nullptr;
-    AVFrame* FSound = nullptr;
-    SwrContext* FResampler = nullptr;
+    mpeg::FramePtr FPicture;
+    mpeg::FramePtr FSound;
+    mpeg::ResamplerPtr FResampler;
     int FResamplerRate = 0;
     int FResamplerChannels = 0;
     FrameScaler FScaler;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace broadcast
+namespace mpeg
 {
 class ByteWriter
 {
@@ -48,4 +48,4 @@ public:
 private:
     std::vector<uint8_t> FBytes;
 };
-} // namespace broadcast
+} // namespace mpeg

@@ -1,24 +1,15 @@
-#include "broadcast/SectionWriter.h"
+#include "mpeg/SectionWriter.h"
+
+#include "mpeg/Crc32.h"
+#include "mpeg/MpegNumbers.h"
 
 #include <stdexcept>
 
-#include <dvbpsi/dvbpsi.h>
-#include <dvbpsi/psi.h>
-
-namespace broadcast
+namespace mpeg
 {
 namespace
 {
 constexpr std::size_t MaxSectionLength = 4093; // the section_length field of a private section
-
-void AppendCrc(std::vector<uint8_t>& section)
-{
-    section.resize(section.size() + 4);
-    dvbpsi_psi_section_t view{};
-    view.p_data = section.data();
-    view.p_payload_end = section.data() + section.size() - 4;
-    dvbpsi_CalculateCRC32(&view);
-}
 } // namespace
 
 std::vector<uint8_t> SectionWriter::Long(uint8_t tableId, uint16_t extension, uint8_t version, uint8_t number,
@@ -38,7 +29,7 @@ std::vector<uint8_t> SectionWriter::Long(uint8_t tableId, uint16_t extension, ui
     s.push_back(number);
     s.push_back(lastNumber);
     s.insert(s.end(), body.begin(), body.end());
-    AppendCrc(s);
+    AppendCrc32(s);
     return s;
 }
 
@@ -53,7 +44,7 @@ std::vector<uint8_t> SectionWriter::Short(uint8_t tableId, const std::vector<uin
     s.push_back(static_cast<uint8_t>(length & 0xFF));
     s.insert(s.end(), body.begin(), body.end());
     if (withCrc)
-        AppendCrc(s);
+        AppendCrc32(s);
     return s;
 }
 
@@ -89,11 +80,11 @@ void SectionWriter::PutUtcTime(std::vector<uint8_t>& out, int64_t unixSeconds)
 {
     const int64_t days = unixSeconds >= 0 ? unixSeconds / 86400 : (unixSeconds - 86399) / 86400;
     const int64_t seconds = unixSeconds - days * 86400;
-    const auto mjd = static_cast<uint32_t>(days + 40587); // MJD of 1970-01-01
+    const auto mjd = static_cast<uint32_t>(days + MjdOfUnixEpoch);
     out.push_back(static_cast<uint8_t>(mjd >> 8));
     out.push_back(static_cast<uint8_t>(mjd & 0xFF));
     out.push_back(static_cast<uint8_t>(Bcd(static_cast<uint32_t>(seconds / 3600), 2)));
     out.push_back(static_cast<uint8_t>(Bcd(static_cast<uint32_t>(seconds / 60 % 60), 2)));
     out.push_back(static_cast<uint8_t>(Bcd(static_cast<uint32_t>(seconds % 60), 2)));
 }
-} // namespace broadcast
+} // namespace mpeg

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace broadcast
+namespace mpeg
 {
 class SectionWriter
 {
@@ -21,4 +21,4 @@ public:
     static void PutUtcTime(std::vector<uint8_t>& out, int64_t unixSeconds);
     static uint32_t Bcd(uint32_t value, int digits);
 };
-} // namespace broadcast
+} // namespace mpeg

@@ -1,9 +1,11 @@
-#include "broadcast/TsPacketizer.h"
+#include "mpeg/TsPacketizer.h"
+
+#include "win/Invariant.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace broadcast
+namespace mpeg
 {
 namespace
 {
@@ -22,6 +24,7 @@ void TsPacketizer::AddPayload(uint16_t pid, const uint8_t* payload, std::size_t 
                               std::optional<int64_t> pcr, bool randomAccess, uint8_t scrambling,
                               bool sectionStuffing)
 {
+    QEL_INVARIANT(pid <= MaxPid && FOut);
     std::size_t done = 0;
     bool first = true;
     while (done < size || first)
@@ -40,7 +43,7 @@ void TsPacketizer::AddPayload(uint16_t pid, const uint8_t* payload, std::size_t 
             room = left;
         }
         const bool hasAdaptation = adaptation > 0;
-        packet[0] = 0x47;
+        packet[0] = TsSyncByte;
         packet[1] = static_cast<uint8_t>(((first && start) ? 0x40 : 0x00) | ((pid >> 8) & 0x1F));
         packet[2] = static_cast<uint8_t>(pid & 0xFF);
         const bool hasPayload = room > 0;
@@ -122,4 +125,4 @@ void TsPacketizer::AddScrambled(uint16_t pid, const uint8_t* data, std::size_t s
 {
     AddPayload(pid, data, size, true, pcr, false, 0x2, false);
 }
-} // namespace broadcast
+} // namespace mpeg

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-namespace broadcast
-{
-constexpr std::size_t TsPacketSize = 188;
+#include "mpeg/MpegNumbers.h"
 
+namespace mpeg
+{
 class TsPacketizer
 {
 public:
@@ -18,6 +18,8 @@ public:
     // Where the packets go from now on; the continuity counters carry on.
     void SetOutput(std::vector<uint8_t>& out) { FOut = &out; }
 
+    // One section after a pointer field of 0, in as many packets as it takes; the last packet is
+    // filled with 0xFF.
     void AddSection(uint16_t pid, const std::vector<uint8_t>& section);
     // One PES packet; pts/dts in 90 kHz units; pcr in 27 MHz units goes into the first packet's
     // adaptation field; randomAccess marks an entry point (I-frame); headerStuffing pads the PES
@@ -34,6 +36,6 @@ private:
                     std::optional<int64_t> pcr, bool randomAccess, uint8_t scrambling, bool sectionStuffing);
 
     std::vector<uint8_t>* FOut = nullptr;
-    std::array<uint8_t, 8192> FContinuity{};
+    std::array<uint8_t, MaxPid + 1> FContinuity{};
 };
-} // namespace broadcast
+} // namespace mpeg

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "TSDemuxerTestSupport.h"
+#include "mpeg/SectionWriter.h"
+#include "mpeg/TsPacketizer.h"
 
 using namespace broadcast;
 using namespace demuxtest;
@@ -21,54 +23,11 @@ protected:
     void TearDown() override { CoUninitialize(); }
 };
 
-uint32_t Crc32(const std::vector<uint8_t>& bytes)
-{
-    uint32_t crc = 0xFFFFFFFF;
-    for (uint8_t b : bytes)
-    {
-        crc ^= static_cast<uint32_t>(b) << 24;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 0x80000000) ? (crc << 1) ^ 0x04C11DB7 : crc << 1;
-    }
-    return crc;
-}
-
 // A long-form section with a correct CRC.
 std::vector<uint8_t> Section(uint8_t tableId, uint16_t extension, const std::vector<uint8_t>& body,
                              uint8_t number = 0, uint8_t last = 0)
 {
-    std::vector<uint8_t> s = {tableId, 0, 0, static_cast<uint8_t>(extension >> 8), static_cast<uint8_t>(extension),
-                              0xC1, number, last};
-    s.insert(s.end(), body.begin(), body.end());
-    const std::size_t length = s.size() - 3 + 4;
-    s[1] = static_cast<uint8_t>(0xB0 | (length >> 8));
-    s[2] = static_cast<uint8_t>(length);
-    const uint32_t crc = Crc32(s);
-    for (int k = 3; k >= 0; --k)
-        s.push_back(static_cast<uint8_t>(crc >> (8 * k)));
-    return s;
-}
-
-// The packets carrying a section on a PID.
-std::vector<uint8_t> Packets(int pid, const std::vector<uint8_t>& section, uint8_t& cc)
-{
-    std::vector<uint8_t> out;
-    std::size_t at = 0;
-    bool first = true;
-    while (at < section.size())
-    {
-        std::vector<uint8_t> p = {0x47, static_cast<uint8_t>((first ? 0x40 : 0) | (pid >> 8)), static_cast<uint8_t>(pid),
-                                  static_cast<uint8_t>(0x10 | (cc++ & 0x0F))};
-        if (first)
-            p.push_back(0);
-        const std::size_t n = std::min<std::size_t>(188 - p.size(), section.size() - at);
-        p.insert(p.end(), section.begin() + static_cast<long>(at), section.begin() + static_cast<long>(at + n));
-        p.resize(188, 0xFF);
-        out.insert(out.end(), p.begin(), p.end());
-        at += n;
-        first = false;
-    }
-    return out;
+    return mpeg::SectionWriter::Long(tableId, extension, 0, number, last, body, false);
 }
 
 // Reads every member of the table interfaces with indexes in and out of range.
@@ -178,17 +137,15 @@ TEST_F(TSDemuxerRobustnessTest, TruncatedAndBitFlippedStreamsAreCountedAndSkippe
 
 TEST_F(TSDemuxerRobustnessTest, SectionsWhoseInnerLengthsLieAreReadWithinBounds)
 {
-    uint8_t ccPat = 0, ccSdt = 0, ccEit = 0, ccPmt = 0;
     std::vector<uint8_t> stream;
-    auto add = [&](const std::vector<uint8_t>& packets) { stream.insert(stream.end(), packets.begin(), packets.end()); };
+    mpeg::TsPacketizer ts(stream);
     for (int round = 0; round < 3; ++round) // decoders complete a table on its second round
     {
-        add(Packets(0x0000, Section(0x00, 7, {0x00, 0x01, 0xE1, 0x00}), ccPat)); // program 1, map on PID 0x100
+        ts.AddSection(0x0000, Section(0x00, 7, {0x00, 0x01, 0xE1, 0x00})); // program 1, map on PID 0x100
         // Program map: an elementary-stream info length running past the section.
-        add(Packets(0x100, Section(0x02, 1, {0xE1, 0x01, 0xF0, 0x00, 0x02, 0xE1, 0x01, 0xF0, 0xFF, 0x0A, 0x01}), ccPmt));
+        ts.AddSection(0x100, Section(0x02, 1, {0xE1, 0x01, 0xF0, 0x00, 0x02, 0xE1, 0x01, 0xF0, 0xFF, 0x0A, 0x01}));
         // Service description: a service descriptor whose provider and name lengths exceed it.
-        add(Packets(0x11, Section(0x42, 7, {0x00, 0x01, 0xFF, 0x00, 0x01, 0xFC, 0x80, 0x06, 0x48, 0x04, 0x01, 0x7F, 'A', 'B'}),
-                    ccSdt));
+        ts.AddSection(0x11, Section(0x42, 7, {0x00, 0x01, 0xFF, 0x00, 0x01, 0xFC, 0x80, 0x06, 0x48, 0x04, 0x01, 0x7F, 'A', 'B'}));
         // Events: a short event descriptor whose name length runs past it, another whose text does.
         const std::vector<uint8_t> eventBody = {
             0x00, 0x07, 0x00, 0x01, 0x01, 0x4E,                         // ts id, network id, last section, last table
@@ -197,11 +154,11 @@ TEST_F(TSDemuxerRobustnessTest, SectionsWhoseInnerLengthsLieAreReadWithinBounds)
             0x4D, 0x05, 'e', 'n', 'g', 0xF0, 'X',                       // name length 240 in 5 bytes
             0x4D, 0x05, 'd', 'e', 'u', 0x00, 0x40,                      // text length 64 in 5 bytes
         };
-        add(Packets(0x12, Section(0x4E, 1, eventBody), ccEit));
+        ts.AddSection(0x12, Section(0x4E, 1, eventBody));
         // A section length of 4093 that the stream never completes.
         std::vector<uint8_t> huge = {0x42, 0xBF, 0xFD, 0, 7, 0xC1, 0, 0};
         huge.resize(300, 0xAB);
-        add(Packets(0x11, huge, ccSdt));
+        ts.AddSection(0x11, huge);
     }
     ComPtr<ITSDemuxer> demuxer = NewDemuxer();
     Feed(demuxer.Get(), stream, {188});
@@ -232,12 +189,9 @@ TEST_F(TSDemuxerRobustnessTest, AFloodOfEventTablesIsBounded)
 {
     // Every service id a table of its own: the decoders stop following new ones at the limit.
     std::vector<uint8_t> stream;
-    uint8_t cc = 0;
+    mpeg::TsPacketizer ts(stream);
     for (uint32_t service = 0; service < 4200; ++service)
-    {
-        const auto packets = Packets(0x12, Section(0x4E, static_cast<uint16_t>(service), {0, 7, 0, 1, 0, 0x4E}), cc);
-        stream.insert(stream.end(), packets.begin(), packets.end());
-    }
+        ts.AddSection(0x12, Section(0x4E, static_cast<uint16_t>(service), {0, 7, 0, 1, 0, 0x4E}));
     ComPtr<ITSDemuxer> demuxer = NewDemuxer();
     Feed(demuxer.Get(), stream, {188 * 100});
     EXPECT_GT(Counters(demuxer.Get()).RefusedTables, 0u);
