@@ -12,7 +12,6 @@ namespace broadcast
 namespace
 {
 
-
 uint8_t ServiceTypeByte(ServiceKind k)
 {
     switch (k)
@@ -314,7 +313,8 @@ std::vector<Section> DvbTableBuilder::EitPresentFollowing(std::size_t index, int
         const int event = present < 0 ? -1 : present + n;
         if (guide && event >= 0 && event < guide->EventCount())
             PutEvent(body, guide->Event(event), n == 0 ? 4 : 1, false);
-        sections.push_back(mpeg::SectionWriter::Long(mpeg::TableEitPresentFollowing, s.ServiceId, version, static_cast<uint8_t>(n), 1, body, true));
+        sections.push_back(mpeg::SectionWriter::Long(mpeg::TableEitPresentFollowing, s.ServiceId, version,
+                                                     static_cast<uint8_t>(n), 1, body, true));
     }
     return sections;
 }
@@ -357,8 +357,8 @@ std::vector<Section> DvbTableBuilder::EitSchedule(std::size_t index) const
             std::vector<uint8_t> body = w.Take();
             PutEvent(body, events[k], 1, true);
             sections.push_back(mpeg::SectionWriter::Long(mpeg::TableEitScheduleFirst, s.ServiceId, 0,
-                                                   static_cast<uint8_t>(g * 8 + static_cast<int>(k)),
-                                                   static_cast<uint8_t>(last), body, true));
+                                                         static_cast<uint8_t>(g * 8 + static_cast<int>(k)),
+                                                         static_cast<uint8_t>(last), body, true));
         }
     }
     return sections;

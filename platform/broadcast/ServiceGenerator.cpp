@@ -75,8 +75,9 @@ void ServiceGenerator::Step(mpeg::TsPacketizer& ts, int64_t frame, int64_t endTi
         FCard->Paint(picture, frame, clockText);
         const CodedPicture coded = FVideo->Encode();
         if (!coded.Data.empty())
-            ts.AddPes(FService.VideoPid, mpeg::StreamIdVideoFirst, coded.Data.data(), coded.Data.size(), framePts, std::nullopt,
-                      FService.PcrPid == FService.VideoPid ? std::optional(pcr) : std::nullopt, coded.Key);
+            ts.AddPes(FService.VideoPid, mpeg::StreamIdVideoFirst, coded.Data.data(), coded.Data.size(), framePts,
+                      std::nullopt, FService.PcrPid == FService.VideoPid ? std::optional(pcr) : std::nullopt,
+                      coded.Key);
         pcrSent = FService.PcrPid == FService.VideoPid;
     }
     if (FTeletext)
@@ -99,8 +100,8 @@ void ServiceGenerator::Step(mpeg::TsPacketizer& ts, int64_t frame, int64_t endTi
             FAudio[i]->Tone.Fill(pcm.data(), AudioEncoder::FrameSamples, AudioEncoder::Channels);
             const std::vector<uint8_t> coded = FAudio[i]->Encoder.Encode(pcm.data());
             const bool carriesPcr = !pcrSent && FService.AudioPids[i] == FService.PcrPid;
-            ts.AddPes(FService.AudioPids[i], static_cast<uint8_t>(mpeg::StreamIdAudioFirst + i), coded.data(), coded.size(), pts,
-                      std::nullopt, carriesPcr ? std::optional(pcr) : std::nullopt, true);
+            ts.AddPes(FService.AudioPids[i], static_cast<uint8_t>(mpeg::StreamIdAudioFirst + i), coded.data(),
+                      coded.size(), pts, std::nullopt, carriesPcr ? std::optional(pcr) : std::nullopt, true);
             pcrSent = pcrSent || carriesPcr;
         }
         FSamplesDone += AudioEncoder::FrameSamples;

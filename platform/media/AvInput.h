@@ -41,7 +41,7 @@ private:
 
     ReadFunction FRead;
     std::string FFormatName;
-    mpeg::IoContextPtr FIo;         // the format's input; freed after it
+    mpeg::IoContextPtr FIo;       // the format's input; freed after it
     mpeg::InputFormatPtr FFormat; // opened with custom I/O: closing it leaves FIo alone
     int FVideoCodec = 0;
 };

@@ -212,7 +212,8 @@ bool FilePlayback::DoSeek(double ms)
         if (margin < 0.0 || ms - margin <= 0.0)
             av_seek_frame(FFormat.get(), -1, 0, AVSEEK_FLAG_BYTE);
         else
-            av_seek_frame(FFormat.get(), -1, static_cast<int64_t>((FStartMs + ms - margin) * 1000.0), AVSEEK_FLAG_BACKWARD);
+            av_seek_frame(FFormat.get(), -1, static_cast<int64_t>((FStartMs + ms - margin) * 1000.0),
+                          AVSEEK_FLAG_BACKWARD);
         FDecoder->Open(FFormat->streams[FVideo]->codecpar); // forgets the pictures of before
         if (FAudio >= 0)
             FSound->Open(FFormat->streams[FAudio]->codecpar);

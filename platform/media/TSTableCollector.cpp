@@ -37,7 +37,8 @@ int64_t DvbUtc(uint64_t raw)
 {
     const auto mjd = static_cast<int64_t>((raw >> 24) & 0xFFFF);
     auto bcd = [](unsigned v) { return static_cast<int64_t>((v >> 4) * 10 + (v & 0xF)); };
-    return (mjd - mpeg::MjdOfUnixEpoch) * 86400 + bcd((raw >> 16) & 0xFF) * 3600 + bcd((raw >> 8) & 0xFF) * 60 + bcd(raw & 0xFF);
+    return (mjd - mpeg::MjdOfUnixEpoch) * 86400 + bcd((raw >> 16) & 0xFF) * 3600 + bcd((raw >> 8) & 0xFF) * 60 +
+           bcd(raw & 0xFF);
 }
 
 int DvbDuration(uint32_t raw)
@@ -81,9 +82,11 @@ int StreamKind(const dvbpsi_pmt_es_t& es)
     case mpeg::StreamTypeAtscEnhancedAc3:
         return TS_STREAM_AUDIO;
     case mpeg::StreamTypePrivatePes: // what it carries says a descriptor
-        if (HasDescriptor(es.p_first_descriptor, mpeg::DescTeletext) || HasDescriptor(es.p_first_descriptor, mpeg::DescVbiTeletext))
+        if (HasDescriptor(es.p_first_descriptor, mpeg::DescTeletext) ||
+            HasDescriptor(es.p_first_descriptor, mpeg::DescVbiTeletext))
             return TS_STREAM_TELETEXT;
-        if (HasDescriptor(es.p_first_descriptor, mpeg::DescAc3) || HasDescriptor(es.p_first_descriptor, mpeg::DescEnhancedAc3) ||
+        if (HasDescriptor(es.p_first_descriptor, mpeg::DescAc3) ||
+            HasDescriptor(es.p_first_descriptor, mpeg::DescEnhancedAc3) ||
             HasDescriptor(es.p_first_descriptor, mpeg::DescDts) || HasDescriptor(es.p_first_descriptor, mpeg::DescAac))
             return TS_STREAM_AUDIO;
         return TS_STREAM_OTHER;
@@ -387,8 +390,8 @@ void TSTableCollector::OnPmt(void* decoder, dvbpsi_pmt_t* pmt)
         s.Kind = StreamKind(*es);
         s.Pid = es->i_pid;
         for (const dvbpsi_descriptor_t* dd = es->p_first_descriptor; dd; dd = dd->p_next)
-            if ((dd->i_tag == mpeg::DescLanguage || dd->i_tag == mpeg::DescTeletext) && dd->p_data && dd->i_length >= 3 &&
-                s.Language.empty())
+            if ((dd->i_tag == mpeg::DescLanguage || dd->i_tag == mpeg::DescTeletext) && dd->p_data &&
+                dd->i_length >= 3 && s.Language.empty())
                 s.Language = Language(dd->p_data);
         if (HasDescriptor(es->p_first_descriptor, mpeg::DescCa))
             read.HasCaDescriptor = true;
@@ -416,7 +419,9 @@ void TSTableCollector::OnNewSubtable(dvbpsi_t* handle, uint8_t tableId, uint16_t
                  (tableId >= mpeg::TableEitScheduleFirst && tableId <= mpeg::TableEitScheduleLast);
         break;
     case mpeg::PidTdt: wanted = tableId == mpeg::TableTdt || tableId == mpeg::TableTot; break;
-    case mpeg::PidPsip: wanted = tableId == mpeg::TableMgt || tableId == mpeg::TableTvct || tableId == mpeg::TableCvct; break;
+    case mpeg::PidPsip:
+        wanted = tableId == mpeg::TableMgt || tableId == mpeg::TableTvct || tableId == mpeg::TableCvct;
+        break;
     default: break;
     }
     if (!wanted)

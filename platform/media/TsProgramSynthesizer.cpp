@@ -110,8 +110,8 @@ void TsProgramSynthesizer::WriteTables(std::vector<std::uint8_t>& out)
     mpeg::ByteWriter pat;
     pat.U16(ProgramNumber);
     pat.U16(0xE000 | PmtPid);
-    FTables.AddSection(mpeg::PidPat, mpeg::SectionWriter::Long(mpeg::TablePat, TransportStreamId, FVersion, 0, 0,
-                                                               pat.Data(), false));
+    FTables.AddSection(mpeg::PidPat,
+                       mpeg::SectionWriter::Long(mpeg::TablePat, TransportStreamId, FVersion, 0, 0, pat.Data(), false));
 
     int pcr = FPcrPid;
     if (pcr != mpeg::PidNull && !FStreams.count(pcr))
@@ -125,7 +125,7 @@ void TsProgramSynthesizer::WriteTables(std::vector<std::uint8_t>& out)
         pmt.U16(0xE000 | pid);
         pmt.U16(0xF000); // no stream descriptors
     }
-    FTables.AddSection(PmtPid, mpeg::SectionWriter::Long(mpeg::TablePmt, ProgramNumber, FVersion, 0, 0, pmt.Data(),
-                                                         false));
+    FTables.AddSection(PmtPid,
+                       mpeg::SectionWriter::Long(mpeg::TablePmt, ProgramNumber, FVersion, 0, 0, pmt.Data(), false));
 }
 } // namespace media

@@ -17,7 +17,7 @@ constexpr uint16_t PidPat = 0x0000;
 constexpr uint16_t PidNit = 0x0010;
 constexpr uint16_t PidSdt = 0x0011; // SDT and BAT
 constexpr uint16_t PidEit = 0x0012;
-constexpr uint16_t PidTdt = 0x0014; // TDT and TOT
+constexpr uint16_t PidTdt = 0x0014;  // TDT and TOT
 constexpr uint16_t PidPsip = 0x1FFB; // ATSC base PID: MGT, VCT, STT
 constexpr uint16_t PidNull = 0x1FFF; // stuffing; also "no PCR PID" in a program map
 

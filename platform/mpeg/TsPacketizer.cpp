@@ -21,8 +21,7 @@ void PutTimestamp(std::vector<uint8_t>& out, unsigned prefix, int64_t ts)
 } // namespace
 
 void TsPacketizer::AddPayload(uint16_t pid, const uint8_t* payload, std::size_t size, bool start,
-                              std::optional<int64_t> pcr, bool randomAccess, uint8_t scrambling,
-                              bool sectionStuffing)
+                              std::optional<int64_t> pcr, bool randomAccess, uint8_t scrambling, bool sectionStuffing)
 {
     QEL_INVARIANT(pid <= MaxPid && FOut);
     std::size_t done = 0;

@@ -32,8 +32,8 @@ public:
 
 private:
     // Writes packets carrying payload[0..size); the first gets the start indicator when start.
-    void AddPayload(uint16_t pid, const uint8_t* payload, std::size_t size, bool start,
-                    std::optional<int64_t> pcr, bool randomAccess, uint8_t scrambling, bool sectionStuffing);
+    void AddPayload(uint16_t pid, const uint8_t* payload, std::size_t size, bool start, std::optional<int64_t> pcr,
+                    bool randomAccess, uint8_t scrambling, bool sectionStuffing);
 
     std::vector<uint8_t>* FOut = nullptr;
     std::array<uint8_t, MaxPid + 1> FContinuity{};

@@ -145,7 +145,8 @@ TEST_F(TSDemuxerRobustnessTest, SectionsWhoseInnerLengthsLieAreReadWithinBounds)
         // Program map: an elementary-stream info length running past the section.
         ts.AddSection(0x100, Section(0x02, 1, {0xE1, 0x01, 0xF0, 0x00, 0x02, 0xE1, 0x01, 0xF0, 0xFF, 0x0A, 0x01}));
         // Service description: a service descriptor whose provider and name lengths exceed it.
-        ts.AddSection(0x11, Section(0x42, 7, {0x00, 0x01, 0xFF, 0x00, 0x01, 0xFC, 0x80, 0x06, 0x48, 0x04, 0x01, 0x7F, 'A', 'B'}));
+        ts.AddSection(
+            0x11, Section(0x42, 7, {0x00, 0x01, 0xFF, 0x00, 0x01, 0xFC, 0x80, 0x06, 0x48, 0x04, 0x01, 0x7F, 'A', 'B'}));
         // Events: a short event descriptor whose name length runs past it, another whose text does.
         const std::vector<uint8_t> eventBody = {
             0x00, 0x07, 0x00, 0x01, 0x01, 0x4E,                         // ts id, network id, last section, last table

@@ -92,8 +92,9 @@ TEST(SectionWriter, FieldEncodings)
     EXPECT_EQ(mpeg::SectionWriter::Bcd(1234, 4), 0x1234u);
 
     EXPECT_EQ(mpeg::SectionWriter::DvbText("News"), "News");
-    EXPECT_EQ(mpeg::SectionWriter::DvbText("Caf\xC3\xA9"), "\x15" "Caf\xC3\xA9"); // marked as UTF-8
-    EXPECT_EQ(mpeg::SectionWriter::DvbText("Caf\xC3\xA9", 5), "\x15" "Caf"); // not cut inside a character
+    const std::string utf8Marker = "\x15";
+    EXPECT_EQ(mpeg::SectionWriter::DvbText("Caf\xC3\xA9"), utf8Marker + "Caf\xC3\xA9");
+    EXPECT_EQ(mpeg::SectionWriter::DvbText("Caf\xC3\xA9", 5), utf8Marker + "Caf"); // not cut inside a character
 }
 
 TEST(TsPacketizer, SectionsSpanPacketsBehindOnePointerFieldWithCountersPerPid)

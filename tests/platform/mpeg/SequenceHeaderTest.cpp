@@ -16,9 +16,14 @@ namespace
 // A sequence header of the given size and codes, behind some bytes that are not one.
 std::vector<uint8_t> Header(int width, int height, int aspect, int rate)
 {
-    return {0x47, 0x00, 0x00, 0x01, 0xB5, 0x00, 0x00, 0x01, 0xB3, static_cast<uint8_t>(width >> 4),
-            static_cast<uint8_t>(((width & 0x0F) << 4) | (height >> 8)), static_cast<uint8_t>(height & 0xFF),
-            static_cast<uint8_t>((aspect << 4) | rate), 0xFF, 0xFF};
+    std::vector<uint8_t> bytes = {0x47, 0x00, 0x00, 0x01, 0xB5}; // an extension start code first
+    bytes.insert(bytes.end(), {0x00, 0x00, 0x01, 0xB3});
+    bytes.push_back(static_cast<uint8_t>(width >> 4));
+    bytes.push_back(static_cast<uint8_t>(((width & 0x0F) << 4) | (height >> 8)));
+    bytes.push_back(static_cast<uint8_t>(height & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((aspect << 4) | rate));
+    bytes.insert(bytes.end(), {0xFF, 0xFF});
+    return bytes;
 }
 } // namespace
 
@@ -31,9 +36,12 @@ TEST(SequenceHeader, SizeAspectAndRateCodes)
         double FrameRate;
     };
     const Case cases[] = {
-        {2, 3, 4, 3, 25.0},   {3, 4, 16, 9, 30000.0 / 1001}, {4, 8, 221, 100, 60.0},
+        {2, 3, 4, 3, 25.0},
+        {3, 4, 16, 9, 30000.0 / 1001},
+        {4, 8, 221, 100, 60.0},
         {1, 1, 720, 576, 24000.0 / 1001}, // square pixels: the picture's own shape
-        {0, 0, 0, 0, 0.0},    {5, 9, 0, 0, 0.0},             // reserved codes
+        {0, 0, 0, 0, 0.0},                // reserved codes
+        {5, 9, 0, 0, 0.0},
     };
     for (const Case& c : cases)
     {
