@@ -1,6 +1,7 @@
 #include "media/CMPEGFile3.h"
 
 #include "com/ObjectMap.h"
+#include "com/Property.h"
 #include "media/CQELVideoFormat.h"
 #include "media/QELOstrel3.h"
 
@@ -32,8 +33,5 @@ HRESULT CMPEGFile3::GetAvailableVideoFormat(LONG index, IUnknown** format)
 
 HRESULT CMPEGFile3::get_AvailableVideoFormatCount(LONG* count)
 {
-    if (!count)
-        return E_POINTER;
-    *count = 2;
-    return S_OK;
+    return com::Out(count, 2);
 }

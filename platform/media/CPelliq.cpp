@@ -15,18 +15,6 @@
 
 QEL_OBJECT_ENTRY_AUTO(CLSID_CPelliq, CPelliq);
 
-namespace
-{
-template <class T>
-HRESULT Out(T* out, T value)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
-} // namespace
-
 void CPelliq::FinalRelease()
 {
     for (auto& inlet : FInlets)
@@ -43,60 +31,12 @@ void CPelliq::FinalRelease()
     }
 }
 
-HRESULT CPelliq::get_streamType(LONG* value)
-{
-    std::lock_guard lock(FLock);
-    return Out(value, FStreamType);
-}
-
-HRESULT CPelliq::put_streamType(LONG value)
-{
-    if (value < QEL_STREAM_ELEMENTARY || value > QEL_STREAM_DV)
-        return E_INVALIDARG;
-    std::lock_guard lock(FLock);
-    FStreamType = value;
-    return S_OK;
-}
-
-HRESULT CPelliq::get_compressedInput(VARIANT_BOOL* value)
-{
-    std::lock_guard lock(FLock);
-    return Out(value, FCompressedInput);
-}
-
-HRESULT CPelliq::put_compressedInput(VARIANT_BOOL value)
-{
-    std::lock_guard lock(FLock);
-    FCompressedInput = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT CPelliq::get_programStreamInput(VARIANT_BOOL* value)
-{
-    std::lock_guard lock(FLock);
-    return Out(value, FProgramStreamInput);
-}
-
-HRESULT CPelliq::put_programStreamInput(VARIANT_BOOL value)
-{
-    std::lock_guard lock(FLock);
-    FProgramStreamInput = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
 HRESULT CPelliq::get_videoFormat(IUnknown** format)
 {
     if (!format)
         return E_POINTER;
     std::lock_guard lock(FLock);
-    return (FFoundVideo ? FFoundVideo : FVideoFormat).CopyTo(format);
-}
-
-HRESULT CPelliq::put_videoFormat(IUnknown* format)
-{
-    std::lock_guard lock(FLock);
-    FVideoFormat = format;
-    return S_OK;
+    return (FFoundVideo ? FFoundVideo : FVideoFormat.Value()).CopyTo(format);
 }
 
 HRESULT CPelliq::get_audioFormat(IUnknown** format)
@@ -104,19 +44,12 @@ HRESULT CPelliq::get_audioFormat(IUnknown** format)
     if (!format)
         return E_POINTER;
     std::lock_guard lock(FLock);
-    return (FFoundAudio ? FFoundAudio : FAudioFormat).CopyTo(format);
-}
-
-HRESULT CPelliq::put_audioFormat(IUnknown* format)
-{
-    std::lock_guard lock(FLock);
-    FAudioFormat = format;
-    return S_OK;
+    return (FFoundAudio ? FFoundAudio : FAudioFormat.Value()).CopyTo(format);
 }
 
 HRESULT CPelliq::get_maxBufferSize(ULONG* bytes)
 {
-    return Out(bytes, static_cast<ULONG>(FQueue.MaxBytes()));
+    return com::Out(bytes, static_cast<ULONG>(FQueue.MaxBytes()));
 }
 
 HRESULT CPelliq::put_maxBufferSize(ULONG bytes)
@@ -129,7 +62,7 @@ HRESULT CPelliq::put_maxBufferSize(ULONG bytes)
 
 HRESULT CPelliq::get_secondaryBufferSize(ULONG* bytes)
 {
-    return Out(bytes, static_cast<ULONG>(FQueue.TrimBytes()));
+    return com::Out(bytes, static_cast<ULONG>(FQueue.TrimBytes()));
 }
 
 HRESULT CPelliq::put_secondaryBufferSize(ULONG bytes)
@@ -140,7 +73,7 @@ HRESULT CPelliq::put_secondaryBufferSize(ULONG bytes)
 
 HRESULT CPelliq::get_formatReady(VARIANT_BOOL* ready)
 {
-    return Out(ready, static_cast<VARIANT_BOOL>(FFormatReady ? VARIANT_TRUE : VARIANT_FALSE));
+    return com::Out(ready, static_cast<VARIANT_BOOL>(FFormatReady ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 HRESULT CPelliq::SendData(IUnknown* mediaObject)
@@ -372,7 +305,8 @@ HRESULT CPelliq::GetAdditionalParam(BSTR name, VARIANT* value)
                 return E_OUTOFMEMORY;
             FTimeShift->AddRef();
         }
-        FTimeShift->SetFallbackFormats(FFoundVideo ? FFoundVideo : FVideoFormat, FFoundAudio ? FFoundAudio : FAudioFormat);
+        FTimeShift->SetFallbackFormats(FFoundVideo ? FFoundVideo : FVideoFormat.Value(),
+                                       FFoundAudio ? FFoundAudio : FAudioFormat.Value());
         VariantClear(value);
         value->vt = VT_UNKNOWN;
         value->punkVal = static_cast<IUVideoTimeShift*>(FTimeShift);
@@ -426,29 +360,16 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
     return S_OK;
 }
 
-HRESULT CPelliq::get_CompressedVideo(VARIANT_BOOL* value)
-{
-    std::lock_guard lock(FLock);
-    return Out(value, FCompressedVideo);
-}
-
-HRESULT CPelliq::set_CompressedVideo(VARIANT_BOOL value)
-{
-    std::lock_guard lock(FLock);
-    FCompressedVideo = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
 HRESULT CPelliq::get_videoCurrentTime(double* ms)
 {
     std::lock_guard lock(FLock);
-    return Out(ms, FVideoTime);
+    return com::Out(ms, FVideoTime);
 }
 
 HRESULT CPelliq::get_audioCurrentTime(double* ms)
 {
     std::lock_guard lock(FLock);
-    return Out(ms, FAudioTime);
+    return com::Out(ms, FAudioTime);
 }
 
 HRESULT CPelliq::Seek(double)
@@ -475,5 +396,5 @@ HRESULT CPelliq::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
 HRESULT CPelliq::get_Generation(LONG* value)
 {
     std::lock_guard lock(FLock);
-    return Out(value, FGeneration);
+    return com::Out(value, FGeneration);
 }

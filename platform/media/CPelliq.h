@@ -6,6 +6,7 @@
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
+#include "com/Property.h"
 #include "media/CUVideoTimeShift.h"
 #include "media/DemuxInlet.h"
 #include "media/QELOstrel3.h"
@@ -27,16 +28,29 @@ public:
     void FinalRelease();
 
     // IQELVideoReceiver
-    HRESULT STDMETHODCALLTYPE get_streamType(LONG* value) override;
-    HRESULT STDMETHODCALLTYPE put_streamType(LONG value) override;
-    HRESULT STDMETHODCALLTYPE get_compressedInput(VARIANT_BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE put_compressedInput(VARIANT_BOOL value) override;
-    HRESULT STDMETHODCALLTYPE get_programStreamInput(VARIANT_BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE put_programStreamInput(VARIANT_BOOL value) override;
+    HRESULT STDMETHODCALLTYPE get_streamType(LONG* value) override { return FStreamType.Get(value, FLock); }
+    HRESULT STDMETHODCALLTYPE put_streamType(LONG value) override { return FStreamType.Put(value, FLock); }
+    HRESULT STDMETHODCALLTYPE get_compressedInput(VARIANT_BOOL* value) override
+    {
+        return FCompressedInput.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE put_compressedInput(VARIANT_BOOL value) override
+    {
+        return FCompressedInput.Put(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE get_programStreamInput(VARIANT_BOOL* value) override
+    {
+        return FProgramStreamInput.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE put_programStreamInput(VARIANT_BOOL value) override
+    {
+        return FProgramStreamInput.Put(value, FLock);
+    }
+    // The format found in the stream, else the one put.
     HRESULT STDMETHODCALLTYPE get_videoFormat(IUnknown** format) override;
-    HRESULT STDMETHODCALLTYPE put_videoFormat(IUnknown* format) override;
+    HRESULT STDMETHODCALLTYPE put_videoFormat(IUnknown* format) override { return FVideoFormat.Put(format, FLock); }
     HRESULT STDMETHODCALLTYPE get_audioFormat(IUnknown** format) override;
-    HRESULT STDMETHODCALLTYPE put_audioFormat(IUnknown* format) override;
+    HRESULT STDMETHODCALLTYPE put_audioFormat(IUnknown* format) override { return FAudioFormat.Put(format, FLock); }
     HRESULT STDMETHODCALLTYPE get_maxBufferSize(ULONG* bytes) override;
     HRESULT STDMETHODCALLTYPE put_maxBufferSize(ULONG bytes) override;
     HRESULT STDMETHODCALLTYPE get_secondaryBufferSize(ULONG* bytes) override;
@@ -50,8 +64,14 @@ public:
     HRESULT STDMETHODCALLTYPE AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly) override;
 
     // IQELVideoSource
-    HRESULT STDMETHODCALLTYPE get_CompressedVideo(VARIANT_BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE set_CompressedVideo(VARIANT_BOOL value) override;
+    HRESULT STDMETHODCALLTYPE get_CompressedVideo(VARIANT_BOOL* value) override
+    {
+        return FCompressedVideo.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_CompressedVideo(VARIANT_BOOL value) override
+    {
+        return FCompressedVideo.Put(value, FLock);
+    }
     HRESULT STDMETHODCALLTYPE get_videoCurrentTime(double* ms) override;
     HRESULT STDMETHODCALLTYPE get_audioCurrentTime(double* ms) override;
     HRESULT STDMETHODCALLTYPE Seek(double ms) override;
@@ -74,10 +94,10 @@ private:
     CUVideoTimeShift* TimeShift();
 
     mutable std::mutex FLock;
-    LONG FStreamType = QEL_STREAM_ELEMENTARY;
-    VARIANT_BOOL FCompressedInput = VARIANT_FALSE;
-    VARIANT_BOOL FProgramStreamInput = VARIANT_FALSE;
-    ComPtr<IUnknown> FVideoFormat, FAudioFormat;       // as put
+    com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
+    com::Property<bool> FCompressedInput;
+    com::Property<bool> FProgramStreamInput;
+    com::Property<ComPtr<IUnknown>> FVideoFormat, FAudioFormat; // as put
     ComPtr<IUnknown> FFoundVideo, FFoundAudio;         // as found in the stream
     std::vector<BYTE> FProbeBytes;
     bool FProbeDone = false;
@@ -90,7 +110,7 @@ private:
     std::vector<std::shared_ptr<media::DemuxInlet>> FInlets;
     std::vector<ComPtr<ITSDemuxerOutput>> FOutputs;
     // Source side.
-    VARIANT_BOOL FCompressedVideo = VARIANT_TRUE;
+    com::Property<bool> FCompressedVideo{true};
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     LONG FGeneration = 0;

@@ -13,5 +13,5 @@ HRESULT CQELAudioData::set_ChannelsMask(LONG mask)
 HRESULT CQELAudioData::get_DataSize(LONG* size)
 {
     const std::size_t header = sizeof(QELWaveFormat);
-    return Get(size, FBuffer.size() > header ? static_cast<LONG>(FBuffer.size() - header) : 0);
+    return com::Out(size, FBuffer.size() > header ? static_cast<LONG>(FBuffer.size() - header) : 0);
 }

@@ -8,7 +8,7 @@ class CQELAudioData : public media::MediaDataImpl<IQELAudioData>
 public:
     using Interfaces = InterfaceList<IQELAudioData, InterfaceVia<IQELMediaData, IQELAudioData>>;
 
-    HRESULT STDMETHODCALLTYPE get_ChannelsMask(LONG* mask) override { return Get(mask, FChannelsMask); }
+    HRESULT STDMETHODCALLTYPE get_ChannelsMask(LONG* mask) override { return com::Out(mask, FChannelsMask); }
     HRESULT STDMETHODCALLTYPE set_ChannelsMask(LONG mask) override;
     HRESULT STDMETHODCALLTYPE get_DataSize(LONG* size) override;
 

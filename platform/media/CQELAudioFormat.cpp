@@ -45,8 +45,5 @@ std::string CQELAudioFormat::CodecNameOf(LONG formatTag)
 
 HRESULT CQELAudioFormat::get_CodecName(BSTR* name)
 {
-    if (!name)
-        return E_POINTER;
-    *name = com::StringToBstr(CodecNameOf(FFormatTag));
-    return *name ? S_OK : E_OUTOFMEMORY;
+    return com::Out(name, CodecNameOf(FFormatTag));
 }

@@ -8,9 +8,9 @@ class CQELCompressedVideoFrame : public media::MediaDataImpl<IQELCompressedVideo
 public:
     using Interfaces = InterfaceList<IQELCompressedVideoFrame, InterfaceVia<IQELMediaData, IQELCompressedVideoFrame>>;
 
-    HRESULT STDMETHODCALLTYPE get_fccHandler(LONG* fourcc) override { return Get(fourcc, FFourCC); }
+    HRESULT STDMETHODCALLTYPE get_fccHandler(LONG* fourcc) override { return com::Out(fourcc, FFourCC); }
     HRESULT STDMETHODCALLTYPE set_fccHandler(LONG fourcc) override;
-    HRESULT STDMETHODCALLTYPE get_FrameType(LONG* type) override { return Get(type, FFrameType); }
+    HRESULT STDMETHODCALLTYPE get_FrameType(LONG* type) override { return com::Out(type, FFrameType); }
     HRESULT STDMETHODCALLTYPE set_FrameType(LONG type) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "media/CQELFileSaver2.h"
 
 #include "com/ObjectMap.h"
+#include "com/Property.h"
 
 QEL_OBJECT_ENTRY_AUTO(CLSID_CQELFileSaver2, CQELFileSaver2);
 
@@ -80,10 +81,7 @@ HRESULT CQELFileSaver2::StopWriting()
 
 HRESULT CQELFileSaver2::get_LastError(LONG* error)
 {
-    if (!error)
-        return E_POINTER;
-    *error = FLastError;
-    return S_OK;
+    return com::Out(error, FLastError);
 }
 
 void CQELFileSaver2::Run(ComPtr<IQELVideoSource> source, ComPtr<IQELTamrinTemplate> file)

@@ -83,7 +83,7 @@ HRESULT CQELUncompressedVideoFrame::get_Stride(LONG plane, LONG* stride)
 {
     if (plane < 0 || plane > 2)
         return E_INVALIDARG;
-    return Get(stride, FStrides[static_cast<std::size_t>(plane)]);
+    return com::Out(stride, FStrides[static_cast<std::size_t>(plane)]);
 }
 
 HRESULT CQELUncompressedVideoFrame::set_Stride(LONG plane, LONG stride)
@@ -98,7 +98,7 @@ HRESULT CQELUncompressedVideoFrame::get_Plane(LONG plane, BYTE** data)
 {
     if (plane < 0 || plane > 2)
         return E_INVALIDARG;
-    return Get(data, FPlanes[static_cast<std::size_t>(plane)]);
+    return com::Out(data, FPlanes[static_cast<std::size_t>(plane)]);
 }
 
 HRESULT CQELUncompressedVideoFrame::set_Plane(LONG plane, BYTE* data)

@@ -11,17 +11,17 @@ public:
     using Interfaces =
         InterfaceList<IQELUncompressedVideoFrame, InterfaceVia<IQELMediaData, IQELUncompressedVideoFrame>>;
 
-    HRESULT STDMETHODCALLTYPE get_Width(LONG* value) override { return Get(value, FWidth); }
+    HRESULT STDMETHODCALLTYPE get_Width(LONG* value) override { return com::Out(value, FWidth); }
     HRESULT STDMETHODCALLTYPE set_Width(LONG value) override;
-    HRESULT STDMETHODCALLTYPE get_Height(LONG* value) override { return Get(value, FHeight); }
+    HRESULT STDMETHODCALLTYPE get_Height(LONG* value) override { return com::Out(value, FHeight); }
     HRESULT STDMETHODCALLTYPE set_Height(LONG value) override;
-    HRESULT STDMETHODCALLTYPE get_AspectRatioX(LONG* value) override { return Get(value, FAspectX); }
+    HRESULT STDMETHODCALLTYPE get_AspectRatioX(LONG* value) override { return com::Out(value, FAspectX); }
     HRESULT STDMETHODCALLTYPE set_AspectRatioX(LONG value) override;
-    HRESULT STDMETHODCALLTYPE get_AspectRatioY(LONG* value) override { return Get(value, FAspectY); }
+    HRESULT STDMETHODCALLTYPE get_AspectRatioY(LONG* value) override { return com::Out(value, FAspectY); }
     HRESULT STDMETHODCALLTYPE set_AspectRatioY(LONG value) override;
-    HRESULT STDMETHODCALLTYPE get_ColorSpace(LONG* value) override { return Get(value, FColorSpace); }
+    HRESULT STDMETHODCALLTYPE get_ColorSpace(LONG* value) override { return com::Out(value, FColorSpace); }
     HRESULT STDMETHODCALLTYPE set_ColorSpace(LONG value) override;
-    HRESULT STDMETHODCALLTYPE get_Interlaced(VARIANT_BOOL* value) override { return Get(value, FInterlaced); }
+    HRESULT STDMETHODCALLTYPE get_Interlaced(VARIANT_BOOL* value) override { return com::Out(value, FInterlaced); }
     HRESULT STDMETHODCALLTYPE set_Interlaced(VARIANT_BOOL value) override;
     HRESULT STDMETHODCALLTYPE get_Stride(LONG plane, LONG* stride) override;
     HRESULT STDMETHODCALLTYPE set_Stride(LONG plane, LONG stride) override;

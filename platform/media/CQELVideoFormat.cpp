@@ -54,8 +54,5 @@ std::string CQELVideoFormat::CodecNameOf(LONG fourcc, LONG codecType)
 
 HRESULT CQELVideoFormat::get_CodecName(BSTR* name)
 {
-    if (!name)
-        return E_POINTER;
-    *name = com::StringToBstr(CodecNameOf(FFourCC, FCodecType));
-    return *name ? S_OK : E_OUTOFMEMORY;
+    return com::Out(name, CodecNameOf(FFourCC, FCodecType));
 }

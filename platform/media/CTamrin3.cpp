@@ -1,6 +1,7 @@
 #include "media/CTamrin3.h"
 
 #include "com/ObjectMap.h"
+#include "com/Property.h"
 #include "media/QELDurnak3.h"
 #include "media/MediaFileDuration.h"
 #include "media/QELOstrel3.h"
@@ -197,11 +198,8 @@ HRESULT CTamrin3::GetAdditionalParam(BSTR name, VARIANT* value)
 
 HRESULT CTamrin3::get_TamrinType(LONG* value)
 {
-    if (!value)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *value = FType;
-    return S_OK;
+    return com::Out(value, FType);
 }
 
 HRESULT CTamrin3::put_TamrinType(LONG value)
@@ -297,9 +295,6 @@ HRESULT CTamrin3::OpenFile(BSTR fileName, VARIANT_BOOL* ok)
 
 HRESULT CTamrin3::get_videoDuration(double* ms)
 {
-    if (!ms)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *ms = FDurationMs;
-    return S_OK;
+    return com::Out(ms, FDurationMs);
 }

@@ -14,15 +14,6 @@ namespace
 // The output format of the control's sound.
 constexpr int SoundRate = 44100;
 constexpr int SoundChannels = 2;
-
-template <class T>
-HRESULT Out(T* target, T value)
-{
-    if (!target)
-        return E_POINTER;
-    *target = value;
-    return S_OK;
-}
 } // namespace
 
 void CTamrinPlayerCtrl::FinalRelease()
@@ -32,7 +23,7 @@ void CTamrinPlayerCtrl::FinalRelease()
 
 HRESULT CTamrinPlayerCtrl::GetTypeInfoCount(UINT* count)
 {
-    return Out(count, UINT{0});
+    return com::Out(count, UINT{0});
 }
 
 HRESULT CTamrinPlayerCtrl::GetTypeInfo(UINT, LCID, ITypeInfo**)
@@ -108,63 +99,58 @@ HRESULT CTamrinPlayerCtrl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAM
 HRESULT CTamrinPlayerCtrl::get_PlayState(LONG* state)
 {
     std::lock_guard lock(FLock);
-    return Out(state, FPlayback ? static_cast<LONG>(FPlayback->State()) : LONG{0});
+    return com::Out(state, FPlayback ? static_cast<LONG>(FPlayback->State()) : LONG{0});
 }
 
 HRESULT CTamrinPlayerCtrl::get_Position(double* ms)
 {
     std::lock_guard lock(FLock);
-    return Out(ms, FPlayback ? FPlayback->PositionMs() : 0.0);
+    return com::Out(ms, FPlayback ? FPlayback->PositionMs() : 0.0);
 }
 
 HRESULT CTamrinPlayerCtrl::get_Duration(double* ms)
 {
     std::lock_guard lock(FLock);
-    return Out(ms, FPlayback ? FPlayback->DurationMs() : 0.0);
+    return com::Out(ms, FPlayback ? FPlayback->DurationMs() : 0.0);
 }
 
 HRESULT CTamrinPlayerCtrl::get_VideoWidth(LONG* width)
 {
     std::lock_guard lock(FLock);
-    return Out(width, FPlayback ? static_cast<LONG>(FPlayback->Width()) : LONG{0});
+    return com::Out(width, FPlayback ? static_cast<LONG>(FPlayback->Width()) : LONG{0});
 }
 
 HRESULT CTamrinPlayerCtrl::get_VideoHeight(LONG* height)
 {
     std::lock_guard lock(FLock);
-    return Out(height, FPlayback ? static_cast<LONG>(FPlayback->Height()) : LONG{0});
+    return com::Out(height, FPlayback ? static_cast<LONG>(FPlayback->Height()) : LONG{0});
 }
 
 HRESULT CTamrinPlayerCtrl::get_AudioVolume(LONG* volume)
 {
-    std::lock_guard lock(FLock);
-    return Out(volume, FVolume);
+    return FVolume.Get(volume, FLock);
 }
 
 HRESULT CTamrinPlayerCtrl::put_AudioVolume(LONG volume)
 {
-    if (volume < 0 || volume > 100)
-        return E_INVALIDARG;
-    std::lock_guard lock(FLock);
-    FVolume = volume;
-    if (FPlayback)
-        FPlayback->SetVolume(FVolume, FMute);
-    return S_OK;
+    return FVolume.Put(volume, FLock, [this] { ApplyVolume(); });
 }
 
 HRESULT CTamrinPlayerCtrl::get_AudioMute(VARIANT_BOOL* mute)
 {
-    std::lock_guard lock(FLock);
-    return Out(mute, FMute ? VARIANT_TRUE : VARIANT_FALSE);
+    return FMute.Get(mute, FLock);
 }
 
 HRESULT CTamrinPlayerCtrl::put_AudioMute(VARIANT_BOOL mute)
 {
+    return FMute.Put(mute, FLock, [this] { ApplyVolume(); });
+}
+
+void CTamrinPlayerCtrl::ApplyVolume()
+{
     std::lock_guard lock(FLock);
-    FMute = mute != VARIANT_FALSE;
     if (FPlayback)
         FPlayback->SetVolume(FVolume, FMute);
-    return S_OK;
 }
 
 HRESULT CTamrinPlayerCtrl::OpenFile(BSTR path, VARIANT_BOOL* ok)

@@ -6,6 +6,7 @@
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/ConnectionPointContainerImpl.h"
+#include "com/Property.h"
 #include "media/FilePlayback.h"
 #include "media/QELKessar.h"
 
@@ -51,11 +52,13 @@ public:
 private:
     void PictureChanged();
     void FirePlayStop();
+    // Hands the volume and mute settings to the playback.
+    void ApplyVolume();
 
-    std::mutex FLock;
+    std::mutex FLock; // guarded by FLock: FWindow, FVolume, FMute, FPlayback, FSnapShot, FHasSnapShot
     HWND FWindow = nullptr;
-    LONG FVolume = 100;
-    bool FMute = false;
+    com::Property<LONG> FVolume{100, 0, 100};
+    com::Property<bool> FMute;
     std::unique_ptr<media::FilePlayback> FPlayback;
     media::BgraPicture FSnapShot;
     bool FHasSnapShot = false;

@@ -4,6 +4,7 @@
 // after they were handed over, so they need no lock of their own.
 
 #include "com/ComObject.h"
+#include "com/Property.h"
 #include "media/QELOstrel3.h"
 
 #include <cstddef>
@@ -34,33 +35,24 @@ public:
         OnBufferAllocated();
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_BufferSize(LONG* size) override
-    {
-        if (!size)
-            return E_POINTER;
-        *size = static_cast<LONG>(FBuffer.size());
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE get_BufferSize(LONG* size) override { return com::Out(size, FBuffer.size()); }
     HRESULT STDMETHODCALLTYPE get_Buffer(BYTE** buffer) override
     {
-        if (!buffer)
-            return E_POINTER;
-        *buffer = FBuffer.empty() ? nullptr : FBuffer.data();
-        return S_OK;
+        return com::Out(buffer, FBuffer.empty() ? nullptr : FBuffer.data());
     }
-    HRESULT STDMETHODCALLTYPE get_TimeStamp(double* ms) override { return Get(ms, FTimeStamp); }
+    HRESULT STDMETHODCALLTYPE get_TimeStamp(double* ms) override { return com::Out(ms, FTimeStamp); }
     HRESULT STDMETHODCALLTYPE set_TimeStamp(double ms) override
     {
         FTimeStamp = ms;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_IsDiscontinuity(VARIANT_BOOL* value) override { return Get(value, FDiscontinuity); }
+    HRESULT STDMETHODCALLTYPE get_IsDiscontinuity(VARIANT_BOOL* value) override { return com::Out(value, FDiscontinuity); }
     HRESULT STDMETHODCALLTYPE set_IsDiscontinuity(VARIANT_BOOL value) override
     {
         FDiscontinuity = value ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_Duration(double* ms) override { return Get(ms, FDuration); }
+    HRESULT STDMETHODCALLTYPE get_Duration(double* ms) override { return com::Out(ms, FDuration); }
     HRESULT STDMETHODCALLTYPE set_Duration(double ms) override
     {
         FDuration = ms;
@@ -69,7 +61,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_IsDurationExist(VARIANT_BOOL* value) override
     {
-        return Get(value, static_cast<VARIANT_BOOL>(FHasDuration ? VARIANT_TRUE : VARIANT_FALSE));
+        return com::Out(value, FHasDuration);
     }
 
     // Direct access for the library's own readers.
@@ -79,15 +71,6 @@ protected:
     // The size AllocateBuffer(-1) allocates; 0 when the object has no format to size it by.
     virtual LONG FormatBufferSize() const { return 0; }
     virtual void OnBufferAllocated() {}
-
-    template <class T, class V>
-    static HRESULT Get(T* out, const V& value)
-    {
-        if (!out)
-            return E_POINTER;
-        *out = static_cast<T>(value);
-        return S_OK;
-    }
 
     std::vector<BYTE> FBuffer;
     double FTimeStamp = 0.0;

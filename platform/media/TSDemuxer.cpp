@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "com/ObjectMap.h"
+#include "com/Property.h"
 #include "media/TSDemuxerOutput.h"
 #include "mpeg/MpegNumbers.h"
 
@@ -215,18 +216,12 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::IsComplete(VARIANT_BOOL* complete)
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetTransportStreamId(LONG* id)
 {
-    if (!id)
-        return E_POINTER;
-    *id = FTables.Read([](const TSTables& t) { return static_cast<LONG>(t.TransportStreamId); });
-    return S_OK;
+    return com::Out(id, FTables.Read([](const TSTables& t) { return t.TransportStreamId; }));
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetProgramCount(LONG* count)
 {
-    if (!count)
-        return E_POINTER;
-    *count = FTables.Read([](const TSTables& t) { return static_cast<LONG>(t.Programs.size()); });
-    return S_OK;
+    return com::Out(count, FTables.Read([](const TSTables& t) { return t.Programs.size(); }));
 }
 
 template <class Find, class T, class F>
