@@ -20,8 +20,8 @@ extern "C" {
 #include "com/ClassObjects.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "media/ITSDemuxerOutput.h"
-#include "media/TSDemuxer.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "media/ts/TSDemuxer.h"
 #include "mpeg/FfmpegHandles.h"
 
 namespace
