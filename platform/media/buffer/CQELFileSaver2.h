@@ -31,6 +31,8 @@ public:
 private:
     void Run(ComPtr<IQELVideoSource> source, ComPtr<IQELTamrinTemplate> file);
 
+    // guarded by FLock: FFile, FSource, FThread (the flags are atomic: the writing thread reads
+    // them without the lock). Nothing else is locked while it is held.
     std::mutex FLock;
     ComPtr<IQELTamrinTemplate> FFile;
     ComPtr<IQELVideoSource> FSource;

@@ -18,41 +18,6 @@ double CUVideoTimeShift::NowMs() const
     return static_cast<double>(GetTickCount64() - FStartTick);
 }
 
-HRESULT CUVideoTimeShift::set_StreamType(LONG value)
-{
-    std::lock_guard lock(FLock);
-    FStreamType = value;
-    return S_OK;
-}
-
-HRESULT CUVideoTimeShift::set_EncoderVideoFormat(IUnknown* format)
-{
-    std::lock_guard lock(FLock);
-    FEncoderVideoFormat = format;
-    return S_OK;
-}
-
-HRESULT CUVideoTimeShift::set_EncoderAudioFormat(IUnknown* format)
-{
-    std::lock_guard lock(FLock);
-    FEncoderAudioFormat = format;
-    return S_OK;
-}
-
-HRESULT CUVideoTimeShift::set_videoFormat(IUnknown* format)
-{
-    std::lock_guard lock(FLock);
-    FVideoFormat = format;
-    return S_OK;
-}
-
-HRESULT CUVideoTimeShift::set_audioFormat(IUnknown* format)
-{
-    std::lock_guard lock(FLock);
-    FAudioFormat = format;
-    return S_OK;
-}
-
 void CUVideoTimeShift::SetFallbackFormats(IUnknown* video, IUnknown* audio)
 {
     std::lock_guard lock(FLock);
@@ -62,38 +27,17 @@ void CUVideoTimeShift::SetFallbackFormats(IUnknown* video, IUnknown* audio)
 
 HRESULT CUVideoTimeShift::set_DumpDirectory(BSTR folder)
 {
-    const std::string text = com::BstrToString(folder);
-    if (text.empty())
+    if (SysStringLen(folder) == 0)
         return E_INVALIDARG;
-    std::lock_guard lock(FLock);
-    FFolder = text;
-    return S_OK;
-}
-
-HRESULT CUVideoTimeShift::get_DumpDirectory(BSTR* folder)
-{
-    if (!folder)
-        return E_POINTER;
-    std::lock_guard lock(FLock);
-    *folder = com::StringToBstr(FFolder);
-    return S_OK;
+    return FFolder.Put(folder, FLock);
 }
 
 HRESULT CUVideoTimeShift::set_DumpMaxTime(ULONG ms)
 {
-    std::lock_guard lock(FLock);
-    FMaxTimeMs = ms;
-    FStore.SetMaxTime(ms);
-    return S_OK;
-}
-
-HRESULT CUVideoTimeShift::get_DumpMaxTime(ULONG* ms)
-{
-    if (!ms)
-        return E_POINTER;
-    std::lock_guard lock(FLock);
-    *ms = FMaxTimeMs;
-    return S_OK;
+    return FMaxTimeMs.Put(ms, FLock, [this] {
+        std::lock_guard lock(FLock);
+        FStore.SetMaxTime(FMaxTimeMs);
+    });
 }
 
 HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
@@ -153,20 +97,14 @@ HRESULT CUVideoTimeShift::SetPauseForPlayer()
 
 HRESULT CUVideoTimeShift::get_BeginTimeStamp(double* ms)
 {
-    if (!ms)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *ms = FStore.BeginTimeStamp();
-    return S_OK;
+    return com::Out(ms, FStore.BeginTimeStamp());
 }
 
 HRESULT CUVideoTimeShift::get_EndTimeStamp(double* ms)
 {
-    if (!ms)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *ms = FStore.EndTimeStamp();
-    return S_OK;
+    return com::Out(ms, FStore.EndTimeStamp());
 }
 
 HRESULT CUVideoTimeShift::GetAdditionalParam(BSTR name, VARIANT* value)
@@ -196,38 +134,16 @@ void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio)
     FRecorded.notify_all();
 }
 
-HRESULT CUVideoTimeShift::get_CompressedVideo(VARIANT_BOOL* value)
-{
-    if (!value)
-        return E_POINTER;
-    std::lock_guard lock(FLock);
-    *value = FCompressedVideo;
-    return S_OK;
-}
-
-HRESULT CUVideoTimeShift::set_CompressedVideo(VARIANT_BOOL value)
-{
-    std::lock_guard lock(FLock);
-    FCompressedVideo = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
 HRESULT CUVideoTimeShift::get_videoCurrentTime(double* ms)
 {
-    if (!ms)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *ms = FVideoTime;
-    return S_OK;
+    return com::Out(ms, FVideoTime);
 }
 
 HRESULT CUVideoTimeShift::get_audioCurrentTime(double* ms)
 {
-    if (!ms)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *ms = FAudioTime;
-    return S_OK;
+    return com::Out(ms, FAudioTime);
 }
 
 HRESULT CUVideoTimeShift::Seek(double ms)
@@ -263,21 +179,12 @@ HRESULT CUVideoTimeShift::Seek(double ms)
     return S_OK;
 }
 
-HRESULT CUVideoTimeShift::get_streamType(LONG* value)
-{
-    if (!value)
-        return E_POINTER;
-    std::lock_guard lock(FLock);
-    *value = FStreamType;
-    return S_OK;
-}
-
 HRESULT CUVideoTimeShift::get_videoFormat(IUnknown** format)
 {
     if (!format)
         return E_POINTER;
     std::lock_guard lock(FLock);
-    return (FVideoFormat ? FVideoFormat : FFallbackVideo).CopyTo(format);
+    return (FVideoFormat.Value() ? FVideoFormat.Value() : FFallbackVideo).CopyTo(format);
 }
 
 HRESULT CUVideoTimeShift::get_audioFormat(IUnknown** format)
@@ -285,16 +192,13 @@ HRESULT CUVideoTimeShift::get_audioFormat(IUnknown** format)
     if (!format)
         return E_POINTER;
     std::lock_guard lock(FLock);
-    return (FAudioFormat ? FAudioFormat : FFallbackAudio).CopyTo(format);
+    return (FAudioFormat.Value() ? FAudioFormat.Value() : FFallbackAudio).CopyTo(format);
 }
 
 HRESULT CUVideoTimeShift::get_Generation(LONG* value)
 {
-    if (!value)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *value = FGeneration;
-    return S_OK;
+    return com::Out(value, FGeneration);
 }
 
 HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)

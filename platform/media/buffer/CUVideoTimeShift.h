@@ -6,6 +6,7 @@
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
+#include "com/Property.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/buffer/TimeShiftStore.h"
 
@@ -21,15 +22,22 @@ public:
     CUVideoTimeShift();
 
     // IUVideoTimeShift
-    HRESULT STDMETHODCALLTYPE set_StreamType(LONG value) override;
-    HRESULT STDMETHODCALLTYPE set_EncoderVideoFormat(IUnknown* format) override;
-    HRESULT STDMETHODCALLTYPE set_EncoderAudioFormat(IUnknown* format) override;
-    HRESULT STDMETHODCALLTYPE set_videoFormat(IUnknown* format) override;
-    HRESULT STDMETHODCALLTYPE set_audioFormat(IUnknown* format) override;
+    HRESULT STDMETHODCALLTYPE set_StreamType(LONG value) override { return FStreamType.Put(value, FLock); }
+    HRESULT STDMETHODCALLTYPE set_EncoderVideoFormat(IUnknown* format) override
+    {
+        return FEncoderVideoFormat.Put(format, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_EncoderAudioFormat(IUnknown* format) override
+    {
+        return FEncoderAudioFormat.Put(format, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_videoFormat(IUnknown* format) override { return FVideoFormat.Put(format, FLock); }
+    HRESULT STDMETHODCALLTYPE set_audioFormat(IUnknown* format) override { return FAudioFormat.Put(format, FLock); }
+    // An empty folder is refused.
     HRESULT STDMETHODCALLTYPE set_DumpDirectory(BSTR folder) override;
-    HRESULT STDMETHODCALLTYPE get_DumpDirectory(BSTR* folder) override;
+    HRESULT STDMETHODCALLTYPE get_DumpDirectory(BSTR* folder) override { return FFolder.Get(folder, FLock); }
     HRESULT STDMETHODCALLTYPE set_DumpMaxTime(ULONG ms) override;
-    HRESULT STDMETHODCALLTYPE get_DumpMaxTime(ULONG* ms) override;
+    HRESULT STDMETHODCALLTYPE get_DumpMaxTime(ULONG* ms) override { return FMaxTimeMs.Get(ms, FLock); }
     HRESULT STDMETHODCALLTYPE Start(VARIANT_BOOL* success) override;
     HRESULT STDMETHODCALLTYPE Stop() override;
     HRESULT STDMETHODCALLTYPE SetPlayForPlayer() override;
@@ -39,12 +47,18 @@ public:
     HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) override;
 
     // IQELVideoSource
-    HRESULT STDMETHODCALLTYPE get_CompressedVideo(VARIANT_BOOL* value) override;
-    HRESULT STDMETHODCALLTYPE set_CompressedVideo(VARIANT_BOOL value) override;
+    HRESULT STDMETHODCALLTYPE get_CompressedVideo(VARIANT_BOOL* value) override
+    {
+        return FCompressedVideo.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_CompressedVideo(VARIANT_BOOL value) override
+    {
+        return FCompressedVideo.Put(value, FLock);
+    }
     HRESULT STDMETHODCALLTYPE get_videoCurrentTime(double* ms) override;
     HRESULT STDMETHODCALLTYPE get_audioCurrentTime(double* ms) override;
     HRESULT STDMETHODCALLTYPE Seek(double ms) override;
-    HRESULT STDMETHODCALLTYPE get_streamType(LONG* value) override;
+    HRESULT STDMETHODCALLTYPE get_streamType(LONG* value) override { return FStreamType.Get(value, FLock); }
     HRESULT STDMETHODCALLTYPE get_videoFormat(IUnknown** format) override;
     HRESULT STDMETHODCALLTYPE get_audioFormat(IUnknown** format) override;
     HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
@@ -67,13 +81,16 @@ public:
 private:
     double NowMs() const;
 
+    // guarded by FLock: every field below (the store has no lock of its own). Taken inside the
+    // buffer's lock, and last: nothing else is locked while it is held (lock order:
+    // media/README.md).
     mutable std::mutex FLock;
-    std::condition_variable FRecorded;
+    std::condition_variable FRecorded; // a record came, the reader moved, or the object stopped
     media::TimeShiftStore FStore;
-    std::string FFolder;
-    ULONG FMaxTimeMs = 3600000;
-    LONG FStreamType = 0;
-    ComPtr<IUnknown> FEncoderVideoFormat, FEncoderAudioFormat, FVideoFormat, FAudioFormat;
+    com::Property<std::string> FFolder;
+    com::Property<ULONG> FMaxTimeMs{3600000};
+    com::Property<LONG> FStreamType;
+    com::Property<ComPtr<IUnknown>> FEncoderVideoFormat, FEncoderAudioFormat, FVideoFormat, FAudioFormat;
     ComPtr<IUnknown> FFallbackVideo, FFallbackAudio;
     bool FStarted = false;
     bool FPlaying = false;
@@ -86,6 +103,6 @@ private:
     double FPrerollMs = 0.0; // for the next anchoring
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
-    VARIANT_BOOL FCompressedVideo = VARIANT_TRUE;
+    com::Property<bool> FCompressedVideo{true};
     LONG FGeneration = 0;
 };

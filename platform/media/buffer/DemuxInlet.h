@@ -24,6 +24,8 @@ public:
     void Cut();
 
 private:
+    // guarded by FLock: FDeliver, FSynthesizer, FOut. Held while the buffer is fed, so it is taken
+    // inside the packet router's lock and before the buffer's (lock order: media/README.md).
     std::mutex FLock;
     Deliver FDeliver;
     TsProgramSynthesizer FSynthesizer;

@@ -42,8 +42,9 @@ public:
     std::size_t Count() const;
 
 private:
+    // guarded by FLock: every field below. A leaf: nothing else is locked while it is held.
     mutable std::mutex FLock;
-    std::condition_variable FChanged;
+    std::condition_variable FChanged; // a sample came, the queue was cleared or woken
     std::deque<QueuedSample> FSamples;
     std::size_t FBytes = 0;
     std::size_t FMaxBytes;

@@ -57,6 +57,8 @@ private:
     };
     Output* Find(OutputId id);
 
+    // guarded by FLock: FNextId, FOutputs, FByPid. Held while a Feed hands packets to the sinks,
+    // so it comes first in the lock order of media/README.md.
     std::mutex FLock;
     OutputId FNextId = 1;
     std::vector<std::unique_ptr<Output>> FOutputs;
