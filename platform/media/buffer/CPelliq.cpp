@@ -49,7 +49,7 @@ HRESULT CPelliq::get_audioFormat(IUnknown** format)
 
 HRESULT CPelliq::get_maxBufferSize(ULONG* bytes)
 {
-    return com::Out(bytes, static_cast<ULONG>(FQueue.MaxBytes()));
+    return com::Out(bytes, FQueue.MaxBytes());
 }
 
 HRESULT CPelliq::put_maxBufferSize(ULONG bytes)
@@ -62,7 +62,7 @@ HRESULT CPelliq::put_maxBufferSize(ULONG bytes)
 
 HRESULT CPelliq::get_secondaryBufferSize(ULONG* bytes)
 {
-    return com::Out(bytes, static_cast<ULONG>(FQueue.TrimBytes()));
+    return com::Out(bytes, FQueue.TrimBytes());
 }
 
 HRESULT CPelliq::put_secondaryBufferSize(ULONG bytes)
@@ -73,7 +73,7 @@ HRESULT CPelliq::put_secondaryBufferSize(ULONG bytes)
 
 HRESULT CPelliq::get_formatReady(VARIANT_BOOL* ready)
 {
-    return com::Out(ready, static_cast<VARIANT_BOOL>(FFormatReady ? VARIANT_TRUE : VARIANT_FALSE));
+    return com::Out(ready, FFormatReady.load());
 }
 
 HRESULT CPelliq::SendData(IUnknown* mediaObject)

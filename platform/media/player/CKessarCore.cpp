@@ -166,11 +166,8 @@ HRESULT CKessarCore::RefreshFrame(LONG, LONG)
 
 HRESULT CKessarCore::get_AudioMute(LONG* mute)
 {
-    if (!mute)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *mute = FMute;
-    return S_OK;
+    return com::Out(mute, FMute);
 }
 
 HRESULT CKessarCore::put_AudioMute(LONG mute)
@@ -182,20 +179,12 @@ HRESULT CKessarCore::put_AudioMute(LONG mute)
 
 HRESULT CKessarCore::get_AudioVolume(LONG* volume)
 {
-    if (!volume)
-        return E_POINTER;
-    std::lock_guard lock(FLock);
-    *volume = FVolume;
-    return S_OK;
+    return FVolume.Get(volume, FLock);
 }
 
 HRESULT CKessarCore::put_AudioVolume(LONG volume)
 {
-    if (volume < 0 || volume > 100)
-        return E_INVALIDARG;
-    std::lock_guard lock(FLock);
-    FVolume = volume;
-    return S_OK;
+    return FVolume.Put(volume, FLock);
 }
 
 HRESULT CKessarCore::LockVideoSource()
@@ -212,11 +201,8 @@ HRESULT CKessarCore::UnlockVideoSource()
 
 HRESULT CKessarCore::get_PlayTime(double* ms)
 {
-    if (!ms)
-        return E_POINTER;
     std::lock_guard lock(FPictureLock);
-    *ms = FHasPicture ? FPicture.TimeStamp : 0.0;
-    return S_OK;
+    return com::Out(ms, FHasPicture ? FPicture.TimeStamp : 0.0);
 }
 
 HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)

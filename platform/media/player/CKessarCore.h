@@ -10,6 +10,7 @@
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
+#include "com/Property.h"
 #include "media/player/AudioDecoder.h"
 #include "media/player/AudioOutput.h"
 #include "media/player/PictureDecoder.h"
@@ -77,8 +78,8 @@ private:
     ComPtr<IQELVideoSource> FSource;
     HWND FWindow = nullptr;
     LONG FSampleRate = 44100, FChannels = 2, FBits = 16, FAudioMode = 0;
-    LONG FMute = 0;
-    LONG FVolume = 100;
+    LONG FMute = 0; // 0 or 1
+    com::Property<LONG> FVolume{100, 0, 100};
     bool FPaused = false;
     bool FStopping = false;
     std::thread FThread;
