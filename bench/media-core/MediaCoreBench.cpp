@@ -12,13 +12,13 @@
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "media/player/CKessarCore.h"
 #include "media/buffer/CPelliq.h"
 #include "media/buffer/CQELFileSaver2.h"
-#include "media/videofile/CTamrin3.h"
-#include "media/ts/ITSDemuxerOutput.h"
 #include "media/core/MediaObjects.h"
+#include "media/player/CKessarCore.h"
+#include "media/ts/ITSDemuxerOutput.h"
 #include "media/ts/TSDemuxer.h"
+#include "media/videofile/CTamrin3.h"
 
 #include <chrono>
 #include <cstring>

@@ -3,11 +3,11 @@
 #include "com/ObjectMap.h"
 #include "media/core/CQELAudioFormat.h"
 #include "media/core/CQELVideoFormat.h"
-#include "media/ts/ITSDemuxerOutput.h"
 #include "media/core/MediaObjects.h"
 #include "media/core/QELDurnak3.h"
 #include "media/core/QELOstrel3.h"
 #include "media/core/StreamProbe.h"
+#include "media/ts/ITSDemuxerOutput.h"
 #include "mpeg/SequenceHeader.h"
 #include "win/Clock.h"
 

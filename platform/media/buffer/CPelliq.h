@@ -9,9 +9,9 @@
 #include "com/Property.h"
 #include "media/buffer/CUVideoTimeShift.h"
 #include "media/buffer/DemuxInlet.h"
-#include "media/core/QELOstrel3.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/buffer/SampleQueue.h"
+#include "media/core/QELOstrel3.h"
 
 #include <atomic>
 #include <memory>

@@ -11,12 +11,12 @@
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/Property.h"
+#include "media/buffer/QELPelliq.h"
+#include "media/core/QELOstrel3.h"
 #include "media/player/AudioDecoder.h"
 #include "media/player/AudioOutput.h"
 #include "media/player/PictureDecoder.h"
 #include "media/player/QELKessar.h"
-#include "media/core/QELOstrel3.h"
-#include "media/buffer/QELPelliq.h"
 
 #include <atomic>
 #include <condition_variable>

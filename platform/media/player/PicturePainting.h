@@ -2,8 +2,8 @@
 // A player's picture painted into a device context and handed out as a frame.
 
 #include "com/ComPtr.h"
-#include "media/player/PictureDecoder.h"
 #include "media/core/QELOstrel3.h"
+#include "media/player/PictureDecoder.h"
 #include "win/WinTypes.h"
 
 namespace media

@@ -2,8 +2,8 @@
 // Writes uncompressed pictures and PCM sound as an MPEG-2 program stream: MPEG-2 video and
 // MPEG-1 Layer II audio, encoded as they come on the caller's thread.
 
-#include "media/videofile/AvOutputFile.h"
 #include "media/core/FrameScaler.h"
+#include "media/videofile/AvOutputFile.h"
 #include "media/videofile/TamrinWriter.h"
 #include "mpeg/FfmpegHandles.h"
 

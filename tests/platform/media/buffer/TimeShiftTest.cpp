@@ -2,13 +2,13 @@
 // player is paused, the player resumes where it paused, and the buffer keeps only its window.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
+#include "common/ScopedTestRoot.h"
 #include "media/buffer/CPelliq.h"
-#include "media/ts/ITSDemuxerOutput.h"
 #include "media/core/MediaObjects.h"
+#include "media/ts/ITSDemuxerOutput.h"
 #include "win/FakeClock.h"
 
 #include <filesystem>

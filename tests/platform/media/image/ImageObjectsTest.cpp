@@ -2,16 +2,16 @@
 // image view keeps what the file player panel sets.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/SafeArray.h"
+#include "common/ScopedTestRoot.h"
 #include "gdi/ImageCodecs.h"
-#include "media/image/CBrolig3.h"
-#include "media/image/CSivran3.h"
 #include "media/core/MediaObjects.h"
 #include "media/core/QELOstrel3.h"
+#include "media/image/CBrolig3.h"
+#include "media/image/CSivran3.h"
 
 #include <cstdlib>
 #include <filesystem>

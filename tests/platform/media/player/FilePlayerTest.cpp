@@ -8,9 +8,9 @@
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "common/ScopedTestRoot.h"
-#include "media/player/CTamrinPlayerCtrl.h"
 #include "media/core/MediaObjects.h"
 #include "media/core/QELDurnak3.h"
+#include "media/player/CTamrinPlayerCtrl.h"
 #include "media/videofile/UncompressedEncoder.h"
 
 #include <chrono>

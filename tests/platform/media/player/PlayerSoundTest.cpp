@@ -7,11 +7,11 @@
 #include "broadcast/BroadcastDescription.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
+#include "media/buffer/CPelliq.h"
+#include "media/core/MediaObjects.h"
 #include "media/player/AudioGain.h"
 #include "media/player/AudioOutput.h"
 #include "media/player/CKessarCore.h"
-#include "media/buffer/CPelliq.h"
-#include "media/core/MediaObjects.h"
 
 #include <chrono>
 #include <cmath>

@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "MediaTools.h"
-#include "common/ScopedTestRoot.h"
 #include "broadcast/AnalogSource.h"
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/MultiplexSource.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "media/videofile/AvOutputFile.h"
+#include "common/ScopedTestRoot.h"
 #include "media/buffer/CPelliq.h"
 #include "media/buffer/CQELFileSaver2.h"
-#include "media/videofile/CTamrin3.h"
-#include "media/ts/ITSDemuxerOutput.h"
-#include "media/ts/TSDemuxer.h"
 #include "media/core/MediaObjects.h"
 #include "media/core/QELDurnak3.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "media/ts/TSDemuxer.h"
+#include "media/videofile/AvOutputFile.h"
+#include "media/videofile/CTamrin3.h"
 
 #include <chrono>
 #include <cstring>
