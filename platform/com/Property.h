@@ -10,10 +10,10 @@
 //   again, call back into the object or out to its clients.
 //
 //   The stored type and the interface's type:
-//     Property<LONG>, <ULONG>, <double>, ...   LONG*  / LONG        (ranges for these)
-//     Property<bool>                           VARIANT_BOOL* / VARIANT_BOOL (any non-zero is true)
-//     Property<std::string>                    BSTR*  / BSTR        (UTF-8 text, copied both ways)
-//     Property<ComPtr<I>>                      I**    / I*          (a reference held)
+//     Property<LONG>, <double>, an enum...  T* / T                      (ranges for these)
+//     Property<bool>                        VARIANT_BOOL* / VARIANT_BOOL (any non-zero is true)
+//     Property<std::string>                 BSTR* / BSTR                 (UTF-8 text, copied both ways)
+//     Property<ComPtr<I>>                   I** / I*                     (a reference held)
 //
 //   HRESULT get_Volume(LONG* volume) override { return FVolume.Get(volume, FLock); }
 //   HRESULT put_Volume(LONG volume) override { return FVolume.Put(volume, FLock, [this] { Apply(); }); }
@@ -117,7 +117,7 @@ public:
     Property(T initial, T min, T max)
         : FValue(std::move(initial)), FMin(std::move(min)), FMax(std::move(max)), FRanged(true)
     {
-        static_assert(std::is_arithmetic_v<T>, "a range is for numbers");
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a range is for numbers and enumerations");
     }
 
     const T& Value() const { return FValue; }

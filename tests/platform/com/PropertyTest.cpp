@@ -75,6 +75,20 @@ TEST(Property, RangeRefusesAndKeepsTheValueNotificationComesOncePerChangeUnlocke
     volume = 7; // from inside: no check, no notification
     EXPECT_EQ(static_cast<LONG>(volume), 7);
     EXPECT_EQ(notified, 3);
+
+    enum Mode
+    {
+        Off,
+        Low,
+        High,
+        Broken
+    };
+    com::Property<Mode> mode{Off, Off, High};
+    EXPECT_EQ(mode.Put(Broken), E_INVALIDARG);
+    EXPECT_EQ(mode.Put(High), S_OK);
+    Mode read = Off;
+    EXPECT_EQ(mode.Get(&read), S_OK);
+    EXPECT_EQ(read, High);
 }
 
 TEST(Property, BoolTextAndInterfaceProperties)
