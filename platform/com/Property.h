@@ -35,8 +35,7 @@ namespace detail
 {
 template <class T>
 struct IsComPtr : std::false_type
-{
-};
+{};
 template <class I>
 struct IsComPtr<ComPtr<I>> : std::true_type
 {

@@ -11,7 +11,7 @@ namespace WinKernel
 } // namespace WinKernel
 
 #ifndef NDEBUG
-#define QEL_INVARIANT(condition) \
+#define QEL_INVARIANT(condition)                                                                                       \
     ((condition) ? static_cast<void>(0) : ::WinKernel::InvariantBroken(#condition, __FILE__, __LINE__))
 #else
 #define QEL_INVARIANT(condition) static_cast<void>(sizeof(!(condition)))

@@ -36,12 +36,12 @@ TEST(SequenceHeader, SizeAspectAndRateCodes)
         double FrameRate;
     };
     const Case cases[] = {
-        {2, 3, 4, 3, 25.0},
-        {3, 4, 16, 9, 30000.0 / 1001},
-        {4, 8, 221, 100, 60.0},
-        {1, 1, 720, 576, 24000.0 / 1001}, // square pixels: the picture's own shape
-        {0, 0, 0, 0, 0.0},                // reserved codes
-        {5, 9, 0, 0, 0.0},
+        {2, 3, 4, 3, 25.0},               // 4:3, PAL
+        {3, 4, 16, 9, 30000.0 / 1001},    // 16:9, NTSC
+        {4, 8, 221, 100, 60.0},           // 2.21:1, 60
+        {1, 1, 720, 576, 24000.0 / 1001}, // square pixels: the picture's own shape; film
+        {0, 0, 0, 0, 0.0},                // forbidden codes
+        {5, 9, 0, 0, 0.0},                // reserved codes
     };
     for (const Case& c : cases)
     {

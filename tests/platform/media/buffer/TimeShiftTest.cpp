@@ -5,10 +5,10 @@
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "common/ScopedTestRoot.h"
 #include "media/buffer/CPelliq.h"
 #include "media/core/MediaObjects.h"
 #include "media/ts/ITSDemuxerOutput.h"
+#include "support/ScopedTestRoot.h"
 #include "win/FakeClock.h"
 
 #include <filesystem>

@@ -6,12 +6,12 @@
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/SafeArray.h"
-#include "common/ScopedTestRoot.h"
 #include "gdi/ImageCodecs.h"
 #include "media/core/MediaObjects.h"
 #include "media/core/QELOstrel3.h"
 #include "media/image/CBrolig3.h"
 #include "media/image/CSivran3.h"
+#include "support/ScopedTestRoot.h"
 
 #include <cstdlib>
 #include <filesystem>

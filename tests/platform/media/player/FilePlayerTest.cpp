@@ -7,11 +7,11 @@
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "common/ScopedTestRoot.h"
 #include "media/core/MediaObjects.h"
 #include "media/core/QELDurnak3.h"
 #include "media/player/CTamrinPlayerCtrl.h"
 #include "media/videofile/UncompressedEncoder.h"
+#include "support/ScopedTestRoot.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -9,7 +9,6 @@
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "common/ScopedTestRoot.h"
 #include "media/buffer/CPelliq.h"
 #include "media/buffer/CQELFileSaver2.h"
 #include "media/core/MediaObjects.h"
@@ -18,6 +17,7 @@
 #include "media/ts/TSDemuxer.h"
 #include "media/videofile/AvOutputFile.h"
 #include "media/videofile/CTamrin3.h"
+#include "support/ScopedTestRoot.h"
 
 #include <chrono>
 #include <cstring>
