@@ -4,7 +4,7 @@
 #include "win/Files.h"
 #include "win/LastError.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <filesystem>
 #include <fstream>
