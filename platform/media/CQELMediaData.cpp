@@ -1,5 +1,0 @@
-#include "media/CQELMediaData.h"
-
-#include "com/ObjectMap.h"
-
-QEL_OBJECT_ENTRY_AUTO(CLSID_CQELMediaData, CQELMediaData);
