@@ -5,7 +5,8 @@
 // application loop for n seconds, or until the form is closed (one second on the headless backend
 // when no time is given). With --shots the form's picture is written to
 // <folder>/program_controls_demo.png and the small form over its shadow to
-// <folder>/program_controls_demo_shadow.png.
+// <folder>/program_controls_demo_shadow.png; the exit code is 1 when a picture could not be
+// written.
 
 #include "TControlsDemoForm.h"
 
@@ -17,13 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
-
-// Font configuration keeps its caches for the life of the process; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
 
 int main(int argc, char** argv)
 {
@@ -55,11 +51,15 @@ int main(int argc, char** argv)
     TTimer ShadowShot(nullptr);
     ShadowShot.SetEnabled(!Options.Shots.empty());
     ShadowShot.SetInterval(400);
+    bool ShadowWritten = Options.Shots.empty();
     ShadowShot.SetOnTimer([&](TObject*) {
         ShadowShot.SetEnabled(false);
+        std::error_code Ignored;
+        std::filesystem::create_directories(Options.Shots, Ignored);
         const std::string Path = Options.Shots + "/program_controls_demo_shadow.png";
-        std::printf("%s %s\n", Form->SaveShadowPicture(Path) ? "wrote" : "could not write", Path.c_str());
+        ShadowWritten = Form->SaveShadowPicture(Path);
+        std::printf("%s %s\n", ShadowWritten ? "wrote" : "could not write", Path.c_str());
     });
-    demo_support::RunDemoForm(Form, Options, "program_controls_demo.png");
-    return 0;
+    const int Code = demo_support::RunDemoForm(Form, Options, "program_controls_demo.png");
+    return Code != 0 || ShadowWritten ? Code : 1;
 }
