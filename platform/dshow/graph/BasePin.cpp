@@ -115,9 +115,7 @@ HRESULT BasePin::CheckConnect(IPin* peer)
     if (FAILED(peer->QueryDirection(&peerDirection)) || peerDirection == FDirection)
         return VFW_E_INVALID_DIRECTION;
     const std::optional<REGPINMEDIUM> peerMedium = QueryPinMedium(peer);
-    const bool mine = IsDeviceMedium(FMedium);
-    const bool theirs = IsDeviceMedium(peerMedium);
-    if (mine != theirs || (mine && !SameMedium(*FMedium, *peerMedium)))
+    if (IsDeviceMedium(FMedium) && IsDeviceMedium(peerMedium) && !SameMedium(*FMedium, *peerMedium))
         return VFW_E_NO_ACCEPTABLE_TYPES;
     return S_OK;
 }
@@ -163,7 +161,7 @@ HRESULT BasePin::Connect(IPin* pReceivePin, const AM_MEDIA_TYPE* pmt)
     if (pmt && IsComplete(*pmt))
         return SUCCEEDED(TryConnection(pReceivePin, *pmt)) ? S_OK : VFW_E_NO_ACCEPTABLE_TYPES;
     // Our own types first, then the receiver's.
-    for (const std::vector<MediaType>& candidates : {MediaTypes(), PeerTypes(pReceivePin)})
+    for (const std::vector<MediaType>& candidates : {PreferredTypes(), PeerTypes(pReceivePin)})
         for (const MediaType& mt : candidates)
             if ((!pmt || MatchesPartial(*pmt, mt.Get())) && SUCCEEDED(TryConnection(pReceivePin, mt.Get())))
                 return S_OK;

@@ -8,8 +8,8 @@
 // only while their filter is stopped.
 //
 // Pins answer IKsPropertySet for their category (AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY; a pin
-// without one answers E_PROP_ID_UNSUPPORTED) and IKsPin for their medium: a pin with a medium of
-// its own connects only to a pin with the same medium, and a pin without one never to such a pin.
+// without one answers E_PROP_ID_UNSUPPORTED) and IKsPin for their medium: two pins that both have
+// a medium of a device (the wiring of one card) connect only when the mediums are the same.
 
 #include "dshow/graph/FilterInterfaces.h"
 #include "dshow/graph/KsInterfaces.h"
@@ -48,8 +48,10 @@ public:
     ComPtr<IPin> Peer() const;
     MediaType ConnectionType() const;
 
-    // The types this pin offers, in order of preference.
+    // The types this pin offers (EnumMediaTypes).
     virtual std::vector<MediaType> MediaTypes() const { return {}; }
+    // The order in which the pin tries its types when it connects (its current format first).
+    virtual std::vector<MediaType> PreferredTypes() const { return MediaTypes(); }
     // S_OK when the pin accepts mt for a connection.
     virtual HRESULT CheckMediaType(const AM_MEDIA_TYPE& mt) const = 0;
 
