@@ -23,6 +23,10 @@ public:
     // False for a PID outside 0..0x1FFF or an unknown output.
     bool AddPid(OutputId id, int pid);
     void SetSink(OutputId id, TSPacketSink sink);
+    // The output takes the followed PIDs from now on (those set last, then every new set).
+    void Follow(OutputId id);
+    // The PIDs of the followed programme: every following output gets exactly these.
+    void SetFollowedPids(const std::vector<int>& pids);
 
     // Routes the packets of one sample; holds the router's lock from construction to
     // destruction, where the gathered packets go to the sinks. Sinks must not call back into
@@ -52,13 +56,16 @@ private:
         OutputId Id = 0;
         std::vector<int> Pids;
         TSPacketSink Sink;
+        bool Follows = false;
         std::vector<uint8_t> Staged;
     };
     Output* Find(OutputId id);
+    void SetPids(Output& o, const std::vector<int>& pids); // FLock held
 
     std::mutex FLock;
     OutputId FNextId = 1;
     std::vector<std::unique_ptr<Output>> FOutputs;
     std::array<std::vector<Output*>, 8192> FByPid;
+    std::vector<int> FFollowed;
 };
 } // namespace media
