@@ -9,6 +9,16 @@ function(qel_add_existing_subdirectories)
   endforeach()
 endfunction()
 
+# Stops the configuration when a dependency named like a target (qel_... or Package::Name) is not
+# a target yet: a missing layer or library is an error here, never a link step left out.
+function(qel_require_targets user)
+  foreach(dep IN LISTS ARGN)
+    if((dep MATCHES "^qel_" OR dep MATCHES "::") AND NOT TARGET ${dep})
+      message(FATAL_ERROR "${user} needs ${dep}, which is not defined before it (folder order?)")
+    endif()
+  endforeach()
+endfunction()
+
 # qel_library(NAME <target> [SHARED|STATIC] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 # Builds every .cpp/.c file of the calling folder into one library. Headers are found as
 # "<folder>/<File>.h" from the folder's parent (platform/, program/ or capture/).
@@ -16,8 +26,9 @@ function(qel_library)
   cmake_parse_arguments(ARG "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "${ARG_NAME}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+  qel_require_targets(${ARG_NAME} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
   if(ARG_STATIC)
     add_library(${ARG_NAME} STATIC ${sources})
   else()
@@ -34,10 +45,11 @@ function(qel_test)
   cmake_parse_arguments(ARG "" "NAME" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "${ARG_NAME}: no test sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+  qel_require_targets(${ARG_NAME} ${ARG_LIBS})
   add_executable(${ARG_NAME} ${sources})
-  target_link_libraries(${ARG_NAME} PRIVATE qel_test_common ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${ARG_NAME} PRIVATE qel_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   set(labels unit ${ARG_LABELS})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60

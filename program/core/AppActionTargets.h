@@ -1,8 +1,8 @@
 #pragma once
 // What the application's actions call outside the state set: the four windows, the tuner, the
 // settings dialog, the per-user settings, the message box and the application object. The running
-// program uses TAppWindowTargets (the real windows); the actions hold this interface so that they
-// can be run without windows.
+// program uses TAppWindowTargets (the real windows, in program/windows, through TAppWindows); the
+// actions hold this interface so that they can be run without windows.
 
 #include "vcl/System.h"
 

@@ -10,7 +10,6 @@
 #include "core/TDefaultTunerData.h"
 #include "core/TLayoutData.h"
 #include "core/TSoundData.h"
-#include "controls/SkinDataKinds.h"
 #include "lang/TsiLang.h"
 #include "skin/EspSkinError.h"
 #include "skin/TspCompressedStoredSkin.h"
@@ -22,24 +21,19 @@
 #include "vcl/SysUtilsParams.h"
 #include "vcl/SysUtilsStrings.h"
 #include "vcl/TBitmap.h"
+#include "vcl/TControl.h"
+#include "vcl/TCustomForm.h"
 #include "vcl/TImage.h"
 #include "vcl/TImageList.h"
-#include "vcl/TLabel.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPicture.h"
 #include "vcl/TRegistry.h"
 #include "vcl/TScreen.h"
-#include "skin/TspSkinButton.h"
-#include "skin/TspSkinStdLabel.h"
 #include "win/Clock.h"
 #include "win/Monitors.h"
 #include "win/Shell.h"
 #include "win/SystemMetrics.h"
 #include "win/WindowPlacement.h"
-#include "windows/TfrmControl.h"
-#include "windows/TfrmFavorites.h"
-#include "windows/TfrmScreen.h"
-#include "windows/TfrmSnapshots.h"
 
 #include <cstdio>
 #include <cstring>
@@ -134,7 +128,7 @@ TRect WindowRect(TCustomForm* Form)
 }
 } // namespace
 
-TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
+TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TDataModule(AOwner), WindowTargets(Windows)
 {
     SetName("AppDataModule");
     // The stored skins come first: owned components go in reverse order, so the skin data that
@@ -162,7 +156,7 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     siLang->SetName("siLang");
     if (LanguageData)
         siLang->SetLangDispatcher(LanguageData->LangDispatcher());
-    Actions = new TAppActions(this, &ActionTargets, siLang);
+    Actions = new TAppActions(this, WindowTargets, siLang);
     Actions->SetName("Actions");
 
     Logs.SetEnabled(false);
@@ -174,7 +168,7 @@ TAppDataModule::TAppDataModule(TComponent* AOwner) : TDataModule(AOwner)
     UserSettings = std::make_unique<QELRegistry>(HKEY_CURRENT_USER, ProgramKey);
     MachineSettings = std::make_unique<QELRegistry>(HKEY_LOCAL_MACHINE, ProgramKey);
 
-    RegisterQELSkinDataKinds();
+    // The record kinds of the maker's controls are registered by the program before this point.
     String SkinFolder = MachineSettings->ReadString("AppPath", "");
     if (!SkinFolder.empty())
         SkinFolder = IncludeTrailingPathDelimiter(SkinFolder) + "Skins";
@@ -309,37 +303,43 @@ bool TAppDataModule::LoadSkins(const String& SkinFolder)
     return true;
 }
 
+TCustomForm* TAppDataModule::PanelForm(TAppPanel Panel) const
+{
+    return WindowTargets ? WindowTargets->PanelForm(Panel) : nullptr;
+}
+
 void TAppDataModule::ApplySkinLayout()
 {
     const TspSkinData* Skin = ScreenSkinData;
     RECT Area{};
-    if (frmControl && Skin->PictureCount() > 0)
+    TCustomForm* ControlForm = PanelForm(TAppPanel::Control);
+    if (ControlForm && Skin->PictureCount() > 0)
     {
+        const TControlPanelParts Parts = WindowTargets->ControlPanelParts();
         const TspSkinPicture* Picture = Skin->Picture(0);
         TBitmap Background;
         PictureToBitmap(*Picture, Background);
-        frmControl->Image1->Picture()->SetGraphic(&Background);
-        frmControl->Image1->SetBounds(0, 0, Picture->Width(), Picture->Height());
-        frmControl->Image1->BringToFront();
+        Parts.Image1->Picture()->SetGraphic(&Background);
+        Parts.Image1->SetBounds(0, 0, Picture->Width(), Picture->Height());
+        Parts.Image1->BringToFront();
         if (UsableArea(Skin, "timearea", Area))
-            frmControl->lblTime->SetBounds(Area.left, Area.top, frmControl->lblTime->Width(), frmControl->lblTime->Height());
+            Parts.lblTime->SetBounds(Area.left, Area.top, Parts.lblTime->Width(), Parts.lblTime->Height());
         if (UsableArea(Skin, "rectimearea", Area))
-            frmControl->lblRecTime->SetBounds(Area.left, Area.top, frmControl->lblRecTime->Width(),
-                                              frmControl->lblRecTime->Height());
+            Parts.lblRecTime->SetBounds(Area.left, Area.top, Parts.lblRecTime->Width(), Parts.lblRecTime->Height());
         else
-            frmControl->lblRecTime->SetVisible(false);
+            Parts.lblRecTime->SetVisible(false);
         if (UsableArea(Skin, "statearea", Area))
         {
-            frmControl->imgState->SetBounds(Area.left, Area.top, 9, 9);
-            TLabel* State = frmControl->lblState;
+            Parts.imgState->SetBounds(Area.left, Area.top, 9, 9);
+            TControl* State = Parts.lblState;
             State->SetBounds(Area.left + 15, Area.top + (8 - State->Height()) / 2, State->Width(), State->Height());
         }
         if (UsableArea(Skin, "chnamearea", Area))
-            frmControl->lblChannelName->SetBounds(Area.left, Area.top, frmControl->lblChannelName->Width(),
-                                                  frmControl->lblChannelName->Height());
-        frmControl->lblTime->BringToFront();
-        frmControl->lblRecTime->BringToFront();
-        SetWindowPos(frmControl->Handle(), HWND_NOTOPMOST, 0, 0, Picture->Width(), Picture->Height(),
+            Parts.lblChannelName->SetBounds(Area.left, Area.top, Parts.lblChannelName->Width(),
+                                            Parts.lblChannelName->Height());
+        Parts.lblTime->BringToFront();
+        Parts.lblRecTime->BringToFront();
+        SetWindowPos(ControlForm->Handle(), HWND_NOTOPMOST, 0, 0, Picture->Width(), Picture->Height(),
                      SWP_NOMOVE | SWP_NOZORDER);
     }
 
@@ -359,18 +359,19 @@ void TAppDataModule::ApplySkinLayout()
             }
     }
 
-    if (frmScreen)
+    if (TCustomForm* ScreenForm = PanelForm(TAppPanel::Screen))
     {
-        frmScreen->lblCaption->SetVisible(false);
-        frmScreen->btnMinimize->SetVisible(false);
-        frmScreen->btnMaximize->SetVisible(false);
-        frmScreen->btnClose->SetVisible(false);
+        const TScreenWindowParts Parts = WindowTargets->ScreenWindowParts();
+        Parts.lblCaption->SetVisible(false);
+        Parts.btnMinimize->SetVisible(false);
+        Parts.btnMaximize->SetVisible(false);
+        Parts.btnClose->SetVisible(false);
         if (UsableArea(Skin, "playerwindowarea", Area))
         {
-            TPanel* Panel = frmScreen->CapturePanel;
+            TPanel* Panel = Parts.CapturePanel;
             Panel->SetAnchors(TAnchors{});
-            Panel->SetBounds(Area.left, Area.top, frmScreen->Width() - Area.right - Area.left,
-                             frmScreen->Height() - Area.top - Area.bottom);
+            Panel->SetBounds(Area.left, Area.top, ScreenForm->Width() - Area.right - Area.left,
+                             ScreenForm->Height() - Area.top - Area.bottom);
             Panel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
         }
     }
@@ -378,7 +379,11 @@ void TAppDataModule::ApplySkinLayout()
 
 void TAppDataModule::RestoreLayout()
 {
-    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots)
+    TCustomForm* ScreenForm = PanelForm(TAppPanel::Screen);
+    TCustomForm* ControlForm = PanelForm(TAppPanel::Control);
+    TCustomForm* FavoritesForm = PanelForm(TAppPanel::Favorites);
+    TCustomForm* SnapshotsForm = PanelForm(TAppPanel::Snapshots);
+    if (!ScreenForm || !ControlForm || !FavoritesForm || !SnapshotsForm)
         return;
     const int ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -389,13 +394,13 @@ void TAppDataModule::RestoreLayout()
     if (GetMonitorInfo(MonitorFromRect(&Probe, MONITOR_DEFAULTTONEAREST), &Info))
         Work = TRect(Info.rcWork);
 
-    TLayoutData Layout = TLayoutData::Defaults(Work, frmControl->Width(), frmControl->Height());
+    TLayoutData Layout = TLayoutData::Defaults(Work, ControlForm->Width(), ControlForm->Height());
 
-    TPanel* Panel = frmScreen->CapturePanel;
+    TPanel* Panel = WindowTargets->ScreenWindowParts().CapturePanel;
     const int MarginLeft = Panel->Left();
     const int MarginTop = Panel->Top();
-    const int MarginRight = frmScreen->Width() - Panel->Width() - Panel->Left();
-    const int MarginBottom = frmScreen->Height() - Panel->Height() - Panel->Top();
+    const int MarginRight = ScreenForm->Width() - Panel->Width() - Panel->Left();
+    const int MarginBottom = ScreenForm->Height() - Panel->Height() - Panel->Top();
 
     // A saved layout is used once: the value goes whatever it held.
     std::vector<std::uint8_t> Bytes;
@@ -411,16 +416,16 @@ void TAppDataModule::RestoreLayout()
             Batch = DeferWindowPos(Batch, Form->Handle(), HWND_NOTOPMOST, R.left, R.top, R.Width(), R.Height(),
                                    Flags | Hide);
     };
-    Place(frmScreen, Layout.Main, SWP_NOZORDER);
-    Place(frmControl, Layout.Control, SWP_NOSIZE | SWP_NOACTIVATE);
-    Place(frmFavorites, Layout.Channels, SWP_NOZORDER | SWP_NOACTIVATE);
-    Place(frmSnapshots, Layout.Snapshots, SWP_NOZORDER | SWP_NOACTIVATE);
+    Place(ScreenForm, Layout.Main, SWP_NOZORDER);
+    Place(ControlForm, Layout.Control, SWP_NOSIZE | SWP_NOACTIVATE);
+    Place(FavoritesForm, Layout.Channels, SWP_NOZORDER | SWP_NOACTIVATE);
+    Place(SnapshotsForm, Layout.Snapshots, SWP_NOZORDER | SWP_NOACTIVATE);
     if (Batch)
         EndDeferWindowPos(Batch);
 
     Panel->SetAnchors(TAnchors{});
-    Panel->SetBounds(MarginLeft, MarginTop, frmScreen->Width() - MarginLeft - MarginRight,
-                     frmScreen->Height() - MarginTop - MarginBottom);
+    Panel->SetBounds(MarginLeft, MarginTop, ScreenForm->Width() - MarginLeft - MarginRight,
+                     ScreenForm->Height() - MarginTop - MarginBottom);
     Panel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
 
     ShowControls = Layout.ShowControls;
@@ -428,23 +433,27 @@ void TAppDataModule::RestoreLayout()
     ShowSnapshots = Layout.ShowSnapshots;
     if (!StartCompact)
     {
-        Actions->ShowForm(frmControl, ShowControls, false);
-        Actions->ShowForm(frmFavorites, ShowFavorites, false);
-        Actions->ShowForm(frmSnapshots, ShowSnapshots, false);
+        Actions->ShowForm(ControlForm, ShowControls, false);
+        Actions->ShowForm(FavoritesForm, ShowFavorites, false);
+        Actions->ShowForm(SnapshotsForm, ShowSnapshots, false);
     }
 }
 
 void TAppDataModule::SaveLayout()
 {
-    if (!frmScreen || !frmControl || !frmFavorites || !frmSnapshots || Actions->HasState(stCompactView))
+    TCustomForm* ScreenForm = PanelForm(TAppPanel::Screen);
+    TCustomForm* ControlForm = PanelForm(TAppPanel::Control);
+    TCustomForm* FavoritesForm = PanelForm(TAppPanel::Favorites);
+    TCustomForm* SnapshotsForm = PanelForm(TAppPanel::Snapshots);
+    if (!ScreenForm || !ControlForm || !FavoritesForm || !SnapshotsForm || Actions->HasState(stCompactView))
         return;
     TLayoutData Layout;
     Layout.ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     Layout.ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
-    Layout.Main = WindowRect(frmScreen);
-    Layout.Control = WindowRect(frmControl);
-    Layout.Channels = WindowRect(frmFavorites);
-    Layout.Snapshots = WindowRect(frmSnapshots);
+    Layout.Main = WindowRect(ScreenForm);
+    Layout.Control = WindowRect(ControlForm);
+    Layout.Channels = WindowRect(FavoritesForm);
+    Layout.Snapshots = WindowRect(SnapshotsForm);
     Layout.ShowControls = ShowControls;
     Layout.ShowFavorites = ShowFavorites;
     Layout.ShowSnapshots = ShowSnapshots;
@@ -505,13 +514,13 @@ void TAppDataModule::ShowContextHelp()
 {
     TCustomForm* Active = Screen ? Screen->ActiveForm() : nullptr;
     String Topic = "::/QEL-Morvik/ProgramInterface/index.htm";
-    if (Active && Active == frmFavorites)
+    if (Active && Active == PanelForm(TAppPanel::Favorites))
         Topic = "::/QEL-Morvik/ProgramInterface/favorites.htm";
-    else if (Active && Active == frmScreen)
+    else if (Active && Active == PanelForm(TAppPanel::Screen))
         Topic = "::/QEL-Morvik/ProgramInterface/preview.htm";
-    else if (Active && Active == frmControl)
+    else if (Active && Active == PanelForm(TAppPanel::Control))
         Topic = "::/QEL-Morvik/ProgramInterface/controls.htm";
-    else if (Active && Active == frmSnapshots)
+    else if (Active && Active == PanelForm(TAppPanel::Snapshots))
         Topic = "::/QEL-Morvik/Working/snapshots.htm";
     ShowHelp(Topic);
 }

@@ -3,7 +3,8 @@
 // holds the skins, the image lists, the settings stores, the folders, the records of the current
 // tuner, the played file and the live format, the event bus, the log and the last-error record,
 // and the help viewer. Its constructor decides whether the program may start at all (CanStart);
-// it is created before every window and destroyed after them.
+// it is created before every window and destroyed after them. It reaches the windows only through
+// the TAppWindows it is given (null: no windows, as in tests of the core alone).
 //
 // Registry values it keeps under the program key:
 //   user:    "RecordPath", "SnapshotsPath", "TimeshiftPath" (folders, written back at exit),
@@ -15,7 +16,7 @@
 // A skin pair is "<screen skin file>, <form skin file>", both in the installation's "Skins".
 
 #include "core/AppActions.h"
-#include "core/AppWindowTargets.h"
+#include "core/AppWindows.h"
 #include "core/CErrorInfo.h"
 #include "core/CLogs.h"
 #include "core/_tagPaths.h"
@@ -45,7 +46,8 @@ public:
     static const char* const ProgramKey;
     static const char* const MakerKey;
 
-    explicit TAppDataModule(TComponent* AOwner);
+    // Windows is not owned and outlives the module; null runs the module without windows.
+    TAppDataModule(TComponent* AOwner, TAppWindows* Windows);
     ~TAppDataModule() override;
 
     // One line to the application log; also the handler of ErrorInfo.
@@ -90,9 +92,9 @@ public:
     TImageList* ilMenus = nullptr;
     TsiLang* siLang = nullptr;
     // The state set, the action list AppActions, the message-hook stack and the snapshot count;
-    // the actions reach the four windows through ActionTargets.
+    // the actions reach the four windows through WindowTargets.
     TAppActions* Actions = nullptr;
-    TAppWindowTargets ActionTargets;
+    TAppWindows* const WindowTargets;
 
     std::unique_ptr<CHelpViewer> HelpViewer;
     _tagPaths Paths;
@@ -112,6 +114,8 @@ public:
     std::uint8_t SurfMode = 0;
 
 private:
+    // The form of a panel window; null without windows or while it does not exist.
+    TCustomForm* PanelForm(TAppPanel Panel) const;
     void ReadCommandLine();
     void ReadDefaultTuner();
     String Text(const char* Key, const char* Default) const;

@@ -2,7 +2,7 @@
 // The play state of the recorded file being played: the file record plus a state bit set, the
 // last position read and the file's index in the screen window's list.
 
-#include "windows/__tagFileInfo.h"
+#include "core/__tagFileInfo.h"
 
 #include <cstdint>
 

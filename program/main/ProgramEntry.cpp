@@ -1,7 +1,9 @@
 #include "ProgramEntry.h"
 
-#include "core/AppConstants.h"
 #include "PlainMessageBox.h"
+
+#include "controls/SkinDataKinds.h"
+#include "core/AppConstants.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "vcl/Exception.h"
@@ -12,6 +14,7 @@
 #include "win/Synch.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
+#include "windows/AppWindowTargets.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -95,12 +98,16 @@ int RunProgram()
     HANDLE Media = CreateTestMutex("QELMEDIA", MediaTaken);
 
     int ExitCode = 0;
+    // What the data module and its actions reach of the windows; it outlives both.
+    TAppWindowTargets WindowTargets;
     try
     {
         Application->Initialize();
         Application->SetTitle(AppConstants::ApplicationTitle);
         LanguageData = new TLanguageData(Application);
-        AppDataModule = new TAppDataModule(Application);
+        // The skins the data module loads may hold records of the maker's controls.
+        RegisterQELSkinDataKinds();
+        AppDataModule = new TAppDataModule(Application, &WindowTargets);
         if (CanStart)
         {
             Application->CreateForm(frmScreen);

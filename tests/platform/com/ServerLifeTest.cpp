@@ -10,7 +10,7 @@
 #include "com/ConnectionPoints.h"
 #include "com/ServerLibrary.h"
 #include "com/TaskMemory.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "win/Registry.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "com/ShellItemNames.h"
 #include "win/TaskAllocator.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <filesystem>
 #include <fstream>

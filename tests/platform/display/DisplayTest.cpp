@@ -1,7 +1,7 @@
 #include "display/Display.h"
 #include "display/SdlBackend.h"
 
-#include "../../common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include "gdi/Gdi.h"
 #include "win/Activation.h"

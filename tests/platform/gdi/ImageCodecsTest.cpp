@@ -1,6 +1,6 @@
 #include "GdiTestSupport.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <cstdlib>
 

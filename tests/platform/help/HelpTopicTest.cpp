@@ -1,6 +1,6 @@
-#include "common/ScopedTestRoot.h"
 #include "help/HelpTopic.h"
 #include "help/HelpViewerFolder.h"
+#include "support/ScopedTestRoot.h"
 
 #include <gtest/gtest.h>
 

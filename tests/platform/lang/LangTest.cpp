@@ -1,7 +1,7 @@
-#include "common/ScopedTestRoot.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
 #include "lang/TsiLanguageFile.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/EReadError.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "common/ScopedTestRoot.h"
 #include "media/CTamrinPlayerCtrl.h"
 #include "media/MediaObjects.h"
 #include "media/QELDurnak3.h"
 #include "media/UncompressedEncoder.h"
+#include "support/ScopedTestRoot.h"
 
 #include <chrono>
 #include <cstdlib>

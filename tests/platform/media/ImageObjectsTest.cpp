@@ -2,7 +2,6 @@
 // image view keeps what the file player panel sets.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -12,6 +11,7 @@
 #include "media/CSivran3.h"
 #include "media/MediaObjects.h"
 #include "media/QELOstrel3.h"
+#include "support/ScopedTestRoot.h"
 
 #include <cstdlib>
 #include <filesystem>

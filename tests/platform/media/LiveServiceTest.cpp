@@ -3,7 +3,6 @@
 // records; the player is paused and resumed on the way.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
 #include "MediaTools.h"
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/MultiplexSource.h"
@@ -16,6 +15,7 @@
 #include "media/CTamrin3.h"
 #include "media/ITSDemuxerOutput.h"
 #include "media/TSDemuxer.h"
+#include "support/ScopedTestRoot.h"
 
 #include <chrono>
 #include <filesystem>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "MediaTools.h"
-#include "common/ScopedTestRoot.h"
 #include "broadcast/AnalogSource.h"
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/MultiplexSource.h"
@@ -18,6 +17,7 @@
 #include "media/TSDemuxer.h"
 #include "media/MediaObjects.h"
 #include "media/QELDurnak3.h"
+#include "support/ScopedTestRoot.h"
 
 #include <chrono>
 #include <cstring>

@@ -2,13 +2,13 @@
 // player is paused, the player resumes where it paused, and the buffer keeps only its window.
 #include <gtest/gtest.h>
 
-#include "common/ScopedTestRoot.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "media/CPelliq.h"
 #include "media/ITSDemuxerOutput.h"
 #include "media/MediaObjects.h"
+#include "support/ScopedTestRoot.h"
 #include "win/FakeClock.h"
 
 #include <filesystem>

@@ -1,4 +1,3 @@
-#include "common/ScopedTestRoot.h"
 #include "skin/EspSkinError.h"
 #include "skin/SkinArchive.h"
 #include "skin/TspCompressedStoredSkin.h"
@@ -9,6 +8,7 @@
 #include "skin/TspSkinControlKinds.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinDataObserver.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TMemIniFile.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // blocks, so that a pixel tells which part of the skin was drawn, and a headless display with a
 // form to put controls on.
 
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinButtonControl.h"
@@ -15,6 +14,7 @@
 #include "skin/TspDataSkinFormFrame.h"
 #include "skin/TspDataSkinStdLabelControl.h"
 #include "skin/TspSkinData.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "vcl/TMemIniFile.h"

@@ -2,8 +2,8 @@
 // Helpers for tests of controls on the headless display: a borderless form shown on screen,
 // clicks and keys injected at client points of a control, and pixel reads.
 
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/GraphicsTypes.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"

@@ -1,5 +1,5 @@
 #include "FileTestSupport.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/EFOpenError.h"
 #include "vcl/EReadError.h"
 #include "vcl/EStringListError.h"

@@ -3,9 +3,9 @@
 
 #include "TDemoForm.h"
 
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "display/SdlBackend.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/GraphicsTypes.h"
 #include "vcl/TApplication.h"
 #include "vcl/TEdit.h"

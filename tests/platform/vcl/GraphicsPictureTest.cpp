@@ -1,7 +1,7 @@
 #include "GraphicsTestSupport.h"
 
-#include "common/ScopedTestRoot.h"
 #include "gdi/ImageCodecs.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/EFOpenError.h"
 #include "vcl/TMemoryStream.h"
 

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/ERegistryException.h"
 #include "vcl/TRegistry.h"
 #include "vcl/TStringList.h"

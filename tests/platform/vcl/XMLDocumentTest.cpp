@@ -1,5 +1,5 @@
 #include "FileTestSupport.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/DateUtils.h"
 #include "vcl/EListError.h"
 #include "vcl/EVariantTypeCastError.h"

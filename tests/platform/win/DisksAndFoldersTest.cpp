@@ -4,7 +4,7 @@
 #include "win/SpecialFolders.h"
 #include "win/SystemPaths.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

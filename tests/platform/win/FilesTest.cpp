@@ -3,7 +3,7 @@
 #include "win/Files.h"
 #include "win/LastError.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "common/ChildProcess.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedTestRoot.h"
 #include "win/KernelObject.h"
 #include "win/LastError.h"
 #include "win/NamedMutexLock.h"

@@ -2,7 +2,7 @@
 #include "win/Processes.h"
 #include "win/Shell.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "win/KernelObject.h"
 #include "win/LastError.h"
 #include "win/SystemPaths.h"

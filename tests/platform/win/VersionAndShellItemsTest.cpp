@@ -2,7 +2,7 @@
 #include "win/ShellItemIds.h"
 #include "win/VersionInfo.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "WindowRecorder.h"
 
-#include "../../common/ChildProcess.h"
-#include "../../common/ScopedTestRoot.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedTestRoot.h"
 
 #include "win/Activation.h"
 #include "win/DeviceNotification.h"

@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "xml/DOMDocument.h"
 #include "xml/XMLDOMNamedNodeMap.h"
 #include "xml/XMLDOMNodeList.h"

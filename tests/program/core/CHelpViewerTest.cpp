@@ -1,7 +1,7 @@
-#include "common/ScopedTestRoot.h"
 #include "core/CHelpViewer.h"
 #include "help/HtmlHelp.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TForm.h"
 #include "win/Processes.h"
 #include "win/WindowPlacement.h"

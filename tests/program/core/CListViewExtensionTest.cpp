@@ -2,8 +2,8 @@
 #include "core/CListViewTextPanel.h"
 
 #include "platform/vcl/ControlTestSupport.h"
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "vcl/TListColumn.h"

@@ -1,7 +1,7 @@
 #include "core/CErrorInfo.h"
 #include "core/CLogs.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TFormatSettings.h"
 #include "win/FakeClock.h"
 

@@ -2,7 +2,7 @@
 #include "core/XmlDeviceNodes.h"
 #include "core/__NodeInfo.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/EXMLDocError.h"
 #include "vcl/IXMLNodeList.h"
 #include "vcl/TXMLDocument.h"

@@ -1,9 +1,9 @@
-#include "common/ScopedTestRoot.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
 #include "lang/TsiLanguageFile.h"
+#include "support/ScopedTestRoot.h"
 
 #include <gtest/gtest.h>
 

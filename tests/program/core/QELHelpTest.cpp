@@ -1,6 +1,6 @@
 #include "core/QELHelp.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "common/ScopedTestRoot.h"
 #include "core/QELRegistry.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/ERegistryException.h"
 #include "vcl/TStringList.h"
 #include "win/SystemPaths.h"

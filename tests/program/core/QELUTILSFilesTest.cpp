@@ -1,6 +1,6 @@
 #include "core/QELUTILSFiles.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "win/Disks.h"
 #include "win/LastError.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "core/QELUTILSShell.h"
 
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBrowseForFolderForm.h"
 #include "vcl/TDialogButton.h"

@@ -4,7 +4,7 @@
 #include "com/ShellItemNames.h"
 #include "win/TaskAllocator.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,13 +1,13 @@
 // The splash window's show and hide on the test clock, and a form's texts following the
 // language of its translating component.
 
-#include "common/ScopedTestRoot.h"
 #include "core/FormTexts.h"
 #include "core/TfrmSplash.h"
 #include "display/Display.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
 #include "lang/TsiLanguageFile.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TButton.h"

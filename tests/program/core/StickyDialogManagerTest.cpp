@@ -1,7 +1,7 @@
 #include "core/CStickyDialogManager.h"
 
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include "common/ScopedTestRoot.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
@@ -11,6 +10,7 @@
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TImage.h"
 #include "vcl/TPanel.h"
 #include "vcl/TScreen.h"
@@ -438,7 +438,7 @@ TEST_F(MessageDlgTest, ScreenshotShowsAFinishedSkinnedBox)
     QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
     Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
     Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-    auto Module = std::make_unique<TAppDataModule>(nullptr);
+    auto Module = std::make_unique<TAppDataModule>(nullptr, nullptr);
     AppDataModule = Module.get();
     struct TReset
     {

@@ -1,9 +1,9 @@
 #include "core/TSkinListViewScreenshot.h"
 
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
 #include "gdi/ImageCodecs.h"
 #include "gdi/RasterImage.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"

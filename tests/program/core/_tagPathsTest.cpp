@@ -1,6 +1,6 @@
 #include "core/_tagPaths.h"
 
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "InstallForTest.h"
-#include "common/ScopedTestRoot.h"
 #include "display/Display.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "win/Activation.h"
 #include "win/KernelObject.h"

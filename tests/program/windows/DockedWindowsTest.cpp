@@ -1,4 +1,4 @@
-#include "common/ScopedTestRoot.h"
+#include "controls/SkinDataKinds.h"
 #include "core/AppActions.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
@@ -7,6 +7,7 @@
 #include "core/TfrmSplash.h"
 #include "display/Display.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TPanel.h"
@@ -20,6 +21,7 @@
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
+#include "windows/AppWindowTargets.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -55,7 +57,11 @@ RECT WindowRect(TWinControl* Form)
 class DockedWindowsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
+    static void SetUpTestSuite()
+    {
+        display::UseHeadless(SIZE{1024, 768});
+        RegisterQELSkinDataKinds();
+    }
 
     void SetUp() override
     {
@@ -65,7 +71,7 @@ protected:
         QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
         Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
         Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-        Module = std::make_unique<TAppDataModule>(nullptr);
+        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
         AppDataModule = Module.get();
     }
 
@@ -98,6 +104,7 @@ protected:
     }
 
     testing_support::ScopedTestRoot Root;
+    TAppWindowTargets Targets;
     std::unique_ptr<TAppDataModule> Module;
 };
 

@@ -1,22 +1,20 @@
-#include "common/ScopedTestRoot.h"
+#include "controls/SkinDataKinds.h"
 #include "core/DataModule.h"
-#include "core/QELUTILSShell.h"
 #include "core/QELRegistry.h"
 #include "core/TLayoutData.h"
 #include "display/Display.h"
-#include "skin/TspCompressedStoredSkin.h"
+#include "skin/TspSkinButton.h"
 #include "skin/TspSkinData.h"
+#include "skin/TspSkinStdLabel.h"
+#include "support/ScopedTestRoot.h"
 #include "vcl/Exception.h"
-#include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"
 #include "vcl/TImageList.h"
-#include "skin/TspSkinButton.h"
-#include "skin/TspSkinStdLabel.h"
-#include "vcl/TLabel.h"
 #include "vcl/TPanel.h"
 #include "vcl/TRegistry.h"
 #include "win/WindowPlacement.h"
+#include "windows/AppWindowTargets.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -25,9 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <chrono>
-#include <filesystem>
-#include <thread>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -36,10 +31,15 @@ namespace
 {
 const char* const ProgramKey = TAppDataModule::ProgramKey;
 
-class DataModuleTest : public ::testing::Test
+// The data module and the four windows on the installed skins, wired as the program wires them.
+class WindowLayoutTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
+    static void SetUpTestSuite()
+    {
+        display::UseHeadless(SIZE{1024, 768});
+        RegisterQELSkinDataKinds();
+    }
 
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 
     void CreateModule()
     {
-        Module = std::make_unique<TAppDataModule>(nullptr);
+        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
         AppDataModule = Module.get();
     }
 
@@ -115,74 +115,11 @@ protected:
     }
 
     testing_support::ScopedTestRoot Root;
+    TAppWindowTargets Targets;
     std::unique_ptr<TAppDataModule> Module;
 };
 
-TEST_F(DataModuleTest, StartsWithTheInstalledSkinsAndReadsItsValues)
-{
-    QELRegistry User(HKEY_CURRENT_USER, ProgramKey);
-    User.WriteInteger("TimeshiftMaxTime", 60);
-    User.WriteString("RecordPath", Root.Path() + "/rec");
-    CreateModule();
-    EXPECT_TRUE(CanStart);
-    EXPECT_FALSE(Module->ScreenSkinData->Empty());
-    EXPECT_FALSE(Module->FormSkinData->Empty());
-    EXPECT_EQ(Module->TimeshiftMaxTime, 60000);
-    EXPECT_EQ(Module->Format.Text, "(not ready)");
-    EXPECT_EQ(Module->Paths.RecordFolder, Root.Path() + "/rec");
-
-    // The folders go back to the user's settings at the end.
-    Module->Paths.SetFolders(Root.Path() + "/rec2", "", "");
-    Module.reset();
-    AppDataModule = nullptr;
-    EXPECT_EQ(User.ReadString("RecordPath", ""), Root.Path() + "/rec2");
-    EXPECT_FALSE(User.ReadString("SnapshotsPath", "").empty());
-}
-
-TEST_F(DataModuleTest, SkinPairsThatCannotBeLoadedRefuseTheStart)
-{
-    std::filesystem::create_directories(Root.Path() + "/install/app/Skins/folder.ini");
-    struct Case
-    {
-        const char* LastSkin;
-        bool Loads;
-    };
-    const Case Cases[] = {
-        {"skin_screen.ini, skin_main.ini", true},
-        {"skin_screen.ini,skin_main.ini", false},
-        {", skin_main.ini", false},
-        {"skin_screen.ini, ", false},
-        {"skin_screen.ini, missing.ini", false},
-        {"../Skins/skin_screen.ini, skin_main.ini", false},
-    };
-    for (const Case& C : Cases)
-    {
-        QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("LastSkin", C.LastSkin);
-        CanStart = true;
-        CreateModule();
-        EXPECT_EQ(CanStart, C.Loads) << C.LastSkin;
-        EXPECT_EQ(Module->ScreenStoredSkin->FileName() != "skin_screen.ini", C.Loads) << C.LastSkin;
-        Module.reset();
-    }
-    // A folder named like a skin file does not count as one.
-    QELRegistry Machine(HKEY_LOCAL_MACHINE, ProgramKey);
-    CreateModule();
-    EXPECT_FALSE(Module->LoadSkins(Root.Path() + "/install/app/Skins/x"));
-    std::filesystem::copy_file(std::string(QEL_APP_DIR) + "/Skins/skin_main.ini",
-                               Root.Path() + "/install/app/Skins/skin_main.ini");
-    QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("LastSkin", "folder.ini, skin_main.ini");
-    EXPECT_FALSE(Module->LoadSkins(Root.Path() + "/install/app/Skins"));
-}
-
-TEST_F(DataModuleTest, WithoutAnInstallationFolderTheStartIsRefused)
-{
-    QELRegistry(HKEY_LOCAL_MACHINE, ProgramKey).WriteString("AppPath", "");
-    CreateModule();
-    EXPECT_FALSE(CanStart);
-    EXPECT_TRUE(Module->ScreenSkinData->Empty());
-}
-
-TEST_F(DataModuleTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayout)
+TEST_F(WindowLayoutTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayout)
 {
     CreateModule();
     CreateWindows();
@@ -223,7 +160,7 @@ TEST_F(DataModuleTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayout)
 // What the screen shows after the first show: the main window with the black capture area, the
 // control panel on the skin's background picture and the channels window, at the default places;
 // the snapshots window is placed but hidden. QEL_SHOTS=<folder> also writes the pictures there.
-TEST_F(DataModuleTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
+TEST_F(WindowLayoutTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
 {
     CreateModule();
     CreateWindows();
@@ -264,7 +201,38 @@ TEST_F(DataModuleTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
             display::SaveWindowImage(W.Form->Handle(), std::string(Shots) + "/" + W.Form->Name() + ".png");
 }
 
-TEST_F(DataModuleTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
+// The snapshots window is made at every start and placed left of the main window, but it opens
+// only when the layout saved at the last close says it was open; the other panels follow their
+// own flags the same way.
+TEST_F(WindowLayoutTest, PanelsOpenAtStartAsTheSavedLayoutLeftThem)
+{
+    struct Case
+    {
+        bool Snapshots;
+        bool Favorites;
+    };
+    for (const Case C : {Case{true, false}, Case{false, true}})
+    {
+        TLayoutData Saved = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 480, 100);
+        Saved.ScreenWidth = 1024;
+        Saved.ScreenHeight = 768;
+        Saved.ShowSnapshots = C.Snapshots;
+        Saved.ShowFavorites = C.Favorites;
+        WriteUserBinary("ShowData", Saved.Write());
+        CreateModule();
+        CreateWindows();
+        Application->ProcessMessages();
+        EXPECT_EQ(IsWindowVisible(frmSnapshots->Handle()) != FALSE, C.Snapshots);
+        EXPECT_EQ(IsWindowVisible(frmFavorites->Handle()) != FALSE, C.Favorites);
+        EXPECT_TRUE(IsWindowVisible(frmControl->Handle()));
+        EXPECT_EQ(Place(frmSnapshots), Saved.Snapshots);
+        DestroyWindows();
+        Module.reset();
+        AppDataModule = nullptr;
+    }
+}
+
+TEST_F(WindowLayoutTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
 {
     CreateModule();
     Module->Logs.SetEnabled(true);
@@ -282,7 +250,7 @@ TEST_F(DataModuleTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
     EXPECT_FALSE(Application->OnException);
 }
 
-TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
+TEST_F(WindowLayoutTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
 {
     CreateModule();
     CreateWindows();
@@ -322,90 +290,5 @@ TEST_F(DataModuleTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
     QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("ShowData", "text");
     Module->RestoreLayout();
     EXPECT_FALSE(QELRegistry(HKEY_CURRENT_USER, ProgramKey).ValueExists("ShowData"));
-}
-
-TEST_F(DataModuleTest, DefaultTunerIsSavedAndReadAtTheNextStart)
-{
-    CreateModule();
-    Module->DeviceInfo.Type = 2;
-    Module->DeviceInfo.TypeWord = 0x0302;
-    Module->DeviceInfo.Name = "DVB-T Stick";
-    Module->SaveDefaultTuner();
-    EXPECT_EQ(Module->DefaultDeviceInfo.Name, "DVB-T Stick");
-    EXPECT_EQ(UserBinary("DefaultTunerInfo").size(), 4u * (11 / 4 + 3));
-    Module.reset();
-
-    // Read only when the start uses the default tuner; bit 1 then starts compact.
-    QELRegistry User(HKEY_CURRENT_USER, ProgramKey);
-    CreateModule();
-    EXPECT_TRUE(Module->DefaultDeviceInfo.Name.empty());
-    EXPECT_FALSE(StartCompact);
-    Module.reset();
-    User.WriteInteger("StartDefaultTuner", 3);
-    CreateModule();
-    EXPECT_EQ(Module->DefaultDeviceInfo.Name, "DVB-T Stick");
-    EXPECT_EQ(Module->DefaultDeviceInfo.TypeWord, 0x0302);
-    EXPECT_TRUE(StartCompact);
-}
-
-// Only a web or mail address reaches the user's opener, as one argument.
-TEST_F(DataModuleTest, OpenURLHandsOnlyWebAndMailAddressesToTheOpener)
-{
-    const std::string Opened = Root.Path() + "/opened.txt";
-    const std::string Recorder = Root.Path() + "/opener.sh";
-    std::ofstream(Recorder) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> \"" << Opened << "\"; done\n";
-    std::filesystem::permissions(Recorder, std::filesystem::perms::owner_all);
-    setenv("QEL_OPENER", Recorder.c_str(), 1);
-    CreateModule();
-    Module->OpenURL("/usr/bin/xterm");
-    Module->OpenURL("file:///etc/passwd");
-    Module->OpenURL("https://example.com/page?a=1");
-    std::string Text;
-    for (int i = 0; i < 500 && Text.empty(); ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream In(Opened);
-        std::getline(In, Text, '\0');
-    }
-    unsetenv("QEL_OPENER");
-    EXPECT_EQ(Text, "[https://example.com/page?a=1]\n");
-}
-
-TEST(DataModuleHelpTest, HelpTopicByHelpType)
-{
-    const char* const Index = "::/QEL-Morvik/ProgramInterface/index.htm";
-    const char* const Topic = "::/QEL-Morvik/Working/scheduler.htm";
-    EXPECT_EQ(TAppDataModule::HelpTopicFor(0, true, Topic), "");
-    EXPECT_EQ(TAppDataModule::HelpTopicFor(1, true, ""), Index);
-    EXPECT_EQ(TAppDataModule::HelpTopicFor(1, false, Topic), Topic);
-    EXPECT_EQ(TAppDataModule::HelpTopicFor(2, false, Topic), "::/NoConnection.htm");
-    EXPECT_EQ(TAppDataModule::HelpTopicFor(2, true, Topic), Topic);
-}
-
-TEST(DataModuleUrlTest, OnlyWebAndMailAddressesAreOpened)
-{
-    struct Case
-    {
-        const char* Url;
-        bool Accepted;
-    };
-    const Case Cases[] = {
-        {"http://www.example.com/", true},
-        {"HTTPS://example.com/a?b=c", true},
-        {"mailto:support@example.com", true},
-        {"/usr/bin/xterm", false},
-        {"file:///etc/passwd", false},
-        {"http://", false},
-        {"http://example.com/ --new-window", false},
-        {"javascript:alert(1)", false},
-        {"www.example.com", true},
-        {"", false},
-    };
-    for (const Case& C : Cases)
-        EXPECT_EQ(!QELUTILS::OpenableWebAddress(C.Url).empty(), C.Accepted) << C.Url;
-
-    EXPECT_EQ(TAppDataModule::BrowserFromCommand("\"/opt/web browser/browser\" -- \"%1\""), "/opt/web browser/browser");
-    EXPECT_EQ(TAppDataModule::BrowserFromCommand("/usr/bin/browser %1"), "/usr/bin/browser");
-    EXPECT_EQ(TAppDataModule::BrowserFromCommand("/usr/bin/browser"), "");
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "common/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <cstring>
 #include <map>

@@ -1,18 +1,23 @@
 #pragma once
-// The running program's targets of the application actions: the four windows, the screen
-// window's tuner wrapper, the settings dialog, the data module's per-user settings and layout,
-// the program's message box and the application object.
+// The program's windows as the core reaches them (TAppWindows): the targets of the application
+// actions (the four windows, the screen window's tuner wrapper, the settings dialog, the data
+// module's per-user settings and layout, the program's message box and the application object)
+// and the window components the data module lays out. The program makes one and hands it to the
+// data module.
 
-#include "core/AppActionTargets.h"
+#include "core/AppWindows.h"
 
 class TfrmSettings;
 
 // The settings dialog while it runs modally; null otherwise.
 extern TfrmSettings* frmSettings;
 
-class TAppWindowTargets : public TAppActionTargets
+class TAppWindowTargets : public TAppWindows
 {
 public:
+    TControlPanelParts ControlPanelParts() override;
+    TScreenWindowParts ScreenWindowParts() override;
+
     TCustomForm* PanelForm(TAppPanel Panel) override;
 
     void ToggleFullScreen() override;

@@ -1,4 +1,4 @@
-#include "core/AppWindowTargets.h"
+#include "windows/AppWindowTargets.h"
 
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
@@ -6,14 +6,38 @@
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
 #include "vcl/TApplication.h"
+#include "vcl/TImage.h"
 #include "vcl/TPageControl.h"
+#include "vcl/TPanel.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmSnapshots.h"
 
-
 TfrmSettings* frmSettings = nullptr;
+
+TControlPanelParts TAppWindowTargets::ControlPanelParts()
+{
+    if (!frmControl)
+        return {};
+    return {.Image1 = frmControl->Image1,
+            .lblTime = frmControl->lblTime,
+            .lblRecTime = frmControl->lblRecTime,
+            .lblState = frmControl->lblState,
+            .lblChannelName = frmControl->lblChannelName,
+            .imgState = frmControl->imgState};
+}
+
+TScreenWindowParts TAppWindowTargets::ScreenWindowParts()
+{
+    if (!frmScreen)
+        return {};
+    return {.lblCaption = frmScreen->lblCaption,
+            .btnMinimize = frmScreen->btnMinimize,
+            .btnMaximize = frmScreen->btnMaximize,
+            .btnClose = frmScreen->btnClose,
+            .CapturePanel = frmScreen->CapturePanel};
+}
 
 TCustomForm* TAppWindowTargets::PanelForm(TAppPanel Panel)
 {

@@ -1,4 +1,4 @@
-#include "windows/__tagFileInfo.h"
+#include "core/__tagFileInfo.h"
 
 void __tagFileInfo::SetDuration(double DurationMs)
 {

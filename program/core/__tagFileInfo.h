@@ -1,6 +1,7 @@
 #pragma once
 // One recorded file of the screen window's list: its folder, its file name and its duration in
-// milliseconds (never negative).
+// milliseconds (never negative). It lives in the core because the data module's play record
+// (__tagPlayInfo) derives from it; the windows' lists use it from here.
 
 #include "vcl/System.h"
 
