@@ -28,40 +28,83 @@
 
 // What the template needs of an engine.
 template <class E>
-concept VantorDeviceEngine = requires(E& e, const E& ce, ULONG n, std::string& text, LONG& number,
-                                      IUnknown** object, VARIANT* variant, const AdditionalParamValue& value,
-                                      WPARAM wParam, LPARAM lParam, ULONG& out) {
-    { ce.DeviceState() } -> std::convertible_to<ULONG>;
-    e.SetDeviceState(n);                                   // builds, runs, stops, tears down
-    { e.SelectVideoDevice(n) } -> std::same_as<HRESULT>; // E_INVALIDARG outside the device list
+concept VantorDeviceEngine = requires(E& e, const E& ce, ULONG n, std::string& text, LONG& number, IUnknown** object,
+                                      VARIANT* variant, const AdditionalParamValue& value, WPARAM wParam, LPARAM lParam,
+                                      ULONG& out)
+{
+    {
+        ce.DeviceState()
+        } -> std::convertible_to<ULONG>;
+    e.SetDeviceState(n); // builds, runs, stops, tears down
+    {
+        e.SelectVideoDevice(n)
+        } -> std::same_as<HRESULT>; // E_INVALIDARG outside the device list
     e.SetPendingDevice(n);
-    { e.DetectDevices() } -> std::same_as<HRESULT>;      // opens the log, enumerates the devices
-    { e.ApplyPendingSettings() } -> std::same_as<HRESULT>;
-    { e.ControlObject(n) } -> std::same_as<IUnknown*>;    // AddRef'd, or null when not made
-    { e.DeviceCount() } -> std::convertible_to<ULONG>;
-    { e.DeviceName(n, text) } -> std::same_as<HRESULT>;
-    { e.GetDevicePropertyPage(object, object) } -> std::same_as<HRESULT>;
-    { e.IsDevicePropertySupported(n) } -> std::same_as<bool>;
-    { e.InputCount() } -> std::convertible_to<ULONG>;
-    { e.InputName() } -> std::convertible_to<std::string>;
+    {
+        e.DetectDevices()
+        } -> std::same_as<HRESULT>; // opens the log, enumerates the devices
+    {
+        e.ApplyPendingSettings()
+        } -> std::same_as<HRESULT>;
+    {
+        e.ControlObject(n)
+        } -> std::same_as<IUnknown*>; // AddRef'd, or null when not made
+    {
+        e.DeviceCount()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.DeviceName(n, text)
+        } -> std::same_as<HRESULT>;
+    {
+        e.GetDevicePropertyPage(object, object)
+        } -> std::same_as<HRESULT>;
+    {
+        e.IsDevicePropertySupported(n)
+        } -> std::same_as<bool>;
+    {
+        e.InputCount()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.InputName()
+        } -> std::convertible_to<std::string>;
     e.SetPendingInput(n);
     e.SetPendingInputType(n);
     e.SetPendingOutputFormat(n);
-    { e.OutputCount() } -> std::convertible_to<ULONG>;
-    { e.OutputMediaType(n) } -> std::same_as<const AM_MEDIA_TYPE*>;
-    { e.OutputAudioType() } -> std::convertible_to<ULONG>;
-    { e.OutputAudioMediaType() } -> std::same_as<const AM_MEDIA_TYPE*>;
-    { e.AppliedDevice() } -> std::convertible_to<ULONG>;
-    { e.AppliedInput() } -> std::convertible_to<ULONG>;
-    { e.AppliedOutputFormat() } -> std::convertible_to<ULONG>;
-    { e.DroppedFrames() } -> std::convertible_to<ULONG>;
-    { e.NotDroppedFrames() } -> std::convertible_to<ULONG>;
+    {
+        e.OutputCount()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.OutputMediaType(n)
+        } -> std::same_as<const AM_MEDIA_TYPE*>;
+    {
+        e.OutputAudioType()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.OutputAudioMediaType()
+        } -> std::same_as<const AM_MEDIA_TYPE*>;
+    {
+        e.AppliedDevice()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.AppliedInput()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.AppliedOutputFormat()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.DroppedFrames()
+        } -> std::convertible_to<ULONG>;
+    {
+        e.NotDroppedFrames()
+        } -> std::convertible_to<ULONG>;
     e.OnDeviceChange(wParam, lParam, out, out, out);
-    { e.Log() } -> std::same_as<CaptureLog&>;
-    e.SetLogFilePath(text);                                // the log's path and the dump base
+    {
+        e.Log()
+        } -> std::same_as<CaptureLog&>;
+    e.SetLogFilePath(text); // the log's path and the dump base
     e.LastError(number, text);
     e.SetAdditionalParam(text, value);
-    e.GetAdditionalParam(text, variant);                   // leaves the variant for an unknown name
+    e.GetAdditionalParam(text, variant); // leaves the variant for an unknown name
 };
 
 template <class Server, class Itf, VantorDeviceEngine Engine>

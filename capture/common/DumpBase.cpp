@@ -4,9 +4,7 @@
 
 #include <filesystem>
 
-DumpBase::DumpBase(std::string name) : FName(std::move(name)), FBase(SystemPaths::UserDataHome() + "/" + FName)
-{
-}
+DumpBase::DumpBase(std::string name) : FName(std::move(name)), FBase(SystemPaths::UserDataHome() + "/" + FName) {}
 
 void DumpBase::FollowLogPath(const std::string& logPath)
 {

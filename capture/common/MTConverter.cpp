@@ -46,17 +46,28 @@ const char* ColorSpaceText(LONG flag)
 {
     switch (flag)
     {
-    case 2: return "I420";
-    case 4: return "YV12";
-    case 8: return "YUY2";
-    case 16: return "UYVY";
-    case 32: return "YVYU";
-    case 64: return "BGRA";
-    case 512: return "BGR";
-    case 1024: return "RGB555";
-    case 2048: return "RGB565";
-    case 0x8000: return "ARGB";
-    default: return "Auto";
+    case 2:
+        return "I420";
+    case 4:
+        return "YV12";
+    case 8:
+        return "YUY2";
+    case 16:
+        return "UYVY";
+    case 32:
+        return "YVYU";
+    case 64:
+        return "BGRA";
+    case 512:
+        return "BGR";
+    case 1024:
+        return "RGB555";
+    case 2048:
+        return "RGB565";
+    case 0x8000:
+        return "ARGB";
+    default:
+        return "Auto";
     }
 }
 
@@ -410,8 +421,8 @@ bool MTConverter::SetPreviewParams(IQELVideoReceiver* receiver, IQELVideoSource*
     return AttachFollower(receiver, transportStream, demuxer);
 }
 
-bool MTConverter::SetCaptureParams(ITamrin3* file, IQELVideoReceiver* receiver, IQELVideoSource* source, ULONG,
-                                   ULONG, bool transportStream, ITSDemuxer* demuxer)
+bool MTConverter::SetCaptureParams(ITamrin3* file, IQELVideoReceiver* receiver, IQELVideoSource* source, ULONG, ULONG,
+                                   bool transportStream, ITSDemuxer* demuxer)
 {
     if (!file || !receiver || !source)
         return false;
@@ -518,7 +529,8 @@ bool MTConverter::CaptureWithFormats(ITamrin3* file, IQELVideoReceiver* receiver
     const bool receiverKeepsVideo = family == FamilyUncompressed || family == FamilyMjpeg ||
                                     (family == FamilyMpeg4 && FFourCC == QelFourCC("H263"));
     receiver->put_videoFormat(receiverKeepsVideo ? static_cast<IUnknown*>(receiverVideo.Get()) : nullptr);
-    const bool streamSound = family == FamilyMpeg && (FStreamKind == MT_STREAM_PROGRAM || FStreamKind == MT_STREAM_TRANSPORT);
+    const bool streamSound = family == FamilyMpeg &&
+                             (FStreamKind == MT_STREAM_PROGRAM || FStreamKind == MT_STREAM_TRANSPORT);
     if (audioFilled && !streamSound)
     {
         receiver->put_programStreamInput(VARIANT_FALSE);

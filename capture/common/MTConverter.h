@@ -47,9 +47,8 @@ public:
     // identifiers are not used.
     bool SetPreviewParams(IQELVideoReceiver* receiver, IQELVideoSource* source, ULONG videoStreamId = 0,
                           ULONG audioStreamId = 0, bool transportStream = false, ITSDemuxer* demuxer = nullptr);
-    bool SetCaptureParams(ITamrin3* file, IQELVideoReceiver* receiver, IQELVideoSource* source,
-                          ULONG videoStreamId = 0, ULONG audioStreamId = 0, bool transportStream = false,
-                          ITSDemuxer* demuxer = nullptr);
+    bool SetCaptureParams(ITamrin3* file, IQELVideoReceiver* receiver, IQELVideoSource* source, ULONG videoStreamId = 0,
+                          ULONG audioStreamId = 0, bool transportStream = false, ITSDemuxer* demuxer = nullptr);
 
     // Nothing happens when text is null.
     void GetVideoFormatString(std::string* text) const;
@@ -88,8 +87,8 @@ private:
     AudioFill FillAudio(IQELAudioFormat* format);
     bool ReadVideoInfo(const AM_MEDIA_TYPE& mt);
     bool ReadVideoInfo2(const AM_MEDIA_TYPE& mt);
-    bool FinishVideoHeader(const AM_MEDIA_TYPE& mt, const BITMAPINFOHEADER& bmi, REFERENCE_TIME atpf,
-                           DWORD bitRate, LONG aspectX, LONG aspectY);
+    bool FinishVideoHeader(const AM_MEDIA_TYPE& mt, const BITMAPINFOHEADER& bmi, REFERENCE_TIME atpf, DWORD bitRate,
+                           LONG aspectX, LONG aspectY);
     void SubtypeColorSpace(const GUID& subtype, bool bottomUp);
     void SubtypeFourCC(const GUID& subtype);
     void CopySequenceHeader(const AM_MEDIA_TYPE& mt, std::size_t lengthAt, std::size_t bytesAt);

@@ -99,12 +99,14 @@ std::string GetOSVersionText(const OSVersionRecord& record)
                 text += "Enterprise Edition for Itanium-based Systems";
         }
         else if (arch == PROCESSOR_ARCHITECTURE_AMD64)
-            text += datacenter ? "Datacenter x64 Edition " : enterprise ? "Enterprise x64 Edition " : "Standard x64 Edition ";
+            text += datacenter   ? "Datacenter x64 Edition "
+                    : enterprise ? "Enterprise x64 Edition "
+                                 : "Standard x64 Edition ";
         else
-            text += datacenter               ? "Datacenter Edition "
-                    : enterprise             ? "Enterprise Edition "
+            text += datacenter                 ? "Datacenter Edition "
+                    : enterprise               ? "Enterprise Edition "
                     : suite == VER_SUITE_BLADE ? "Web Edition "
-                                             : "Standard Edition ";
+                                               : "Standard Edition ";
     }
     else if (server && major == 5 && minor == 0)
     {

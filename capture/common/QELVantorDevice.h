@@ -131,8 +131,7 @@ enum QELVantorDeviceDispid : DISPID
 // The event interface of the analog server's class (a dispatch interface; DeviceStateEvent,
 // DISPID 1, with DeviceIndex and DeviceState, both unsigned 32-bit). It is never fired.
 struct _IQELVantorDeviceEvents : IDispatch
-{
-};
+{};
 QEL_DECLARE_IID(_IQELVantorDeviceEvents, "{D37CB7FE-577F-4CB3-B4E5-CF66DF9973C3}");
 constexpr DISPID DISPID_DeviceStateEvent = 1;
 

@@ -193,11 +193,13 @@ template <auto Method, class Itf, class... Args>
 HRESULT CallWith(Itf* target, DISPPARAMS* params, VARIANT* result, UINT* argErr)
 {
     constexpr std::size_t total = sizeof...(Args);
-    constexpr bool hasOut = total > 0 && IsOut<std::tuple_element_t<total == 0 ? 0 : total - 1, std::tuple<Args..., int>>>;
+    constexpr bool hasOut = total > 0 &&
+                            IsOut<std::tuple_element_t<total == 0 ? 0 : total - 1, std::tuple<Args..., int>>>;
     constexpr std::size_t inputs = hasOut ? total - 1 : total;
     if (params->cArgs != inputs)
         return DISP_E_BADPARAMCOUNT;
-    return [&]<std::size_t... I>(std::index_sequence<I...>) -> HRESULT {
+    return [&]<std::size_t... I>(std::index_sequence<I...>)->HRESULT
+    {
         std::tuple<InArgument<std::tuple_element_t<I, std::tuple<Args...>>>...> in;
         HRESULT hr = S_OK;
         // Argument i of the call is rgvarg[cArgs - 1 - i].
@@ -242,7 +244,8 @@ HRESULT CallWith(Itf* target, DISPPARAMS* params, VARIANT* result, UINT* argErr)
         }
         else
             return (target->*Method)(std::get<I>(in).Get()...);
-    }(std::make_index_sequence<inputs>{});
+    }
+    (std::make_index_sequence<inputs>{});
 }
 
 template <auto Method>

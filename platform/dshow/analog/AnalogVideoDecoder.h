@@ -29,8 +29,8 @@ enum AnalogVideoStandard : LONG
 };
 
 // The standards of 525 lines (the others have 625).
-constexpr LONG AnalogVideoMask_525Lines =
-    AnalogVideo_NTSC_M | AnalogVideo_NTSC_M_J | AnalogVideo_NTSC_433 | AnalogVideo_PAL_M | AnalogVideo_PAL_60;
+constexpr LONG AnalogVideoMask_525Lines = AnalogVideo_NTSC_M | AnalogVideo_NTSC_M_J | AnalogVideo_NTSC_433 |
+                                          AnalogVideo_PAL_M | AnalogVideo_PAL_60;
 
 struct IAMAnalogVideoDecoder : IUnknown
 {

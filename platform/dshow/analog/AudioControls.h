@@ -2,8 +2,8 @@
 // Sound controls of analog devices: the inputs of an audio capture device (IAMAudioInputMixer on
 // each input pin) and the sound mode of a TV audio filter (IAMTVAudio).
 
-#include "dshow/graph/FilterInterfaces.h"
 #include "dshow/analog/TVTuner.h"
+#include "dshow/graph/FilterInterfaces.h"
 
 // Of the mixer's members, the switch, mono, level and balance are kept here.
 struct IAMAudioInputMixer : IUnknown

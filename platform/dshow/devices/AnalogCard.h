@@ -91,7 +91,7 @@ private:
     std::atomic<LONG> FDropped{0};
     std::atomic<LONG> FDelivered{0};
     std::atomic<int64_t> FDeliveredBytes{0};
-    uint64_t FSteps = 0;        // pump thread only
+    uint64_t FSteps = 0;          // pump thread only
     uint32_t FNoise = 0x2545F491; // pump thread only: bytes of damaged steps
 };
 } // namespace dshow::devices

@@ -6,8 +6,7 @@ namespace dshow::devices
 {
 AudioInputPin::AudioInputPin(BaseFilter& filter, std::shared_ptr<AnalogCard> card, std::string name, LONG index)
     : BasePin(filter, std::move(name), PINDIR_INPUT), FCard(std::move(card)), FIndex(index)
-{
-}
+{}
 
 HRESULT AudioInputPin::CheckMediaType(const AM_MEDIA_TYPE&) const
 {

@@ -9,7 +9,7 @@ namespace dshow::devices
 CameraFilter::CameraFilter(std::shared_ptr<AnalogCard> card)
     : VideoCaptureFilterBase(std::move(card), {CLSID_VideoProcAmpPropertyPage, CLSID_VideoStreamConfigPropertyPage})
 {
-    AddPin<VideoCapturePin>(CardPtr(), "Capture", MEDIASUBTYPE_YUY2, std::vector<VideoCapturePin::Size>{{720, 576}},
-                            25, 1);
+    AddPin<VideoCapturePin>(CardPtr(), "Capture", MEDIASUBTYPE_YUY2, std::vector<VideoCapturePin::Size>{{720, 576}}, 25,
+                            1);
 }
 } // namespace dshow::devices

@@ -18,10 +18,9 @@ namespace dshow::devices
 class CaptureFilter : public VideoCaptureFilterBase, public IAMAnalogVideoDecoder, public IKsPropertySet
 {
 public:
-    using Interfaces =
-        InterfaceList<IBaseFilter, InterfaceVia<IMediaFilter, IBaseFilter>, InterfaceVia<IPersist, IBaseFilter>,
-                      IAMAnalogVideoDecoder, IAMDroppedFrames, IAMVideoProcAmp, IAMVideoControl, IKsPropertySet,
-                      ISpecifyPropertyPages>;
+    using Interfaces = InterfaceList<IBaseFilter, InterfaceVia<IMediaFilter, IBaseFilter>,
+                                     InterfaceVia<IPersist, IBaseFilter>, IAMAnalogVideoDecoder, IAMDroppedFrames,
+                                     IAMVideoProcAmp, IAMVideoControl, IKsPropertySet, ISpecifyPropertyPages>;
 
     explicit CaptureFilter(std::shared_ptr<AnalogCard> card);
 

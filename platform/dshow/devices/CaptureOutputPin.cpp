@@ -49,8 +49,7 @@ CaptureOutputPin::CaptureOutputPin(BaseFilter& filter, std::shared_ptr<AnalogCar
                                    std::vector<Format> formats, std::size_t current)
     : BaseOutputPin(filter, std::move(name)), FCard(std::move(card)), FFormats(std::move(formats)),
       FCurrent(std::min(current, FFormats.empty() ? std::size_t{0} : FFormats.size() - 1))
-{
-}
+{}
 
 std::vector<MediaType> CaptureOutputPin::MediaTypes() const
 {

@@ -25,8 +25,8 @@ public:
         std::vector<BYTE> Caps; // a VIDEO_STREAM_CONFIG_CAPS or AUDIO_STREAM_CONFIG_CAPS
     };
 
-    CaptureOutputPin(BaseFilter& filter, std::shared_ptr<AnalogCard> card, std::string name, std::vector<Format> formats,
-                     std::size_t current);
+    CaptureOutputPin(BaseFilter& filter, std::shared_ptr<AnalogCard> card, std::string name,
+                     std::vector<Format> formats, std::size_t current);
 
     std::vector<MediaType> MediaTypes() const override;
     std::vector<MediaType> PreferredTypes() const override;
@@ -54,8 +54,8 @@ protected:
 private:
     std::shared_ptr<AnalogCard> FCard;
     std::vector<Format> FFormats;
-    std::size_t FCurrent;     // guarded by the filter lock
-    MediaType FStreamFormat;  // set when connected
+    std::size_t FCurrent;    // guarded by the filter lock
+    MediaType FStreamFormat; // set when connected
 };
 
 // A capability record for a video format (size, frame interval and bit rate of the type's

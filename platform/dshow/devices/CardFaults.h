@@ -10,12 +10,12 @@ namespace dshow::devices
 {
 struct CardFaults
 {
-    int DropEvery = 0;         // every n-th step is dropped (counted as dropped frames); 0: none
-    int GarbageEvery = 0;      // every n-th step has its bytes overwritten with noise; 0: none
-    bool ContinuityErrors = false; // each step of a stream loses one 188-byte packet
-    bool Stall = false;        // the card keeps running but delivers nothing
-    bool FailRun = false;      // the capture filter refuses to run (E_FAIL)
-    bool RefuseTVFormat = false;       // IAMAnalogVideoDecoder::put_TVFormat fails (E_FAIL)
+    int DropEvery = 0;                   // every n-th step is dropped (counted as dropped frames); 0: none
+    int GarbageEvery = 0;                // every n-th step has its bytes overwritten with noise; 0: none
+    bool ContinuityErrors = false;       // each step of a stream loses one 188-byte packet
+    bool Stall = false;                  // the card keeps running but delivers nothing
+    bool FailRun = false;                // the capture filter refuses to run (E_FAIL)
+    bool RefuseTVFormat = false;         // IAMAnalogVideoDecoder::put_TVFormat fails (E_FAIL)
     bool RefuseStandardProperty = false; // the KSPROPERTY_TUNER_STANDARD write fails (E_FAIL)
 };
 

@@ -7,13 +7,16 @@ namespace dshow::devices
 namespace
 {
 constexpr std::pair<const char*, LONG> StandardNames[] = {
-    {"NTSC_M", AnalogVideo_NTSC_M},       {"NTSC_M_J", AnalogVideo_NTSC_M_J}, {"NTSC_433", AnalogVideo_NTSC_433},
-    {"PAL_B", AnalogVideo_PAL_B},         {"PAL_D", AnalogVideo_PAL_D},       {"PAL_G", AnalogVideo_PAL_G},
-    {"PAL_H", AnalogVideo_PAL_H},         {"PAL_I", AnalogVideo_PAL_I},       {"PAL_M", AnalogVideo_PAL_M},
-    {"PAL_N", AnalogVideo_PAL_N},         {"PAL_60", AnalogVideo_PAL_60},     {"SECAM_B", AnalogVideo_SECAM_B},
-    {"SECAM_D", AnalogVideo_SECAM_D},     {"SECAM_G", AnalogVideo_SECAM_G},   {"SECAM_H", AnalogVideo_SECAM_H},
-    {"SECAM_K", AnalogVideo_SECAM_K},     {"SECAM_K1", AnalogVideo_SECAM_K1}, {"SECAM_L", AnalogVideo_SECAM_L},
-    {"SECAM_L1", AnalogVideo_SECAM_L1},   {"PAL_N_COMBO", AnalogVideo_PAL_N_COMBO},
+    {"NTSC_M", AnalogVideo_NTSC_M},     {"NTSC_M_J", AnalogVideo_NTSC_M_J},
+    {"NTSC_433", AnalogVideo_NTSC_433}, {"PAL_B", AnalogVideo_PAL_B},
+    {"PAL_D", AnalogVideo_PAL_D},       {"PAL_G", AnalogVideo_PAL_G},
+    {"PAL_H", AnalogVideo_PAL_H},       {"PAL_I", AnalogVideo_PAL_I},
+    {"PAL_M", AnalogVideo_PAL_M},       {"PAL_N", AnalogVideo_PAL_N},
+    {"PAL_60", AnalogVideo_PAL_60},     {"SECAM_B", AnalogVideo_SECAM_B},
+    {"SECAM_D", AnalogVideo_SECAM_D},   {"SECAM_G", AnalogVideo_SECAM_G},
+    {"SECAM_H", AnalogVideo_SECAM_H},   {"SECAM_K", AnalogVideo_SECAM_K},
+    {"SECAM_K1", AnalogVideo_SECAM_K1}, {"SECAM_L", AnalogVideo_SECAM_L},
+    {"SECAM_L1", AnalogVideo_SECAM_L1}, {"PAL_N_COMBO", AnalogVideo_PAL_N_COMBO},
 };
 
 constexpr uint32_t AutoTuneSpanHz = 1000000;
@@ -28,8 +31,8 @@ LONG StandardBit(const std::string& name)
     return 0;
 }
 
-CardSettings::CardSettings(const broadcast::DeviceInfo& device, std::size_t audioInputs, std::shared_ptr<const broadcast::Air> air,
-                           std::function<void()> pictureMoved)
+CardSettings::CardSettings(const broadcast::DeviceInfo& device, std::size_t audioInputs,
+                           std::shared_ptr<const broadcast::Air> air, std::function<void()> pictureMoved)
     : FAir(std::move(air)), FPictureMoved(std::move(pictureMoved)), FAudioInputs(audioInputs, false)
 {
     for (const std::string& name : device.VideoFormats)

@@ -20,12 +20,12 @@ namespace dshow::devices
 class CardSettings
 {
 public:
-    static constexpr LONG InputCount = 2;   // tuner inputs: 0 antenna, 1 cable at first
+    static constexpr LONG InputCount = 2;      // tuner inputs: 0 antenna, 1 cable at first
     static constexpr LONG VideoTunerRoute = 0; // crossbar input of the tuner's picture
     static constexpr LONG AudioTunerRoute = 3; // crossbar input of the tuner's sound
 
-    CardSettings(const broadcast::DeviceInfo& device, std::size_t audioInputs, std::shared_ptr<const broadcast::Air> air,
-                 std::function<void()> pictureMoved);
+    CardSettings(const broadcast::DeviceInfo& device, std::size_t audioInputs,
+                 std::shared_ptr<const broadcast::Air> air, std::function<void()> pictureMoved);
 
     // Tuner.
     LONG CountryCode() const;

@@ -13,7 +13,7 @@ struct StepTiming
     REFERENCE_TIME Stop = 0;
     bool KeyFrame = false;
     bool Discontinuity = false;
-    int Width = 0;  // of the step's raw picture
+    int Width = 0; // of the step's raw picture
     int Height = 0;
 };
 

@@ -80,12 +80,11 @@ HRESULT CrossbarFilter::get_IsRoutedTo(LONG OutputPinIndex, LONG* InputPinIndex)
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
     *InputPinIndex = IsVideo(FOutputs[OutputPinIndex].Type) ? Card().Settings().VideoRoute()
-                                                             : Card().Settings().AudioRoute();
+                                                            : Card().Settings().AudioRoute();
     return S_OK;
 }
 
-HRESULT CrossbarFilter::get_CrossbarPinInfo(BOOL IsInputPin, LONG PinIndex, LONG* PinIndexRelated,
-                                            LONG* PhysicalType)
+HRESULT CrossbarFilter::get_CrossbarPinInfo(BOOL IsInputPin, LONG PinIndex, LONG* PinIndexRelated, LONG* PhysicalType)
 {
     if (!PinIndexRelated || !PhysicalType)
         return E_POINTER;

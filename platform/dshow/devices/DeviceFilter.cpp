@@ -7,8 +7,7 @@ namespace dshow::devices
 {
 DeviceFilter::DeviceFilter(std::shared_ptr<AnalogCard> card, std::vector<CLSID> pages)
     : BaseFilter(CLSID_Proxy), FCard(std::move(card)), FPages(std::move(pages))
-{
-}
+{}
 
 DeviceFilter::~DeviceFilter() = default;
 

@@ -70,8 +70,7 @@ SimulatedDevices::SimulatedDevices() = default;
 
 SimulatedDevices::SimulatedDevices(broadcast::DeviceSet& devices, std::shared_ptr<const broadcast::Air> air)
     : FDevices(&devices), FAir(std::move(air))
-{
-}
+{}
 
 bool SimulatedDevices::Resolve()
 {

@@ -58,9 +58,8 @@ uint32_t ChannelVideoFrequencyHz(LONG countryCode, TunerInputType input, LONG ch
 
 uint32_t SoundCarrierOffsetHz(LONG standard)
 {
-    constexpr LONG FourAndHalf = AnalogVideo_NTSC_M | AnalogVideo_NTSC_M_J | AnalogVideo_NTSC_433 |
-                                 AnalogVideo_PAL_M | AnalogVideo_PAL_N | AnalogVideo_PAL_N_COMBO |
-                                 AnalogVideo_PAL_60;
+    constexpr LONG FourAndHalf = AnalogVideo_NTSC_M | AnalogVideo_NTSC_M_J | AnalogVideo_NTSC_433 | AnalogVideo_PAL_M |
+                                 AnalogVideo_PAL_N | AnalogVideo_PAL_N_COMBO | AnalogVideo_PAL_60;
     constexpr LONG FiveAndHalf = AnalogVideo_PAL_B | AnalogVideo_PAL_G | AnalogVideo_PAL_H | AnalogVideo_SECAM_B |
                                  AnalogVideo_SECAM_G | AnalogVideo_SECAM_H;
     if (standard & FourAndHalf)

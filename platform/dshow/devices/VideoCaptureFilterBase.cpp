@@ -9,8 +9,7 @@ namespace dshow::devices
 {
 VideoCaptureFilterBase::VideoCaptureFilterBase(std::shared_ptr<AnalogCard> card, std::vector<CLSID> pages)
     : DeviceFilter(std::move(card), std::move(pages))
-{
-}
+{}
 
 HRESULT VideoCaptureFilterBase::GetNumDropped(LONG* plDropped)
 {

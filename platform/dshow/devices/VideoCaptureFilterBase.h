@@ -11,7 +11,10 @@
 
 namespace dshow::devices
 {
-class VideoCaptureFilterBase : public DeviceFilter, public IAMDroppedFrames, public IAMVideoProcAmp, public IAMVideoControl
+class VideoCaptureFilterBase : public DeviceFilter,
+                               public IAMDroppedFrames,
+                               public IAMVideoProcAmp,
+                               public IAMVideoControl
 {
 public:
     VideoCaptureFilterBase(std::shared_ptr<AnalogCard> card, std::vector<CLSID> pages);

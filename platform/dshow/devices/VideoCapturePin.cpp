@@ -10,8 +10,8 @@ namespace dshow::devices
 {
 namespace
 {
-std::vector<CaptureOutputPin::Format> PictureFormats(const GUID& subtype, const std::vector<VideoCapturePin::Size>& sizes,
-                                                     int rateNum, int rateDen)
+std::vector<CaptureOutputPin::Format>
+PictureFormats(const GUID& subtype, const std::vector<VideoCapturePin::Size>& sizes, int rateNum, int rateDen)
 {
     std::vector<CaptureOutputPin::Format> formats;
     for (const VideoCapturePin::Size& s : sizes)

@@ -10,9 +10,7 @@
 
 namespace dshow
 {
-BaseFilter::BaseFilter(const CLSID& clsid) : FClsid(clsid)
-{
-}
+BaseFilter::BaseFilter(const CLSID& clsid) : FClsid(clsid) {}
 
 BaseFilter::~BaseFilter() = default;
 

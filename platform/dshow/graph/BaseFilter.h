@@ -58,9 +58,9 @@ protected:
 
 private:
     CLSID FClsid;
-    mutable std::recursive_mutex FLock; // guarded by FLock: changes of FState, FGraph, FName, FClock
+    mutable std::recursive_mutex FLock;              // guarded by FLock: changes of FState, FGraph, FName, FClock
     std::atomic<FILTER_STATE> FState{State_Stopped}; // read without the lock by streaming threads
-    IFilterGraph* FGraph = nullptr; // not held: the graph holds the filter
+    IFilterGraph* FGraph = nullptr;                  // not held: the graph holds the filter
     std::string FName;
     ComPtr<IReferenceClock> FClock;
 };

@@ -6,9 +6,7 @@
 
 namespace dshow
 {
-BaseInputPin::BaseInputPin(BaseFilter& filter, std::string name) : BasePin(filter, std::move(name), PINDIR_INPUT)
-{
-}
+BaseInputPin::BaseInputPin(BaseFilter& filter, std::string name) : BasePin(filter, std::move(name), PINDIR_INPUT) {}
 
 HRESULT BaseInputPin::GetAllocator(IMemAllocator** ppAllocator)
 {

@@ -5,10 +5,7 @@
 
 namespace dshow
 {
-BaseOutputPin::BaseOutputPin(BaseFilter& filter, std::string name)
-    : BasePin(filter, std::move(name), PINDIR_OUTPUT)
-{
-}
+BaseOutputPin::BaseOutputPin(BaseFilter& filter, std::string name) : BasePin(filter, std::move(name), PINDIR_OUTPUT) {}
 
 HRESULT BaseOutputPin::Active()
 {

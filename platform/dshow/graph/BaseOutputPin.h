@@ -34,8 +34,8 @@ protected:
 private:
     HRESULT DecideAllocator(IMemInputPin* input);
 
-    ComPtr<IMemInputPin> FInput;       // set while connected to a sample-taking pin
-    ComPtr<IMemAllocator> FAllocator;  // the agreed allocator
-    ComPtr<IPin> FStreamPeer;          // the peer of FInput, for flushing without the filter lock
+    ComPtr<IMemInputPin> FInput;      // set while connected to a sample-taking pin
+    ComPtr<IMemAllocator> FAllocator; // the agreed allocator
+    ComPtr<IPin> FStreamPeer;         // the peer of FInput, for flushing without the filter lock
 };
 } // namespace dshow

@@ -77,8 +77,7 @@ std::optional<GUID> QueryPinCategory(IPin* pin)
         return std::nullopt;
     GUID category{};
     DWORD returned = 0;
-    if (FAILED(ks->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, nullptr, 0, &category, sizeof category,
-                       &returned)) ||
+    if (FAILED(ks->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, nullptr, 0, &category, sizeof category, &returned)) ||
         returned < sizeof category)
         return std::nullopt;
     return category;
@@ -86,8 +85,7 @@ std::optional<GUID> QueryPinCategory(IPin* pin)
 
 BasePin::BasePin(BaseFilter& filter, std::string name, PIN_DIRECTION direction)
     : FFilter(filter), FName(std::move(name)), FDirection(direction)
-{
-}
+{}
 
 BasePin::~BasePin() = default;
 

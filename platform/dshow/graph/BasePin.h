@@ -102,8 +102,8 @@ private:
     PIN_DIRECTION FDirection;
     std::optional<GUID> FCategory;
     std::optional<REGPINMEDIUM> FMedium;
-    ComPtr<IPin> FPeer;         // guarded by the filter lock
-    MediaType FConnectionType;  // guarded by the filter lock
+    ComPtr<IPin> FPeer;        // guarded by the filter lock
+    MediaType FConnectionType; // guarded by the filter lock
 };
 
 // The first medium a pin reports through IKsPin, if any.

@@ -291,8 +291,8 @@ HRESULT CaptureGraphBuilder::RenderStream(const GUID* pCategory, const GUID* pTy
     return ConnectToFilter(graph, output, pfRenderer);
 }
 
-HRESULT CaptureGraphBuilder::ControlStream(const GUID*, const GUID*, IBaseFilter*, REFERENCE_TIME*,
-                                           REFERENCE_TIME*, WORD, WORD)
+HRESULT CaptureGraphBuilder::ControlStream(const GUID*, const GUID*, IBaseFilter*, REFERENCE_TIME*, REFERENCE_TIME*,
+                                           WORD, WORD)
 {
     return E_NOTIMPL;
 }
@@ -307,8 +307,8 @@ HRESULT CaptureGraphBuilder::CopyCaptureFile(LPOLESTR, LPOLESTR, int, IAMCopyCap
     return E_NOTIMPL;
 }
 
-HRESULT CaptureGraphBuilder::FindPin(IUnknown* pSource, PIN_DIRECTION pindir, const GUID* pCategory,
-                                     const GUID* pType, BOOL fUnconnected, int num, IPin** ppPin)
+HRESULT CaptureGraphBuilder::FindPin(IUnknown* pSource, PIN_DIRECTION pindir, const GUID* pCategory, const GUID* pType,
+                                     BOOL fUnconnected, int num, IPin** ppPin)
 {
     if (!pSource || !ppPin)
         return E_POINTER;

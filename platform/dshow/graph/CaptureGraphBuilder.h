@@ -34,8 +34,8 @@ public:
     HRESULT STDMETHODCALLTYPE AllocCapFile(LPCOLESTR lpstr, ULONGLONG dwlSize) override;
     HRESULT STDMETHODCALLTYPE CopyCaptureFile(LPOLESTR lpwstrOld, LPOLESTR lpwstrNew, int fAllowEscAbort,
                                               IAMCopyCaptureFileProgress* pCallback) override;
-    HRESULT STDMETHODCALLTYPE FindPin(IUnknown* pSource, PIN_DIRECTION pindir, const GUID* pCategory,
-                                      const GUID* pType, BOOL fUnconnected, int num, IPin** ppPin) override;
+    HRESULT STDMETHODCALLTYPE FindPin(IUnknown* pSource, PIN_DIRECTION pindir, const GUID* pCategory, const GUID* pType,
+                                      BOOL fUnconnected, int num, IPin** ppPin) override;
 
 private:
     ComPtr<IGraphBuilder> Graph();

@@ -9,9 +9,7 @@
 
 namespace dshow
 {
-DeviceMoniker::DeviceMoniker(DeviceEntry entry) : FEntry(std::move(entry))
-{
-}
+DeviceMoniker::DeviceMoniker(DeviceEntry entry) : FEntry(std::move(entry)) {}
 
 HRESULT DeviceMoniker::BindToObject(IBindCtx*, IMoniker*, REFIID riidResult, void** ppvResult)
 {

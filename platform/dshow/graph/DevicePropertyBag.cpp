@@ -4,8 +4,7 @@ namespace dshow
 {
 DevicePropertyBag::DevicePropertyBag(std::vector<std::pair<std::string, std::string>> properties)
     : FProperties(std::move(properties))
-{
-}
+{}
 
 HRESULT DevicePropertyBag::Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog*)
 {

@@ -15,9 +15,7 @@ namespace dshow
 {
 QEL_OBJECT_ENTRY_AUTO(CLSID_FilterGraph, FilterGraph);
 
-FilterGraph::FilterGraph() : FEventHandle(CreateEvent(nullptr, TRUE, FALSE, nullptr))
-{
-}
+FilterGraph::FilterGraph() : FEventHandle(CreateEvent(nullptr, TRUE, FALSE, nullptr)) {}
 
 FilterGraph::~FilterGraph()
 {

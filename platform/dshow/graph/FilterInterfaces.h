@@ -21,8 +21,7 @@ QEL_DECLARE_IID(IPersist, "{0000010C-0000-0000-C000-000000000046}");
 // A clock a graph may give its filters; the filters here keep time by the samples they make and
 // only hold the clock they are given.
 struct IReferenceClock : IUnknown
-{
-};
+{};
 QEL_DECLARE_IID(IReferenceClock, "{56A86897-0AD4-11CE-B03A-0020AF0BA770}");
 
 enum FILTER_STATE : LONG

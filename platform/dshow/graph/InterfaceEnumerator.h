@@ -20,17 +20,16 @@ public:
 
     InterfaceEnumerator(std::shared_ptr<const Items> items, std::size_t position)
         : FItems(std::move(items)), FPosition(position)
-    {
-    }
+    {}
 
     // A new enumerator over items, handed out with one reference.
     static HRESULT Create(Items items, IEnum** out)
     {
         if (!out)
             return E_POINTER;
-        return ComObject<InterfaceEnumerator>::CreateInstance(
-            IID_Of<IEnum>(), reinterpret_cast<void**>(out), std::make_shared<const Items>(std::move(items)),
-            std::size_t{0});
+        return ComObject<InterfaceEnumerator>::CreateInstance(IID_Of<IEnum>(), reinterpret_cast<void**>(out),
+                                                              std::make_shared<const Items>(std::move(items)),
+                                                              std::size_t{0});
     }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Item** items, ULONG* fetched) override
@@ -62,8 +61,8 @@ public:
     {
         if (!ppEnum)
             return E_POINTER;
-        return ComObject<InterfaceEnumerator>::CreateInstance(IID_Of<IEnum>(), reinterpret_cast<void**>(ppEnum),
-                                                              FItems, FPosition);
+        return ComObject<InterfaceEnumerator>::CreateInstance(IID_Of<IEnum>(), reinterpret_cast<void**>(ppEnum), FItems,
+                                                              FPosition);
     }
 
 private:

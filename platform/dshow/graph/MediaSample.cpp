@@ -6,8 +6,7 @@ namespace dshow
 {
 MediaSample::MediaSample(MemAllocator* allocator, LONG size)
     : FAllocator(allocator), FBuffer(static_cast<std::size_t>(size > 0 ? size : 0))
-{
-}
+{}
 
 HRESULT MediaSample::QueryInterface(REFIID riid, void** ppvObject)
 {

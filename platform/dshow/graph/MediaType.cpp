@@ -28,9 +28,7 @@ MediaType::MediaType(const GUID& major, const GUID& sub, const GUID& format, con
         throw std::bad_alloc();
 }
 
-MediaType::MediaType(const MediaType& other) : MediaType(&other.FType)
-{
-}
+MediaType::MediaType(const MediaType& other) : MediaType(&other.FType) {}
 
 MediaType::MediaType(MediaType&& other) noexcept : FType(other.FType)
 {

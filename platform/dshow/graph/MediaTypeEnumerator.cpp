@@ -4,8 +4,7 @@ namespace dshow
 {
 MediaTypeEnumerator::MediaTypeEnumerator(std::shared_ptr<const std::vector<MediaType>> types, std::size_t position)
     : FTypes(std::move(types)), FPosition(position)
-{
-}
+{}
 
 HRESULT MediaTypeEnumerator::Create(std::vector<MediaType> types, IEnumMediaTypes** out)
 {
@@ -51,7 +50,7 @@ HRESULT MediaTypeEnumerator::Clone(IEnumMediaTypes** ppEnum)
 {
     if (!ppEnum)
         return E_POINTER;
-    return ComObject<MediaTypeEnumerator>::CreateInstance(IID_IEnumMediaTypes, reinterpret_cast<void**>(ppEnum),
-                                                          FTypes, FPosition);
+    return ComObject<MediaTypeEnumerator>::CreateInstance(IID_IEnumMediaTypes, reinterpret_cast<void**>(ppEnum), FTypes,
+                                                          FPosition);
 }
 } // namespace dshow

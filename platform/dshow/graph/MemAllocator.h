@@ -47,6 +47,6 @@ private:
     bool FPropertiesSet = false;
     bool FCommitted = false;
     std::vector<std::unique_ptr<MediaSample>> FSamples; // all samples made
-    std::vector<MediaSample*> FIdle;                     // those in the pool
+    std::vector<MediaSample*> FIdle;                    // those in the pool
 };
 } // namespace dshow

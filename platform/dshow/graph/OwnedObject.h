@@ -13,8 +13,7 @@ class OwnedObject final : public T
 public:
     template <class... Args>
     explicit OwnedObject(IUnknown* owner, Args&&... args) : T(std::forward<Args>(args)...), FOwner(owner)
-    {
-    }
+    {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override
     {

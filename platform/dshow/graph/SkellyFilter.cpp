@@ -15,8 +15,7 @@ QEL_OBJECT_ENTRY_AUTO(CLSID_Skelly, SkellyFilter);
 SkellyFilter::SkellyFilter()
     : BaseFilter(CLSID_Skelly), FVideo(std::make_unique<OwnedObject<SkellyInputPin>>(Owner(), *this, "Video", 1)),
       FAudio(std::make_unique<OwnedObject<SkellyInputPin>>(Owner(), *this, "Audio", 2))
-{
-}
+{}
 
 SkellyFilter::~SkellyFilter() = default;
 

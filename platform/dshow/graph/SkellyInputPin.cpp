@@ -8,8 +8,7 @@ namespace dshow
 {
 SkellyInputPin::SkellyInputPin(SkellyFilter& filter, std::string name, LONG stream)
     : BaseInputPin(filter, std::move(name)), FGrabber(filter), FStream(stream)
-{
-}
+{}
 
 HRESULT SkellyInputPin::CheckMediaType(const AM_MEDIA_TYPE& mt) const
 {

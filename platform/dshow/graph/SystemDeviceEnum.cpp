@@ -22,8 +22,8 @@ HRESULT SystemDeviceEnum::CreateClassEnumerator(REFCLSID clsidDeviceClass, IEnum
     for (DeviceEntry& entry : directory->Devices(clsidDeviceClass))
     {
         ComPtr<IMoniker> moniker;
-        if (const HRESULT hr = ComObject<DeviceMoniker>::CreateInstance(IID_IMoniker, reinterpret_cast<void**>(&moniker),
-                                                                        std::move(entry));
+        if (const HRESULT hr = ComObject<DeviceMoniker>::CreateInstance(
+                IID_IMoniker, reinterpret_cast<void**>(&moniker), std::move(entry));
             FAILED(hr))
             return hr;
         monikers.push_back(std::move(moniker));

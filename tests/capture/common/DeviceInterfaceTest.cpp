@@ -9,7 +9,7 @@
 #include "common/CQELVantorDeviceImpl.h"
 #include "common/DumpBase.h"
 #include "common/OSVersionText.h"
-#include "common/ScopedTestRoot.h"
+#include "support/ScopedTestRoot.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
 
@@ -399,7 +399,8 @@ TEST(OSVersionTextTest, RowsOfTheVersionRecord)
          "5.1 Microsoft Windows XP Professional Service Pack 2 (Build 2600)"},
         {record(nt, 5, 1, 2600, "", VER_NT_WORKSTATION, VER_SUITE_PERSONAL),
          "5.1 Microsoft Windows XP Home Edition  (Build 2600)"},
-        {record(nt, 6, 0, 0x10001770, "", VER_NT_WORKSTATION, 0), "6.0 Microsoft Windows Vista Professional  (Build 6000)"},
+        {record(nt, 6, 0, 0x10001770, "", VER_NT_WORKSTATION, 0),
+         "6.0 Microsoft Windows Vista Professional  (Build 6000)"},
         {record(nt, 6, 1, 7600, "", VER_NT_SERVER, 0), "6.1 Microsoft Windows Server 2008 \"R2\"  (Build 7600)"},
         {record(nt, 5, 2, 3790, "Service Pack 2", VER_NT_SERVER, VER_SUITE_ENTERPRISE, PROCESSOR_ARCHITECTURE_INTEL,
                 true),
@@ -408,10 +409,12 @@ TEST(OSVersionTextTest, RowsOfTheVersionRecord)
          "5.2 Microsoft Windows Server 2003, Datacenter Edition for Itanium-based Systems (Build 3790)"},
         {record(nt, 5, 2, 3790, "", VER_NT_WORKSTATION, 0, PROCESSOR_ARCHITECTURE_AMD64),
          "5.2 Microsoft Windows XP Professional x64 Edition  (Build 3790)"},
-        {record(nt, 5, 2, 3790, "", VER_NT_SERVER, VER_SUITE_BLADE), "5.2 Microsoft Windows Server 2003, Web Edition  (Build 3790)"},
+        {record(nt, 5, 2, 3790, "", VER_NT_SERVER, VER_SUITE_BLADE),
+         "5.2 Microsoft Windows Server 2003, Web Edition  (Build 3790)"},
         {record(nt, 5, 0, 2195, "", VER_NT_DOMAIN_CONTROLLER, VER_SUITE_ENTERPRISE),
          "5.0 Microsoft Windows 2000 Advanced Server  (Build 2195)"},
-        {record(nt, 4, 0, 1381, "Service Pack 6", VER_NT_SERVER, 0), "4.0 Microsoft Windows NT Service Pack 6 (Build 1381)"},
+        {record(nt, 4, 0, 1381, "Service Pack 6", VER_NT_SERVER, 0),
+         "4.0 Microsoft Windows NT Service Pack 6 (Build 1381)"},
         {record(w9x, 4, 0, 950, " C", 0, 0), "4.0 Microsoft Windows 95 OSR2"},
         {record(w9x, 4, 10, 2222, " A", 0, 0), "4.a Microsoft Windows 98 SE"},
         {record(w9x, 4, 90, 3000, "", 0, 0), "4.5a Microsoft Windows Millennium Edition "},

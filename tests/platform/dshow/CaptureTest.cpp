@@ -68,8 +68,8 @@ std::map<std::string, std::string> ProbeCodecs(const std::vector<BYTE>& bytes, c
 {
     testing_support::TempFile file(suffix);
     file.Write(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    const auto probe = testing_support::RunTool({"ffprobe", "-v", "error", "-show_entries",
-                                                 "stream=codec_type,codec_name", "-of", "csv=p=0", file.Path()});
+    const auto probe = testing_support::RunTool(
+        {"ffprobe", "-v", "error", "-show_entries", "stream=codec_type,codec_name", "-of", "csv=p=0", file.Path()});
     EXPECT_EQ(probe.ExitCode, 0) << probe.Err;
     // Lines "name,type," (each stream once for itself and once for its program).
     std::map<std::string, std::string> codecs; // codec type -> name
@@ -81,8 +81,8 @@ std::map<std::string, std::string> ProbeCodecs(const std::vector<BYTE>& bytes, c
         if (comma == std::string::npos)
             continue;
         const std::size_t next = line.find(',', comma + 1);
-        codecs[line.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1)] =
-            line.substr(0, comma);
+        codecs[line.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1)] = line.substr(
+            0, comma);
     }
     return codecs;
 }
@@ -176,8 +176,7 @@ TEST_F(Capture, RawCardsGiveThePicturesAndSoundTheirPinsAdvertise)
         ComPtr<IBaseFilter> capture = AddTunedCard(rig, c.Card);
         ComPtr<IBaseFilter> grabber = rig.AddGrabber();
         ASSERT_TRUE(capture && grabber);
-        ASSERT_EQ(rig.Builder->RenderStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, capture, nullptr, grabber),
-                  S_OK);
+        ASSERT_EQ(rig.Builder->RenderStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, capture, nullptr, grabber), S_OK);
         ComPtr<IBaseFilter> soundSource = capture;
         if (!c.SoundDevice.empty())
             soundSource = rig.Add(CLSID_AudioInputDeviceCategory, c.SoundDevice);

@@ -7,13 +7,13 @@
 #include "GraphRig.h"
 #include "com/Apartment.h"
 #include "com/ClassObjects.h"
-#include "media/QELSkelly.h"
 #include "dshow/analog/StreamConfig.h"
 #include "dshow/analog/TVTuner.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/MediaGuids.h"
 #include "dshow/graph/PinQueries.h"
+#include "media/QELSkelly.h"
 #include "win/FakeClock.h"
 
 #include <algorithm>

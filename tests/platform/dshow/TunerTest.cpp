@@ -55,9 +55,8 @@ TEST_F(Tuner, FindInterfaceAddsTheCardsOwnCrossbarTunerAndTVAudio)
 
     ComPtr<IAMTVTuner> tuner;
     ASSERT_EQ(rig.Builder->FindInterface(nullptr, nullptr, capture, IID_PPV_ARGS(&tuner)), S_OK);
-    EXPECT_EQ(FilterNames(rig.Graph),
-              (std::vector<std::string>{"Lumatek TS Capture Crossbar", Ps, Ps + " Crossbar", Ps + " TV Tuner",
-                                        Ps + " TV Audio"}));
+    EXPECT_EQ(FilterNames(rig.Graph), (std::vector<std::string>{"Lumatek TS Capture Crossbar", Ps, Ps + " Crossbar",
+                                                                Ps + " TV Tuner", Ps + " TV Audio"}));
     // Found again upstream, without adding anything more.
     ComPtr<IAMCrossbar> crossbar;
     ASSERT_EQ(rig.Builder->FindInterface(&LOOK_UPSTREAM_ONLY, nullptr, capture, IID_PPV_ARGS(&crossbar)), S_OK);
@@ -67,8 +66,7 @@ TEST_F(Tuner, FindInterfaceAddsTheCardsOwnCrossbarTunerAndTVAudio)
     EXPECT_EQ(FilterNames(rig.Graph).size(), 5u);
     // The capture filter itself has no tuner: upstream only.
     ComPtr<IAMAnalogVideoDecoder> decoder;
-    EXPECT_EQ(rig.Builder->FindInterface(&LOOK_UPSTREAM_ONLY, nullptr, capture, IID_PPV_ARGS(&decoder)),
-              E_NOINTERFACE);
+    EXPECT_EQ(rig.Builder->FindInterface(&LOOK_UPSTREAM_ONLY, nullptr, capture, IID_PPV_ARGS(&decoder)), E_NOINTERFACE);
 }
 
 TEST_F(Tuner, ChannelsFollowThePlanAndTheAir)
