@@ -19,12 +19,38 @@ function(qel_require_targets user)
   endforeach()
 endfunction()
 
-# qel_library(NAME <target> [SHARED|STATIC] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-# Builds every .cpp/.c file of the calling folder into one library. Headers are found as
-# "<folder>/<File>.h" from the folder's parent (platform/, program/ or capture/).
+# Every .cpp/.c file of `folder` and of the subfolders named (paths relative to it), as `out`.
+# A subfolder that is named but missing, or one that holds sources but is not named, stops the
+# configuration: no source is built or left out by accident.
+function(_qel_folder_sources out folder owner)
+  set(patterns ${folder}/*.cpp ${folder}/*.c)
+  foreach(sub IN LISTS ARGN)
+    if(NOT IS_DIRECTORY ${folder}/${sub})
+      message(FATAL_ERROR "${owner}: subfolder ${sub} does not exist in ${folder}")
+    endif()
+    list(APPEND patterns ${folder}/${sub}/*.cpp ${folder}/${sub}/*.c)
+  endforeach()
+  if(ARGN)
+    file(GLOB_RECURSE all RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
+    foreach(file IN LISTS all)
+      get_filename_component(dir ${file} DIRECTORY)
+      if(dir AND NOT dir IN_LIST ARGN)
+        message(FATAL_ERROR "${owner}: ${folder}/${file} lies in a subfolder that is not listed")
+      endif()
+    endforeach()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# qel_library(NAME <target> [SHARED|STATIC] [SUBFOLDERS <dirs...>] [DEPS <targets...>]
+#   [PRIVATE_DEPS <targets...>])
+# Builds every .cpp/.c file of the calling folder (and of the SUBFOLDERS named, one level down,
+# for a library split by concern) into one library. Headers are found as "<folder>/<File>.h" or
+# "<folder>/<subfolder>/<File>.h" from the folder's parent (platform/, program/ or capture/).
 function(qel_library)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "SHARED;STATIC" "NAME" "SUBFOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  _qel_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_NAME} ${ARG_SUBFOLDERS})
   if(NOT sources)
     message(FATAL_ERROR "${ARG_NAME}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -39,17 +65,25 @@ function(qel_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# qel_test(NAME <target> LIBS <targets...> [LABELS <labels...>])
-# One test executable from every .cpp file of the calling folder, registered with CTest.
+# qel_test(NAME <target> LIBS <targets...> [SUBFOLDERS <dirs...>] [DATA <targets...>]
+#   [LABELS <labels...>])
+# One test executable from every .cpp file of the calling folder and of the SUBFOLDERS named
+# (tests mirror a library's subfolders), registered with CTest. The folder is on the include path,
+# so a support header at its top is found from its subfolders. DATA names the targets that lay
+# out the data the tests read (data/...): building the tests builds them too.
 function(qel_test)
-  cmake_parse_arguments(ARG "" "NAME" "LIBS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "NAME" "LIBS;SUBFOLDERS;DATA;LABELS" ${ARGN})
+  _qel_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_NAME} ${ARG_SUBFOLDERS})
   if(NOT sources)
     message(FATAL_ERROR "${ARG_NAME}: no test sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  qel_require_targets(${ARG_NAME} ${ARG_LIBS})
+  qel_require_targets(${ARG_NAME} ${ARG_LIBS} ${ARG_DATA})
   add_executable(${ARG_NAME} ${sources})
+  target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PRIVATE qel_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(ARG_DATA)
+    add_dependencies(${ARG_NAME} ${ARG_DATA})
+  endif()
   set(labels unit ${ARG_LABELS})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60

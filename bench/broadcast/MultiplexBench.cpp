@@ -12,6 +12,7 @@ extern "C" {
 
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/MultiplexSource.h"
+#include "mpeg/FfmpegHandles.h"
 
 using namespace broadcast;
 
@@ -36,13 +37,15 @@ struct Watcher
 
     int Watch(int program)
     {
-        AVFormatContext* format = avformat_alloc_context();
         auto* buffer = static_cast<unsigned char*>(av_malloc(65536));
-        format->pb = avio_alloc_context(buffer, 65536, 0, this, &Read, nullptr, nullptr);
-        if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0)
+        const mpeg::IoContextPtr io(avio_alloc_context(buffer, 65536, 0, this, &Read, nullptr, nullptr));
+        AVFormatContext* opened = avformat_alloc_context();
+        opened->pb = io.get();
+        if (avformat_open_input(&opened, nullptr, nullptr, nullptr) < 0)
             return -1;
-        avformat_find_stream_info(format, nullptr);
-        std::vector<AVCodecContext*> decoders(format->nb_streams, nullptr);
+        const mpeg::InputFormatPtr format(opened);
+        avformat_find_stream_info(format.get(), nullptr);
+        std::vector<mpeg::CodecContextPtr> decoders(format->nb_streams);
         for (unsigned p = 0; p < format->nb_programs; ++p)
             if (format->programs[p]->id == program)
                 for (unsigned i = 0; i < format->programs[p]->nb_stream_indexes; ++i)
@@ -51,30 +54,23 @@ struct Watcher
                     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
                     if (!codec || st->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
                         continue;
-                    AVCodecContext* c = avcodec_alloc_context3(codec);
-                    avcodec_parameters_to_context(c, st->codecpar);
+                    mpeg::CodecContextPtr c(avcodec_alloc_context3(codec));
+                    avcodec_parameters_to_context(c.get(), st->codecpar);
                     c->thread_count = 1;
-                    avcodec_open2(c, codec, nullptr);
-                    decoders[static_cast<std::size_t>(st->index)] = c;
+                    avcodec_open2(c.get(), codec, nullptr);
+                    decoders[static_cast<std::size_t>(st->index)] = std::move(c);
                 }
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
+        const mpeg::PacketPtr packet = mpeg::NewPacket();
+        const mpeg::FramePtr frame = mpeg::NewFrame();
         int frames = 0;
-        while (av_read_frame(format, packet) >= 0)
+        while (av_read_frame(format.get(), packet.get()) >= 0)
         {
-            if (AVCodecContext* c = decoders[static_cast<std::size_t>(packet->stream_index)])
-                if (avcodec_send_packet(c, packet) >= 0)
-                    while (avcodec_receive_frame(c, frame) >= 0)
+            if (AVCodecContext* c = decoders[static_cast<std::size_t>(packet->stream_index)].get())
+                if (avcodec_send_packet(c, packet.get()) >= 0)
+                    while (avcodec_receive_frame(c, frame.get()) >= 0)
                         ++frames;
-            av_packet_unref(packet);
+            av_packet_unref(packet.get());
         }
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        for (AVCodecContext*& c : decoders)
-            avcodec_free_context(&c);
-        av_freep(&format->pb->buffer);
-        avio_context_free(&format->pb);
-        avformat_close_input(&format);
         return frames;
     }
 };

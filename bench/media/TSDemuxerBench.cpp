@@ -20,8 +20,9 @@ extern "C" {
 #include "com/ClassObjects.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "media/ITSDemuxerOutput.h"
-#include "media/TSDemuxer.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "media/ts/TSDemuxer.h"
+#include "mpeg/FfmpegHandles.h"
 
 namespace
 {
@@ -135,26 +136,24 @@ void BM_FFmpegMpegts(benchmark::State& state)
     {
         MemoryReader reader{r.Stream.data(), r.Stream.size()};
         auto* buffer = static_cast<uint8_t*>(av_malloc(SampleBytes));
-        AVIOContext* io = avio_alloc_context(buffer, SampleBytes, 0, &reader, MemoryReader::Read, nullptr, nullptr);
-        AVFormatContext* format = avformat_alloc_context();
-        format->pb = io;
-        if (avformat_open_input(&format, nullptr, mpegts, nullptr) < 0)
+        const mpeg::IoContextPtr io(
+            avio_alloc_context(buffer, SampleBytes, 0, &reader, MemoryReader::Read, nullptr, nullptr));
+        AVFormatContext* opened = avformat_alloc_context();
+        opened->pb = io.get();
+        if (avformat_open_input(&opened, nullptr, mpegts, nullptr) < 0)
         {
             state.SkipWithError("FFmpeg cannot open the stream");
             break;
         }
-        AVPacket* packet = av_packet_alloc();
+        const mpeg::InputFormatPtr format(opened);
+        const mpeg::PacketPtr packet = mpeg::NewPacket();
         int64_t packets = 0;
-        while (av_read_frame(format, packet) >= 0)
+        while (av_read_frame(format.get(), packet.get()) >= 0)
         {
             ++packets;
-            av_packet_unref(packet);
+            av_packet_unref(packet.get());
         }
         benchmark::DoNotOptimize(packets);
-        av_packet_free(&packet);
-        avformat_close_input(&format);
-        av_freep(&io->buffer);
-        avio_context_free(&io);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r.Stream.size()));
 }

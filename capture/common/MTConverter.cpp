@@ -3,7 +3,7 @@
 #include "com/ClassObjects.h"
 #include "com/ComPtr.h"
 #include "dshow/graph/MediaGuids.h"
-#include "media/ITSDemuxerOutput.h"
+#include "media/ts/ITSDemuxerOutput.h"
 
 #include <algorithm>
 #include <cstdio>

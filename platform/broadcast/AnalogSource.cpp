@@ -7,9 +7,10 @@
 #include "broadcast/ProgramStreamMuxer.h"
 #include "broadcast/TestCard.h"
 #include "broadcast/ToneGenerator.h"
-#include "broadcast/TsPacketizer.h"
 #include "broadcast/VideoEncoder.h"
 #include "broadcast/YuvPlanes.h"
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/TsPacketizer.h"
 
 namespace broadcast
 {
@@ -176,11 +177,11 @@ void AnalogSource::GenerateStep(AnalogOutput& out)
     else
     {
         FTs.SetOutput(out.Stream);
-        TsPacketizer& ts = FTs;
+        mpeg::TsPacketizer& ts = FTs;
         const ServiceInfo& s = FTsLayout->Services.front();
         if (FFrame % 3 == 0)
         {
-            ts.AddSection(PidPat, FTsTables->Pat());
+            ts.AddSection(mpeg::PidPat, FTsTables->Pat());
             ts.AddSection(s.PmtPid, FTsTables->Pmt(0));
         }
         if (!picture.Data.empty())

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "broadcast/Air.h"
-#include "broadcast/TsPacketizer.h"
+#include "mpeg/TsPacketizer.h"
 
 namespace broadcast
 {
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<DvbTableBuilder> FTsTables;
     std::vector<uint8_t> FRawY, FRawU, FRawV;
     int64_t FFrame = 0;
-    TsPacketizer FTs;
+    mpeg::TsPacketizer FTs;
     int64_t FSamplesDone = 0;
     uint32_t FNoiseSeed = 12345;
 };

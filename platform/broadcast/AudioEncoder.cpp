@@ -24,66 +24,45 @@ AudioEncoder::AudioEncoder(int bitRate)
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP2);
     if (!codec)
         throw std::runtime_error("MPEG audio encoder: not available");
-    FContext = avcodec_alloc_context3(codec);
-    FFrame = av_frame_alloc();
-    FPacket = av_packet_alloc();
+    FContext.reset(avcodec_alloc_context3(codec));
+    FFrame = mpeg::NewFrame();
+    FPacket = mpeg::NewPacket();
     if (!FContext || !FFrame || !FPacket)
-    {
-        Release();
         throw std::bad_alloc();
-    }
     FContext->sample_rate = SampleRate;
     FContext->sample_fmt = AV_SAMPLE_FMT_S16;
     av_channel_layout_default(&FContext->ch_layout, Channels);
     FContext->bit_rate = bitRate;
     FContext->time_base = AVRational{1, SampleRate};
-    int error = avcodec_open2(FContext, codec, nullptr);
+    int error = avcodec_open2(FContext.get(), codec, nullptr);
     if (error < 0)
-    {
-        Release();
         Fail("open", error);
-    }
     FFrame->format = AV_SAMPLE_FMT_S16;
     FFrame->nb_samples = FrameSamples;
     FFrame->sample_rate = SampleRate;
     error = av_channel_layout_copy(&FFrame->ch_layout, &FContext->ch_layout);
     if (error >= 0)
-        error = av_frame_get_buffer(FFrame, 0);
+        error = av_frame_get_buffer(FFrame.get(), 0);
     if (error < 0)
-    {
-        Release();
         Fail("frame", error);
-    }
-}
-
-AudioEncoder::~AudioEncoder()
-{
-    Release();
-}
-
-void AudioEncoder::Release()
-{
-    av_packet_free(&FPacket);
-    av_frame_free(&FFrame);
-    avcodec_free_context(&FContext);
 }
 
 std::vector<uint8_t> AudioEncoder::Encode(const int16_t* interleaved)
 {
-    int error = av_frame_make_writable(FFrame);
+    int error = av_frame_make_writable(FFrame.get());
     if (error < 0)
         Fail("frame", error);
     std::memcpy(FFrame->data[0], interleaved, sizeof(int16_t) * FrameSamples * Channels);
     FFrame->pts = FNext;
     FNext += FrameSamples;
-    error = avcodec_send_frame(FContext, FFrame);
+    error = avcodec_send_frame(FContext.get(), FFrame.get());
     if (error < 0)
         Fail("encode", error);
     std::vector<uint8_t> coded;
-    while ((error = avcodec_receive_packet(FContext, FPacket)) >= 0)
+    while ((error = avcodec_receive_packet(FContext.get(), FPacket.get())) >= 0)
     {
         coded.insert(coded.end(), FPacket->data, FPacket->data + FPacket->size);
-        av_packet_unref(FPacket);
+        av_packet_unref(FPacket.get());
     }
     if (error != AVERROR(EAGAIN) && error != AVERROR_EOF)
         Fail("encode", error);

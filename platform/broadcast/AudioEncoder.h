@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
+#include "mpeg/FfmpegHandles.h"
 
 namespace broadcast
 {
@@ -17,7 +15,6 @@ public:
     static constexpr int FrameSamples = 1152; // samples per channel in one Layer II frame
 
     explicit AudioEncoder(int bitRate = 192000);
-    ~AudioEncoder();
     AudioEncoder(const AudioEncoder&) = delete;
     AudioEncoder& operator=(const AudioEncoder&) = delete;
 
@@ -25,10 +22,9 @@ public:
     std::vector<uint8_t> Encode(const int16_t* interleaved);
 
 private:
-    void Release();
-    AVCodecContext* FContext = nullptr;
-    AVFrame* FFrame = nullptr;
-    AVPacket* FPacket = nullptr;
+    mpeg::CodecContextPtr FContext;
+    mpeg::FramePtr FFrame;
+    mpeg::PacketPtr FPacket;
     int64_t FNext = 0;
 };
 } // namespace broadcast

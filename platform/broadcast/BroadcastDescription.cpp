@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "broadcast/ChannelPlan.h"
+#include "mpeg/MpegNumbers.h"
 #include "win/SystemPaths.h"
 
 namespace broadcast
@@ -228,7 +229,7 @@ ServiceInfo ReadService(const Reader& r, const pugi::xml_node& node, Standard st
         s.AudioPids.push_back(static_cast<uint16_t>(base + 2 + i));
     if (s.Teletext)
         s.TeletextPid = static_cast<uint16_t>(base + 8);
-    s.PcrPid = s.VideoPid ? s.VideoPid : (s.AudioPids.empty() ? 0x1FFF : s.AudioPids[0]);
+    s.PcrPid = s.VideoPid ? s.VideoPid : (s.AudioPids.empty() ? mpeg::PidNull : s.AudioPids[0]);
     return s;
 }
 

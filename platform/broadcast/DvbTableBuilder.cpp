@@ -3,26 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "broadcast/ByteWriter.h"
-#include "broadcast/SectionWriter.h"
+#include "mpeg/ByteWriter.h"
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/SectionWriter.h"
 
 namespace broadcast
 {
 namespace
 {
-constexpr uint8_t TablePat = 0x00;
-constexpr uint8_t TablePmt = 0x02;
-constexpr uint8_t TableNitActual = 0x40;
-constexpr uint8_t TableSdtActual = 0x42;
-constexpr uint8_t TableSdtOther = 0x46;
-constexpr uint8_t TableEitPf = 0x4E;
-constexpr uint8_t TableEitSchedule = 0x50;
-constexpr uint8_t TableTdt = 0x70;
-constexpr uint8_t TableTot = 0x73;
-
-constexpr uint8_t StreamTypeMpeg2Video = 0x02;
-constexpr uint8_t StreamTypeMpeg1Audio = 0x03;
-constexpr uint8_t StreamTypePrivatePes = 0x06;
 
 uint8_t ServiceTypeByte(ServiceKind k)
 {
@@ -35,7 +23,7 @@ uint8_t ServiceTypeByte(ServiceKind k)
     return 0x01;
 }
 
-void PutDescriptor(ByteWriter& w, uint8_t tag, const std::vector<uint8_t>& payload)
+void PutDescriptor(mpeg::ByteWriter& w, uint8_t tag, const std::vector<uint8_t>& payload)
 {
     w.U8(tag);
     w.U8(static_cast<unsigned>(payload.size()));
@@ -60,20 +48,20 @@ std::vector<std::string> ExtendedParts(const std::string& utf8)
         std::size_t take = std::min(MaxRaw, utf8.size() - at);
         while (at + take < utf8.size() && take > 0 && (static_cast<unsigned char>(utf8[at + take]) & 0xC0) == 0x80)
             --take;
-        parts.push_back(SectionWriter::DvbText(utf8.substr(at, take)));
+        parts.push_back(mpeg::SectionWriter::DvbText(utf8.substr(at, take)));
         at += take;
     }
     return parts;
 }
 
-void PutDeliveryDescriptor(ByteWriter& w, const MultiplexInfo& m)
+void PutDeliveryDescriptor(mpeg::ByteWriter& w, const MultiplexInfo& m)
 {
-    ByteWriter d;
+    mpeg::ByteWriter d;
     switch (m.Std)
     {
     case Standard::DVBS:
     {
-        d.U32(SectionWriter::Bcd(m.FrequencyKHz / 10, 8)); // GHz with 5 decimals
+        d.U32(mpeg::SectionWriter::Bcd(m.FrequencyKHz / 10, 8)); // GHz with 5 decimals
         d.U16(0x0192);                                     // orbital position 19.2
         unsigned pol = 0;
         if (m.Pol == Polarisation::LinearV)
@@ -83,13 +71,13 @@ void PutDeliveryDescriptor(ByteWriter& w, const MultiplexInfo& m)
         else if (m.Pol == Polarisation::CircularR)
             pol = 3;
         d.U8(0x80 | (pol << 5) | 0x01); // east, no roll-off, DVB-S, QPSK
-        d.U32((SectionWriter::Bcd(static_cast<uint32_t>(m.SymbolRate) * 10, 7) << 4) | 0x3); // FEC 3/4
-        PutDescriptor(w, 0x43, d.Take());
+        d.U32((mpeg::SectionWriter::Bcd(static_cast<uint32_t>(m.SymbolRate) * 10, 7) << 4) | 0x3); // FEC 3/4
+        PutDescriptor(w, mpeg::DescSatelliteDelivery, d.Take());
         break;
     }
     case Standard::DVBC:
     {
-        d.U32(SectionWriter::Bcd(m.FrequencyKHz * 10, 8)); // MHz with 4 decimals
+        d.U32(mpeg::SectionWriter::Bcd(m.FrequencyKHz * 10, 8)); // MHz with 4 decimals
         d.U16(0xFFF2);                                     // outer FEC: RS(204/188)
         unsigned qam = 0;
         switch (m.Qam)
@@ -102,8 +90,8 @@ void PutDeliveryDescriptor(ByteWriter& w, const MultiplexInfo& m)
         default: break;
         }
         d.U8(qam);
-        d.U32((SectionWriter::Bcd(static_cast<uint32_t>(m.SymbolRate) * 10, 7) << 4) | 0xF);
-        PutDescriptor(w, 0x44, d.Take());
+        d.U32((mpeg::SectionWriter::Bcd(static_cast<uint32_t>(m.SymbolRate) * 10, 7) << 4) | 0xF);
+        PutDescriptor(w, mpeg::DescCableDelivery, d.Take());
         break;
     }
     case Standard::DVBT:
@@ -114,7 +102,7 @@ void PutDeliveryDescriptor(ByteWriter& w, const MultiplexInfo& m)
         d.U8(0x80 | 0x02);  // 64-QAM, non-hierarchical, code rate 2/3
         d.U8(0x02);         // guard 1/32, 8k mode, no other frequencies
         d.U32(0xFFFFFFFF);
-        PutDescriptor(w, 0x5A, d.Take());
+        PutDescriptor(w, mpeg::DescTerrestrialDelivery, d.Take());
         break;
     }
     case Standard::ATSC:
@@ -135,67 +123,67 @@ DvbTableBuilder::DvbTableBuilder(const Air& air, const MultiplexInfo& multiplex,
 
 Section DvbTableBuilder::Pat() const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     if (FMultiplex.Std != Standard::ATSC)
     {
         w.U16(0);
-        w.U16(0xE000 | PidNit);
+        w.U16(0xE000 | mpeg::PidNit);
     }
     for (const ServiceInfo& s : FMultiplex.Services)
     {
         w.U16(s.ServiceId);
         w.U16(0xE000 | s.PmtPid);
     }
-    return SectionWriter::Long(TablePat, FMultiplex.TransportStreamId, 0, 0, 0, w.Take(), false);
+    return mpeg::SectionWriter::Long(mpeg::TablePat, FMultiplex.TransportStreamId, 0, 0, 0, w.Take(), false);
 }
 
 Section DvbTableBuilder::Pmt(std::size_t index) const
 {
     const ServiceInfo& s = FMultiplex.Services[index];
-    ByteWriter w;
+    mpeg::ByteWriter w;
     w.U16(0xE000 | s.PcrPid);
     const std::size_t programInfo = w.BeginLength(0xF000);
     if (s.Scrambled)
     {
-        ByteWriter ca;
+        mpeg::ByteWriter ca;
         ca.U16(CaSystemId);
         ca.U16(0xE000 | (EcmPidBase + index % 16));
-        PutDescriptor(w, 0x09, ca.Take());
+        PutDescriptor(w, mpeg::DescCa, ca.Take());
     }
     w.EndLength(programInfo);
     if (s.VideoPid)
     {
-        w.U8(StreamTypeMpeg2Video);
+        w.U8(mpeg::StreamTypeMpeg2Video);
         w.U16(0xE000 | s.VideoPid);
         w.U16(0xF000);
     }
     for (std::size_t i = 0; i < s.AudioPids.size(); ++i)
     {
-        w.U8(StreamTypeMpeg1Audio);
+        w.U8(mpeg::StreamTypeMpeg1Audio);
         w.U16(0xE000 | s.AudioPids[i]);
         const std::size_t info = w.BeginLength(0xF000);
         std::vector<uint8_t> language = ToBytes(s.Languages[i]);
         language.push_back(0); // audio type: undefined
-        PutDescriptor(w, 0x0A, language);
+        PutDescriptor(w, mpeg::DescLanguage, language);
         w.EndLength(info);
     }
     if (s.TeletextPid)
     {
-        w.U8(StreamTypePrivatePes);
+        w.U8(mpeg::StreamTypePrivatePes);
         w.U16(0xE000 | s.TeletextPid);
         const std::size_t info = w.BeginLength(0xF000);
         std::vector<uint8_t> teletext = ToBytes(s.Languages.empty() ? "und" : s.Languages[0]);
         teletext.push_back((0x01 << 3) | 0x01); // initial page, magazine 1
         teletext.push_back(0x00);               // page 100
-        PutDescriptor(w, 0x56, teletext);
+        PutDescriptor(w, mpeg::DescTeletext, teletext);
         w.EndLength(info);
     }
-    return SectionWriter::Long(TablePmt, s.ServiceId, 0, 0, 0, w.Take(), false);
+    return mpeg::SectionWriter::Long(mpeg::TablePmt, s.ServiceId, 0, 0, 0, w.Take(), false);
 }
 
 Section DvbTableBuilder::Sdt(const MultiplexInfo& m, uint8_t tableId) const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     w.U16(m.NetworkId);
     w.U8(0xFF);
     for (std::size_t i = 0; i < m.Services.size(); ++i)
@@ -205,23 +193,23 @@ Section DvbTableBuilder::Sdt(const MultiplexInfo& m, uint8_t tableId) const
         const bool hasSchedule = !s.Schedule.empty();
         w.U8(0xFC | (hasSchedule ? 0x02 : 0x00) | 0x01);
         const std::size_t loop = w.BeginLength(0x8000 | (s.Scrambled ? 0x1000 : 0x0000)); // running
-        ByteWriter d;
+        mpeg::ByteWriter d;
         d.U8(ServiceTypeByte(s.Kind));
-        const std::string provider = SectionWriter::DvbText(s.Provider, 60);
-        const std::string name = SectionWriter::DvbText(s.Name, 60);
+        const std::string provider = mpeg::SectionWriter::DvbText(s.Provider, 60);
+        const std::string name = mpeg::SectionWriter::DvbText(s.Name, 60);
         d.U8(static_cast<unsigned>(provider.size()));
         d.Text(provider);
         d.U8(static_cast<unsigned>(name.size()));
         d.Text(name);
-        PutDescriptor(w, 0x48, d.Take());
+        PutDescriptor(w, mpeg::DescService, d.Take());
         w.EndLength(loop);
     }
-    return SectionWriter::Long(tableId, m.TransportStreamId, 0, 0, 0, w.Take(), true);
+    return mpeg::SectionWriter::Long(tableId, m.TransportStreamId, 0, 0, 0, w.Take(), true);
 }
 
 Section DvbTableBuilder::SdtActual() const
 {
-    return Sdt(FMultiplex, TableSdtActual);
+    return Sdt(FMultiplex, mpeg::TableSdtActual);
 }
 
 std::vector<Section> DvbTableBuilder::SdtOther() const
@@ -229,15 +217,15 @@ std::vector<Section> DvbTableBuilder::SdtOther() const
     std::vector<Section> sections;
     for (const MultiplexInfo* m : FAir.SameNetwork(FMultiplex))
         if (m->SendsSdt) // a multiplex without an SDT of its own is described nowhere
-            sections.push_back(Sdt(*m, TableSdtOther));
+            sections.push_back(Sdt(*m, mpeg::TableSdtOther));
     return sections;
 }
 
 Section DvbTableBuilder::Nit() const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     const std::size_t network = w.BeginLength(0xF000);
-    PutDescriptor(w, 0x40, ToBytes(SectionWriter::DvbText(FMultiplex.NetworkName, 60)));
+    PutDescriptor(w, mpeg::DescNetworkName, ToBytes(mpeg::SectionWriter::DvbText(FMultiplex.NetworkName, 60)));
     w.EndLength(network);
     const std::size_t streams = w.BeginLength(0xF000);
     std::vector<const MultiplexInfo*> all{&FMultiplex};
@@ -249,43 +237,43 @@ Section DvbTableBuilder::Nit() const
         w.U16(m->NetworkId);
         const std::size_t descriptors = w.BeginLength(0xF000);
         PutDeliveryDescriptor(w, *m);
-        ByteWriter list;
+        mpeg::ByteWriter list;
         for (const ServiceInfo& s : m->Services)
         {
             list.U16(s.ServiceId);
             list.U8(ServiceTypeByte(s.Kind));
         }
-        PutDescriptor(w, 0x41, list.Take());
+        PutDescriptor(w, mpeg::DescServiceList, list.Take());
         w.EndLength(descriptors);
     }
     w.EndLength(streams);
-    return SectionWriter::Long(TableNitActual, FMultiplex.NetworkId, 0, 0, 0, w.Take(), true);
+    return mpeg::SectionWriter::Long(mpeg::TableNitActual, FMultiplex.NetworkId, 0, 0, 0, w.Take(), true);
 }
 
 void DvbTableBuilder::PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, int runningStatus,
                                bool withExtended) const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     w.U16(e.EventId);
     std::vector<uint8_t> start;
-    SectionWriter::PutUtcTime(start, e.StartUnix);
+    mpeg::SectionWriter::PutUtcTime(start, e.StartUnix);
     w.Bytes(start);
     const auto d = static_cast<uint32_t>(e.DurationSeconds);
-    w.U8(SectionWriter::Bcd(d / 3600, 2));
-    w.U8(SectionWriter::Bcd(d / 60 % 60, 2));
-    w.U8(SectionWriter::Bcd(d % 60, 2));
+    w.U8(mpeg::SectionWriter::Bcd(d / 3600, 2));
+    w.U8(mpeg::SectionWriter::Bcd(d / 60 % 60, 2));
+    w.U8(mpeg::SectionWriter::Bcd(d % 60, 2));
     const std::size_t loop = w.BeginLength(static_cast<unsigned>(runningStatus) << 13);
     for (const ProgrammeText& t : *e.Texts)
     {
-        ByteWriter d2;
+        mpeg::ByteWriter d2;
         d2.Text(t.Language);
-        const std::string title = SectionWriter::DvbText(t.Title, 80);
-        const std::string text = SectionWriter::DvbText(t.Description, 160);
+        const std::string title = mpeg::SectionWriter::DvbText(t.Title, 80);
+        const std::string text = mpeg::SectionWriter::DvbText(t.Description, 160);
         d2.U8(static_cast<unsigned>(title.size()));
         d2.Text(title);
         d2.U8(static_cast<unsigned>(text.size()));
         d2.Text(text);
-        PutDescriptor(w, 0x4D, d2.Take());
+        PutDescriptor(w, mpeg::DescShortEvent, d2.Take());
     }
     if (withExtended)
         for (const ProgrammeText& t : *e.Texts)
@@ -293,13 +281,13 @@ void DvbTableBuilder::PutEvent(std::vector<uint8_t>& body, const GuideEvent& e, 
             const std::vector<std::string> parts = ExtendedParts(t.ExtendedDescription);
             for (std::size_t n = 0; n < parts.size(); ++n)
             {
-                ByteWriter x;
+                mpeg::ByteWriter x;
                 x.U8(static_cast<unsigned>(n << 4 | (parts.size() - 1)));
                 x.Text(t.Language);
                 x.U8(0); // no items
                 x.U8(static_cast<unsigned>(parts[n].size()));
                 x.Text(parts[n]);
-                PutDescriptor(w, 0x4E, x.Take());
+                PutDescriptor(w, mpeg::DescExtendedEvent, x.Take());
             }
         }
     w.EndLength(loop);
@@ -316,16 +304,17 @@ std::vector<Section> DvbTableBuilder::EitPresentFollowing(std::size_t index, int
     std::vector<Section> sections;
     for (int n = 0; n < 2; ++n)
     {
-        ByteWriter w;
+        mpeg::ByteWriter w;
         w.U16(FMultiplex.TransportStreamId);
         w.U16(FMultiplex.NetworkId);
         w.U8(1);          // segment last section number
-        w.U8(TableEitPf); // last table id
+        w.U8(mpeg::TableEitPresentFollowing); // last table id
         std::vector<uint8_t> body = w.Take();
         const int event = present < 0 ? -1 : present + n;
         if (guide && event >= 0 && event < guide->EventCount())
             PutEvent(body, guide->Event(event), n == 0 ? 4 : 1, false);
-        sections.push_back(SectionWriter::Long(TableEitPf, s.ServiceId, version, static_cast<uint8_t>(n), 1, body, true));
+        sections.push_back(mpeg::SectionWriter::Long(mpeg::TableEitPresentFollowing, s.ServiceId, version,
+                                                     static_cast<uint8_t>(n), 1, body, true));
     }
     return sections;
 }
@@ -360,16 +349,16 @@ std::vector<Section> DvbTableBuilder::EitSchedule(std::size_t index) const
         const auto& events = segments[static_cast<std::size_t>(g)];
         for (std::size_t k = 0; k < events.size(); ++k)
         {
-            ByteWriter w;
+            mpeg::ByteWriter w;
             w.U16(FMultiplex.TransportStreamId);
             w.U16(FMultiplex.NetworkId);
             w.U8(static_cast<unsigned>(g * 8 + static_cast<int>(events.size()) - 1));
-            w.U8(TableEitSchedule);
+            w.U8(mpeg::TableEitScheduleFirst);
             std::vector<uint8_t> body = w.Take();
             PutEvent(body, events[k], 1, true);
-            sections.push_back(SectionWriter::Long(TableEitSchedule, s.ServiceId, 0,
-                                                   static_cast<uint8_t>(g * 8 + static_cast<int>(k)),
-                                                   static_cast<uint8_t>(last), body, true));
+            sections.push_back(mpeg::SectionWriter::Long(mpeg::TableEitScheduleFirst, s.ServiceId, 0,
+                                                         static_cast<uint8_t>(g * 8 + static_cast<int>(k)),
+                                                         static_cast<uint8_t>(last), body, true));
         }
     }
     return sections;
@@ -378,27 +367,27 @@ std::vector<Section> DvbTableBuilder::EitSchedule(std::size_t index) const
 Section DvbTableBuilder::Tdt(int64_t nowUnix) const
 {
     std::vector<uint8_t> body;
-    SectionWriter::PutUtcTime(body, nowUnix);
-    return SectionWriter::Short(TableTdt, body, false);
+    mpeg::SectionWriter::PutUtcTime(body, nowUnix);
+    return mpeg::SectionWriter::Short(mpeg::TableTdt, body, false);
 }
 
 Section DvbTableBuilder::Tot(int64_t nowUnix) const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     std::vector<uint8_t> time;
-    SectionWriter::PutUtcTime(time, nowUnix);
+    mpeg::SectionWriter::PutUtcTime(time, nowUnix);
     w.Bytes(time);
     const std::size_t loop = w.BeginLength(0xF000);
-    ByteWriter offset; // local time offset: +01:00, no change announced
+    mpeg::ByteWriter offset; // local time offset: +01:00, no change announced
     offset.Text("DEU");
     offset.U8(0x02);
     offset.U16(0x0100);
     std::vector<uint8_t> change;
-    SectionWriter::PutUtcTime(change, nowUnix + 365LL * 86400);
+    mpeg::SectionWriter::PutUtcTime(change, nowUnix + 365LL * 86400);
     offset.Bytes(change);
     offset.U16(0x0100);
-    PutDescriptor(w, 0x58, offset.Take());
+    PutDescriptor(w, mpeg::DescLocalTimeOffset, offset.Take());
     w.EndLength(loop);
-    return SectionWriter::Short(TableTot, w.Take(), true);
+    return mpeg::SectionWriter::Short(mpeg::TableTot, w.Take(), true);
 }
 } // namespace broadcast

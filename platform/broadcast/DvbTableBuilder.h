@@ -11,14 +11,6 @@ namespace broadcast
 {
 using Section = std::vector<uint8_t>;
 
-// Packet identifiers of the tables.
-constexpr uint16_t PidPat = 0x0000;
-constexpr uint16_t PidNit = 0x0010;
-constexpr uint16_t PidSdt = 0x0011;
-constexpr uint16_t PidEit = 0x0012;
-constexpr uint16_t PidTdt = 0x0014;
-constexpr uint16_t PidPsip = 0x1FFB;
-
 // Conditional-access system named in the PMT of scrambled services, and its ECM stream.
 constexpr uint16_t CaSystemId = 0x0B00;
 constexpr uint16_t EcmPidBase = 0x1FF0;

@@ -4,6 +4,7 @@
 
 #include "broadcast/DvbTableBuilder.h"
 #include "broadcast/PsipTableBuilder.h"
+#include "mpeg/MpegNumbers.h"
 
 namespace broadcast
 {
@@ -67,12 +68,12 @@ bool MultiplexSource::Due(int64_t& next, int64_t nowTicks, int64_t intervalMs)
     return true;
 }
 
-void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
+void MultiplexSource::AddTables(mpeg::TsPacketizer& ts, int64_t nowTicks)
 {
     const int64_t nowUnix = (FStartMilliseconds + nowTicks / 90) / 1000;
     if (Due(FNextPat, nowTicks, 100))
     {
-        ts.AddSection(PidPat, FTables->Pat());
+        ts.AddSection(mpeg::PidPat, FTables->Pat());
         for (std::size_t i = 0; i < FMultiplex.Services.size(); ++i)
             ts.AddSection(FMultiplex.Services[i].PmtPid, FTables->Pmt(i));
     }
@@ -80,11 +81,11 @@ void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
     {
         if (Due(FNextMgt, nowTicks, 150))
         {
-            ts.AddSection(PidPsip, FPsip->Mgt(nowUnix));
-            ts.AddSection(PidPsip, FPsip->Tvct());
+            ts.AddSection(mpeg::PidPsip, FPsip->Mgt(nowUnix));
+            ts.AddSection(mpeg::PidPsip, FPsip->Tvct());
         }
         if (Due(FNextTime, nowTicks, 1000))
-            ts.AddSection(PidPsip, FPsip->Stt(nowUnix));
+            ts.AddSection(mpeg::PidPsip, FPsip->Stt(nowUnix));
         if (Due(FNextAtscEit, nowTicks, 500))
             for (int k = 0; k < AtscEitCount; ++k)
                 for (const Section& s : FPsip->Eit(k, nowUnix))
@@ -93,20 +94,20 @@ void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
     }
     // A multiplex without an SDT sends nothing on its PID, not even the SDT of the others.
     if (FMultiplex.SendsSdt && Due(FNextSdt, nowTicks, 500))
-        ts.AddSection(PidSdt, FTables->SdtActual());
+        ts.AddSection(mpeg::PidSdt, FTables->SdtActual());
     if (FMultiplex.SendsSdt && Due(FNextSdtOther, nowTicks, 2000))
         for (const Section& s : FTables->SdtOther())
-            ts.AddSection(PidSdt, s);
+            ts.AddSection(mpeg::PidSdt, s);
     if (Due(FNextNit, nowTicks, 1000))
-        ts.AddSection(PidNit, FTables->Nit());
+        ts.AddSection(mpeg::PidNit, FTables->Nit());
     if (Due(FNextEitPf, nowTicks, 500))
         for (std::size_t i = 0; i < FMultiplex.Services.size(); ++i)
             for (const Section& s : FTables->EitPresentFollowing(i, nowUnix))
-                ts.AddSection(PidEit, s);
+                ts.AddSection(mpeg::PidEit, s);
     if (Due(FNextTime, nowTicks, 1000))
     {
-        ts.AddSection(PidTdt, FTables->Tdt(nowUnix));
-        ts.AddSection(PidTdt, FTables->Tot(nowUnix));
+        ts.AddSection(mpeg::PidTdt, FTables->Tdt(nowUnix));
+        ts.AddSection(mpeg::PidTdt, FTables->Tot(nowUnix));
     }
     if (!FScheduleSections.empty())
     {
@@ -116,7 +117,7 @@ void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
             (static_cast<int64_t>(FScheduleSections.size()) + stepsPerCycle - 1) / stepsPerCycle);
         for (std::size_t n = 0; n < perStep; ++n)
         {
-            ts.AddSection(PidEit, FScheduleSections[FScheduleCursor]);
+            ts.AddSection(mpeg::PidEit, FScheduleSections[FScheduleCursor]);
             FScheduleCursor = (FScheduleCursor + 1) % FScheduleSections.size();
         }
     }
@@ -125,7 +126,7 @@ void MultiplexSource::AddTables(TsPacketizer& ts, int64_t nowTicks)
 void MultiplexSource::GenerateStep(std::vector<uint8_t>& out)
 {
     FTs.SetOutput(out);
-    TsPacketizer& ts = FTs;
+    mpeg::TsPacketizer& ts = FTs;
     const int64_t nowTicks = FFrame * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
     const int64_t endTicks = (FFrame + 1) * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
     AddTables(ts, nowTicks);

@@ -9,7 +9,7 @@
 
 #include "broadcast/Air.h"
 #include "broadcast/ServiceGenerator.h"
-#include "broadcast/TsPacketizer.h"
+#include "mpeg/TsPacketizer.h"
 
 namespace broadcast
 {
@@ -35,7 +35,7 @@ public:
     int64_t StartUnix() const { return FStartUnix; }
 
 private:
-    void AddTables(TsPacketizer& ts, int64_t nowTicks);
+    void AddTables(mpeg::TsPacketizer& ts, int64_t nowTicks);
     bool Due(int64_t& next, int64_t nowTicks, int64_t intervalMs);
 
     std::shared_ptr<const Air> FAir;
@@ -49,7 +49,7 @@ private:
     std::vector<std::vector<uint8_t>> FScheduleSections; // EIT schedule of all services, sent in turns
     std::size_t FScheduleCursor = 0;
     int64_t FFrame = 0;
-    TsPacketizer FTs;
+    mpeg::TsPacketizer FTs;
     // When each table is next due, in 90 kHz ticks of stream time.
     int64_t FNextPat = 0, FNextSdt = 0, FNextSdtOther = 0, FNextNit = 0, FNextEitPf = 0, FNextTime = 0,
             FNextMgt = 0, FNextAtscEit = 0;

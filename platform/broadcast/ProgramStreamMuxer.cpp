@@ -28,28 +28,24 @@ int ProgramStreamMuxer::WritePacket(void* opaque, uint8_t* buffer, int size)
 
 ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, int frameRateDen)
 {
-    int error = avformat_alloc_output_context2(&FFormat, nullptr, "vob", nullptr);
+    AVFormatContext* format = nullptr;
+    int error = avformat_alloc_output_context2(&format, nullptr, "vob", nullptr);
+    FFormat.reset(format);
     if (error < 0 || !FFormat)
         Fail("create", error);
     constexpr int BufferSize = 32768;
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
-    FIo = buffer ? avio_alloc_context(buffer, BufferSize, 1, this, nullptr, &WritePacket, nullptr) : nullptr;
-    FPacket = av_packet_alloc();
+    FIo.reset(buffer ? avio_alloc_context(buffer, BufferSize, 1, this, nullptr, &WritePacket, nullptr) : nullptr);
+    if (!FIo)
+        av_free(buffer);
+    FPacket = mpeg::NewPacket();
     if (!FIo || !FPacket)
-    {
-        if (!FIo)
-            av_free(buffer);
-        Release();
         throw std::bad_alloc();
-    }
-    FFormat->pb = FIo;
-    AVStream* video = avformat_new_stream(FFormat, nullptr);
-    AVStream* audio = avformat_new_stream(FFormat, nullptr);
+    FFormat->pb = FIo.get();
+    AVStream* video = avformat_new_stream(FFormat.get(), nullptr);
+    AVStream* audio = avformat_new_stream(FFormat.get(), nullptr);
     if (!video || !audio)
-    {
-        Release();
         throw std::bad_alloc();
-    }
     video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
     video->codecpar->codec_id = AV_CODEC_ID_MPEG2VIDEO;
     video->codecpar->width = width;
@@ -63,43 +59,23 @@ ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, 
     audio->codecpar->bit_rate = 192000;
     av_channel_layout_default(&audio->codecpar->ch_layout, 2);
     audio->time_base = AVRational{1, 90000};
-    error = avformat_write_header(FFormat, nullptr);
+    error = avformat_write_header(FFormat.get(), nullptr);
     if (error < 0)
-    {
-        Release();
         Fail("header", error);
-    }
     FHeaderWritten = true;
 }
 
 ProgramStreamMuxer::~ProgramStreamMuxer()
 {
     if (FHeaderWritten)
-        av_write_trailer(FFormat);
-    Release();
-}
-
-void ProgramStreamMuxer::Release()
-{
-    av_packet_free(&FPacket);
-    if (FIo)
-    {
-        av_freep(&FIo->buffer);
-        avio_context_free(&FIo);
-    }
-    if (FFormat)
-    {
-        FFormat->pb = nullptr;
-        avformat_free_context(FFormat);
-        FFormat = nullptr;
-    }
+        av_write_trailer(FFormat.get());
 }
 
 void ProgramStreamMuxer::Write(int stream, const std::vector<uint8_t>& data, int64_t pts, bool key)
 {
     if (data.empty())
         return;
-    int error = av_new_packet(FPacket, static_cast<int>(data.size()));
+    int error = av_new_packet(FPacket.get(), static_cast<int>(data.size()));
     if (error < 0)
         Fail("packet", error);
     std::copy(data.begin(), data.end(), FPacket->data);
@@ -108,8 +84,8 @@ void ProgramStreamMuxer::Write(int stream, const std::vector<uint8_t>& data, int
     FPacket->dts = FPacket->pts;
     if (key)
         FPacket->flags |= AV_PKT_FLAG_KEY;
-    error = av_interleaved_write_frame(FFormat, FPacket);
-    av_packet_unref(FPacket);
+    error = av_interleaved_write_frame(FFormat.get(), FPacket.get());
+    av_packet_unref(FPacket.get());
     if (error < 0)
         Fail("write", error);
 }
@@ -126,7 +102,7 @@ void ProgramStreamMuxer::WriteAudio(const std::vector<uint8_t>& frame, int64_t p
 
 std::vector<uint8_t> ProgramStreamMuxer::TakeOutput()
 {
-    avio_flush(FIo);
+    avio_flush(FIo.get());
     std::vector<uint8_t> out;
     out.swap(FOutput);
     return out;

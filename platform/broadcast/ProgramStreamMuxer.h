@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-struct AVFormatContext;
-struct AVIOContext;
-struct AVPacket;
+#include "mpeg/FfmpegHandles.h"
 
 namespace broadcast
 {
@@ -27,12 +25,11 @@ public:
 private:
     void Write(int stream, const std::vector<uint8_t>& data, int64_t pts, bool key);
     static int WritePacket(void* opaque, uint8_t* buffer, int size);
-    void Release();
 
-    AVFormatContext* FFormat = nullptr;
-    AVIOContext* FIo = nullptr;
-    AVPacket* FPacket = nullptr;
     std::vector<uint8_t> FOutput;
+    mpeg::IoContextPtr FIo; // the format's output; freed after it
+    mpeg::OutputFormatPtr FFormat;
+    mpeg::PacketPtr FPacket;
     bool FHeaderWritten = false;
 };
 } // namespace broadcast

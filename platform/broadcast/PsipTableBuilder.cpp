@@ -1,16 +1,13 @@
 #include "broadcast/PsipTableBuilder.h"
 
-#include "broadcast/ByteWriter.h"
-#include "broadcast/SectionWriter.h"
+#include "mpeg/ByteWriter.h"
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/SectionWriter.h"
 
 namespace broadcast
 {
 namespace
 {
-constexpr uint8_t TableMgt = 0xC7;
-constexpr uint8_t TableTvct = 0xC8;
-constexpr uint8_t TableEit = 0xCB;
-constexpr uint8_t TableStt = 0xCD;
 constexpr int64_t SlotSeconds = 3 * 3600;
 
 int64_t SlotStart(int64_t unixTime)
@@ -42,7 +39,7 @@ std::string Latin1(const std::string& utf8)
 // A multiple string structure with one single-segment string per language.
 std::vector<uint8_t> MultipleStrings(const std::vector<ProgrammeText>& texts, bool titles)
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     w.U8(static_cast<unsigned>(texts.size()));
     for (const ProgrammeText& t : texts)
     {
@@ -78,12 +75,12 @@ PsipTableBuilder::PsipTableBuilder(const MultiplexInfo& multiplex, const DvbTabl
 
 Section PsipTableBuilder::Mgt(int64_t nowUnix) const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     w.U8(0); // protocol version
     w.U16(1 + AtscEitCount);
     const Section vct = Tvct();
     w.U16(0x0000); // terrestrial VCT, current
-    w.U16(0xE000 | PidPsip);
+    w.U16(0xE000 | mpeg::PidPsip);
     w.U8(0xE0);
     w.U32(static_cast<uint32_t>(vct.size()));
     w.U16(0xF000);
@@ -99,12 +96,12 @@ Section PsipTableBuilder::Mgt(int64_t nowUnix) const
         w.U16(0xF000);
     }
     w.U16(0xF000);
-    return SectionWriter::Long(TableMgt, 0, 0, 0, 0, w.Take(), true);
+    return mpeg::SectionWriter::Long(mpeg::TableMgt, 0, 0, 0, 0, w.Take(), true);
 }
 
 Section PsipTableBuilder::Tvct() const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     w.U8(0);
     // The channels in the order the description gives, else in that of the services (and PAT).
     std::vector<std::size_t> order = FMultiplex.ChannelOrder;
@@ -128,28 +125,28 @@ Section PsipTableBuilder::Tvct() const
         w.U16((s.Scrambled ? 0x2000u : 0u) | 0x0C00u | 0x01C0u | AtscServiceType(s.Kind));
         w.U16(SourceId(i));
         const std::size_t descriptors = w.BeginLength(0xFC00);
-        ByteWriter location;
+        mpeg::ByteWriter location;
         location.U16(0xE000 | s.PcrPid);
         location.U8(static_cast<unsigned>((s.VideoPid ? 1 : 0) + s.AudioPids.size()));
         if (s.VideoPid)
         {
-            location.U8(0x02);
+            location.U8(mpeg::StreamTypeMpeg2Video);
             location.U16(0xE000 | s.VideoPid);
             location.U24(0);
         }
         for (std::size_t a = 0; a < s.AudioPids.size(); ++a)
         {
-            location.U8(0x03);
+            location.U8(mpeg::StreamTypeMpeg1Audio);
             location.U16(0xE000 | s.AudioPids[a]);
             location.Text(s.Languages[a]);
         }
-        w.U8(0xA1);
+        w.U8(mpeg::DescServiceLocation);
         w.U8(static_cast<unsigned>(location.Size()));
         w.Bytes(location.Data());
         w.EndLength(descriptors, 0x03FF);
     }
     w.U16(0xFC00); // no additional descriptors
-    return SectionWriter::Long(TableTvct, FMultiplex.TransportStreamId, 0, 0, 0, w.Take(), true);
+    return mpeg::SectionWriter::Long(mpeg::TableTvct, FMultiplex.TransportStreamId, 0, 0, 0, w.Take(), true);
 }
 
 std::vector<Section> PsipTableBuilder::Eit(int k, int64_t nowUnix) const
@@ -172,7 +169,7 @@ std::vector<Section> PsipTableBuilder::Eit(int k, int64_t nowUnix) const
             if (ev.StartUnix + ev.DurationSeconds > slotStart)
                 events.push_back(ev);
         }
-        ByteWriter w;
+        mpeg::ByteWriter w;
         w.U8(0);
         w.U8(static_cast<unsigned>(events.size()));
         for (const GuideEvent& ev : events)
@@ -185,18 +182,18 @@ std::vector<Section> PsipTableBuilder::Eit(int k, int64_t nowUnix) const
             w.Bytes(title);
             w.U16(0xF000);
         }
-        sections.push_back(SectionWriter::Long(TableEit, SourceId(i), version, 0, 0, w.Take(), true));
+        sections.push_back(mpeg::SectionWriter::Long(mpeg::TableAtscEit, SourceId(i), version, 0, 0, w.Take(), true));
     }
     return sections;
 }
 
 Section PsipTableBuilder::Stt(int64_t nowUnix) const
 {
-    ByteWriter w;
+    mpeg::ByteWriter w;
     w.U8(0);
     w.U32(static_cast<uint32_t>(nowUnix - GpsEpochUnix + GpsUtcOffset));
     w.U8(GpsUtcOffset);
     w.U16(0x6000); // daylight saving: not in effect
-    return SectionWriter::Long(TableStt, 0, 0, 0, 0, w.Take(), true);
+    return mpeg::SectionWriter::Long(mpeg::TableStt, 0, 0, 0, 0, w.Take(), true);
 }
 } // namespace broadcast

@@ -5,14 +5,12 @@
 #include "broadcast/TestCard.h"
 #include "broadcast/ToneGenerator.h"
 #include "broadcast/VideoEncoder.h"
+#include "mpeg/MpegNumbers.h"
 
 namespace broadcast
 {
 namespace
 {
-constexpr uint8_t StreamIdVideo = 0xE0;
-constexpr uint8_t StreamIdAudio = 0xC0;
-constexpr uint8_t StreamIdPrivate1 = 0xBD;
 // The page the PMT's teletext descriptor names as the initial one: 100.
 constexpr int TeletextMagazine = 1;
 constexpr int TeletextPageNumber = 0x00;
@@ -49,7 +47,7 @@ ServiceGenerator::ServiceGenerator(const ServiceInfo& service, std::size_t index
 
 ServiceGenerator::~ServiceGenerator() = default;
 
-void ServiceGenerator::Step(TsPacketizer& ts, int64_t frame, int64_t endTicks, int64_t ptsOffset, int64_t pcr,
+void ServiceGenerator::Step(mpeg::TsPacketizer& ts, int64_t frame, int64_t endTicks, int64_t ptsOffset, int64_t pcr,
                             const std::string& clockText)
 {
     const int64_t framePts = ptsOffset + frame * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
@@ -77,8 +75,9 @@ void ServiceGenerator::Step(TsPacketizer& ts, int64_t frame, int64_t endTicks, i
         FCard->Paint(picture, frame, clockText);
         const CodedPicture coded = FVideo->Encode();
         if (!coded.Data.empty())
-            ts.AddPes(FService.VideoPid, StreamIdVideo, coded.Data.data(), coded.Data.size(), framePts, std::nullopt,
-                      FService.PcrPid == FService.VideoPid ? std::optional(pcr) : std::nullopt, coded.Key);
+            ts.AddPes(FService.VideoPid, mpeg::StreamIdVideoFirst, coded.Data.data(), coded.Data.size(), framePts,
+                      std::nullopt, FService.PcrPid == FService.VideoPid ? std::optional(pcr) : std::nullopt,
+                      coded.Key);
         pcrSent = FService.PcrPid == FService.VideoPid;
     }
     if (FTeletext)
@@ -86,7 +85,7 @@ void ServiceGenerator::Step(TsPacketizer& ts, int64_t frame, int64_t endTicks, i
         // The page or the time-filling header with every picture, presented with it: a PES packet
         // of 184 bytes, one transport packet.
         const std::vector<uint8_t> page = FTeletext->DataField(clockText.substr(0, 8));
-        ts.AddPes(FService.TeletextPid, StreamIdPrivate1, page.data(), page.size(), framePts, std::nullopt,
+        ts.AddPes(FService.TeletextPid, mpeg::StreamIdPrivate1, page.data(), page.size(), framePts, std::nullopt,
                   std::nullopt, false, TeletextPage::PesHeaderStuffing);
     }
     if (FAudio.empty())
@@ -101,8 +100,8 @@ void ServiceGenerator::Step(TsPacketizer& ts, int64_t frame, int64_t endTicks, i
             FAudio[i]->Tone.Fill(pcm.data(), AudioEncoder::FrameSamples, AudioEncoder::Channels);
             const std::vector<uint8_t> coded = FAudio[i]->Encoder.Encode(pcm.data());
             const bool carriesPcr = !pcrSent && FService.AudioPids[i] == FService.PcrPid;
-            ts.AddPes(FService.AudioPids[i], static_cast<uint8_t>(StreamIdAudio + i), coded.data(), coded.size(), pts,
-                      std::nullopt, carriesPcr ? std::optional(pcr) : std::nullopt, true);
+            ts.AddPes(FService.AudioPids[i], static_cast<uint8_t>(mpeg::StreamIdAudioFirst + i), coded.data(),
+                      coded.size(), pts, std::nullopt, carriesPcr ? std::optional(pcr) : std::nullopt, true);
             pcrSent = pcrSent || carriesPcr;
         }
         FSamplesDone += AudioEncoder::FrameSamples;

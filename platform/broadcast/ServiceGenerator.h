@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "broadcast/BroadcastTypes.h"
-#include "broadcast/TsPacketizer.h"
+#include "mpeg/TsPacketizer.h"
 
 namespace broadcast
 {
@@ -35,7 +35,7 @@ public:
     // Packets of picture `frame`, whose presentation time is pts (90 kHz), and of the audio
     // frames complete by the end of the step (endTicks, 90 kHz from the start); pcr (27 MHz) goes
     // on the first packet of the service's PCR stream.
-    void Step(TsPacketizer& ts, int64_t frame, int64_t endTicks, int64_t ptsOffset, int64_t pcr,
+    void Step(mpeg::TsPacketizer& ts, int64_t frame, int64_t endTicks, int64_t ptsOffset, int64_t pcr,
               const std::string& clockText);
 
 private:

@@ -22,14 +22,11 @@ VideoEncoder::VideoEncoder(int width, int height, int frameRateNum, int frameRat
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
     if (!codec)
         throw std::runtime_error("MPEG-2 video encoder: not available");
-    FContext = avcodec_alloc_context3(codec);
-    FFrame = av_frame_alloc();
-    FPacket = av_packet_alloc();
+    FContext.reset(avcodec_alloc_context3(codec));
+    FFrame = mpeg::NewFrame();
+    FPacket = mpeg::NewPacket();
     if (!FContext || !FFrame || !FPacket)
-    {
-        Release();
         throw std::bad_alloc();
-    }
     FContext->width = width;
     FContext->height = height;
     FContext->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -42,38 +39,20 @@ VideoEncoder::VideoEncoder(int width, int height, int frameRateNum, int frameRat
     FContext->gop_size = 12;
     FContext->max_b_frames = 0;
     FContext->thread_count = 1;
-    int error = avcodec_open2(FContext, codec, nullptr);
+    int error = avcodec_open2(FContext.get(), codec, nullptr);
     if (error < 0)
-    {
-        Release();
         Fail("open", error);
-    }
     FFrame->format = AV_PIX_FMT_YUV420P;
     FFrame->width = width;
     FFrame->height = height;
-    error = av_frame_get_buffer(FFrame, 0);
+    error = av_frame_get_buffer(FFrame.get(), 0);
     if (error < 0)
-    {
-        Release();
         Fail("frame", error);
-    }
-}
-
-VideoEncoder::~VideoEncoder()
-{
-    Release();
-}
-
-void VideoEncoder::Release()
-{
-    av_packet_free(&FPacket);
-    av_frame_free(&FFrame);
-    avcodec_free_context(&FContext);
 }
 
 YuvPlanes VideoEncoder::Picture()
 {
-    const int error = av_frame_make_writable(FFrame);
+    const int error = av_frame_make_writable(FFrame.get());
     if (error < 0)
         Fail("frame", error);
     return YuvPlanes{FFrame->data[0],     FFrame->data[1],     FFrame->data[2], FFrame->linesize[0],
@@ -83,15 +62,15 @@ YuvPlanes VideoEncoder::Picture()
 CodedPicture VideoEncoder::Encode()
 {
     FFrame->pts = FNext++;
-    int error = avcodec_send_frame(FContext, FFrame);
+    int error = avcodec_send_frame(FContext.get(), FFrame.get());
     if (error < 0)
         Fail("encode", error);
     CodedPicture picture;
-    while ((error = avcodec_receive_packet(FContext, FPacket)) >= 0)
+    while ((error = avcodec_receive_packet(FContext.get(), FPacket.get())) >= 0)
     {
         picture.Data.insert(picture.Data.end(), FPacket->data, FPacket->data + FPacket->size);
         picture.Key = picture.Key || (FPacket->flags & AV_PKT_FLAG_KEY);
-        av_packet_unref(FPacket);
+        av_packet_unref(FPacket.get());
     }
     if (error != AVERROR(EAGAIN) && error != AVERROR_EOF)
         Fail("encode", error);

@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "broadcast/YuvPlanes.h"
-
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
+#include "mpeg/FfmpegHandles.h"
 
 namespace broadcast
 {
@@ -23,7 +20,6 @@ class VideoEncoder
 public:
     // frameRateNum/frameRateDen pictures per second (25/1, 30000/1001); bitRate in bit/s.
     VideoEncoder(int width, int height, int frameRateNum, int frameRateDen, int bitRate);
-    ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
@@ -33,10 +29,9 @@ public:
     CodedPicture Encode();
 
 private:
-    void Release();
-    AVCodecContext* FContext = nullptr;
-    AVFrame* FFrame = nullptr;
-    AVPacket* FPacket = nullptr;
+    mpeg::CodecContextPtr FContext;
+    mpeg::FramePtr FFrame;
+    mpeg::PacketPtr FPacket;
     int64_t FNext = 0;
 };
 } // namespace broadcast

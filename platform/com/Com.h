@@ -15,6 +15,7 @@
 #include "com/HResult.h"
 #include "com/Marshal.h"
 #include "com/ObjectMap.h"
+#include "com/Property.h"
 #include "com/PropertyPages.h"
 #include "com/SafeArray.h"
 #include "com/Stream.h"

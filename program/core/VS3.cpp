@@ -4,9 +4,9 @@
 #include "com/ComPtr.h"
 #include "core/QELUTILSPictures.h"
 #include "gdi/DibTransfer.h"
-#include "media/IImageTransform3.h"
-#include "media/QELDurnak3.h"
-#include "media/QELOstrel3.h"
+#include "media/core/QELDurnak3.h"
+#include "media/core/QELOstrel3.h"
+#include "media/image/IImageTransform3.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 

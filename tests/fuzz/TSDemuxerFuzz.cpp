@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "com/Apartment.h"
-#include "media/ITSDemuxerOutput.h"
-#include "media/TSDemuxer.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "media/ts/TSDemuxer.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // while it is registered, and flushes it when the card must stop at once.
 
 #include "broadcast/AnalogSource.h"
-#include "media/IMediaSample.h"
+#include "media/grabber/IMediaSample.h"
 
 namespace dshow::devices
 {

@@ -9,7 +9,7 @@
 
 #include "com/Unknown.h"
 #include "gdi/GdiTypes.h"
-#include "media/IMediaSample.h"
+#include "media/grabber/IMediaSample.h"
 
 #include <cstddef>
 

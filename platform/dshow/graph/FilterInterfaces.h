@@ -6,7 +6,7 @@
 #include "com/Guid.h"
 #include "com/Unknown.h"
 #include "dshow/graph/AmMediaType.h"
-#include "media/IMediaSample.h"
+#include "media/grabber/IMediaSample.h"
 
 struct IBaseFilter;
 struct IEnumMediaTypes;

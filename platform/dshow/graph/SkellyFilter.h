@@ -9,7 +9,7 @@
 
 #include "dshow/graph/BaseFilter.h"
 #include "dshow/graph/SkellyInputPin.h"
-#include "media/CSkelly.h"
+#include "media/grabber/CSkelly.h"
 
 #include <atomic>
 #include <memory>

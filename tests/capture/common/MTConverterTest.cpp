@@ -14,7 +14,7 @@
 #include "common/MTConverter.h"
 #include "dshow/graph/MediaGuids.h"
 #include "dshow/graph/MediaType.h"
-#include "media/MediaObjects.h"
+#include "media/core/MediaObjects.h"
 
 #include <cstring>
 #include <functional>

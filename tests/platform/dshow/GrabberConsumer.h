@@ -3,7 +3,7 @@
 // ready, reset it, take the sample, release it, signal done. It keeps a copy of every sample.
 
 #include "com/ComPtr.h"
-#include "media/QELSkelly.h"
+#include "media/grabber/QELSkelly.h"
 
 #include <atomic>
 #include <chrono>

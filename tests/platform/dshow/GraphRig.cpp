@@ -3,7 +3,7 @@
 #include "broadcast/DeviceSet.h"
 #include "com/ClassObjects.h"
 #include "dshow/graph/DeviceGuids.h"
-#include "media/QELSkelly.h"
+#include "media/grabber/QELSkelly.h"
 
 #include <gtest/gtest.h>
 

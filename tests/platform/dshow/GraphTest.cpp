@@ -13,7 +13,7 @@
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/MediaGuids.h"
 #include "dshow/graph/PinQueries.h"
-#include "media/QELSkelly.h"
+#include "media/grabber/QELSkelly.h"
 #include "win/FakeClock.h"
 
 #include <algorithm>

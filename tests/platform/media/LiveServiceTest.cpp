@@ -9,12 +9,12 @@
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "media/CKessarCore.h"
-#include "media/CPelliq.h"
-#include "media/CQELFileSaver2.h"
-#include "media/CTamrin3.h"
-#include "media/ITSDemuxerOutput.h"
-#include "media/TSDemuxer.h"
+#include "media/buffer/CPelliq.h"
+#include "media/buffer/CQELFileSaver2.h"
+#include "media/player/CKessarCore.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "media/ts/TSDemuxer.h"
+#include "media/videofile/CTamrin3.h"
 #include "support/ScopedTestRoot.h"
 
 #include <chrono>

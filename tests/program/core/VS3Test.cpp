@@ -5,8 +5,8 @@
 #include "com/ClassObjects.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "media/IImageTransform3.h"
-#include "media/QELOstrel3.h"
+#include "media/core/QELOstrel3.h"
+#include "media/image/IImageTransform3.h"
 #include "vcl/TBitmap.h"
 
 #include <cstring>

@@ -1,0 +1,121 @@
+#pragma once
+// One async media buffer. The receiver side takes the samples of a capture server (or the
+// packets of a demultiplexer output), finds the stream's formats, and queues the samples for the
+// source side, which one reader (the player or the file saver) drains. While its time-shift
+// object runs, every sample is also recorded there.
+
+#include "com/ComObject.h"
+#include "com/ComPtr.h"
+#include "com/Property.h"
+#include "media/buffer/CUVideoTimeShift.h"
+#include "media/buffer/DemuxInlet.h"
+#include "media/buffer/QELPelliq.h"
+#include "media/buffer/SampleQueue.h"
+#include "media/core/QELOstrel3.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "media/ts/ITSDemuxerOutput.h"
+
+class CPelliq : public ComObjectRoot, public IQELVideoReceiver, public IQELVideoSource
+{
+public:
+    using Interfaces = InterfaceList<IQELVideoReceiver, IQELVideoSource>;
+
+    void FinalRelease();
+
+    // IQELVideoReceiver
+    HRESULT STDMETHODCALLTYPE get_streamType(LONG* value) override { return FStreamType.Get(value, FLock); }
+    HRESULT STDMETHODCALLTYPE put_streamType(LONG value) override { return FStreamType.Put(value, FLock); }
+    HRESULT STDMETHODCALLTYPE get_compressedInput(VARIANT_BOOL* value) override
+    {
+        return FCompressedInput.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE put_compressedInput(VARIANT_BOOL value) override
+    {
+        return FCompressedInput.Put(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE get_programStreamInput(VARIANT_BOOL* value) override
+    {
+        return FProgramStreamInput.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE put_programStreamInput(VARIANT_BOOL value) override
+    {
+        return FProgramStreamInput.Put(value, FLock);
+    }
+    // The format found in the stream, else the one put.
+    HRESULT STDMETHODCALLTYPE get_videoFormat(IUnknown** format) override;
+    HRESULT STDMETHODCALLTYPE put_videoFormat(IUnknown* format) override { return FVideoFormat.Put(format, FLock); }
+    HRESULT STDMETHODCALLTYPE get_audioFormat(IUnknown** format) override;
+    HRESULT STDMETHODCALLTYPE put_audioFormat(IUnknown* format) override { return FAudioFormat.Put(format, FLock); }
+    HRESULT STDMETHODCALLTYPE get_maxBufferSize(ULONG* bytes) override;
+    HRESULT STDMETHODCALLTYPE put_maxBufferSize(ULONG bytes) override;
+    HRESULT STDMETHODCALLTYPE get_secondaryBufferSize(ULONG* bytes) override;
+    HRESULT STDMETHODCALLTYPE put_secondaryBufferSize(ULONG bytes) override;
+    HRESULT STDMETHODCALLTYPE get_formatReady(VARIANT_BOOL* ready) override;
+    HRESULT STDMETHODCALLTYPE SendData(IUnknown* mediaObject) override;
+    HRESULT STDMETHODCALLTYPE Clear() override;
+    HRESULT STDMETHODCALLTYPE Start(VARIANT_BOOL* success) override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) override;
+    HRESULT STDMETHODCALLTYPE AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly) override;
+
+    // IQELVideoSource
+    HRESULT STDMETHODCALLTYPE get_CompressedVideo(VARIANT_BOOL* value) override
+    {
+        return FCompressedVideo.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_CompressedVideo(VARIANT_BOOL value) override
+    {
+        return FCompressedVideo.Put(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE get_videoCurrentTime(double* ms) override;
+    HRESULT STDMETHODCALLTYPE get_audioCurrentTime(double* ms) override;
+    HRESULT STDMETHODCALLTYPE Seek(double ms) override;
+    HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
+    HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) override;
+
+    // Bytes waiting for the reader.
+    std::size_t QueuedBytesForTest() const { return FQueue.QueuedBytes(); }
+
+    // Bytes the stream is probed with at most before the buffer gives up finding its format.
+    static constexpr std::size_t ProbeLimit = 4u << 20;
+
+private:
+    void Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp);
+    void DetectFromBytes(const BYTE* data, std::size_t size);
+    void DetectFromFrame(IUnknown* mediaObject);
+    void DetectFromAudio(IQELAudioData* audio);
+    void SetFoundVideo(LONG width, LONG height, LONG aspectX, LONG aspectY, double frameRate, LONG colorSpace,
+                       LONG codecType, LONG fourcc, LONG bitrate);
+    CUVideoTimeShift* TimeShift();
+
+    // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
+    // FNextProbe, FStartTick, FTimeShift, FInlets, FOutputs and the source side's FCompressedVideo,
+    // FVideoTime, FAudioTime, FGeneration. Taken inside an inlet's lock, before the time shift's
+    // (lock order: media/README.md). FQueue has a lock of its own.
+    mutable std::mutex FLock;
+    com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
+    com::Property<bool> FCompressedInput;
+    com::Property<bool> FProgramStreamInput;
+    com::Property<ComPtr<IUnknown>> FVideoFormat, FAudioFormat; // as put
+    ComPtr<IUnknown> FFoundVideo, FFoundAudio;         // as found in the stream
+    std::vector<BYTE> FProbeBytes;
+    bool FProbeDone = false;
+    std::size_t FNextProbe = 256u << 10;
+    std::atomic<bool> FFormatReady{false};
+    std::atomic<bool> FStarted{false};
+    unsigned long long FStartTick = 0;
+    media::SampleQueue FQueue;
+    ComObject<CUVideoTimeShift>* FTimeShift = nullptr; // one reference held
+    std::vector<std::shared_ptr<media::DemuxInlet>> FInlets;
+    std::vector<ComPtr<ITSDemuxerOutput>> FOutputs;
+    // Source side.
+    com::Property<bool> FCompressedVideo{true};
+    double FVideoTime = 0.0;
+    double FAudioTime = 0.0;
+    LONG FGeneration = 0;
+};

@@ -1,0 +1,255 @@
+#include "media/buffer/CUVideoTimeShift.h"
+
+#include "media/buffer/MediaSerializer.h"
+#include "media/core/QELOstrel3.h"
+#include "win/Clock.h"
+
+#include <chrono>
+#include <filesystem>
+#include <utility>
+
+CUVideoTimeShift::CUVideoTimeShift()
+    : FFolder((std::filesystem::temp_directory_path() / "QELTimeShift").string())
+{
+}
+
+double CUVideoTimeShift::NowMs() const
+{
+    return static_cast<double>(GetTickCount64() - FStartTick);
+}
+
+void CUVideoTimeShift::SetFallbackFormats(IUnknown* video, IUnknown* audio)
+{
+    std::lock_guard lock(FLock);
+    FFallbackVideo = video;
+    FFallbackAudio = audio;
+}
+
+HRESULT CUVideoTimeShift::set_DumpDirectory(BSTR folder)
+{
+    if (SysStringLen(folder) == 0)
+        return E_INVALIDARG;
+    return FFolder.Put(folder, FLock);
+}
+
+HRESULT CUVideoTimeShift::set_DumpMaxTime(ULONG ms)
+{
+    return FMaxTimeMs.Put(ms, FLock, [this] {
+        std::lock_guard lock(FLock);
+        FStore.SetMaxTime(FMaxTimeMs);
+    });
+}
+
+HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
+{
+    if (!success)
+        return E_POINTER;
+    {
+        std::lock_guard lock(FLock);
+        FStarted = FStore.Open(FFolder, FMaxTimeMs);
+        FStartTick = GetTickCount64();
+        FPlaying = false;
+        FReadSequence = 0;
+        FAnchored = false;
+        FVideoTime = FAudioTime = 0.0;
+        ++FGeneration;
+        *success = FStarted ? VARIANT_TRUE : VARIANT_FALSE;
+    }
+    FRecorded.notify_all();
+    return S_OK;
+}
+
+HRESULT CUVideoTimeShift::Stop()
+{
+    {
+        std::lock_guard lock(FLock);
+        FStarted = false;
+        FPlaying = false;
+        FStore.Close();
+    }
+    FRecorded.notify_all();
+    return S_OK;
+}
+
+bool CUVideoTimeShift::IsStarted() const
+{
+    std::lock_guard lock(FLock);
+    return FStarted;
+}
+
+HRESULT CUVideoTimeShift::SetPlayForPlayer()
+{
+    {
+        std::lock_guard lock(FLock);
+        FPlaying = true;
+        FAnchored = false; // play on from the record the reader stands at
+    }
+    FRecorded.notify_all();
+    return S_OK;
+}
+
+HRESULT CUVideoTimeShift::SetPauseForPlayer()
+{
+    std::lock_guard lock(FLock);
+    FPlaying = false;
+    return S_OK;
+}
+
+HRESULT CUVideoTimeShift::get_BeginTimeStamp(double* ms)
+{
+    std::lock_guard lock(FLock);
+    return com::Out(ms, FStore.BeginTimeStamp());
+}
+
+HRESULT CUVideoTimeShift::get_EndTimeStamp(double* ms)
+{
+    std::lock_guard lock(FLock);
+    return com::Out(ms, FStore.EndTimeStamp());
+}
+
+HRESULT CUVideoTimeShift::GetAdditionalParam(BSTR name, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    if (com::BstrToString(name) != "BufferSize")
+        return E_INVALIDARG;
+    std::lock_guard lock(FLock);
+    VariantClear(value);
+    value->vt = VT_UI8;
+    value->ullVal = FStore.TotalBytes();
+    return S_OK;
+}
+
+void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio)
+{
+    std::vector<std::uint8_t> record;
+    if (!media::SerializeMediaObject(mediaObject, record))
+        return;
+    {
+        std::lock_guard lock(FLock);
+        if (!FStarted)
+            return;
+        FStore.Append(NowMs(), audio, record);
+    }
+    FRecorded.notify_all();
+}
+
+HRESULT CUVideoTimeShift::get_videoCurrentTime(double* ms)
+{
+    std::lock_guard lock(FLock);
+    return com::Out(ms, FVideoTime);
+}
+
+HRESULT CUVideoTimeShift::get_audioCurrentTime(double* ms)
+{
+    std::lock_guard lock(FLock);
+    return com::Out(ms, FAudioTime);
+}
+
+HRESULT CUVideoTimeShift::Seek(double ms)
+{
+    {
+        std::lock_guard lock(FLock);
+        if (!FStarted)
+            return E_UNEXPECTED;
+        std::uint64_t sequence = FStore.FindSequence(ms);
+        if (sequence >= FStore.NextSequence())
+            return S_FALSE; // at or beyond the live end: nothing moves
+        // Start where a picture can be decoded: the nearest entry point before the target, within
+        // a few seconds (beyond that the target itself, and the player waits for a key frame).
+        std::vector<std::uint8_t> record;
+        media::TimeShiftStore::Entry entry;
+        for (std::uint64_t s = sequence + 1; s-- > FStore.FirstSequence();)
+        {
+            if (!FStore.Read(s, record, entry) || entry.TimeStamp < ms - EntryPointSearchMs)
+                break;
+            if (!entry.Audio && media::IsEntryPoint(record.data(), record.size()))
+            {
+                sequence = s;
+                break;
+            }
+        }
+        FReadSequence = sequence;
+        FAnchored = false;
+        FPrerollMs = SeekPrerollMs;
+        FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
+        ++FGeneration;
+    }
+    FRecorded.notify_all();
+    return S_OK;
+}
+
+HRESULT CUVideoTimeShift::get_videoFormat(IUnknown** format)
+{
+    if (!format)
+        return E_POINTER;
+    std::lock_guard lock(FLock);
+    return (FVideoFormat.Value() ? FVideoFormat.Value() : FFallbackVideo).CopyTo(format);
+}
+
+HRESULT CUVideoTimeShift::get_audioFormat(IUnknown** format)
+{
+    if (!format)
+        return E_POINTER;
+    std::lock_guard lock(FLock);
+    return (FAudioFormat.Value() ? FAudioFormat.Value() : FFallbackAudio).CopyTo(format);
+}
+
+HRESULT CUVideoTimeShift::get_Generation(LONG* value)
+{
+    std::lock_guard lock(FLock);
+    return com::Out(value, FGeneration);
+}
+
+HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
+{
+    if (!mediaObject)
+        return E_POINTER;
+    *mediaObject = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(FLock);
+    for (;;)
+    {
+        if (FStarted && FPlaying)
+        {
+            if (FReadSequence < FStore.FirstSequence())
+            {
+                // The reader fell out of the window: go on from the oldest data kept.
+                FReadSequence = FStore.FirstSequence();
+                FAnchored = false;
+                ++FGeneration;
+            }
+            if (const media::TimeShiftStore::Entry* entry = FStore.Find(FReadSequence))
+            {
+                const double now = NowMs();
+                if (!FAnchored || now - (FAnchorClock + entry->TimeStamp - FAnchorStamp) > ResumeThresholdMs)
+                {
+                    FAnchored = true;
+                    FAnchorClock = now - std::exchange(FPrerollMs, 0.0);
+                    FAnchorStamp = entry->TimeStamp;
+                }
+                if (now >= FAnchorClock + entry->TimeStamp - FAnchorStamp)
+                {
+                    std::vector<std::uint8_t> record;
+                    media::TimeShiftStore::Entry read;
+                    ++FReadSequence;
+                    if (FStore.Read(read.Sequence = entry->Sequence, record, read))
+                    {
+                        (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
+                        if (ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size()))
+                        {
+                            *mediaObject = object.Detach();
+                            return S_OK;
+                        }
+                    }
+                    continue;
+                }
+            }
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return S_FALSE;
+        // Data that is not yet due becomes due by the clock, which may be a test's: look again soon.
+        FRecorded.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(5)));
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The time-shift object of a buffer: everything the buffer receives while it runs is kept in
+// "*.mem" files for the last DumpMaxTime milliseconds, and its source side plays that back at the
+// pace it was recorded. A reader that stops (a paused player, SetPauseForPlayer) finds the
+// programme where it left it; the recording goes on meanwhile.
+
+#include "com/ComObject.h"
+#include "com/ComPtr.h"
+#include "com/Property.h"
+#include "media/buffer/QELPelliq.h"
+#include "media/buffer/TimeShiftStore.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+class CUVideoTimeShift : public ComObjectRoot, public IUVideoTimeShift, public IQELVideoSource
+{
+public:
+    using Interfaces = InterfaceList<IUVideoTimeShift, IQELVideoSource>;
+
+    CUVideoTimeShift();
+
+    // IUVideoTimeShift
+    HRESULT STDMETHODCALLTYPE set_StreamType(LONG value) override { return FStreamType.Put(value, FLock); }
+    HRESULT STDMETHODCALLTYPE set_EncoderVideoFormat(IUnknown* format) override
+    {
+        return FEncoderVideoFormat.Put(format, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_EncoderAudioFormat(IUnknown* format) override
+    {
+        return FEncoderAudioFormat.Put(format, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_videoFormat(IUnknown* format) override { return FVideoFormat.Put(format, FLock); }
+    HRESULT STDMETHODCALLTYPE set_audioFormat(IUnknown* format) override { return FAudioFormat.Put(format, FLock); }
+    // An empty folder is refused.
+    HRESULT STDMETHODCALLTYPE set_DumpDirectory(BSTR folder) override;
+    HRESULT STDMETHODCALLTYPE get_DumpDirectory(BSTR* folder) override { return FFolder.Get(folder, FLock); }
+    HRESULT STDMETHODCALLTYPE set_DumpMaxTime(ULONG ms) override;
+    HRESULT STDMETHODCALLTYPE get_DumpMaxTime(ULONG* ms) override { return FMaxTimeMs.Get(ms, FLock); }
+    HRESULT STDMETHODCALLTYPE Start(VARIANT_BOOL* success) override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE SetPlayForPlayer() override;
+    HRESULT STDMETHODCALLTYPE SetPauseForPlayer() override;
+    HRESULT STDMETHODCALLTYPE get_BeginTimeStamp(double* ms) override;
+    HRESULT STDMETHODCALLTYPE get_EndTimeStamp(double* ms) override;
+    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) override;
+
+    // IQELVideoSource
+    HRESULT STDMETHODCALLTYPE get_CompressedVideo(VARIANT_BOOL* value) override
+    {
+        return FCompressedVideo.Get(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE set_CompressedVideo(VARIANT_BOOL value) override
+    {
+        return FCompressedVideo.Put(value, FLock);
+    }
+    HRESULT STDMETHODCALLTYPE get_videoCurrentTime(double* ms) override;
+    HRESULT STDMETHODCALLTYPE get_audioCurrentTime(double* ms) override;
+    HRESULT STDMETHODCALLTYPE Seek(double ms) override;
+    HRESULT STDMETHODCALLTYPE get_streamType(LONG* value) override { return FStreamType.Get(value, FLock); }
+    HRESULT STDMETHODCALLTYPE get_videoFormat(IUnknown** format) override;
+    HRESULT STDMETHODCALLTYPE get_audioFormat(IUnknown** format) override;
+    HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
+    HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) override;
+
+    // The buffer hands over what it receives.
+    void Record(IUnknown* mediaObject, bool audio);
+    bool IsStarted() const;
+    // The buffer's formats, for readers that ask for them.
+    void SetFallbackFormats(IUnknown* video, IUnknown* audio);
+
+    // A reader that comes back this late to a record plays on from it instead of catching up.
+    static constexpr double ResumeThresholdMs = 300.0;
+    // After a seek this much of the buffer is handed out at once, so that the reader has the
+    // first pictures of the new place without waiting for their time.
+    static constexpr double SeekPrerollMs = 120.0;
+    // How far before a seek's target an entry point is looked for.
+    static constexpr double EntryPointSearchMs = 3000.0;
+
+private:
+    double NowMs() const;
+
+    // guarded by FLock: every field below (the store has no lock of its own). Taken inside the
+    // buffer's lock, and last: nothing else is locked while it is held (lock order:
+    // media/README.md).
+    mutable std::mutex FLock;
+    std::condition_variable FRecorded; // a record came, the reader moved, or the object stopped
+    media::TimeShiftStore FStore;
+    com::Property<std::string> FFolder;
+    com::Property<ULONG> FMaxTimeMs{3600000};
+    com::Property<LONG> FStreamType;
+    com::Property<ComPtr<IUnknown>> FEncoderVideoFormat, FEncoderAudioFormat, FVideoFormat, FAudioFormat;
+    ComPtr<IUnknown> FFallbackVideo, FFallbackAudio;
+    bool FStarted = false;
+    bool FPlaying = false;
+    unsigned long long FStartTick = 0;
+    // Reader side.
+    std::uint64_t FReadSequence = 0;
+    bool FAnchored = false;
+    double FAnchorClock = 0.0;
+    double FAnchorStamp = 0.0;
+    double FPrerollMs = 0.0; // for the next anchoring
+    double FVideoTime = 0.0;
+    double FAudioTime = 0.0;
+    com::Property<bool> FCompressedVideo{true};
+    LONG FGeneration = 0;
+};

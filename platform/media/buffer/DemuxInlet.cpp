@@ -1,0 +1,23 @@
+#include "media/buffer/DemuxInlet.h"
+
+namespace media
+{
+DemuxInlet::DemuxInlet(Deliver deliver, bool audioOnly) : FDeliver(std::move(deliver)), FSynthesizer(audioOnly) {}
+
+void DemuxInlet::OnPackets(const std::uint8_t* data, std::size_t size)
+{
+    std::lock_guard lock(FLock);
+    if (!FDeliver)
+        return;
+    FOut.clear();
+    FSynthesizer.Process(data, size, FOut);
+    if (!FOut.empty())
+        FDeliver(FOut.data(), FOut.size());
+}
+
+void DemuxInlet::Cut()
+{
+    std::lock_guard lock(FLock);
+    FDeliver = nullptr;
+}
+} // namespace media

@@ -1,0 +1,55 @@
+#pragma once
+// The queue between a buffer's receiver and its reader: media objects in arrival order, bounded
+// in bytes. The writer never waits: beyond the limit the oldest samples are dropped (and counted)
+// until the queue is down to its trim size.
+
+#include "com/ComPtr.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+namespace media
+{
+struct QueuedSample
+{
+    ComPtr<IUnknown> Object;
+    std::size_t Bytes = 0;
+    double TimeStamp = 0.0;
+    bool Audio = false;
+};
+
+class SampleQueue
+{
+public:
+    // 64 MiB, trimmed to 48 MiB, until limits are set.
+    SampleQueue();
+
+    void SetLimits(std::size_t maxBytes, std::size_t trimBytes);
+    std::size_t MaxBytes() const;
+    std::size_t TrimBytes() const;
+
+    void Push(QueuedSample sample);
+    // Waits up to timeoutMs (real time) for a sample; false when none came or the queue was woken.
+    bool Pop(QueuedSample& sample, unsigned timeoutMs);
+    void Clear();
+    // Makes waiting readers return.
+    void Wake();
+
+    std::uint64_t DroppedCount() const;
+    std::size_t QueuedBytes() const;
+    std::size_t Count() const;
+
+private:
+    // guarded by FLock: every field below. A leaf: nothing else is locked while it is held.
+    mutable std::mutex FLock;
+    std::condition_variable FChanged; // a sample came, the queue was cleared or woken
+    std::deque<QueuedSample> FSamples;
+    std::size_t FBytes = 0;
+    std::size_t FMaxBytes;
+    std::size_t FTrimBytes;
+    std::uint64_t FDropped = 0;
+    std::uint64_t FWakeCount = 0;
+};
+} // namespace media

@@ -1,0 +1,474 @@
+#include "media/player/CKessarCore.h"
+
+#include "com/ObjectMap.h"
+#include "gdi/Brush.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/DibTransfer.h"
+#include "gdi/GdiObject.h"
+#include "gdi/Shapes.h"
+#include "media/core/AvInput.h"
+#include "media/core/MediaObjects.h"
+#include "media/core/QELOstrel3.h"
+#include "media/player/AudioGain.h"
+#include "media/player/PicturePainting.h"
+#include "mpeg/FfmpegHandles.h"
+#include "win/Painting.h"
+#include "win/WindowPlacement.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+QEL_OBJECT_ENTRY_AUTO(CLSID_CKessarCore, CKessarCore);
+
+namespace
+{
+// What a source delivers as stream bytes: media data that is neither sound nor a picture.
+bool StreamBytes(IUnknown* object, const BYTE*& data, LONG& size)
+{
+    ComPtr<IQELAudioData> audio;
+    ComPtr<IQELUncompressedVideoFrame> frame;
+    ComPtr<IQELMediaData> media;
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))) ||
+        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) ||
+        FAILED(object->QueryInterface(IID_PPV_ARGS(&media))))
+        return false;
+    BYTE* buffer = nullptr;
+    size = 0;
+    media->get_Buffer(&buffer);
+    media->get_BufferSize(&size);
+    data = buffer;
+    return buffer && size > 0;
+}
+} // namespace
+
+void CKessarCore::FinalRelease()
+{
+    Stop();
+}
+
+HRESULT CKessarCore::set_OutputWindow(HWND window)
+{
+    std::lock_guard lock(FLock);
+    FWindow = window;
+    return S_OK;
+}
+
+HRESULT CKessarCore::SetAudioFormat(LONG sampleRate, LONG channels, LONG bitsPerSample, LONG mode)
+{
+    // The output takes 16-bit samples only.
+    if (sampleRate <= 0 || channels <= 0 || channels > 8 || bitsPerSample != 16)
+        return E_INVALIDARG;
+    std::lock_guard lock(FLock);
+    FSampleRate = sampleRate;
+    FChannels = channels;
+    FBits = bitsPerSample;
+    FAudioMode = mode;
+    return S_OK;
+}
+
+HRESULT CKessarCore::set_VideoSource(IUnknown* source)
+{
+    ComPtr<IQELVideoSource> videoSource;
+    if (source && FAILED(source->QueryInterface(IID_PPV_ARGS(&videoSource))))
+        return E_NOINTERFACE;
+    std::lock_guard lock(FLock);
+    if (FThread.joinable())
+        return E_UNEXPECTED; // a playing player keeps its source until Stop
+    FSource = videoSource;
+    return S_OK;
+}
+
+HRESULT CKessarCore::Play(LONG)
+{
+    std::lock_guard lock(FLock);
+    if (!FSource)
+        return E_UNEXPECTED;
+    FPaused = false;
+    if (!FThread.joinable())
+    {
+        FStopping = false;
+        FSound = std::make_unique<media::AudioOutput>(FSampleRate, FChannels);
+        FThread = std::thread([this, source = FSource] { Run(source); });
+    }
+    FSound->SetPaused(false);
+    FChanged.notify_all();
+    return S_OK;
+}
+
+HRESULT CKessarCore::Pause(LONG)
+{
+    std::lock_guard lock(FLock);
+    FPaused = true;
+    if (FSound)
+        FSound->SetPaused(true);
+    return S_OK;
+}
+
+HRESULT CKessarCore::Stop()
+{
+    std::thread thread;
+    {
+        std::lock_guard lock(FLock);
+        FStopping = true;
+        FPaused = false;
+        thread = std::move(FThread);
+    }
+    FChanged.notify_all();
+    if (thread.joinable())
+        thread.join();
+    {
+        std::lock_guard lock(FLock);
+        FSound.reset();
+    }
+    std::lock_guard lock(FPictureLock);
+    FHasPicture = false;
+    FPicture = media::BgraPicture{};
+    return S_OK;
+}
+
+HRESULT CKessarCore::HasVideoFrame(LONG* has)
+{
+    if (!has)
+        return E_POINTER;
+    std::lock_guard lock(FPictureLock);
+    *has = FHasPicture ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKessarCore::OnPaint(HDC dc)
+{
+    // The output window's client area (its paint context may cover only a part of it), or the
+    // clip box of a context that belongs to no window of ours.
+    HWND window = nullptr;
+    {
+        std::lock_guard lock(FLock);
+        window = FWindow;
+    }
+    RECT area{};
+    if (!dc || (!(window && GetClientRect(window, &area)) && GetClipBox(dc, &area) == 0))
+        return E_INVALIDARG;
+    std::lock_guard lock(FPictureLock);
+    media::PaintPicture(dc, area, FHasPicture ? &FPicture : nullptr);
+    return FHasPicture ? S_OK : S_FALSE;
+}
+
+HRESULT CKessarCore::RefreshFrame(LONG, LONG)
+{
+    // The picture kept is always the newest decoded one: the next paint shows it.
+    return S_OK;
+}
+
+HRESULT CKessarCore::get_AudioMute(LONG* mute)
+{
+    std::lock_guard lock(FLock);
+    return com::Out(mute, FMute);
+}
+
+HRESULT CKessarCore::put_AudioMute(LONG mute)
+{
+    std::lock_guard lock(FLock);
+    FMute = mute ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CKessarCore::get_AudioVolume(LONG* volume)
+{
+    return FVolume.Get(volume, FLock);
+}
+
+HRESULT CKessarCore::put_AudioVolume(LONG volume)
+{
+    return FVolume.Put(volume, FLock);
+}
+
+HRESULT CKessarCore::LockVideoSource()
+{
+    FSourceLock.lock();
+    return S_OK;
+}
+
+HRESULT CKessarCore::UnlockVideoSource()
+{
+    FSourceLock.unlock();
+    return S_OK;
+}
+
+HRESULT CKessarCore::get_PlayTime(double* ms)
+{
+    std::lock_guard lock(FPictureLock);
+    return com::Out(ms, FHasPicture ? FPicture.TimeStamp : 0.0);
+}
+
+HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    if (com::BstrToString(name) != "GetSnapShot")
+        return E_INVALIDARG;
+    std::lock_guard lock(FPictureLock);
+    if (!FHasPicture)
+        return E_FAIL;
+    ComPtr<IQELUncompressedVideoFrame> frame = media::PictureFrame(FPicture);
+    if (!frame)
+        return E_OUTOFMEMORY;
+    VariantClear(value);
+    value->vt = VT_UNKNOWN;
+    value->punkVal = frame.Detach();
+    return S_OK;
+}
+
+CKessarCore::SoundState CKessarCore::TakeSoundState()
+{
+    SoundState state;
+    state.Peak = FSoundPeak.exchange(0);
+    std::lock_guard lock(FLock);
+    if (FSound)
+    {
+        state.ConsumedBytes = FSound->ConsumedBytes();
+        state.Device = FSound->HasDevice();
+    }
+    return state;
+}
+
+void CKessarCore::PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter)
+{
+    BYTE* buffer = nullptr;
+    LONG size = 0;
+    audio->get_Buffer(&buffer);
+    audio->get_BufferSize(&size);
+    if (!buffer || size <= static_cast<LONG>(sizeof(QELWaveFormat)))
+        return;
+    QELWaveFormat header{};
+    std::memcpy(&header, buffer, sizeof header);
+    constexpr WORD PcmTag = 1;
+    if (header.wFormatTag != PcmTag)
+        return;
+    std::vector<std::int16_t> samples;
+    if (converter.ConvertPcm(buffer + sizeof header, static_cast<std::size_t>(size) - sizeof header,
+                             static_cast<int>(header.nSamplesPerSec), header.nChannels, header.wBitsPerSample, samples))
+        PlaySound(samples);
+}
+
+void CKessarCore::PlaySound(std::vector<std::int16_t>& samples)
+{
+    if (samples.empty())
+        return;
+    LONG volume = 100;
+    bool mute = false;
+    {
+        std::lock_guard lock(FLock);
+        volume = FVolume;
+        mute = FMute != 0;
+    }
+    media::ApplyGain(samples, volume, mute);
+    int peak = 0;
+    for (std::int16_t sample : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    int seen = FSoundPeak.load();
+    while (peak > seen && !FSoundPeak.compare_exchange_weak(seen, peak))
+    {
+    }
+    FSound->Queue(samples.data(), samples.size());
+    // Enough queued to play on without a gap: the reading waits for the sound to catch up.
+    constexpr double QueuedEnoughMs = 300.0;
+    std::unique_lock lock(FLock);
+    while (!FStopping && FSound->QueuedMs() > QueuedEnoughMs)
+        FChanged.wait_for(lock, std::chrono::milliseconds(10));
+}
+
+void CKessarCore::Publish(media::BgraPicture& picture)
+{
+    {
+        std::lock_guard lock(FPictureLock);
+        std::swap(FPicture, picture);
+        FHasPicture = true;
+    }
+    // The window shows the new picture at its next paint, on its own thread.
+    HWND window = nullptr;
+    {
+        std::lock_guard lock(FLock);
+        window = FWindow;
+    }
+    if (window)
+        InvalidateRect(window, nullptr, FALSE);
+}
+
+ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
+{
+    restart = false;
+    for (;;)
+    {
+        {
+            std::unique_lock lock(FLock);
+            FChanged.wait(lock, [this] { return FStopping || !FPaused; });
+            if (FStopping)
+                return nullptr;
+        }
+        ComPtr<IUnknown> object;
+        LONG generation = 0;
+        {
+            std::lock_guard lock(FSourceLock);
+            source->get_Generation(&generation);
+            source->ReadData(20, &object);
+        }
+        if (generation != FGeneration)
+        {
+            FGeneration = generation;
+            restart = true;
+            FSound->Clear(); // the sound queued belongs to where the source was
+        }
+        if (object)
+            return object;
+    }
+}
+
+void CKessarCore::Run(ComPtr<IQELVideoSource> source)
+{
+    source->get_Generation(&FGeneration);
+    media::PictureDecoder decoder;
+    LONG rate = 0, channels = 0;
+    {
+        std::lock_guard lock(FLock);
+        rate = FSampleRate;
+        channels = FChannels;
+    }
+    media::AudioDecoder converter(rate, channels);
+    ComPtr<IUnknown> carry;
+    for (;;)
+    {
+        bool restart = false;
+        ComPtr<IUnknown> object = carry ? std::move(carry) : NextObject(source, restart);
+        if (!object)
+            return; // stopping
+        ComPtr<IQELUncompressedVideoFrame> frame;
+        if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))))
+        {
+            media::BgraPicture picture;
+            if (decoder.Convert(frame, picture))
+                Publish(picture);
+            continue;
+        }
+        ComPtr<IQELAudioData> audio;
+        if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
+        {
+            PlayPcm(audio, converter);
+            continue;
+        }
+        const BYTE* data = nullptr;
+        LONG size = 0;
+        if (StreamBytes(object, data, size))
+            RunStream(source, object, carry);
+    }
+}
+
+void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, ComPtr<IUnknown>& carry)
+{
+    std::vector<BYTE> pending;
+    std::size_t position = 0;
+    bool ended = false;
+    auto take = [&](IUnknown* object) {
+        const BYTE* data = nullptr;
+        LONG size = 0;
+        if (!StreamBytes(object, data, size))
+            return false;
+        pending.assign(data, data + size);
+        position = 0;
+        return true;
+    };
+    take(first);
+    LONG kind = QEL_STREAM_TRANSPORT;
+    source->get_streamType(&kind);
+    const char* format = pending[0] == 0x47 && kind != QEL_STREAM_PROGRAM ? "mpegts"
+                         : kind == QEL_STREAM_ELEMENTARY                  ? "mpegvideo"
+                                                                          : "mpeg";
+    media::AvInput input(
+        [&](std::uint8_t* buffer, int size) {
+            while (position >= pending.size())
+            {
+                if (ended)
+                    return 0;
+                bool restart = false;
+                ComPtr<IUnknown> object = NextObject(source, restart);
+                if (!object || restart)
+                {
+                    carry = std::move(object);
+                    ended = true;
+                    return 0;
+                }
+                take(object);
+            }
+            const std::size_t count = std::min(static_cast<std::size_t>(size), pending.size() - position);
+            std::memcpy(buffer, pending.data() + position, count);
+            position += count;
+            return static_cast<int>(count);
+        },
+        format);
+    // No probing ahead: a picture should come as soon as its data is there. The decoder opens
+    // at the first video packet, with what the stream's headers tell of its codec.
+    // Program streams and elementary streams here carry MPEG video: name it rather than have it
+    // probed from the first pictures.
+    const bool transport = std::strcmp(format, "mpegts") == 0;
+    if (!input.OpenWithoutProbing(transport ? 0 : AV_CODEC_ID_MPEG2VIDEO))
+        return;
+    AVFormatContext* context = input.Context();
+    media::PictureDecoder decoder;
+    LONG rate = 0, channels = 0;
+    {
+        std::lock_guard lock(FLock);
+        rate = FSampleRate;
+        channels = FChannels;
+    }
+    media::AudioDecoder sound(rate, channels);
+    std::vector<std::int16_t> samples;
+    int audio = -1;
+    int video = -1;
+    bool keyFrameSeen = false;
+    double msPerTick = 0.0;
+    const mpeg::PacketPtr packet = mpeg::NewPacket();
+    if (!packet)
+        return;
+    media::BgraPicture picture;
+    while (input.ReadPacket(packet.get()))
+    {
+        const AVStream* stream = context->streams[packet.get()->stream_index];
+        if (video < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && decoder.Open(stream->codecpar))
+        {
+            video = packet.get()->stream_index;
+            msPerTick = av_q2d(stream->time_base) * 1000.0;
+        }
+        if (audio < 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && sound.Open(stream->codecpar))
+            audio = packet.get()->stream_index;
+        if (!ended && packet.get()->stream_index == audio)
+        {
+            samples.clear();
+            sound.Decode(packet.get(), samples);
+            PlaySound(samples);
+            av_packet_unref(packet.get());
+            continue;
+        }
+        // What the reader hands out after the source moved or the player stopped is the rest of
+        // a cut-off picture: not shown.
+        // Pictures before the first key frame refer to what came before: not decoded.
+        const bool key = packet.get()->stream_index == video && (packet.get()->flags & AV_PKT_FLAG_KEY);
+        if (key && !keyFrameSeen && !ended)
+        {
+            // The decoder gives a picture out only once the next one is in; the first key frame
+            // is shown at once through a decoder of its own.
+            media::PictureDecoder first;
+            if (first.Open(context->streams[video]->codecpar) &&
+                (first.Decode(packet.get(), msPerTick, picture) || first.Decode(nullptr, msPerTick, picture)))
+                Publish(picture);
+        }
+        keyFrameSeen = keyFrameSeen || key;
+        if (!ended && keyFrameSeen && packet.get()->stream_index == video &&
+            decoder.Decode(packet.get(), msPerTick, picture))
+            Publish(picture);
+        av_packet_unref(packet.get());
+    }
+}

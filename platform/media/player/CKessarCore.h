@@ -1,0 +1,97 @@
+#pragma once
+// The player core. A thread reads the source while playing: uncompressed frames are converted,
+// program and transport streams (and MPEG video in compressed frames) are demultiplexed and
+// decoded with FFmpeg. The newest picture is kept as BGRA for painting and snapshots. Sound (PCM
+// blocks, or the first audio stream of a stream) is decoded, resampled to the output format,
+// muted or scaled by the volume and queued on an SDL audio device (or a silent sink where there
+// is none); the reading waits while more than a short span of sound is queued, so the sound
+// paces the player. Pausing stops the reading and the sound, so a time-shift source holds its
+// place and a live buffer drops what comes meanwhile.
+
+#include "com/ComObject.h"
+#include "com/ComPtr.h"
+#include "com/Property.h"
+#include "media/buffer/QELPelliq.h"
+#include "media/core/QELOstrel3.h"
+#include "media/player/AudioDecoder.h"
+#include "media/player/AudioOutput.h"
+#include "media/player/PictureDecoder.h"
+#include "media/player/QELKessar.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CKessarCore : public ComObjectRoot, public IKessarCore
+{
+public:
+    using Interfaces = InterfaceList<IKessarCore>;
+
+    void FinalRelease();
+
+    HRESULT STDMETHODCALLTYPE set_OutputWindow(HWND window) override;
+    HRESULT STDMETHODCALLTYPE SetAudioFormat(LONG sampleRate, LONG channels, LONG bitsPerSample, LONG mode) override;
+    HRESULT STDMETHODCALLTYPE set_VideoSource(IUnknown* source) override;
+    HRESULT STDMETHODCALLTYPE Play(LONG reserved) override;
+    HRESULT STDMETHODCALLTYPE Pause(LONG reserved) override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE HasVideoFrame(LONG* has) override;
+    HRESULT STDMETHODCALLTYPE OnPaint(HDC dc) override;
+    HRESULT STDMETHODCALLTYPE RefreshFrame(LONG reserved1, LONG reserved2) override;
+    HRESULT STDMETHODCALLTYPE get_AudioMute(LONG* mute) override;
+    HRESULT STDMETHODCALLTYPE put_AudioMute(LONG mute) override;
+    HRESULT STDMETHODCALLTYPE get_AudioVolume(LONG* volume) override;
+    HRESULT STDMETHODCALLTYPE put_AudioVolume(LONG volume) override;
+    HRESULT STDMETHODCALLTYPE LockVideoSource() override;
+    HRESULT STDMETHODCALLTYPE UnlockVideoSource() override;
+    HRESULT STDMETHODCALLTYPE get_PlayTime(double* ms) override;
+    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) override;
+
+    // What the sound output has done since playing started, and the largest sample value queued
+    // since the last call (read and reset).
+    struct SoundState
+    {
+        std::uint64_t ConsumedBytes = 0;
+        int Peak = 0;
+        bool Device = false; // an SDL device, not the silent sink
+    };
+    SoundState TakeSoundState();
+
+private:
+    void Run(ComPtr<IQELVideoSource> source);
+    // The next object of the source; waits while paused. Null once stopping. restart tells that
+    // the source moved (Clear, Seek) since the last object.
+    ComPtr<IUnknown> NextObject(IQELVideoSource* source, bool& restart);
+    // Demultiplexes and decodes a stream that starts with first, until the source moves (then
+    // carry holds the first object after the move) or the player stops.
+    void RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, ComPtr<IUnknown>& carry);
+    void Publish(media::BgraPicture& picture);
+    // An uncompressed PCM block of the source.
+    void PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter);
+    // Applies mute and volume, queues the samples and waits while the output has enough.
+    void PlaySound(std::vector<std::int16_t>& samples);
+
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    ComPtr<IQELVideoSource> FSource;
+    HWND FWindow = nullptr;
+    LONG FSampleRate = 44100, FChannels = 2, FBits = 16, FAudioMode = 0;
+    LONG FMute = 0; // 0 or 1
+    com::Property<LONG> FVolume{100, 0, 100};
+    bool FPaused = false;
+    bool FStopping = false;
+    std::thread FThread;
+    // Made by Play before the decoding thread starts, dropped by Stop after it ended.
+    std::unique_ptr<media::AudioOutput> FSound;
+    std::atomic<int> FSoundPeak{0};
+    LONG FGeneration = 0; // decoding thread only
+
+    // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
+    std::mutex FSourceLock;
+
+    std::mutex FPictureLock;
+    media::BgraPicture FPicture;
+    bool FHasPicture = false;
+};

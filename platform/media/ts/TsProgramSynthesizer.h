@@ -1,0 +1,46 @@
+#pragma once
+// A demultiplexer output carries only the packets of the PIDs routed to it: the elementary
+// streams of one service, without PAT and PMT. This turns such packets back into a transport
+// stream any reader can open: it recognises each PID's stream by its PES stream id and inserts a
+// PAT and a PMT for them before the first packets and then at regular intervals. The first
+// tables wait until both video and sound were seen, since readers take the first PMT as final.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/TsPacketizer.h"
+
+namespace media
+{
+class TsProgramSynthesizer
+{
+public:
+    explicit TsProgramSynthesizer(bool audioOnly = false);
+
+    // Appends the packets with the tables inserted to out. Bytes that do not make whole packets
+    // are kept for the next call.
+    void Process(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
+
+    // The stream type of each PID: MPEG-2 video or MPEG audio.
+    const std::map<int, int>& Streams() const { return FStreams; }
+
+private:
+    void HandlePacket(const std::uint8_t* packet, std::vector<std::uint8_t>& out);
+    void WriteTables(std::vector<std::uint8_t>& out);
+
+    bool FAudioOnly;
+    std::vector<std::uint8_t> FPending;
+    std::map<int, int> FStreams;
+    int FPcrPid = mpeg::PidNull;
+    int FPacketsSinceTables = 0;
+    bool FChanged = false;
+    bool FReleased = false;       // the first tables are out
+    std::vector<std::uint8_t> FHeld; // packets before the first tables
+    int FUnitStarts = 0;
+    mpeg::TsPacketizer FTables; // writes the PAT and PMT, counting their packets
+    std::uint8_t FVersion = 0;
+};
+} // namespace media

@@ -1,0 +1,27 @@
+#pragma once
+// Reads the sequence header of MPEG-1/2 video: picture size, display aspect and picture rate.
+// A sequence header starts every group of pictures a decoder can begin at.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace mpeg
+{
+struct SequenceHeader
+{
+    int Width = 0;
+    int Height = 0;
+    // The display aspect ratio (4:3, 16:9, 221:100); the picture's own size for square pixels;
+    // 0:0 when the code is reserved.
+    int AspectX = 0;
+    int AspectY = 0;
+    double FrameRate = 0.0; // pictures per second; 0 when the code is reserved
+};
+
+// The first sequence header start code (00 00 01 B3) in data[0..size), or nullptr.
+const std::uint8_t* FindSequenceHeader(const std::uint8_t* data, std::size_t size);
+
+// The fields of the first sequence header in data[0..size); nothing when there is none, when it
+// is cut short, or when its size is zero.
+std::optional<SequenceHeader> ReadSequenceHeader(const std::uint8_t* data, std::size_t size);
+} // namespace mpeg

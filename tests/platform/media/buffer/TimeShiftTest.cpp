@@ -1,0 +1,214 @@
+// The time-shift object of a buffer on the test clock: live data goes on being recorded while the
+// player is paused, the player resumes where it paused, and the buffer keeps only its window.
+#include <gtest/gtest.h>
+
+#include "com/Bstr.h"
+#include "com/ComObject.h"
+#include "com/ComPtr.h"
+#include "media/buffer/CPelliq.h"
+#include "media/core/MediaObjects.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "support/ScopedTestRoot.h"
+#include "win/FakeClock.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr ULONGLONG StepMs = 40; // one picture's worth of stream per step
+
+class TimeShiftTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ComObject<CPelliq>::CreateInstance(&FBuffer);
+        FKeep = FBuffer->GetUnknown();
+        FBuffer->put_streamType(QEL_STREAM_TRANSPORT);
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        FBuffer->Start(&ok);
+        VARIANT value;
+        VariantInit(&value);
+        BSTR name = com::StringToBstr("GetUVideoTimeShift");
+        ASSERT_EQ(FBuffer->GetAdditionalParam(name, &value), S_OK);
+        SysFreeString(name);
+        ASSERT_EQ(value.vt, VT_UNKNOWN);
+        ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&FTimeShift)), S_OK);
+        ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&FPlayer)), S_OK);
+        VariantClear(&value);
+        FFolder = (fs::path(FRoot.Path()) / "TimeShift").string();
+        BSTR folder = com::StringToBstr(FFolder);
+        FTimeShift->set_DumpDirectory(folder);
+        SysFreeString(folder);
+    }
+
+    void TearDown() override
+    {
+        if (FTimeShift)
+            FTimeShift->Stop();
+        FBuffer->Stop();
+    }
+
+    // The capture side delivers StepMs of stream, then the clock moves on; the player takes
+    // whatever became due, as its decoding thread would.
+    void Run(ULONGLONG ms, bool playerReads = true)
+    {
+        for (ULONGLONG t = 0; t < ms; t += StepMs)
+        {
+            std::vector<BYTE> chunk(1880, static_cast<BYTE>(t | 0x80));
+            if (FLive == FSequenceHeaderAt)
+            {
+                const BYTE header[] = {0x00, 0x00, 0x01, 0xB3};
+                std::copy(std::begin(header), std::end(header), chunk.begin() + 100);
+            }
+            FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));
+            FClock.Advance(StepMs);
+            FLive += StepMs;
+            while (playerReads)
+            {
+                ComPtr<IUnknown> data;
+                if (FPlayer->ReadData(0, &data) != S_OK)
+                    break;
+                ++FRead;
+            }
+        }
+    }
+
+    double PlayerTime()
+    {
+        double ms = -1;
+        FPlayer->get_videoCurrentTime(&ms);
+        return ms;
+    }
+
+    std::size_t MemFiles() const
+    {
+        std::size_t count = 0;
+        for (const auto& item : fs::directory_iterator(FFolder))
+            count += item.path().extension() == ".mem";
+        return count;
+    }
+
+    WinKernel::FakeClock FClock;
+    testing_support::ScopedTestRoot FRoot;
+    ComObject<CPelliq>* FBuffer = nullptr;
+    ComPtr<IUnknown> FKeep;
+    ComPtr<IUVideoTimeShift> FTimeShift;
+    ComPtr<IQELVideoSource> FPlayer;
+    std::string FFolder;
+    double FLive = 0; // ms of stream delivered since the time shift started
+    double FSequenceHeaderAt = -1; // the chunk recorded then starts a group of pictures
+    int FRead = 0;
+};
+} // namespace
+
+TEST_F(TimeShiftTest, StartRemovesOldBufferFilesOnly)
+{
+    fs::create_directories(FFolder);
+    std::ofstream(fs::path(FFolder) / "TimeShift_000007.mem") << "left over";
+    std::ofstream(fs::path(FFolder) / "notes.txt") << "not ours";
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    ASSERT_EQ(ok, VARIANT_TRUE);
+    EXPECT_EQ(MemFiles(), 0u);
+    EXPECT_TRUE(fs::exists(fs::path(FFolder) / "notes.txt"));
+    Run(1000, false);
+    EXPECT_GE(MemFiles(), 2u); // half a second per file
+    FTimeShift->Stop();
+    EXPECT_EQ(MemFiles(), 0u);
+}
+
+TEST_F(TimeShiftTest, PausedPlayerResumesFiveSecondsBehindLive)
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FTimeShift->set_DumpMaxTime(60000);
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    Run(2000);
+    // Live: the player is at most a step behind what was recorded.
+    EXPECT_NEAR(PlayerTime(), FLive - StepMs, StepMs);
+
+    FTimeShift->SetPauseForPlayer();
+    const int readBeforePause = FRead;
+    const double pausedAt = PlayerTime();
+    Run(5000);
+    EXPECT_EQ(FRead, readBeforePause); // nothing played while paused
+    EXPECT_EQ(PlayerTime(), pausedAt);
+
+    FTimeShift->SetPlayForPlayer();
+    Run(3000);
+    EXPECT_NEAR(FLive - PlayerTime(), 5000.0 + StepMs, StepMs);
+    EXPECT_GT(PlayerTime(), pausedAt + 2900);
+
+    double begin = -1, end = -1;
+    FTimeShift->get_BeginTimeStamp(&begin);
+    FTimeShift->get_EndTimeStamp(&end);
+    EXPECT_EQ(begin, 0.0);
+    EXPECT_NEAR(end, FLive - StepMs, 1.0);
+}
+
+TEST_F(TimeShiftTest, BufferKeepsOnlyDumpMaxTime)
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FTimeShift->set_DumpMaxTime(3000);
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPauseForPlayer();
+    Run(10000, false);
+    double begin = -1, end = -1;
+    FTimeShift->get_BeginTimeStamp(&begin);
+    FTimeShift->get_EndTimeStamp(&end);
+    EXPECT_NEAR(end, FLive - StepMs, 1.0);
+    // Whole files of half a second go: the window is between the maximum and half a second more.
+    EXPECT_LE(end - begin, 3000.0 + 500.0);
+    EXPECT_GE(end - begin, 3000.0 - StepMs);
+    EXPECT_LE(MemFiles(), 8u);
+
+    VARIANT size;
+    VariantInit(&size);
+    BSTR name = com::StringToBstr("BufferSize");
+    ASSERT_EQ(FTimeShift->GetAdditionalParam(name, &size), S_OK);
+    SysFreeString(name);
+    ASSERT_EQ(size.vt, VT_UI8);
+    std::uintmax_t onDisk = 0;
+    for (const auto& item : fs::directory_iterator(FFolder))
+        onDisk += item.file_size();
+    EXPECT_EQ(size.ullVal, onDisk);
+    const double records = (end - begin) / StepMs + 1;
+    EXPECT_GE(size.ullVal, records * 1880);
+
+    // A player that paused longer than the window goes on from the oldest data kept.
+    FTimeShift->SetPlayForPlayer();
+    ComPtr<IUnknown> data;
+    ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
+    EXPECT_EQ(PlayerTime(), begin);
+}
+
+TEST_F(TimeShiftTest, SeekMovesInsideTheBuffer)
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FTimeShift->set_DumpMaxTime(60000);
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    FSequenceHeaderAt = 2520.0;
+    Run(4000);
+    LONG generation = 0, after = 0;
+    FPlayer->get_Generation(&generation);
+    EXPECT_EQ(FPlayer->Seek(1000.0), S_OK); // no picture starts before it: the target itself
+    FPlayer->get_Generation(&after);
+    EXPECT_NE(after, generation); // the player restarts its decoding
+    ComPtr<IUnknown> data;
+    ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
+    EXPECT_EQ(PlayerTime(), 1000.0);
+    Run(1000);
+    // The first moment after a seek is handed out at once, then the pace is that of recording.
+    EXPECT_NEAR(PlayerTime(), 2000.0 + CUVideoTimeShift::SeekPrerollMs, StepMs);
+
+    // Playing starts at the group of pictures the target is in.
+    EXPECT_EQ(FPlayer->Seek(3000.0), S_OK);
+    ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
+    EXPECT_EQ(PlayerTime(), 2520.0);
+    EXPECT_EQ(FPlayer->Seek(FLive + 1000.0), S_FALSE); // past live: nothing moves
+}

@@ -1,0 +1,289 @@
+// The player core reads a buffer fed by a simulated analog tuner: its snapshot and its painting
+// show the test card's colour bars where they are on the card.
+#include <gtest/gtest.h>
+
+#include "broadcast/AnalogSource.h"
+#include "broadcast/BroadcastDescription.h"
+#include "com/Bstr.h"
+#include "com/ComObject.h"
+#include "com/ComPtr.h"
+#include "display/Display.h"
+#include "gdi/Bitmap.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/GdiObject.h"
+#include "gdi/Shapes.h"
+#include "media/buffer/CPelliq.h"
+#include "media/core/MediaObjects.h"
+#include "media/player/CKessarCore.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "win/Painting.h"
+#include "win/WindowClass.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+using namespace broadcast;
+
+namespace
+{
+struct Rgb
+{
+    int R, G, B;
+};
+
+// 75 % bars of the card, left to right; they fill the top two thirds of the picture.
+constexpr Rgb Bars[8] = {{191, 191, 191}, {191, 191, 0}, {0, 191, 191}, {0, 191, 0},
+                         {191, 0, 191},   {191, 0, 0},   {0, 0, 191},   {0, 0, 0}};
+
+void ExpectColour(Rgb actual, Rgb expected, const char* where)
+{
+    EXPECT_NEAR(actual.R, expected.R, 40) << where;
+    EXPECT_NEAR(actual.G, expected.G, 40) << where;
+    EXPECT_NEAR(actual.B, expected.B, 40) << where;
+}
+
+// Feeds 2 s of the first channel of an analog device of the given type into the buffer.
+void FeedAnalog(AnalogDeviceType type, CPelliq* buffer)
+{
+    const BroadcastDescription description = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath());
+    static const auto air = std::make_shared<const Air>(description.Air());
+    const DeviceInfo* device = nullptr;
+    const auto devices = description.Devices();
+    for (const DeviceInfo& d : devices)
+        if (d.Kind == DeviceKind::AnalogTuner && d.AnalogType == type)
+            device = &d;
+    ASSERT_TRUE(device);
+    AnalogSource source(air, *device, std::chrono::system_clock::now());
+    for (const AnalogChannelInfo& ch : air->Info().AnalogChannels)
+        if (ch.CountryCode == device->CountryCode)
+        {
+            source.SetFrequency(ch.VideoFrequencyHz);
+            break;
+        }
+    AnalogOutput out;
+    while (source.StreamTimeMicroseconds() < 2000000)
+    {
+        source.GenerateStep(out);
+        const double stamp = out.Timestamp100ns / 10000.0;
+        if (type == AnalogDeviceType::MPEG2_PS)
+        {
+            if (!out.Stream.empty())
+                buffer->SendData(media::NewMediaData(out.Stream.data(), out.Stream.size(), stamp));
+            continue;
+        }
+        if (out.Frame.empty())
+            continue;
+        auto frame = media::NewVideoFrame(source.Width(), source.Height(), QEL_CS_YUY2, 4, 3);
+        BYTE* data = nullptr;
+        frame->get_Buffer(&data);
+        std::memcpy(data, out.Frame.data(), out.Frame.size());
+        frame->set_TimeStamp(stamp);
+        buffer->SendData(frame);
+    }
+}
+
+class PlayerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ComObject<CPelliq>::CreateInstance(&FBuffer);
+        FKeep[0] = FBuffer->GetUnknown();
+        ComObject<CKessarCore>::CreateInstance(&FPlayer);
+        FKeep[1] = FPlayer->GetUnknown();
+    }
+
+    // Waits (real time) until the player has a picture.
+    bool WaitForPicture()
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            LONG has = 0;
+            FPlayer->HasVideoFrame(&has);
+            if (has)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    ComObject<CPelliq>* FBuffer = nullptr;
+    ComObject<CKessarCore>* FPlayer = nullptr;
+    ComPtr<IUnknown> FKeep[2];
+};
+
+class PlayerTest : public PlayerFixture, public ::testing::WithParamInterface<AnalogDeviceType>
+{
+};
+} // namespace
+
+TEST_P(PlayerTest, SnapshotAndPaintingShowTheTestCard)
+{
+    const bool stream = GetParam() == AnalogDeviceType::MPEG2_PS;
+    FBuffer->put_streamType(stream ? QEL_STREAM_PROGRAM : QEL_STREAM_ELEMENTARY);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FBuffer->Start(&ok);
+    ASSERT_EQ(FPlayer->SetAudioFormat(44100, 2, 16, 3), S_OK);
+    ASSERT_EQ(FPlayer->set_VideoSource(static_cast<IQELVideoSource*>(FBuffer)), S_OK);
+    ASSERT_EQ(FPlayer->Play(0), S_OK);
+    FeedAnalog(GetParam(), FBuffer);
+    ASSERT_TRUE(WaitForPicture());
+
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_UNKNOWN;
+    BSTR key = com::StringToBstr("GetSnapShot");
+    ASSERT_EQ(FPlayer->GetAdditionalParam(key, &value), S_OK);
+    SysFreeString(key);
+    ASSERT_EQ(value.vt, VT_UNKNOWN);
+    ComPtr<IQELUncompressedVideoFrame> frame;
+    ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&frame)), S_OK);
+    VariantClear(&value);
+    LONG width = 0, height = 0, space = 0, stride = 0;
+    frame->get_Width(&width);
+    frame->get_Height(&height);
+    frame->get_ColorSpace(&space);
+    frame->get_Stride(0, &stride);
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 576);
+    EXPECT_EQ(space, QEL_CS_BGRA);
+    BYTE* pixels = nullptr;
+    frame->get_Buffer(&pixels);
+    // Below the sweeping bar (top sixth to half) and above the caption (last third).
+    const int row = height * 7 / 12;
+    for (int bar : {1, 2, 5, 6})
+    {
+        const BYTE* p = pixels + row * stride + ((2 * bar + 1) * width / 16) * 4;
+        ExpectColour({p[2], p[1], p[0]}, Bars[bar], "snapshot");
+    }
+
+    // Painted into a 400 x 400 area: 400 x 300 of 4:3 picture, centred between black bands.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 400, 400);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    ASSERT_EQ(FPlayer->OnPaint(dc), S_OK);
+    const COLORREF top = GetPixel(dc, 200, 20);
+    EXPECT_EQ(top & 0xFFFFFF, 0u);
+    const COLORREF bottom = GetPixel(dc, 200, 380);
+    EXPECT_EQ(bottom & 0xFFFFFF, 0u);
+    for (int bar : {1, 6})
+    {
+        const COLORREF c = GetPixel(dc, (2 * bar + 1) * 400 / 16, 50 + 300 * 7 / 12);
+        ExpectColour({static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)},
+                     Bars[bar], "painted");
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    EXPECT_EQ(FPlayer->Pause(0), S_OK);
+    LONG has = 0;
+    FPlayer->HasVideoFrame(&has);
+    EXPECT_EQ(has, 1); // a paused player keeps its picture
+    EXPECT_EQ(FPlayer->Stop(), S_OK);
+    FPlayer->HasVideoFrame(&has);
+    EXPECT_EQ(has, 0);
+    FBuffer->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PlayerTest,
+                         ::testing::Values(AnalogDeviceType::MPEG2_PS, AnalogDeviceType::NOSTREAM_AUDIO_NORMAL));
+
+namespace
+{
+IKessarCore* GPaintingPlayer = nullptr;
+
+// The tuner control's way of painting: the player draws when it has a picture, else black.
+LRESULT PlayerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    LONG has = 0;
+    if (GPaintingPlayer)
+        GPaintingPlayer->HasVideoFrame(&has);
+    if (has)
+        GPaintingPlayer->OnPaint(dc);
+    else
+    {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+} // namespace
+
+// A wide window: the 4:3 picture is centred between black bands left and right.
+TEST_F(PlayerFixture, DrawsIntoItsOutputWindow)
+{
+    display::UseHeadless();
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &PlayerWindowProc;
+    cls.lpszClassName = "PlayerTestWindow";
+    RegisterClassEx(&cls);
+    HWND window = CreateWindowEx(0, "PlayerTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(window);
+    GPaintingPlayer = FPlayer;
+    FPlayer->set_OutputWindow(window);
+    FBuffer->put_streamType(QEL_STREAM_ELEMENTARY);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FBuffer->Start(&ok);
+    FPlayer->set_VideoSource(static_cast<IQELVideoSource*>(FBuffer));
+    ASSERT_EQ(FPlayer->Play(0), S_OK);
+    FeedAnalog(AnalogDeviceType::NOSTREAM_AUDIO_NORMAL, FBuffer);
+    ASSERT_TRUE(WaitForPicture());
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    // 400 x 300 of picture from x = 120.
+    std::uint32_t rgb = 0;
+    ASSERT_TRUE(display::WindowPixel(window, 60, 150, rgb));
+    EXPECT_EQ(rgb, 0u);
+    ASSERT_TRUE(display::WindowPixel(window, 600, 150, rgb));
+    EXPECT_EQ(rgb, 0u);
+    for (int bar : {1, 6})
+    {
+        ASSERT_TRUE(display::WindowPixel(window, 120 + (2 * bar + 1) * 400 / 16, 300 * 7 / 12, rgb));
+        ExpectColour({static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)},
+                     Bars[bar], "window");
+    }
+    FPlayer->Stop();
+    FBuffer->Stop();
+    GPaintingPlayer = nullptr;
+    DestroyWindow(window);
+    display::Stop();
+}
+
+TEST(PlayerCore, ModelValuesAndMissingSource)
+{
+    ComObject<CKessarCore>* player = nullptr;
+    ComObject<CKessarCore>::CreateInstance(&player);
+    ComPtr<IUnknown> keep(player->GetUnknown());
+    EXPECT_EQ(player->Play(0), E_UNEXPECTED); // nothing to play
+    LONG value = -1;
+    player->get_AudioMute(&value);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(player->put_AudioMute(1), S_OK);
+    player->get_AudioMute(&value);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(player->put_AudioVolume(101), E_INVALIDARG);
+    EXPECT_EQ(player->put_AudioVolume(40), S_OK);
+    player->get_AudioVolume(&value);
+    EXPECT_EQ(value, 40);
+    VARIANT snapshot;
+    VariantInit(&snapshot);
+    BSTR key = com::StringToBstr("GetSnapShot");
+    EXPECT_EQ(player->GetAdditionalParam(key, &snapshot), E_FAIL); // no picture yet
+    SysFreeString(key);
+    EXPECT_EQ(player->LockVideoSource(), S_OK);
+    EXPECT_EQ(player->UnlockVideoSource(), S_OK);
+}
