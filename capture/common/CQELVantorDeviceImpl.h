@@ -15,6 +15,7 @@
 
 #include "com/Bstr.h"
 #include "com/DispatchTable.h"
+#include "com/Property.h"
 #include "com/Variant.h"
 #include "common/AdditionalParamValue.h"
 #include "common/CaptureLog.h"
@@ -164,8 +165,11 @@ public:
     HRESULT STDMETHODCALLTYPE StopCapture() override { return ChangeBit(DEVICE_STATE_CAPTURE, false); }
     HRESULT STDMETHODCALLTYPE ApplyDeviceSettings() override { return FEngine->ApplyPendingSettings(); }
 
-    HRESULT STDMETHODCALLTYPE get_deviceCount(ULONG* pCount) override { return Out(pCount, FEngine->DeviceCount()); }
-    HRESULT STDMETHODCALLTYPE get_deviceNum(ULONG* pNum) override { return Out(pNum, FDeviceNum); }
+    HRESULT STDMETHODCALLTYPE get_deviceCount(ULONG* pCount) override
+    {
+        return com::Out(pCount, FEngine->DeviceCount());
+    }
+    HRESULT STDMETHODCALLTYPE get_deviceNum(ULONG* pNum) override { return com::Out(pNum, FDeviceNum); }
     HRESULT STDMETHODCALLTYPE put_deviceNum(ULONG num) override
     {
         FDeviceNum = num;
@@ -184,7 +188,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_deviceActive(VARIANT_BOOL* pActive) override
     {
-        return Out(pActive, FEngine->DeviceState() != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+        return com::Out(pActive, FEngine->DeviceState() != 0);
     }
     HRESULT STDMETHODCALLTYPE GetDevicePropertyPage(IUnknown** pIFilter, IUnknown** pIPropPage) override
     {
@@ -194,13 +198,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE IsDevicePropertySupported(ULONG Property, VARIANT_BOOL* pSupported) override
     {
-        return Out(pSupported, FEngine->IsDevicePropertySupported(Property) ? VARIANT_TRUE : VARIANT_FALSE);
+        return com::Out(pSupported, FEngine->IsDevicePropertySupported(Property));
     }
     HRESULT STDMETHODCALLTYPE get_deviceInputCount(ULONG* pCount) override
     {
-        return Out(pCount, FEngine->InputCount());
+        return com::Out(pCount, FEngine->InputCount());
     }
-    HRESULT STDMETHODCALLTYPE get_deviceInputNum(ULONG* pNum) override { return Out(pNum, FInputNum); }
+    HRESULT STDMETHODCALLTYPE get_deviceInputNum(ULONG* pNum) override { return com::Out(pNum, FInputNum); }
     HRESULT STDMETHODCALLTYPE put_deviceInputNum(ULONG num) override
     {
         FInputNum = num;
@@ -214,7 +218,7 @@ public:
         *pName = com::StringToBstr(std::string(FEngine->InputName()));
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_deviceInputMode(ULONG* pMode) override { return Out(pMode, FInputMode); }
+    HRESULT STDMETHODCALLTYPE get_deviceInputMode(ULONG* pMode) override { return com::Out(pMode, FInputMode); }
     HRESULT STDMETHODCALLTYPE put_deviceInputMode(ULONG mode) override
     {
         FInputMode = mode;
@@ -223,13 +227,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_deviceInputMediaType(IUnknown** pMediaType) override
     {
-        return Out(pMediaType, static_cast<IUnknown*>(nullptr));
+        return com::Out(pMediaType, static_cast<IUnknown*>(nullptr));
     }
     HRESULT STDMETHODCALLTYPE get_deviceOutputCount(ULONG* pCount) override
     {
-        return Out(pCount, FEngine->OutputCount());
+        return com::Out(pCount, FEngine->OutputCount());
     }
-    HRESULT STDMETHODCALLTYPE get_deviceOutputNum(ULONG* pNum) override { return Out(pNum, FOutputNum); }
+    HRESULT STDMETHODCALLTYPE get_deviceOutputNum(ULONG* pNum) override { return com::Out(pNum, FOutputNum); }
     HRESULT STDMETHODCALLTYPE put_deviceOutputNum(ULONG num) override
     {
         FOutputNum = num;
@@ -238,34 +242,37 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_deviceOutputMediaType(IUnknown** pMediaType) override
     {
-        return Out(pMediaType, PlainPointer(FEngine->OutputMediaType(FOutputNum)));
+        return com::Out(pMediaType, PlainPointer(FEngine->OutputMediaType(FOutputNum)));
     }
     HRESULT STDMETHODCALLTYPE get_deviceOutputAudioType(ULONG* pType) override
     {
-        return Out(pType, FEngine->OutputAudioType());
+        return com::Out(pType, FEngine->OutputAudioType());
     }
     HRESULT STDMETHODCALLTYPE get_deviceOutputAudioMediaType(IUnknown** pMediaType) override
     {
-        return Out(pMediaType, PlainPointer(FEngine->OutputAudioMediaType()));
+        return com::Out(pMediaType, PlainPointer(FEngine->OutputAudioMediaType()));
     }
-    HRESULT STDMETHODCALLTYPE get_appliedDeviceNum(ULONG* pNum) override { return Out(pNum, FEngine->AppliedDevice()); }
+    HRESULT STDMETHODCALLTYPE get_appliedDeviceNum(ULONG* pNum) override
+    {
+        return com::Out(pNum, FEngine->AppliedDevice());
+    }
     HRESULT STDMETHODCALLTYPE get_appliedDeviceInputNum(ULONG* pNum) override
     {
-        return Out(pNum, FEngine->AppliedInput());
+        return com::Out(pNum, FEngine->AppliedInput());
     }
     HRESULT STDMETHODCALLTYPE get_appliedDeviceOutputNum(ULONG* pNum) override
     {
-        return Out(pNum, FEngine->AppliedOutputFormat());
+        return com::Out(pNum, FEngine->AppliedOutputFormat());
     }
     HRESULT STDMETHODCALLTYPE get_captureDroppedFramesCount(ULONG* pCount) override
     {
-        return Out(pCount, FEngine->DroppedFrames());
+        return com::Out(pCount, FEngine->DroppedFrames());
     }
     HRESULT STDMETHODCALLTYPE get_captureSuccessFramesCount(ULONG* pCount) override
     {
-        return Out(pCount, FEngine->NotDroppedFrames());
+        return com::Out(pCount, FEngine->NotDroppedFrames());
     }
-    HRESULT STDMETHODCALLTYPE get_eventWindow(HWND* pWindow) override { return Out(pWindow, FEventWindow); }
+    HRESULT STDMETHODCALLTYPE get_eventWindow(HWND* pWindow) override { return com::Out(pWindow, FEventWindow); }
     HRESULT STDMETHODCALLTYPE put_eventWindow(HWND window) override
     {
         if (!window)
@@ -308,7 +315,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_logFileEnabled(VARIANT_BOOL* pEnabled) override
     {
-        return Out(pEnabled, FEngine->Log().Enabled() ? VARIANT_TRUE : VARIANT_FALSE);
+        return com::Out(pEnabled, FEngine->Log().Enabled());
     }
     HRESULT STDMETHODCALLTYPE put_logFileEnabled(VARIANT_BOOL enabled) override
     {
@@ -345,14 +352,6 @@ protected:
     Engine& DeviceEngine() const { return *FEngine; }
 
 private:
-    template <class T, class U>
-    static HRESULT Out(T* out, U value)
-    {
-        if (!out)
-            return E_POINTER;
-        *out = static_cast<T>(value);
-        return S_OK;
-    }
     // A media-type record handed through an interface parameter (no COM object).
     static IUnknown* PlainPointer(const AM_MEDIA_TYPE* mt)
     {

@@ -4,6 +4,7 @@
 #include "com/ComPtr.h"
 #include "dshow/graph/MediaGuids.h"
 #include "media/ts/ITSDemuxerOutput.h"
+#include "win/Invariant.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -189,6 +190,7 @@ void MTConverter::CopySequenceHeader(const AM_MEDIA_TYPE& mt, std::size_t length
     const std::size_t declared = ReadDword(mt.pbFormat + lengthAt);
     const std::size_t inBlock = mt.cbFormat - bytesAt;
     FSequenceHeaderLength = std::min({declared, inBlock, SequenceHeaderStore});
+    QEL_INVARIANT(bytesAt + FSequenceHeaderLength <= mt.cbFormat);
     std::memcpy(FSequenceHeader, mt.pbFormat + bytesAt, FSequenceHeaderLength);
 }
 

@@ -2,6 +2,8 @@
 
 #include "broadcast/WallTime.h"
 #include "dshow/graph/GraphErrors.h"
+#include "mpeg/MpegNumbers.h"
+#include "win/Invariant.h"
 
 #include <algorithm>
 
@@ -33,6 +35,7 @@ void AnalogCard::AddSink(CardSink* sink)
 {
     {
         std::lock_guard lock(FSinkLock);
+        QEL_INVARIANT(std::find(FSinks.begin(), FSinks.end(), sink) == FSinks.end());
         FSinks.push_back(sink);
     }
     UpdatePump();
@@ -175,8 +178,9 @@ void AnalogCard::ApplyDamage(broadcast::AnalogOutput& out, const CardFaults& fau
         scramble(reinterpret_cast<uint8_t*>(out.Pcm.data()), out.Pcm.size() * sizeof(int16_t));
     }
     // A lost packet in the middle of the step: the next one of its stream finds a counter gap.
-    if (faults.ContinuityErrors && out.Stream.size() >= 3 * 188)
-        out.Stream.erase(out.Stream.begin() + 188, out.Stream.begin() + 2 * 188);
+    constexpr auto packet = static_cast<std::ptrdiff_t>(mpeg::TsPacketSize);
+    if (faults.ContinuityErrors && out.Stream.size() >= 3 * mpeg::TsPacketSize)
+        out.Stream.erase(out.Stream.begin() + packet, out.Stream.begin() + 2 * packet);
 }
 
 LONG AnalogCard::AverageFrameSize() const

@@ -1,5 +1,6 @@
 #include "dshow/devices/AudioInputPin.h"
 
+#include "com/Property.h"
 #include "dshow/graph/GraphErrors.h"
 
 namespace dshow::devices
@@ -28,12 +29,9 @@ HRESULT AudioInputPin::put_Enable(BOOL fEnable)
 
 HRESULT AudioInputPin::get_Enable(BOOL* pfEnable)
 {
-    if (!pfEnable)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *pfEnable = FCard->Settings().AudioInputEnabled(FIndex) ? TRUE : FALSE;
-    return S_OK;
+    return com::Out(pfEnable, FCard->Settings().AudioInputEnabled(FIndex) ? TRUE : FALSE);
 }
 
 HRESULT AudioInputPin::put_Mono(BOOL fMono)
@@ -47,50 +45,31 @@ HRESULT AudioInputPin::put_Mono(BOOL fMono)
 
 HRESULT AudioInputPin::get_Mono(BOOL* pfMono)
 {
-    if (!pfMono)
-        return E_POINTER;
     std::lock_guard lock(FLock);
-    *pfMono = FMono ? TRUE : FALSE;
-    return S_OK;
+    return com::Out(pfMono, FMono ? TRUE : FALSE);
 }
 
 HRESULT AudioInputPin::put_MixLevel(double Level)
 {
-    if (Level < 0.0 || Level > 1.0)
-        return E_INVALIDARG;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    std::lock_guard lock(FLock);
-    FLevel = Level;
-    return S_OK;
+    return FLevel.Put(Level, FLock);
 }
 
 HRESULT AudioInputPin::get_MixLevel(double* pLevel)
 {
-    if (!pLevel)
-        return E_POINTER;
-    std::lock_guard lock(FLock);
-    *pLevel = FLevel;
-    return S_OK;
+    return FLevel.Get(pLevel, FLock);
 }
 
 HRESULT AudioInputPin::put_Pan(double Pan)
 {
-    if (Pan < -1.0 || Pan > 1.0)
-        return E_INVALIDARG;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    std::lock_guard lock(FLock);
-    FPan = Pan;
-    return S_OK;
+    return FPan.Put(Pan, FLock);
 }
 
 HRESULT AudioInputPin::get_Pan(double* pPan)
 {
-    if (!pPan)
-        return E_POINTER;
-    std::lock_guard lock(FLock);
-    *pPan = FPan;
-    return S_OK;
+    return FPan.Get(pPan, FLock);
 }
 } // namespace dshow::devices

@@ -2,6 +2,7 @@
 // One input of an audio capture device (tuner, line, microphone): a physical connector that
 // takes no pin connection, switched on and off through IAMAudioInputMixer.
 
+#include "com/Property.h"
 #include "dshow/analog/AudioControls.h"
 #include "dshow/devices/AnalogCard.h"
 #include "dshow/graph/BasePin.h"
@@ -35,7 +36,7 @@ private:
     LONG FIndex;
     std::mutex FLock; // guarded by FLock: FMono, FLevel, FPan
     bool FMono = false;
-    double FLevel = 1.0;
-    double FPan = 0.0;
+    com::Property<double> FLevel{1.0, 0.0, 1.0};
+    com::Property<double> FPan{0.0, -1.0, 1.0};
 };
 } // namespace dshow::devices

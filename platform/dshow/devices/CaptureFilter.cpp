@@ -1,5 +1,6 @@
 #include "dshow/devices/CaptureFilter.h"
 
+#include "com/Property.h"
 #include "dshow/analog/PropertyPageIds.h"
 #include "dshow/analog/TunerProperties.h"
 #include "dshow/devices/AudioCapturePin.h"
@@ -68,12 +69,9 @@ HRESULT CaptureFilter::CanRun()
 
 HRESULT CaptureFilter::get_AvailableTVFormats(LONG* lAnalogVideoStandard)
 {
-    if (!lAnalogVideoStandard)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *lAnalogVideoStandard = Card().Settings().AvailableStandards();
-    return S_OK;
+    return com::Out(lAnalogVideoStandard, Card().Settings().AvailableStandards());
 }
 
 HRESULT CaptureFilter::put_TVFormat(LONG lAnalogVideoStandard)
@@ -87,68 +85,47 @@ HRESULT CaptureFilter::put_TVFormat(LONG lAnalogVideoStandard)
 
 HRESULT CaptureFilter::get_TVFormat(LONG* plAnalogVideoStandard)
 {
-    if (!plAnalogVideoStandard)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plAnalogVideoStandard = Card().Settings().Standard();
-    return S_OK;
+    return com::Out(plAnalogVideoStandard, Card().Settings().Standard());
 }
 
 HRESULT CaptureFilter::get_HorizontalLocked(LONG* plLocked)
 {
-    if (!plLocked)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plLocked = Card().Settings().Signal().Present ? 1 : 0;
-    return S_OK;
+    return com::Out(plLocked, Card().Settings().Signal().Present ? 1 : 0);
 }
 
 HRESULT CaptureFilter::put_VCRHorizontalLocking(LONG lVCRHorizontalLocking)
 {
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    std::lock_guard lock(FDecoderLock);
-    FVcrLocking = lVCRHorizontalLocking;
-    return S_OK;
+    return FVcrLocking.Put(lVCRHorizontalLocking, FDecoderLock);
 }
 
 HRESULT CaptureFilter::get_VCRHorizontalLocking(LONG* plVCRHorizontalLocking)
 {
-    if (!plVCRHorizontalLocking)
-        return E_POINTER;
-    std::lock_guard lock(FDecoderLock);
-    *plVCRHorizontalLocking = FVcrLocking;
-    return S_OK;
+    return FVcrLocking.Get(plVCRHorizontalLocking, FDecoderLock);
 }
 
 HRESULT CaptureFilter::get_NumberOfLines(LONG* plNumberOfLines)
 {
-    if (!plNumberOfLines)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plNumberOfLines = (Card().Settings().Standard() & AnalogVideoMask_525Lines) ? 525 : 625;
-    return S_OK;
+    return com::Out(plNumberOfLines, (Card().Settings().Standard() & AnalogVideoMask_525Lines) ? 525 : 625);
 }
 
 HRESULT CaptureFilter::put_OutputEnable(LONG lOutputEnable)
 {
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    std::lock_guard lock(FDecoderLock);
-    FOutputEnable = lOutputEnable;
-    return S_OK;
+    return FOutputEnable.Put(lOutputEnable, FDecoderLock);
 }
 
 HRESULT CaptureFilter::get_OutputEnable(LONG* plOutputEnable)
 {
-    if (!plOutputEnable)
-        return E_POINTER;
-    std::lock_guard lock(FDecoderLock);
-    *plOutputEnable = FOutputEnable;
-    return S_OK;
+    return FOutputEnable.Get(plOutputEnable, FDecoderLock);
 }
 
 HRESULT CaptureFilter::Set(REFGUID guidPropSet, DWORD dwPropID, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData)

@@ -9,6 +9,7 @@
 // the picture keeps the card's size), the video standard as the kernel-streaming tuner property
 // KSPROPERTY_TUNER_STANDARD, and the controls of every capture filter.
 
+#include "com/Property.h"
 #include "dshow/analog/AnalogVideoDecoder.h"
 #include "dshow/devices/VideoCaptureFilterBase.h"
 #include "dshow/graph/KsInterfaces.h"
@@ -51,7 +52,7 @@ protected:
 
 private:
     std::mutex FDecoderLock; // guarded by FDecoderLock: FVcrLocking, FOutputEnable
-    LONG FVcrLocking = 0;
-    LONG FOutputEnable = 1;
+    com::Property<LONG> FVcrLocking{0};
+    com::Property<LONG> FOutputEnable{1};
 };
 } // namespace dshow::devices

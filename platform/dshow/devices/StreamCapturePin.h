@@ -6,13 +6,14 @@
 // the multiplexer held back).
 
 #include "dshow/devices/CaptureOutputPin.h"
+#include "mpeg/MpegNumbers.h"
 
 namespace dshow::devices
 {
 class StreamCapturePin : public CaptureOutputPin
 {
 public:
-    static constexpr std::size_t StreamChunk = 188 * 1024;
+    static constexpr std::size_t StreamChunk = mpeg::TsPacketSize * 1024;
 
     // subtype: MEDIASUBTYPE_MPEG2_PROGRAM or MEDIASUBTYPE_MPEG2_TRANSPORT.
     StreamCapturePin(BaseFilter& filter, std::shared_ptr<AnalogCard> card, std::string name, const GUID& subtype);

@@ -1,5 +1,6 @@
 #include "dshow/devices/TVAudioFilter.h"
 
+#include "com/Property.h"
 #include "dshow/analog/PropertyPageIds.h"
 #include "dshow/devices/WiringPin.h"
 #include "dshow/graph/MediaGuids.h"
@@ -31,11 +32,8 @@ HRESULT TVAudioFilter::GetAvailableTVAudioModes(LONG* plModes)
 
 HRESULT TVAudioFilter::get_TVAudioMode(LONG* plMode)
 {
-    if (!plMode)
-        return E_POINTER;
     std::lock_guard lock(FModeLock);
-    *plMode = FMode;
-    return S_OK;
+    return com::Out(plMode, FMode);
 }
 
 HRESULT TVAudioFilter::put_TVAudioMode(LONG lMode)

@@ -1,5 +1,6 @@
 #include "dshow/devices/TVTunerFilter.h"
 
+#include "com/Property.h"
 #include "dshow/analog/PropertyPageIds.h"
 #include "dshow/analog/TunerProperties.h"
 #include "dshow/devices/WiringPin.h"
@@ -61,12 +62,9 @@ HRESULT TVTunerFilter::put_CountryCode(LONG lCountryCode)
 
 HRESULT TVTunerFilter::get_CountryCode(LONG* plCountryCode)
 {
-    if (!plCountryCode)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plCountryCode = Card().Settings().CountryCode();
-    return S_OK;
+    return com::Out(plCountryCode, Card().Settings().CountryCode());
 }
 
 HRESULT TVTunerFilter::put_TuningSpace(LONG lTuningSpace)
@@ -79,12 +77,9 @@ HRESULT TVTunerFilter::put_TuningSpace(LONG lTuningSpace)
 
 HRESULT TVTunerFilter::get_TuningSpace(LONG* plTuningSpace)
 {
-    if (!plTuningSpace)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plTuningSpace = Card().Settings().TuningSpace();
-    return S_OK;
+    return com::Out(plTuningSpace, Card().Settings().TuningSpace());
 }
 
 HRESULT TVTunerFilter::Logon(HANDLE)
@@ -99,12 +94,9 @@ HRESULT TVTunerFilter::Logout()
 
 HRESULT TVTunerFilter::SignalPresent(LONG* plSignalStrength)
 {
-    if (!plSignalStrength)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plSignalStrength = Card().Settings().Signal().Present ? AMTUNER_SIGNALPRESENT : AMTUNER_NOSIGNAL;
-    return S_OK;
+    return com::Out(plSignalStrength, Card().Settings().Signal().Present ? AMTUNER_SIGNALPRESENT : AMTUNER_NOSIGNAL);
 }
 
 HRESULT TVTunerFilter::put_Mode(AMTunerModeType lMode)
@@ -116,22 +108,16 @@ HRESULT TVTunerFilter::put_Mode(AMTunerModeType lMode)
 
 HRESULT TVTunerFilter::get_Mode(AMTunerModeType* plMode)
 {
-    if (!plMode)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plMode = Card().Settings().Mode();
-    return S_OK;
+    return com::Out(plMode, Card().Settings().Mode());
 }
 
 HRESULT TVTunerFilter::GetAvailableModes(LONG* plModes)
 {
-    if (!plModes)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plModes = AMTUNER_MODE_TV;
-    return S_OK;
+    return com::Out(plModes, AMTUNER_MODE_TV);
 }
 
 HRESULT TVTunerFilter::RegisterNotificationCallBack(IAMTunerNotification*, LONG)
@@ -146,22 +132,16 @@ HRESULT TVTunerFilter::UnRegisterNotificationCallBack(IAMTunerNotification*)
 
 HRESULT TVTunerFilter::get_AvailableTVFormats(LONG* lAnalogVideoStandard)
 {
-    if (!lAnalogVideoStandard)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *lAnalogVideoStandard = Card().Settings().AvailableStandards();
-    return S_OK;
+    return com::Out(lAnalogVideoStandard, Card().Settings().AvailableStandards());
 }
 
 HRESULT TVTunerFilter::get_TVFormat(LONG* plAnalogVideoStandard)
 {
-    if (!plAnalogVideoStandard)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plAnalogVideoStandard = Card().Settings().Standard();
-    return S_OK;
+    return com::Out(plAnalogVideoStandard, Card().Settings().Standard());
 }
 
 HRESULT TVTunerFilter::AutoTune(LONG lChannel, LONG* plFoundSignal)
@@ -187,12 +167,9 @@ HRESULT TVTunerFilter::StoreAutoTune()
 
 HRESULT TVTunerFilter::get_NumInputConnections(LONG* plNumInputConnections)
 {
-    if (!plNumInputConnections)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plNumInputConnections = CardSettings::InputCount;
-    return S_OK;
+    return com::Out(plNumInputConnections, CardSettings::InputCount);
 }
 
 HRESULT TVTunerFilter::put_InputType(LONG lIndex, TunerInputType InputType)
@@ -223,32 +200,23 @@ HRESULT TVTunerFilter::put_ConnectInput(LONG lIndex)
 
 HRESULT TVTunerFilter::get_ConnectInput(LONG* plIndex)
 {
-    if (!plIndex)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plIndex = Card().Settings().ConnectedInput();
-    return S_OK;
+    return com::Out(plIndex, Card().Settings().ConnectedInput());
 }
 
 HRESULT TVTunerFilter::get_VideoFrequency(LONG* lFreq)
 {
-    if (!lFreq)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *lFreq = static_cast<LONG>(Card().Settings().VideoFrequencyHz());
-    return S_OK;
+    return com::Out(lFreq, static_cast<LONG>(Card().Settings().VideoFrequencyHz()));
 }
 
 HRESULT TVTunerFilter::get_AudioFrequency(LONG* lFreq)
 {
-    if (!lFreq)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *lFreq = static_cast<LONG>(Card().Settings().AudioFrequencyHz());
-    return S_OK;
+    return com::Out(lFreq, static_cast<LONG>(Card().Settings().AudioFrequencyHz()));
 }
 
 HRESULT TVTunerFilter::CheckFrequencyProperty(REFGUID set, DWORD id, LPVOID data, DWORD size) const

@@ -1,5 +1,6 @@
 #include "dshow/devices/VideoCaptureFilterBase.h"
 
+#include "com/Property.h"
 #include "com/TaskMemory.h"
 #include "dshow/graph/GraphErrors.h"
 
@@ -13,22 +14,16 @@ VideoCaptureFilterBase::VideoCaptureFilterBase(std::shared_ptr<AnalogCard> card,
 
 HRESULT VideoCaptureFilterBase::GetNumDropped(LONG* plDropped)
 {
-    if (!plDropped)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plDropped = Card().FramesDropped();
-    return S_OK;
+    return com::Out(plDropped, Card().FramesDropped());
 }
 
 HRESULT VideoCaptureFilterBase::GetNumNotDropped(LONG* plNotDropped)
 {
-    if (!plNotDropped)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plNotDropped = Card().FramesDelivered();
-    return S_OK;
+    return com::Out(plNotDropped, Card().FramesDelivered());
 }
 
 HRESULT VideoCaptureFilterBase::GetDroppedInfo(LONG, LONG* plArray, LONG* plNumCopied)
@@ -41,12 +36,9 @@ HRESULT VideoCaptureFilterBase::GetDroppedInfo(LONG, LONG* plArray, LONG* plNumC
 
 HRESULT VideoCaptureFilterBase::GetAverageFrameSize(LONG* plAverageSize)
 {
-    if (!plAverageSize)
-        return E_POINTER;
     if (const HRESULT hr = Check(); FAILED(hr))
         return hr;
-    *plAverageSize = Card().AverageFrameSize();
-    return S_OK;
+    return com::Out(plAverageSize, Card().AverageFrameSize());
 }
 
 const VideoCaptureFilterBase::Adjustment* VideoCaptureFilterBase::AdjustmentOf(LONG property)
@@ -113,10 +105,7 @@ LONGLONG VideoCaptureFilterBase::FrameInterval() const
 
 HRESULT VideoCaptureFilterBase::GetCaps(IPin*, LONG* pCapsFlags)
 {
-    if (!pCapsFlags)
-        return E_POINTER;
-    *pCapsFlags = 0;
-    return S_OK;
+    return com::Out(pCapsFlags, 0);
 }
 
 HRESULT VideoCaptureFilterBase::SetMode(IPin*, LONG Mode)
@@ -126,26 +115,17 @@ HRESULT VideoCaptureFilterBase::SetMode(IPin*, LONG Mode)
 
 HRESULT VideoCaptureFilterBase::GetMode(IPin*, LONG* Mode)
 {
-    if (!Mode)
-        return E_POINTER;
-    *Mode = 0;
-    return S_OK;
+    return com::Out(Mode, 0);
 }
 
 HRESULT VideoCaptureFilterBase::GetCurrentActualFrameRate(IPin*, LONGLONG* ActualFrameRate)
 {
-    if (!ActualFrameRate)
-        return E_POINTER;
-    *ActualFrameRate = FrameInterval();
-    return S_OK;
+    return com::Out(ActualFrameRate, FrameInterval());
 }
 
 HRESULT VideoCaptureFilterBase::GetMaxAvailableFrameRate(IPin*, LONG, SIZE, LONGLONG* MaxAvailableFrameRate)
 {
-    if (!MaxAvailableFrameRate)
-        return E_POINTER;
-    *MaxAvailableFrameRate = FrameInterval();
-    return S_OK;
+    return com::Out(MaxAvailableFrameRate, FrameInterval());
 }
 
 HRESULT VideoCaptureFilterBase::GetFrameRateList(IPin*, LONG, SIZE, LONG* ListSize, LONGLONG** FrameRates)

@@ -2,6 +2,7 @@
 
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/MediaSample.h"
+#include "win/Invariant.h"
 
 #include <algorithm>
 
@@ -124,6 +125,7 @@ void MemAllocator::ReturnSample(MediaSample* sample)
     {
         std::lock_guard lock(FLock);
         FIdle.push_back(sample);
+        QEL_INVARIANT(FIdle.size() <= FSamples.size());
         FreeIfIdle();
         FFree.notify_one();
     }
