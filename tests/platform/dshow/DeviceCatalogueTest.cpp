@@ -6,6 +6,8 @@
 #include "broadcast/DeviceSet.h"
 #include "com/Apartment.h"
 #include "com/ClassObjects.h"
+#include "com/PropertyPages.h"
+#include "com/TaskMemory.h"
 #include "dshow/analog/AnalogVideoDecoder.h"
 #include "dshow/analog/Crossbar.h"
 #include "dshow/graph/DeviceGuids.h"
@@ -70,6 +72,34 @@ TEST_F(DeviceCatalogue, PropertyBagsHoldWhatEachDeviceReports)
 
 TEST_F(DeviceCatalogue, CardsHaveADecoderAndTheCameraHasNone)
 {
+    // Property pages: listed by ids, where the filters have them.
+    struct Pages
+    {
+        const GUID* Category;
+        std::string Name;
+        ULONG Count; // 0: no ISpecifyPropertyPages
+    };
+    for (const Pages& p :
+         {Pages{&AM_KSCATEGORY_TVTUNER, Ps + " TV Tuner", 1}, Pages{&CLSID_VideoInputDeviceCategory, Ps, 3},
+          Pages{&KSCATEGORY_ENCODER, Ps + " MPEG Encoder", 1}, Pages{&AM_KSCATEGORY_TVAUDIO, Ps + " TV Audio", 1},
+          Pages{&CLSID_AudioInputDeviceCategory, "Compro VideoMate Audio", 1},
+          Pages{&AM_KSCATEGORY_CROSSBAR, Ps + " Crossbar", 0}})
+    {
+        ComPtr<IBaseFilter> filter = BindDevice(*p.Category, p.Name);
+        ASSERT_TRUE(filter) << p.Name;
+        ComPtr<ISpecifyPropertyPages> pages;
+        if (p.Count == 0)
+        {
+            EXPECT_EQ(filter.As(pages), E_NOINTERFACE) << p.Name;
+            continue;
+        }
+        ASSERT_EQ(filter.As(pages), S_OK) << p.Name;
+        CAUUID ids{};
+        ASSERT_EQ(pages->GetPages(&ids), S_OK);
+        EXPECT_EQ(ids.cElems, p.Count) << p.Name;
+        CoTaskMemFree(ids.pElems);
+    }
+
     for (const std::string& name : {Ps, Ts, Raw, Uyvy})
     {
         ComPtr<IBaseFilter> filter = BindDevice(CLSID_VideoInputDeviceCategory, name);
