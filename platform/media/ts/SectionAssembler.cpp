@@ -160,11 +160,22 @@ void SectionAssembler::StartSections(const uint8_t* data, std::size_t size, Sink
 void SectionAssembler::Deliver(const uint8_t* section, std::size_t size, Sink& sink)
 {
     // Long sections and the time offset table end with a CRC; the other short ones have none.
+    // A section that comes round again unchanged costs a compare.
     const bool hasCrc = (section[1] & 0x80) || section[0] == mpeg::TableTot;
-    if (hasCrc && (size < HeaderSize + CrcSize || mpeg::Crc32(section, size) != 0))
+    if (hasCrc)
     {
-        ++FErrors;
-        return;
+        if (size < HeaderSize + CrcSize)
+        {
+            ++FErrors;
+            return;
+        }
+        if (sink.Holds(FPid, section, size))
+            return;
+        if (mpeg::Crc32(section, size) != 0)
+        {
+            ++FErrors;
+            return;
+        }
     }
     sink.OnSection(FPid, section, size);
 }

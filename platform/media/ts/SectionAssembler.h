@@ -17,6 +17,9 @@ public:
     // Receives the whole sections of the PID: the CRC of those that have one is right.
     struct Sink
     {
+        // True when the sink holds this very section already, byte for byte: its CRC was right
+        // when it came first, so it is not computed again and the section goes no further.
+        virtual bool Holds(int pid, const uint8_t* section, std::size_t size) = 0;
         virtual void OnSection(int pid, const uint8_t* section, std::size_t size) = 0;
 
     protected:

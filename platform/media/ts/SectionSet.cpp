@@ -20,6 +20,15 @@ void SectionSet::Clear()
     FSegmentLast.fill(-1);
 }
 
+bool SectionSet::Holds(const uint8_t* s, std::size_t size) const
+{
+    const std::size_t number = s[6];
+    if (number >= FSections.size())
+        return false;
+    const std::vector<uint8_t>& stored = FSections[number];
+    return stored.size() == size && std::memcmp(stored.data(), s, size) == 0;
+}
+
 SectionSet::Arrival SectionSet::Add(const uint8_t* s, std::size_t size, int segmentLast)
 {
     const int version = (s[5] >> 1) & 0x1F;

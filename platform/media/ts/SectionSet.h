@@ -28,6 +28,8 @@ public:
     // A long section, its CRC checked and its section_number not past last_section_number. segmentLast is the segment_last_section_number of event
     // tables, -1 for tables without segments.
     Arrival Add(const uint8_t* section, std::size_t size, int segmentLast = -1);
+    // True when this very section (same bytes) is here.
+    bool Holds(const uint8_t* section, std::size_t size) const;
     bool Complete() const { return FComplete; }
     int Version() const { return FVersion; }
     // Calls f(const std::vector<uint8_t>& section) for each section here, in number order.

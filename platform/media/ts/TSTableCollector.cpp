@@ -97,6 +97,28 @@ bool TSTableCollector::MaySubtable(int pid)
     return true;
 }
 
+bool TSTableCollector::Holds(int pid, const uint8_t* s, std::size_t size)
+{
+    if (!(s[1] & 0x80) || size < LongHeaderSize + CrcSize)
+        return false;
+    const uint8_t tableId = s[0];
+    const auto extension = static_cast<uint16_t>((s[3] << 8) | s[4]);
+    if (FPidRole[static_cast<std::size_t>(pid)] != RoleEit)
+    {
+        auto it = FSubtables.find({static_cast<uint16_t>(pid), tableId, extension});
+        return it != FSubtables.end() && it->second.Holds(s, size);
+    }
+    auto service = FEvents.find(extension);
+    if (service == FEvents.end())
+        return false;
+    const EventSubtable* sub = nullptr;
+    if (tableId == mpeg::TableEitPresentFollowing)
+        sub = service->second.PresentFollowing.get();
+    else if (tableId >= mpeg::TableEitScheduleFirst && tableId <= mpeg::TableEitScheduleLast)
+        sub = service->second.Schedule[static_cast<std::size_t>(tableId - mpeg::TableEitScheduleFirst)].get();
+    return sub && sub->Sections.Holds(s, size);
+}
+
 void TSTableCollector::OnSection(int pid, const uint8_t* s, std::size_t size)
 {
     const Role role = FPidRole[static_cast<std::size_t>(pid)];

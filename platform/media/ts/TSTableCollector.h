@@ -103,6 +103,7 @@ private:
         int LastTableId = mpeg::TableEitScheduleFirst; // of the schedule, as its sections say
     };
 
+    bool Holds(int pid, const uint8_t* section, std::size_t size) override;
     void OnSection(int pid, const uint8_t* section, std::size_t size) override;
     void OnLongTable(int pid, Role role, const uint8_t* section, std::size_t size);
     void OnEventSection(const uint8_t* section, std::size_t size);
