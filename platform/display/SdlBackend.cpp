@@ -309,7 +309,7 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyl
             flags |= SDL_WINDOW_ALWAYS_ON_TOP;
         if (exStyle & WS_EX_TOOLWINDOW)
             flags |= SDL_WINDOW_SKIP_TASKBAR;
-        native.Window = SDL_CreateWindow("", rect.left, rect.top, width, height, flags);
+        native.Window = SDL_CreateWindow(native.Title.c_str(), rect.left, rect.top, width, height, flags);
         if (!native.Window)
             return nullptr;
         native.Topmost = (exStyle & WS_EX_TOPMOST) != 0;
@@ -341,6 +341,16 @@ void SdlBackend::Draw(Native& native)
     SDL_RenderClear(native.Renderer);
     SDL_RenderCopy(native.Renderer, native.Texture, nullptr, nullptr);
     SDL_RenderPresent(native.Renderer);
+}
+
+void SdlBackend::SetSurfaceTitle(HWND hwnd, const std::string& title)
+{
+    Post([this, hwnd, title] {
+        Native& native = FNative[hwnd];
+        native.Title = title;
+        if (native.Window)
+            SDL_SetWindowTitle(native.Window, title.c_str());
+    });
 }
 
 void SdlBackend::DestroyNative(Native& native)

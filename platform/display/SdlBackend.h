@@ -7,7 +7,8 @@
 // windows activates its window, and leaving all of them deactivates the active one. A layered
 // window appears only once it has a picture (drawn opaque: per-pixel transparency and
 // click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
-// the window system's calls hand their work to it.
+// the window system's calls hand their work to it. Each SDL window has its window's text as title,
+// so a desktop's task bar and window list name it.
 
 #include "display/SurfaceBackend.h"
 
@@ -45,6 +46,7 @@ public:
     void Present(HWND topLevel, const RECT& area) override;
     void SetPointer(HCURSOR cursor, bool visible) override;
     void SetSurfaceOrder(const std::vector<HWND>& topFirst) override;
+    void SetSurfaceTitle(HWND hwnd, const std::string& title) override;
     bool SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
                            const BLENDFUNCTION* blend) override;
 
@@ -61,6 +63,7 @@ private:
         int Width = 0;
         int Height = 0;
         bool Topmost = false;
+        std::string Title; // the window text, kept for an SDL window made later
         std::vector<std::uint32_t> Frame;
     };
 

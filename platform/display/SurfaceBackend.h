@@ -15,6 +15,8 @@ public:
     void SetSurfaceBounds(HWND hwnd, const RECT& screenRect) override;
     void SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle) override;
     void SetSurfaceOrder(const std::vector<HWND>& topFirst) override;
+    // Memory surfaces have no title bar: the title is left to a backend with a screen.
+    void SetSurfaceTitle(HWND, const std::string&) override {}
     HDC GetSurfaceDC(HWND topLevel, POINT origin, const RECT& clip, const std::vector<RECT>& excluded) override;
     void ReleaseSurfaceDC(HWND topLevel, HDC hdc) override;
     void Present(HWND topLevel, const RECT& area) override;

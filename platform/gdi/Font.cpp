@@ -1,5 +1,7 @@
 #include "gdi/Font.h"
 
+#include "gdi/FontConfiguration.h"
+#include "gdi/FontFaces.h"
 #include "win/LastError.h"
 
 #include <algorithm>
@@ -27,8 +29,7 @@ PangoContext* ThreadPangoContext(bool antialias)
         ThreadContext()
         {
             // Each thread gets its own font map: Pango font maps are not shared across threads.
-            PangoFontMap* map = pango_cairo_font_map_get_default();
-            Context.reset(pango_font_map_create_context(map));
+            Context.reset(pango_font_map_create_context(ThreadFontMap()));
             Options = cairo_font_options_create();
             cairo_font_options_set_hint_metrics(Options, CAIRO_HINT_METRICS_ON);
             cairo_font_options_set_hint_style(Options, CAIRO_HINT_STYLE_SLIGHT);
@@ -48,7 +49,7 @@ gdi::FontDescriptionPtr MakeDescription(const LOGFONT& lf, double pixels)
 {
     gdi::FontDescriptionPtr desc(pango_font_description_new());
     std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    pango_font_description_set_family(desc.get(), face.empty() ? gdi::DefaultFaceName : face.c_str());
+    pango_font_description_set_family(desc.get(), gdi::ResolveFaceName(face).c_str());
     int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
     pango_font_description_set_weight(desc.get(), static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
     pango_font_description_set_style(desc.get(), lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts: a logical font description turned into a Pango font. The height follows the platform's
 // sign rule: negative = character (em) height in pixels, positive = cell height (ascent plus
-// descent) in pixels, zero = the default size. An empty face name means "DejaVu Sans".
+// descent) in pixels, zero = the default size. The face name goes through the project's face table
+// (FontFaces.h); an empty one means "DejaVu Sans".
 
 #include "gdi/CairoHandles.h"
 #include "gdi/GdiObject.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Writing a whole file so that readers and crashes see either the old or the new content: the
-// data goes to a temporary file in the same folder, is flushed to disk and then renamed over
-// the target. Internal to the class library.
+// Writing a whole file so that readers and crashes see either the old or the new content, through
+// the window system's atomic file writer (temporary file, flush, rename). Internal to the class
+// library.
 
 #include "vcl/System.h"
 

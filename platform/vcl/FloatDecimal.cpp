@@ -47,23 +47,25 @@ void RoundDigits(TFloatRec& Rec, int Count)
         Rec.Exponent = 0;
         return;
     }
-    const bool Up = Rec.Digits[static_cast<std::size_t>(Count)] >= '5';
-    Rec.Digits.resize(static_cast<std::size_t>(Count));
+    // The digits kept: the first Count, or when the dropped part rounds up, those before the run
+    // of nines that the carry turns into (dropped) trailing zeros. The string is cut once, at a
+    // length known to lie inside it.
+    std::size_t Keep = static_cast<std::size_t>(Count);
+    const bool Up = Rec.Digits[Keep] >= '5';
+    if (Up)
+        while (Keep > 0 && Rec.Digits[Keep - 1] == '9')
+            --Keep;
+    Rec.Digits.resize(Keep);
     if (Up)
     {
-        int I = Count - 1;
-        while (I >= 0 && Rec.Digits[static_cast<std::size_t>(I)] == '9')
+        if (Keep == 0)
         {
-            Rec.Digits.pop_back();
-            --I;
-        }
-        if (I < 0)
-        {
-            Rec.Digits = "1";
+            // Every kept digit was a nine: the carry makes one digit a place higher.
+            Rec.Digits.push_back('1');
             ++Rec.Exponent;
         }
         else
-            ++Rec.Digits[static_cast<std::size_t>(I)];
+            ++Rec.Digits.back();
     }
     while (!Rec.Digits.empty() && Rec.Digits.back() == '0')
         Rec.Digits.pop_back();

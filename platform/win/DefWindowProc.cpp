@@ -145,11 +145,14 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 1; // MA_ACTIVATE
     case WM_SETTEXT:
     {
-        std::lock_guard guard(manager.Lock());
-        Window* window = manager.Get(hWnd);
-        if (!window)
-            return FALSE;
-        window->Text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        {
+            std::lock_guard guard(manager.Lock());
+            Window* window = manager.Get(hWnd);
+            if (!window)
+                return FALSE;
+            window->Text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        }
+        WinDisplay::SyncSurfaceTitle(hWnd); // a top-level window's title on the screen
         return TRUE;
     }
     case WM_GETTEXT:

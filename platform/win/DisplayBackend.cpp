@@ -26,6 +26,7 @@ struct SurfaceState
     RECT Rect;
     bool Visible = false;
     DWORD ExStyle = 0;
+    std::string Title;
 };
 
 SurfaceState StateOf(HWND hwnd)
@@ -40,6 +41,7 @@ SurfaceState StateOf(HWND hwnd)
     state.Rect = window->Rect;
     state.Visible = window->IsVisibleFlag() && !window->Minimized;
     state.ExStyle = window->ExStyle;
+    state.Title = window->Text;
     return state;
 }
 } // namespace
@@ -64,6 +66,7 @@ void SetDisplayBackend(std::shared_ptr<DisplayBackend> backend)
         if (!state.Exists)
             continue;
         backend->CreateSurface(hwnd, state.Rect, state.ExStyle);
+        backend->SetSurfaceTitle(hwnd, state.Title);
         if (state.Visible)
             backend->SetSurfaceVisible(hwnd, true, state.ExStyle);
     }
@@ -86,6 +89,16 @@ void SyncSurface(HWND hwnd)
         return;
     backend->SetSurfaceBounds(hwnd, state.Rect);
     backend->SetSurfaceVisible(hwnd, state.Visible, state.ExStyle);
+}
+
+void SyncSurfaceTitle(HWND hwnd)
+{
+    auto backend = CurrentDisplayBackend();
+    if (!backend)
+        return;
+    const SurfaceState state = StateOf(hwnd);
+    if (state.Exists)
+        backend->SetSurfaceTitle(hwnd, state.Title);
 }
 
 void SyncSurfaceOrder()

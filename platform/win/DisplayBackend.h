@@ -36,6 +36,9 @@ public:
     virtual void SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle) = 0;
     // The stacking of the visible top-level windows, topmost first.
     virtual void SetSurfaceOrder(const std::vector<HWND>& topFirst) = 0;
+    // The title a screen shows for a top-level window (task bar, window list): its window text.
+    // Given after CreateSurface and again whenever the text changes.
+    virtual void SetSurfaceTitle(HWND hwnd, const std::string& title) = 0;
 
     // A device context drawing into a top-level window's surface: logical (0,0) at origin, drawing
     // limited to clip minus the excluded rectangles (all in surface coordinates). Null when the
@@ -77,4 +80,7 @@ std::shared_ptr<DisplayBackend> CurrentDisplayBackend();
 // stacking of all surfaces. Called by the window system after placement changes.
 void SyncSurface(HWND hwnd);
 void SyncSurfaceOrder();
+// Gives a top-level window's text to its surface as its title. Called by the window system when
+// a surface is made and when the text changes (WM_SETTEXT).
+void SyncSurfaceTitle(HWND hwnd);
 } // namespace WinDisplay

@@ -1,5 +1,6 @@
 #include "win/HiveFile.h"
 
+#include "win/AtomicFileWriter.h"
 #include "win/HiveFormat.h"
 #include "win/LastError.h"
 
@@ -97,23 +98,6 @@ bool ReadAll(int fd, std::string& text)
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string Folder(const std::string& path)
@@ -281,25 +265,13 @@ LONG HiveFile::Modify(const std::function<LONG(RegistryKey& root, bool& changed)
 
 LONG HiveFile::Store()
 {
-    const std::string folder = Folder(FPath);
-    const std::string name = FPath.substr(FPath.rfind('/') + 1);
-    std::string temp = folder + "/." + name + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return WriteError(errno);
-    const mode_t mode = FState == CacheState::Loaded ? (FStat.st_mode & 07777) : 0644;
-    struct stat written{};
-    if (!WriteAll(fd, HiveFormat::Write(*FRoot)) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 ||
-        ::fstat(fd, &written) != 0 || ::rename(temp.c_str(), FPath.c_str()) != 0)
-    {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
+    Files::AtomicFileWriter writer(FPath);
+    writer.SetNewFileMode(0644);
+    if (const int err = writer.Write(HiveFormat::Write(*FRoot)); err != 0)
         return WriteError(err);
-    }
     CloseFile();
-    FFile = fd;
-    FStat = written;
+    FStat = writer.Written();
+    FFile = writer.TakeFile();
     FState = CacheState::Loaded;
     return ERROR_SUCCESS;
 }

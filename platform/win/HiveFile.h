@@ -5,8 +5,8 @@
 //
 // Reads take a shared lock and writes an exclusive one, on a lock file beside the hive
 // ("<hive>.lock"). A write reads the current content, changes it and replaces the hive with a new
-// file: written beside it, flushed to disk, then renamed over it, so a reader sees the old or the
-// new hive and never a part of one. A hive file that cannot be parsed is moved aside to
+// file through the atomic file writer (written beside it, flushed to disk, then renamed over it),
+// so a reader sees the old or the new hive and never a part of one. A hive file that cannot be parsed is moved aside to
 // "<hive>.damaged-<date>-<time>" and reported once on stderr; the operation that found it fails
 // with ERROR_REGISTRY_CORRUPT and the hive starts empty. A missing hive file is an empty hive; the
 // first write creates it and its folders.

@@ -288,6 +288,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent)
         {
             backend->CreateSurface(hWndChild, rect, exStyle);
             WinDisplay::SyncSurface(hWndChild);
+            WinDisplay::SyncSurfaceTitle(hWndChild);
         }
         WinDisplay::SyncSurfaceOrder();
     }

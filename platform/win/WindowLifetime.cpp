@@ -164,7 +164,10 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
     if (topLevel)
     {
         if (auto backend = WinDisplay::CurrentDisplayBackend())
+        {
             backend->CreateSurface(hwnd, rect, dwExStyle);
+            WinDisplay::SyncSurfaceTitle(hwnd);
+        }
         WinUser::InstanceChannel::Instance().Announce();
     }
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)

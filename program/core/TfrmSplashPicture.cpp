@@ -5,6 +5,7 @@
 #include "core/TfrmSplash.h"
 
 #include "gdi/CairoHandles.h"
+#include "gdi/FontConfiguration.h"
 #include "gdi/SurfaceImage.h"
 
 #include <cmath>
@@ -24,7 +25,10 @@ void RoundedRect(cairo_t* C, double X, double Y, double W, double H, double R)
 void ShowText(cairo_t* C, const char* Markup, const char* Font, double X, double Y, double R, double G, double B,
           double A = 1.0)
 {
-    gdi::LayoutPtr Layout(pango_cairo_create_layout(C));
+    // Laid out with the drawing layer's fonts, as all other text.
+    gdi::PangoContextPtr Context(pango_font_map_create_context(gdi::ThreadFontMap()));
+    pango_cairo_update_context(C, Context.get());
+    gdi::LayoutPtr Layout(pango_layout_new(Context.get()));
     gdi::FontDescriptionPtr Desc(pango_font_description_from_string(Font));
     pango_layout_set_font_description(Layout.get(), Desc.get());
     pango_layout_set_markup(Layout.get(), Markup, -1);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -349,6 +350,69 @@ TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
     DestroyWindow(layered);
     DestroyWindow(blue);
     DestroyWindow(red);
+    display::Stop();
+}
+#endif
+
+#if QEL_TEST_X11
+namespace
+{
+// The names (WM_NAME) of the X windows right under the root window.
+std::vector<std::string> TopLevelNames()
+{
+    std::vector<std::string> names;
+    Display* x11 = XOpenDisplay(nullptr);
+    if (!x11)
+        return names;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x11, DefaultRootWindow(x11), &root, &parent, &children, &count))
+    {
+        for (unsigned i = 0; i < count; ++i)
+        {
+            char* name = nullptr;
+            if (XFetchName(x11, children[i], &name) && name)
+            {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+        XFree(children);
+    }
+    XCloseDisplay(x11);
+    return names;
+}
+
+bool HasTopLevelNamed(const std::string& name)
+{
+    const auto names = TopLevelNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
+// A task bar lists the windows by their X names: each shows its window text, and follows it.
+TEST(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    HWND top = CreateWindowEx(0, FillClass(), "Screen window", WS_POPUP | WS_VISIBLE, 20, 30, 160, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+    Pump();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height)); // waits for the queued SDL work
+    EXPECT_TRUE(HasTopLevelNamed("Screen window"));
+
+    SetWindowText(top, "Control panel");
+    ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height));
+    EXPECT_TRUE(HasTopLevelNamed("Control panel"));
+    EXPECT_FALSE(HasTopLevelNamed("Screen window"));
+    DestroyWindow(top);
     display::Stop();
 }
 #endif

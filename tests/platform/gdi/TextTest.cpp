@@ -1,6 +1,10 @@
 #include "GdiTestSupport.h"
 
+#include "gdi/Font.h"
+#include "gdi/FontConfiguration.h"
+
 #include <cstring>
+#include <string>
 
 using gdi_test::Canvas;
 using gdi_test::Selected;
@@ -16,7 +20,55 @@ bool Inside(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
+// The family of the font Pango draws a face name with.
+std::string DrawnFamily(const char* face)
+{
+    HFONT font = Font(-12, FW_NORMAL, face);
+    PangoFont* loaded = pango_font_map_load_font(gdi::ThreadFontMap(), gdi::ThreadPangoContext(true), font->Description());
+    std::string family = "(none)";
+    if (loaded)
+    {
+        PangoFontDescription* described = pango_font_describe(loaded);
+        family = pango_font_description_get_family(described);
+        pango_font_description_free(described);
+        g_object_unref(loaded);
+    }
+    DeleteObject(font);
+    return family;
+}
 } // namespace
+
+// Face names resolve through the project's own table and font configuration, whatever the machine
+// has: with the URW fonts installed, its fontconfig draws "Arial" in Nimbus Sans and "Courier New"
+// in Nimbus Mono PS; here they stay DejaVu, and even a face the machine has is not used.
+TEST(Text, FaceNamesResolveToTheProjectsFamiliesOnEveryMachine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Arial", "DejaVu Sans"},
+        {"tahoma", "DejaVu Sans"},
+        {"MS Sans Serif", "DejaVu Sans"},
+        {"Segoe UI", "DejaVu Sans"},
+        {"Courier New", "DejaVu Sans Mono"},
+        {"Times New Roman", "DejaVu Serif"},
+        {"DejaVu Serif", "DejaVu Serif"},
+        {"Nimbus Sans", "DejaVu Sans"},
+        {"No Such Face", "DejaVu Sans"},
+        {"", "DejaVu Sans"},
+    };
+    for (const auto& [face, family] : cases)
+        EXPECT_EQ(DrawnFamily(face), family) << face;
+
+    // The configuration holds no other font at all.
+    FcFontSet* fonts = FcConfigGetFonts(gdi::ProjectFontConfig(), FcSetSystem);
+    ASSERT_TRUE(fonts);
+    EXPECT_GE(fonts->nfont, 3);
+    for (int i = 0; i < fonts->nfont; ++i)
+    {
+        FcChar8* family = nullptr;
+        ASSERT_EQ(FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family), FcResultMatch);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(family)).rfind("DejaVu ", 0), 0u) << family;
+    }
+}
 
 TEST(Text, HeightSignRule)
 {

@@ -94,6 +94,9 @@ TEST(FormatFloat, Pictures)
         {"0.0E-0", 0.00012, "1.2E-4"},                           {"0.0;(0.0);'zero'", -1.25, "(1.3)"},
         {"0.0;(0.0);'zero'", 0, "zero"},                         {"'Vol: '0%", 42, "Vol: 42%"},
         {"", 0.1, "0.1"},            {"#", 0, "0"},               {"0.00", -0.001, "0.00"},
+        // A carry through a run of nines, and rounding where no digit is kept.
+        {"0.00", 9.996, "10.00"},    {"0", 99.5, "100"},          {"0.0", 0.96, "1.0"},
+        {"0", 0.5, "1"},             {"0.0", 0.04, "0.0"},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(FormatFloat(C.Format, C.Value, TFormatSettings::Invariant()), C.Expected)

@@ -1,3 +1,4 @@
+#include "win/AtomicFileWriter.h"
 #include "win/FileFind.h"
 #include "win/FileIo.h"
 #include "win/Files.h"
@@ -5,6 +6,7 @@
 
 #include "support/ScopedTestRoot.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -242,3 +244,37 @@ TEST_F(FilesTest, TempPathTempFileAndFullPath)
     EXPECT_STREQ(part, "file.txt");
 }
 } // namespace
+
+// A replaced file keeps its permissions and a new one gets the chosen mode; a write that fails
+// (here the rename, as the target is a folder) says which step failed and leaves nothing behind.
+TEST_F(FilesTest, AtomicFileWriterReplacesWholeFilesOrNothing)
+{
+    Write("kept", "old");
+    ::chmod(Path("kept").c_str(), 0600);
+    Files::AtomicFileWriter replace(Path("kept"));
+    ASSERT_EQ(replace.Write("new content"), 0);
+    EXPECT_EQ(Read("kept"), "new content");
+    struct stat st{};
+    ASSERT_EQ(::stat(Path("kept").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(replace.Written().st_ino, st.st_ino) << "the open file is the one now in place";
+
+    Files::AtomicFileWriter create(Path("new"));
+    create.SetNewFileMode(0640);
+    ASSERT_EQ(create.Write(""), 0);
+    ASSERT_EQ(::stat(Path("new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_size, 0);
+
+    ASSERT_TRUE(std::filesystem::create_directory(Path("folder")));
+    Files::AtomicFileWriter onFolder(Path("folder"));
+    EXPECT_EQ(onFolder.Write("x"), EISDIR);
+    EXPECT_EQ(onFolder.FailedStep(), Files::AtomicFileWriter::Step::Write);
+    Files::AtomicFileWriter noFolder(Path("missing/file"));
+    EXPECT_EQ(noFolder.Write("x"), ENOENT);
+    EXPECT_EQ(noFolder.FailedStep(), Files::AtomicFileWriter::Step::CreateTemporary);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(root.Path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"folder", "kept", "new"}));
+}

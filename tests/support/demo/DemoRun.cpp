@@ -8,6 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+// Font configuration keeps its caches for the life of the process; that is not a leak of ours.
+// Every demo links this file, so one suppression serves them all.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 namespace demo_support
 {
@@ -33,17 +41,31 @@ std::string StartDemoDisplay(TDemoOptions& Options)
     return Backend;
 }
 
-void RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName)
+bool WriteDemoShot(HWND Window, const std::string& Folder, const std::string& Name)
 {
+    const std::string Path = Folder + "/" + Name;
+    std::error_code Error;
+    std::filesystem::create_directories(Folder, Error);
+    const bool Written = !Error && display::SaveWindowImage(Window, Path);
+    if (Written)
+        std::printf("wrote %s\n", Path.c_str());
+    else
+        std::fprintf(stderr, "could not write %s%s%s\n", Path.c_str(), Error ? ": " : "",
+                     Error ? Error.message().c_str() : "");
+    return Written;
+}
+
+int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName)
+{
+    bool ShotFailed = false;
     // The picture is taken once the loop has shown and painted the form.
     TTimer ShotTimer(nullptr);
     ShotTimer.SetEnabled(!Options.Shots.empty());
     ShotTimer.SetInterval(300);
     auto TakeShot = [&](TObject*) {
         ShotTimer.SetEnabled(false);
-        const std::string Path = Options.Shots + "/" + ShotName;
-        const bool Written = display::SaveWindowImage(Form->Handle(), Path);
-        std::printf("%s %s\n", Written ? "wrote" : "could not write", Path.c_str());
+        if (!WriteDemoShot(Form->Handle(), Options.Shots, ShotName))
+            ShotFailed = true;
     };
     ShotTimer.SetOnTimer(TakeShot);
     TTimer EndTimer(nullptr);
@@ -56,5 +78,6 @@ void RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& Sh
         Application->Terminate();
     });
     Application->Run();
+    return ShotFailed ? 1 : 0;
 }
 } // namespace demo_support

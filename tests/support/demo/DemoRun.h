@@ -3,6 +3,8 @@
 // What the demo programs share: their "--shots <folder>" and "--seconds <n>" options, starting
 // the display, and the loop that shows a form, takes its picture and ends after the given time.
 
+#include "win/WinTypes.h"
+
 #include <string>
 
 class TForm;
@@ -22,7 +24,12 @@ TDemoOptions ParseDemoOptions(int argc, char** argv, int First);
 // can close a window, a run without a time ends after one second.
 std::string StartDemoDisplay(TDemoOptions& Options);
 
+// Writes a window's picture to <Folder>/<Name>, creating the folder when it is missing, and prints
+// "wrote <path>" or "could not write <path>". False when the picture was not written.
+bool WriteDemoShot(HWND Window, const std::string& Folder, const std::string& Name);
+
 // Runs the application loop with Form shown: with a shots folder the form's picture is written
-// to <folder>/<ShotName> once it has been drawn; with a time the loop ends after it.
-void RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName);
+// to <folder>/<ShotName> once it has been drawn; with a time the loop ends after it. Returns the
+// program's exit code: 0, or 1 when the picture could not be written.
+int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName);
 } // namespace demo_support

@@ -1,7 +1,7 @@
 // Shows two windows drawn with text, shapes and a PNG picture on the display backend that starts
 // (QEL_DISPLAY=headless|sdl forces one). Usage: display_demo [--shots <folder>] [--seconds <n>]
-// With --shots (or on the headless backend) each window is written to a PNG in the folder and the
-// program ends; otherwise it runs until both windows are closed (Escape) or the seconds are over.
+// With --shots (or on the headless backend) each window is written to a PNG in the folder (created
+// when missing) and the program ends, with exit code 1 when a picture could not be written; otherwise it runs until both windows are closed (Escape) or the seconds are over.
 
 #include "DemoRun.h"
 #include "display/Display.h"
@@ -113,12 +113,11 @@ int main(int argc, char** argv)
     if (!shots.empty() || backend == "headless")
     {
         const std::string folder = shots.empty() ? "." : shots;
+        bool written = true;
         for (int i = 0; i < 2; ++i)
-        {
-            const std::string path = folder + "/display-demo-" + std::to_string(i + 1) + ".png";
-            std::printf("%s %s\n", display::SaveWindowImage(windows[i], path) ? "wrote" : "could not write", path.c_str());
-        }
-        return 0;
+            written = demo_support::WriteDemoShot(windows[i], folder, "display-demo-" + std::to_string(i + 1) + ".png") &&
+                      written;
+        return written ? 0 : 1;
     }
     if (seconds > 0)
         SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });

@@ -14,12 +14,6 @@
 #include <exception>
 #include <string>
 
-// Font configuration keeps its caches for the life of the process; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv)
 {
     SetCommandLine(argc, argv);
@@ -45,6 +39,5 @@ int main(int argc, char** argv)
         return 1;
     }
     Form->Show();
-    demo_support::RunDemoForm(Form, Options, "skin_demo.png");
-    return 0;
+    return demo_support::RunDemoForm(Form, Options, "skin_demo.png");
 }

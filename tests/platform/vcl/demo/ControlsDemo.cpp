@@ -11,12 +11,6 @@
 #include "vcl/TApplication.h"
 
 
-// Font configuration keeps its caches for the life of the process; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv)
 {
     SetCommandLine(argc, argv);
@@ -27,6 +21,5 @@ int main(int argc, char** argv)
     Application->SetTitle("Controls demo");
     TDemoForm* Form = nullptr;
     Application->CreateForm(Form);
-    demo_support::RunDemoForm(Form, Options, "controls_demo.png");
-    return 0;
+    return demo_support::RunDemoForm(Form, Options, "controls_demo.png");
 }

@@ -1,0 +1,53 @@
+#pragma once
+// Replacing a whole file so that readers and crashes see either the old or the new content: the
+// data goes to a hidden temporary file in the same folder (".<name>.tmp-XXXXXX"), is flushed to
+// disk and then renamed over the target. The registry hives and the class library's file saves
+// both write this way.
+
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace Files
+{
+class AtomicFileWriter
+{
+public:
+    // Which step of a failed Write went wrong.
+    enum class Step
+    {
+        None,
+        CreateTemporary, // the temporary file could not be created; nothing was written
+        Write,           // writing, flushing or renaming failed; the temporary file is gone
+    };
+
+    explicit AtomicFileWriter(std::string path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Permission bits a file gets when there is none to replace (a replaced file keeps its own).
+    // The default is 0666 less the process's file-creation mask.
+    void SetNewFileMode(mode_t mode);
+
+    // Replaces the file with `data`. Returns 0, or the errno of the step that failed (see
+    // FailedStep); the target is then left as it was. The folder must exist.
+    int Write(std::string_view data);
+    Step FailedStep() const { return FFailedStep; }
+
+    // After a successful Write: the status of the new file, and the new file itself, still open
+    // for reading and writing. TakeFile hands the descriptor to the caller; otherwise it is closed
+    // with the writer.
+    const struct stat& Written() const { return FWritten; }
+    int TakeFile();
+
+private:
+    int Fail(Step step, int err);
+
+    std::string FPath;
+    mode_t FNewFileMode;
+    int FFile = -1;
+    struct stat FWritten{};
+    Step FFailedStep = Step::None;
+};
+} // namespace Files
