@@ -25,13 +25,6 @@ std::size_t SectionAssembler::SectionSize(const uint8_t* h)
     return HeaderSize + length;
 }
 
-void SectionAssembler::Reset()
-{
-    FLastCc = -1;
-    FPartial.clear();
-    FNeed = 0;
-}
-
 void SectionAssembler::DropPartial()
 {
     if (!FPartial.empty())

@@ -32,8 +32,6 @@ public:
 
     // One 188-byte packet of the PID, in stream order (duplicates are recognised and skipped).
     void Push(const uint8_t* packet, Sink& sink);
-    // Forgets a partial section and the continuity counter.
-    void Reset();
 
 private:
     // Reads sections starting at data[0..size) of a packet.

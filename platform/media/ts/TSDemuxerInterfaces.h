@@ -129,7 +129,7 @@ struct TSDemuxerCounters
     ULONGLONG TransportErrors = 0;    // packets marked with transport_error_indicator
     ULONGLONG ContinuityErrors = 0;   // packets whose continuity_counter broke the sequence
     ULONGLONG BadPackets = 0;         // packets whose adaptation field overruns the packet
-    ULONGLONG TableErrors = 0;        // sections the table decoders refused (CRC, lengths, syntax)
+    ULONGLONG TableErrors = 0;        // sections dropped: wrong CRC, impossible lengths or syntax, cut by damage
     ULONGLONG RefusedTables = 0;      // tables not followed because too many were announced
 };
 

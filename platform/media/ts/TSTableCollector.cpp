@@ -254,16 +254,16 @@ void TSTableCollector::Decode(const SubtableKey& key, const SectionSet& set)
 void TSTableCollector::ApplyPat(const PatTable& pat)
 {
     std::vector<std::pair<int, int>> programs; // number, map PID
-    for (const auto& [number, pid] : pat.Programs)
+    for (const std::pair<int, int>& program : pat.Programs)
     {
-        if (std::any_of(programs.begin(), programs.end(), [&](auto& q) { return q.first == number; }))
+        if (std::any_of(programs.begin(), programs.end(), [&](auto& q) { return q.first == program.first; }))
             continue;
         if (programs.size() >= MaxPrograms)
         {
             ++FRefusedTables;
             continue;
         }
-        programs.emplace_back(number, pid);
+        programs.push_back(program);
     }
     {
         std::lock_guard lock(FLock);
@@ -293,17 +293,18 @@ void TSTableCollector::ApplyPat(const PatTable& pat)
         if (role == RoleNone || role == RolePmt) // a fixed table PID never carries a map
             maps.emplace(pid, number);
     }
-    for (const auto& [pid, number] : FMaps)
-        if (!maps.count({pid, number}))
+    for (const std::pair<int, int>& map : FMaps)
+        if (!maps.count(map))
         {
-            if (FSubtables.erase({static_cast<uint16_t>(pid), mpeg::TablePmt, static_cast<uint16_t>(number)}))
+            const int pid = map.first;
+            if (FSubtables.erase({static_cast<uint16_t>(pid), mpeg::TablePmt, static_cast<uint16_t>(map.second)}))
                 --FSubtableCount[static_cast<std::size_t>(pid)];
             const bool pidStays = std::any_of(maps.begin(), maps.end(), [&](auto& m) { return m.first == pid; });
             if (!pidStays)
                 Unfollow(pid);
         }
-    for (const auto& [pid, number] : maps)
-        Follow(pid, RolePmt);
+    for (const std::pair<int, int>& map : maps)
+        Follow(map.first, RolePmt);
     FMaps = std::move(maps);
 }
 
