@@ -111,6 +111,7 @@ void AnalogSource::GenerateStep(AnalogOutput& out)
     out.Frame.clear();
     out.Pcm.clear();
     out.Discontinuity = !FTuned;
+    out.KeyFrame = !FVideo;
     FTuned = true;
     const int64_t nowTicks = FFrame * 90000 * FRateDen / FRateNum;
     const int64_t endTicks = (FFrame + 1) * 90000 * FRateDen / FRateNum;
@@ -154,6 +155,7 @@ void AnalogSource::GenerateStep(AnalogOutput& out)
     YuvPlanes planes = FVideo->Picture();
     PaintPicture(planes);
     const CodedPicture picture = FVideo->Encode();
+    out.KeyFrame = picture.Key;
     const int64_t videoPts = TimestampBase + DecoderDelayTicks + nowTicks;
     std::vector<std::pair<std::vector<uint8_t>, int64_t>> audio;
     std::vector<int16_t> pcm(static_cast<std::size_t>(AudioEncoder::FrameSamples * AudioEncoder::Channels));

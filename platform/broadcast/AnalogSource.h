@@ -28,6 +28,7 @@ struct AnalogOutput
     std::vector<int16_t> Pcm;    // the other devices: interleaved stereo, 48 kHz
     int64_t Timestamp100ns = 0;  // stream time of the step's start
     bool Discontinuity = false;  // first step after tuning
+    bool KeyFrame = false;       // the step's picture is a key picture (every raw picture is one)
 };
 
 class AnalogSource

@@ -1,10 +1,7 @@
 #include "media/grabber/CSkelly.h"
 
-#include "com/ObjectMap.h"
 #include "win/KernelObject.h"
 #include "win/Synch.h"
-
-QEL_OBJECT_ENTRY_AUTO(CLSID_Skelly, CSkelly);
 
 CSkelly::CSkelly()
     : FDone(CreateEvent(nullptr, TRUE, FALSE, nullptr)), FReady(CreateEvent(nullptr, TRUE, FALSE, nullptr))

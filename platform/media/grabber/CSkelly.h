@@ -1,7 +1,8 @@
 #pragma once
 // The sample grabber's hand-shake. An input (the filter's pins, which the filter-graph layer adds)
 // calls Deliver for every sample; Deliver puts the sample in hand, signals ready and waits until
-// the consumer signals done, so samples reach the consumer one by one and in order.
+// the consumer signals done, so samples reach the consumer one by one and in order. The class id
+// CLSID_Skelly makes the filter of the filter-graph layer, which is a CSkelly with its inputs.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"

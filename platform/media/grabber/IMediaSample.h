@@ -1,8 +1,8 @@
 #pragma once
 // The media sample of the filter-graph platform: one buffer of data with its times and flags,
 // as a filter hands it downstream. Declared here, with the interface identifier the platform
-// gives it, because the sample grabber hands samples out before the filter-graph layer exists;
-// that layer takes this declaration over (and defines AM_MEDIA_TYPE) when it comes.
+// gives it, because the sample grabber's hand-shake hands samples out and this layer may not
+// include the filter-graph layer (platform/dshow), which defines AM_MEDIA_TYPE and makes samples.
 
 #include "com/Unknown.h"
 

@@ -63,6 +63,42 @@ bool PidRouter::AddPid(OutputId id, int pid)
     return true;
 }
 
+void PidRouter::SetPids(Output& o, const std::vector<int>& pids)
+{
+    for (int pid : o.Pids)
+    {
+        auto& list = FByPid[static_cast<std::size_t>(pid)];
+        list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+    }
+    o.Pids.clear();
+    for (int pid : pids)
+        if (pid >= 0 && pid <= 0x1FFF && std::find(o.Pids.begin(), o.Pids.end(), pid) == o.Pids.end())
+        {
+            o.Pids.push_back(pid);
+            FByPid[static_cast<std::size_t>(pid)].push_back(&o);
+        }
+}
+
+void PidRouter::Follow(OutputId id)
+{
+    std::lock_guard lock(FLock);
+    Output* o = Find(id);
+    if (!o)
+        return;
+    o->Follows = true;
+    if (!FFollowed.empty())
+        SetPids(*o, FFollowed);
+}
+
+void PidRouter::SetFollowedPids(const std::vector<int>& pids)
+{
+    std::lock_guard lock(FLock);
+    FFollowed = pids;
+    for (auto& o : FOutputs)
+        if (o->Follows)
+            SetPids(*o, pids);
+}
+
 void PidRouter::SetSink(OutputId id, TSPacketSink sink)
 {
     std::lock_guard lock(FLock);

@@ -24,6 +24,10 @@ public:
     // False for a PID outside 0..0x1FFF or an unknown output.
     bool AddPid(OutputId id, int pid);
     void SetSink(OutputId id, TSPacketSink sink);
+    // The output takes the followed PIDs from now on (those set last, then every new set).
+    void Follow(OutputId id);
+    // The PIDs of the followed programme: every following output gets exactly these.
+    void SetFollowedPids(const std::vector<int>& pids);
 
     // Routes the packets of one sample; holds the router's lock from construction to
     // destruction, where the gathered packets go to the sinks. Sinks must not call back into
@@ -53,15 +57,18 @@ private:
         OutputId Id = 0;
         std::vector<int> Pids;
         TSPacketSink Sink;
+        bool Follows = false;
         std::vector<uint8_t> Staged;
     };
     Output* Find(OutputId id);
+    void SetPids(Output& o, const std::vector<int>& pids); // FLock held
 
-    // guarded by FLock: FNextId, FOutputs, FByPid. Held while a Feed hands packets to the sinks,
+    // guarded by FLock: FNextId, FOutputs, FByPid, FFollowed. Held while a Feed hands packets to the sinks,
     // so it comes first in the lock order of media/README.md.
     std::mutex FLock;
     OutputId FNextId = 1;
     std::vector<std::unique_ptr<Output>> FOutputs;
     std::array<std::vector<Output*>, mpeg::MaxPid + 1> FByPid;
+    std::vector<int> FFollowed; // the PIDs of the followed programme
 };
 } // namespace media

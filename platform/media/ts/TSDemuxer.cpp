@@ -98,6 +98,7 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::Reset()
     FSplitter.Reset();
     FTables.Reset();
     FLastCc.fill(-1);
+    FFirstProgramPids.clear();
     for (auto* counter : {&FPackets, &FSyncLosses, &FSkippedBytes, &FTransportErrors, &FContinuityErrors, &FBadPackets})
         *counter = 0;
     return S_OK;
@@ -151,12 +152,29 @@ void CTSDemuxer::SendBytes(const BYTE* data, std::size_t size)
         media::PidRouter::Feed feed(*FRouter);
         FSplitter.Split(data, size, split, [&](const uint8_t* packet) { ProcessPacket(packet, feed, counts); });
     }
+    FollowFirstProgram();
     FPackets += counts.Packets;
     FTransportErrors += counts.TransportErrors;
     FContinuityErrors += counts.ContinuityErrors;
     FBadPackets += counts.BadPackets;
     FSyncLosses += split.SyncLosses;
     FSkippedBytes += split.SkippedBytes;
+}
+
+void CTSDemuxer::FollowFirstProgram()
+{
+    std::vector<int> pids = FTables.Read([](const media::TSTables& t) {
+        std::vector<int> streams;
+        if (!t.Programs.empty() && t.Programs.front().MapReceived)
+            for (const media::TSElementaryStream& s : t.Programs.front().Streams)
+                if (s.Kind == TS_STREAM_VIDEO || s.Kind == TS_STREAM_AUDIO)
+                    streams.push_back(s.Pid);
+        return streams;
+    });
+    if (pids.empty() || pids == FFirstProgramPids)
+        return;
+    FFirstProgramPids = pids;
+    FRouter->SetFollowedPids(pids);
 }
 
 void CTSDemuxer::ProcessPacket(const uint8_t* p, media::PidRouter::Feed& feed, PacketCounts& counts)

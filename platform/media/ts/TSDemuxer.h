@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "com/ComObject.h"
 #include "media/ts/PidRouter.h"
@@ -87,6 +88,8 @@ private:
         uint64_t Packets = 0, TransportErrors = 0, ContinuityErrors = 0, BadPackets = 0;
     };
     void ProcessPacket(const uint8_t* packet, media::PidRouter::Feed& feed, PacketCounts& counts);
+    // Hands the outputs that follow the first programme its streams when they changed.
+    void FollowFirstProgram();
     template <class F>
     HRESULT WithEvent(LONG t1, LONG t2, LONG id, LONG event, F&& f);
     // Clears *out, then sets it from the table entry find picks (E_INVALIDARG when there is none,
@@ -101,6 +104,7 @@ private:
     media::TSPacketSplitter FSplitter;
     media::TSTableCollector FTables;
     std::array<int8_t, mpeg::MaxPid + 1> FLastCc{}; // continuity counter of each PID, -1 before its first packet
+    std::vector<int> FFirstProgramPids; // guarded by FFeedLock: the streams followed last
 
     std::atomic<uint64_t> FPackets{0}, FSyncLosses{0}, FSkippedBytes{0}, FTransportErrors{0},
         FContinuityErrors{0}, FBadPackets{0};

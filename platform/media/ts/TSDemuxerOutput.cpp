@@ -28,4 +28,11 @@ HRESULT STDMETHODCALLTYPE TSDemuxerOutput::SetPacketSink(TSPacketSink sink)
     FRouter->SetSink(FId, std::move(sink));
     return S_OK;
 }
+HRESULT STDMETHODCALLTYPE TSDemuxerOutput::FollowFirstProgram()
+{
+    if (!FRouter)
+        return E_UNEXPECTED;
+    FRouter->Follow(FId);
+    return S_OK;
+}
 } // namespace media

@@ -21,6 +21,7 @@ public:
     // E_INVALIDARG for a PID outside 0..0x1FFF.
     HRESULT STDMETHODCALLTYPE AddPid(LONG pid) override;
     HRESULT STDMETHODCALLTYPE SetPacketSink(TSPacketSink sink) override;
+    HRESULT STDMETHODCALLTYPE FollowFirstProgram() override;
 
 private:
     std::shared_ptr<PidRouter> FRouter;

@@ -118,3 +118,29 @@ TEST_F(TSDemuxerRoutingTest, SamplesWithoutBytesAreRefused)
     ComPtr<IUnknown> empty = MakeSample(nullptr, 0);
     EXPECT_EQ(demuxer->SendData(empty.Get()), S_OK);
 }
+
+TEST_F(TSDemuxerRoutingTest, AFollowingOutputTakesTheFirstProgrammesStreamsOnceItsMapArrived)
+{
+    const Generated& g = Stream(Standard::DVBT, 1.0);
+    const ServiceInfo& first = g.Multiplex->Services[0];
+    ComPtr<ITSDemuxer> demuxer = NewDemuxer();
+    std::vector<uint8_t> followed, late;
+    ComPtr<ITSDemuxerOutput> early = NewOutput(demuxer.Get(), followed);
+    ASSERT_EQ(early->FollowFirstProgram(), S_OK);
+    Feed(demuxer.Get(), g.Stream, {1316});
+
+    // The programme's video and sound, nothing of another programme, no tables; the packets
+    // before its map arrived are not there.
+    std::vector<int> pids{first.VideoPid};
+    pids.insert(pids.end(), first.AudioPids.begin(), first.AudioPids.end());
+    const std::vector<uint8_t> all = PacketsOf(g.Stream, 0, pids);
+    ASSERT_FALSE(followed.empty());
+    ASSERT_LE(followed.size(), all.size());
+    EXPECT_TRUE(std::equal(followed.begin(), followed.end(), all.end() - static_cast<long>(followed.size())));
+
+    // An output that follows later starts with the streams known by then.
+    ComPtr<ITSDemuxerOutput> second = NewOutput(demuxer.Get(), late);
+    ASSERT_EQ(second->FollowFirstProgram(), S_OK);
+    Feed(demuxer.Get(), g.Stream, {1316});
+    EXPECT_EQ(late, PacketsOf(g.Stream, 0, pids));
+}

@@ -1,0 +1,217 @@
+#include "dshow/devices/AnalogCard.h"
+
+#include "broadcast/WallTime.h"
+#include "dshow/graph/GraphErrors.h"
+#include "mpeg/MpegNumbers.h"
+#include "win/Invariant.h"
+
+#include <algorithm>
+
+namespace dshow::devices
+{
+AnalogCard::AnalogCard(broadcast::DeviceSet& devices, std::shared_ptr<const broadcast::Air> air,
+                       broadcast::DeviceInfo device, std::optional<broadcast::DeviceInfo> audioDevice)
+    : FDevices(devices), FAir(std::move(air)), FDevice(std::move(device)), FAudioDevice(std::move(audioDevice)),
+      FSettings(FDevice, FAudioDevice ? FAudioDevice->AudioInputs.size() : 0, FAir, [this] { Retune(); })
+{
+    FPlugged = FDevices.IsPlugged(FDevice.DevicePath);
+    FAudioPlugged = FAudioDevice && FDevices.IsPlugged(FAudioDevice->DevicePath);
+    FDevices.AddListener(this);
+}
+
+AnalogCard::~AnalogCard()
+{
+    FDevices.RemoveListener(this);
+    std::lock_guard control(FPumpControl);
+    FPump.Stop();
+}
+
+HRESULT AnalogCard::Check() const
+{
+    return FPlugged ? S_OK : E_DEVICE_NOT_CONNECTED;
+}
+
+void AnalogCard::AddSink(CardSink* sink)
+{
+    {
+        std::lock_guard lock(FSinkLock);
+        QEL_INVARIANT(std::find(FSinks.begin(), FSinks.end(), sink) == FSinks.end());
+        FSinks.push_back(sink);
+    }
+    UpdatePump();
+}
+
+void AnalogCard::RemoveSink(CardSink* sink)
+{
+    {
+        std::lock_guard lock(FSinkLock);
+        auto it = std::find(FSinks.begin(), FSinks.end(), sink);
+        if (it == FSinks.end())
+            return;
+        FSinks.erase(it);
+    }
+    // A step being handed to this sink may wait for a consumer downstream: let it go, then wait
+    // until the step is through.
+    sink->BeginStreamFlush();
+    {
+        std::lock_guard dispatch(FDispatchLock);
+    }
+    sink->EndStreamFlush();
+    UpdatePump();
+}
+
+void AnalogCard::UpdatePump()
+{
+    std::lock_guard control(FPumpControl);
+    bool any = false, stream = false;
+    {
+        std::lock_guard lock(FSinkLock);
+        any = !FSinks.empty();
+        stream = std::any_of(FSinks.begin(), FSinks.end(),
+                             [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
+    }
+    if (!any || !FPlugged)
+    {
+        FPump.Stop();
+        std::lock_guard lock(FSourceLock);
+        FSource.reset();
+        return;
+    }
+    if (FPump.Running() && stream == FStreamMode)
+        return;
+    FPump.Stop();
+    {
+        // The card makes its MPEG stream when a stream pin runs, else raw pictures and sound.
+        broadcast::DeviceInfo info = FDevice;
+        if (!stream)
+            info.AnalogType = broadcast::AnalogDeviceType::NOSTREAM_AUDIO_NORMAL;
+        std::lock_guard lock(FSourceLock);
+        try
+        {
+            FSource = std::make_unique<broadcast::AnalogSource>(FAir, info, broadcast::WallTimeNow());
+            FSource->SetFrequency(FSettings.PictureFrequencyHz());
+        }
+        catch (const std::exception&)
+        {
+            FSource.reset();
+            return;
+        }
+    }
+    FStreamMode = stream;
+    FSteps = 0;
+    FPump.Start(true, [this] { return Step(); });
+}
+
+void AnalogCard::Retune()
+{
+    std::lock_guard lock(FSourceLock);
+    if (FSource)
+        FSource->SetFrequency(FSettings.PictureFrequencyHz());
+}
+
+int64_t AnalogCard::Step()
+{
+    broadcast::AnalogOutput out;
+    StepTiming timing;
+    int64_t reachedUs = 0;
+    {
+        std::lock_guard lock(FSourceLock);
+        if (!FSource)
+            return 0;
+        const int64_t frameUs = 1000000ll * FSource->FrameRateDen() / FSource->FrameRateNum();
+        try
+        {
+            FSource->GenerateStep(out);
+        }
+        catch (const std::exception&)
+        {
+            // A step the generator could not make is lost; the stream goes on with the next.
+            return FSource->StreamTimeMicroseconds() + frameUs;
+        }
+        reachedUs = FSource->StreamTimeMicroseconds();
+        timing.Start = out.Timestamp100ns;
+        timing.Stop = out.Timestamp100ns + frameUs * 10;
+        timing.Width = FSource->Width();
+        timing.Height = FSource->Height();
+    }
+    timing.KeyFrame = out.KeyFrame;
+    timing.Discontinuity = out.Discontinuity;
+    if (!FPlugged)
+        return reachedUs;
+    const CardFaults faults = Faults();
+    ++FSteps;
+    if (faults.Stall)
+        return reachedUs;
+    if (faults.DropEvery > 0 && FSteps % static_cast<uint64_t>(faults.DropEvery) == 0)
+    {
+        ++FDropped;
+        return reachedUs;
+    }
+    ApplyDamage(out, faults);
+
+    std::lock_guard dispatch(FDispatchLock);
+    std::vector<CardSink*> sinks;
+    {
+        std::lock_guard lock(FSinkLock);
+        sinks = FSinks;
+    }
+    for (CardSink* sink : sinks)
+        sink->DeliverStep(out, timing);
+    ++FDelivered;
+    FDeliveredBytes += static_cast<int64_t>(out.Stream.size() + out.Frame.size());
+    return reachedUs;
+}
+
+void AnalogCard::ApplyDamage(broadcast::AnalogOutput& out, const CardFaults& faults)
+{
+    if (faults.GarbageEvery > 0 && FSteps % static_cast<uint64_t>(faults.GarbageEvery) == 0)
+    {
+        auto scramble = [this](uint8_t* bytes, std::size_t size) {
+            for (std::size_t i = size / 4; i < size / 2; ++i)
+            {
+                FNoise = FNoise * 1664525u + 1013904223u;
+                bytes[i] = static_cast<uint8_t>(FNoise >> 24);
+            }
+        };
+        scramble(out.Stream.data(), out.Stream.size());
+        scramble(out.Frame.data(), out.Frame.size());
+        scramble(reinterpret_cast<uint8_t*>(out.Pcm.data()), out.Pcm.size() * sizeof(int16_t));
+    }
+    // A lost packet in the middle of the step: the next one of its stream finds a counter gap.
+    constexpr auto packet = static_cast<std::ptrdiff_t>(mpeg::TsPacketSize);
+    if (faults.ContinuityErrors && out.Stream.size() >= 3 * mpeg::TsPacketSize)
+        out.Stream.erase(out.Stream.begin() + packet, out.Stream.begin() + 2 * packet);
+}
+
+LONG AnalogCard::AverageFrameSize() const
+{
+    const LONG frames = FDelivered;
+    return frames ? static_cast<LONG>(FDeliveredBytes / frames) : 0;
+}
+
+void AnalogCard::OnDeviceArrival(const broadcast::DeviceInfo&)
+{
+    // A card that was pulled out stays unplugged: the device that comes back is a new card.
+}
+
+void AnalogCard::OnDeviceRemoval(const broadcast::DeviceInfo& device)
+{
+    if (FAudioDevice && device.DevicePath == FAudioDevice->DevicePath)
+        FAudioPlugged = false;
+    if (device.DevicePath != FDevice.DevicePath)
+        return;
+    FPlugged = false;
+    {
+        std::lock_guard lock(FSinkLock);
+        for (CardSink* sink : FSinks)
+            sink->BeginStreamFlush();
+    }
+    {
+        std::lock_guard control(FPumpControl);
+        FPump.Stop();
+    }
+    std::lock_guard lock(FSinkLock);
+    for (CardSink* sink : FSinks)
+        sink->EndStreamFlush();
+}
+} // namespace dshow::devices
