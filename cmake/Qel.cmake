@@ -79,6 +79,8 @@ function(qel_test)
   endif()
   qel_require_targets(${ARG_NAME} ${ARG_LIBS} ${ARG_DATA})
   add_executable(${ARG_NAME} ${sources})
+  # Test files are compiled in batches: the test framework's headers are read once per batch.
+  set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PRIVATE qel_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_DATA)
