@@ -33,7 +33,9 @@ void TKVDAnimateButton::Step(double Increment)
     if (State == 0)
     {
         Level += Increment;
-        if (Level >= 1)
+        // Steps of 1 / AnimationStep add up to a hair below 1 in binary: the fade still ends
+        // after AnimationStep of them.
+        if (Level >= 1 - 1e-9)
         {
             State = 3;
             Level = 1;
@@ -42,7 +44,7 @@ void TKVDAnimateButton::Step(double Increment)
     else if (State == 1)
     {
         Level -= Increment;
-        if (Level <= 0)
+        if (Level <= 1e-9)
         {
             State = 2;
             Level = 0;
