@@ -36,8 +36,9 @@ void PutText(VARIANT* value, const std::string& text)
 } // namespace
 
 CATVTunerDevice::CATVTunerDevice()
-    : FPump(FCatalogue.Log(), [this](LONG number, const std::string& text) { SetLastError(number, text); },
-            FPreviewSampleCount)
+    : FPump(
+          FCatalogue.Log(), [this](LONG number, const std::string& text) { SetLastError(number, text); },
+          FPreviewSampleCount)
 {
     // The outside objects, in order; the first that cannot be made ends the construction.
     HRESULT hr = CoCreateInstance(CLSID_CQELVideoFormat, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&FVideoFormat));
@@ -54,8 +55,9 @@ CATVTunerDevice::CATVTunerDevice()
         ComPtr<IQELVideoSource>& Source;
         const char* CreateText;
     };
-    for (const Buffer& buffer : {Buffer{FPreview, FPreviewReceiver, FPreviewSource, "Can't create CPelliq preview: hr=0x%X - %s\r\n"},
-                                 Buffer{FCapture, FCaptureReceiver, FCaptureSource, "Can't create CPelliq capture: hr=0x%X - %s\r\n"}})
+    for (const Buffer& buffer :
+         {Buffer{FPreview, FPreviewReceiver, FPreviewSource, "Can't create CPelliq preview: hr=0x%X - %s\r\n"},
+          Buffer{FCapture, FCaptureReceiver, FCaptureSource, "Can't create CPelliq capture: hr=0x%X - %s\r\n"}})
     {
         hr = CoCreateInstance(CLSID_CPelliq, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&buffer.Object));
         if (FAILED(hr))
@@ -473,7 +475,8 @@ HRESULT CATVTunerDevice::GetAdditionalParam(const std::string& name, VARIANT* va
                          : name == "ATV_AudioDeviceInputNum"   ? FPendingAudioInput
                                                                : FAppliedAudioInput);
     }
-    else if (name == "ATV_AudioDeviceName" || name == "ATV_AudioDeviceInputsCount" || name == "ATV_AudioDeviceInputName")
+    else if (name == "ATV_AudioDeviceName" || name == "ATV_AudioDeviceInputsCount" ||
+             name == "ATV_AudioDeviceInputName")
     {
         std::lock_guard state(FStateLock);
         std::string text;

@@ -286,7 +286,7 @@ private:
     DumpBase FDumpBase{"QEL_ATV"};
     bool FWriteDump = false;
 
-    std::atomic<bool> FNewRun{false};                 // the restart marker: a run begins
+    std::atomic<bool> FNewRun{false};                  // the restart marker: a run begins
     std::atomic<std::uint64_t> FPreviewSampleCount{0}; // "IsFirstVideoFrameArrived"
     analog::CSamplePump FPump;                         // used under FLock
 };

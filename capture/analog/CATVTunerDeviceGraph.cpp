@@ -1,6 +1,7 @@
 // Building the analog capture graph and tearing it down. The callers hold FStateLock.
 #include "analog/CATVTunerDevice.h"
 
+#include "analog/AudioFormatChoice.h"
 #include "analog/IVantorATV.h"
 #include "com/ClassObjects.h"
 #include "com/PropertyPages.h"
@@ -100,15 +101,15 @@ CATVTunerDevice::BuildResult CATVTunerDevice::BuildSteps()
     HRESULT hr = S_OK;
     FCaptureFilter = CCaptureDeviceList::Bind(device->Moniker, &hr);
     if (!FCaptureFilter)
-        {
-            FailBuild(-128, "Can't bind to video device: hr=0x%X - %s\r\n", FAILED(hr) ? hr : E_POINTER);
-            return BuildResult::Failed;
-        }
+    {
+        FailBuild(-128, "Can't bind to video device: hr=0x%X - %s\r\n", FAILED(hr) ? hr : E_POINTER);
+        return BuildResult::Failed;
+    }
     if (FAILED(hr = FGraph->AddFilter(FCaptureFilter, device->DisplayName.c_str())))
-        {
-            FailBuild(-130, "Can't add Capture filter: hr=0x%X - %s\r\n", hr);
-            return BuildResult::Failed;
-        }
+    {
+        FailBuild(-130, "Can't add Capture filter: hr=0x%X - %s\r\n", hr);
+        return BuildResult::Failed;
+    }
 
     // The crossbar, then the tuner and its TV audio upstream of it.
     const CaptureDeviceList crossbars = FCatalogue.Crossbars();
@@ -151,7 +152,7 @@ CATVTunerDevice::BuildResult CATVTunerDevice::BuildSteps()
         ComPtr<IAMCrossbar> found;
         hr = FBuilder->FindInterface(nullptr, nullptr, FCaptureFilter, IID_PPV_ARGS(&found));
         if (FAILED(hr) || !found)
-            {
+        {
             FailBuild(-171, "IAMCrossbar interface not found: hr=0x%X - %s\r\n", FAILED(hr) ? hr : E_NOINTERFACE);
             return BuildResult::Failed;
         }
@@ -163,15 +164,15 @@ CATVTunerDevice::BuildResult CATVTunerDevice::BuildSteps()
     else
         hr = FBuilder->FindInterface(nullptr, nullptr, FCaptureFilter, IID_PPV_ARGS(&FTuner));
     if (FAILED(hr) || !FTuner)
-        {
-            FailBuild(-180, nullptr, FAILED(hr) ? hr : E_NOINTERFACE);
-            return BuildResult::Failed;
-        }
+    {
+        FailBuild(-180, nullptr, FAILED(hr) ? hr : E_NOINTERFACE);
+        return BuildResult::Failed;
+    }
     if (FAILED(hr = FCaptureFilter->QueryInterface(IID_PPV_ARGS(&FDecoder))))
-        {
-            FailBuild(-172, "IAMAnalogVideoDecoder is not supported: hr=0x%X - %s\r\n", hr);
-            return BuildResult::Failed;
-        }
+    {
+        FailBuild(-172, "IAMAnalogVideoDecoder is not supported: hr=0x%X - %s\r\n", hr);
+        return BuildResult::Failed;
+    }
 
     BuildTuningTables();
     SwitchVideoStandard();
@@ -290,7 +291,8 @@ CATVTunerDevice::BuildResult CATVTunerDevice::BuildSteps()
             return BuildResult::Exception;
         FTuner->put_Mode(FTunerModes[FAppliedTunerMode].Mode);
         FTuner->put_ConnectInput(static_cast<LONG>(FAppliedInput));
-        FTuner->put_InputType(static_cast<LONG>(FAppliedInput), FAppliedInputType ? TunerInputAntenna : TunerInputCable);
+        FTuner->put_InputType(static_cast<LONG>(FAppliedInput),
+                              FAppliedInputType ? TunerInputAntenna : TunerInputCable);
         if (FAppliedCountry < FCountries.size())
             FTuner->put_CountryCode(FCountries[FAppliedCountry].Code);
         PutAppliedTuningSpace();
@@ -321,11 +323,13 @@ void CATVTunerDevice::AttachTVAudio()
         }
         if (CCaptureDeviceList::ConnectFiltersDirect(FGraph, audio, FCrossbarFilter, false) == 0 ||
             audios[i]->OutputPins.empty())
-            Log().WriteLog("Connected TVAudio filter: #%d - %s\r\n", static_cast<int>(i), audios[i]->DisplayName.c_str());
+            Log().WriteLog("Connected TVAudio filter: #%d - %s\r\n", static_cast<int>(i),
+                           audios[i]->DisplayName.c_str());
         else
         {
             const GUID category = audios[i]->OutputPins.front().Category;
-            const HRESULT hr = FBuilder->RenderStream(&category, &MEDIATYPE_AnalogAudio, audio, nullptr, FCrossbarFilter);
+            const HRESULT hr = FBuilder->RenderStream(&category, &MEDIATYPE_AnalogAudio, audio, nullptr,
+                                                      FCrossbarFilter);
             if (SUCCEEDED(hr))
                 Log().WriteLog("Connected TVAudio filter: #%d - %s\r\n", static_cast<int>(i),
                                audios[i]->DisplayName.c_str());
@@ -379,7 +383,8 @@ CATVTunerDevice::BuildResult CATVTunerDevice::BuildAudio(const tagCaptureDevice&
                     LogResult("Can't find IAMStreamConfig interface (category is DOWNSTREAM, major type is set): "
                               "hr=0x%X - %s\r\n",
                               hr);
-                    hr = FBuilder->FindInterface(nullptr, &MEDIATYPE_Audio, FCaptureFilter, IID_PPV_ARGS(&FAudioConfig));
+                    hr = FBuilder->FindInterface(nullptr, &MEDIATYPE_Audio, FCaptureFilter,
+                                                 IID_PPV_ARGS(&FAudioConfig));
                 }
                 if (FAILED(hr))
                 {
@@ -405,7 +410,8 @@ CATVTunerDevice::BuildResult CATVTunerDevice::BuildAudio(const tagCaptureDevice&
                 SetLastError(-129, FAILED(hr) ? hr : E_POINTER);
                 LogResult("Can't Bind to Audio filter: hr=0x%X - %s\r\n", FAILED(hr) ? hr : E_POINTER);
             }
-            hr = FAudioCaptureFilter ? FGraph->AddFilter(FAudioCaptureFilter, audioDevice->DisplayName.c_str()) : E_POINTER;
+            hr = FAudioCaptureFilter ? FGraph->AddFilter(FAudioCaptureFilter, audioDevice->DisplayName.c_str())
+                                     : E_POINTER;
             if (FAILED(hr))
             {
                 SetLastError(-131, hr);
@@ -444,36 +450,8 @@ CATVTunerDevice::BuildResult CATVTunerDevice::BuildAudio(const tagCaptureDevice&
 
 void CATVTunerDevice::ChooseAudioFormat()
 {
-    std::size_t candidate = 0;
-    FAudioDescription.SetMediaTypeAudio(FAudioFormats[0]);
-    ComPtr<IQELAudioFormat> probe;
-    if (SUCCEEDED(CoCreateInstance(CLSID_CQELAudioFormat, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&probe))) && probe)
-    {
-        LONG bestRate = 0, bestChannels = 0;
-        probe->get_SampleRate(&bestRate);
-        probe->get_Channels(&bestChannels);
-        for (std::size_t i = 1; i < FAudioFormats.size(); ++i)
-        {
-            FAudioDescription.SetMediaTypeAudio(FAudioFormats[i]);
-            if (FAudioDescription.FillAudioFormat(probe))
-            {
-                LONG rate = 0, channels = 0;
-                probe->get_SampleRate(&rate);
-                probe->get_Channels(&channels);
-                if ((bestRate < rate && rate <= 48000) || (rate == bestRate && bestChannels < channels && channels <= 2))
-                {
-                    candidate = i;
-                    bestRate = rate;
-                    bestChannels = channels;
-                }
-            }
-            if (bestRate == 44100 && bestChannels == 2)
-                break;
-        }
-    }
     std::lock_guard lock(FLock);
-    FCurrentAudioMediaType = FAudioFormats[candidate];
-    FAudioDescription.SetMediaTypeAudio(FCurrentAudioMediaType);
+    FCurrentAudioMediaType = FAudioFormats[analog::ChooseAudioFormat(FAudioFormats, FAudioDescription)];
     std::string text;
     FAudioDescription.GetAudioFormatString(&text);
     Log().WriteLog("AudioFormatString: %s\r\n", text.c_str());
@@ -600,7 +578,8 @@ void CATVTunerDevice::ReleaseCaptureSide()
 void CATVTunerDevice::ReleaseCompanions()
 {
     if (FGraph)
-        for (IBaseFilter* filter : {FEncoderFilter.Get(), FCrossbarFilter.Get(), FTVTunerFilter.Get(), FTVAudioFilter.Get()})
+        for (IBaseFilter* filter :
+             {FEncoderFilter.Get(), FCrossbarFilter.Get(), FTVTunerFilter.Get(), FTVAudioFilter.Get()})
             if (filter)
                 FGraph->RemoveFilter(filter);
     FTuner = nullptr;

@@ -136,7 +136,8 @@ void CATVTunerDevice::StartCaptureThread()
         std::lock_guard lock(FLock);
         grabber = FGrabber;
     }
-    auto thread = std::make_unique<analog::CCaptureThread>(static_cast<analog::CaptureThreadHost&>(*this), Log(), grabber);
+    auto thread = std::make_unique<analog::CCaptureThread>(static_cast<analog::CaptureThreadHost&>(*this), Log(),
+                                                           grabber);
     if (thread->Start())
         FCaptureThread = std::move(thread);
 }
@@ -292,7 +293,8 @@ void CATVTunerDevice::SetVideoFormat(ULONG index)
     if (FAILED(hr))
     {
         SetLastError(-137, hr);
-        Log().WriteLog("Can't set video format: %s, %s - %s\r\n", analog::GetGuidName(entry.MediaType->majortype).c_str(),
+        Log().WriteLog("Can't set video format: %s, %s - %s\r\n",
+                       analog::GetGuidName(entry.MediaType->majortype).c_str(),
                        analog::GetGuidName(entry.MediaType->subtype).c_str(), dshow::ErrorText(hr).c_str());
         return;
     }

@@ -180,7 +180,8 @@ void CATVTunerDevice::PutAppliedTuningSpace()
 {
     if (!FTuner)
         return;
-    const LONG space = FAppliedTuningSpace && FAppliedCountry < FCountries.size() ? FCountries[FAppliedCountry].Code : 0;
+    const LONG space = FAppliedTuningSpace && FAppliedCountry < FCountries.size() ? FCountries[FAppliedCountry].Code
+                                                                                  : 0;
     FTuner->put_TuningSpace(space);
 }
 

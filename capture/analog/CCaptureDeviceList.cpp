@@ -4,9 +4,9 @@
 
 #include "analog/GuidNames.h"
 #include "analog/IVantorATV.h"
+#include "com/ClassObjects.h"
 #include "common/MTConverter.h"
 #include "common/QELVantorDevice.h"
-#include "com/ClassObjects.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/KsInterfaces.h"

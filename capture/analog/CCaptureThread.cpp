@@ -10,8 +10,7 @@ namespace analog
 {
 CCaptureThread::CCaptureThread(CaptureThreadHost& host, CaptureLog& log, ComPtr<ISkelly> grabber)
     : FHost(host), FLog(log), FGrabber(std::move(grabber))
-{
-}
+{}
 
 CCaptureThread::~CCaptureThread()
 {

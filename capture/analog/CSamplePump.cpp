@@ -54,8 +54,7 @@ std::string Milliseconds(double ms)
 CSamplePump::CSamplePump(CaptureLog& log, std::function<void(LONG, const std::string&)> lastError,
                          std::atomic<std::uint64_t>& previewCount)
     : FLog(log), FLastError(std::move(lastError)), FPreviewCount(previewCount)
-{
-}
+{}
 
 void CSamplePump::Restart(const PumpTargets& targets, const PumpDump& dump)
 {
@@ -156,7 +155,8 @@ void CSamplePump::Handle(const PumpTargets& targets, LONG stream, IMediaSample* 
         ProgramStream(facts);
         return;
     default:
-        if (kind == MT_STREAM_ELEMENTARY && targets.Video && targets.Video->InternalCodecType() == QEL_CODEC_UNCOMPRESSED)
+        if (kind == MT_STREAM_ELEMENTARY && targets.Video &&
+            targets.Video->InternalCodecType() == QEL_CODEC_UNCOMPRESSED)
             Uncompressed(targets, facts);
         else
             Compressed(targets, facts);
@@ -242,8 +242,8 @@ void CSamplePump::ProgramStream(const SampleFacts& facts)
 
 void CSamplePump::Uncompressed(const PumpTargets& targets, const SampleFacts& facts)
 {
-    ComPtr<IQELUncompressedVideoFrame> frame =
-        Create<IQELUncompressedVideoFrame>(CLSID_CQELUncompressedVideoFrame, CLSCTX_INPROC_SERVER);
+    ComPtr<IQELUncompressedVideoFrame> frame = Create<IQELUncompressedVideoFrame>(CLSID_CQELUncompressedVideoFrame,
+                                                                                  CLSCTX_INPROC_SERVER);
     if (!frame || !targets.VideoFormat)
     {
         Drop("uncompressed picture", E_OUTOFMEMORY);
@@ -367,8 +367,8 @@ void CSamplePump::Compressed(const PumpTargets& targets, const SampleFacts& fact
     const BYTE* header = nullptr;
     std::size_t headerLength = 0, offset = 0;
     ChooseSequenceHeader(targets, facts, header, headerLength, offset);
-    ComPtr<IQELCompressedVideoFrame> frame =
-        Create<IQELCompressedVideoFrame>(CLSID_CQELCompressedVideoFrame, CLSCTX_INPROC_SERVER);
+    ComPtr<IQELCompressedVideoFrame> frame = Create<IQELCompressedVideoFrame>(CLSID_CQELCompressedVideoFrame,
+                                                                              CLSCTX_INPROC_SERVER);
     const auto length = static_cast<std::size_t>(facts.Length);
     const auto total = static_cast<LONG>(length + headerLength);
     HRESULT hr = frame ? frame->AllocateBuffer(total) : E_OUTOFMEMORY;

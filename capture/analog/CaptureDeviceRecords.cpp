@@ -6,8 +6,7 @@
 
 tagPinMediaType::tagPinMediaType(std::string majorTypeName, std::string subtypeName, AM_MEDIA_TYPE* mt)
     : MajorTypeName(std::move(majorTypeName)), SubtypeName(std::move(subtypeName)), MediaType(mt)
-{
-}
+{}
 
 tagPinMediaType::~tagPinMediaType()
 {
@@ -18,8 +17,7 @@ tagPinMediaType::~tagPinMediaType()
 tagPinMediaType::tagPinMediaType(tagPinMediaType&& other) noexcept
     : MajorTypeName(std::move(other.MajorTypeName)), SubtypeName(std::move(other.SubtypeName)),
       MediaType(std::exchange(other.MediaType, nullptr))
-{
-}
+{}
 
 tagPinMediaType& tagPinMediaType::operator=(tagPinMediaType&& other) noexcept
 {

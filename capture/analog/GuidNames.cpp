@@ -164,7 +164,8 @@ static_assert(std::size(Names) == 141);
 
 std::string GetGuidName(const GUID& guid)
 {
-    const auto found = std::find_if(std::begin(Names), std::end(Names), [&](const GuidName& n) { return *n.Guid == guid; });
+    const auto found = std::find_if(std::begin(Names), std::end(Names),
+                                    [&](const GuidName& n) { return *n.Guid == guid; });
     return found != std::end(Names) ? found->Name : com::GuidToString(guid);
 }
 } // namespace analog

@@ -164,8 +164,9 @@ TEST_F(DeviceStates, PendingSettingsApplyAroundThePreviewAndNotDuringCapture)
     EXPECT_EQ(engine.ApplyPendingSettings(), S_OK);
     EXPECT_EQ(engine.AppliedOutputFormat(), 0u);
     EXPECT_EQ(engine.DeviceState(), Init | Preview);
-    ExpectInOrder(NewLog(), {"\r\nPreview stopped!\r\n", "NATIVE VIDEO Format is set: #0 - MEDIASUBTYPE_MPEG2_PROGRAM\r\n",
-                             "QEL VIDEO Format is set: #0 - MPEG2 PS", "\r\nPreview started!\r\n"});
+    ExpectInOrder(NewLog(),
+                  {"\r\nPreview stopped!\r\n", "NATIVE VIDEO Format is set: #0 - MEDIASUBTYPE_MPEG2_PROGRAM\r\n",
+                   "QEL VIDEO Format is set: #0 - MPEG2 PS", "\r\nPreview started!\r\n"});
 
     // While capturing nothing is applied.
     ASSERT_EQ(engine.SetDeviceState(Init | Preview | Capture), Init | Preview | Capture);
@@ -205,8 +206,12 @@ TEST_F(DeviceStates, TheStandardSwitchFallsBackAndKeepsAWorkingGraph)
         {false, false, {"Video standard selected: #1\r\n"}, {decoderText}, 0},
         {true, false, {decoderText, "Video standard selected: #2\r\n"}, {propertyText}, 0},
         // The last way fails: the graph is built again with its grabber, and the preview runs on.
-        {true, true, {decoderText, propertyText, "QEL graph initialized.\r\n", "Video standard selected: #0\r\n",
-                      "\r\nPreview started!\r\n"}, {}, -173},
+        {true,
+         true,
+         {decoderText, propertyText, "QEL graph initialized.\r\n", "Video standard selected: #0\r\n",
+          "\r\nPreview started!\r\n"},
+         {},
+         -173},
     };
     ULONG standard = 0;
     for (const Row& row : rows)

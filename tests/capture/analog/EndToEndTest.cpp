@@ -11,6 +11,7 @@
 #include "com/ClassObjects.h"
 #include "common/MTConverter.h"
 #include "common/QELVantorDevice.h"
+#include "dshow/devices/CardFaults.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/player/QELKessar.h"
@@ -258,8 +259,8 @@ protected:
                                                         "-of", "default=noprint_wrappers=1:nokey=1", FRecordPath});
         ASSERT_EQ(duration.ExitCode, 0) << duration.Err;
         EXPECT_NEAR(std::atof(duration.Out.c_str()), seconds, 0.5) << duration.Out;
-        const auto decode =
-            testing_support::RunTool({"ffmpeg", "-v", "error", "-nostdin", "-i", FRecordPath, "-f", "null", "-"});
+        const auto decode = testing_support::RunTool(
+            {"ffmpeg", "-v", "error", "-nostdin", "-i", FRecordPath, "-f", "null", "-"});
         EXPECT_EQ(decode.ExitCode, 0) << decode.Err;
     }
 
@@ -277,8 +278,7 @@ protected:
 };
 
 class EachCard : public EndToEnd, public ::testing::WithParamInterface<Station>
-{
-};
+{};
 } // namespace
 
 TEST_F(EndToEnd, RegsvrRegistersTheServerIntoAFreshRoot)
@@ -373,4 +373,18 @@ TEST_F(EndToEnd, ACardPulledOutWhileRecordingLeavesAPlayableFile)
     ExpectPlayableMpeg(1.5);
     EXPECT_NE(ReadFile(FLogPath).find("Device REMOVED: #" + std::to_string(position) + " - Vexo PVR-250"),
               std::string::npos);
+}
+
+TEST_F(EndToEnd, ADamagedStreamStillRecordsAPlayableFile)
+{
+    // Every fifth step of the transport stream overwritten in part with noise.
+    dshow::devices::CardFaults faults;
+    faults.GarbageEvery = 5;
+    dshow::devices::SetCardFaults(DevicePath(TsCard.FriendlyName), faults);
+    TuneAndPreview(Stations[1]);
+    ASSERT_NO_FATAL_FAILURE(Run(960));
+    StartRecord();
+    ASSERT_NO_FATAL_FAILURE(Run(3000));
+    StopAll();
+    ExpectPlayableMpeg(3.0);
 }

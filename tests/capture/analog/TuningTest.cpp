@@ -89,9 +89,8 @@ TEST_F(Tuning, ACountryChoosesTheFirstStandardOfItsOwnOrTheFirstRow)
     // The Vexo card knows NTSC_M, PAL_B, PAL_D, PAL_G, PAL_I, SECAM_D, SECAM_L; the Lumatek card
     // PAL_B, PAL_G, SECAM_L.
     const Row rows[] = {
-        {&PsCard, Germany, 1, "PAL_B"},     {&PsCard, UnitedKingdom, 4, "PAL_I"},
-        {&PsCard, France, 6, "SECAM_L"},    {&PsCard, UnitedStates, 0, "NTSC_M"},
-        {&PsCard, Japan, 0, "NTSC_M"},      {&TsCard, France, 2, "SECAM_L"},
+        {&PsCard, Germany, 1, "PAL_B"},       {&PsCard, UnitedKingdom, 4, "PAL_I"}, {&PsCard, France, 6, "SECAM_L"},
+        {&PsCard, UnitedStates, 0, "NTSC_M"}, {&PsCard, Japan, 0, "NTSC_M"},        {&TsCard, France, 2, "SECAM_L"},
         {&TsCard, UnitedStates, 0, "PAL_B"},
     };
     const Card* initialised = nullptr;
