@@ -90,6 +90,22 @@ function(qel_test)
     PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
 
+# The folder of real broadcast captures, shared/fixtures/ts beside the project's folder (or beside
+# a folder above it, where a work tree lies deeper), as `out`; empty when there is none. Tests and
+# benchmarks that read the captures get it as QEL_TS_FIXTURES and skip them when it is empty.
+function(qel_find_ts_fixtures out)
+  set(dir ${PROJECT_SOURCE_DIR})
+  set(found "")
+  foreach(level RANGE 2)
+    get_filename_component(dir ${dir} DIRECTORY)
+    if(IS_DIRECTORY ${dir}/shared/fixtures/ts)
+      set(found ${dir}/shared/fixtures/ts)
+      break()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # qel_version_info(<target> [FILE_VERSION <text>] [PRODUCT_VERSION <text>] [COMPANY_NAME <text>]
 #   [FILE_DESCRIPTION <text>] [INTERNAL_NAME <text>] [LEGAL_COPYRIGHT <text>]
 #   [ORIGINAL_FILENAME <text>] [PRODUCT_NAME <text>] [COMMENTS <text>] [LEGAL_TRADEMARKS <text>]
