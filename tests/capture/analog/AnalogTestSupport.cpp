@@ -5,6 +5,8 @@
 #include "dshow/devices/CardFaults.h"
 #include "win/DeviceNotification.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -127,4 +129,15 @@ void AnalogTest::Plug(const Card& card)
         }
     FAIL() << card.FriendlyName << " was not unplugged";
 }
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
+{
+    std::size_t at = 0;
+    for (const std::string& text : texts)
+    {
+        const std::size_t found = log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << text << "\n" << log;
+        at = found + text.size();
+    }
+}
+
 } // namespace analog_test

@@ -37,6 +37,9 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 std::string ReadFile(const std::string& path);
 
+// Expects the texts to appear in the log in this order.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts);
+
 // A WM_DEVICECHANGE lParam: a device-interface broadcast of that class and path.
 std::vector<BYTE> DeviceInterfaceMessage(const GUID& interfaceClass, const std::string& path);
 

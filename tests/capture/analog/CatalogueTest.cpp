@@ -35,18 +35,6 @@ protected:
     }
 };
 
-// Texts appear in the log in this order.
-void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
-{
-    std::size_t at = 0;
-    for (const std::string& text : texts)
-    {
-        const std::size_t found = log.find(text, at);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << text << "\n" << log;
-        at = found + text.size();
-    }
-}
-
 // A filter whose second output pin is its capture pin, and a third output without a category.
 class LabelledPin : public dshow::BasePin
 {

@@ -56,17 +56,6 @@ protected:
     }
 };
 
-void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
-{
-    std::size_t at = 0;
-    for (const std::string& text : texts)
-    {
-        const std::size_t found = log.find(text, at);
-        ASSERT_NE(found, std::string::npos) << "missing: " << text << "\n" << log;
-        at = found + text.size();
-    }
-}
-
 std::size_t Count(const std::string& text, const std::string& what)
 {
     std::size_t n = 0;
