@@ -142,11 +142,12 @@ public:
     // Ruler lengths and pixels through the query (unchanged without one).
     double LenToPixel(double Len) const;
     double PixelToLen(double Px) const;
+    // Rebuilds the Bezier table from the points (Draw does so when the curve changed).
+    void CreateBezierArray();
 
 private:
     double LineValueBetweenPoint(int I, int J, bool ValueUnits, double X);
     double BezierValueBetweenPoint(bool ValueUnits, double X);
-    void CreateBezierArray();
     void FreeBezier();
     void InsertPoint(int At, const TQELPoint& P);
     void TellPoint(const TQELEnvelopePointEvent& Event, int I);
