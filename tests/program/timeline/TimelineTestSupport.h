@@ -19,6 +19,9 @@
 
 namespace timeline_tests
 {
+// A press or move without keys held.
+inline const TShiftState NoShift;
+
 // What the ruler answers.
 struct TScale
 {
