@@ -86,7 +86,6 @@ protected:
     FormFixture Form{200, 300};
     TKVDAnimateButtons* Buttons = nullptr;
 };
-} // namespace
 
 TEST_F(AnimateButtonsTest, ButtonCountFollowsTheSmallestListAndAFreedList)
 {
@@ -236,3 +235,4 @@ TEST_F(AnimateButtonsTest, CrossFadeShowsTheNormalPictureAtLevelZeroAndTheHighli
     EXPECT_TRUE(graphics_test::Near(FormFixture::Pixel(Form.Form(), Buttons, 50, Centre(0)), clBlue, 2));
     EXPECT_EQ(FormFixture::Pixel(Form.Form(), Buttons, 5, Centre(0)), Face);
 }
+} // namespace

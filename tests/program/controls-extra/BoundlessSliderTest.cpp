@@ -48,7 +48,6 @@ TColor Resolved(TColor C)
 {
     return static_cast<TColor>(ColorToRGB(C));
 }
-} // namespace
 
 TEST_F(BoundlessSliderTest, RunAndProgressExcludeEachOther)
 {
@@ -223,3 +222,4 @@ TEST_F(BoundlessSliderTest, SkinnedThumbWrapsRoundInsideItsArea)
     EXPECT_FALSE(Slider->Skinned());
     EXPECT_EQ(Slider->ThumbBitmap(), nullptr);
 }
+} // namespace

@@ -71,7 +71,6 @@ public:
     ~DialogAnswer() { Application->OnIdle = nullptr; }
     int Shown = 0;
 };
-} // namespace
 
 TEST_F(GradientSelectorTest, ArrowsAndSwatchesStandWhereTheTablesSay)
 {
@@ -201,3 +200,4 @@ TEST(GradientPanel, EndsOfTheGradientTransparencyAndSkin)
     EXPECT_EQ(Panel->SkinData(), nullptr);
     FormFixture::Pump();
 }
+} // namespace

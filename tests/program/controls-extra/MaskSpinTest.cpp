@@ -48,7 +48,6 @@ protected:
     FormFixture Form{300, 100};
     TKVDMaskSpin* Spin = nullptr;
 };
-} // namespace
 
 TEST_F(MaskSpinTest, ShowsOneValueInEachFormat)
 {
@@ -201,3 +200,4 @@ TEST_F(MaskSpinTest, ArrowKeysWithCtrlAndShiftSelectByTheTable)
     EXPECT_EQ(Spin->Edit()->SelStart(), 6) << "to the first digit after the separator";
     EXPECT_EQ(Spin->CurrentPart(), msSec);
 }
+} // namespace
