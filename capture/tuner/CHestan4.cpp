@@ -415,7 +415,8 @@ HRESULT CHestan4::get_tunerRecordOn(VARIANT_BOOL* pVal) { return com::Out(pVal, 
             return S_OK;                                                                                      \
         return FTunerLink->Forward([&](IQELVantorDevice* device) {                                            \
             ULONG value = 0;                                                                                  \
-            return PassOut(pVal, device->DeviceMember(&value), value);                                        \
+            const HRESULT hr = device->DeviceMember(&value);                                                  \
+            return PassOut(pVal, hr, value);                                                                  \
         });                                                                                                   \
     }
 

@@ -38,6 +38,9 @@ LONG CTunerList::InsertArrived(LONG type)
         return Count() - 1;
     }
     FEntries.insert(FEntries.begin() + last + 1, Entry{ofType, type});
+    // The current tuner stays current: its position moves with the insertion.
+    if (FCurrent > last)
+        ++FCurrent;
     return last + 1;
 }
 

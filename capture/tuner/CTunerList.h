@@ -39,7 +39,8 @@ public:
     // The position of the entry with that type and device index, or Miss.
     LONG Find(LONG type, LONG deviceIndex) const;
     // A new entry of the type after the last one of its type (device index: their number), or at
-    // the end with device index 0 when there is none; returns its position.
+    // the end with device index 0 when there is none; returns its position. The current index
+    // moves with an insertion before it, so it still names the same tuner.
     LONG InsertArrived(LONG type);
     // Removes the entry at index (others are ignored): the current index goes down by one when it
     // was above it, and the entries of the removed one's type are numbered 0, 1, 2, ... again.
