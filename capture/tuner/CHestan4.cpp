@@ -35,6 +35,9 @@ HRESULT PassOut(Out* out, HRESULT hr, In value)
         *out = static_cast<Out>(value);
     return hr;
 }
+
+// The empty text of the control's own errors (1100, 1101 and 1204 go out with a null text).
+const std::string NoText;
 } // namespace
 
 // ---- lock ----
@@ -185,7 +188,7 @@ HRESULT CHestan4::Request(LONG code)
 {
     if (!WaitForOperation())
     {
-        Fire_OnError(TUNER_ERROR_BUSY, nullptr);
+        Fire_OnError(TUNER_ERROR_BUSY, &NoText);
         return S_OK;
     }
     FOperation.exchange(code);
@@ -196,7 +199,7 @@ HRESULT CHestan4::DetectTuners(LONG tunerTypeMask)
 {
     if (!WaitForOperation())
     {
-        Fire_OnError(TUNER_ERROR_BUSY, nullptr);
+        Fire_OnError(TUNER_ERROR_BUSY, &NoText);
         return S_OK;
     }
     FTunerTypeMask = tunerTypeMask;
@@ -212,7 +215,7 @@ HRESULT CHestan4::ReleaseTuners()
 {
     if (!WaitForOperation())
     {
-        Fire_OnError(TUNER_ERROR_BUSY, nullptr);
+        Fire_OnError(TUNER_ERROR_BUSY, &NoText);
         return S_OK;
     }
     FOperation.exchange(TUNER_OP_RELEASE_TUNERS);
@@ -234,7 +237,7 @@ HRESULT CHestan4::StartPreview(BYTE previewMode)
 {
     if (!WaitForOperation())
     {
-        Fire_OnError(TUNER_ERROR_BUSY, nullptr);
+        Fire_OnError(TUNER_ERROR_BUSY, &NoText);
         return S_OK;
     }
     FRequestedPreviewMode = previewMode;
@@ -260,7 +263,7 @@ void CHestan4::OperationTick()
         // ends at once and the stored construction error is fired.
         LONG expected = code;
         FOperation.compare_exchange_strong(expected, TUNER_OP_NONE);
-        Fire_OnError(FConstructionError, nullptr);
+        Fire_OnError(FConstructionError, &NoText);
         CoUninitialize();
         return;
     }
@@ -594,7 +597,7 @@ void CHestan4::WorkError(LONG number, const char* logText)
     if (logText)
         FLog.WriteLog(logText, static_cast<int>(number));
     SetLastErrorInfo(number, "");
-    Fire_OnError(number, nullptr);
+    Fire_OnError(number, &NoText);
 }
 
 void CHestan4::ServerErrorFired(LONG number, const std::string& text, const char* logText)
