@@ -14,6 +14,9 @@ constexpr uint16_t MaxPid = 0x1FFF;
 
 // Sections: the section_length field of a private section counts at most this many bytes.
 constexpr std::size_t MaxSectionLength = 4093;
+constexpr std::size_t SectionHeaderSize = 3;     // table_id and section_length
+constexpr std::size_t LongSectionHeaderSize = 8; // up to last_section_number
+constexpr std::size_t SectionCrcSize = 4;
 
 // Fixed packet identifiers.
 constexpr uint16_t PidPat = 0x0000;

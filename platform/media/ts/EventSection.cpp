@@ -11,8 +11,7 @@ namespace media
 {
 namespace
 {
-constexpr std::size_t HeaderSize = 14; // long section header, stream ids, segment and last table
-constexpr std::size_t CrcSize = 4;
+constexpr std::size_t EitHeaderSize = 14; // long section header, stream ids, segment and last table
 constexpr std::size_t EventHeaderSize = 12;
 
 std::string Language(const uint8_t* p)
@@ -88,7 +87,7 @@ void ReadEventTexts(const uint8_t* p, std::size_t n, TSEvent& ev)
 
 bool ReadEventSectionHeader(const uint8_t* s, std::size_t size, EventSectionHeader& h)
 {
-    if (size < HeaderSize + CrcSize)
+    if (size < EitHeaderSize + mpeg::SectionCrcSize)
         return false;
     h.TableId = s[0];
     h.ServiceId = (s[3] << 8) | s[4];
@@ -101,8 +100,8 @@ bool ReadEventSectionHeader(const uint8_t* s, std::size_t size, EventSectionHead
 
 void ReadEventSectionEvents(const uint8_t* s, std::size_t size, std::vector<TSEvent>& events)
 {
-    const std::size_t end = size - CrcSize;
-    for (std::size_t at = HeaderSize; at + EventHeaderSize <= end;)
+    const std::size_t end = size - mpeg::SectionCrcSize;
+    for (std::size_t at = EitHeaderSize; at + EventHeaderSize <= end;)
     {
         const uint8_t* e = s + at;
         const std::size_t descriptors = ((e[10] & 0x0F) << 8) | e[11];

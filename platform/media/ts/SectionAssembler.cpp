@@ -9,9 +9,6 @@ namespace media
 {
 namespace
 {
-constexpr std::size_t HeaderSize = 3;       // table_id and section_length
-constexpr std::size_t LongHeaderSize = 8;   // up to last_section_number
-constexpr std::size_t CrcSize = 4;
 } // namespace
 
 std::size_t SectionAssembler::SectionSize(const uint8_t* h)
@@ -20,9 +17,9 @@ std::size_t SectionAssembler::SectionSize(const uint8_t* h)
         return 0;
     const std::size_t length = ((h[1] & 0x0F) << 8) | h[2];
     const bool longForm = h[1] & 0x80;
-    if (length > mpeg::MaxSectionLength || (longForm && length < LongHeaderSize - HeaderSize + CrcSize))
+    if (length > mpeg::MaxSectionLength || (longForm && length < mpeg::LongSectionHeaderSize - mpeg::SectionHeaderSize + mpeg::SectionCrcSize))
         return 0;
-    return HeaderSize + length;
+    return mpeg::SectionHeaderSize + length;
 }
 
 void SectionAssembler::DropPartial()
@@ -103,11 +100,11 @@ bool SectionAssembler::Append(const uint8_t* data, std::size_t size)
 {
     if (FNeed == 0)
     {
-        const std::size_t take = std::min(size, HeaderSize - FPartial.size());
+        const std::size_t take = std::min(size, mpeg::SectionHeaderSize - FPartial.size());
         FPartial.insert(FPartial.end(), data, data + take);
         data += take;
         size -= take;
-        if (FPartial.size() < HeaderSize)
+        if (FPartial.size() < mpeg::SectionHeaderSize)
             return false;
         FNeed = SectionSize(FPartial.data());
         if (FNeed == 0)
@@ -126,7 +123,7 @@ void SectionAssembler::StartSections(const uint8_t* data, std::size_t size, Sink
 {
     while (size > 0 && data[0] != 0xFF)
     {
-        if (size < HeaderSize)
+        if (size < mpeg::SectionHeaderSize)
         {
             FPartial.assign(data, data + size); // the header goes on in the next packet
             return;
@@ -157,7 +154,7 @@ void SectionAssembler::Deliver(const uint8_t* section, std::size_t size, Sink& s
     const bool hasCrc = (section[1] & 0x80) || section[0] == mpeg::TableTot;
     if (hasCrc)
     {
-        if (size < HeaderSize + CrcSize)
+        if (size < mpeg::SectionHeaderSize + mpeg::SectionCrcSize)
         {
             ++FErrors;
             return;

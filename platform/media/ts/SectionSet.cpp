@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mpeg/MpegNumbers.h"
+
 namespace media
 {
 namespace
 {
-constexpr std::size_t CrcSize = 4;
 constexpr int SegmentSize = 8;
 } // namespace
 
@@ -48,7 +49,7 @@ SectionSet::Arrival SectionSet::Add(const uint8_t* s, std::size_t size, int segm
     std::vector<uint8_t>& stored = FSections[static_cast<std::size_t>(number)];
     if (!stored.empty())
     {
-        if (stored.size() == size && std::memcmp(stored.data() + size - CrcSize, s + size - CrcSize, CrcSize) == 0)
+        if (stored.size() == size && std::memcmp(stored.data() + size - mpeg::SectionCrcSize, s + size - mpeg::SectionCrcSize, mpeg::SectionCrcSize) == 0)
             return Arrival::Repeat;
         if (arrival == Arrival::Added)
             arrival = Arrival::Changed;

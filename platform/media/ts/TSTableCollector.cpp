@@ -5,14 +5,12 @@
 #include "media/ts/EventSection.h"
 #include "media/ts/TableDecoders.h"
 #include "mpeg/DvbTime.h"
+#include "mpeg/MpegNumbers.h"
 
 namespace media
 {
 namespace
 {
-constexpr std::size_t HeaderSize = 3;
-constexpr std::size_t LongHeaderSize = 8;
-constexpr std::size_t CrcSize = 4;
 constexpr std::size_t UtcTimeSize = 5;
 
 bool EarlierStart(const std::optional<int64_t>& a, const std::optional<int64_t>& b)
@@ -99,7 +97,7 @@ bool TSTableCollector::MaySubtable(int pid)
 
 bool TSTableCollector::Holds(int pid, const uint8_t* s, std::size_t size)
 {
-    if (!(s[1] & 0x80) || size < LongHeaderSize + CrcSize)
+    if (!(s[1] & 0x80) || size < mpeg::LongSectionHeaderSize + mpeg::SectionCrcSize)
         return false;
     const uint8_t tableId = s[0];
     const auto extension = static_cast<uint16_t>((s[3] << 8) | s[4]);
@@ -149,7 +147,7 @@ void TSTableCollector::OnSection(int pid, const uint8_t* s, std::size_t size)
 void TSTableCollector::OnLongTable(int pid, Role role, const uint8_t* s, std::size_t size)
 {
     const uint8_t tableId = s[0];
-    const auto extension = static_cast<uint16_t>(size >= LongHeaderSize ? (s[3] << 8) | s[4] : 0);
+    const auto extension = static_cast<uint16_t>(size >= mpeg::LongSectionHeaderSize ? (s[3] << 8) | s[4] : 0);
     bool wanted = false;
     switch (role)
     {
@@ -423,12 +421,12 @@ void TSTableCollector::OnTimeSection(const uint8_t* s, std::size_t size)
 {
     // The time and date table holds the time alone; the time offset table adds descriptors and a CRC.
     const bool tot = s[0] == mpeg::TableTot;
-    if (size < HeaderSize + UtcTimeSize + (tot ? 2 + CrcSize : 0))
+    if (size < mpeg::SectionHeaderSize + UtcTimeSize + (tot ? 2 + mpeg::SectionCrcSize : 0))
     {
         ++FTableErrors;
         return;
     }
-    const std::optional<int64_t> utc = mpeg::ReadUtcTime(s + HeaderSize);
+    const std::optional<int64_t> utc = mpeg::ReadUtcTime(s + mpeg::SectionHeaderSize);
     if (!utc)
         return;
     std::lock_guard lock(FLock);
