@@ -1,6 +1,7 @@
 // The hand-shake between requests and the operation thread on the test clock: requests in a row,
 // a request that finds the control busy for 20020 ms, the threads started once and ended by
 // ReleaseTuners before it returns, and started again by a later DetectTuners.
+#include "ClockTicker.h"
 #include "TunerTestSupport.h"
 #include "com/ServerLibrary.h"
 #include "win/Clock.h"
@@ -19,41 +20,11 @@
 namespace handshake_test
 {
 using tuner_stubs::AnalogScript;
+using tuner_tests::ClockTicker;
 using tuner_tests::HestanFixture;
 using tuner_tests::PumpFor;
 using tuner_tests::PumpUntil;
 using tuner_tests::ThreadCount;
-
-// Moves the test clock on while it runs (5 ms every 0.2 ms of real time), so that code that
-// sleeps on the test clock goes on; paused, time moves only by hand.
-class HandshakeTicker
-{
-public:
-    explicit HandshakeTicker(WinKernel::FakeClock& clock) : FClock(clock)
-    {
-        FThread = std::thread([this] {
-            while (!FStop)
-            {
-                if (FRunning)
-                    FClock.Advance(5);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-    }
-    ~HandshakeTicker()
-    {
-        FStop = true;
-        FThread.join();
-    }
-    void Pause() { FRunning = false; }
-    void Resume() { FRunning = true; }
-
-private:
-    WinKernel::FakeClock& FClock;
-    std::atomic<bool> FRunning{true};
-    std::atomic<bool> FStop{false};
-    std::thread FThread;
-};
 
 // A gate the stand-in server's detection waits at until the test opens it.
 class DetectGate
@@ -108,7 +79,8 @@ LONG Operation(IHestan4* control)
 TEST(Handshake, RequestsWaitForTheOperationBeforeThemOnTheTestClock)
 {
     WinKernel::FakeClock clock;
-    HandshakeTicker ticker(clock);
+    // 5 ms of clock every 0.2 ms of real time.
+    ClockTicker ticker(clock, 5, std::chrono::microseconds(200));
     HestanFixture f;
     IHestan4* control = f.Control();
     AnalogScript().Names = {"Analog A"};

@@ -1,0 +1,271 @@
+// The tuner control hosted on a headless form over the real capture servers and the simulated
+// cards, as the program uses it: the one list of tuners, a tuner started, its live picture in the
+// control's window under a sibling panel, a click, a recording read back by ffprobe, time shift
+// paused and resumed, a tuner pulled out while recording and plugged back, and a full disk.
+#include "HostedRig.h"
+
+#include "broadcast/DeviceSet.h"
+#include "com/Bstr.h"
+#include "media/buffer/QELPelliq.h"
+#include "media/player/QELKessar.h"
+#include "media/videofile/AvOutputFile.h"
+#include "vcl/TForm.h"
+#include "win/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace hosted_test
+{
+namespace
+{
+constexpr std::uint32_t Black = 0x000000;
+constexpr std::uint32_t Lime = 0x00FF00;
+// The first of the colour bars (75 % white) and the sixth (75 % red), as BBGGRR.
+constexpr std::uint32_t BarWhite = 0xBFBFBF;
+constexpr std::uint32_t BarRed = 0x0000BF;
+
+void SetText(IHestan4* control, HRESULT (STDMETHODCALLTYPE IHestan4::*setter)(BSTR), const std::string& text)
+{
+    BSTR value = com::StringToBstr(text);
+    (control->*setter)(value);
+    SysFreeString(value);
+}
+
+template <class I>
+ComPtr<I> Controlled(IHestan4* control, LONG type)
+{
+    ComPtr<IUnknown> object;
+    ComPtr<I> typed;
+    if (SUCCEEDED(control->GetControlInterface(type, &object)) && object)
+        object.As(typed);
+    return typed;
+}
+
+std::string DevicePath(const std::string& friendlyName)
+{
+    for (const broadcast::DeviceInfo& device : broadcast::DeviceSet::Instance().PluggedDevices())
+        if (device.FriendlyName == friendlyName)
+            return device.DevicePath;
+    return {};
+}
+
+int MemFiles(const std::string& folder)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error))
+        if (item.path().extension() == ".mem")
+            ++count;
+    return count;
+}
+
+// Starts recording into <root>/<name>.mpg; its path.
+std::string StartRecording(HostedRig& rig, const std::string& name)
+{
+    const std::string path = rig.Root() + "/" + name + ".mpg";
+    SetText(rig.Control(), &IHestan4::put_recordFileName, path);
+    EXPECT_TRUE(rig.Run([](IHestan4* c) { return c->StartRecord(); }));
+    EXPECT_TRUE(rig.Flag(&IHestan4::get_tunerRecordOn)) << name;
+    return path;
+}
+
+class HostedAnalog : public ::testing::TestWithParam<const AnalogStation*>
+{};
+} // namespace
+
+TEST(HostedTuner, OneListOfAllTunersAnalogFirst)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(31); }));
+    LONG analog = 0, digital = 0;
+    bool analogFirst = true;
+    const LONG count = rig.LongOf(&IHestan4::get_tunerCount);
+    for (LONG i = 0; i < count; ++i)
+    {
+        rig.Control()->put_tunerNum(i);
+        const LONG type = rig.LongOf(&IHestan4::get_tunerType);
+        if (type == TUNER_TYPE_ATV)
+        {
+            analogFirst = analogFirst && digital == 0;
+            ++analog;
+        }
+        else if (type == TUNER_TYPE_DTV)
+            ++digital;
+    }
+    EXPECT_EQ(analog, 4);
+    EXPECT_TRUE(analogFirst);
+#ifdef QEL_DIGITAL_SERVER
+    EXPECT_EQ(digital, 4);
+    EXPECT_TRUE(rig.Errors().empty());
+#else
+    // Without the digital server its creation fails (1101); the analog tuners stay reachable.
+    EXPECT_EQ(digital, 0);
+    ASSERT_EQ(rig.Errors().size(), 1u);
+    EXPECT_EQ(rig.Errors()[0].Number, TUNER_ERROR_DTV_SERVER);
+#endif
+    EXPECT_GE(rig.Find(PsStation.Listed), 0);
+}
+
+TEST_P(HostedAnalog, StartsPreviewsInItsWindowAndRecords)
+{
+    const AnalogStation& station = *GetParam();
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_ATV); }));
+    ASSERT_TRUE(rig.StartAnalog(station));
+    // Before the first picture the control's window is black; the sibling panel covers its corner.
+    rig.Pump();
+    EXPECT_EQ(rig.Pixel(20, 20), Black);
+    EXPECT_EQ(rig.Pixel(HostedRig::ControlWidth - 10, HostedRig::ControlHeight - 10), Lime);
+
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(0); }));
+    ASSERT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+    ASSERT_TRUE(rig.WaitForPicture());
+    rig.SaveForm(rig.Root() + "/" + station.Name + ".png");
+    // The card's test picture fills the window: the white and red bars above, the channel's band
+    // below; the panel still covers the corner.
+    const int w = HostedRig::ControlWidth, h = HostedRig::ControlHeight;
+    EXPECT_TRUE(Near(rig.Pixel(w / 16, h / 3), BarWhite)) << std::hex << rig.Pixel(w / 16, h / 3);
+    EXPECT_TRUE(Near(rig.Pixel(w * 11 / 16, h / 3), BarRed)) << std::hex << rig.Pixel(w * 11 / 16, h / 3);
+    EXPECT_TRUE(Near(rig.Pixel(w / 2, h - 8), BandColour(station.Channel))) << std::hex << rig.Pixel(w / 2, h - 8);
+    EXPECT_EQ(rig.Pixel(w - 10, h - 10), Lime);
+    // The buffer limits of the receivers (the switch is on by default).
+    ComPtr<IQELVideoReceiver> receiver = Controlled<IQELVideoReceiver>(rig.Control(), TUNER_CONTROL_PREVIEW_RECEIVER);
+    ASSERT_TRUE(receiver);
+    ULONG limit = 0;
+    receiver->get_maxBufferSize(&limit);
+    EXPECT_EQ(limit, 209715200u);
+
+    // A click on the picture: LButtonDown with client coordinates.
+    const TPoint at = rig.Host()->ClientToScreen(TPoint(40, 30));
+    WinInput::InjectMouseMove(at.x, at.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    rig.Pump();
+    ASSERT_FALSE(rig.Clicks().empty());
+    EXPECT_EQ(rig.Clicks()[0], (std::pair<long, long>{40, 30}));
+
+    // Five seconds of the test clock recorded.
+    const std::string path = StartRecording(rig, station.Name);
+    ASSERT_TRUE(rig.RunClock(5000));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopRecord(); }));
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopPreview(); }));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopTuner(); }));
+    const Probe probe = ProbeFile(path);
+    EXPECT_NE(probe.Codecs.find("mpeg2video"), std::string::npos) << probe.Codecs;
+    EXPECT_NEAR(probe.Seconds, 5.0, 0.6);
+    EXPECT_TRUE(probe.Decodes);
+    EXPECT_TRUE(rig.Errors().empty()) << rig.Errors()[0].Number;
+}
+
+INSTANTIATE_TEST_SUITE_P(Analog, HostedAnalog, ::testing::Values(&PsStation, &TsStation),
+                         [](const ::testing::TestParamInfo<const AnalogStation*>& info) {
+                             return std::string(info.param->Name);
+                         });
+
+TEST(HostedTuner, TimeShiftPausesAndResumesFiveSecondsBehind)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_ATV); }));
+    ASSERT_TRUE(rig.StartAnalog(PsStation));
+    // The program hands the time-shift folder over before it starts the preview.
+    const std::string folder = rig.Root() + "/timeshift";
+    ComPtr<IUVideoTimeShift> timeShift = Controlled<IUVideoTimeShift>(rig.Control(), TUNER_CONTROL_TIMESHIFT);
+    ASSERT_TRUE(timeShift);
+    BSTR path = com::StringToBstr(folder);
+    timeShift->set_DumpDirectory(path);
+    SysFreeString(path);
+
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(TUNER_PREVIEW_TIMESHIFT); }));
+    ASSERT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+    BYTE mode = 0;
+    rig.Control()->get_previewMode(&mode);
+    EXPECT_EQ(mode, 1);
+    ASSERT_TRUE(rig.WaitForPicture());
+    EXPECT_GT(MemFiles(folder), 0);
+    ComPtr<IKessarCore> player = Controlled<IKessarCore>(rig.Control(), TUNER_CONTROL_VIDEO_PLAYER);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(rig.RunClock(1000));
+
+    // How far the picture shown lags behind the clock, in ms.
+    double base = 0.0;
+    player->get_PlayTime(&base);
+    const ULONGLONG start = tuner_tests::ClockTicker::Now();
+    auto lag = [&] {
+        double shown = 0.0;
+        player->get_PlayTime(&shown);
+        return static_cast<double>(tuner_tests::ClockTicker::Now() - start) - (shown - base);
+    };
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->PausePreview(); }));
+    ASSERT_TRUE(rig.RunClock(5000));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->ResumePreview(); }));
+    ASSERT_TRUE(rig.RunClock(2000));
+    EXPECT_NEAR(lag(), 5000.0, 400.0);
+    // Still five seconds behind a while later: playing goes on at the pace of the clock.
+    ASSERT_TRUE(rig.RunClock(2000));
+    EXPECT_NEAR(lag(), 5000.0, 400.0);
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopPreview(); }));
+    EXPECT_TRUE(rig.Errors().empty());
+}
+
+TEST(HostedTuner, PullingTheCurrentTunerOutWhileRecordingKeepsTheFile)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_ATV); }));
+    ASSERT_TRUE(rig.StartAnalog(PsStation));
+    const LONG position = rig.LongOf(&IHestan4::get_tunerNum);
+    const LONG count = rig.LongOf(&IHestan4::get_tunerCount);
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(0); }));
+    ASSERT_TRUE(rig.WaitForPicture());
+    const std::string path = StartRecording(rig, "unplugged");
+    ASSERT_TRUE(rig.RunClock(3000));
+
+    const std::string device = DevicePath(PsStation.Friendly);
+    ASSERT_FALSE(device.empty());
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(device));
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.Removed().empty(); }));
+    EXPECT_EQ(rig.Removed(), (std::vector<long>{position}));
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerStarted));
+    EXPECT_EQ(rig.LongOf(&IHestan4::get_tunerCount), count - 1);
+    // Everything up to the unplug is kept, from the first key picture on.
+    const Probe probe = ProbeFile(path);
+    EXPECT_NE(probe.Codecs.find("mpeg2video"), std::string::npos) << probe.Codecs;
+    EXPECT_GT(probe.Seconds, 2.0);
+    EXPECT_TRUE(probe.Decodes);
+
+    // Plugged back: listed after the last analog tuner, with its type and name.
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(device));
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.Arrived().empty(); }));
+    EXPECT_EQ(rig.Arrived()[0], (std::vector<long>{count - 1, TUNER_TYPE_ATV}));
+    EXPECT_EQ(rig.ArrivedNames()[0], PsStation.Listed);
+    EXPECT_EQ(rig.LongOf(&IHestan4::get_tunerCount), count);
+    EXPECT_EQ(rig.Find(PsStation.Listed), count - 1);
+}
+
+TEST(HostedTuner, AFullDiskEndsTheRecordingWith1204AndKeepsTheFile)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_ATV); }));
+    ASSERT_TRUE(rig.StartAnalog(PsStation));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(0); }));
+    ASSERT_TRUE(rig.WaitForPicture());
+    // A disk with room for 1 MiB per file.
+    media::AvOutputFile::InjectFailureAfter(1024 * 1024);
+    const std::string path = StartRecording(rig, "fulldisk");
+    const bool heard = rig.PumpUntil([&] { return !rig.Errors().empty(); });
+    media::AvOutputFile::InjectFailureAfter(0);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(rig.Errors()[0].Number, TUNER_ERROR_RECORDER);
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
+    // The preview goes on.
+    EXPECT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+    EXPECT_LE(std::filesystem::file_size(path), 1024u * 1024);
+    const Probe probe = ProbeFile(path);
+    EXPECT_GT(probe.Seconds, 0.5);
+    EXPECT_TRUE(probe.Decodes);
+}
+} // namespace hosted_test
