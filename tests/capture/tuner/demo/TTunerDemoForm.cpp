@@ -60,6 +60,7 @@ TTunerDemoForm::TTunerDemoForm(TComponent* AOwner, const std::string& WorkFolder
     FChannels = Place<TComboBox>(this, 10, 126, 210, 22);
     for (LONG Channel : DemoChannels)
         FChannels->Items()->Add("Channel " + std::to_string(Channel));
+    FChannels->SetItemIndex(0);
     FChannels->OnChange = [this](TObject*) {
         // An analog channel change: StopPreview, channelNum, StartPreview.
         const bool Previewing = [this] {

@@ -9,6 +9,7 @@
 #include "TTunerDemoForm.h"
 
 #include "DemoRun.h"
+#include "com/Apartment.h"
 #include "vcl/SysUtilsParams.h"
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"

@@ -2,7 +2,9 @@
 
 #include "ToolRunner.h"
 #include "analog/IVantorATV.h"
+#include "com/Apartment.h"
 #include "com/Bstr.h"
+#include "com/ClassObjects.h"
 #include "com/ServerLibrary.h"
 #include "display/Display.h"
 #include "media/player/QELKessar.h"
@@ -42,9 +44,11 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
     return true;
 }
 
-HostedRig::HostedRig()
+HostedRig::HostedRig(int realMsPerStep)
 {
     display::UseHeadless();
+    // The player's sound goes nowhere.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     FInitialized = CoInitialize(nullptr) == S_OK;
     // The modules register themselves into the test's root.
     std::vector<const char*> modules = {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER};
@@ -61,8 +65,7 @@ HostedRig::HostedRig()
             EXPECT_EQ(module->RegisterServer(), S_OK) << path;
         }
     }
-    // The test clock runs at the pace of real time.
-    FTicker = std::make_unique<tuner_tests::ClockTicker>(FClock, 10, std::chrono::milliseconds(10));
+    FTicker = std::make_unique<tuner_tests::ClockTicker>(FClock, 10, std::chrono::milliseconds(realMsPerStep));
 
     FForm = std::make_unique<TForm>(nullptr);
     FForm->SetBorderStyle(bsNone);
@@ -201,8 +204,6 @@ std::uint32_t HostedRig::Pixel(int x, int y)
     display::WindowPixel(FForm->Handle(), ControlLeft + x, ControlTop + y, rgb);
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
-
-bool HostedRig::SaveForm(const std::string& path) { return display::SaveWindowImage(FForm->Handle(), path); }
 
 std::vector<HeardError> HostedRig::Errors()
 {

@@ -50,7 +50,8 @@ public:
     static constexpr int ControlLeft = 10, ControlTop = 10, ControlWidth = 320, ControlHeight = 240;
     static constexpr int PanelSize = 60;
 
-    HostedRig();
+    // The test clock moves 10 ms every realMsPerStep of real time.
+    explicit HostedRig(int realMsPerStep = 10);
     ~HostedRig();
     HostedRig(const HostedRig&) = delete;
     HostedRig& operator=(const HostedRig&) = delete;
@@ -78,7 +79,6 @@ public:
     bool WaitForPicture();
     // The colour at a client point of the control (0x00BBGGRR), as the form shows it.
     std::uint32_t Pixel(int x, int y);
-    bool SaveForm(const std::string& path);
 
     std::vector<HeardError> Errors();
     std::vector<std::vector<long>> Arrived();

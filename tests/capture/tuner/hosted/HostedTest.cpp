@@ -22,8 +22,9 @@ namespace
 {
 constexpr std::uint32_t Black = 0x000000;
 constexpr std::uint32_t Lime = 0x00FF00;
-// The first of the colour bars (75 % white) and the sixth (75 % red), as BBGGRR.
-constexpr std::uint32_t BarWhite = 0xBFBFBF;
+// The second of the colour bars (75 % yellow) and the sixth (75 % red), as BBGGRR. (The first bar
+// holds the moving block.)
+constexpr std::uint32_t BarYellow = 0x00BFC0;
 constexpr std::uint32_t BarRed = 0x0000BF;
 
 void SetText(IHestan4* control, HRESULT (STDMETHODCALLTYPE IHestan4::*setter)(BSTR), const std::string& text)
@@ -122,11 +123,10 @@ TEST_P(HostedAnalog, StartsPreviewsInItsWindowAndRecords)
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(0); }));
     ASSERT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
     ASSERT_TRUE(rig.WaitForPicture());
-    rig.SaveForm(rig.Root() + "/" + station.Name + ".png");
-    // The card's test picture fills the window: the white and red bars above, the channel's band
+    // The card's test picture fills the window: the yellow and red bars above, the channel's band
     // below; the panel still covers the corner.
     const int w = HostedRig::ControlWidth, h = HostedRig::ControlHeight;
-    EXPECT_TRUE(Near(rig.Pixel(w / 16, h / 3), BarWhite)) << std::hex << rig.Pixel(w / 16, h / 3);
+    EXPECT_TRUE(Near(rig.Pixel(w * 3 / 16, h / 3), BarYellow)) << std::hex << rig.Pixel(w * 3 / 16, h / 3);
     EXPECT_TRUE(Near(rig.Pixel(w * 11 / 16, h / 3), BarRed)) << std::hex << rig.Pixel(w * 11 / 16, h / 3);
     EXPECT_TRUE(Near(rig.Pixel(w / 2, h - 8), BandColour(station.Channel))) << std::hex << rig.Pixel(w / 2, h - 8);
     EXPECT_EQ(rig.Pixel(w - 10, h - 10), Lime);
@@ -167,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Analog, HostedAnalog, ::testing::Values(&PsStation, &Ts
 
 TEST(HostedTuner, TimeShiftPausesAndResumesFiveSecondsBehind)
 {
-    HostedRig rig;
+    // The test clock at a third of real time: the picture shown follows the clock, not the pace
+    // at which a loaded machine decodes.
+    HostedRig rig(30);
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_ATV); }));
     ASSERT_TRUE(rig.StartAnalog(PsStation));
     // The program hands the time-shift folder over before it starts the preview.
@@ -201,11 +203,13 @@ TEST(HostedTuner, TimeShiftPausesAndResumesFiveSecondsBehind)
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->PausePreview(); }));
     ASSERT_TRUE(rig.RunClock(5000));
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->ResumePreview(); }));
+    // The pause, plus at most one group of 12 pictures (480 ms): playing resumes from the key
+    // picture before the one shown.
     ASSERT_TRUE(rig.RunClock(2000));
-    EXPECT_NEAR(lag(), 5000.0, 400.0);
+    EXPECT_NEAR(lag(), 5250.0, 500.0);
     // Still five seconds behind a while later: playing goes on at the pace of the clock.
     ASSERT_TRUE(rig.RunClock(2000));
-    EXPECT_NEAR(lag(), 5000.0, 400.0);
+    EXPECT_NEAR(lag(), 5250.0, 500.0);
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopPreview(); }));
     EXPECT_TRUE(rig.Errors().empty());
 }
