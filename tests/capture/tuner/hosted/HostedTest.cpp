@@ -6,6 +6,7 @@
 
 #include "broadcast/DeviceSet.h"
 #include "com/Bstr.h"
+#include "dshow/devices/CardFaults.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/player/QELKessar.h"
 #include "media/videofile/AvOutputFile.h"
@@ -270,6 +271,34 @@ TEST(HostedTuner, AFullDiskEndsTheRecordingWith1204AndKeepsTheFile)
     EXPECT_LE(std::filesystem::file_size(path), 1024u * 1024);
     const Probe probe = ProbeFile(path);
     EXPECT_GT(probe.Seconds, 0.5);
+    EXPECT_TRUE(probe.Decodes);
+}
+
+TEST(HostedTuner, ACardThatStopsDeliveringStopsPreviewAndRecordingWithTheServersError)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_ATV); }));
+    ASSERT_TRUE(rig.StartAnalog(PsStation));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(0); }));
+    ASSERT_TRUE(rig.WaitForPicture());
+    const std::string path = StartRecording(rig, "stalled");
+    ASSERT_TRUE(rig.RunClock(2000));
+    const std::string device = DevicePath(PsStation.Friendly);
+    dshow::devices::CardFaults faults;
+    faults.Stall = true;
+    dshow::devices::SetCardFaults(device, faults);
+    const bool heard = rig.PumpUntil([&] { return !rig.Errors().empty(); });
+    dshow::devices::ClearCardFaults();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(rig.Errors()[0].Number, -3);
+    EXPECT_EQ(rig.Errors()[0].Text, "No data signal detected.");
+    LONG last = 0;
+    rig.Control()->GetLastError(&last, nullptr);
+    EXPECT_EQ(last, -3);
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
+    const Probe probe = ProbeFile(path);
+    EXPECT_GT(probe.Seconds, 1.0);
     EXPECT_TRUE(probe.Decodes);
 }
 } // namespace hosted_test
