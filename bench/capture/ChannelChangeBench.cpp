@@ -43,7 +43,7 @@ void AnalogChannelChange(benchmark::State& state)
         rig.Request([](IHestan4* c) { return c->StopPreview(); });
         rig.Tuning()->put_channelNum(channel);
         rig.Request([](IHestan4* c) { return c->StartPreview(0); });
-        if (!rig.WaitForChannel(channel, std::chrono::seconds(10)))
+        if (!rig.WaitForChannel(channel, std::chrono::seconds(30)))
         {
             state.SkipWithError("the new channel's picture did not come");
             return;

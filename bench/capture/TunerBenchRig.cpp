@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -48,6 +49,9 @@ TunerBenchRig::TunerBenchRig()
     FHost = new TCHestan4(FForm.get());
     FHost->SetParent(FForm.get());
     FHost->SetBounds(10, 10, 320, 240);
+    FHost->OnError = [](TObject*, long number, const String& text) {
+        std::fprintf(stderr, "tuner control error %ld: %s\n", number, text.c_str());
+    };
     FForm->Show();
     Pump();
     ComPtr<IUnknown> player;

@@ -60,7 +60,8 @@ public:
     TCHestan4* Host() const { return FHost; }
     TForm* Form() const { return FForm.get(); }
     const std::string& Root() const { return FRoot.Path(); }
-    tuner_tests::ClockTicker& Ticker() { return *FTicker; }
+    // The test clock, for moving it on by hand beside the ticker.
+    WinKernel::FakeClock& Clock() { return FClock; }
 
     // Handles the form thread's messages (the control's timer ticks among them).
     static void Pump();

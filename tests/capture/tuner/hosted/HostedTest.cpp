@@ -72,10 +72,10 @@ std::string StartRecording(HostedRig& rig, const std::string& name)
     EXPECT_TRUE(rig.Flag(&IHestan4::get_tunerRecordOn)) << name;
     return path;
 }
+} // namespace
 
 class HostedAnalog : public ::testing::TestWithParam<const AnalogStation*>
 {};
-} // namespace
 
 TEST(HostedTuner, OneListOfAllTunersAnalogFirst)
 {
@@ -287,7 +287,11 @@ TEST(HostedTuner, ACardThatStopsDeliveringStopsPreviewAndRecordingWithTheServers
     dshow::devices::CardFaults faults;
     faults.Stall = true;
     dshow::devices::SetCardFaults(device, faults);
-    const bool heard = rig.PumpUntil([&] { return !rig.Errors().empty(); });
+    // The server gives up after 21 empty waits: the clock is hurried on meanwhile.
+    const bool heard = rig.PumpUntil([&] {
+        rig.Clock().Advance(50);
+        return !rig.Errors().empty();
+    });
     dshow::devices::ClearCardFaults();
     ASSERT_TRUE(heard);
     EXPECT_EQ(rig.Errors()[0].Number, -3);
