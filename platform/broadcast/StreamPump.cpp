@@ -1,5 +1,7 @@
 #include "broadcast/StreamPump.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -32,6 +34,8 @@ void StreamPump::Start(bool realTime, StepFunction step)
 
 void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step)
 {
+    // Named, so that measurements of a capture path can leave the simulated card's work out.
+    pthread_setname_np(pthread_self(), "qel-card-stream");
     while (!FStop)
     {
         const int64_t reachedUs = step();

@@ -12,9 +12,11 @@ int main(int argc, char** argv)
 }
 
 // Fontconfig keeps its configuration and font caches for the life of the process and never frees
-// them; the leak checker is told so, and only so. Defined here so every test program that draws
-// text has it.
+// them; SDL keeps the error text of a thread it did not make (the tuner control's operation thread
+// starts the player's sound) in that thread's own block and never frees it either. The leak checker
+// is told of both, and only of them. Defined here so every test program has it.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libSDL2-2.0.so\n";
 }

@@ -11,10 +11,13 @@
 #include <filesystem>
 
 // Font configuration keeps its caches for the life of the process; that is not a leak of ours.
-// Every demo links this file, so one suppression serves them all.
+// Every demo links this file, so one suppression serves them all. SDL keeps the error text of a
+// thread it did not make (the tuner control's operation thread starts the player's sound) in that
+// thread's own block, which it never frees.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libSDL2-2.0.so\n";
 }
 
 namespace demo_support

@@ -1,0 +1,187 @@
+// The tuner control's window: the picture of the player (black until there is one), the mouse
+// events, and the plugged and pulled tuners (device notifications of both servers' classes).
+
+#include "tuner/CHestan4.h"
+
+#include "com/Bstr.h"
+#include "dshow/graph/DeviceGuids.h"
+#include "gdi/Brush.h"
+#include "gdi/GdiObject.h"
+#include "gdi/Shapes.h"
+#include "win/Painting.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowMessages.h"
+#include "win/WindowPlacement.h"
+
+namespace
+{
+void FillBlack(HWND hwnd, HDC dc)
+{
+    if (!dc || !IsWindow(hwnd))
+        return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+}
+
+HDEVNOTIFY RegisterFor(HWND hwnd, const GUID& interfaceClass)
+{
+    DEV_BROADCAST_DEVICEINTERFACE filter{};
+    filter.dbcc_size = sizeof(filter);
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    filter.dbcc_classguid = interfaceClass;
+    return RegisterDeviceNotification(hwnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+}
+
+std::string NameOf(IQELVantorDevice* device)
+{
+    BSTR name = nullptr;
+    if (device)
+        device->get_deviceName(&name);
+    std::string text = com::BstrToString(name);
+    SysFreeString(name);
+    return text;
+}
+} // namespace
+
+bool CHestan4::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+        if (FPlayer)
+            FPlayer->set_OutputWindow(hwnd);
+        RegisterDeviceNotifications(hwnd);
+        return false;
+    case WM_DESTROY:
+    case WM_CLOSE:
+        UnregisterDeviceNotifications();
+        return false;
+    case WM_ERASEBKGND:
+        // Never erased: the picture (or the black fill) covers the whole client area.
+        result = 0;
+        return true;
+    case WM_PAINT:
+        OnPaint(hwnd);
+        result = 0;
+        return true;
+    case WM_LBUTTONDOWN: Fire_Mouse(DISPID_HESTAN4_LButtonDown, lParam); return false;
+    case WM_LBUTTONUP: Fire_Mouse(DISPID_HESTAN4_LButtonUp, lParam); return false;
+    case WM_MOUSEMOVE: Fire_Mouse(DISPID_HESTAN4_MouseMove, lParam); return false;
+    case WM_LBUTTONDBLCLK: Fire_Mouse(DISPID_HESTAN4_LButtonDblClk, lParam); return false;
+    case WM_RBUTTONDOWN: Fire_Mouse(DISPID_HESTAN4_RButtonDown, lParam); return false;
+    case WM_RBUTTONUP: Fire_Mouse(DISPID_HESTAN4_RButtonUp, lParam); return false;
+    case WM_DEVICECHANGE:
+        OnDeviceChange(wParam, lParam);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CHestan4::RegisterDeviceNotifications(HWND hwnd)
+{
+    UnregisterDeviceNotifications();
+    FCaptureNotification = RegisterFor(hwnd, KSCATEGORY_CAPTURE);
+    FTunerNotification = RegisterFor(hwnd, KSCATEGORY_BDA_NETWORK_TUNER);
+}
+
+void CHestan4::UnregisterDeviceNotifications()
+{
+    if (FCaptureNotification)
+        UnregisterDeviceNotification(FCaptureNotification);
+    if (FTunerNotification)
+        UnregisterDeviceNotification(FTunerNotification);
+    FCaptureNotification = nullptr;
+    FTunerNotification = nullptr;
+}
+
+void CHestan4::OnPaint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (dc)
+    {
+        WorkLock lock(*this);
+        if (FPlayer)
+        {
+            if (FPreviewOn && FTunerLink)
+            {
+                VARIANT arrived;
+                VariantInit(&arrived);
+                BSTR name = com::StringToBstr("IsFirstVideoFrameArrived");
+                FTunerLink->Forward(
+                    [&](IQELVantorDevice* device) { return device->GetAdditionalParam(name, &arrived); });
+                SysFreeString(name);
+                if (arrived.vt == VT_BOOL && arrived.boolVal == VARIANT_FALSE)
+                    FillBlack(hwnd, dc);
+                VariantClear(&arrived);
+            }
+            LONG hasFrame = 0;
+            if (SUCCEEDED(FPlayer->HasVideoFrame(&hasFrame)) && hasFrame)
+                FPlayer->OnPaint(dc);
+            else
+                FillBlack(hwnd, dc);
+        }
+        else
+            FillBlack(hwnd, dc);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+void CHestan4::OnDeviceChange(WPARAM wParam, LPARAM lParam)
+{
+    WorkLock lock(*this);
+    ULONG result = 0;
+    ULONG action = DEVICE_CHANGE_NONE;
+    ULONG reported = 0;
+    LONG type = TUNER_TYPE_NONE;
+    if (FATVDevice && SUCCEEDED(FATVDevice->OnDeviceChange(wParam, lParam, &result, &action, &reported)) &&
+        action != DEVICE_CHANGE_NONE)
+        type = TUNER_TYPE_ATV;
+    else
+    {
+        action = DEVICE_CHANGE_NONE;
+        if (!FDTVDevice || FAILED(FDTVDevice->OnDeviceChange(wParam, lParam, &result, &action, &reported)) ||
+            action == DEVICE_CHANGE_NONE)
+            return;
+        type = TUNER_TYPE_DTV;
+    }
+    const char* kind = type == TUNER_TYPE_ATV ? "ATV" : "DTV";
+
+    if (action == DEVICE_CHANGE_ADDED)
+    {
+        const LONG position = FTunerList.InsertArrived(type);
+        MakeTunerLink();
+        IQELVantorDevice* device = FTunerLink->Device(type);
+        ULONG remembered = 0;
+        device->get_deviceNum(&remembered);
+        device->put_deviceNum(reported);
+        const std::string name = NameOf(device);
+        FLog.WriteLog(type == TUNER_TYPE_ATV ? "Tuner arrived: ATV - %s.\r\n" : "Tuner arrived: DTV - %s.\r\n",
+                      name.c_str());
+        Fire_OnTunerArrived(position, type, name);
+        device->put_deviceNum(remembered);
+        return;
+    }
+    if (action != DEVICE_CHANGE_REMOVED)
+        return;
+    const LONG position = FTunerList.Find(type, static_cast<LONG>(reported));
+    if (position == CTunerList::Miss)
+        return;
+    const LONG current = FTunerList.HasCurrent() ? FTunerList.CurrentIndex() : 0;
+    if (position == current)
+    {
+        // The current tuner goes: its recording is closed, then preview and tuner stop.
+        WorkStopRecord();
+        WorkStopPreview();
+        WorkStopTuner();
+    }
+    FLog.WriteLog("Tuner removed: #%d - ", static_cast<int>(position));
+    FLog.WriteLog("%s.\r\n", kind);
+    FTunerList.Remove(position);
+    MakeTunerLink();
+    Fire_OnTunerRemoved(position);
+}

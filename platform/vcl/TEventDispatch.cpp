@@ -1,0 +1,75 @@
+#include "vcl/TEventDispatch.h"
+
+#include "vcl/TOleControl.h"
+
+#include <new>
+
+TEventDispatch* TEventDispatch::Create(TOleControl* Owner, REFIID EventIID)
+{
+    return new (std::nothrow) TEventDispatch(Owner, EventIID);
+}
+
+void TEventDispatch::Detach()
+{
+    std::lock_guard Guard(FLock);
+    FOwner = nullptr;
+}
+
+HRESULT TEventDispatch::QueryInterface(REFIID riid, void** ppvObject)
+{
+    if (!ppvObject)
+        return E_POINTER;
+    *ppvObject = nullptr;
+    if (riid != IID_IUnknown && riid != IID_IDispatch && riid != FEventIID)
+        return E_NOINTERFACE;
+    *ppvObject = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG TEventDispatch::AddRef() { return static_cast<ULONG>(++FRefCount); }
+
+ULONG TEventDispatch::Release()
+{
+    const LONG Count = --FRefCount;
+    if (Count == 0)
+        delete this;
+    return static_cast<ULONG>(Count);
+}
+
+HRESULT TEventDispatch::GetTypeInfoCount(UINT* pctinfo)
+{
+    if (!pctinfo)
+        return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+}
+
+HRESULT TEventDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
+{
+    if (ppTInfo)
+        *ppTInfo = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT TEventDispatch::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+
+HRESULT TEventDispatch::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pDispParams, VARIANT*,
+                               EXCEPINFO*, UINT*)
+{
+    DISPPARAMS None{nullptr, nullptr, 0, 0};
+    std::lock_guard Guard(FLock);
+    if (!FOwner)
+        return S_OK;
+    try
+    {
+        FOwner->InvokeEvent(dispIdMember, pDispParams ? *pDispParams : None);
+    }
+    catch (...)
+    {
+        // A handler's failure stays on the host's side: the control only learns that the
+        // event was not handled.
+        return DISP_E_EXCEPTION;
+    }
+    return S_OK;
+}
