@@ -1,7 +1,7 @@
 #pragma once
 // The wiring of one card: each connection between its filters (tuner, TV audio, crossbar, capture
-// filter, encoder) has a medium of its own, made from the card's device path, so pins of one card
-// connect only to each other and never to another card's.
+// filter, encoder; a BDA tuner and its receiver component) has a medium of its own, made from the
+// card's device path, so pins of one card connect only to each other and never to another card's.
 
 #include "dshow/graph/KsInterfaces.h"
 
@@ -17,6 +17,7 @@ enum class CardConnection : DWORD
     DecoderVideo = 4, // crossbar video output -> capture filter analog video input
     DecoderAudio = 5, // crossbar audio output -> capture filter analog audio input
     EncoderVideo = 6, // capture pin -> hardware encoder input
+    TunerTransport = 7, // BDA tuner transport output -> its receiver component's input
 };
 
 REGPINMEDIUM CardMedium(const std::string& devicePath, CardConnection connection);
