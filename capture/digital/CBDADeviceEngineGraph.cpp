@@ -581,13 +581,20 @@ HRESULT CBDADeviceEngine::TearDownBDAFilterGraph()
         if (SUCCEEDED(graph->EnumFilters(&filters)) && filters)
         {
             grabber = nullptr;
-            IBaseFilter* first = nullptr;
-            while (filters->Next(1, &first, nullptr) == S_OK)
+            // The first filter goes, then the enumeration starts again on what is left (a new
+            // enumeration: one holds the filters as they were when it was made).
+            for (;;)
             {
+                IBaseFilter* first = nullptr;
+                if (filters->Next(1, &first, nullptr) != S_OK || !first)
+                    break;
                 ComPtr<IBaseFilter> held;
                 held.Attach(first);
-                graph->RemoveFilter(held);
-                filters->Reset();
+                if (FAILED(graph->RemoveFilter(held)))
+                    break;
+                filters = nullptr;
+                if (FAILED(graph->EnumFilters(&filters)) || !filters)
+                    break;
             }
         }
         else

@@ -1,4 +1,4 @@
-// The tuner list: detection, the standard test, device paths, arrival and removal, and the log.
+// The tuner list: detection, the standard test, arrival and removal, and the log.
 #include "digital/CBDADeviceList.h"
 
 #include "com/Bstr.h"
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace
 {
@@ -65,16 +64,6 @@ LONG MaskBit(LONG standard)
     default:
         return 0;
     }
-}
-
-// `length` characters after `key` in `path`, or the part of them the path still has.
-std::string After(const std::string& path, const char* key, std::size_t skip, std::size_t length)
-{
-    const std::size_t at = path.find(key);
-    if (at == std::string::npos)
-        return std::string();
-    const std::size_t from = at + std::strlen(key) + skip;
-    return from < path.size() ? path.substr(from, length) : std::string();
 }
 
 // The device path of a device-interface broadcast of the tuner class; nothing for others.
@@ -184,33 +173,6 @@ bool CBDADeviceList::EnumerateBDATuners(std::vector<tagBDATunerDevice>& list, co
         list.push_back(std::move(record));
     }
     return !list.empty();
-}
-
-void CBDADeviceList::ParseDevicePath(tagBDATunerDevice& record)
-{
-    const std::string& path = record.devicePath;
-    // Every search stays inside the path: what it lacks of the four characters is left out.
-    if (path.find("pci#") != std::string::npos)
-    {
-        if (path.find("ven_") != std::string::npos)
-            record.vendorId = After(path, "ven_", 0, 4);
-        if (path.find("dev_") != std::string::npos)
-            record.deviceId = After(path, "dev_", 0, 4);
-        if (path.find("subsys_") != std::string::npos)
-        {
-            record.subsystemId = After(path, "subsys_", 0, 4);
-            record.subsystemVendorId = After(path, "subsys_", 4, 4);
-        }
-    }
-    else if (path.find("usb#") != std::string::npos)
-    {
-        if (path.find("vid_") != std::string::npos)
-            record.vendorId = After(path, "vid_", 0, 4);
-        if (path.find("pid_") != std::string::npos)
-            record.deviceId = After(path, "pid_", 0, 4);
-        record.subsystemId.clear();
-        record.subsystemVendorId.clear();
-    }
 }
 
 LONG CBDADeviceList::DetectTunerStandard(IMoniker* moniker)

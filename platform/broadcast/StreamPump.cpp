@@ -45,11 +45,20 @@ void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step
             const ULONGLONG now = GetTickCount64();
             if (now >= due || FStop)
                 break;
+            FWaitUntil = due;
             const ULONGLONG wait = std::min<ULONGLONG>(due - now, 0x7FFFFFFF);
-            if (WaitForSingleObject(FStopEvent, static_cast<DWORD>(wait)) == WAIT_OBJECT_0)
+            const bool stopped = WaitForSingleObject(FStopEvent, static_cast<DWORD>(wait)) == WAIT_OBJECT_0;
+            FWaitUntil = 0;
+            if (stopped)
                 return;
         }
     }
+}
+
+bool StreamPump::WaitingForClock() const
+{
+    const ULONGLONG due = FWaitUntil;
+    return due != 0 && GetTickCount64() < due;
 }
 
 void StreamPump::Stop()

@@ -2,6 +2,7 @@
 
 #include "broadcast/WallTime.h"
 #include "dshow/bda/BdaGuids.h"
+#include "dshow/devices/BdaStreamTap.h"
 #include "dshow/devices/CardMedium.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
@@ -204,8 +205,6 @@ void BdaTuner::UpdatePump()
         FStreamUs = 0;
     }
     FSteps = 0;
-    FReachedUs = 0;
-    FOriginMs = GetTickCount64();
     FPumping = true;
     FPump.Start(true, [this] { return Step(); });
 }
@@ -266,8 +265,9 @@ int64_t BdaTuner::Step()
         }
         for (BdaStreamSink* sink : sinks)
             sink->DeliverStep(bytes, startUs * 10, reachedUs * 10, discontinuity);
+        if (!sinks.empty())
+            TapBdaStream(FDevice.DevicePath, bytes);
     }
-    FReachedUs = reachedUs;
     return reachedUs;
 }
 
@@ -287,10 +287,7 @@ void BdaTuner::ApplyDamage(std::vector<uint8_t>& bytes, const BdaTunerFaults& fa
 
 bool BdaTuner::CaughtUp() const
 {
-    if (!FPumping)
-        return true;
-    const ULONGLONG due = FOriginMs + static_cast<ULONGLONG>((FReachedUs + 999) / 1000);
-    return GetTickCount64() < due;
+    return !FPumping || FPump.WaitingForClock();
 }
 
 bool BdaTuner::StreamsCaughtUp()

@@ -81,11 +81,9 @@ private:
     broadcast::DeviceInfo FDevice;
     std::atomic<bool> FPlugged{true};
 
-    std::mutex FPumpControl; // guarded by FPumpControl: FPump start and stop, FOriginMs
+    std::mutex FPumpControl; // guarded by FPumpControl: FPump start and stop
     broadcast::StreamPump FPump;
-    std::atomic<ULONGLONG> FOriginMs{0};   // the clock's tick when the pump started
-    std::atomic<int64_t> FReachedUs{0};    // stream time delivered so far (microseconds)
-    std::atomic<bool> FPumping{false};
+    std::atomic<bool> FPumping{false}; // the pump runs (read by StreamsCaughtUp)
 
     std::mutex FDispatchLock; // held while a step is handed to the sinks
 
