@@ -43,13 +43,16 @@ function(_qel_folder_sources out folder owner)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# qel_library(NAME <target> [SHARED|STATIC] [SUBFOLDERS <dirs...>] [DEPS <targets...>]
+# qel_library(NAME <target> [SHARED|STATIC] [NO_UNITY] [SUBFOLDERS <dirs...>] [DEPS <targets...>]
 #   [PRIVATE_DEPS <targets...>])
 # Builds every .cpp/.c file of the calling folder (and of the SUBFOLDERS named, one level down,
 # for a library split by concern) into one library. Headers are found as "<folder>/<File>.h" or
 # "<folder>/<subfolder>/<File>.h" from the folder's parent (platform/, program/ or capture/).
+# The files are compiled in batches of eight (a unity build), so names local to one file must not
+# collide with another file's of the same library; NO_UNITY compiles each file on its own, for a
+# library whose files keep same-named local tables or include C headers whose macros clash.
 function(qel_library)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "NAME" "SUBFOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC;NO_UNITY" "NAME" "SUBFOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
   _qel_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_NAME} ${ARG_SUBFOLDERS})
   if(NOT sources)
     message(FATAL_ERROR "${ARG_NAME}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
@@ -59,6 +62,10 @@ function(qel_library)
     add_library(${ARG_NAME} STATIC ${sources})
   else()
     add_library(${ARG_NAME} SHARED ${sources})
+  endif()
+  if(NOT ARG_NO_UNITY)
+    # Compiled in batches of eight files: shared headers are read once per batch.
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   target_include_directories(${ARG_NAME} PUBLIC ${parent})
@@ -79,6 +86,8 @@ function(qel_test)
   endif()
   qel_require_targets(${ARG_NAME} ${ARG_LIBS} ${ARG_DATA})
   add_executable(${ARG_NAME} ${sources})
+  # Test files are compiled in batches: the test framework's headers are read once per batch.
+  set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PRIVATE qel_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_DATA)
@@ -88,6 +97,22 @@ function(qel_test)
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+# The folder of real broadcast captures, shared/fixtures/ts beside the project's folder (or beside
+# a folder above it, where a work tree lies deeper), as `out`; empty when there is none. Tests and
+# benchmarks that read the captures get it as QEL_TS_FIXTURES and skip them when it is empty.
+function(qel_find_ts_fixtures out)
+  set(dir ${PROJECT_SOURCE_DIR})
+  set(found "")
+  foreach(level RANGE 2)
+    get_filename_component(dir ${dir} DIRECTORY)
+    if(IS_DIRECTORY ${dir}/shared/fixtures/ts)
+      set(found ${dir}/shared/fixtures/ts)
+      break()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 # qel_version_info(<target> [FILE_VERSION <text>] [PRODUCT_VERSION <text>] [COMPANY_NAME <text>]

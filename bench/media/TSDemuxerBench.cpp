@@ -1,12 +1,21 @@
-// Demultiplexing a recorded multiplex held in memory (about 20 s of a DVB-T multiplex from the
-// simulated air): our demultiplexer (every table plus routing of one service's video and audio
-// to an output) side by side with FFmpeg's mpegts demuxer reading the same bytes through an
-// AVIOContext. Prints both throughputs and their ratio.
+// Demultiplexing streams held in memory: our demultiplexer (every table plus routing of the first
+// service's video and audio to an output) side by side with FFmpeg's mpegts demuxer reading the
+// same bytes through an AVIOContext, stream by stream. The streams: about 20 s of a DVB-T multiplex
+// from the simulated air; a guide-heavy multiplex (six packets in seven are EIT schedule and
+// present/following sections of its services, the rest its pictures, sound and other tables); and,
+// when ../shared/fixtures/ts/ is there, each real capture (looped to at least 16 MB, as a receiver
+// that stays on the stream sees it). Prints each throughput and the ratio ours/FFmpeg per stream.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -15,6 +24,7 @@ extern "C" {
 
 #include "broadcast/Air.h"
 #include "broadcast/BroadcastDescription.h"
+#include "broadcast/DvbTableBuilder.h"
 #include "broadcast/MultiplexSource.h"
 #include "com/Apartment.h"
 #include "com/ClassObjects.h"
@@ -23,34 +33,18 @@ extern "C" {
 #include "media/ts/ITSDemuxerOutput.h"
 #include "media/ts/TSDemuxer.h"
 #include "mpeg/FfmpegHandles.h"
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/TsPacketizer.h"
 
 namespace
 {
 struct Recording
 {
+    std::string Name;
+    std::string Note;
     std::vector<uint8_t> Stream;
-    std::vector<int> ServicePids;
+    std::vector<int> ServicePids; // routed to an output of ours
 };
-
-const Recording& TheRecording()
-{
-    static const Recording recording = [] {
-        auto air = std::make_shared<const broadcast::Air>(
-            broadcast::BroadcastDescription::LoadFile(broadcast::BroadcastDescription::DefaultPath()).Air());
-        const broadcast::MultiplexInfo* multiplex = nullptr;
-        for (const auto& m : air->Info().Multiplexes)
-            if (m.Std == broadcast::Standard::DVBT && m.Locks && !multiplex)
-                multiplex = &m;
-        broadcast::MultiplexSource source(air, *multiplex, std::chrono::system_clock::now());
-        Recording r;
-        r.Stream = source.Generate(20.0);
-        const auto& s = multiplex->Services[0];
-        r.ServicePids = {s.VideoPid};
-        r.ServicePids.insert(r.ServicePids.end(), s.AudioPids.begin(), s.AudioPids.end());
-        return r;
-    }();
-    return recording;
-}
 
 // A sample pointing into the recording (no copy).
 class ViewSample : public ComObjectRoot, public ITSDemuxerSample
@@ -68,12 +62,151 @@ public:
 };
 
 constexpr std::size_t SampleBytes = 188 * 348; // about 64 KB, as a capture sample
-double OursBytesPerSecond = 0, FFmpegBytesPerSecond = 0;
+constexpr std::size_t LoopedCaptureBytes = 16u << 20;
+constexpr int GuidePacketsPerOther = 6;
 
-void BM_OurDemuxer(benchmark::State& state)
+int PidOf(const uint8_t* packet)
+{
+    return ((packet[1] & 0x1F) << 8) | packet[2];
+}
+
+std::shared_ptr<const broadcast::Air> TheAir()
+{
+    static const auto air = std::make_shared<const broadcast::Air>(
+        broadcast::BroadcastDescription::LoadFile(broadcast::BroadcastDescription::DefaultPath()).Air());
+    return air;
+}
+
+const broadcast::MultiplexInfo& DvbtMultiplex()
+{
+    for (const auto& m : TheAir()->Info().Multiplexes)
+        if (m.Std == broadcast::Standard::DVBT && m.Locks)
+            return m;
+    throw std::runtime_error("the air has no DVB-T multiplex that locks");
+}
+
+std::vector<int> FirstServicePids(const broadcast::MultiplexInfo& m)
+{
+    const auto& s = m.Services[0];
+    std::vector<int> pids = {s.VideoPid};
+    pids.insert(pids.end(), s.AudioPids.begin(), s.AudioPids.end());
+    return pids;
+}
+
+Recording Multiplex()
+{
+    const auto& m = DvbtMultiplex();
+    broadcast::MultiplexSource source(TheAir(), m, std::chrono::system_clock::now());
+    return {"dvb-t", "20 s of a DVB-T multiplex", source.Generate(20.0), FirstServicePids(m)};
+}
+
+// The multiplex's own packets with its EIT taken out, and after each of them six packets of its
+// services' guide: present/following and the whole schedule, round after round.
+Recording GuideHeavy()
+{
+    const auto& m = DvbtMultiplex();
+    const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1718454600));
+    const int64_t startUnix = 1718454600;
+    broadcast::MultiplexSource source(TheAir(), m, start);
+    const std::vector<uint8_t> base = source.Generate(3.0);
+    std::vector<const uint8_t*> others;
+    for (std::size_t at = 0; at + mpeg::TsPacketSize <= base.size(); at += mpeg::TsPacketSize)
+        if (PidOf(&base[at]) != mpeg::PidEit)
+            others.push_back(&base[at]);
+
+    broadcast::DvbTableBuilder tables(*TheAir(), m, startUnix);
+    std::vector<uint8_t> guide;
+    mpeg::TsPacketizer ts(guide);
+    std::vector<std::vector<broadcast::Section>> schedules;
+    std::size_t scheduled = 0;
+    for (std::size_t i = 0; i < m.Services.size(); ++i)
+    {
+        schedules.push_back(tables.EitSchedule(i));
+        scheduled += schedules.back().empty() ? 0 : 1;
+    }
+    while (guide.size() / mpeg::TsPacketSize < others.size() * GuidePacketsPerOther)
+        for (std::size_t i = 0; i < m.Services.size(); ++i)
+        {
+            for (const auto& s : tables.EitPresentFollowing(i, startUnix))
+                ts.AddSection(mpeg::PidEit, s);
+            for (const auto& s : schedules[i])
+                ts.AddSection(mpeg::PidEit, s);
+        }
+
+    Recording r{"guide-heavy", "", {}, FirstServicePids(m)};
+    r.Stream.reserve(others.size() * mpeg::TsPacketSize * (GuidePacketsPerOther + 1));
+    std::size_t next = 0;
+    for (const uint8_t* packet : others)
+    {
+        r.Stream.insert(r.Stream.end(), packet, packet + mpeg::TsPacketSize);
+        const std::size_t end = std::min(guide.size(), next + GuidePacketsPerOther * mpeg::TsPacketSize);
+        r.Stream.insert(r.Stream.end(), guide.begin() + static_cast<long>(next), guide.begin() + static_cast<long>(end));
+        next = end;
+    }
+    char note[96];
+    std::snprintf(note, sizeof note, "%zu guide packets in %zu, schedules of %zu services",
+                  next / mpeg::TsPacketSize, r.Stream.size() / mpeg::TsPacketSize, scheduled);
+    r.Note = note;
+    return r;
+}
+
+// The video and sound PIDs of a stream's first program, as our demultiplexer reads them.
+std::vector<int> FirstProgramPids(const std::vector<uint8_t>& stream)
+{
+    ComObject<CTSDemuxer>* object = nullptr;
+    ComObject<CTSDemuxer>::CreateInstance(&object);
+    object->AddRef();
+    CTSDemuxer* probe = object;
+    probe->SendBytes(stream.data(), stream.size());
+    std::vector<int> pids;
+    LONG id = 0, count = 0;
+    if (SUCCEEDED(probe->GetProgramNumber(0, &id)) && SUCCEEDED(probe->GetStreamCount(id, &count)))
+        for (LONG i = 0; i < count; ++i)
+        {
+            LONG kind = 0, pid = 0;
+            probe->GetStreamType(id, i, &kind);
+            probe->GetStreamPid(id, i, &pid);
+            if (kind == TS_STREAM_VIDEO || kind == TS_STREAM_AUDIO)
+                pids.push_back(pid);
+        }
+    object->Release();
+    return pids;
+}
+
+std::vector<Recording> Captures()
+{
+    std::vector<Recording> captures;
+    const std::filesystem::path folder = QEL_TS_FIXTURES;
+    if (folder.empty() || !std::filesystem::is_directory(folder))
+        return captures;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".ts")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        bytes.resize(bytes.size() / mpeg::TsPacketSize * mpeg::TsPacketSize);
+        if (bytes.empty())
+            continue;
+        Recording r{file.filename().string(), "", {}, FirstProgramPids(bytes)};
+        std::size_t loops = 0;
+        while (r.Stream.size() < LoopedCaptureBytes)
+        {
+            r.Stream.insert(r.Stream.end(), bytes.begin(), bytes.end());
+            ++loops;
+        }
+        r.Note = std::to_string(bytes.size()) + " bytes looped " + std::to_string(loops) + " times";
+        captures.push_back(std::move(r));
+    }
+    return captures;
+}
+
+void BM_Ours(benchmark::State& state, const Recording* r)
 {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    const Recording& r = TheRecording();
     ComObject<ViewSample>* sample = nullptr;
     ComObject<ViewSample>::CreateInstance(&sample);
     sample->AddRef();
@@ -90,13 +223,13 @@ void BM_OurDemuxer(benchmark::State& state)
         demuxer->CreateOutput(&unknown);
         ComPtr<ITSDemuxerOutput> output;
         unknown.As(output);
-        for (int pid : r.ServicePids)
+        for (int pid : r->ServicePids)
             output->AddPid(pid);
         output->SetPacketSink([&routed](const BYTE*, std::size_t n) { routed += n; });
-        for (std::size_t at = 0; at < r.Stream.size(); at += SampleBytes)
+        for (std::size_t at = 0; at < r->Stream.size(); at += SampleBytes)
         {
-            sample->Data = r.Stream.data() + at;
-            sample->Size = static_cast<LONG>(std::min(SampleBytes, r.Stream.size() - at));
+            sample->Data = r->Stream.data() + at;
+            sample->Size = static_cast<LONG>(std::min(SampleBytes, r->Stream.size() - at));
             demuxer->SendData(static_cast<ITSDemuxerSample*>(sample));
         }
         LONG programs = 0;
@@ -107,7 +240,7 @@ void BM_OurDemuxer(benchmark::State& state)
     }
     sample->Release();
     state.counters["routed_MB"] = static_cast<double>(routed) / 1e6 / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r.Stream.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r->Stream.size()));
     CoUninitialize();
 }
 
@@ -128,13 +261,12 @@ struct MemoryReader
     }
 };
 
-void BM_FFmpegMpegts(benchmark::State& state)
+void BM_FFmpeg(benchmark::State& state, const Recording* r)
 {
-    const Recording& r = TheRecording();
     const AVInputFormat* mpegts = av_find_input_format("mpegts");
     for (auto _ : state)
     {
-        MemoryReader reader{r.Stream.data(), r.Stream.size()};
+        MemoryReader reader{r->Stream.data(), r->Stream.size()};
         auto* buffer = static_cast<uint8_t*>(av_malloc(SampleBytes));
         const mpeg::IoContextPtr io(
             avio_alloc_context(buffer, SampleBytes, 0, &reader, MemoryReader::Read, nullptr, nullptr));
@@ -155,43 +287,60 @@ void BM_FFmpegMpegts(benchmark::State& state)
         }
         benchmark::DoNotOptimize(packets);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r.Stream.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r->Stream.size()));
 }
 
-// Records each benchmark's throughput for the closing ratio.
+// Records each benchmark's throughput by name for the closing table.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    std::map<std::string, double> BytesPerSecond;
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
             auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end() || run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.benchmark_name();
-            if (name.rfind("BM_OurDemuxer", 0) == 0)
-                OursBytesPerSecond = it->second.value;
-            else if (name.rfind("BM_FFmpegMpegts", 0) == 0)
-                FFmpegBytesPerSecond = it->second.value;
+            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+                BytesPerSecond[run.run_name.function_name] = it->second.value;
         }
     }
 };
 } // namespace
 
-BENCHMARK(BM_OurDemuxer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FFmpegMpegts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 int main(int argc, char** argv)
 {
+    av_log_set_level(AV_LOG_QUIET); // looped captures make FFmpeg report every seam
     benchmark::Initialize(&argc, argv);
-    std::printf("Recording: %.1f MB of a DVB-T multiplex\n", TheRecording().Stream.size() / 1e6);
+    std::vector<Recording> recordings;
+    recordings.push_back(Multiplex());
+    recordings.push_back(GuideHeavy());
+    for (Recording& r : Captures())
+        recordings.push_back(std::move(r));
+    if (recordings.size() == 2)
+        std::printf("No real captures: ../shared/fixtures/ts/ beside the project is absent.\n");
+    for (const Recording& r : recordings)
+    {
+        benchmark::RegisterBenchmark(("ours/" + r.Name).c_str(), BM_Ours, &r)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("ffmpeg/" + r.Name).c_str(), BM_FFmpeg, &r)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (OursBytesPerSecond > 0 && FFmpegBytesPerSecond > 0)
-        std::printf("Demultiplexing throughput: ours %.1f MB/s, FFmpeg %.1f MB/s, ratio ours/FFmpeg %.2f\n",
-                    OursBytesPerSecond / 1e6, FFmpegBytesPerSecond / 1e6, OursBytesPerSecond / FFmpegBytesPerSecond);
+    std::printf("\n%-20s %8s %12s %12s %8s  %s\n", "stream", "MB", "ours MB/s", "FFmpeg MB/s", "ratio", "");
+    for (const Recording& r : recordings)
+    {
+        const double ours = reporter.BytesPerSecond["ours/" + r.Name];
+        const double ffmpeg = reporter.BytesPerSecond["ffmpeg/" + r.Name];
+        if (ours <= 0 || ffmpeg <= 0)
+            continue;
+        std::printf("%-20s %8.1f %12.1f %12.1f %8.2f  %s\n", r.Name.c_str(), r.Stream.size() / 1e6, ours / 1e6,
+                    ffmpeg / 1e6, ours / ffmpeg, r.Note.c_str());
+    }
     return 0;
 }

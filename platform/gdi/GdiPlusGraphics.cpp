@@ -4,6 +4,7 @@
 #include "gdi/DrawScope.h"
 #include "gdi/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,12 +34,18 @@ public:
         cairo_set_matrix(FCr, &g.FWorldToSurface);
         if (!g.FClip.IsInfinite())
         {
+            // A region cut out of the infinite one reaches farther than Cairo's fixed-point
+            // coordinates do; no surface is that large, so its rectangles are cut to a size that is.
+            constexpr int Reach = 1 << 22;
             const int n = cairo_region_num_rectangles(g.FClip.Pixels());
             for (int i = 0; i < n; ++i)
             {
                 cairo_rectangle_int_t r;
                 cairo_region_get_rectangle(g.FClip.Pixels(), i, &r);
-                cairo_rectangle(FCr, r.x, r.y, r.width, r.height);
+                const int left = std::max(r.x, -Reach), top = std::max(r.y, -Reach);
+                const int right = std::min(r.x + r.width, Reach), bottom = std::min(r.y + r.height, Reach);
+                if (right > left && bottom > top)
+                    cairo_rectangle(FCr, left, top, right - left, bottom - top);
             }
             cairo_clip(FCr);
         }

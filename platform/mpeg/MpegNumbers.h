@@ -12,6 +12,12 @@ constexpr std::size_t TsPacketSize = 188;
 constexpr uint8_t TsSyncByte = 0x47;
 constexpr uint16_t MaxPid = 0x1FFF;
 
+// Sections: the section_length field of a private section counts at most this many bytes.
+constexpr std::size_t MaxSectionLength = 4093;
+constexpr std::size_t SectionHeaderSize = 3;     // table_id and section_length
+constexpr std::size_t LongSectionHeaderSize = 8; // up to last_section_number
+constexpr std::size_t SectionCrcSize = 4;
+
 // Fixed packet identifiers.
 constexpr uint16_t PidPat = 0x0000;
 constexpr uint16_t PidNit = 0x0010;
@@ -39,6 +45,7 @@ constexpr uint8_t TableAtscEit = 0xCB;
 constexpr uint8_t TableStt = 0xCD;
 
 // Descriptor tags.
+constexpr uint8_t DescRegistration = 0x05;
 constexpr uint8_t DescCa = 0x09;
 constexpr uint8_t DescLanguage = 0x0A; // ISO 639 language
 constexpr uint8_t DescNetworkName = 0x40;
@@ -71,6 +78,13 @@ constexpr uint8_t StreamTypeH264 = 0x1B;
 constexpr uint8_t StreamTypeH265 = 0x24;
 constexpr uint8_t StreamTypeAtscAc3 = 0x81;
 constexpr uint8_t StreamTypeAtscEnhancedAc3 = 0x87;
+// Under the HDMV registration (Blu-ray transport streams) 0x80-0x87 are audio: LPCM, AC-3, DTS,
+// TrueHD, E-AC-3 and the DTS-HD kinds.
+constexpr uint8_t StreamTypeHdmvAudioFirst = 0x80;
+constexpr uint8_t StreamTypeHdmvAudioLast = 0x87;
+
+// Format identifiers of a registration descriptor.
+constexpr uint32_t FormatIdentifierHdmv = 0x48444D56; // "HDMV"
 
 // PES stream ids.
 constexpr uint8_t StreamIdPrivate1 = 0xBD;
@@ -84,4 +98,8 @@ constexpr uint8_t StartCodeSequenceHeader = 0xB3;
 
 // Days from the modified Julian date's origin to 1970-01-01 (DVB time stamps count in MJD).
 constexpr int64_t MjdOfUnixEpoch = 40587;
+// A DVB date is the MJD in 16 bits. Past 2038-04-22 (MJD 0xFFFF) it wraps: a value below
+// MjdWrapBelow stands for that value plus MjdCycle, so the field covers 1948-08-05 to 2128-01-09.
+constexpr int64_t MjdCycle = 0x10000;
+constexpr int64_t MjdWrapBelow = 0x8000;
 } // namespace mpeg

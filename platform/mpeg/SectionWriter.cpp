@@ -7,11 +7,6 @@
 
 namespace mpeg
 {
-namespace
-{
-constexpr std::size_t MaxSectionLength = 4093; // the section_length field of a private section
-} // namespace
-
 std::vector<uint8_t> SectionWriter::Long(uint8_t tableId, uint16_t extension, uint8_t version, uint8_t number,
                                          uint8_t lastNumber, const std::vector<uint8_t>& body, bool privateIndicator)
 {
@@ -80,7 +75,8 @@ void SectionWriter::PutUtcTime(std::vector<uint8_t>& out, int64_t unixSeconds)
 {
     const int64_t days = unixSeconds >= 0 ? unixSeconds / 86400 : (unixSeconds - 86399) / 86400;
     const int64_t seconds = unixSeconds - days * 86400;
-    const auto mjd = static_cast<uint32_t>(days + MjdOfUnixEpoch);
+    // Past 2038-04-22 the 16 bits wrap, as readers of the current standard expect (MjdCycle).
+    const auto mjd = static_cast<uint32_t>(days + MjdOfUnixEpoch) & 0xFFFF;
     out.push_back(static_cast<uint8_t>(mjd >> 8));
     out.push_back(static_cast<uint8_t>(mjd & 0xFF));
     out.push_back(static_cast<uint8_t>(Bcd(static_cast<uint32_t>(seconds / 3600), 2)));

@@ -17,7 +17,8 @@ public:
     static std::vector<uint8_t> Short(uint8_t tableId, const std::vector<uint8_t>& body, bool withCrc);
     // Text for a DVB string field: plain when ASCII, else marked as UTF-8 (character table 0x15).
     static std::string DvbText(const std::string& utf8, std::size_t maxBytes = 255);
-    // 16-bit MJD followed by hh:mm:ss in BCD: the DVB time stamp of a UTC time in seconds since 1970.
+    // 16-bit MJD followed by hh:mm:ss in BCD: the DVB time stamp of a UTC time in seconds since 1970
+    // (1948-08-05 to 2128-01-09; see MjdCycle).
     static void PutUtcTime(std::vector<uint8_t>& out, int64_t unixSeconds);
     static uint32_t Bcd(uint32_t value, int digits);
 };

@@ -20,6 +20,10 @@ public:
     virtual void SetSkinData(TspSkinData* Value);
     const String& SkinDataName() const { return FSkinDataName; }
     virtual void SetSkinDataName(const String& Value);
+    // The name of the skin area the control stands for (empty: none). Stored for the window that
+    // places its controls on the skin's areas; the control itself does not move by it.
+    const String& AreaName() const { return FAreaName; }
+    void SetAreaName(const String& Value) { FAreaName = Value; }
 
     // The position of the control's record in the skin, -1 when none is used.
     int SkinIndex() const { return FIndex; }
@@ -46,6 +50,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     String FSkinDataName;
+    String FAreaName;
     int FIndex = -1;
 
 private:

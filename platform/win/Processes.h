@@ -7,6 +7,7 @@
 // Waiting on a process handle is not offered here.
 
 #include "win/KernelObject.h"
+#include "win/Thread.h" // STILL_ACTIVE
 
 #include <string>
 #include <vector>
@@ -15,7 +16,6 @@ constexpr DWORD PROCESS_TERMINATE = 0x0001;
 constexpr DWORD PROCESS_QUERY_INFORMATION = 0x0400;
 constexpr DWORD PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
 constexpr DWORD PROCESS_ALL_ACCESS = 0x001FFFFF;
-constexpr DWORD STILL_ACTIVE = 259;
 
 struct PROCESS_INFORMATION
 {

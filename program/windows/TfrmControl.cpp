@@ -1,11 +1,11 @@
 #include "windows/TfrmControl.h"
 
+#include "controls/TKVDMultyTrim.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/TImage.h"
-#include "vcl/TTrackBar.h"
 #include "windows/SkinnedChild.h"
 #include "windows/TfrmScreen.h"
 
@@ -53,12 +53,23 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     lblChannelName = PanelLabel(this, Skin, "lblChannelName", "chnamelabel", "", 8, 24, 250);
     btnPause = PanelButton(this, Skin, "btnPause", "btnpause", 8);
     btnScheduler = PanelButton(this, Skin, "btnScheduler", "btnscheduler", 44);
-    slVolume = new TTrackBar(this);
-    slVolume->SetName("slVolume");
-    slVolume->SetParent(this);
-    slVolume->SetMin(0);
-    slVolume->SetMax(65535);
-    slVolume->SetBounds(300, 44, 146, 22);
+    slVolume = NewSkinnedChild<TKVDMultyTrim>(this, Skin, "slVolume", "slvolume", 326, 50, 146, 14);
+    slVolume->SetMaxValue(65535);
+    slVolume->SetEndView(65535);
+    slVolume->MoveZoomAreaByMouse = false;
+    slVolume->MoveMarkerByMouse = false;
+    slVolume->OnChange = Bind(this, &TfrmControl::slVolumeChange);
+    // One selection from 0, never grabbed, and no jump on a plain click.
+    TKVDMTSelection* Filled = slVolume->AddSelection(0, 0);
+    Filled->StartLocked = true;
+    Filled->EndLocked = true;
+    slVolume->JumpWhenClick = false;
+}
+
+void TfrmControl::slVolumeChange(TObject*)
+{
+    if (TKVDMTSelection* Filled = slVolume->Selections()->GetSelection(0))
+        Filled->SetEnd(slVolume->Value());
 }
 
 TfrmControl::~TfrmControl()

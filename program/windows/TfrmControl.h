@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class TImage;
-class TTrackBar;
+class TKVDMultyTrim;
 class TspDynamicSkinForm;
 
 class TfrmControl : public TStickyForm
@@ -45,8 +45,11 @@ public:
     TImage* imgState = nullptr;
     TspSkinButton* btnPause = nullptr;
     TspSkinButton* btnScheduler = nullptr;
-    // The volume bar (0..65535): a plain track bar until the program's own track bar exists.
-    TTrackBar* slVolume = nullptr;
+    // The volume bar (0..65535) drawn from "slvolume"; its first selection, both edges locked,
+    // shows the filled part from 0 to the value.
+    TKVDMultyTrim* slVolume = nullptr;
+
+    void slVolumeChange(TObject* Sender);
 
 protected:
     // Every show joins the docking of the program's windows around the screen window.

@@ -17,6 +17,7 @@
 #include "skin/TspDataSkinHint.h"
 #include "skin/TspDataSkinMenuItem.h"
 #include "skin/TspDataSkinPopupWindow.h"
+#include "controls/TKVDFormShadowSkinData.h"
 #include "skin/TspDataSkinTrackBarControl.h"
 #include "skin/TspDataSkinGaugeControl.h"
 #include "skin/TspDataSkinListView.h"
@@ -28,6 +29,7 @@
 #include "skin/TspSkinData.h"
 #include "vcl/TMemIniFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -395,7 +397,7 @@ void PaintScreenSkin(const String& File, const String& Preview)
         cairo_fill(*Panel);
     }
 
-    Sheet Sprites(360, 300);
+    Sheet Sprites(360, 320);
     // Buttons: 30 x 26 in normal, active (mouse over) and pressed picture side by side.
     const char* Buttons[][2] = {
         {"btnpause", "pause"},          {"btnpaused", "paused"},      {"btnmuteon", "muteon"},
@@ -440,29 +442,33 @@ void PaintScreenSkin(const String& File, const String& Preview)
     Box(*Sprites, 180, TY, 8, 10, 2, Hex(0x8FE0FF), Hex(0x4AA8D0), Hex(0x0A0D11));
     Box(*Sprites, 190, TY, 24, 8, 2, Hex(0x4FB6E0), Hex(0x2A86B0), Hex(0x0E3A50));
     Box(*Sprites, 216, TY, 24, 8, 2, Hex(0x364A58), Hex(0x24323C), Hex(0x0E3A50));
+    // The volume and play bars: a groove 120 x 14 with room above and below for the thumb, the
+    // filled part (the bar's body without fades is drawn with "FadeRect") and the fade ramps
+    // ("SelectionRect"), on magenta as the transparent colour.
+    const int MY = 302;
+    Box(*Sprites, 0, MY + 3, 120, 8, 3, Hex(0x05080B), Hex(0x1A2129), Hex(0x000000));
+    Box(*Sprites, 126, MY + 3, 24, 8, 3, Hex(0x5CC8F0), Hex(0x1E7FB0), Hex(0x0A2A3C));
+    Box(*Sprites, 152, MY + 3, 24, 8, 3, Hex(0x364A58), Hex(0x24323C), Hex(0x0E3A50));
     for (const char* Name : {"slvolume", "slplay", "slvolumefscr", "slplayfscr"})
     {
-        auto& T = Add<TKVDMultyTrimSkinData>(Skin, Name, 1, Rc(0, TY, 120, 8));
-        NinePart(T, 4, 3);
+        auto& T = Add<TKVDMultyTrimSkinData>(Skin, Name, 1, Rc(0, MY, 120, 14));
+        NinePart(T, 4);
         T.ActiveSkinRect = Rc(0, TY + 10, 120, 8);
-        T.TrackArea = Rc(4, 0, 116, 8);
+        T.TrackArea = Rc(4, 3, 112, 8);
         T.ButtonRect = Rc(126, TY - 3, 12, 14);
         T.ActiveButtonRect = Rc(140, TY - 3, 12, 14);
         T.DisableButtonRect = Rc(154, TY - 3, 12, 14);
         T.SmallButtonRect = Rc(170, TY, 8, 10);
         T.ActiveSmallButtonRect = Rc(180, TY, 8, 10);
-        T.SelectionRect = Rc(190, TY, 24, 8);
-        T.ClSelRect = RECT{3, 2, 21, 6};
-        T.LTSelPoint = POINT{3, 2};
-        T.RTSelPoint = POINT{21, 2};
-        T.LBSelPoint = POINT{3, 6};
-        T.RBSelPoint = POINT{21, 6};
-        T.FadeRect = Rc(216, TY, 24, 8);
-        T.ClFadeRect = RECT{3, 2, 21, 6};
-        T.LTFadePoint = POINT{3, 2};
-        T.RTFadePoint = POINT{21, 2};
-        T.LBFadePoint = POINT{3, 6};
-        T.RBFadePoint = POINT{21, 6};
+        T.FadeRect = Rc(126, MY + 3, 24, 8);
+        T.SelectionRect = Rc(152, MY + 3, 24, 8);
+        for (auto* Cl : {&T.ClSelRect, &T.ClFadeRect})
+            *Cl = RECT{3, 2, 21, 6};
+        T.LTSelPoint = T.LTFadePoint = POINT{3, 2};
+        T.RTSelPoint = T.RTFadePoint = POINT{21, 2};
+        T.LBSelPoint = T.LBFadePoint = POINT{3, 6};
+        T.RBSelPoint = T.RBFadePoint = POINT{21, 6};
+        T.TransparentColor = Color(Hex(0xFF00FF));
         if (String(Name).rfind("slplay", 0) == 0)
             T.YForThumb = 6;
     }
@@ -783,8 +789,27 @@ void PaintFormSkin(const String& File, const String& Preview)
     Ini.WriteString("SKINCOLORS", "cWindowText", std::to_string(Color(Text)));
     Ini.WriteString("SKINCOLORS", "cHighLight", std::to_string(Color(Accent)));
     Ini.WriteString("SKINCOLORS", "cHighLightText", std::to_string(Color(Hex(0xFFFFFF))));
+    // A form's shadow: picture 1 is the mask (grey: its blue channel is the opacity, fully opaque
+    // where the form covers it), picture 2 the shadow's colour, exactly the mask's size.
+    const int SW = 48, Reach = 8;
+    Sheet Mask(SW, SW), Shade(SW, SW);
+    Fill(*Shade, 0, 0, SW, SW, Hex(0x000000));
+    for (int Y = 0; Y < SW; ++Y)
+        for (int X = 0; X < SW; ++X)
+        {
+            const double DX = std::max({Reach - X, 0, X - (SW - 1 - Reach)});
+            const double DY = std::max({Reach - Y, 0, Y - (SW - 1 - Reach)});
+            const double D = std::sqrt(DX * DX + DY * DY) / Reach;
+            const double A = D == 0 ? 1.0 : D >= 1 ? 0.0 : 0.6 * (1 - D) * (1 - D);
+            Fill(*Mask, X, Y, 1, 1, Rgb{A, A, A});
+        }
+    auto& Shadow = Add<TKVDFormShadowSkinData>(Skin, "FormShadow", 1, Rc(0, 0, SW, SW));
+    Shadow.LTPoint = POINT{2 * Reach, 2 * Reach};
+    Shadow.RBPoint = POINT{SW - 2 * Reach, SW - 2 * Reach};
+    Shadow.FormImageIndex = 2;
+    Shadow.LeftSpacing = Shadow.TopSpacing = Shadow.RightSpacing = Shadow.BottomSpacing = Reach;
     (void)Slate;
-    Save(Skin, Ini, {P.Picture()}, File, Preview);
+    Save(Skin, Ini, {P.Picture(), Mask.Picture(), Shade.Picture()}, File, Preview);
 }
 } // namespace
 

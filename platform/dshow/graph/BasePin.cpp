@@ -25,11 +25,6 @@ bool IsComplete(const AM_MEDIA_TYPE& mt)
     return mt.majortype != GUID_NULL && mt.subtype != GUID_NULL && mt.formattype != GUID_NULL;
 }
 
-bool SameMedium(const REGPINMEDIUM& a, const REGPINMEDIUM& b)
-{
-    return a.clsMedium == b.clsMedium && a.dw1 == b.dw1 && a.dw2 == b.dw2;
-}
-
 std::vector<MediaType> PeerTypes(IPin* peer)
 {
     std::vector<MediaType> types;
@@ -63,6 +58,11 @@ std::optional<REGPINMEDIUM> QueryPinMedium(IPin* pin)
     }
     CoTaskMemFree(list);
     return medium;
+}
+
+bool SameMedium(const REGPINMEDIUM& a, const REGPINMEDIUM& b)
+{
+    return a.clsMedium == b.clsMedium && a.dw1 == b.dw1 && a.dw2 == b.dw2;
 }
 
 bool IsDeviceMedium(const std::optional<REGPINMEDIUM>& medium)

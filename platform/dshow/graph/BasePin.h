@@ -110,6 +110,8 @@ private:
 std::optional<REGPINMEDIUM> QueryPinMedium(IPin* pin);
 // True when a medium ties a pin to a device (a medium other than KSMEDIUMSETID_Standard).
 bool IsDeviceMedium(const std::optional<REGPINMEDIUM>& medium);
+// True when two mediums name the same connection (set, id and instance).
+bool SameMedium(const REGPINMEDIUM& a, const REGPINMEDIUM& b);
 // The category of a pin (AMPROPERTY_PIN_CATEGORY), if it tells one.
 std::optional<GUID> QueryPinCategory(IPin* pin);
 } // namespace dshow

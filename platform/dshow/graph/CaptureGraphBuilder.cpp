@@ -21,11 +21,6 @@ namespace
 // The device filters an upstream search may add, in the order they are looked for.
 constexpr const GUID* DeviceCategories[] = {&AM_KSCATEGORY_CROSSBAR, &AM_KSCATEGORY_TVTUNER, &AM_KSCATEGORY_TVAUDIO};
 
-bool SameMedium(const REGPINMEDIUM& a, const REGPINMEDIUM& b)
-{
-    return a.clsMedium == b.clsMedium && a.dw1 == b.dw1 && a.dw2 == b.dw2;
-}
-
 // The interface on the filter itself or on one of its pins.
 HRESULT QueryFilterOrPins(IBaseFilter* filter, REFIID riid, void** ppint)
 {

@@ -16,6 +16,8 @@ using media::TSTables;
 
 QEL_OBJECT_ENTRY_AUTO(CLSID_CTSDemuxer, CTSDemuxer);
 
+static_assert(sizeof(std::time_t) >= 8, "event times from 2038-01-19 03:14:08 on need a 64-bit time_t");
+
 namespace
 {
 VARIANT_BOOL Flag(bool value)
@@ -513,7 +515,9 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetEventStart(LONG t1, LONG t2, LONG id, L
     *year = *month = *day = *hour = *minute = *second = 0;
     *utc = VARIANT_TRUE;
     return WithEvent(t1, t2, id, event, [&](const TSEvent& e) {
-        const std::time_t start = static_cast<std::time_t>(e.StartUnix);
+        if (!e.StartUnix)
+            return S_FALSE; // the table leaves the start undefined
+        const std::time_t start = static_cast<std::time_t>(*e.StartUnix);
         std::tm tm{};
         if (!gmtime_r(&start, &tm))
             return E_FAIL;

@@ -18,7 +18,9 @@
 //   following, 0x50 schedule), t2 = transport_stream_id, t3 = original_network_id; all three
 //   -1 while no such table has arrived for the service. GetEventCount and the event members
 //   take t1, t2 and the service id; events of a schedule are merged across its sections and
-//   table ids and sorted by start time. Event start times are UTC (the out flag says so).
+//   table ids and sorted by start time, each as soon as its section arrived. Event start times
+//   are UTC (the out flag says so); an event whose table leaves its start undefined answers
+//   S_FALSE with the start fields zeroed.
 // - GetEventLanguage's last argument is the index of the language among the event's texts;
 //   title and description are those of the first language.
 // - The tables fill from SendData and are read while another thread sends: every member is
@@ -127,7 +129,7 @@ struct TSDemuxerCounters
     ULONGLONG TransportErrors = 0;    // packets marked with transport_error_indicator
     ULONGLONG ContinuityErrors = 0;   // packets whose continuity_counter broke the sequence
     ULONGLONG BadPackets = 0;         // packets whose adaptation field overruns the packet
-    ULONGLONG TableErrors = 0;        // sections the table decoders refused (CRC, lengths, syntax)
+    ULONGLONG TableErrors = 0;        // sections dropped: wrong CRC, impossible lengths or syntax, cut by damage
     ULONGLONG RefusedTables = 0;      // tables not followed because too many were announced
 };
 

@@ -1,34 +1,32 @@
 #pragma once
 // Reads the tables of a transport stream: the program association and map tables, the DVB
-// service, network, event and time tables and the ATSC master guide and virtual channel tables,
-// decoded with libdvbpsi from the packets of their PIDs. Packets come in on one thread (Push);
-// the tables are read on any other (Read), under one lock held only while a decoded table is
-// stored or read.
+// service, network, event and time tables and the ATSC master guide and virtual channel tables.
+// Sections are cut from the packets and their CRC checked here (SectionAssembler); each sub-table
+// keeps the sections of its version (SectionSet), so a section that comes round again costs a
+// compare. A new section of an event table is read at once and its events merged into the guide;
+// the other tables are decoded by libdvbpsi (TableDecoders) once all their sections are there.
+// Packets come in on one thread (Push); the tables are read on any other (Read), under one lock
+// held only while a decoded table is stored or read.
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "media/ts/SectionAssembler.h"
+#include "media/ts/SectionSet.h"
 #include "media/ts/TSTables.h"
 #include "mpeg/MpegNumbers.h"
 
-struct dvbpsi_s;
-struct dvbpsi_pat_s;
-struct dvbpsi_pmt_s;
-struct dvbpsi_sdt_s;
-struct dvbpsi_nit_s;
-struct dvbpsi_eit_s;
-struct dvbpsi_tot_s;
-struct dvbpsi_atsc_mgt_s;
-struct dvbpsi_atsc_vct_s;
-
 namespace media
 {
-class TSTableCollector
+struct PatTable;
+
+class TSTableCollector : private SectionAssembler::Sink
 {
 public:
     TSTableCollector();
@@ -37,10 +35,13 @@ public:
     TSTableCollector& operator=(const TSTableCollector&) = delete;
 
     // True for the PIDs whose packets Push wants.
-    bool WantsPid(int pid) const { return FPidRole[static_cast<std::size_t>(pid & mpeg::MaxPid)] != RoleNone; }
+    bool WantsPid(int pid) const { return FAssemblers[static_cast<std::size_t>(pid & mpeg::MaxPid)] != nullptr; }
     // One whole 188-byte packet of a PID that WantsPid.
-    void Push(int pid, const uint8_t* packet);
-    // Forgets every table and starts the decoders anew.
+    void Push(int pid, const uint8_t* packet)
+    {
+        FAssemblers[static_cast<std::size_t>(pid & mpeg::MaxPid)]->Push(packet, *this);
+    }
+    // Forgets every table and section and starts anew.
     void Reset();
 
     // Calls f with the tables, under the lock; f must not call back into the collector.
@@ -51,6 +52,7 @@ public:
         return f(static_cast<const TSTables&>(FTables));
     }
 
+    // Sections dropped (CRC, lengths, syntax, cut by damage).
     uint64_t TableErrors() const { return FTableErrors.load(); }
     uint64_t RefusedTables() const { return FRefusedTables.load(); }
 
@@ -64,39 +66,69 @@ private:
         RoleNone,
         RolePat,
         RolePmt,
-        RoleSi,
+        RoleNit,
+        RoleSdt,
+        RoleEit,
+        RoleTime,
+        RolePsip,
     };
-    using Handle = std::unique_ptr<dvbpsi_s, void (*)(dvbpsi_s*)>;
-    struct SiDecoder; // one demultiplexing handle of a fixed information PID
-    struct PmtDecoder;
+    // A sub-table of the tables libdvbpsi decodes.
+    struct SubtableKey
+    {
+        uint16_t Pid = 0;
+        uint8_t TableId = 0;
+        uint16_t Extension = 0;
+        bool operator==(const SubtableKey&) const = default;
+    };
+    struct SubtableKeyHash
+    {
+        std::size_t operator()(const SubtableKey& k) const
+        {
+            return (std::size_t{k.Pid} << 24) ^ (std::size_t{k.TableId} << 16) ^ k.Extension;
+        }
+    };
+    // An event sub-table of one service: its stream and network and its sections.
+    struct EventSubtable
+    {
+        int TransportStreamId = -1;
+        int OriginalNetworkId = -1;
+        SectionSet Sections;
+    };
+    struct EventService
+    {
+        std::unique_ptr<EventSubtable> PresentFollowing;
+        std::array<std::unique_ptr<EventSubtable>, mpeg::TableEitScheduleLast - mpeg::TableEitScheduleFirst + 1>
+            Schedule;
+        int LastTableId = mpeg::TableEitScheduleFirst; // of the schedule, as its sections say
+    };
 
+    bool Holds(int pid, const uint8_t* section, std::size_t size) override;
+    void OnSection(int pid, const uint8_t* section, std::size_t size) override;
+    void OnLongTable(int pid, Role role, const uint8_t* section, std::size_t size);
+    void OnEventSection(const uint8_t* section, std::size_t size);
+    void OnTimeSection(const uint8_t* section, std::size_t size);
+    // Decodes a whole sub-table and stores what it says.
+    void Decode(const SubtableKey& key, const SectionSet& sections);
+    void ApplyPat(const PatTable& pat);
+    void UpdatePresentFollowing(int service, const EventSubtable& sub);
+    void UpdateSchedule(int service, const EventService& events, std::vector<TSEvent>* added);
+    // Starts or stops cutting a PID's sections.
+    void Follow(int pid, Role role);
+    void Unfollow(int pid);
+    // Counts a new sub-table of a PID; false (and counted as refused) past the limit.
+    bool MaySubtable(int pid);
     void Start();
-    void Stop();
-    Handle NewHandle();
-
-    static void OnPat(void* self, ::dvbpsi_pat_s* pat);
-    static void OnPmt(void* decoder, ::dvbpsi_pmt_s* pmt);
-    static void OnNewSubtable(dvbpsi_s* handle, uint8_t tableId, uint16_t extension, void* decoder);
-    static void OnSdt(void* self, ::dvbpsi_sdt_s* sdt);
-    static void OnNit(void* self, ::dvbpsi_nit_s* nit);
-    static void OnEit(void* self, ::dvbpsi_eit_s* eit);
-    static void OnTot(void* self, ::dvbpsi_tot_s* tot);
-    static void OnMgt(void* self, ::dvbpsi_atsc_mgt_s* mgt);
-    static void OnVct(void* self, ::dvbpsi_atsc_vct_s* vct);
-
-    void FollowPrograms(const std::vector<std::pair<int, int>>& programs);
 
     mutable std::mutex FLock;
     TSTables FTables; // guarded by FLock
 
-    // Decoder state: touched by the pushing thread only.
+    // Section state: touched by the pushing thread only.
+    std::array<std::unique_ptr<SectionAssembler>, mpeg::MaxPid + 1> FAssemblers;
     std::array<Role, mpeg::MaxPid + 1> FPidRole{};
-    Handle FPat;
-    std::vector<std::unique_ptr<SiDecoder>> FSiDecoders;
-    std::vector<std::unique_ptr<PmtDecoder>> FPmtDecoders;
-    std::map<int, std::vector<PmtDecoder*>> FPmtByPid;
-    // Schedule events per service and table id, merged into FTables.Schedule.
-    std::map<int, std::map<int, std::vector<TSEvent>>> FScheduleParts;
+    std::array<uint16_t, mpeg::MaxPid + 1> FSubtableCount{};
+    std::unordered_map<SubtableKey, SectionSet, SubtableKeyHash> FSubtables;
+    std::set<std::pair<int, int>> FMaps; // map PID and program number of each program followed
+    std::unordered_map<int, EventService> FEvents; // by service id
 
     std::atomic<uint64_t> FTableErrors{0};
     std::atomic<uint64_t> FRefusedTables{0};

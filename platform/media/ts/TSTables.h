@@ -2,6 +2,7 @@
 // What the demultiplexer has read of the tables of the stream received.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct TSEventText
 struct TSEvent
 {
     int EventId = 0;
-    int64_t StartUnix = 0; // UTC
+    std::optional<int64_t> StartUnix; // UTC; none when the table leaves it undefined
     int DurationSeconds = 0;
     std::vector<TSEventText> Texts; // in the order of the event's descriptors
 };
@@ -46,7 +47,8 @@ struct TSEventTable
     int TableId = 0; // 0x4E present/following, 0x50 schedule
     int TransportStreamId = 0;
     int OriginalNetworkId = 0;
-    std::vector<TSEvent> Events;
+    std::vector<TSEvent> Events; // present/following: in section order; schedule: by start time
+    bool Complete = false;       // every section its sub-tables announce has arrived
 };
 
 struct TSService
@@ -103,7 +105,7 @@ struct TSTables
     // Event tables of the stream received, by service id: present/following and schedule.
     std::map<int, TSEventTable> PresentFollowing;
     std::map<int, TSEventTable> Schedule;
-    int64_t UtcTimeUnix = -1; // last time and date table (or time offset table)
+    std::optional<int64_t> UtcTimeUnix; // last time and date table (or time offset table); none before
 
     // ATSC program and system information.
     bool MgtReceived = false;

@@ -7,6 +7,7 @@
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,6 +18,8 @@ using namespace broadcast;
 
 namespace
 {
+using testing_support::PumpMessages;
+
 std::vector<std::pair<WPARAM, std::string>> g_notices;
 
 LRESULT NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -29,13 +32,6 @@ LRESULT NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
 }
 } // namespace
 

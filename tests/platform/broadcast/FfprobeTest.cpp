@@ -15,7 +15,7 @@ using testing_support::TempFile;
 
 namespace
 {
-std::shared_ptr<const Air> DefaultAir()
+std::shared_ptr<const Air> SharedDefaultAir()
 {
     static std::shared_ptr<const Air> air =
         std::make_shared<const Air>(BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
@@ -45,7 +45,7 @@ class FfprobeMultiplex : public ::testing::TestWithParam<Case>
 TEST_P(FfprobeMultiplex, ListsServicesAndDecodesFreeOnes)
 {
     const Case c = GetParam();
-    auto air = DefaultAir();
+    auto air = SharedDefaultAir();
     const MultiplexInfo& m = FindMultiplex(*air, c.Std, c.FrequencyKHz);
     MultiplexSource source(air, m, std::chrono::system_clock::now());
     TempFile file(".ts");
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(EachStandard, FfprobeMultiplex,
 // streams; raw devices hand out whole YUY2 pictures and, with audio of their own, PCM.
 TEST(AnalogSourceTest, DeliversWhatTheDeviceTypeDelivers)
 {
-    auto air = DefaultAir();
+    auto air = SharedDefaultAir();
     const auto devices = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Devices();
     for (const DeviceInfo& d : devices)
     {

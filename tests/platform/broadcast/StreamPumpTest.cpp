@@ -21,7 +21,7 @@ namespace
 constexpr int64_t StepUs = 40000; // one picture period at 25 pictures per second
 
 // A generator of empty 40 ms steps that notes when each one was handed over.
-struct Recorder
+struct StepRecorder
 {
     std::atomic<int64_t> StreamUs{0};
     std::mutex Lock;
@@ -57,7 +57,7 @@ TEST(StreamPumpTest, RealTimeFollowsTheClockAndStopsWhileWaiting)
 {
     WinKernel::FakeClock clock;
     const ULONGLONG origin = GetTickCount64();
-    Recorder recorder;
+    StepRecorder recorder;
     StreamPump pump;
     pump.Start(true, recorder.Step());
 
@@ -99,7 +99,7 @@ TEST(StreamPumpTest, RealTimeFollowsTheClockAndStopsWhileWaiting)
 TEST(StreamPumpTest, AsFastAsAskedIgnoresTheClock)
 {
     WinKernel::FakeClock clock;
-    Recorder recorder;
+    StepRecorder recorder;
     StreamPump pump;
     pump.Start(false, recorder.Step());
     // A minute of stream while the clock stands still.

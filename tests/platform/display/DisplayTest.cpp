@@ -13,6 +13,7 @@
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@
 
 namespace
 {
+using testing_support::PumpMessages;
+
 // A window class whose WM_PAINT fills the client area with the colour kept in GWLP_USERDATA.
 LRESULT FillProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -69,13 +72,6 @@ HWND MakeFill(DWORD style, RECT r, COLORREF colour, HWND parent = nullptr)
     return hwnd;
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
-
 std::uint32_t Pixel(HWND hwnd, int x, int y)
 {
     std::uint32_t rgb = 0xDEADBEEF;
@@ -90,7 +86,7 @@ TEST(HeadlessDisplay, PaintGoesIntoTheWindowPictureWithChildrenOnTop)
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     HWND top = MakeFill(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{50, 60, 250, 160}, RGB(0, 0, 255));
     HWND child = MakeFill(WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 40}, RGB(255, 0, 0), top);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(Pixel(top, 5, 5), 0x0000FFu);
     EXPECT_EQ(Pixel(top, 15, 15), 0xFF0000u);
     EXPECT_EQ(Pixel(child, 0, 0), 0xFF0000u);
@@ -123,7 +119,7 @@ TEST(HeadlessDisplay, ChildOfALowerSiblingDoesNotPaintOverTheSiblingAbove)
     HWND inner = MakeFill(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 100, 100}, RGB(255, 0, 0), lower);
     HWND upper = MakeFill(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{50, 50, 150, 150}, RGB(0, 0, 255), top);
     SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Pump();
+    PumpMessages();
     // The lower sibling's child repaints last; the window above it still covers the overlap.
     InvalidateRect(inner, nullptr, TRUE);
     UpdateWindow(inner);
@@ -138,10 +134,10 @@ TEST(HeadlessDisplay, ResizedWindowKeepsItsPictureAndRepaintsTheNewPart)
 {
     display::UseHeadless();
     HWND top = MakeFill(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, RGB(10, 20, 30));
-    Pump();
+    PumpMessages();
     SetWindowLongPtr(top, GWLP_USERDATA, RGB(200, 100, 50));
     SetWindowPos(top, nullptr, 0, 0, 150, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(Pixel(top, 140, 110), 0xC86432u);
     DestroyWindow(top);
     display::Stop();
@@ -246,7 +242,7 @@ TEST(HeadlessDisplay, LayeredWindowShowsItsPremultipliedPictureNotWhatItPaints)
     EXPECT_EQ(rect.top, 200);
     EXPECT_EQ(rect.right - rect.left, 4);
     EXPECT_EQ(rect.bottom - rect.top, 2);
-    Pump(); // its own painting (white) does not reach the picture
+    PumpMessages(); // its own painting (white) does not reach the picture
     std::uint32_t argb = 0;
     ASSERT_TRUE(display::WindowPixelArgb(hwnd, 1, 1, argb));
     EXPECT_EQ(argb, 0x80800000u);
@@ -283,7 +279,7 @@ TEST(SdlDisplay, WindowOnTheScreenShowsWhatWasDrawn)
     auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
     ASSERT_TRUE(sdl);
     HWND top = MakeFill(WS_POPUP | WS_VISIBLE, RECT{20, 30, 180, 130}, RGB(255, 128, 0));
-    Pump();
+    PumpMessages();
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height));
@@ -334,7 +330,7 @@ TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
                                   300, nullptr, nullptr, nullptr, nullptr);
     SetWindowLongPtr(layered, GWLP_USERDATA, RGB(0, 255, 0));
     SetWindowPos(layered, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Pump();
+    PumpMessages();
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(sdl->ReadBack(blue, pixels, width, height)); // waits for the queued SDL work
@@ -343,7 +339,7 @@ TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
 
     // Sending the upper window to the bottom brings the other one up on the screen.
     SetWindowPos(blue, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Pump();
+    PumpMessages();
     ASSERT_TRUE(sdl->ReadBack(red, pixels, width, height));
     EXPECT_EQ(ScreenPixelSettled(140, 100, 0xFF0000), 0xFF0000u);
     EXPECT_EQ(ScreenPixelSettled(250, 170, 0x0000FF), 0x0000FFu);
@@ -402,7 +398,7 @@ TEST(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
     ASSERT_TRUE(sdl);
     HWND top = CreateWindowEx(0, FillClass(), "Screen window", WS_POPUP | WS_VISIBLE, 20, 30, 160, 100, nullptr,
                               nullptr, nullptr, nullptr);
-    Pump();
+    PumpMessages();
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height)); // waits for the queued SDL work

@@ -27,11 +27,6 @@ using dshow::devices::CardFaults;
 
 namespace
 {
-const std::string Ps = "Vexo PVR-250 MPEG Capture";
-const std::string Ts = "Lumatek TS Capture";
-const std::string Raw = "Kestrel WDM Video Capture";
-const std::string Uyvy = "Compro VideoMate Live Source";
-
 class Capture : public ::testing::Test
 {
 protected:

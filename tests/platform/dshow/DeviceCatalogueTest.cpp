@@ -24,11 +24,6 @@ protected:
     void SetUp() override { ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK); }
     void TearDown() override { CoUninitialize(); }
 };
-
-const std::string Ps = "Vexo PVR-250 MPEG Capture";
-const std::string Ts = "Lumatek TS Capture";
-const std::string Raw = "Kestrel WDM Video Capture";
-const std::string Uyvy = "Compro VideoMate Live Source";
 } // namespace
 
 TEST_F(DeviceCatalogue, CategoriesListTheCardsTheCameraTheAudioDeviceAndTheCompanions)

@@ -22,9 +22,6 @@ using namespace dshow_test;
 
 namespace
 {
-const std::string Raw = "Kestrel WDM Video Capture";
-const std::string Uyvy = "Compro VideoMate Live Source";
-
 class Graph : public ::testing::Test
 {
 protected:

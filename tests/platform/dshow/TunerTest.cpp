@@ -41,8 +41,6 @@ std::vector<std::string> FilterNames(IFilterGraph* graph)
     }
     return names;
 }
-
-const std::string Ps = "Vexo PVR-250 MPEG Capture";
 } // namespace
 
 TEST_F(Tuner, FindInterfaceAddsTheCardsOwnCrossbarTunerAndTVAudio)

@@ -4,13 +4,12 @@
 #include <vector>
 
 using gdi_test::Canvas;
+using gdi_test::White;
+using gdi_test::Red;
+using gdi_test::Blue;
 
 namespace
 {
-constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Red = RGB(255, 0, 0);
-constexpr COLORREF Blue = RGB(0, 0, 255);
-
 void Fill(HDC dc, RECT r, COLORREF color)
 {
     HBRUSH brush = CreateSolidBrush(color);

@@ -193,3 +193,18 @@ TEST(GdiPlus, StringMeasuringAndCharacterRanges)
     EXPECT_GT(inked, 50);
     EXPECT_EQ(outside, 0);
 }
+
+TEST(GdiPlus, ClipOfEverythingButAHoleFillsAroundTheHole)
+{
+    Bitmap bitmap(40, 40);
+    Graphics g(&bitmap);
+    Region clip; // infinite
+    Region hole(RectF(10, 10, 20, 20));
+    clip.Exclude(&hole);
+    g.SetClip(&clip);
+    SolidBrush brush(Color(255, 0, 0, 255));
+    g.FillRectangle(&brush, RectF(0, 0, 40, 40));
+    EXPECT_EQ(PixelOf(bitmap, 5, 5).GetA(), 255);
+    EXPECT_EQ(PixelOf(bitmap, 35, 20).GetA(), 255);
+    EXPECT_EQ(PixelOf(bitmap, 20, 20).GetA(), 0);
+}

@@ -7,6 +7,12 @@
 
 namespace gdi_test
 {
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF Green = RGB(0, 128, 0);
+constexpr COLORREF Blue = RGB(0, 0, 255);
+
 class Canvas
 {
 public:

@@ -1,15 +1,14 @@
 #include "GdiTestSupport.h"
 
 using gdi_test::Canvas;
+using gdi_test::White;
+using gdi_test::Black;
+using gdi_test::Red;
+using gdi_test::Green;
 using gdi_test::Selected;
 
 namespace
 {
-constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF Red = RGB(255, 0, 0);
-constexpr COLORREF Green = RGB(0, 128, 0);
-
 struct Probe
 {
     int x, y;

@@ -11,7 +11,7 @@ using gdi_test::Selected;
 
 namespace
 {
-HFONT Font(int height, LONG weight = FW_NORMAL, const char* face = "DejaVu Sans")
+HFONT MakeFont(int height, LONG weight = FW_NORMAL, const char* face = "DejaVu Sans")
 {
     return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0, face);
 }
@@ -23,7 +23,7 @@ bool Inside(const RECT& inner, const RECT& outer)
 // The family of the font Pango draws a face name with.
 std::string DrawnFamily(const char* face)
 {
-    HFONT font = Font(-12, FW_NORMAL, face);
+    HFONT font = MakeFont(-12, FW_NORMAL, face);
     PangoFont* loaded = pango_font_map_load_font(gdi::ThreadFontMap(), gdi::ThreadPangoContext(true), font->Description());
     std::string family = "(none)";
     if (loaded)
@@ -82,7 +82,7 @@ TEST(Text, HeightSignRule)
     const Case cases[] = {{-12, 13, 16}, {-20, 22, 25}, {20, 19, 21}, {14, 13, 15}};
     for (const auto& k : cases)
     {
-        Selected font(c.Dc, Font(k.height));
+        Selected font(c.Dc, MakeFont(k.height));
         TEXTMETRIC tm;
         ASSERT_TRUE(GetTextMetrics(c.Dc, &tm));
         EXPECT_GE(tm.tmHeight, k.minCell) << k.height;
@@ -99,12 +99,12 @@ TEST(Text, ExtentsGrowWithTextAndBoldness)
     Canvas c(10, 10);
     SIZE one, two, bold;
     {
-        Selected font(c.Dc, Font(-14));
+        Selected font(c.Dc, MakeFont(-14));
         GetTextExtentPoint32(c.Dc, "tyfl1q", 6, &one);
         GetTextExtentPoint32(c.Dc, "tyfl1qtyfl1q", 12, &two);
     }
     {
-        Selected font(c.Dc, Font(-14, FW_BOLD));
+        Selected font(c.Dc, MakeFont(-14, FW_BOLD));
         GetTextExtentPoint32(c.Dc, "tyfl1q", 6, &bold);
     }
     EXPECT_GT(one.cx, 25); // about 7 px per character at 14 px
@@ -116,7 +116,7 @@ TEST(Text, ExtentsGrowWithTextAndBoldness)
 TEST(Text, TextOutInksInsideItsCellInTextColour)
 {
     Canvas c(120, 40);
-    Selected font(c.Dc, Font(-16));
+    Selected font(c.Dc, MakeFont(-16));
     SetBkMode(c.Dc, TRANSPARENT);
     SetTextColor(c.Dc, RGB(255, 0, 0));
     ASSERT_TRUE(TextOut(c.Dc, 10, 5, "Qhlgyj", 6));
@@ -152,7 +152,7 @@ TEST(Text, OpaqueBackgroundAndExtTextOutFill)
 TEST(Text, DrawTextCalcRectMeasures)
 {
     Canvas c(10, 10);
-    Selected font(c.Dc, Font(-12));
+    Selected font(c.Dc, MakeFont(-12));
     const char* text = "one two three four five six";
     SIZE size;
     GetTextExtentPoint32(c.Dc, text, static_cast<int>(std::strlen(text)), &size);
@@ -175,7 +175,7 @@ TEST(Text, DrawTextCalcRectMeasures)
 TEST(Text, DrawTextAlignsAndShortensWithEllipsis)
 {
     Canvas c(200, 60);
-    Selected font(c.Dc, Font(-12));
+    Selected font(c.Dc, MakeFont(-12));
     SetBkMode(c.Dc, TRANSPARENT);
 
     RECT box{0, 0, 200, 60};
@@ -200,7 +200,7 @@ TEST(Text, DrawTextAlignsAndShortensWithEllipsis)
     EXPECT_GT(ink.right, 70); // filled up to near the edge
     // Without the ellipsis the clipped text reaches the edge too, but the ellipsis version differs.
     Canvas clipped(200, 60);
-    Selected font2(clipped.Dc, Font(-12));
+    Selected font2(clipped.Dc, MakeFont(-12));
     SetBkMode(clipped.Dc, TRANSPARENT);
     DrawText(clipped.Dc, longText, -1, &narrow, DT_SINGLELINE);
     bool differs = false;

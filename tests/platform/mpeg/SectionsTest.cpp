@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mpeg/Crc32.h"
+#include "mpeg/DvbTime.h"
 #include "mpeg/MpegNumbers.h"
 #include "mpeg/SectionWriter.h"
 #include "mpeg/TsPacketizer.h"
@@ -95,6 +96,41 @@ TEST(SectionWriter, FieldEncodings)
     const std::string utf8Marker = "\x15";
     EXPECT_EQ(mpeg::SectionWriter::DvbText("Caf\xC3\xA9"), utf8Marker + "Caf\xC3\xA9");
     EXPECT_EQ(mpeg::SectionWriter::DvbText("Caf\xC3\xA9", 5), utf8Marker + "Caf"); // not cut inside a character
+}
+
+// Written and read back across the two ends of the 16-bit date: the 32-bit time_t limit, the last
+// day before the MJD wraps, the first after, a date far past it and the earliest one the field keeps.
+TEST(DvbTime, UtcTimesReadBackAcrossTheDateWrap)
+{
+    const struct
+    {
+        const char* Text;
+        int64_t Unix;
+        uint16_t Mjd;
+    } cases[] = {
+        {"1993-10-13 12:45:00", 750516300, 0xC079},
+        {"2038-01-19 03:14:08", 2147483648, 0xFFA2},
+        {"2038-04-22 23:59:59", 2155593599, 0xFFFF},
+        {"2038-04-23 00:00:00", 2155593600, 0x0000},
+        {"2090-09-30 18:30:00", 3810479400, 0x4AD1},
+        {"1948-08-05 00:00:00", -675561600, 0x8000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Text);
+        std::vector<uint8_t> field;
+        mpeg::SectionWriter::PutUtcTime(field, c.Unix);
+        ASSERT_EQ(field.size(), 5u);
+        EXPECT_EQ((field[0] << 8) | field[1], c.Mjd);
+        EXPECT_EQ(mpeg::ReadUtcTime(field.data()), c.Unix);
+    }
+    // An undefined time (every bit set) and a clock digit that is no decimal digit read as none.
+    const uint8_t undefined[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const uint8_t badDigit[] = {0xC0, 0x79, 0x1A, 0x45, 0x00};
+    EXPECT_FALSE(mpeg::ReadUtcTime(undefined));
+    EXPECT_FALSE(mpeg::ReadUtcTime(badDigit));
+    const uint8_t duration[] = {0x01, 0x30, 0x15};
+    EXPECT_EQ(mpeg::ReadBcdDuration(duration), 5415);
 }
 
 TEST(TsPacketizer, SectionsSpanPacketsBehindOnePointerFieldWithCountersPerPid)

@@ -17,6 +17,7 @@
 #include "vcl/TProgressBar.h"
 #include "win/DisplayBackend.h"
 #include "win/WindowPlacement.h"
+#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@
 
 namespace
 {
+using testing_support::PumpApplication;
+
 // Reads the colour (0x00RRGGBB) shown at a point of the form's window.
 using PixelReader = std::function<std::optional<std::uint32_t>(int X, int Y)>;
 
@@ -38,12 +41,6 @@ std::uint32_t Rgb(TColor Color)
 {
     const auto C = static_cast<std::uint32_t>(ColorToRGB(Color));
     return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
-}
-
-void Pump()
-{
-    for (int I = 0; I < 3; ++I)
-        Application->ProcessMessages();
 }
 
 // Probes a few controls of the form through Read and expects each one's own colour there.
@@ -100,7 +97,7 @@ TEST(DemoForm, HeadlessPictureShowsEveryControlInPlace)
     {
         TDemoForm Form(nullptr);
         Form.Show();
-        Pump();
+        PumpApplication();
         ExpectControlsDrawn(Form, [&](int X, int Y) -> std::optional<std::uint32_t> {
             std::uint32_t Seen = 0;
             if (!display::WindowPixel(Form.Handle(), X, Y, Seen))
@@ -111,7 +108,7 @@ TEST(DemoForm, HeadlessPictureShowsEveryControlInPlace)
         ASSERT_TRUE(display::SaveWindowImage(Form.Handle(), Path));
         EXPECT_GT(std::filesystem::file_size(Path), 1000u);
     }
-    Pump();
+    PumpApplication();
     display::Stop();
 }
 
@@ -127,7 +124,7 @@ TEST(DemoFormSdl, ScreenShowsEveryControlInPlace)
     {
         TDemoForm Form(nullptr);
         Form.Show();
-        Pump();
+        PumpApplication();
         std::vector<std::uint32_t> Pixels;
         int Width = 0, Height = 0;
         ASSERT_TRUE(Sdl->ReadBack(Form.Handle(), Pixels, Width, Height));
@@ -139,6 +136,6 @@ TEST(DemoFormSdl, ScreenShowsEveryControlInPlace)
             return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)] & 0x00FFFFFFu;
         });
     }
-    Pump();
+    PumpApplication();
     display::Stop();
 }

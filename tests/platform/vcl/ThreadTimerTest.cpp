@@ -7,6 +7,7 @@
 #include "win/FakeClock.h"
 #include "win/MessageQueue.h"
 #include "win/Thread.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,7 @@
 
 namespace
 {
-// What an application's message loop does between waits: deliver everything that is queued.
-void PumpMessages()
-{
-    MSG Msg;
-    while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&Msg);
-}
+using testing_support::PumpMessages;
 
 // Pumps until Done or about five seconds have passed.
 template <class F>

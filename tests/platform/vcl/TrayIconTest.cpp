@@ -14,6 +14,7 @@
 #include "win/TrayIcon.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,13 @@
 
 namespace
 {
+using testing_support::PumpMessages;
+
 class TrayIconTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
 };
-
-void PumpMessages()
-{
-    MSG Msg;
-    while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&Msg);
-}
 
 const WinShell::TrayIconState* FindIcon(const std::vector<WinShell::TrayIconState>& Icons, HWND Window)
 {

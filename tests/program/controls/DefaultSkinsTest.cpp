@@ -1,4 +1,6 @@
 #include "controls/SkinDataKinds.h"
+#include "controls/TKVDFormShadow.h"
+#include "controls/TKVDFormShadowSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
 #include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDataSkinFormFrame.h"
@@ -58,5 +60,20 @@ TEST(DefaultSkins, FormSkinHoldsFrameAndControlRecords)
     const TspSkinPicture* P = Skin.Picture(Button->PictureIndex);
     ASSERT_NE(P, nullptr);
     EXPECT_EQ(P->Pixel(Button->SkinRect.left + 40, Button->SkinRect.top + 12) >> 24, 255u);
+    // The form shadow's record: a mask, and a colour picture of exactly the mask's size.
+    auto* Shadow = dynamic_cast<TKVDFormShadowSkinData*>(Skin.CtrlList(Skin.GetControlIndex("FormShadow")));
+    ASSERT_NE(Shadow, nullptr);
+    const TspSkinPicture* Color = Skin.Picture(Shadow->FormImageIndex);
+    ASSERT_NE(Color, nullptr);
+    EXPECT_EQ(Color->Width(), Shadow->SkinRect.right - Shadow->SkinRect.left);
+    EXPECT_EQ(Color->Height(), Shadow->SkinRect.bottom - Shadow->SkinRect.top);
+    EXPECT_NE(Skin.Picture(Shadow->PictureIndex), nullptr);
+    EXPECT_GT(Shadow->LeftSpacing, 0);
+    // A shadow builds its picture from that record; the About box's "FormNoShadow" has none.
+    TKVDFormShadow Component(nullptr);
+    Component.SetSkinData(&Skin);
+    EXPECT_FALSE(Component.AlphaBuffer().empty());
+    Component.SetSkinDataName("FormNoShadow");
+    EXPECT_TRUE(Component.AlphaBuffer().empty());
 }
 #endif

@@ -15,6 +15,7 @@
 #include "win/Clock.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
+#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@
 
 namespace
 {
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        Application->ProcessMessages();
-}
+using testing_support::PumpApplication;
 
 // A form with a report list of three items whose own handlers record what reaches them.
 class ListViewExtensionTest : public ::testing::Test
@@ -60,13 +57,13 @@ protected:
         List->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) { KeysSeen.push_back(Key); };
         List->OnChange = [this](TObject*, TListItem*, TItemChange) { ++OwnChanges; };
         Form->Show();
-        Pump();
+        PumpApplication();
     }
     void TearDown() override
     {
         Extension.reset();
         Form.reset();
-        Pump();
+        PumpApplication();
         display::Stop();
     }
 
@@ -93,20 +90,20 @@ TEST_F(ListViewExtensionTest, RapidSelectionChangesGiveOneNoticeWithTheLastEvent
     Attach();
     Item(0)->SetSelected(true);
     Clock.Advance(100);
-    Pump();
+    PumpApplication();
     Item(2)->SetSelected(true); // deselects the first, then selects the third
     const DWORD Last = GetTickCount();
     Clock.Advance(999);
-    Pump();
+    PumpApplication();
     EXPECT_TRUE(Selects.empty());
     Clock.Advance(1);
-    Pump();
+    PumpApplication();
     ASSERT_EQ(Selects.size(), 1u);
     EXPECT_EQ(Selects[0].Item, Item(2));
     EXPECT_TRUE(Selects[0].Selected);
     EXPECT_EQ(Selects[0].Tick, Last + 1000);
     Clock.Advance(5000);
-    Pump();
+    PumpApplication();
     EXPECT_EQ(Selects.size(), 1u);
 
     // Without the delay every event goes through at once.
@@ -128,14 +125,14 @@ TEST_F(ListViewExtensionTest, APendingNoticeDiesWithItsItemOrItsExtension)
     Item(1)->SetSelected(true);
     List->Items()->Clear(); // the window refills its list before the notice is due
     Clock.Advance(1000);
-    Pump();
+    PumpApplication();
     EXPECT_TRUE(Selects.empty());
 
     List->Items()->Add()->SetCaption("Again");
     Item(0)->SetSelected(true);
     Extension.reset();
     Clock.Advance(1000);
-    Pump();
+    PumpApplication();
     EXPECT_TRUE(Selects.empty());
     // The list has its own handlers back.
     Item(0)->SetSelected(false);
@@ -231,7 +228,7 @@ TEST_F(ListViewExtensionTest, EmptyTextPicture)
     Extension->SetEmptyTextTitled(true);
     Extension->SetShowEmptyText(true);
     Extension->SetEmptyText("No favourite channels\nAdd channels in the settings");
-    Pump();
+    PumpApplication();
     const std::string Path = ::testing::TempDir() + "/list_empty_text.png";
     ASSERT_TRUE(display::SaveWindowImage(Form->Handle(), Path));
     // Grey text in the panel's rows, none above it.
@@ -308,7 +305,7 @@ TEST_F(ListViewExtensionTest, QueriesAndAListThatGoesFirst)
     EXPECT_EQ(Extension->List(), nullptr);
     EXPECT_EQ(Extension->Panel(), nullptr);
     Clock.Advance(2000);
-    Pump();
+    PumpApplication();
     Extension.reset();
 }
 } // namespace

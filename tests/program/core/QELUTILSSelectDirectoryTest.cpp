@@ -11,6 +11,7 @@
 #include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "win/Input.h"
+#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 
 namespace
 {
+using testing_support::PumpApplication;
+
 // Runs Step against the folder browser each time a timer fires while it is open.
 class BrowserDriver
 {
@@ -43,18 +46,12 @@ private:
     std::function<void(TBrowseForFolderForm*)> FStep;
 };
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        Application->ProcessMessages();
-}
-
 void Key(UINT Vk)
 {
     WinInput::InjectKey(Vk, true);
-    Pump();
+    PumpApplication();
     WinInput::InjectKey(Vk, false);
-    Pump();
+    PumpApplication();
 }
 
 void ClickOn(TControl* Control)
@@ -63,7 +60,7 @@ void ClickOn(TControl* Control)
     WinInput::InjectMouseMove(P.x, P.y);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
-    Pump();
+    PumpApplication();
 }
 
 int IndexOf(TListView* List, const std::string& Caption)

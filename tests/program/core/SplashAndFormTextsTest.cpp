@@ -40,6 +40,8 @@ struct HeadlessScreen
 // returns the fake milliseconds that passed.
 ULONGLONG TimedHide(WinKernel::FakeClock& Clock, bool Wait)
 {
+    // Read before the ticker starts: it may move the clock before this thread runs again.
+    const ULONGLONG Start = GetTickCount64();
     std::atomic<bool> Done{false};
     std::thread Ticker([&] {
         while (!Done)
@@ -48,7 +50,6 @@ ULONGLONG TimedHide(WinKernel::FakeClock& Clock, bool Wait)
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     });
-    const ULONGLONG Start = GetTickCount64();
     HideSplash(Wait);
     const ULONGLONG Elapsed = GetTickCount64() - Start;
     Done = true;

@@ -10,6 +10,7 @@
 #include "win/Input.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
+#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@
 
 namespace
 {
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        Application->ProcessMessages();
-}
+using testing_support::PumpApplication;
 
 // A top-level window that takes part in docking the way the program's windows do: three handler
 // fields, and a dispatch that hands messages 70, 274 and 562 only to the field that is set.
@@ -78,12 +75,12 @@ void Drag(TWinControl* Form, POINT From, POINT To, WPARAM Command, int Steps = 3
 {
     WinInput::InjectMouseMove(From.x, From.y);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
-    Pump();
+    PumpApplication();
     for (int i = 1; i <= Steps; ++i)
         WinInput::InjectMouseMove(From.x + (To.x - From.x) * i / Steps, From.y + (To.y - From.y) * i / Steps);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     SendMessage(Form->Handle(), WM_SYSCOMMAND, Command, 0);
-    Pump();
+    PumpApplication();
 }
 
 // Moves a window by its own move command so that its top-left corner ends at (X, Y).
@@ -114,7 +111,7 @@ protected:
             auto Handlers = Form->Handlers();
             Manager->RegisterStickyWindow(Form, &Handlers, Form == Main.get());
         }
-        Pump();
+        PumpApplication();
     }
     void TearDown() override
     {
@@ -123,7 +120,7 @@ protected:
         Favorites.reset();
         Control.reset();
         Main.reset();
-        Pump();
+        PumpApplication();
         display::Stop();
     }
 
@@ -150,7 +147,7 @@ TEST(StickyWindowMessages, DragAndResizeSendTheThreeMessagesAndTakeTheCorrectedP
             Pos->x -= Pos->x % 10;
         };
         Form.Show();
-        Pump();
+        PumpApplication();
         const POINT OnCaption{150, 100 + Form.FrameWidth() + Form.CaptionHeight() / 2};
         Form.Seen.clear();
         WinInput::InjectMouseMove(OnCaption.x, OnCaption.y);
@@ -158,7 +155,7 @@ TEST(StickyWindowMessages, DragAndResizeSendTheThreeMessagesAndTakeTheCorrectedP
         WinInput::InjectMouseMove(OnCaption.x + 20, OnCaption.y + 30);
         WinInput::InjectMouseMove(OnCaption.x + 47, OnCaption.y + 60);
         WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
-        Pump();
+        PumpApplication();
         EXPECT_EQ(Form.Seen, (std::vector<UINT>{WM_SYSCOMMAND, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING,
                                                 WM_EXITSIZEMOVE}));
         RECT R = WindowRect(&Form);
@@ -175,7 +172,7 @@ TEST(StickyWindowMessages, DragAndResizeSendTheThreeMessagesAndTakeTheCorrectedP
         EXPECT_EQ(WindowRect(&Form).right, R.right + 30);
         EXPECT_EQ(WindowRect(&Form).left, R.left);
     }
-    Pump();
+    PumpApplication();
     display::Stop();
 }
 
@@ -377,7 +374,7 @@ TEST_F(StickyDialogManagerTest, RegisteringTwiceKeepsTheFirstSavedHandlers)
     Favorites->DestroyHandle();
     Favorites->Hide();
     Favorites->Show();
-    Pump();
+    PumpApplication();
     ASSERT_TRUE(IsWindowVisible(Favorites->Handle()));
     Manager->RegisterStickyWindow(Favorites.get(), &Handlers, false);
     ASSERT_NE(Favorites->Handle(), OldHandle);

@@ -17,6 +17,7 @@
 #include "vcl/TMemoryStream.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPngImage.h"
+#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@
 
 namespace
 {
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        Application->ProcessMessages();
-}
+using testing_support::PumpApplication;
 
 // A PNG picture of one colour (B, G, R, A; straight alpha).
 std::unique_ptr<TPngImage> MakePng(int Width, int Height, std::uint8_t B, std::uint8_t G, std::uint8_t R, std::uint8_t A)
@@ -76,12 +73,12 @@ protected:
         Shot = new TSkinListViewScreenshot(Form.get());
         Shot->SetParent(Form.get());
         Form->Show();
-        Pump();
+        PumpApplication();
     }
     void TearDown() override
     {
         Form.reset();
-        Pump();
+        PumpApplication();
         display::Stop();
     }
 
@@ -134,7 +131,7 @@ TEST_F(ListViewScreenshotTest, PictureIsCentredOverTheDimmedCapture)
     Shot->SetSubCaption("12 / 40", TRect(200, 170, 290, 190), taRightJustify);
     Shot->BringToFront();
     Form->Invalidate();
-    Pump();
+    PumpApplication();
     // Shown over the list: the picture and the caption's white text on the dimmed list.
     std::uint32_t Rgb = 0;
     ASSERT_TRUE(display::WindowPixel(Form->Handle(), 20 + 150, 20 + 85, Rgb));

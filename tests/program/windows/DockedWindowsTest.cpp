@@ -26,6 +26,7 @@
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmSnapshots.h"
+#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,7 @@
 
 namespace
 {
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        Application->ProcessMessages();
-}
+using testing_support::PumpApplication;
 
 RECT WindowRect(TWinControl* Form)
 {
@@ -85,7 +82,7 @@ protected:
         AppDataModule = nullptr;
         AppClosing = false;
         Application->OnIdle = nullptr;
-        Pump();
+        PumpApplication();
     }
 
     void CreateWindows()
@@ -121,7 +118,7 @@ TEST_F(DockedWindowsTest, ShownWindowsRegisterWithTheScreenWindowsManager)
         EXPECT_EQ(Info(Form), nullptr) << Form->Name();
 
     frmScreen->Show();
-    Pump();
+    PumpApplication();
     EXPECT_EQ(Splash(), nullptr);
     ASSERT_NE(Info(frmScreen), nullptr);
     EXPECT_EQ(Info(frmScreen)->DockLevel, 0);
@@ -152,7 +149,7 @@ TEST_F(DockedWindowsTest, FreeingTheScreenWindowGivesTheOtherWindowsTheirMessage
 {
     CreateWindows();
     frmScreen->Show();
-    Pump();
+    PumpApplication();
     ASSERT_TRUE(frmControl->OnSysCommandHandler);
     delete frmScreen;
     EXPECT_EQ(frmScreen, nullptr);
@@ -175,7 +172,7 @@ TEST_F(DockedWindowsTest, SystemCommandsOfTheScreenWindow)
 {
     CreateWindows();
     frmScreen->Show();
-    Pump();
+    PumpApplication();
     int Closes = 0;
     frmScreen->OnClose = [&](TObject*, TCloseAction& Action) {
         ++Closes;
@@ -258,7 +255,7 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
     CreateWindows();
     frmScreen->Show();
     frmSnapshots->Show();
-    Pump();
+    PumpApplication();
     CStickyDialogManager* Manager = frmScreen->StickyManager();
     Manager->UpdateLayout();
     for (TStickyForm* Form : {static_cast<TStickyForm*>(frmControl), static_cast<TStickyForm*>(frmFavorites),
@@ -280,12 +277,12 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
     SetForegroundWindow(frmScreen->Handle());
     WinInput::InjectMouseMove(From.x, From.y);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
-    Pump();
+    PumpApplication();
     for (int i = 1; i <= 3; ++i)
         WinInput::InjectMouseMove(From.x + (To.x - From.x) * i / 3, From.y + (To.y - From.y) * i / 3);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-    Pump();
+    PumpApplication();
     const auto All = Windows();
     for (std::size_t i = 0; i < All.size(); ++i)
     {
@@ -299,7 +296,7 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
 
     // The box over the main window, pictured from its own message loop.
     SetForegroundWindow(frmScreen->Handle());
-    Pump();
+    PumpApplication();
     TBitmap Picture;
     std::size_t StackSize = 0;
     bool BoxOnTop = false;

@@ -1,4 +1,5 @@
 #include "controls/SkinDataKinds.h"
+#include "controls/TKVDMultyTrim.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TLayoutData.h"
@@ -137,6 +138,10 @@ TEST_F(WindowLayoutTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayou
     EXPECT_EQ(frmControl->imgState->BoundsRect(), TRect(Area.left, Area.top, Area.left + 9, Area.top + 9));
     EXPECT_EQ(frmControl->lblState->Left(), Area.left + 15);
     EXPECT_EQ(Module->ilChannelStatus->Count(), 3);
+    // The volume bar is the program's track bar drawn from its record.
+    EXPECT_EQ(frmControl->slVolume->SkinDataName(), "slvolume");
+    EXPECT_TRUE(frmControl->slVolume->Skinned());
+    EXPECT_EQ(frmControl->slVolume->MaxValue(), 65535);
 
     // The main window's own caption and title buttons give way to the skin's frame.
     EXPECT_FALSE(frmScreen->lblCaption->Visible());

@@ -139,7 +139,7 @@ TEST_F(TSDemuxerRobustnessTest, SectionsWhoseInnerLengthsLieAreReadWithinBounds)
 {
     std::vector<uint8_t> stream;
     mpeg::TsPacketizer ts(stream);
-    for (int round = 0; round < 3; ++round) // decoders complete a table on its second round
+    for (int round = 0; round < 3; ++round) // the tables come round, as broadcast
     {
         ts.AddSection(0x0000, Section(0x00, 7, {0x00, 0x01, 0xE1, 0x00})); // program 1, map on PID 0x100
         // Program map: an elementary-stream info length running past the section.

@@ -238,7 +238,8 @@ TEST_F(TSDemuxerTablesTest, EventTextsOfEveryLanguageAndOtherStreamsAreKept)
             EXPECT_EQ(t.SdtOther.at(o->TransportStreamId).Services.at(o->Services[0].ServiceId).Name,
                       o->Services[0].Name);
         EXPECT_EQ(t.NetworkName, g.Multiplex->NetworkName);
-        EXPECT_NEAR(static_cast<double>(t.UtcTimeUnix), static_cast<double>(StartUnix()), 3.0);
+        ASSERT_TRUE(t.UtcTimeUnix);
+        EXPECT_NEAR(static_cast<double>(*t.UtcTimeUnix), static_cast<double>(StartUnix()), 3.0);
     });
 }
 
