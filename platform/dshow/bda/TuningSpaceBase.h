@@ -11,6 +11,13 @@
 
 namespace dshow::bda
 {
+// Stores one number of a derived space; the spaces take any value, as the system's do.
+inline HRESULT SetSpaceValue(LONG& field, LONG value)
+{
+    field = value;
+    return S_OK;
+}
+
 template <class Itf>
 class TuningSpaceBase : public ComObjectRoot, public Itf, public ITuningSpaceRecord
 {

@@ -13,7 +13,7 @@ struct TapTable
     std::map<std::string, BdaStreamTap> ByPath;
 };
 
-TapTable& Table()
+TapTable& TapsTable()
 {
     static TapTable table;
     return table;
@@ -22,7 +22,7 @@ TapTable& Table()
 
 void SetBdaStreamTap(const std::string& devicePath, BdaStreamTap tap)
 {
-    TapTable& table = Table();
+    TapTable& table = TapsTable();
     std::lock_guard lock(table.Lock);
     if (tap)
         table.ByPath[devicePath] = std::move(tap);
@@ -32,7 +32,7 @@ void SetBdaStreamTap(const std::string& devicePath, BdaStreamTap tap)
 
 void ClearBdaStreamTaps()
 {
-    TapTable& table = Table();
+    TapTable& table = TapsTable();
     std::lock_guard lock(table.Lock);
     table.ByPath.clear();
 }
@@ -41,7 +41,7 @@ void TapBdaStream(const std::string& devicePath, const std::vector<uint8_t>& byt
 {
     BdaStreamTap tap;
     {
-        TapTable& table = Table();
+        TapTable& table = TapsTable();
         std::lock_guard lock(table.Lock);
         auto it = table.ByPath.find(devicePath);
         if (it == table.ByPath.end())

@@ -13,7 +13,7 @@ struct FaultTable
     std::map<std::string, BdaTunerFaults> ByPath;
 };
 
-FaultTable& Table()
+FaultTable& FaultsTable()
 {
     static FaultTable table;
     return table;
@@ -22,14 +22,14 @@ FaultTable& Table()
 
 void SetBdaTunerFaults(const std::string& devicePath, const BdaTunerFaults& faults)
 {
-    FaultTable& table = Table();
+    FaultTable& table = FaultsTable();
     std::lock_guard lock(table.Lock);
     table.ByPath[devicePath] = faults;
 }
 
 BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath)
 {
-    FaultTable& table = Table();
+    FaultTable& table = FaultsTable();
     std::lock_guard lock(table.Lock);
     auto it = table.ByPath.find(devicePath);
     return it == table.ByPath.end() ? BdaTunerFaults{} : it->second;
@@ -37,7 +37,7 @@ BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath)
 
 void ClearBdaTunerFaults()
 {
-    FaultTable& table = Table();
+    FaultTable& table = FaultsTable();
     std::lock_guard lock(table.Lock);
     table.ByPath.clear();
 }
