@@ -57,8 +57,10 @@ void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step
 
 bool StreamPump::WaitingForClock() const
 {
-    const ULONGLONG due = FWaitUntil;
-    return due != 0 && GetTickCount64() < due;
+    // Not compared with the clock: the wait's time-out is taken from the clock an instant before
+    // the wait begins, so an advance in between moves its deadline on. A pump that has not yet
+    // woken for a tick already reached is still waiting for the clock to move.
+    return FWaitUntil != 0;
 }
 
 void StreamPump::Stop()
