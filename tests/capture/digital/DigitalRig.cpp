@@ -7,6 +7,8 @@
 #include "dshow/devices/BdaStreamTap.h"
 #include "dshow/devices/BdaTuner.h"
 #include "dshow/devices/BdaTunerFaults.h"
+#include "win/Clock.h"
+#include "win/Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -151,14 +153,29 @@ HRESULT DigitalRig::Apply()
 
 void DigitalRig::Driven(const std::function<void()>& call)
 {
+    // The clock moves while this thread sleeps (the wait for service information sleeps between
+    // its passes), up to the end of its sleep, and once the tuners delivered what is due: the wait
+    // sees every step of the clock. A thread busy or blocked otherwise for long (200 ms) gets the
+    // clock moved all the same.
     std::atomic<bool> done{false};
+    const DWORD caller = GetCurrentThreadId();
     std::thread driver([&] {
+        int idle = 0;
         while (!done)
         {
-            if (dshow::devices::BdaTuner::StreamsCaughtUp())
-                Clock.Advance(20);
+            const ULONGLONG now = GetTickCount64();
+            const ULONGLONG deadline = WinKernel::SleepDeadline(caller);
+            const ULONGLONG step = deadline > now ? std::min<ULONGLONG>(deadline - now, 10) : idle >= 200 ? 10 : 0;
+            if (step && dshow::devices::BdaTuner::StreamsCaughtUp())
+            {
+                Clock.Advance(step);
+                idle = 0;
+            }
             else
+            {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++idle;
+            }
         }
     });
     call();
