@@ -46,7 +46,15 @@ void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step
             if (now >= due || FStop)
                 break;
             FWaitUntil = due;
-            const ULONGLONG wait = std::min<ULONGLONG>(due - now, 0x7FFFFFFF);
+            // The clock is read again after the wait is announced: a test that moved it on in
+            // between is seen here, not by a time-out that would start from the moved clock.
+            const ULONGLONG announced = GetTickCount64();
+            if (announced >= due)
+            {
+                FWaitUntil = 0;
+                break;
+            }
+            const ULONGLONG wait = std::min<ULONGLONG>(due - announced, 0x7FFFFFFF);
             const bool stopped = WaitForSingleObject(FStopEvent, static_cast<DWORD>(wait)) == WAIT_OBJECT_0;
             FWaitUntil = 0;
             if (stopped)
@@ -57,10 +65,12 @@ void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step
 
 bool StreamPump::WaitingForClock() const
 {
-    // Not compared with the clock: the wait's time-out is taken from the clock an instant before
-    // the wait begins, so an advance in between moves its deadline on. A pump that has not yet
-    // woken for a tick already reached is still waiting for the clock to move.
-    return FWaitUntil != 0;
+    // A pump whose tick has come but that has not yet run on is not waiting: it is about to
+    // deliver. (An advance in the instant between the clock's last reading and the wait's start
+    // moves the wait's end past its tick; a test that drives the clock moves it on again when the
+    // pump stays quiet.)
+    const ULONGLONG due = FWaitUntil;
+    return due != 0 && GetTickCount64() < due;
 }
 
 void StreamPump::Stop()

@@ -17,6 +17,13 @@
 
 namespace digital_test
 {
+namespace
+{
+// Real milliseconds after which a driver moves the clock although a tuner has not delivered: a
+// pump whose wait began just after an advance waits for one more.
+constexpr int QuietPumpMs = 200;
+} // namespace
+
 const char* const DvbsPath = "\\\\?\\pci#ven_1131&dev_7160&subsys_12345678&rev_03#4&1a2b3c4&0&00e4#{71985f48-1ca1-11d3-"
                              "9cc8-00c04f7971e0}\\{3cfd7f6a-0001-4b28-9b2e-a1f0e0c0d001}";
 const char* const DvbtPath = "\\\\?\\usb#vid_2040&pid_5500#0000104857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{3cfd7f6a-"
@@ -29,6 +36,15 @@ const char* const AtscPath = "\\\\?\\usb#vid_2040&pid_7070#0000204857#{71985f48-
 std::string NetworksFile(const char* name)
 {
     return std::string(QEL_NETWORKS_DIR) + "/" + name;
+}
+
+std::string Text(const std::function<HRESULT(BSTR*)>& get)
+{
+    BSTR text = nullptr;
+    get(&text);
+    std::string result = text ? com::BstrToString(text) : std::string("<null>");
+    SysFreeString(text);
+    return result;
 }
 
 bool ServiceRecord::operator==(const ServiceRecord& o) const
@@ -165,8 +181,8 @@ void DigitalRig::Driven(const std::function<void()>& call)
         {
             const ULONGLONG now = GetTickCount64();
             const ULONGLONG deadline = WinKernel::SleepDeadline(caller);
-            const ULONGLONG step = deadline > now ? std::min<ULONGLONG>(deadline - now, 10) : idle >= 200 ? 10 : 0;
-            if (step && dshow::devices::BdaTuner::StreamsCaughtUp())
+            const ULONGLONG step = deadline > now ? std::min<ULONGLONG>(deadline - now, 10) : idle >= QuietPumpMs ? 10 : 0;
+            if (step && (dshow::devices::BdaTuner::StreamsCaughtUp() || idle >= QuietPumpMs))
             {
                 Clock.Advance(step);
                 idle = 0;
@@ -185,18 +201,23 @@ void DigitalRig::Driven(const std::function<void()>& call)
 
 void DigitalRig::RunFor(ULONGLONG ms)
 {
+    int idle = 0;
     for (ULONGLONG passed = 0; passed < ms;)
     {
-        if (dshow::devices::BdaTuner::StreamsCaughtUp())
+        if (dshow::devices::BdaTuner::StreamsCaughtUp() || idle >= QuietPumpMs)
         {
             Clock.Advance(20);
             passed += 20;
+            idle = 0;
         }
         else
+        {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++idle;
+        }
     }
-    // What is due has been delivered.
-    while (!dshow::devices::BdaTuner::StreamsCaughtUp())
+    // What is due has been delivered (a pump caught in a late wait has delivered it too).
+    for (int i = 0; i < 5000 && !dshow::devices::BdaTuner::StreamsCaughtUp(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

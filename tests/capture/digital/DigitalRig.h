@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,9 @@ extern const char* const AtscPath;
 
 // A network description file of the source tree ("DVBT_networks.xml" ...).
 std::string NetworksFile(const char* name);
+
+// The text a getter hands out ("<null>" for none), freed.
+std::string Text(const std::function<HRESULT(BSTR*)>& get);
 
 // One service as the server lists it.
 struct ServiceRecord
@@ -41,6 +45,10 @@ struct ServiceRecord
     bool operator==(const ServiceRecord& o) const;
 };
 std::string Describe(const ServiceRecord& s);
+inline void PrintTo(const ServiceRecord& s, std::ostream* out)
+{
+    *out << Describe(s);
+}
 
 // A one-element array of VT_UI1 (the program's way of selecting a service); destroyed by the holder.
 class ByteArray

@@ -13,15 +13,6 @@ using namespace digital_test;
 
 namespace
 {
-std::string Text(const std::function<HRESULT(BSTR*)>& get)
-{
-    BSTR text = nullptr;
-    get(&text);
-    std::string result = text ? com::BstrToString(text) : std::string("<null>");
-    SysFreeString(text);
-    return result;
-}
-
 LONG Number(const std::function<HRESULT(LONG*)>& get)
 {
     LONG value = -999;

@@ -238,12 +238,19 @@ TEST_F(Bda, TunerStreamsTheLockedMultiplexAndFollowsANewTuningWithoutARestart)
     GrabberConsumer consumer(grabber);
     // The stream moves with the clock: it is advanced only once the tuner delivered what is due.
     auto drive = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 200000 && !done(); ++i)
+        // A pump whose wait began just after an advance waits for one more: moved on when quiet.
+        for (int i = 0, idle = 0; i < 200000 && !done(); ++i)
         {
-            if (dshow::devices::BdaTuner::StreamsCaughtUp())
+            if (dshow::devices::BdaTuner::StreamsCaughtUp() || idle >= 200)
+            {
                 clock.Advance(20);
+                idle = 0;
+            }
             else
+            {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++idle;
+            }
         }
         return done();
     };
