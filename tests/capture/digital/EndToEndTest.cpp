@@ -29,6 +29,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace digital_test;
 
@@ -476,4 +477,57 @@ TEST_F(DigitalService, TheWholeStreamIsWrittenAsTheTunerSentIt)
     EXPECT_EQ(written.size(), sent.size());
     EXPECT_TRUE(written == sent);
     EXPECT_EQ(Rig.LastError(), 0);
+}
+
+TEST_F(DigitalService, StreamFaultsAreReportedAndRecordingGoesOn)
+{
+    // Damaged steps and lost packets: skipped, the recording goes on and plays.
+    dshow::devices::BdaTunerFaults faults;
+    faults.GarbageEvery = 5;
+    faults.ContinuityErrors = true;
+    dshow::devices::SetBdaTunerFaults(DvbtPath, faults);
+    Rig.SelectService(0);
+    StartRecord("Damaged.mpg");
+    ASSERT_NO_FATAL_FAILURE(Rig.RunFor(3000));
+    EXPECT_EQ(Rig.LastError(), 0);
+
+    // Nothing arrives any more: after 21 empty waits of 2 seconds the last error is -3, and the
+    // recording made so far is kept.
+    faults = {};
+    faults.Stall = true;
+    dshow::devices::SetBdaTunerFaults(DvbtPath, faults);
+    ASSERT_NO_FATAL_FAILURE(Rig.RunFor(44000));
+    EXPECT_EQ(Rig.LastError(), -3);
+    dshow::devices::ClearBdaTunerFaults();
+    StopAll();
+    const Probe probe = ProbeFile(FRecordPath);
+    ASSERT_EQ(probe.Exit, 0) << probe.Error;
+    EXPECT_EQ(probe.Codecs, "mpeg2video\nmp2\n");
+    const auto decode =
+        testing_support::RunTool({"ffmpeg", "-v", "fatal", "-nostdin", "-i", FRecordPath, "-f", "null", "-"});
+    EXPECT_EQ(decode.ExitCode, 0) << decode.Err;
+}
+
+TEST_F(DigitalService, AFailedWholeStreamWriteEndsTheCaptureWith2002AndClosesTheFile)
+{
+    // The whole-stream file lands on a full device.
+    const std::string base = Rig.Root.Path() + "/full";
+    ASSERT_EQ(symlink("/dev/full", (base + ".ts").c_str()), 0);
+    VARIANT name;
+    VariantInit(&name);
+    name.vt = VT_BSTR;
+    name.bstrVal = com::StringToBstr(base);
+    BSTR key = com::StringToBstr("DumpFileName");
+    EXPECT_EQ(Rig.Device->SetAdditionalParam(key, name), S_OK);
+    SysFreeString(key);
+    VariantClear(&name);
+    EXPECT_EQ(Rig.Ts->SetCaptureChannels(nullptr, nullptr), S_OK);
+    ASSERT_EQ(Rig.Device->StartCapture(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(Rig.RunFor(1000));
+    EXPECT_EQ(Rig.LastError(), 2002);
+    // Capture is off; the graph stays built.
+    ASSERT_TRUE(WaitFor([&] { return Rig.LogText().find("Capture stopped!") != std::string::npos; }));
+    EXPECT_NE(Rig.LogText().find("Whole-stream write failed"), std::string::npos);
+    EXPECT_EQ(Rig.Device->StopCapture(), S_OK);
+    EXPECT_EQ(Rig.Device->StopDevice(), S_OK);
 }
