@@ -108,6 +108,10 @@ QEL_CHILD_MAIN(DetectAgain)
 TEST(DigitalDetection, FourTunersWithTheirStandardsAndTheMaskKeepsOnlyItsOwn)
 {
     DigitalRig rig;
+    // regsvr entered the class under its program id.
+    CLSID byName{};
+    ASSERT_EQ(CLSIDFromProgID("QELVantorDTV.VantorDTV", &byName), S_OK);
+    EXPECT_TRUE(byName == CLSID_CVantorDTV);
     ASSERT_EQ(rig.Device->DetectDevices(), S_OK);
     const std::vector<Listed> all = ListedTuners(rig);
     ASSERT_EQ(all.size(), 4u);
