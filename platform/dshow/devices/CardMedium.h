@@ -17,7 +17,12 @@ enum class CardConnection : DWORD
     DecoderVideo = 4, // crossbar video output -> capture filter analog video input
     DecoderAudio = 5, // crossbar audio output -> capture filter analog audio input
     EncoderVideo = 6, // capture pin -> hardware encoder input
-    TunerTransport = 7, // BDA tuner transport output -> its receiver component's input
+    // The crossbar's connectors at the back of the card: no filter is wired to them, and no other
+    // card's tuner or TV audio can be connected there.
+    CompositeIn = 7,
+    SVideoIn = 8,
+    AudioLineIn = 9,
+    TunerTransport = 10, // BDA tuner transport output -> its receiver component's input
 };
 
 REGPINMEDIUM CardMedium(const std::string& devicePath, CardConnection connection);
