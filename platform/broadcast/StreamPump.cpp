@@ -49,11 +49,32 @@ void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step
             const ULONGLONG now = GetTickCount64();
             if (now >= due || FStop)
                 break;
-            const ULONGLONG wait = std::min<ULONGLONG>(due - now, 0x7FFFFFFF);
-            if (WaitForSingleObject(FStopEvent, static_cast<DWORD>(wait)) == WAIT_OBJECT_0)
+            FWaitUntil = due;
+            // The clock is read again after the wait is announced: a test that moved it on in
+            // between is seen here, not by a time-out that would start from the moved clock.
+            const ULONGLONG announced = GetTickCount64();
+            if (announced >= due)
+            {
+                FWaitUntil = 0;
+                break;
+            }
+            const ULONGLONG wait = std::min<ULONGLONG>(due - announced, 0x7FFFFFFF);
+            const bool stopped = WaitForSingleObject(FStopEvent, static_cast<DWORD>(wait)) == WAIT_OBJECT_0;
+            FWaitUntil = 0;
+            if (stopped)
                 return;
         }
     }
+}
+
+bool StreamPump::WaitingForClock() const
+{
+    // A pump whose tick has come but that has not yet run on is not waiting: it is about to
+    // deliver. (An advance in the instant between the clock's last reading and the wait's start
+    // moves the wait's end past its tick; a test that drives the clock moves it on again when the
+    // pump stays quiet.)
+    const ULONGLONG due = FWaitUntil;
+    return due != 0 && GetTickCount64() < due;
 }
 
 void StreamPump::Stop()

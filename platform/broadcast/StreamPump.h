@@ -27,12 +27,16 @@ public:
     // Stops after the step in progress (a wait for the next step ends at once) and joins the thread.
     void Stop();
     bool Running() const { return FThread.joinable(); }
+    // True while a real-time pump has handed over everything due and waits for the clock to reach
+    // its next step (on a fake clock: until the test advances it).
+    bool WaitingForClock() const;
 
 private:
     void Run(bool realTime, ULONGLONG originMs, const StepFunction& step);
 
     std::thread FThread;
     std::atomic<bool> FStop{false};
+    std::atomic<ULONGLONG> FWaitUntil{0}; // the tick the pump waits for; 0 while it works
     HANDLE FStopEvent = nullptr; // set by Stop: wakes a wait for the next step
 };
 } // namespace broadcast

@@ -1,11 +1,13 @@
 #include "win/Clock.h"
 
 #include "win/LastError.h"
+#include "win/Thread.h"
 #include "win/Waiter.h"
 
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <thread>
 
 namespace
@@ -22,6 +24,13 @@ constexpr ULONGLONG MaxFileTime = 0x7FFFFFFFFFFFFFFFull; // the platform refuses
 std::atomic<bool> g_fakeActive{false};
 std::atomic<ULONGLONG> g_fakeTickMs{0};
 std::atomic<ULONGLONG> g_fakeWallTime{0};
+
+// The threads in Sleep, by id, with the tick each sleeps until (guarded by Waiter::Lock()).
+std::map<DWORD, ULONGLONG>& Sleepers()
+{
+    static std::map<DWORD, ULONGLONG> sleepers;
+    return sleepers;
+}
 
 ULONGLONG RealTickMs()
 {
@@ -129,6 +138,13 @@ ULONGLONG DeadlineAfter(DWORD dwMilliseconds)
 
 bool ClockIsFake() { return g_fakeActive.load(); }
 
+ULONGLONG SleepDeadline(DWORD threadId)
+{
+    std::lock_guard guard(Waiter::Lock());
+    auto it = Sleepers().find(threadId);
+    return it == Sleepers().end() ? 0 : it->second;
+}
+
 ULONGLONG ClockWallTime() { return g_fakeActive.load() ? g_fakeWallTime.load() : RealWallTime(); }
 
 void SetFakeClock(bool active, ULONGLONG tickMs, ULONGLONG wallTime)
@@ -193,9 +209,12 @@ void Sleep(DWORD dwMilliseconds)
     // A private waiter: nothing wakes it but the clock.
     Waiter waiter;
     const ULONGLONG deadline = DeadlineAfter(dwMilliseconds);
+    const DWORD thread = GetCurrentThreadId();
     std::unique_lock lock(Waiter::Lock());
+    Sleepers()[thread] = deadline;
     while (ClockNowMs() < deadline)
         waiter.SleepUntil(lock, deadline);
+    Sleepers().erase(thread);
 }
 
 void GetSystemTime(SYSTEMTIME* lpSystemTime)

@@ -43,6 +43,11 @@ ULONGLONG DeadlineAfter(DWORD dwMilliseconds);
 // True while a FakeClock is installed.
 bool ClockIsFake();
 
+// The tick a thread in Sleep sleeps until, 0 while it is not in Sleep (it stays in Sleep a moment
+// after the tick is reached, until it runs again). A test that drives the clock moves it on while
+// a thread it waits for sleeps, and no farther than that thread's deadline.
+ULONGLONG SleepDeadline(DWORD threadId);
+
 // The wall clock as 100-nanosecond units since 1601 (UTC).
 ULONGLONG ClockWallTime();
 } // namespace WinKernel

@@ -1,7 +1,7 @@
 #pragma once
 // The wiring of one card: each connection between its filters (tuner, TV audio, crossbar, capture
-// filter, encoder) has a medium of its own, made from the card's device path, so pins of one card
-// connect only to each other and never to another card's.
+// filter, encoder; a BDA tuner and its receiver component) has a medium of its own, made from the
+// card's device path, so pins of one card connect only to each other and never to another card's.
 
 #include "dshow/graph/KsInterfaces.h"
 
@@ -22,6 +22,7 @@ enum class CardConnection : DWORD
     CompositeIn = 7,
     SVideoIn = 8,
     AudioLineIn = 9,
+    TunerTransport = 10, // BDA tuner transport output -> its receiver component's input
 };
 
 REGPINMEDIUM CardMedium(const std::string& devicePath, CardConnection connection);

@@ -1,6 +1,10 @@
 #include "dshow/devices/SimulatedDevices.h"
 
+#include "dshow/bda/BdaComponentFilter.h"
+#include "dshow/bda/BdaGuids.h"
 #include "dshow/devices/AudioCaptureFilter.h"
+#include "dshow/devices/BdaReceiverFilter.h"
+#include "dshow/devices/BdaTunerFilter.h"
 #include "dshow/devices/CameraFilter.h"
 #include "dshow/devices/CaptureFilter.h"
 #include "dshow/devices/CrossbarFilter.h"
@@ -52,6 +56,32 @@ Properties CompanionProperties(const DeviceInfo& card, const char* suffix, const
     else
         path += "#" + categoryText;
     return {{"FriendlyName", card.FriendlyName + " " + suffix}, {"DevicePath", path}};
+}
+
+// The receiver component of a tuner: its capture filter, named after the tuner.
+Properties ReceiverProperties(const DeviceInfo& tuner)
+{
+    std::string name = tuner.FriendlyName;
+    const std::string tunerWord = " Tuner";
+    if (name.size() > tunerWord.size() && name.compare(name.size() - tunerWord.size(), tunerWord.size(), tunerWord) == 0)
+        name.resize(name.size() - tunerWord.size());
+    Properties p = CompanionProperties(tuner, "", KSCATEGORY_BDA_RECEIVER_COMPONENT);
+    p[0].second = name + " Capture";
+    return p;
+}
+
+// One of the system's BDA components: not a device, always there.
+DeviceEntry ComponentEntry(bda::BdaComponent component, const char* name, const CLSID& clsid)
+{
+    DeviceEntry entry;
+    entry.Properties = {{"FriendlyName", name}, {"CLSID", com::GuidToString(clsid)}};
+    entry.Bind = [component](IBaseFilter** filter) -> HRESULT {
+        if (!filter)
+            return E_POINTER;
+        *filter = nullptr;
+        return bda::BdaComponentFilter::Create(component, filter);
+    };
+    return entry;
 }
 
 bool HasSound(const DeviceInfo& d)
@@ -120,6 +150,59 @@ std::shared_ptr<AnalogCard> SimulatedDevices::Card(const DeviceInfo& device)
     return card;
 }
 
+std::shared_ptr<BdaTuner> SimulatedDevices::Tuner(const DeviceInfo& device)
+{
+    if (!Resolve())
+        return nullptr;
+    std::lock_guard lock(FLock);
+    if (std::shared_ptr<BdaTuner> tuner = FTuners[device.DevicePath].lock(); tuner && tuner->Plugged())
+        return tuner;
+    auto tuner = std::make_shared<BdaTuner>(*FDevices, FAir, device);
+    FTuners[device.DevicePath] = tuner;
+    return tuner;
+}
+
+template <class Filter>
+DeviceEntry SimulatedDevices::TunerEntry(const DeviceInfo& device, Properties properties)
+{
+    DeviceEntry entry;
+    entry.Properties = std::move(properties);
+    std::weak_ptr<SimulatedDevices> self = weak_from_this();
+    entry.Bind = [self, device](IBaseFilter** filter) -> HRESULT {
+        if (!filter)
+            return E_POINTER;
+        *filter = nullptr;
+        std::shared_ptr<SimulatedDevices> devices = self.lock();
+        if (!devices || !devices->FDevices->IsPlugged(device.DevicePath))
+            return E_DEVICE_NOT_CONNECTED;
+        std::shared_ptr<BdaTuner> tuner = devices->Tuner(device);
+        if (!tuner)
+            return E_DEVICE_NOT_CONNECTED;
+        return ComObject<Filter>::CreateInstance(IID_IBaseFilter, reinterpret_cast<void**>(filter), tuner);
+    };
+    return entry;
+}
+
+void SimulatedDevices::AddBdaEntries(const GUID& category, std::vector<DeviceEntry>& entries)
+{
+    for (const DeviceInfo& d : FDevices->PluggedDevices(DeviceKind::DigitalTuner))
+    {
+        if (category == KSCATEGORY_BDA_NETWORK_TUNER)
+            entries.push_back(TunerEntry<BdaTunerFilter>(d, DeviceProperties(d)));
+        else if (category == KSCATEGORY_BDA_RECEIVER_COMPONENT && BdaTuner::HasReceiver(d))
+            entries.push_back(TunerEntry<BdaReceiverFilter>(d, ReceiverProperties(d)));
+    }
+    if (category == KSCATEGORY_BDA_RECEIVER_COMPONENT)
+    {
+        entries.push_back(ComponentEntry(bda::BdaComponent::SlipDeframer, BDA_SLIP_DEFRAMER_NAME, CLSID_BDA_SlipDeframer));
+        entries.push_back(ComponentEntry(bda::BdaComponent::Mpe, BDA_MPE_NAME, CLSID_BDA_MPE));
+    }
+    else if (category == KSCATEGORY_BDA_TRANSPORT_INFORMATION)
+        entries.push_back(ComponentEntry(bda::BdaComponent::TransportInformation, BDA_TIF_NAME, CLSID_BDA_TIF));
+    else if (category == KSCATEGORY_IP_SINK)
+        entries.push_back(ComponentEntry(bda::BdaComponent::IPSink, BDA_IPSINK_NAME, CLSID_BDA_IPSink));
+}
+
 template <class Filter>
 DeviceEntry SimulatedDevices::Entry(const DeviceInfo& device, Properties properties)
 {
@@ -156,6 +239,7 @@ std::vector<DeviceEntry> SimulatedDevices::Devices(const GUID& category)
     std::vector<DeviceEntry> entries;
     if (!Resolve())
         return entries;
+    AddBdaEntries(category, entries);
     for (const DeviceInfo& d : FDevices->PluggedDevices())
     {
         const bool card = d.Kind == DeviceKind::AnalogTuner;

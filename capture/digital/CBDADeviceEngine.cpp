@@ -1,0 +1,542 @@
+// The engine's construction, its mode changes and the buffers and demultiplexer outputs of the
+// services previewed, recorded or scanned.
+#include "digital/CBDADeviceEngine.h"
+
+#include "com/Bstr.h"
+#include "com/ClassObjects.h"
+#include "com/HResult.h"
+#include "common/QELVantorDevice.h"
+#include "digital/CVantorDTV.h"
+#include "media/ts/ITSDemuxerOutput.h"
+#include "win/KernelObject.h"
+#include "win/Synch.h"
+
+#include <chrono>
+#include <functional>
+
+namespace
+{
+constexpr ULONG StreamingBits = DEVICE_STATE_PREVIEW | DEVICE_STATE_CAPTURE | DEVICE_STATE_SCAN;
+
+} // namespace
+
+CBDADeviceEngine::CBDADeviceEngine(CVantorDTV& ownerServer)
+    : owner(&ownerServer), FWorkerStop(CreateEvent(nullptr, TRUE, FALSE, nullptr))
+{
+    engine = this;
+    HRESULT hr = CoCreateInstance(CLSID_CTSDemuxer, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&tsDemuxer));
+    if (hr != S_OK || !tsDemuxer)
+    {
+        tsDemuxer = nullptr;
+        const std::string text = com::HResultMessage(hr);
+        owner->SetLastError(-119, text);
+        log.WriteLog("Error: Can't CoCreate ITSDemuxer: hr=0x%X - %s\r\n", static_cast<int>(hr), text.c_str());
+        return;
+    }
+    const struct
+    {
+        const char* Line;
+        std::function<HRESULT()> Query;
+    } tables[] = {
+        {"Error: Can't get IPEGInfo interface: hr=0x%X - %s\r\n",
+         [&] { return tsDemuxer->QueryInterface(IID_PPV_ARGS(&pegInfo)); }},
+        {"Error: Can't get IDVBInfo interface: hr=0x%X - %s\r\n",
+         [&] { return tsDemuxer->QueryInterface(IID_PPV_ARGS(&dvbInfo)); }},
+        {"Error: Can't get IATSCInfo interface: hr=0x%X - %s\r\n",
+         [&] { return tsDemuxer->QueryInterface(IID_PPV_ARGS(&atscInfo)); }},
+    };
+    for (const auto& table : tables)
+        if (FAILED(hr = table.Query()))
+        {
+            const std::string text = com::HResultMessage(hr);
+            owner->SetLastError(-119, text);
+            log.WriteLog(table.Line, static_cast<int>(hr), text.c_str());
+            return;
+        }
+}
+
+CBDADeviceEngine::~CBDADeviceEngine()
+{
+    {
+        std::lock_guard modeLock(FModeLock);
+        if (graphRunning)
+            StopBDAFilterGraph();
+        JoinWorker();
+        if (graphBuilt || graphError)
+            TearDownBDAFilterGraph();
+        ReleasePreviewBuffers();
+        ReleaseCaptureBuffers();
+        previewOutputs.clear();
+        captureOutputs.clear();
+        timeShift = nullptr;
+    }
+    {
+        std::lock_guard sampleLock(lock);
+        if (wholeStreamFile)
+            std::fclose(wholeStreamFile);
+        wholeStreamFile = nullptr;
+    }
+    pegInfo = nullptr;
+    dvbInfo = nullptr;
+    atscInfo = nullptr;
+    tsDemuxer = nullptr;
+    if (FWorkerStop)
+        CloseHandle(FWorkerStop);
+}
+
+void CBDADeviceEngine::SetGraphMode(ULONG newMode)
+{
+    std::lock_guard modeLock(FModeLock);
+    const ULONG current = mode;
+    if (newMode == current)
+        return;
+    if (newMode == 0)
+    {
+        StopBDAFilterGraph();
+        mode = 0;
+        return;
+    }
+    const bool streamingWanted = (newMode & StreamingBits) != 0;
+    if (!(current & DEVICE_STATE_INITIALIZED) && (newMode == DEVICE_STATE_INITIALIZED || streamingWanted))
+        if (!EnsureBuilt())
+            return;
+    // The mode follows what the steps below did, not a last error an earlier operation left.
+    bool ok = true;
+    const ULONG remaining = newMode & StreamingBits;
+    auto turnedOn = [&](ULONG bit) { return !(current & bit) && (newMode & bit); };
+    auto turnedOff = [&](ULONG bit) { return (current & bit) && !(newMode & bit); };
+    if (turnedOn(DEVICE_STATE_PREVIEW))
+        ok = StartStreaming("\tError: Can't start Preview.\r\n", "\tPreview started!\r\n") && ok;
+    if (turnedOff(DEVICE_STATE_PREVIEW))
+    {
+        ok = StopStreaming(remaining) && ok;
+        log.WriteLog("\tPreview stopped!\r\n");
+    }
+    if (turnedOn(DEVICE_STATE_CAPTURE))
+        ok = StartStreaming("\tError: Can't start Capture.\r\n", "\tCapture started!\r\n") && ok;
+    if (turnedOff(DEVICE_STATE_CAPTURE))
+    {
+        ok = StopStreaming(remaining) && ok;
+        log.WriteLog("\tCapture stopped!\r\n");
+        if (owner->WholeStreamCapture())
+        {
+            std::lock_guard sampleLock(lock);
+            if (wholeStreamFile)
+                std::fclose(wholeStreamFile);
+            wholeStreamFile = nullptr;
+        }
+    }
+    if (turnedOn(DEVICE_STATE_SCAN))
+        ok = StartScanBuffer() && ok;
+    if (turnedOff(DEVICE_STATE_SCAN))
+        ok = StopScanBuffer() && ok;
+    if (ok)
+        mode = newMode;
+}
+
+bool CBDADeviceEngine::EnsureBuilt()
+{
+    try
+    {
+        return SUCCEEDED(BuildBDAFilterGraph());
+    }
+    catch (const std::exception&)
+    {
+        log.WriteLog("\tException: Device Initialization failed!\r\n");
+        owner->SetLastError(-2);
+        return false;
+    }
+}
+
+bool CBDADeviceEngine::StartStreaming(const char* failure, const char* success)
+{
+    if (FAILED(RunBDAFilterGraph()))
+    {
+        log.WriteLog(failure);
+        return false;
+    }
+    log.WriteLog(success);
+    StartWorker();
+    return true;
+}
+
+bool CBDADeviceEngine::StopStreaming(ULONG otherBits)
+{
+    // The graph runs while any streaming bit is set and stops when the last one goes.
+    if (otherBits != 0)
+        return true;
+    if (FAILED(StopBDAFilterGraph()))
+    {
+        owner->SetLastError(-106);
+        return false;
+    }
+    return true;
+}
+
+bool CBDADeviceEngine::StartScanBuffer()
+{
+    ReleasePreviewBuffers();
+    previewOutputs.clear();
+    ComPtr<IUnknown> buffer;
+    HRESULT hr = CoCreateInstance(CLSID_CPelliq, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&buffer));
+    if (FAILED(hr) || !buffer)
+    {
+        const std::string text = com::HResultMessage(hr);
+        owner->SetLastError(-123, text);
+        log.WriteLog("\tError: Can't CoCreate CPelliq preview: hr=0x%X - %s.\r\n", static_cast<int>(hr), text.c_str());
+        return false;
+    }
+    ComPtr<IQELVideoReceiver> receiver;
+    if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&receiver))) || !receiver)
+    {
+        const std::string text = com::HResultMessage(hr);
+        owner->SetLastError(-124, text);
+        log.WriteLog("\tError: Can't get IQELVideoReceiver interface: hr=0x%X - %s.\r\n", static_cast<int>(hr),
+                     text.c_str());
+        return false;
+    }
+    previewBuffers.push_back(buffer);
+    previewReceivers.push_back(receiver);
+    previewOutputs.emplace_back();
+    receiver->put_streamType(QEL_STREAM_TRANSPORT);
+    if (tsDemuxer)
+    {
+        // The tables are collected afresh for what the tuner receives now.
+        tsDemuxer->Reset();
+        if (FAILED(hr = tsDemuxer->CreateOutput(&previewOutputs[0])) ||
+            FAILED(hr = receiver->AttachDemuxOutput(previewOutputs[0], VARIANT_FALSE)))
+            return false;
+    }
+    VARIANT_BOOL started = VARIANT_FALSE;
+    if (FAILED(receiver->Start(&started)))
+        return false;
+    if (FAILED(RunBDAFilterGraph()))
+    {
+        log.WriteLog("\tError: Can't start Scan.\r\n");
+        return false;
+    }
+    log.WriteLog("\tScan started!\r\n");
+    StartWorker();
+    return true;
+}
+
+bool CBDADeviceEngine::StopScanBuffer()
+{
+    bool ok = true;
+    if ((mode & (DEVICE_STATE_PREVIEW | DEVICE_STATE_CAPTURE)) == 0)
+    {
+        if (FAILED(StopBDAFilterGraph()))
+        {
+            owner->SetLastError(-106);
+            log.WriteLog("\tError: Can't stop Scan.\r\n");
+            ok = false;
+        }
+        else
+            log.WriteLog("\tScan stopped!\r\n");
+    }
+    else
+        log.WriteLog("\tScan stopped!\r\n");
+    if (!previewReceivers.empty() && previewReceivers[0] && FAILED(previewReceivers[0]->Stop()))
+        ok = false;
+    previewBuffers.clear();
+    previewReceivers.clear();
+    previewOutputs.clear();
+    return ok;
+}
+
+void CBDADeviceEngine::ReleasePreviewBuffers()
+{
+    previewBuffers.clear();
+    previewReceivers.clear();
+}
+
+void CBDADeviceEngine::ReleaseCaptureBuffers()
+{
+    captureBuffers.clear();
+    captureReceivers.clear();
+    captureSources.clear();
+}
+
+HRESULT CBDADeviceEngine::CreatePreviewBuffers()
+{
+    const std::vector<BYTE> channels = owner->Channels(false);
+    const bool single = owner->SingleChannelMode();
+    std::lock_guard modeLock(FModeLock);
+    if (channels.empty())
+        return S_FALSE;
+    ReleasePreviewBuffers();
+    previewSources.clear();
+    timeShift = nullptr;
+    if (!tsDemuxer)
+        return S_OK;
+    for (std::size_t i = 0; i < channels.size(); ++i)
+    {
+        ComPtr<IUnknown> buffer;
+        HRESULT hr = CoCreateInstance(CLSID_CPelliq, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&buffer));
+        if (hr != S_OK || !buffer)
+        {
+            const std::string text = com::HResultMessage(hr);
+            owner->SetLastError(-123, text);
+            log.WriteLog("\tError: Can't CoCreate CPelliq preview: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                         text.c_str());
+            return E_FAIL;
+        }
+        ComPtr<IQELVideoReceiver> receiver;
+        if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&receiver))) || !receiver)
+        {
+            const std::string text = com::HResultMessage(hr);
+            owner->SetLastError(-124, text);
+            log.WriteLog("\tError: Can't get IQELVideoReceiver interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                         text.c_str());
+            return E_FAIL;
+        }
+        ComPtr<IQELVideoSource> source;
+        if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&source))) || !source)
+        {
+            const std::string text = com::HResultMessage(hr);
+            owner->SetLastError(-125, text);
+            log.WriteLog("\tError: Can't get IQELVideoSource interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                         text.c_str());
+            return E_FAIL;
+        }
+        if (single && i == 0)
+        {
+            VARIANT value;
+            VariantInit(&value);
+            BSTR name = com::StringToBstr("GetUVideoTimeShift");
+            hr = receiver->GetAdditionalParam(name, &value);
+            SysFreeString(name);
+            if (SUCCEEDED(hr) && (value.vt == VT_UNKNOWN || value.vt == VT_DISPATCH) && value.punkVal)
+                hr = value.punkVal->QueryInterface(IID_PPV_ARGS(&timeShift));
+            VariantClear(&value);
+            if (!timeShift)
+            {
+                const std::string text = com::HResultMessage(FAILED(hr) ? hr : E_NOINTERFACE);
+                owner->SetLastError(-140, text);
+                log.WriteLog("\tError: Can't get IUVideoTimeShift interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                             text.c_str());
+                return E_FAIL;
+            }
+            timeShift->set_StreamType(QEL_STREAM_TRANSPORT);
+        }
+        previewBuffers.push_back(buffer);
+        previewReceivers.push_back(receiver);
+        previewSources.push_back(source);
+        receiver->put_streamType(QEL_STREAM_TRANSPORT);
+    }
+    return S_OK;
+}
+
+HRESULT CBDADeviceEngine::CreateCaptureBuffers()
+{
+    if (owner->WholeStreamCapture())
+    {
+        const std::string name = owner->DumpFileName() + ".ts";
+        std::lock_guard sampleLock(lock);
+        if (wholeStreamFile)
+            std::fclose(wholeStreamFile);
+        // Written through the C library's buffer: samples of any length are accepted.
+        wholeStreamFile = std::fopen(name.c_str(), "wb");
+        if (!wholeStreamFile)
+        {
+            owner->SetLastError(2001);
+            log.WriteLog("\tError: Can't create the whole-stream file %s.\r\n", name.c_str());
+        }
+        return S_OK;
+    }
+    const std::vector<BYTE> channels = owner->Channels(true);
+    std::lock_guard modeLock(FModeLock);
+    ReleaseCaptureBuffers();
+    if (!tsDemuxer)
+        return S_OK;
+    for (std::size_t i = 0; i < channels.size(); ++i)
+    {
+        ComPtr<IUnknown> buffer;
+        HRESULT hr = CoCreateInstance(CLSID_CPelliq, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&buffer));
+        if (hr != S_OK || !buffer)
+        {
+            const std::string text = com::HResultMessage(hr);
+            owner->SetLastError(-123, text);
+            log.WriteLog("\tError: Can't CoCreate CPelliq capture: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                         text.c_str());
+            return E_FAIL;
+        }
+        ComPtr<IQELVideoReceiver> receiver;
+        if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&receiver))) || !receiver)
+        {
+            const std::string text = com::HResultMessage(hr);
+            owner->SetLastError(-124, text);
+            log.WriteLog("\tError: Can't get IQELVideoReceiver interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                         text.c_str());
+            return E_FAIL;
+        }
+        ComPtr<IQELVideoSource> source;
+        if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&source))) || !source)
+        {
+            const std::string text = com::HResultMessage(hr);
+            owner->SetLastError(-125, text);
+            log.WriteLog("\tError: Can't get IQELVideoSource interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                         text.c_str());
+            return E_FAIL;
+        }
+        captureBuffers.push_back(buffer);
+        captureReceivers.push_back(receiver);
+        captureSources.push_back(source);
+        receiver->put_streamType(QEL_STREAM_TRANSPORT);
+    }
+    return S_OK;
+}
+
+HRESULT CBDADeviceEngine::CreateOutputs(bool capture)
+{
+    const std::vector<BYTE> channels = owner->Channels(capture);
+    const std::vector<BYTE> audio = owner->AudioStreams(capture);
+    std::lock_guard modeLock(FModeLock);
+    std::vector<ComPtr<IUnknown>>& outputs = capture ? captureOutputs : previewOutputs;
+    const std::vector<ComPtr<IQELVideoReceiver>>& receivers = capture ? captureReceivers : previewReceivers;
+    if (channels.empty())
+        return S_FALSE;
+    outputs.clear();
+    if (!tsDemuxer)
+        return S_OK;
+    const std::optional<tagBDATunerDevice> tuner = TunerAt(owner->AppliedDeviceNum());
+    const bool atsc = tuner && tuner->standard == DTV_TYPE_ATSC;
+    for (std::size_t i = 0; i < channels.size(); ++i)
+    {
+        const LONG c = channels[i];
+        ComPtr<IUnknown> output;
+        HRESULT hr = tsDemuxer->CreateOutput(&output);
+        if (FAILED(hr) || !output)
+            return FAILED(hr) ? hr : E_FAIL;
+        outputs.push_back(output);
+        ComPtr<ITSDemuxerOutput> routed;
+        if (FAILED(hr = output->QueryInterface(IID_PPV_ARGS(&routed))))
+            return hr;
+        // The owner's service selection moves with the outputs: the last service stays selected.
+        owner->put_channelNum(c);
+        LONG number = 0;
+        if (pegInfo && FAILED(hr = pegInfo->GetProgramNumber(c, &number)))
+            return hr;
+        LONG type = 0;
+        bool radio = false;
+        if (atsc)
+        {
+            if (atscInfo && SUCCEEDED(atscInfo->GetChannelServiceType(c, &type)))
+                radio = type == 3;
+        }
+        else if (dvbInfo && SUCCEEDED(dvbInfo->GetServiceType(-1, number, &type)))
+            radio = type == 2;
+        if (!radio)
+        {
+            LONG video = 0;
+            owner->get_channelVideoPID(&video);
+            if (video != 0 && FAILED(hr = routed->AddPid(video)))
+                return hr;
+        }
+        LONG audioCount = 0;
+        owner->get_channelAudioStreamsCount(&audioCount);
+        if (audioCount > 0)
+        {
+            owner->put_channelAudioStreamIndex(i < audio.size() ? audio[i] : 0);
+            LONG audioPid = 0;
+            owner->get_channelAudioPID(&audioPid);
+            if (audioPid != 0 && FAILED(hr = routed->AddPid(audioPid)))
+                return hr;
+        }
+        if (i >= receivers.size() || !receivers[i])
+            return E_FAIL;
+        if (FAILED(hr = receivers[i]->AttachDemuxOutput(output, radio ? VARIANT_TRUE : VARIANT_FALSE)))
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CBDADeviceEngine::ReleasePreviewOutputs()
+{
+    std::lock_guard modeLock(FModeLock);
+    previewOutputs.clear();
+    return S_OK;
+}
+
+HRESULT CBDADeviceEngine::ReleaseCaptureOutputs()
+{
+    std::lock_guard modeLock(FModeLock);
+    captureOutputs.clear();
+    return S_OK;
+}
+
+IUnknown* CBDADeviceEngine::ControlObject(ULONG id, bool singleChannel, LONG previewIndex, LONG captureIndex)
+{
+    std::lock_guard modeLock(FModeLock);
+    auto at = [](const auto& list, LONG index) -> IUnknown* {
+        if (index < 0 || static_cast<std::size_t>(index) >= list.size() || !list[static_cast<std::size_t>(index)])
+            return nullptr;
+        IUnknown* object = list[static_cast<std::size_t>(index)].Get();
+        object->AddRef();
+        return object;
+    };
+    const LONG preview = singleChannel ? 0 : previewIndex;
+    const LONG capture = singleChannel ? 0 : captureIndex;
+    switch (id)
+    {
+    case DEVICE_CONTROL_PREVIEW_SOURCE:
+        return at(previewSources, preview);
+    case DEVICE_CONTROL_CAPTURE_SOURCE:
+        return at(captureSources, capture);
+    case DEVICE_CONTROL_PREVIEW_RECEIVER:
+        return at(previewReceivers, preview);
+    case DEVICE_CONTROL_CAPTURE_RECEIVER:
+        return at(captureReceivers, capture);
+    case DEVICE_CONTROL_TIMESHIFT:
+        if (!singleChannel || !timeShift)
+            return nullptr;
+        timeShift->AddRef();
+        return timeShift.Get();
+    case DEVICE_CONTROL_MEDIA_EVENT:
+        if (!mediaEvent)
+            return nullptr;
+        mediaEvent->AddRef();
+        return mediaEvent.Get();
+    case DEVICE_CONTROL_TS_DEMUXER:
+        if (!tsDemuxer)
+            return nullptr;
+        tsDemuxer->AddRef();
+        return tsDemuxer.Get();
+    default:
+        return nullptr;
+    }
+}
+
+void CBDADeviceEngine::StartWorker()
+{
+    if (FWorkerRunning)
+        return;
+    JoinWorker();
+    ResetEvent(FWorkerStop);
+    FWorkerRunning = true;
+    FWorker = std::thread([this] { SampleWorker(); });
+}
+
+void CBDADeviceEngine::JoinWorker()
+{
+    if (FWorker.joinable() && FWorker.get_id() != std::this_thread::get_id())
+        FWorker.join();
+}
+
+void CBDADeviceEngine::SwitchCaptureOff()
+{
+    // A thread that holds the mode lock may be stopping the graph and waiting for this worker:
+    // then that stop switches capture off, and the worker only has to end.
+    for (;;)
+    {
+        if (FModeLock.try_lock())
+        {
+            SetGraphMode(mode & ~DEVICE_STATE_CAPTURE);
+            FModeLock.unlock();
+            return;
+        }
+        if (WaitForSingleObject(FWorkerStop, 0) == WAIT_OBJECT_0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

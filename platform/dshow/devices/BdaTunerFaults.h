@@ -1,0 +1,27 @@
+#pragma once
+// Faults a test can give a simulated BDA tuner, to see how the digital server survives them. They
+// take effect at once, also on a tuner that is streaming, and stay until changed.
+
+#include "win/WinTypes.h"
+
+#include <optional>
+#include <string>
+
+namespace dshow::devices
+{
+struct BdaTunerFaults
+{
+    int GarbageEvery = 0;          // every n-th step has a stretch of its bytes overwritten with noise
+    bool ContinuityErrors = false; // each step loses one 188-byte packet
+    bool Stall = false;            // locked and running, but nothing is delivered
+    bool FailStatistics = false;   // every read of the signal statistics fails (E_FAIL)
+    std::optional<LONG> Quality;   // reported by the statistics instead of the signal's
+    std::optional<LONG> StrengthDb;
+};
+
+// Sets the faults of the tuner with that device path (its receiver component shares them).
+void SetBdaTunerFaults(const std::string& devicePath, const BdaTunerFaults& faults);
+BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath);
+// Takes every fault away.
+void ClearBdaTunerFaults();
+} // namespace dshow::devices
