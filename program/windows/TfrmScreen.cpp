@@ -147,6 +147,11 @@ void TfrmScreen::ResumeFilePlayback(int) {}
 
 void TfrmScreen::SeekFilePlayback(double) {}
 
+TAppTuner* TfrmScreen::Tuner() const
+{
+    return nullptr; // PENDING-TUNER
+}
+
 double TfrmScreen::GetFilePlayPosition()
 {
     return -1;

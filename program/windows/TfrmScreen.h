@@ -11,6 +11,7 @@
 #include <memory>
 
 class CHestanWrapper;
+class TAppTuner;
 class CStickyDialogManager;
 class TPanel;
 class TspDynamicSkinForm;
@@ -27,6 +28,8 @@ public:
 
     // The tuner wrapper the data module reads the tuner through.
     CHestanWrapper* HestanWrapper() const { return FHestanWrapper.get(); }
+    // The tuner as the data module reads it, over the tuner wrapper; null without a wrapper.
+    TAppTuner* Tuner() const;
 
     // Restores the application and brings the screen window to the front.
     void OnRestoreMessage(TMessage& Message);
