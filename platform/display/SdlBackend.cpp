@@ -11,10 +11,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <sys/stat.h>
+#include <vector>
 
 namespace display
 {
@@ -121,6 +124,12 @@ SdlBackend::~SdlBackend()
         for (auto& [id, cursor] : FCursors)
             SDL_FreeCursor(cursor);
         FCursors.clear();
+        if (FAudio)
+        {
+            SDL_CloseAudioDevice(FAudio);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            FAudio = 0;
+        }
         std::lock_guard guard(FLock);
         FQuit = true;
     });
@@ -531,5 +540,43 @@ bool SdlBackend::ReadBack(HWND hwnd, std::vector<std::uint32_t>& pixels, int& wi
                                             width * 4) == 0);
     });
     return result.get();
+}
+
+void SdlBackend::Beep(UINT type)
+{
+    (void)type;
+    Post([this] {
+        if (!FAudioTried)
+        {
+            FAudioTried = true;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                return;
+            SDL_AudioSpec want{};
+            want.freq = 44100;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            FAudio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (!FAudio)
+            {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                return;
+            }
+            SDL_PauseAudioDevice(FAudio, 0);
+        }
+        if (!FAudio)
+            return;
+        // 120 ms of 880 Hz, faded in and out over 10 ms so that it does not click.
+        constexpr int Rate = 44100, Count = Rate * 120 / 1000, Fade = Rate / 100;
+        std::vector<std::int16_t> tone(Count);
+        for (int i = 0; i < Count; ++i)
+        {
+            const double edge = std::min({1.0, double(i) / Fade, double(Count - 1 - i) / Fade});
+            tone[static_cast<size_t>(i)] =
+                static_cast<std::int16_t>(6000 * edge * std::sin(2 * M_PI * 880.0 * i / Rate));
+        }
+        SDL_ClearQueuedAudio(FAudio);
+        SDL_QueueAudio(FAudio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
+    });
 }
 } // namespace display

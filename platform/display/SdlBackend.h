@@ -8,7 +8,8 @@
 // window appears only once it has a picture (drawn opaque: per-pixel transparency and
 // click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
 // the window system's calls hand their work to it. Each SDL window has its window's text as title,
-// so a desktop's task bar and window list name it.
+// so a desktop's task bar and window list name it. Alert sounds (MessageBeep) play as a short tone
+// where an audio device opens.
 
 #include "display/SurfaceBackend.h"
 
@@ -49,6 +50,8 @@ public:
     void SetSurfaceTitle(HWND hwnd, const std::string& title) override;
     bool SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
                            const BLENDFUNCTION* blend) override;
+    // A short tone on the default audio device (opened at the first beep); none without audio.
+    void Beep(UINT type) override;
 
     // What the SDL window of a top-level window shows, read back from its renderer (ARGB, rows
     // top-down). Waits for the work queued before it. False when the window is not on screen.
@@ -94,5 +97,7 @@ private:
     std::vector<HWND> FOrder;       // the stacking last applied, topmost first
     HWND FFocusGained = nullptr;     // in the current batch of events
     bool FFocusLost = false;
+    std::uint32_t FAudio = 0;  // the audio device of the beeps; 0 before the first or without one
+    bool FAudioTried = false;  // whether opening it was tried
 };
 } // namespace display

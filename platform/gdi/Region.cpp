@@ -1,9 +1,11 @@
 #include "gdi/Region.h"
 
 #include "win/LastError.h"
+#include "win/WindowRegion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -169,3 +171,27 @@ int GetRgnBox(HRGN hrgn, LPRECT lprc)
     *lprc = RECT{box.x, box.y, box.x + box.width, box.y + box.height};
     return region->Complexity();
 }
+
+namespace
+{
+// Window shapes (SetWindowRgn) are regions of this layer: the window layer reads their rectangles
+// and frees them through this, installed when the layer loads.
+[[maybe_unused]] const bool RegionAccessInstalled = [] {
+    WinUser::SetRegionAccess(WinUser::RegionAccess{
+        [](HRGN hrgn, std::vector<RECT>& rects) {
+            const cairo_region_t* region = gdi::RegionData(hrgn);
+            if (!region)
+                return false;
+            rects.clear();
+            for (int i = 0; i < cairo_region_num_rectangles(region); ++i)
+            {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(region, i, &r);
+                rects.push_back(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+            }
+            return true;
+        },
+        [](HRGN hrgn) { DeleteObject(hrgn); }});
+    return true;
+}();
+} // namespace

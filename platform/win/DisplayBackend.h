@@ -70,6 +70,9 @@ public:
 
     // The mouse pointer: a cursor from the cursor table, or hidden.
     virtual void SetPointer(HCURSOR cursor, bool visible) = 0;
+
+    // An alert sound (MessageBeep with its type); a backend without audio plays nothing.
+    virtual void Beep(UINT type) { (void)type; }
 };
 
 // Installs the backend (null removes it). Surfaces of windows that exist already are made.

@@ -8,6 +8,7 @@
 #include "win/WindowManager.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
+#include "win/WindowRegion.h"
 
 #include <map>
 #include <mutex>
@@ -113,20 +114,25 @@ HDC MakeDc(HWND hwnd, const RECT& clip)
                         break;
                     if (Window* s = manager.Get(sibling); s && s->IsVisibleFlag())
                     {
-                        RECT r = s->Rect;
-                        OffsetRect(&r, p.x - topOrigin.x, p.y - topOrigin.y);
-                        excluded.push_back(r);
+                        const POINT at{s->Rect.left + p.x - topOrigin.x, s->Rect.top + p.y - topOrigin.y};
+                        for (const RECT& r : WinUser::ShapeRects(*s, at))
+                            excluded.push_back(r);
                     }
                 }
         }
+        // Drawing stays inside the shape of the window and of every ancestor.
+        for (Window* w = window; w; w = w == topWindow ? nullptr : manager.Get(w->Parent))
+        {
+            const POINT o = manager.ClientOrigin(*w);
+            for (const RECT& r : WinUser::OutsideShape(*w, POINT{o.x - topOrigin.x, o.y - topOrigin.y}))
+                excluded.push_back(r);
+        }
+        // Children are left out where their shape covers the window.
         if (window->Style & WS_CLIPCHILDREN)
             for (HWND child : window->Children)
                 if (Window* c = manager.Get(child); c && c->IsVisibleFlag())
-                {
-                    RECT r = c->Rect;
-                    OffsetRect(&r, origin.x, origin.y);
-                    excluded.push_back(r);
-                }
+                    for (const RECT& r : WinUser::ShapeRects(*c, POINT{c->Rect.left + origin.x, c->Rect.top + origin.y}))
+                        excluded.push_back(r);
     }
     HDC hdc = backend->GetSurfaceDC(top, origin, area, excluded);
     if (hdc)

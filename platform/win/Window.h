@@ -44,6 +44,23 @@ public:
     bool EraseNeeded = false;
     bool PaintQueued = false;
 
+    // The window's shape (SetWindowRgn): rectangles in window coordinates whose union is the part
+    // of the window that is drawn and takes the mouse; the whole rectangle without one.
+    bool HasRegion = false;
+    std::vector<RECT> Region;
+
+    // Whether a point in window coordinates lies in the window's shape (its rectangle is not
+    // checked).
+    bool ShapeContains(POINT pt) const
+    {
+        if (!HasRegion)
+            return true;
+        for (const RECT& r : Region)
+            if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom)
+                return true;
+        return false;
+    }
+
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
     bool IsVisibleFlag() const { return (Style & WS_VISIBLE) != 0; }
 };

@@ -82,7 +82,7 @@ HWND DeepestAt(WindowManager& manager, Window& window, POINT pt)
         if (!c || !c->IsVisibleFlag())
             continue;
         const RECT rect = manager.ScreenRect(*c);
-        if (!PtInRect(&rect, pt))
+        if (!PtInRect(&rect, pt) || !c->ShapeContains(POINT{pt.x - rect.left, pt.y - rect.top}))
             continue;
         if (c->Style & WS_DISABLED)
             return window.Handle;
@@ -534,7 +534,8 @@ HWND WindowFromPoint(POINT Point)
             continue;
         if ((window->ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
             continue;
-        if (!PtInRect(&window->Rect, Point))
+        if (!PtInRect(&window->Rect, Point) ||
+            !window->ShapeContains(POINT{Point.x - window->Rect.left, Point.y - window->Rect.top}))
             continue;
         return DeepestAt(manager, *window, Point);
     }
@@ -565,7 +566,7 @@ HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags)
             ((flags & CWP_SKIPTRANSPARENT) && (c->ExStyle & WS_EX_TRANSPARENT)))
             continue;
         const RECT rect = manager.ScreenRect(*c);
-        if (PtInRect(&rect, screen))
+        if (PtInRect(&rect, screen) && c->ShapeContains(POINT{screen.x - rect.left, screen.y - rect.top}))
             return child;
     }
     return hwnd;

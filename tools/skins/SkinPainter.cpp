@@ -4,6 +4,10 @@
 // Usage: qel_skin_painter <output folder> [<preview folder>]
 
 #include "controls/SkinDataKinds.h"
+#include "controls/TKVDBoundlessSliderSkinData.h"
+#include "controls/TKVDDiskInfoSkinData.h"
+#include "controls/TKVDDiskInfoViewSkinData.h"
+#include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
 #include "gdi/CairoHandles.h"
 #include "skin/SkinIniValues.h"
@@ -543,12 +547,77 @@ namespace
 const Rgb Text = Hex(0x1E2733), Slate = Hex(0x2F3B4C), Light = Hex(0xF4F6F9), Line = Hex(0x9AA6B6),
           Accent = Hex(0x2D7FD3);
 
+// The additional controls' records in the form skin, under the names the controls look for, drawn
+// in the band below the other elements (y 324 on): the time spin edit on the edit's pictures, the
+// disk gauge's free and used discs, the disk bar's three pieces per segment and legend pictures,
+// and the boundless slider's track and thumb.
+void PaintExtraControls(TspSkinData& Skin, cairo_t* C)
+{
+    auto& Spin = Add<TKVDMaskSpinSkinData>(Skin, "KVDMaskSpin", 0, Rc(0, 132, 60, 22));
+    Spin.ActiveSkinRect = Rc(62, 132, 60, 22);
+    NinePart(Spin, 3);
+    Font(Spin, 12, Text);
+    Spin.DisabledFontColor = Color(Line);
+    Spin.SkinUpDownName = "vupdown";
+    Spin.SkinButtonName = "resizebutton";
+
+    // Gauge 64 x 64: a green disc (free) and the same disc in orange (used) on the client colour.
+    const Rgb Free = Hex(0x4CAF50), Used = Hex(0xE8703A), Remaining = Hex(0x2D7FD3);
+    for (int I = 0; I < 2; ++I)
+    {
+        const Rgb Disc = I ? Used : Free;
+        Fill(C, I * 66, 324, 64, 64, Light);
+        cairo_arc(C, I * 66 + 32, 356, 30, 0, 2 * M_PI);
+        cairo_set_source_rgb(C, Disc.R, Disc.G, Disc.B);
+        cairo_fill_preserve(C);
+        cairo_set_source_rgb(C, Line.R, Line.G, Line.B);
+        cairo_set_line_width(C, 1);
+        cairo_stroke(C);
+    }
+    auto& View = Add<TKVDDiskInfoViewSkinData>(Skin, "KVDDiskInfoView", 0, RECT{});
+    View.FreeRect = Rc(0, 324, 64, 64);
+    View.UsedRect = Rc(66, 324, 64, 64);
+
+    // Disk bar 16 high: per segment a rounded left cap 6 wide, a middle 8 wide, a right cap 6 wide
+    // (the caps are cut from one rounded box of 20); the legend pictures 12 x 12 below.
+    const Rgb Segments[] = {Used, Free, Remaining};
+    auto& Disk = Add<TKVDDiskInfoSkinData>(Skin, "KVDDiscInfo", 0, Rc(140, 324, 20, 16));
+    RECT* Pieces[][4] = {{&Disk.UsedLRect, &Disk.UsedMRect, &Disk.UsedRRect, &Disk.LegendUsedRect},
+                         {&Disk.FreeLRect, &Disk.FreeMRect, &Disk.FreeRRect, &Disk.LegendFreeRect},
+                         {&Disk.RemainingLRect, &Disk.RemainingMRect, &Disk.RemainingRRect, &Disk.LegendRemainingRect}};
+    for (int S = 0; S < 3; ++S)
+    {
+        const int X = 140 + S * 22;
+        const Rgb& Col = Segments[S];
+        Box(C, X, 324, 20, 16, 5, Col, Col, Line);
+        *Pieces[S][0] = Rc(X, 324, 6, 16);
+        *Pieces[S][1] = Rc(X + 6, 324, 8, 16);
+        *Pieces[S][2] = Rc(X + 14, 324, 6, 16);
+        Box(C, X, 344, 12, 12, 2, Col, Col, Line);
+        *Pieces[S][3] = Rc(X, 344, 12, 12);
+    }
+    Disk.FontName = "DejaVu Sans";
+    Disk.FontHeight = 11;
+    Disk.FontColor = Color(Text);
+
+    // Boundless slider: a sunken track 60 x 18 with a progress area inset by 3, and a blue thumb
+    // 24 x 12 whose rounded ends keep their size.
+    Box(C, 210, 324, 60, 18, 4, Hex(0xDDE3EA), Hex(0xFFFFFF), Line);
+    Box(C, 274, 327, 24, 12, 4, Hex(0x5CA8F0), Hex(0x2D7FD3), Hex(0x1E5E9E));
+    auto& Slider = Add<TKVDBoundlessSliderSkinData>(Skin, "KVDBoundlessSlider", 0, Rc(210, 324, 60, 18));
+    NinePart(Slider, 4);
+    Slider.ProgressArea = RECT{3, 3, 57, 15};
+    Slider.ThumbRect = Rc(274, 327, 24, 12);
+    Slider.ThumbLT = POINT{5, 0};
+    Slider.ThumbRB = POINT{19, 12};
+}
+
 // The form skin: one picture with the frame, caption buttons and every control element.
 void PaintFormSkin(const String& File, const String& Preview)
 {
     TspSkinData Skin(nullptr);
     TMemIniFile Ini("");
-    Sheet P(420, 320);
+    Sheet P(420, 400);
     cairo_t* C = *P;
 
     // Frame 100 x 64: a slate caption of 26 pixels and a 4-pixel border around a light client.
@@ -808,6 +877,7 @@ void PaintFormSkin(const String& File, const String& Preview)
     Shadow.RBPoint = POINT{SW - 2 * Reach, SW - 2 * Reach};
     Shadow.FormImageIndex = 2;
     Shadow.LeftSpacing = Shadow.TopSpacing = Shadow.RightSpacing = Shadow.BottomSpacing = Reach;
+    PaintExtraControls(Skin, C);
     (void)Slate;
     Save(Skin, Ini, {P.Picture(), Mask.Picture(), Shade.Picture()}, File, Preview);
 }

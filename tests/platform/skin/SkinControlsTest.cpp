@@ -238,6 +238,31 @@ TEST(SkinControls, UpDownAndSpinEditStepAndShowTheHeldButton)
     EXPECT_EQ(Spin->Height(), 24);
 }
 
+TEST(SkinControls, UpDownWithoutButtonPicturesDrawsFromItsButtonRecord)
+{
+    // No up-down record under the name: the buttons come from the button record "header" (block 2,
+    // pressed block 3) named by SkinUpDownName, each with an arrow on it.
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* UpDown = Make<TspSkinUpDown>(F.Form(), Skin.get(), 10, 10, 16, 30);
+    UpDown->SetSkinDataName("noupdown");
+    F.Show();
+    EXPECT_FALSE(Near(FormFixture::Pixel(F.Form(), UpDown, 1, 1), Block(2)));
+    UpDown->SetSkinUpDownName("header");
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 1, 1), Block(2)));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 1, 28), Block(2)));
+    const TPoint P = UpDown->ClientToScreen(TPoint(8, 24));
+    WinInput::InjectMouseMove(P.x, P.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    FormFixture::Pump();
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 1, 28), Block(3)));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), UpDown, 1, 1), Block(2)));
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    FormFixture::Pump();
+    EXPECT_EQ(UpDown->Position(), 0);
+}
+
 TEST(SkinControls, ComboBoxKeysAndDropDownWithTheSkin)
 {
     auto Skin = ctl_tests::MakeSkin(ControlsSkin);

@@ -1,6 +1,10 @@
 #include "controls/SkinDataKinds.h"
 #include "controls/TKVDFormShadow.h"
+#include "controls/TKVDBoundlessSliderSkinData.h"
+#include "controls/TKVDDiskInfoSkinData.h"
+#include "controls/TKVDDiskInfoViewSkinData.h"
 #include "controls/TKVDFormShadowSkinData.h"
+#include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
 #include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDataSkinFormFrame.h"
@@ -75,5 +79,34 @@ TEST(DefaultSkins, FormSkinHoldsFrameAndControlRecords)
     EXPECT_FALSE(Component.AlphaBuffer().empty());
     Component.SetSkinDataName("FormNoShadow");
     EXPECT_TRUE(Component.AlphaBuffer().empty());
+}
+
+TEST(DefaultSkins, FormSkinHoldsTheAdditionalControlsRecordsUnderTheirDefaultNames)
+{
+    RegisterQELSkinDataKinds();
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromCompressedFile(String(QEL_SKINS_DIR) + "/skin_main.ini");
+    auto Find = [&](const char* Name) { return Skin.GetControlIndex(Name) >= 0 ? Skin.CtrlList(Skin.GetControlIndex(Name)) : nullptr; };
+    auto* Spin = dynamic_cast<TKVDMaskSpinSkinData*>(Find("KVDMaskSpin"));
+    ASSERT_NE(Spin, nullptr);
+    EXPECT_GE(Skin.GetControlIndex(Spin->SkinUpDownName), 0);
+    EXPECT_GE(Skin.GetControlIndex(Spin->SkinButtonName), 0);
+    auto* View = dynamic_cast<TKVDDiskInfoViewSkinData*>(Find("KVDDiskInfoView"));
+    ASSERT_NE(View, nullptr);
+    EXPECT_GT(View->FreeRect.right, View->FreeRect.left);
+    auto* Disk = dynamic_cast<TKVDDiskInfoSkinData*>(Find("KVDDiscInfo"));
+    ASSERT_NE(Disk, nullptr);
+    EXPECT_GT(Disk->SkinRect.bottom, Disk->SkinRect.top) << "an empty skinrect would mean the built-in bar";
+    for (const RECT& R : {Disk->UsedLRect, Disk->FreeMRect, Disk->RemainingRRect, Disk->LegendFreeRect})
+        EXPECT_GT(R.right, R.left);
+    auto* Slider = dynamic_cast<TKVDBoundlessSliderSkinData*>(Find("KVDBoundlessSlider"));
+    ASSERT_NE(Slider, nullptr);
+    EXPECT_GT(Slider->ThumbRB.x, Slider->ThumbLT.x);
+    EXPECT_GT(Slider->ProgressArea.right, Slider->ProgressArea.left);
+    // Every picture rectangle lies inside the picture.
+    const TspSkinPicture* P = Skin.Picture(0);
+    ASSERT_NE(P, nullptr);
+    for (const RECT& R : {View->UsedRect, Disk->LegendRemainingRect, Slider->ThumbRect, Slider->SkinRect})
+        EXPECT_TRUE(R.right <= P->Width() && R.bottom <= P->Height());
 }
 #endif

@@ -1,0 +1,13 @@
+// The control families the gallery shows, one line a family: each registers its classes on the
+// palette and their sample pages.
+
+#include "GalleryPages.h"
+
+void RegisterGalleryFamilies()
+{
+    static const bool Done = [] {
+        RegisterControlsExtraGallery();
+        return true;
+    }();
+    (void)Done;
+}
