@@ -2,6 +2,7 @@
 
 #include "RecordingHestan4.h"
 #include "media/buffer/QELPelliq.h"
+#include "win/Clock.h"
 #include "win/FakeClock.h"
 
 #include <atomic>
