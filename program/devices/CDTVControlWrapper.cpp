@@ -94,6 +94,26 @@ void CDTVControlWrapper::RequeryStreamControl()
         FServer.As(FStreamControl);
 }
 
+int CDTVControlWrapper::GetDigitalTVType()
+{
+    LONG Type = 0;
+    return FServer && SUCCEEDED(FServer->get_digitalTVType(&Type)) ? Type : 0;
+}
+
+bool CDTVControlWrapper::GetSignalInfo(int& Quality, int& Strength)
+{
+    LONG QualityValue = 0;
+    LONG StrengthValue = 0;
+    Quality = 0;
+    Strength = 0;
+    if (!FServer || FAILED(FServer->get_signalQuality(&QualityValue)) ||
+        FAILED(FServer->get_signalStrength(&StrengthValue)))
+        return false;
+    Quality = QualityValue;
+    Strength = StrengthValue;
+    return true;
+}
+
 int CDTVControlWrapper::StandardOf(IUnknown* Server)
 {
     ComPtr<IVantorDTV> Digital;

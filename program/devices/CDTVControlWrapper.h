@@ -79,6 +79,11 @@ public:
     IDVBTSettings* GetDVBTSettings();
     IDVBCSettings* GetDVBCSettings();
 
+    // The server's `digitalTVType` (1 ATSC, 2 DVB-S, 3 DVB-T, 4 DVB-C; 0 unknown), and its signal
+    // (`signalQuality`, `signalStrength`; false and both 0 when the server does not answer).
+    int GetDigitalTVType();
+    bool GetSignalInfo(int& Quality, int& Strength);
+
     void SetSingleProgramMode(bool On);
     bool IsSingleProgramMode() const { return FSingleProgramMode; }
     // Retunes to the settings put into the settings interface, the preview restarted as it was.

@@ -117,12 +117,7 @@ _tagChannel* TAppWindowTargets::GetItemChannel(int Code)
 bool TAppWindowTargets::GetDigitalSignal(int& Quality, int& Strength)
 {
     CDTVControlWrapper* Wrapper = frmFavorites ? frmFavorites->GetDTVWrapper() : nullptr;
-    if (!Wrapper)
-        return false;
-    // PENDING-DTV: signalQuality and signalStrength of the digital server.
-    (void)Quality;
-    (void)Strength;
-    return false;
+    return Wrapper && Wrapper->GetSignalInfo(Quality, Strength);
 }
 
 TCustomForm* TAppWindowTargets::PanelForm(TAppPanel Panel)
