@@ -1,0 +1,147 @@
+#include "LiveTunerRig.h"
+
+#include "devices/CDTVControlWrapper.h"
+#include "digital/IVantorDTV.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+using live_test::LiveTunerRig;
+
+constexpr int DvbtTypeWord = 0x0302;
+
+// A DVB-T tuner started on the first network of the installation's file (506000 kHz) with the
+// multiplex's first service previewed.
+class LiveDvbt : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Rig.StartTuner("Digital TV Tuner", DvbtTypeWord));
+        Digital.reset(Rig.Wrapper().CreateDTVWrapper());
+        ASSERT_NE(Digital, nullptr);
+        IDVBTSettings* Settings = Digital->GetDVBTSettings();
+        ASSERT_NE(Settings, nullptr);
+        Settings->put_providerNum(0);
+        Settings->put_networkNum(0);
+        Digital->ApplySettings();
+        Digital->SelectService(0);
+    }
+    void TearDown() override { Digital.reset(); }
+
+    LiveTunerRig Rig;
+    std::unique_ptr<CDTVControlWrapper> Digital;
+};
+
+TEST_F(LiveDvbt, ListsAnalogFirstAndHandsTheNetworkFileOverOnce)
+{
+    CHestanWrapper& Wrapper = Rig.Wrapper();
+    EXPECT_EQ(Wrapper.GetTunerTypeWord(), DvbtTypeWord);
+    EXPECT_EQ(Digital->GetDigitalTVType(), 3);
+    EXPECT_TRUE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBT].loaded);
+    // A second wrapper of the same start hands over nothing: a broken path is never tried.
+    Wrapper.XMLInfo[CHestanWrapper::XML_DVBT].path = Rig.Root() + "/missing.xml";
+    std::unique_ptr<CDTVControlWrapper> Second(Wrapper.CreateDTVWrapper());
+    ASSERT_NE(Second, nullptr);
+    EXPECT_TRUE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBT].loaded);
+    EXPECT_EQ(Wrapper.CreateATVWrapper(), nullptr);
+
+    // The analog entries come first.
+    const int Current = Wrapper.GetTunerNum();
+    bool SeenDigital = false;
+    for (int i = 0; i < Wrapper.GetTunerCount(); ++i)
+    {
+        Wrapper.SetTunerNum(i);
+        const int Type = Wrapper.GetTunerType();
+        EXPECT_FALSE(SeenDigital && Type == 1) << i;
+        SeenDigital = SeenDigital || Type == 2;
+    }
+    Wrapper.SetTunerNum(Current);
+}
+
+TEST_F(LiveDvbt, TheMultiplexHasItsFourServices)
+{
+    ASSERT_EQ(Digital->GetServicesCount(), 4);
+    EXPECT_EQ(Digital->GetCurrentService(), 0);
+    CDTVControlWrapper::CPSProperties* Properties = Digital->GetCPSProperties();
+    ASSERT_NE(Properties, nullptr);
+    EXPECT_EQ(Properties->name, "Spree TV");
+    EXPECT_EQ(Properties->provider, "Berliner Rundfunk");
+    EXPECT_FALSE(Properties->scrambled);
+    EXPECT_EQ(Properties->serviceType, 1);
+    EXPECT_EQ(Properties->serviceID, 769);
+    EXPECT_EQ(Properties->audioStreamsCount, 2);
+    EXPECT_EQ(Properties->previewedAudioStream, 0);
+    EXPECT_NE(Properties->videoPID, 0);
+    EXPECT_EQ(Digital->GetTransportStreamID(), 769);
+    EXPECT_EQ(Digital->GetNetworkID(), 8468);
+
+    // The second audio stream of the service, with preview and capture rebuilt.
+    const int FirstAudioPID = Properties->audioPID;
+    Properties->SetAudioStream(1);
+    EXPECT_EQ(Properties->audioStreamIndex, 1);
+    EXPECT_EQ(Properties->previewedAudioStream, 1);
+    EXPECT_NE(Properties->audioPID, FirstAudioPID);
+    EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
+    Properties->SetAudioStream(2); // the count: nothing
+    EXPECT_EQ(Properties->audioStreamIndex, 1);
+
+    Digital->SelectServiceAndAudio(2, 0);
+    EXPECT_EQ(Digital->GetCurrentService(), 2);
+    EXPECT_EQ(Properties->name, "Premium Kino");
+    EXPECT_TRUE(Properties->scrambled);
+    Digital->SelectService(3);
+    EXPECT_EQ(Properties->name, "Spree Radio");
+    EXPECT_EQ(Properties->serviceType, 2);
+    // Indexes one element of the selection arrays cannot carry are refused.
+    Digital->SelectServiceAndAudio(256, 0);
+    EXPECT_EQ(Digital->GetCurrentService(), 3);
+}
+
+TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
+{
+    CHestanWrapper& Wrapper = Rig.Wrapper();
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) > 0; }));
+
+    IUnknown* Frame = Wrapper.GetSnapShot(true);
+    ASSERT_NE(Frame, nullptr);
+    Frame->Release();
+
+    const std::string File = Rig.Root() + "/record.mpg";
+    Wrapper.StartRecord(File);
+    ASSERT_TRUE(Wrapper.IsRecording());
+    EXPECT_EQ(Wrapper.GetRecordFileName(), File);
+    LiveTunerRig::PumpFor(3000);
+    EXPECT_GT(Wrapper.GetRecordFileSize(), 0u);
+    Wrapper.StopRecord();
+    EXPECT_FALSE(Wrapper.IsRecording());
+    const live_test::Probe Probe = live_test::ProbeFile(File);
+    EXPECT_EQ(Probe.Codecs, "mpeg2video\nmp2\n");
+    EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
+
+    Wrapper.SetTimeshiftBufferPath(Rig.Root());
+    Wrapper.SetTimeshiftMaxTime(60000);
+    Wrapper.StartTimeshift();
+    ASSERT_TRUE(Wrapper.IsTimeshiftMode());
+    LiveTunerRig::PumpFor(2000);
+    Wrapper.SetTimeshiftPaused(true);
+    LiveTunerRig::PumpFor(2000);
+    Wrapper.SetTimeshiftPaused(false);
+    LiveTunerRig::PumpFor(300);
+    double Begin = 0, End = 0, Current = 0;
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_NEAR(End - Current, 2000, 700);
+    // A seek past the end moves nothing.
+    Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));
+    double After = 0;
+    Wrapper.GetTimeshiftWindow(Begin, End, After);
+    EXPECT_NEAR(End - After, End - Current, 700);
+    EXPECT_GT(Wrapper.GetTimeshiftBufferSize(), 0u);
+    Wrapper.StopTimeshift();
+    EXPECT_FALSE(Wrapper.IsTimeshiftMode());
+}
+} // namespace
