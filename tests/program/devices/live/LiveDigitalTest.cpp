@@ -21,7 +21,7 @@ class LiveDvbt : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Rig.StartTuner("Digital TV Tuner", DvbtTypeWord));
+        ASSERT_TRUE(Rig.StartTuner("Terratek Cinergy T", DvbtTypeWord));
         Digital.reset(Rig.Wrapper().CreateDTVWrapper());
         ASSERT_NE(Digital, nullptr);
         IDVBTSettings* Settings = Digital->GetDVBTSettings();
@@ -30,6 +30,7 @@ protected:
         Settings->put_networkNum(0);
         Digital->ApplySettings();
         Digital->SelectService(0);
+        ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
     }
     void TearDown() override { Digital.reset(); }
 

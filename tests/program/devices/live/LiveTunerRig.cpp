@@ -104,8 +104,9 @@ bool LiveTunerRig::StartTuner(const std::string& name, int typeWord)
     FWrapper->StartTuner();
     if (!FWrapper->IsTunerStarted())
         return false;
+    // A digital tuner previews once a service is selected.
     FWrapper->SetPreview(true);
-    return FWrapper->IsPreviewOn();
+    return true;
 }
 
 Probe ProbeFile(const std::string& path)

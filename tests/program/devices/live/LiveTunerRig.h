@@ -31,7 +31,8 @@ public:
     // Detects every kind of tuner (mask 31) and returns the list index of the entry of that name
     // and type word; -1 when there is none.
     int Detect(const std::string& name, int typeWord);
-    // Detects, selects the entry, hands over the network files, starts the tuner and its preview.
+    // Detects, selects the entry, hands over the network files, starts the tuner and its preview
+    // (a digital tuner's preview needs a service selected first); true when the tuner started.
     bool StartTuner(const std::string& name, int typeWord);
 
     // Handles the form thread's messages until done() or timeoutMs of real time.
