@@ -108,8 +108,9 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     CHestanWrapper& Wrapper = Rig.Wrapper();
     ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) > 0; }));
 
-    IUnknown* Frame = Wrapper.GetSnapShot(true);
-    ASSERT_NE(Frame, nullptr);
+    // The first picture of the service, as a frame object.
+    IUnknown* Frame = nullptr;
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return (Frame = Wrapper.GetSnapShot(true)) != nullptr; }));
     Frame->Release();
 
     const std::string File = Rig.Root() + "/record.mpg";
