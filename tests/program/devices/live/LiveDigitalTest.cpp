@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -114,15 +116,22 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Frame->Release();
 
     const std::string File = Rig.Root() + "/record.mpg";
+    const auto RecordStart = std::chrono::steady_clock::now();
     Wrapper.StartRecord(File);
+    const auto Started = std::chrono::steady_clock::now();
     ASSERT_TRUE(Wrapper.IsRecording());
     EXPECT_EQ(Wrapper.GetRecordFileName(), File);
     LiveTunerRig::PumpFor(3000);
     EXPECT_GT(Wrapper.GetRecordFileSize(), 0u);
+    const auto Stopping = std::chrono::steady_clock::now();
     Wrapper.StopRecord();
+    const auto Stopped = std::chrono::steady_clock::now();
     EXPECT_FALSE(Wrapper.IsRecording());
     const live_test::Probe Probe = live_test::ProbeFile(File);
-    EXPECT_EQ(Probe.Codecs, "mpeg2video\nmp2\n");
+    EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
+    const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
+    printf("record: start %.2f s, running %.2f s, stop %.2f s, file %.2f s\n", Seconds(RecordStart, Started),
+           Seconds(Started, Stopping), Seconds(Stopping, Stopped), Probe.Seconds);
     EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
 
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
@@ -130,13 +139,16 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Wrapper.StartTimeshift();
     ASSERT_TRUE(Wrapper.IsTimeshiftMode());
     LiveTunerRig::PumpFor(2000);
+    double Begin = 0, End = 0, Current = 0;
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    const double LagBefore = End - Current;
     Wrapper.SetTimeshiftPaused(true);
     LiveTunerRig::PumpFor(2000);
     Wrapper.SetTimeshiftPaused(false);
     LiveTunerRig::PumpFor(300);
-    double Begin = 0, End = 0, Current = 0;
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
-    EXPECT_NEAR(End - Current, 2000, 700);
+    // Two seconds of pause leave the picture two seconds further behind.
+    EXPECT_NEAR(End - Current - LagBefore, 2000, 700);
     // A seek past the end moves nothing.
     Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));
     double After = 0;

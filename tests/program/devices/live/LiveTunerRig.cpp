@@ -112,9 +112,22 @@ bool LiveTunerRig::StartTuner(const std::string& name, int typeWord)
 Probe ProbeFile(const std::string& path)
 {
     Probe probe;
-    probe.Codecs = testing_support::RunTool(
-                       {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", path})
-                       .Out;
+    // One name a stream, blank-separated (ffprobe may add empty fields and lines).
+    const std::string out = testing_support::RunTool(
+                                {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", path})
+                                .Out;
+    std::string name;
+    for (const char c : out + "\n")
+    {
+        if (c == ',' || c == '\n')
+        {
+            if (!name.empty())
+                probe.Codecs += (probe.Codecs.empty() ? "" : " ") + name;
+            name.clear();
+        }
+        else
+            name += c;
+    }
     const auto duration = testing_support::RunTool({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
                                                     "default=noprint_wrappers=1:nokey=1", path});
     probe.Seconds = std::atof(duration.Out.c_str());

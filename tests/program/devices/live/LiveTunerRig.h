@@ -48,7 +48,7 @@ private:
     std::unique_ptr<CHestanWrapper> FWrapper;
 };
 
-// ffprobe's codec names and duration of a file.
+// ffprobe's codec names (blank-separated, one a stream) and duration of a file.
 struct Probe
 {
     std::string Codecs;
