@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -130,9 +129,9 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     const live_test::Probe Probe = live_test::ProbeFile(File);
     EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
     const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
-    printf("record: start %.2f s, running %.2f s, stop %.2f s, file %.2f s\n", Seconds(RecordStart, Started),
-           Seconds(Started, Stopping), Seconds(Stopping, Stopped), Probe.Seconds);
-    EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
+    // The file lasts as long as the recording ran (about 3 s; longer when the machine is slow).
+    EXPECT_GE(Seconds(RecordStart, Stopping), 3.0);
+    EXPECT_NEAR(Probe.Seconds, Seconds(Started, Stopped), 0.5);
 
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
     Wrapper.SetTimeshiftMaxTime(60000);
