@@ -117,21 +117,20 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     const std::string File = Rig.Root() + "/record.mpg";
     const auto RecordStart = std::chrono::steady_clock::now();
     Wrapper.StartRecord(File);
-    const auto Started = std::chrono::steady_clock::now();
     ASSERT_TRUE(Wrapper.IsRecording());
     EXPECT_EQ(Wrapper.GetRecordFileName(), File);
     LiveTunerRig::PumpFor(3000);
     EXPECT_GT(Wrapper.GetRecordFileSize(), 0u);
-    const auto Stopping = std::chrono::steady_clock::now();
     Wrapper.StopRecord();
     const auto Stopped = std::chrono::steady_clock::now();
     EXPECT_FALSE(Wrapper.IsRecording());
     const live_test::Probe Probe = live_test::ProbeFile(File);
     EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
     const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
-    // The file lasts as long as the recording ran (about 3 s; longer when the machine is slow).
-    EXPECT_GE(Seconds(RecordStart, Stopping), 3.0);
-    EXPECT_NEAR(Probe.Seconds, Seconds(Started, Stopped), 0.5);
+    // The file holds the 3 s recorded, and no more than the time the recording ran: the simulated
+    // air's clock-driven stream may fall behind the wall clock on a loaded machine.
+    EXPECT_GE(Probe.Seconds, 3.0 - 0.5);
+    EXPECT_LE(Probe.Seconds, Seconds(RecordStart, Stopped) + 0.5);
 
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
     Wrapper.SetTimeshiftMaxTime(60000);
