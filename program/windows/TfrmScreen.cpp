@@ -81,11 +81,9 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
         dxCapture->SetParent(CapturePanel);
         dxCapture->SetAlign(alClient);
     }
-    catch (const Exception& E)
+    catch (const Exception&)
     {
         dxCapture = nullptr;
-        if (AppDataModule)
-            AppDataModule->WriteLog("tuner control not created: " + E.Message());
     }
     FHestanWrapper = std::make_unique<CHestanWrapper>(dxCapture ? dxCapture->DefaultInterface() : nullptr);
     FTuner = std::make_unique<TScreenTuner>(FHestanWrapper.get());
