@@ -65,6 +65,22 @@ TEST_F(LiveDvbt, ListsAnalogFirstAndHandsTheNetworkFileOverOnce)
     Wrapper.SetTunerNum(Current);
 }
 
+// The satellite tuner's transponder file is handed over at every new wrapper, loaded or not.
+TEST(LiveDvbs, HandsTheTransponderFileOverAtEveryWrapper)
+{
+    LiveTunerRig Rig;
+    ASSERT_TRUE(Rig.StartTuner("Skystar S2 PCI", 0x0202));
+    CHestanWrapper& Wrapper = Rig.Wrapper();
+    std::unique_ptr<CDTVControlWrapper> First(Wrapper.CreateDTVWrapper());
+    ASSERT_NE(First, nullptr);
+    EXPECT_TRUE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBS].loaded);
+    EXPECT_EQ(First->GetDVBTSettings(), nullptr);
+    Wrapper.XMLInfo[CHestanWrapper::XML_DVBS].path = Rig.Root() + "/missing.xml";
+    std::unique_ptr<CDTVControlWrapper> Second(Wrapper.CreateDTVWrapper());
+    ASSERT_NE(Second, nullptr);
+    EXPECT_FALSE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBS].loaded);
+}
+
 TEST_F(LiveDvbt, TheMultiplexHasItsFourServices)
 {
     ASSERT_EQ(Digital->GetServicesCount(), 4);
