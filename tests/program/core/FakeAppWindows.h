@@ -53,7 +53,7 @@ public:
     double GetFilePlayPosition() override { return PlayPosition; }
     void SeekFilePlayback(double PositionMs) override { Calls.emplace_back("seek", PositionMs); }
     void StartReadFormatThread() override { Calls.emplace_back("format", 0); }
-    TAppTuner* Tuner() override { return HasTuner ? &FakeTuner : nullptr; }
+    TAppTuner* Tuner() override { return RealTuner ? RealTuner : HasTuner ? &FakeTuner : nullptr; }
     void SetControlMute(bool Mute) override { Calls.emplace_back("mute", Mute ? 1 : 0); }
     TObject* VolumeBar() override { return &Bar; }
     int VolumeBarValue() override { return BarValue; }
@@ -117,6 +117,8 @@ public:
 
     TFakeTuner FakeTuner;
     bool HasTuner = true;
+    // A tuner of the test's own (over real components) in place of the fake one; not owned.
+    TAppTuner* RealTuner = nullptr;
     bool HasSignal = true;
     double PlayPosition = 0;
     TObject Bar;
