@@ -135,7 +135,10 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Wrapper.StartRecord(File);
     ASSERT_TRUE(Wrapper.IsRecording());
     EXPECT_EQ(Wrapper.GetRecordFileName(), File);
-    LiveTunerRig::PumpFor(3000);
+    // Three seconds of the stream (the simulated air may run slower than the wall clock on a
+    // loaded machine), read on the player's clock.
+    const double RecordFrom = Wrapper.GetPlayTime(true);
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) >= RecordFrom + 3000; }, 60000));
     EXPECT_GT(Wrapper.GetRecordFileSize(), 0u);
     Wrapper.StopRecord();
     const auto Stopped = std::chrono::steady_clock::now();
@@ -143,9 +146,7 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     const live_test::Probe Probe = live_test::ProbeFile(File);
     EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
     const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
-    // The file holds the 3 s recorded, and no more than the time the recording ran: the simulated
-    // air's clock-driven stream may fall behind the wall clock on a loaded machine.
-    EXPECT_GE(Probe.Seconds, 3.0 - 0.5);
+    EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
     EXPECT_LE(Probe.Seconds, Seconds(RecordStart, Stopped) + 0.5);
 
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
@@ -157,7 +158,12 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
     const double LagBefore = End - Current;
     Wrapper.SetTimeshiftPaused(true);
-    LiveTunerRig::PumpFor(2000);
+    // Two seconds of the stream go into the buffer while the picture stands.
+    const double PausedAt = End;
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] {
+        Wrapper.GetTimeshiftWindow(Begin, End, Current);
+        return End >= PausedAt + 2000;
+    }, 60000));
     Wrapper.SetTimeshiftPaused(false);
     LiveTunerRig::PumpFor(300);
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
