@@ -5,6 +5,7 @@
 
 #include "core/AppTuner.h"
 #include "core/AppWindows.h"
+#include "vcl/TObject.h"
 
 #include <utility>
 #include <vector>
