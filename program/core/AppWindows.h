@@ -6,10 +6,16 @@
 // Everything here is called on the user-interface thread.
 
 #include "core/AppActionTargets.h"
+#include "vcl/Closure.h"
 
+#include <cstdint>
+
+class CChannelList;
+class TAppTuner;
 class TControl;
 class TImage;
 class TPanel;
+struct _tagChannel;
 
 // The control panel's components that ApplySkinLayout places; all null while the panel does not
 // exist.
@@ -39,4 +45,30 @@ class TAppWindows : public TAppActionTargets
 public:
     virtual TControlPanelParts ControlPanelParts() = 0;
     virtual TScreenWindowParts ScreenWindowParts() = 0;
+
+    // Screen window: the file player's position in ms (-1 while no file is open), a seek, and a
+    // new read of the live stream's format.
+    virtual double GetFilePlayPosition() = 0;
+    virtual void SeekFilePlayback(double PositionMs) = 0;
+    virtual void StartReadFormatThread() = 0;
+    // The tuner behind the screen window's tuner wrapper; null while the window has none.
+    virtual TAppTuner* Tuner() = 0;
+
+    // Control panel: the mute state shown, the volume bar (null without the panel), its value,
+    // its value setter (which fires the bar's change handler when the value changes) and its
+    // change handler, exchanged for the one given.
+    virtual void SetControlMute(bool Mute) = 0;
+    virtual TObject* VolumeBar() = 0;
+    virtual int VolumeBarValue() = 0;
+    virtual void SetVolumeBarValue(int Value) = 0;
+    virtual TNotifyEvent ExchangeVolumeBarHandler(TNotifyEvent Handler) = 0;
+    // Tick counts of the recording start and of the last pause start; 0 while none was made.
+    virtual std::uint32_t GetRecordStartTick() = 0;
+    virtual std::uint32_t GetPauseStartTick() = 0;
+
+    // Favourites window: its channel list, the channel of an item (-252 the selected one), and
+    // the signal of its digital server (false, both 0, without one).
+    virtual CChannelList* GetChannelList() = 0;
+    virtual _tagChannel* GetItemChannel(int Code) = 0;
+    virtual bool GetDigitalSignal(int& Quality, int& Strength) = 0;
 };

@@ -131,6 +131,7 @@ TRect WindowRect(TCustomForm* Form)
 TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TDataModule(AOwner), WindowTargets(Windows)
 {
     SetName("AppDataModule");
+    PlayInfo.Windows = Windows;
     // The stored skins come first: owned components go in reverse order, so the skin data that
     // point at them are freed while they still exist.
     ScreenStoredSkin = new TspCompressedStoredSkin(this);

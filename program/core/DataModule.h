@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class CChannelList;
 class CEventsManager;
 class CHelpViewer;
 class Exception;
@@ -38,6 +39,7 @@ class TImageList;
 class TsiLang;
 class TspCompressedStoredSkin;
 class TspSkinData;
+struct _tagChannel;
 
 class TAppDataModule : public TDataModule
 {
@@ -81,6 +83,29 @@ public:
     // The browser's program path in a registered "open" command (lower-case text): the quoted
     // text up to the closing quote, else the text before the first blank (empty when none).
     static String BrowserFromCommand(const String& Command);
+
+    // The current tuner's records after a tuner start: sound from "SoundData" to the control
+    // panel and the player, the tuner's type word, name and index, its channel delay, surf mode
+    // and audio device from "settings.xml". Called by the screen window's tuner start.
+    void LoadDeviceSettings();
+    // At shut-down while the tuner is ready: "SoundData" (the key created when missing) and the
+    // tuner's surf mode and audio device into "settings.xml".
+    void SaveDeviceSettings();
+    // After a tuner arrived or was removed: finds the current tuner's place in the new list (by
+    // name and type word), re-reads the stream format and fires evDeviceListChanged.
+    void DeviceListChanged();
+    // Volume 0..65535 onto the control panel's volume bar; the bar's change handler runs once,
+    // so the player follows even when the bar already showed the value.
+    void SetVolume(int Volume);
+    // The digital tuner's signal quality and strength; 0 and 0 unless the tuner is ready and the
+    // favourites window holds a digital wrapper.
+    void GetSignalInfo(int& Quality, int& Strength);
+    // Forwarders to the windows: the favourites list, the selected favourite's channel, the
+    // control panel's recording and pause start ticks. Null or 0 without the window.
+    CChannelList* GetChannelList();
+    _tagChannel* GetCurrentChannel();
+    std::uint32_t GetRecordStartTick();
+    std::uint32_t GetPauseStartTick();
 
     // Components of the module.
     TspSkinData* ScreenSkinData = nullptr;

@@ -1,40 +1,635 @@
 #include "devices/CHestanWrapper.h"
 
-// The calls into the tuner control come with the control itself; until it is embedded every
-// answer is the one for "no tuner".
+#include "devices/CATVControlWrapper.h"
+#include "devices/CDTVControlWrapper.h"
+#include "devices/ComValues.h"
+#include "media/buffer/QELPelliq.h"
+#include "media/player/QELKessar.h"
+#include "media/videofile/QELTamrin3.h"
+#include "tuner/IHestan4.h"
+#include "vcl/TApplication.h"
+#include "vcl/TThread.h"
+#include "win/Clock.h"
+#include "win/Thread.h"
 
-CHestanWrapper::CHestanWrapper(IHestan4* Control) : FControl(Control) {}
+#include <mutex>
 
-bool CHestanWrapper::IsTunerStarted() const
+using devices::OwnedBstr;
+using devices::OwnedVariant;
+
+namespace
 {
-    return false;
+// The one lock of every wait in the process: re-entrant for its owner, so that a message handler
+// running inside a wait may wait again; another thread's wait blocks until the current one ended.
+std::recursive_mutex& WaitLock()
+{
+    static std::recursive_mutex Lock;
+    return Lock;
 }
 
-int CHestanWrapper::GetTunerNum() const
+constexpr DWORD WaitStepMs = 20;
+} // namespace
+
+CHestanWrapper::CHestanWrapper(IHestan4* Control) : FControl(Control)
 {
-    return -1;
+    if (FControl)
+        RequestAndWait([this] { return FControl->DetectTuners(0); });
 }
 
-void CHestanWrapper::SetTunerNum(int)
+CHestanWrapper::~CHestanWrapper()
 {
+    if (FControl)
+    {
+        RequestAndWait([this] { return FControl->StopRecord(); });
+        RequestAndWait([this] { return FControl->StopPreview(); });
+        RequestAndWait([this] { return FControl->StopTuner(); });
+    }
+    FPreviewReceiver = nullptr;
+    FCaptureReceiver = nullptr;
+    FPlayerSource = nullptr;
+    FPlayer = nullptr;
+    FRecordFile = nullptr;
+    FTimeShift = nullptr;
+    // The control's operation and event threads would outlive the window otherwise.
+    if (FControl)
+        RequestAndWait([this] { return FControl->ReleaseTuners(); });
+    FControl = nullptr;
 }
 
-CATVControlWrapper* CHestanWrapper::CreateATVWrapper() const
+IHestan4* CHestanWrapper::Control() const
 {
-    return nullptr;
+    return FControl.Get();
 }
 
-CDTVControlWrapper* CHestanWrapper::CreateDTVWrapper() const
+template <class Request>
+bool CHestanWrapper::RequestAndWait(Request request)
 {
-    return nullptr;
+    if (!FControl)
+        return false;
+    request();
+    return WaitOperation(OperationTimeout);
 }
 
-bool CHestanWrapper::IsMuted() const
+template <class T>
+ComPtr<T> CHestanWrapper::ControlInterface(long ControlType)
 {
-    return false;
+    ComPtr<T> Result;
+    if (!FControl)
+        return Result;
+    ComPtr<IUnknown> Found;
+    if (SUCCEEDED(FControl->GetControlInterface(ControlType, &Found)) && Found)
+        Found.As(Result);
+    return Result;
 }
 
-int CHestanWrapper::GetVolume() const
+bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
 {
-    return 0;
+    if (!FControl)
+        return true;
+    {
+        std::lock_guard Lock(WaitLock());
+        // 64-bit ticks: the deadline does not wrap.
+        const ULONGLONG Deadline = GetTickCount64() + LimitMs;
+        LONG Operation = 0;
+        while (SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0 && GetTickCount64() < Deadline)
+        {
+            Sleep(WaitStepMs);
+            // Only the user-interface thread processes the application's messages; the start-up
+            // selection thread just sleeps.
+            if (Application && GetCurrentThreadId() == MainThreadID)
+                Application->ProcessMessages();
+        }
+    }
+    LONG Operation = 0;
+    return SUCCEEDED(FControl->get_operation(&Operation)) && Operation == 0;
+}
+
+bool CHestanWrapper::RedetectTuners()
+{
+    if (!FControl)
+        return false;
+    RequestAndWait([this] { return FControl->StopRecord(); });
+    RequestAndWait([this] { return FControl->StopPreview(); });
+    RequestAndWait([this] { return FControl->StopTuner(); });
+    RequestAndWait([this] { return FControl->ReleaseTuners(); });
+    return RequestAndWait([this] { return FControl->DetectTuners(tunerTypeMask); });
+}
+
+void CHestanWrapper::StartTuner()
+{
+    if (!FControl)
+        return;
+    RequestAndWait([this] { return FControl->StartTuner(); });
+    FPreviewReceiver = nullptr;
+    FCaptureReceiver = nullptr;
+    // The control keeps its last error after a success, so the receivers follow the started
+    // state, not the error code.
+    if (IsTunerStarted())
+        AcquireReceivers();
+    FFormatsKnown = false;
+}
+
+void CHestanWrapper::StopTuner()
+{
+    RequestAndWait([this] { return FControl->StopTuner(); });
+    FPreviewReceiver = nullptr;
+    FCaptureReceiver = nullptr;
+    ReleasePlayer();
+}
+
+void CHestanWrapper::AcquireReceivers()
+{
+    FPreviewReceiver = nullptr;
+    FCaptureReceiver = nullptr;
+    FPreviewReceiver = ControlInterface<IQELVideoReceiver>(TUNER_CONTROL_PREVIEW_RECEIVER);
+    FCaptureReceiver = ControlInterface<IQELVideoReceiver>(TUNER_CONTROL_CAPTURE_RECEIVER);
+    FFormatsKnown = false;
+}
+
+std::int32_t CHestanWrapper::GetLastErrorCode()
+{
+    LONG Code = 0;
+    if (!FControl || FAILED(FControl->GetLastError(&Code, nullptr)))
+        return 0;
+    return Code;
+}
+
+std::int32_t CHestanWrapper::GetTunerNum()
+{
+    LONG Value = 0;
+    if (!FControl)
+        return -1;
+    return SUCCEEDED(FControl->get_tunerNum(&Value)) ? Value : 0;
+}
+
+void CHestanWrapper::SetTunerNum(std::int32_t Index)
+{
+    if (FControl)
+        FControl->put_tunerNum(Index);
+}
+
+bool CHestanWrapper::IsTunerStarted()
+{
+    VARIANT_BOOL Value = VARIANT_FALSE;
+    return FControl && SUCCEEDED(FControl->get_tunerStarted(&Value)) && Value != VARIANT_FALSE;
+}
+
+std::int32_t CHestanWrapper::GetTunerType()
+{
+    LONG Value = 0;
+    return FControl && SUCCEEDED(FControl->get_tunerType(&Value)) ? Value : 0;
+}
+
+String CHestanWrapper::GetTunerName()
+{
+    BSTR Name = nullptr;
+    if (!FControl || FAILED(FControl->get_tunerName(&Name)))
+        return String();
+    return devices::TakeText(Name);
+}
+
+std::int32_t CHestanWrapper::GetTunerCount()
+{
+    LONG Value = 0;
+    return FControl && SUCCEEDED(FControl->get_tunerCount(&Value)) ? Value : 0;
+}
+
+std::int32_t CHestanWrapper::GetTunerTypeWord()
+{
+    const std::int32_t Type = GetTunerType();
+    std::int32_t Subtype = 0;
+    if (Type == TUNER_TYPE_ATV)
+    {
+        OwnedVariant Reply;
+        if (SUCCEEDED(GetAdditionalParam("ATV_DeviceType", &Reply.Value)) && Reply.Value.vt == VT_UI1)
+            Subtype = Reply.Value.bVal;
+    }
+    else if (Type == TUNER_TYPE_DTV)
+    {
+        const ComPtr<IUnknown> Server = ControlInterface<IUnknown>(TUNER_CONTROL_DTV_SERVER);
+        Subtype = CDTVControlWrapper::StandardOf(Server.Get());
+    }
+    return Type | ((Subtype & 0xFF) << 8);
+}
+
+bool CHestanWrapper::IsPreviewOn()
+{
+    VARIANT_BOOL Value = VARIANT_FALSE;
+    return FControl && SUCCEEDED(FControl->get_tunerPreviewOn(&Value)) && Value != VARIANT_FALSE;
+}
+
+bool CHestanWrapper::SetPreview(bool On)
+{
+    if (IsPreviewOn() == On || !IsTunerStarted())
+        return IsPreviewOn() == On;
+    if (On)
+        return RequestAndWait([this] { return FControl->StartPreview(TUNER_PREVIEW_LIVE); });
+    return RequestAndWait([this] { return FControl->StopPreview(); });
+}
+
+CATVControlWrapper* CHestanWrapper::CreateATVWrapper()
+{
+    if (!IsTunerStarted() || GetTunerType() != TUNER_TYPE_ATV)
+        return nullptr;
+    const ComPtr<IUnknown> Server = ControlInterface<IUnknown>(TUNER_CONTROL_ATV_SERVER);
+    if (!Server)
+        return nullptr;
+    auto* Wrapper = new CATVControlWrapper(this, Server.Get());
+    if (!Wrapper->Server())
+    {
+        delete Wrapper;
+        return nullptr;
+    }
+    return Wrapper;
+}
+
+CDTVControlWrapper* CHestanWrapper::CreateDTVWrapper()
+{
+    if (!IsTunerStarted() || GetTunerType() != TUNER_TYPE_DTV)
+        return nullptr;
+    const ComPtr<IUnknown> Server = ControlInterface<IUnknown>(TUNER_CONTROL_DTV_SERVER);
+    if (!Server)
+        return nullptr;
+    auto* Wrapper = new CDTVControlWrapper(this, Server.Get());
+    // The network-file step: the settings interface of the server's standard gets its network
+    // description file (the digital server's interfaces are called in the wrapper's own file).
+    if (!Wrapper->Server() || !Wrapper->LoadNetworkFiles(XMLInfo))
+    {
+        delete Wrapper;
+        return nullptr;
+    }
+    return Wrapper;
+}
+
+HRESULT CHestanWrapper::ApplyTunerSettings()
+{
+    return FControl ? FControl->ApplyTunerSettings() : E_POINTER;
+}
+
+HRESULT CHestanWrapper::GetTunerPropertyPage(IUnknown** Filter, IUnknown** PageSource)
+{
+    return FControl ? FControl->GetTunerPropertyPage(Filter, PageSource) : E_POINTER;
+}
+
+HRESULT CHestanWrapper::GetAdditionalParam(const String& Name, VARIANT* Value)
+{
+    if (!FControl)
+        return E_POINTER;
+    OwnedBstr Key(Name);
+    return FControl->GetAdditionalParam(Key.Get(), Value);
+}
+
+std::int32_t CHestanWrapper::GetTunerInputNum()
+{
+    LONG Value = 0;
+    return FControl && SUCCEEDED(FControl->get_tunerInputNum(&Value)) ? Value : 0;
+}
+
+HRESULT CHestanWrapper::SetTunerInputNumOnControl(std::int32_t Index)
+{
+    return FControl ? FControl->put_tunerInputNum(Index) : E_POINTER;
+}
+
+std::int32_t CHestanWrapper::GetTunerInputCount()
+{
+    LONG Value = 0;
+    return FControl && SUCCEEDED(FControl->get_tunerInputCount(&Value)) ? Value : 0;
+}
+
+String CHestanWrapper::GetTunerInputName()
+{
+    BSTR Name = nullptr;
+    if (!FControl || FAILED(FControl->get_tunerInputName(&Name)))
+        return String();
+    return devices::TakeText(Name);
+}
+
+std::int32_t CHestanWrapper::GetAppliedTunerInputNum()
+{
+    LONG Value = 0;
+    return FControl && SUCCEEDED(FControl->get_appliedTunerInputNum(&Value)) ? Value : 0;
+}
+
+void CHestanWrapper::DropPlayerSource()
+{
+    FPlayerSource = nullptr;
+}
+
+bool CHestanWrapper::IsMuted()
+{
+    if (FMuted == 1)
+    {
+        // Read once, while a player exists; the player's mute 1 is kept as -1.
+        const ComPtr<IKessarCore> Player = ControlInterface<IKessarCore>(TUNER_CONTROL_VIDEO_PLAYER);
+        LONG Mute = 0;
+        if (Player && SUCCEEDED(Player->get_AudioMute(&Mute)))
+            FMuted = Mute != 0 ? -1 : 0;
+    }
+    return FMuted == -1;
+}
+
+void CHestanWrapper::SetMute(bool Mute)
+{
+    if (IsMuted() == Mute)
+        return;
+    const ComPtr<IKessarCore> Player = ControlInterface<IKessarCore>(TUNER_CONTROL_VIDEO_PLAYER);
+    LONG Value = 0;
+    if (Player && SUCCEEDED(Player->put_AudioMute(Mute ? 1 : 0)) && SUCCEEDED(Player->get_AudioMute(&Value)))
+        FMuted = Value != 0 ? -1 : 0;
+}
+
+std::int32_t CHestanWrapper::GetVolume()
+{
+    if (FVolume == -1)
+    {
+        const ComPtr<IKessarCore> Player = ControlInterface<IKessarCore>(TUNER_CONTROL_VIDEO_PLAYER);
+        LONG Volume = 0;
+        if (Player && SUCCEEDED(Player->get_AudioVolume(&Volume)))
+            FVolume = Volume;
+    }
+    return FVolume;
+}
+
+void CHestanWrapper::SetVolume(std::int32_t Volume)
+{
+    if (GetVolume() == Volume)
+        return;
+    const ComPtr<IKessarCore> Player = ControlInterface<IKessarCore>(TUNER_CONTROL_VIDEO_PLAYER);
+    LONG Value = 0;
+    if (Player && SUCCEEDED(Player->put_AudioVolume(Volume)) && SUCCEEDED(Player->get_AudioVolume(&Value)))
+        FVolume = Value;
+}
+
+void CHestanWrapper::StartRecord(const String& FileName)
+{
+    if (IsRecording())
+        StopRecord();
+    if (FileName.empty() || IsRecording() || !FControl)
+        return;
+    OwnedBstr Name(FileName);
+    if (FAILED(FControl->put_recordFileName(Name.Get())))
+        return;
+    // A new recording is not paused, whatever the last one was left at.
+    FRecordPaused = false;
+    RequestAndWait([this] { return FControl->StartRecord(); });
+    FRecordFile = nullptr;
+}
+
+void CHestanWrapper::StopRecord()
+{
+    if (IsRecording())
+        RequestAndWait([this] { return FControl->StopRecord(); });
+}
+
+void CHestanWrapper::SetRecordPaused(bool Pause)
+{
+    if (!IsRecording() || Pause == FRecordPaused)
+        return;
+    FRecordPaused = Pause;
+    if (Pause)
+        RequestAndWait([this] { return FControl->PauseRecord(); });
+    else
+        RequestAndWait([this] { return FControl->ResumeRecord(); });
+}
+
+bool CHestanWrapper::IsRecording()
+{
+    VARIANT_BOOL Value = VARIANT_FALSE;
+    return FControl && SUCCEEDED(FControl->get_tunerRecordOn(&Value)) && Value != VARIANT_FALSE;
+}
+
+bool CHestanWrapper::IsRecordPaused()
+{
+    return IsRecording() && FRecordPaused;
+}
+
+String CHestanWrapper::GetRecordFileName()
+{
+    BSTR Name = nullptr;
+    if (!FControl || FAILED(FControl->get_recordFileName(&Name)))
+        return String();
+    return devices::TakeText(Name);
+}
+
+std::uint64_t CHestanWrapper::GetRecordFileSize()
+{
+    if (!IsTunerStarted() || !IsRecording())
+        return 0;
+    if (!FRecordFile)
+        FRecordFile = ControlInterface<IQELTamrinTemplate>(TUNER_CONTROL_VIDEO_FILE);
+    if (!FRecordFile)
+        return 0;
+    OwnedBstr Key("FileSize");
+    OwnedVariant Size(VT_UI8);
+    if (FAILED(FRecordFile->GetAdditionalParam(Key.Get(), &Size.Value)) || Size.Value.vt != VT_UI8)
+        return 0;
+    return Size.Value.ullVal;
+}
+
+std::int32_t CHestanWrapper::QueryFormatReady()
+{
+    VARIANT_BOOL Ready = VARIANT_FALSE;
+    if (!FPreviewReceiver || FAILED(FPreviewReceiver->get_formatReady(&Ready)))
+        return 0;
+    return Ready != VARIANT_FALSE ? 1 : 0;
+}
+
+void CHestanWrapper::CheckFormats()
+{
+    ComPtr<IUnknown> Video;
+    Video.Attach(GetVideoFormat());
+    FFormatsKnown = false;
+    if (!Video)
+        return;
+    ComPtr<IUnknown> Audio;
+    Audio.Attach(GetAudioFormat());
+    FFormatsKnown = Audio != nullptr;
+}
+
+IUnknown* CHestanWrapper::GetVideoFormat()
+{
+    IUnknown* Format = nullptr;
+    if (!FPreviewReceiver || FAILED(FPreviewReceiver->get_videoFormat(&Format)))
+        return nullptr;
+    return Format;
+}
+
+IUnknown* CHestanWrapper::GetAudioFormat()
+{
+    IUnknown* Format = nullptr;
+    if (!FPreviewReceiver || FAILED(FPreviewReceiver->get_audioFormat(&Format)))
+        return nullptr;
+    return Format;
+}
+
+void CHestanWrapper::StartTimeshift()
+{
+    if (!IsTunerStarted() || FTimeShift)
+        return;
+    FTimeShift = ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT);
+    RequestAndWait([this] { return FControl->StopPreview(); });
+    RequestAndWait([this] { return FControl->StartPreview(TUNER_PREVIEW_TIMESHIFT); });
+    FPlayerSource = nullptr;
+}
+
+void CHestanWrapper::StopTimeshift()
+{
+    if (FTimeShift)
+    {
+        RequestAndWait([this] { return FControl->StopPreview(); });
+        RequestAndWait([this] { return FControl->StartPreview(TUNER_PREVIEW_LIVE); });
+        FTimeShift = nullptr;
+    }
+    ReleasePlayer();
+}
+
+void CHestanWrapper::SetTimeshiftPaused(bool Pause)
+{
+    if (!FTimeShift)
+        return;
+    // A pause that did not end in time is taken back.
+    if (Pause && RequestAndWait([this] { return FControl->PausePreview(); }))
+        return;
+    RequestAndWait([this] { return FControl->ResumePreview(); });
+}
+
+bool CHestanWrapper::IsTimeshiftMode()
+{
+    BYTE Mode = 0;
+    return FControl && SUCCEEDED(FControl->get_previewMode(&Mode)) && Mode == TUNER_PREVIEW_TIMESHIFT;
+}
+
+void CHestanWrapper::SetTimeshiftBufferPath(const String& Folder)
+{
+    const ComPtr<IUVideoTimeShift> TimeShift = ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT);
+    if (!TimeShift)
+        return;
+    OwnedBstr Path(Folder);
+    TimeShift->set_DumpDirectory(Path.Get());
+}
+
+void CHestanWrapper::SetTimeshiftMaxTime(std::uint32_t Ms)
+{
+    const ComPtr<IUVideoTimeShift> TimeShift = ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT);
+    FTimeshiftMaxTime = 0;
+    if (!TimeShift)
+        return;
+    FTimeshiftMaxTime = Ms;
+    TimeShift->set_DumpMaxTime(Ms);
+}
+
+void CHestanWrapper::TimeshiftBounds(double& Begin, double& End)
+{
+    if (FTimeshiftMaxTime == 0)
+    {
+        ULONG MaxTime = 0;
+        if (SUCCEEDED(FTimeShift->get_DumpMaxTime(&MaxTime)))
+            FTimeshiftMaxTime = MaxTime;
+    }
+    Begin = 0;
+    End = 0;
+    FTimeShift->get_BeginTimeStamp(&Begin);
+    FTimeShift->get_EndTimeStamp(&End);
+    if (FTimeshiftMaxTime != 0 && End - Begin > FTimeshiftMaxTime)
+        Begin = End - FTimeshiftMaxTime;
+}
+
+void CHestanWrapper::GetTimeshiftWindow(double& Begin, double& End, double& Current)
+{
+    Begin = 0;
+    End = 0;
+    Current = 0;
+    if (!FTimeShift)
+        return;
+    TimeshiftBounds(Begin, End);
+    Current = GetPlayTime(true);
+}
+
+void CHestanWrapper::SeekTimeshift(std::uint32_t OffsetMs)
+{
+    if (!FTimeShift || !FPlayer || !FPlayerSource)
+        return;
+    if (FAILED(FPlayer->LockVideoSource()))
+        return;
+    double Begin = 0;
+    double End = 0;
+    TimeshiftBounds(Begin, End);
+    const double Target = Begin + OffsetMs;
+    if (Target < End)
+    {
+        // The player restarts its decoding when its source moves; the frame query lets it show
+        // the first picture of the new place.
+        FPlayerSource->Seek(Target);
+        LONG HasFrame = 0;
+        FPlayer->HasVideoFrame(&HasFrame);
+    }
+    FPlayer->UnlockVideoSource();
+}
+
+std::uint64_t CHestanWrapper::GetTimeshiftBufferSize()
+{
+    BYTE Mode = 0;
+    if (!IsTunerStarted() || !FTimeShift || FAILED(FControl->get_previewMode(&Mode)) || Mode != TUNER_PREVIEW_TIMESHIFT)
+        return 0;
+    OwnedBstr Key("BufferSize");
+    OwnedVariant Size(VT_UI8);
+    if (FAILED(FTimeShift->GetAdditionalParam(Key.Get(), &Size.Value)) || Size.Value.vt != VT_UI8)
+        return 0;
+    return Size.Value.ullVal;
+}
+
+bool CHestanWrapper::FetchPlayer()
+{
+    ReleasePlayer();
+    FPlayer = ControlInterface<IKessarCore>(TUNER_CONTROL_VIDEO_PLAYER);
+    if (!FPlayer)
+        return false;
+    ComPtr<IUnknown> Source;
+    if (SUCCEEDED(FPlayer->get_VideoSource(&Source)) && Source)
+        Source.As(FPlayerSource);
+    return FPlayerSource != nullptr;
+}
+
+void CHestanWrapper::ReleasePlayer()
+{
+    FPlayerSource = nullptr;
+    FPlayer = nullptr;
+}
+
+double CHestanWrapper::GetPlayTime(bool Lock)
+{
+    if (!IsPreviewOn())
+        return 0;
+    if (!FPlayer || !FPlayerSource)
+        FetchPlayer();
+    if (!FPlayer || !FPlayerSource)
+        return 0;
+    if (Lock && FAILED(FPlayer->LockVideoSource()))
+        return 0;
+    double Time = 0;
+    if (FAILED(FPlayerSource->get_videoCurrentTime(&Time)))
+        Time = 0;
+    if (Time == 0 && FAILED(FPlayerSource->get_audioCurrentTime(&Time)))
+        Time = 0;
+    if (Lock)
+        FPlayer->UnlockVideoSource();
+    return Time >= 0 ? Time : 0;
+}
+
+IUnknown* CHestanWrapper::GetSnapShot(bool Refresh)
+{
+    if (!FPlayer || !FPlayerSource)
+        FetchPlayer();
+    if (!FPlayer)
+        return nullptr;
+    if (Refresh)
+        FPlayer->RefreshFrame(0, 0);
+    OwnedBstr Key("GetSnapShot");
+    OwnedVariant Frame(VT_UNKNOWN);
+    if (FAILED(FPlayer->GetAdditionalParam(Key.Get(), &Frame.Value)) || Frame.Value.vt != VT_UNKNOWN)
+        return nullptr;
+    IUnknown* Result = Frame.Value.punkVal;
+    Frame.Value.punkVal = nullptr;
+    Frame.Value.vt = VT_EMPTY;
+    return Result;
 }

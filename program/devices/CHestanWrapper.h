@@ -1,38 +1,176 @@
 #pragma once
-// The screen window's wrapper of the tuner control. The program holds it before the tuner control
-// exists; with no control attached there is no tuner: nothing is started, there is no current
-// tuner and no capture server to wrap.
+// The program's only driver of the tuner control (IHestan4 of the screen window's dxCapture).
+// The control runs its operations asynchronously: a request records an operation code and
+// returns, the control's operation thread does the work and sets `operation` back to 0. Every
+// request made here returns only after the operation ended or 40000 ms passed (WaitOperation);
+// callers judge the outcome by the control's state. The wrapper caches what the control hands
+// out (receivers, time-shift object, player and its source, record file) and answers the windows'
+// questions about tuner, preview, timeshift, recording, sound, formats and times.
+//
+// Methods run on the user-interface thread, except those the start-up channel selection runs on
+// its own thread; all waits of the process are serialised by one re-entrant lock. Without a
+// control every answer is the one for "no tuner".
+
+#include "vcl/System.h"
+#include "com/ComPtr.h"
+#include "com/Variant.h"
 
 #include <cstdint>
 
 class CATVControlWrapper;
 class CDTVControlWrapper;
 struct IHestan4;
+struct IKessarCore;
+struct IQELTamrinTemplate;
+struct IQELVideoReceiver;
+struct IQELVideoSource;
+struct IUVideoTimeShift;
+
+// A network description file of the digital server and whether it was handed to it.
+struct __tagXMLInfo
+{
+    bool loaded = false;
+    String path;
+};
 
 class CHestanWrapper
 {
 public:
+    // The four network files, in this order.
+    enum
+    {
+        XML_DVBS = 0, // DVB-S transponders
+        XML_DVBT = 1, // DVB-T networks
+        XML_DVBC = 2, // DVB-C networks
+        XML_ATSC = 3, // ATSC networks
+    };
+    // The limit of every wait, ms.
+    static constexpr std::uint32_t OperationTimeout = 40000;
+
+    // Takes a reference on the control and starts its threads with an empty tuner list
+    // (DetectTuners with mask 0). A null control leaves a wrapper that answers "no tuner".
     explicit CHestanWrapper(IHestan4* Control = nullptr);
+    // Stops recording, preview and tuner, releases what it holds, and lets the control end its
+    // threads (ReleaseTuners, last).
+    ~CHestanWrapper();
     CHestanWrapper(const CHestanWrapper&) = delete;
     CHestanWrapper& operator=(const CHestanWrapper&) = delete;
 
-    // The tuner control's interface; null while no control is embedded.
-    IHestan4* Control() const { return FControl; }
+    // The tuner control's interface (no added reference); null without a control.
+    IHestan4* Control() const;
 
-    // True when the tuner control reports a started tuner.
-    bool IsTunerStarted() const;
-    // Index of the current tuner in the control's list; -1 without a control.
-    int GetTunerNum() const;
-    // Makes an index of the list the current tuner; returns without waiting.
-    void SetTunerNum(int Index);
-    // A new wrapper of the analog server when an analog tuner runs, owned by the caller; else null.
-    CATVControlWrapper* CreateATVWrapper() const;
-    // A new wrapper of the digital server when a digital tuner runs, owned by the caller; else null.
-    CDTVControlWrapper* CreateDTVWrapper() const;
-    // The player's mute state and volume; without a player not muted and volume 0.
-    bool IsMuted() const;
-    int GetVolume() const;
+    // Waits until the control's `operation` is 0 or the limit passed: 20 ms steps, processing the
+    // application's messages between them on the user-interface thread. True when idle at the end.
+    bool WaitOperation(std::uint32_t LimitMs);
+
+    // Tuners.
+    bool RedetectTuners();
+    void StartTuner();
+    void StopTuner();
+    void AcquireReceivers();
+    std::int32_t GetLastErrorCode();
+    std::int32_t GetTunerNum();
+    void SetTunerNum(std::int32_t Index);
+    bool IsTunerStarted();
+    // The control's `tunerType`, `tunerName` and `tunerCount` (0 or empty without a control).
+    std::int32_t GetTunerType();
+    String GetTunerName();
+    std::int32_t GetTunerCount();
+    // The current entry's type word: `tunerType` in bits 0-7 and, in bits 8-15, the analog
+    // device type the current server reports or the digital server's standard; it tells tuners
+    // of one name apart without starting them.
+    std::int32_t GetTunerTypeWord();
+
+    // Preview.
+    bool IsPreviewOn();
+    bool SetPreview(bool On);
+
+    // Server wrappers, owned by the caller; null unless a tuner of that kind is started.
+    CATVControlWrapper* CreateATVWrapper();
+    CDTVControlWrapper* CreateDTVWrapper();
+
+    // The control's members the server wrappers use (their own headers are not included
+    // together with the control's).
+    HRESULT ApplyTunerSettings();
+    HRESULT GetTunerPropertyPage(IUnknown** Filter, IUnknown** PageSource);
+    HRESULT GetAdditionalParam(const String& Name, VARIANT* Value);
+    std::int32_t GetTunerInputNum();
+    HRESULT SetTunerInputNumOnControl(std::int32_t Index);
+    std::int32_t GetTunerInputCount();
+    String GetTunerInputName();
+    std::int32_t GetAppliedTunerInputNum();
+    // Drops the held player source; the next use fetches the one of the current pipeline.
+    void DropPlayerSource();
+
+    // Sound of the live preview: mute, and volume on the program's scale 0..65535.
+    bool IsMuted();
+    void SetMute(bool Mute);
+    std::int32_t GetVolume();
+    void SetVolume(std::int32_t Volume);
+
+    // Recording.
+    void StartRecord(const String& FileName);
+    void StopRecord();
+    void SetRecordPaused(bool Pause);
+    bool IsRecording();
+    bool IsRecordPaused();
+    String GetRecordFileName();
+    std::uint64_t GetRecordFileSize();
+
+    // Stream formats of the preview receiver.
+    std::int32_t QueryFormatReady();
+    void CheckFormats();
+    bool IsFormatKnown() const { return FFormatsKnown; }
+    void ResetFormats() { FFormatsKnown = false; }
+    // The format objects (with a reference the caller releases); null when there is none.
+    IUnknown* GetVideoFormat();
+    IUnknown* GetAudioFormat();
+
+    // Timeshift.
+    void StartTimeshift();
+    void StopTimeshift();
+    void SetTimeshiftPaused(bool Pause);
+    bool IsTimeshiftMode();
+    void SetTimeshiftBufferPath(const String& Folder);
+    void SetTimeshiftMaxTime(std::uint32_t Ms);
+    void GetTimeshiftWindow(double& Begin, double& End, double& Current);
+    void SeekTimeshift(std::uint32_t OffsetMs);
+    std::uint64_t GetTimeshiftBufferSize();
+
+    // Player.
+    double GetPlayTime(bool Lock);
+    // The picture shown as a frame object (the caller releases it); null without a player.
+    IUnknown* GetSnapShot(bool Refresh);
+
+    // Tuner kinds the next redetection asks for (0x01 analog, 0x02 ATSC, 0x04 DVB-S, 0x08 DVB-T,
+    // 0x10 DVB-C); set by the screen window.
+    std::int32_t tunerTypeMask = 0;
+    // The network files, written by the screen window's tuner start.
+    __tagXMLInfo XMLInfo[4];
 
 private:
-    IHestan4* FControl = nullptr;
+    // Calls a request of the control, then waits for it.
+    template <class Request>
+    bool RequestAndWait(Request request);
+    // The control's interface of that control type; null when it yields none.
+    template <class T>
+    ComPtr<T> ControlInterface(long ControlType);
+    bool FetchPlayer();
+    void ReleasePlayer();
+    // The maximum time, read from the time-shift object when not known; begin and end from it.
+    void TimeshiftBounds(double& Begin, double& End);
+
+    ComPtr<IHestan4> FControl;
+    // 1 not read yet, 0 sound on, -1 muted.
+    std::int16_t FMuted = 1;
+    std::int32_t FVolume = -1;
+    bool FFormatsKnown = false;
+    bool FRecordPaused = false;
+    std::uint32_t FTimeshiftMaxTime = 0;
+    ComPtr<IQELVideoReceiver> FPreviewReceiver;
+    ComPtr<IQELVideoReceiver> FCaptureReceiver;
+    ComPtr<IUVideoTimeShift> FTimeShift;
+    ComPtr<IQELVideoSource> FPlayerSource;
+    ComPtr<IKessarCore> FPlayer;
+    ComPtr<IQELTamrinTemplate> FRecordFile;
 };

@@ -3,6 +3,8 @@
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
+#include "controls/TKVDMultyTrim.h"
+#include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
 #include "vcl/TApplication.h"
@@ -37,6 +39,85 @@ TScreenWindowParts TAppWindowTargets::ScreenWindowParts()
             .btnMaximize = frmScreen->btnMaximize,
             .btnClose = frmScreen->btnClose,
             .CapturePanel = frmScreen->CapturePanel};
+}
+
+double TAppWindowTargets::GetFilePlayPosition()
+{
+    return frmScreen ? frmScreen->GetFilePlayPosition() : -1;
+}
+
+void TAppWindowTargets::SeekFilePlayback(double PositionMs)
+{
+    if (frmScreen)
+        frmScreen->SeekFilePlayback(PositionMs);
+}
+
+void TAppWindowTargets::StartReadFormatThread()
+{
+    if (frmScreen)
+        frmScreen->StartReadFormatThread();
+}
+
+TAppTuner* TAppWindowTargets::Tuner()
+{
+    return frmScreen ? frmScreen->Tuner() : nullptr;
+}
+
+void TAppWindowTargets::SetControlMute(bool Mute)
+{
+    if (frmControl)
+        frmControl->SetMute(Mute);
+}
+
+TObject* TAppWindowTargets::VolumeBar()
+{
+    return frmControl ? frmControl->slVolume : nullptr;
+}
+
+int TAppWindowTargets::VolumeBarValue()
+{
+    return frmControl && frmControl->slVolume ? frmControl->slVolume->Value() : 0;
+}
+
+void TAppWindowTargets::SetVolumeBarValue(int Value)
+{
+    if (frmControl && frmControl->slVolume)
+        frmControl->slVolume->SetValue(Value);
+}
+
+TNotifyEvent TAppWindowTargets::ExchangeVolumeBarHandler(TNotifyEvent Handler)
+{
+    if (!frmControl || !frmControl->slVolume)
+        return TNotifyEvent();
+    TNotifyEvent Previous = frmControl->slVolume->OnChange;
+    frmControl->slVolume->OnChange = Handler;
+    return Previous;
+}
+
+std::uint32_t TAppWindowTargets::GetRecordStartTick()
+{
+    return frmControl ? frmControl->GetRecordStartTick() : 0;
+}
+
+std::uint32_t TAppWindowTargets::GetPauseStartTick()
+{
+    return frmControl ? frmControl->GetPauseStartTick() : 0;
+}
+
+CChannelList* TAppWindowTargets::GetChannelList()
+{
+    return frmFavorites ? frmFavorites->GetChannelList() : nullptr;
+}
+
+_tagChannel* TAppWindowTargets::GetItemChannel(int Code)
+{
+    return frmFavorites ? frmFavorites->GetItemChannel(Code) : nullptr;
+}
+
+bool TAppWindowTargets::GetDigitalSignal(int& Quality, int& Strength)
+{
+    CDTVControlWrapper* Wrapper = frmFavorites ? frmFavorites->GetDTVWrapper() : nullptr;
+    return Wrapper && Wrapper->GetSignalInfo(Quality, Strength);
 }
 
 TCustomForm* TAppWindowTargets::PanelForm(TAppPanel Panel)

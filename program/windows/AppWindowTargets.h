@@ -18,6 +18,23 @@ public:
     TControlPanelParts ControlPanelParts() override;
     TScreenWindowParts ScreenWindowParts() override;
 
+    double GetFilePlayPosition() override;
+    void SeekFilePlayback(double PositionMs) override;
+    void StartReadFormatThread() override;
+    TAppTuner* Tuner() override;
+
+    void SetControlMute(bool Mute) override;
+    TObject* VolumeBar() override;
+    int VolumeBarValue() override;
+    void SetVolumeBarValue(int Value) override;
+    TNotifyEvent ExchangeVolumeBarHandler(TNotifyEvent Handler) override;
+    std::uint32_t GetRecordStartTick() override;
+    std::uint32_t GetPauseStartTick() override;
+
+    CChannelList* GetChannelList() override;
+    _tagChannel* GetItemChannel(int Code) override;
+    bool GetDigitalSignal(int& Quality, int& Strength) override;
+
     TCustomForm* PanelForm(TAppPanel Panel) override;
 
     void ToggleFullScreen() override;

@@ -53,7 +53,7 @@ CChannelList* TfrmFavorites::GetChannelList()
     return nullptr;
 }
 
-CChannel* TfrmFavorites::GetItemChannel(int)
+_tagChannel* TfrmFavorites::GetItemChannel(int)
 {
     return nullptr;
 }

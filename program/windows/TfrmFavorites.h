@@ -6,7 +6,7 @@
 
 class TspDynamicSkinForm;
 
-class CChannel;
+struct _tagChannel;
 class CChannelList;
 class CDTVControlWrapper;
 
@@ -31,7 +31,7 @@ public:
     // The favourites list; null while none is loaded.
     CChannelList* GetChannelList();
     // The channel of an item (-252 the selected one); null when there is none.
-    CChannel* GetItemChannel(int Code);
+    _tagChannel* GetItemChannel(int Code);
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;

@@ -4,7 +4,11 @@
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "core/TfrmSplash.h"
+#include "core/AppStates.h"
 #include "devices/CHestanWrapper.h"
+#include "tuner/host/TCHestan4.h"
+#include "vcl/Exception.h"
+#include "windows/TScreenTuner.h"
 #include "vcl/TApplication.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
@@ -35,7 +39,7 @@ TspSkinButton* TitleButton(TfrmScreen* Owner, TspSkinData* Skin, const char* Nam
 } // namespace
 
 TfrmScreen::TfrmScreen(TComponent* AOwner)
-    : TStickyForm(AOwner), FHestanWrapper(std::make_unique<CHestanWrapper>())
+    : TStickyForm(AOwner)
 {
     SetName("frmScreen");
     SetCaption(AppConstants::ApplicationTitle);
@@ -68,6 +72,22 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     CapturePanel->SetCaption("");
     CapturePanel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
 
+    // The tuner control, made by class id from its registered module; without it the window has
+    // no tuner.
+    try
+    {
+        dxCapture = new TCHestan4(this);
+        dxCapture->SetName("dxCapture");
+        dxCapture->SetParent(CapturePanel);
+        dxCapture->SetAlign(alClient);
+    }
+    catch (const Exception&)
+    {
+        dxCapture = nullptr;
+    }
+    FHestanWrapper = std::make_unique<CHestanWrapper>(dxCapture ? dxCapture->DefaultInterface() : nullptr);
+    FTuner = std::make_unique<TScreenTuner>(FHestanWrapper.get());
+
     FStickyManager = std::make_unique<CStickyDialogManager>();
     ShowSplash();
     // The docking manager keeps this handler when the window registers and calls it after its own.
@@ -78,6 +98,9 @@ TfrmScreen::~TfrmScreen()
 {
     // A start-up that ends before the first show leaves no splash window behind.
     HideSplash(false);
+    // Stops what runs on the tuner and lets the control end its threads.
+    FTuner.reset();
+    FHestanWrapper.reset();
     FStickyManager.reset();
     if (frmScreen == this)
         frmScreen = nullptr;
@@ -112,8 +135,9 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     TStickyForm::DoClose(Action);
     if (Action == caNone || !AppDataModule || Application->MainForm() != this)
         return;
-    // The device settings are saved here too once a tuner can be ready.
     AppDataModule->Actions->actStopExecute(this);
+    if (AppDataModule->Actions->HasState(stTunerReady))
+        AppDataModule->SaveDeviceSettings();
     AppDataModule->SaveLayout();
     AppDataModule->WriteLog("Close Application");
 }
@@ -146,6 +170,11 @@ void TfrmScreen::PauseFilePlayback(bool) {}
 void TfrmScreen::ResumeFilePlayback(int) {}
 
 void TfrmScreen::SeekFilePlayback(double) {}
+
+TAppTuner* TfrmScreen::Tuner() const
+{
+    return FTuner.get();
+}
 
 double TfrmScreen::GetFilePlayPosition()
 {

@@ -11,6 +11,9 @@
 #include <memory>
 
 class CHestanWrapper;
+class TAppTuner;
+class TCHestan4;
+class TScreenTuner;
 class CStickyDialogManager;
 class TPanel;
 class TspDynamicSkinForm;
@@ -27,6 +30,8 @@ public:
 
     // The tuner wrapper the data module reads the tuner through.
     CHestanWrapper* HestanWrapper() const { return FHestanWrapper.get(); }
+    // The tuner as the data module reads it, over the tuner wrapper.
+    TAppTuner* Tuner() const;
 
     // Restores the application and brings the screen window to the front.
     void OnRestoreMessage(TMessage& Message);
@@ -61,6 +66,8 @@ public:
     TspSkinButton* btnMaximize = nullptr;
     TspSkinButton* btnClose = nullptr;
     TPanel* CapturePanel = nullptr;
+    // The tuner control on CapturePanel; null when it could not be created (no tuner then).
+    TCHestan4* dxCapture = nullptr;
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -74,6 +81,7 @@ protected:
 private:
     bool FShownOnce = false;
     std::unique_ptr<CHestanWrapper> FHestanWrapper;
+    std::unique_ptr<TScreenTuner> FTuner;
     std::unique_ptr<CStickyDialogManager> FStickyManager;
 };
 

@@ -6,6 +6,6 @@
 
 namespace media
 {
-// volume 0..100 scales linearly; mute makes silence.
-void ApplyGain(std::span<std::int16_t> samples, int volume, bool mute);
+// volume 0..fullVolume scales linearly; mute makes silence.
+void ApplyGain(std::span<std::int16_t> samples, int volume, bool mute, int fullVolume = 100);
 } // namespace media

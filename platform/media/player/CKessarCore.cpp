@@ -205,6 +205,17 @@ HRESULT CKessarCore::get_PlayTime(double* ms)
     return com::Out(ms, FHasPicture ? FPicture.TimeStamp : 0.0);
 }
 
+HRESULT CKessarCore::get_VideoSource(IUnknown** source)
+{
+    if (!source)
+        return E_POINTER;
+    std::lock_guard lock(FLock);
+    *source = nullptr;
+    if (FSource)
+        FSource->QueryInterface(IID_PPV_ARGS(source));
+    return S_OK;
+}
+
 HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)
 {
     if (!value)
@@ -259,14 +270,14 @@ void CKessarCore::PlaySound(std::vector<std::int16_t>& samples)
 {
     if (samples.empty())
         return;
-    LONG volume = 100;
+    LONG volume = FullVolume;
     bool mute = false;
     {
         std::lock_guard lock(FLock);
         volume = FVolume;
         mute = FMute != 0;
     }
-    media::ApplyGain(samples, volume, mute);
+    media::ApplyGain(samples, volume, mute, FullVolume);
     int peak = 0;
     for (std::int16_t sample : samples)
         peak = std::max(peak, std::abs(static_cast<int>(sample)));

@@ -48,6 +48,10 @@ public:
     HRESULT STDMETHODCALLTYPE UnlockVideoSource() override;
     HRESULT STDMETHODCALLTYPE get_PlayTime(double* ms) override;
     HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) override;
+    HRESULT STDMETHODCALLTYPE get_VideoSource(IUnknown** source) override;
+
+    // The volume of full sound (and the highest one): the program's scale.
+    static constexpr LONG FullVolume = 65535;
 
     // What the sound output has done since playing started, and the largest sample value queued
     // since the last call (read and reset).
@@ -79,7 +83,7 @@ private:
     HWND FWindow = nullptr;
     LONG FSampleRate = 44100, FChannels = 2, FBits = 16, FAudioMode = 0;
     LONG FMute = 0; // 0 or 1
-    com::Property<LONG> FVolume{100, 0, 100};
+    com::Property<LONG> FVolume{FullVolume, 0, FullVolume};
     bool FPaused = false;
     bool FStopping = false;
     std::thread FThread;

@@ -28,7 +28,7 @@ struct IKessarCore : IUnknown
     virtual HRESULT STDMETHODCALLTYPE OnPaint(HDC dc) = 0;
     // Asks for the picture to be painted again; the two arguments are reserved (0).
     virtual HRESULT STDMETHODCALLTYPE RefreshFrame(LONG reserved1, LONG reserved2) = 0;
-    // Mute 0 or 1; volume 0-100.
+    // Mute 0 or 1; volume 0..65535 (the program's volume scale), full volume at first.
     virtual HRESULT STDMETHODCALLTYPE get_AudioMute(LONG* mute) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_AudioMute(LONG mute) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_AudioVolume(LONG* volume) = 0;
@@ -41,6 +41,9 @@ struct IKessarCore : IUnknown
     virtual HRESULT STDMETHODCALLTYPE get_PlayTime(double* ms) = 0;
     // "GetSnapShot" (VT_UNKNOWN): the picture shown as a new 32-bit BGRA uncompressed frame.
     virtual HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) = 0;
+    // The source being played (its IQELVideoSource, with a reference): its current video and
+    // audio times and a new position are read and set through it. Null when there is none.
+    virtual HRESULT STDMETHODCALLTYPE get_VideoSource(IUnknown** source) = 0;
 };
 QEL_DECLARE_IID(IKessarCore, "{3289A759-5C8B-439E-A678-9A7F57DBCBFA}");
 

@@ -14,19 +14,19 @@
 
 namespace
 {
-const String ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
+const String RegistryProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
 
 class QELRegistryTest : public ::testing::Test
 {
 protected:
     testing_support::ScopedTestRoot FRoot;
-    QELRegistry FStore{HKEY_CURRENT_USER, ProgramKey};
+    QELRegistry FStore{HKEY_CURRENT_USER, RegistryProgramKey};
 
     // Stores a raw value under the program key, bypassing the store's type rules.
     static void SetRaw(const char* name, DWORD type, const void* data, DWORD size)
     {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, ProgramKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, RegistryProgramKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueEx(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
@@ -37,7 +37,7 @@ protected:
     static bool GetRaw(const char* name, DWORD& type, std::vector<BYTE>& data)
     {
         HKEY key = nullptr;
-        if (RegOpenKeyEx(HKEY_CURRENT_USER, ProgramKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, RegistryProgramKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
             return false;
         data.resize(64);
         DWORD size = static_cast<DWORD>(data.size());
@@ -182,9 +182,9 @@ TEST_F(QELRegistryTest, WritesCreateTheWholePathAndPersist)
 {
     FStore.WriteString("RecordPath", "/home/u/Videos");
     EXPECT_TRUE(KeyPresent(HKEY_CURRENT_USER, "Software\\NORVANE\\Hestan\\2.00"));
-    QELRegistry other(HKEY_CURRENT_USER, ProgramKey);
+    QELRegistry other(HKEY_CURRENT_USER, RegistryProgramKey);
     EXPECT_EQ(other.ReadString("RecordPath", ""), "/home/u/Videos");
-    QELRegistry machine(HKEY_LOCAL_MACHINE, ProgramKey);
+    QELRegistry machine(HKEY_LOCAL_MACHINE, RegistryProgramKey);
     EXPECT_EQ(machine.ReadString("RecordPath", "none"), "none");
 }
 
@@ -195,7 +195,7 @@ TEST_F(QELRegistryTest, UnwritableHiveIgnoresWritesSilently)
     std::filesystem::create_directories(folder.parent_path());
     std::ofstream(folder) << "x";
 
-    QELRegistry machine(HKEY_LOCAL_MACHINE, ProgramKey);
+    QELRegistry machine(HKEY_LOCAL_MACHINE, RegistryProgramKey);
     EXPECT_NO_THROW(machine.WriteString("AppPath", "/opt"));
     EXPECT_NO_THROW(machine.WriteFloat("Real", 1.0));
     EXPECT_EQ(machine.ReadString("AppPath", "default"), "default");
@@ -218,7 +218,7 @@ TEST_F(QELRegistryTest, NameListsAndSubKeys)
 
     FStore.WriteInteger("FirstStart", 1);
     FStore.WriteString("LastSkin", "Blue");
-    QELRegistry sub(HKEY_CURRENT_USER, ProgramKey + "Channels\\");
+    QELRegistry sub(HKEY_CURRENT_USER, RegistryProgramKey + "Channels\\");
     sub.WriteInteger("Count", 0);
     FStore.ReadNames(&list);
     ASSERT_EQ(list.Count(), 2);
@@ -237,7 +237,7 @@ TEST_F(QELRegistryTest, DeletesReportWhatHappened)
     EXPECT_FALSE(FStore.DeleteKey("Channels"));
 
     for (const String path : {"Channels\\A\\Deep\\", "Channels\\B\\", "Channels\\"})
-        QELRegistry(HKEY_CURRENT_USER, ProgramKey + path).WriteInteger("v", 1);
+        QELRegistry(HKEY_CURRENT_USER, RegistryProgramKey + path).WriteInteger("v", 1);
     FStore.WriteInteger("FirstStart", 1);
 
     EXPECT_TRUE(FStore.DeleteKey("Channels"));

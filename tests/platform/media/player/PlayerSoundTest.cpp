@@ -98,7 +98,7 @@ TEST_F(PlayerSound, PcmIsPlayedWithVolumeAndMute)
         int Peak;
     };
     const std::vector<std::int16_t> tone = ToneBlock();
-    for (const Case& c : {Case{100, 0, ToneAmplitude}, Case{50, 0, ToneAmplitude / 2}, Case{100, 1, 0}})
+    for (const Case& c : {Case{65535, 0, ToneAmplitude}, Case{32767, 0, ToneAmplitude / 2}, Case{65535, 1, 0}})
     {
         SCOPED_TRACE(testing::Message() << "volume " << c.Volume << " mute " << c.Mute);
         SetUp();

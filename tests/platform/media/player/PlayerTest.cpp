@@ -275,10 +275,15 @@ TEST(PlayerCore, ModelValuesAndMissingSource)
     EXPECT_EQ(player->put_AudioMute(1), S_OK);
     player->get_AudioMute(&value);
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(player->put_AudioVolume(101), E_INVALIDARG);
-    EXPECT_EQ(player->put_AudioVolume(40), S_OK);
     player->get_AudioVolume(&value);
-    EXPECT_EQ(value, 40);
+    EXPECT_EQ(value, 65535);
+    EXPECT_EQ(player->put_AudioVolume(65536), E_INVALIDARG);
+    EXPECT_EQ(player->put_AudioVolume(40000), S_OK);
+    player->get_AudioVolume(&value);
+    EXPECT_EQ(value, 40000);
+    ComPtr<IUnknown> source;
+    EXPECT_EQ(player->get_VideoSource(&source), S_OK);
+    EXPECT_EQ(source, nullptr);
     VARIANT snapshot;
     VariantInit(&snapshot);
     BSTR key = com::StringToBstr("GetSnapShot");

@@ -1,0 +1,74 @@
+#include "devices/_tagChannel.h"
+
+#include "devices/ChannelAttributes.h"
+#include "vcl/Exception.h"
+#include "vcl/SysUtilsConvert.h"
+
+bool _tagChannel::Assign(const _tagChannel* source)
+{
+    if (!source)
+        return false;
+    AssignBase(*source);
+    return true;
+}
+
+void _tagChannel::AssignBase(const _tagChannel& source)
+{
+    num = source.num;
+    index = source.index;
+    uid = source.uid;
+    name = source.name;
+    favourite = source.favourite;
+}
+
+bool _tagChannel::Save(IXMLNode* element)
+{
+    SaveBase(element);
+    return true;
+}
+
+void _tagChannel::SaveBase(IXMLNode* element) const
+{
+    channelxml::WriteText(element, "name", name);
+    channelxml::WriteInt(element, "num", num);
+    if (index >= 0)
+        channelxml::WriteInt(element, "index", index);
+}
+
+bool _tagChannel::Load(IXMLNode* element)
+{
+    try
+    {
+        LoadBase(element);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+void _tagChannel::LoadBase(IXMLNode* element)
+{
+    name = channelxml::ReadText(element, "name", String());
+    num = channelxml::ReadInt(element, "num", -1);
+    index = channelxml::ReadInt(element, "index", -1);
+}
+
+bool _tagChannel::IsEqual(const _tagChannel* other) const
+{
+    return other && uid == other->uid;
+}
+
+bool _tagChannel::Matches(const _tagChannel* other) const
+{
+    return other && num == other->num && IsEqual(other);
+}
+
+std::int32_t _tagChannel::MakeUid(std::uint32_t groupUid, std::int32_t num)
+{
+    const String text = IntToStr(groupUid) + IntToStr(static_cast<std::int64_t>(num) + 1);
+    int value = 0;
+    // Hex prefixes cannot occur: both parts are decimal.
+    return TryStrToInt(text, value) ? value : 0;
+}

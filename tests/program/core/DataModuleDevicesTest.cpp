@@ -1,0 +1,235 @@
+#include "core/AppEvents.h"
+#include "core/AppStates.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
+#include "core/CXmlDeviceSettings.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "display/Display.h"
+#include "support/ScopedTestRoot.h"
+
+#include "FakeAppWindows.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+// The data module with fake windows and a fake tuner list.
+class DeviceSettingsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { display::UseHeadless(SIZE{1024, 768}); }
+
+    void SetUp() override
+    {
+        CanStart = true;
+        StartCompact = false;
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+        Windows.FakeTuner.Tuners = {{"Analog Card", 0x0401}, {"Digital TV Tuner", 0x0402}, {"Digital TV Tuner", 0x0302}};
+        CreateModule();
+    }
+    void TearDown() override
+    {
+        Module.reset();
+        AppDataModule = nullptr;
+    }
+    void CreateModule()
+    {
+        Module.reset();
+        Module = std::make_unique<TAppDataModule>(nullptr, &Windows);
+        AppDataModule = Module.get();
+    }
+    void WriteSettings(const std::string& Text) const
+    {
+        std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+    }
+
+    testing_support::ScopedTestRoot Root;
+    TFakeAppWindows Windows;
+    std::unique_ptr<TAppDataModule> Module;
+};
+
+TEST_F(DeviceSettingsTest, TypeWordAndChannelDelayFollowTheStartedTuner)
+{
+    struct
+    {
+        int Num;
+        const char* File;
+        int TypeWord;
+        int Delay;
+    } const Cases[] = {
+        {2, "", 0x0302, 5000},
+        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)", 0x0302, 2500},
+        {0, "", 0x0401, 1000},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.TypeWord);
+        std::remove(Module->Paths.SettingsPath.c_str());
+        if (*Case.File)
+            WriteSettings(Case.File);
+        Windows.FakeTuner.Num = Case.Num;
+        Module->LoadDeviceSettings();
+        EXPECT_EQ(Module->DeviceInfo.TypeWord, Case.TypeWord);
+        EXPECT_EQ(Module->DeviceInfo.Number, Case.Num);
+        EXPECT_EQ(Module->TuneChannelDelay, Case.Delay);
+    }
+    // A tuner that is not started gives no subtype.
+    Windows.FakeTuner.Started = false;
+    Module->LoadDeviceSettings();
+    EXPECT_EQ(Module->DeviceInfo.TypeWord, 0x0001);
+}
+
+TEST_F(DeviceSettingsTest, SoundSurfModeAndAudioDeviceSurviveSaveAndLoad)
+{
+    Windows.FakeTuner.Num = 0; // the analog card with a separate audio device
+    Module->LoadDeviceSettings();
+    Module->SurfMode = 2;
+    Module->DeviceInfo.AudioDevice = 1;
+    Module->DeviceInfo.AudioInput = 2;
+    Windows.FakeTuner.Muted = true;
+    Windows.FakeTuner.Volume = 40000;
+    // A fresh profile: the program key does not exist yet and is created for "SoundData".
+    Module->SaveDeviceSettings();
+
+    CreateModule();
+    Windows.Calls.clear();
+    Module->LoadDeviceSettings();
+    EXPECT_EQ(Module->SurfMode, 2);
+    EXPECT_EQ(Module->DeviceInfo.AudioDevice, 1);
+    EXPECT_EQ(Module->DeviceInfo.AudioInput, 2);
+    EXPECT_EQ(Windows.BarValue, 40000);
+    ASSERT_FALSE(Windows.Calls.empty());
+    EXPECT_EQ(Windows.Calls.front(), std::make_pair(String("mute"), 1.0));
+}
+
+TEST_F(DeviceSettingsTest, DeviceListChangedFindsTheTunerByNameAndTypeAndFiresOnce)
+{
+    int Fired = 0;
+    CEventsBase* Subscriber = Module->EventsManager->Subscribe();
+    Subscriber->OnDeviceListChanged = TEventsNotify([&] { ++Fired; });
+    Windows.FakeTuner.Num = 2;
+    Module->LoadDeviceSettings();
+    ASSERT_EQ(Module->DeviceInfo.TypeWord, 0x0302);
+
+    // The analog card is unplugged: the DVB-T tuner moves to 1, its namesake (DVB-C) to 0 and
+    // becomes current.
+    Windows.FakeTuner.Tuners.erase(Windows.FakeTuner.Tuners.begin());
+    Windows.FakeTuner.Num = 0;
+    Module->DeviceListChanged();
+    EXPECT_EQ(Module->DeviceInfo.Number, 1);
+    EXPECT_EQ(Windows.FakeTuner.Num, 1);
+    EXPECT_EQ(Fired, 1);
+
+    // The tuner is gone: nothing found, the control back where it was; an empty name matches
+    // nothing.
+    Windows.FakeTuner.Tuners.pop_back();
+    Windows.FakeTuner.Num = 0;
+    Module->DeviceListChanged();
+    EXPECT_EQ(Module->DeviceInfo.Number, -1);
+    EXPECT_EQ(Windows.FakeTuner.Num, 0);
+    Module->DeviceInfo.Name.clear();
+    Module->DeviceListChanged();
+    EXPECT_EQ(Module->DeviceInfo.Number, -1);
+    EXPECT_EQ(Fired, 3);
+    Module->EventsManager->Unsubscribe(Subscriber);
+    delete Subscriber;
+}
+
+TEST_F(DeviceSettingsTest, SetVolumeRunsTheBarsHandlerOnce)
+{
+    int Runs = 0;
+    Windows.BarHandler = TNotifyEvent([&](TObject* Sender) {
+        EXPECT_EQ(Sender, &Windows.Bar);
+        ++Runs;
+    });
+    Module->SetVolume(1000); // a change
+    EXPECT_EQ(Runs, 1);
+    EXPECT_EQ(Windows.BarValue, 1000);
+    Module->SetVolume(1000); // the same value: the player still follows
+    EXPECT_EQ(Runs, 2);
+    EXPECT_TRUE(Windows.BarHandler); // put back
+}
+
+TEST_F(DeviceSettingsTest, SignalIsReadOnlyWhileTheTunerIsReady)
+{
+    int Quality = -1, Strength = -1;
+    Module->GetSignalInfo(Quality, Strength);
+    EXPECT_EQ(Quality, 0);
+    EXPECT_EQ(Strength, 0);
+    Module->Actions->IncludeState(stTunerReady);
+    Module->GetSignalInfo(Quality, Strength);
+    EXPECT_EQ(Quality, 61);
+    EXPECT_EQ(Strength, 72);
+    Windows.HasSignal = false; // an analog tuner: no digital wrapper
+    Module->GetSignalInfo(Quality, Strength);
+    EXPECT_EQ(Quality, 0);
+    EXPECT_EQ(Strength, 0);
+}
+
+TEST(PlayInfo, StateBitsPositionAndCommands)
+{
+    TFakeAppWindows Windows;
+    __tagPlayInfo Info;
+    Info.Windows = &Windows;
+    EXPECT_TRUE(Info.HasState(0));
+    EXPECT_FALSE(Info.HasState(8));
+    EXPECT_FALSE(Info.HasState(-1));
+
+    // With no file open: position 0 and no command goes out.
+    Windows.PlayPosition = 500;
+    EXPECT_EQ(Info.GetPosition(), 0);
+    Info.Command(2, 0);
+    EXPECT_TRUE(Windows.Calls.empty());
+
+    struct
+    {
+        int Set;
+        std::uint8_t Before;
+        std::uint8_t After;
+    } const States[] = {
+        {1, 0b10001110, 0b00000010}, // a paused, finished file opened again: only "open"
+        {3, 0b00000110, 0b00001110}, // pause keeps open and running
+        {2, 0b00001110, 0b00000110}, // running clears paused
+        {7, 0b01001110, 0b10000000}, // ended clears everything
+        {9, 0b00000110, 0b00000110}, // outside 0..7: nothing
+    };
+    for (const auto& S : States)
+    {
+        Info.State = S.Before;
+        Info.SetState(S.Set);
+        EXPECT_EQ(Info.State, S.After) << S.Set;
+    }
+
+    Info.SetIndex(4);
+    Info.SetIndex(4);
+    EXPECT_TRUE(Info.IndexChanged());
+    EXPECT_FALSE(Info.IndexChanged());
+
+    Info.SetDuration(1000);
+    Info.SetState(1);
+    EXPECT_EQ(Info.GetPosition(), 500);
+    Windows.PlayPosition = 1500;
+    EXPECT_EQ(Info.GetPosition(), 1000);
+    EXPECT_EQ(Info.Position, 1500);
+
+    Info.Command(3, 0); // not running: no pause
+    Info.SetState(2);
+    Info.Command(3, 0);
+    Info.Command(4, 1200); // beyond the duration
+    Info.Command(4, 800);
+    Info.Command(2, 0);
+    Info.Command(9, 0);
+    const std::vector<std::pair<String, double>> Expected = {{"pause", 0}, {"seek", 800}, {"resume", -1}};
+    EXPECT_EQ(Windows.Calls, Expected);
+
+    Info.Reset();
+    EXPECT_EQ(Info.State, 1);
+    EXPECT_EQ(Info.Index, -1);
+    EXPECT_EQ(Info.Duration(), 0);
+}
+} // namespace

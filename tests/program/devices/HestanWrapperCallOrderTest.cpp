@@ -1,0 +1,235 @@
+#include "devices/CHestanWrapper.h"
+
+#include "RecordingHestan4.h"
+#include "media/buffer/QELPelliq.h"
+#include "win/Clock.h"
+#include "win/FakeClock.h"
+
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace
+{
+// A time-shift object of fixed time stamps.
+class FixedTimeShift final : public IUVideoTimeShift
+{
+public:
+    double Begin = 1000;
+    double End = 61000;
+    ULONG MaxTime = 30000;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IUVideoTimeShift)
+        {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        *ppv = static_cast<IUVideoTimeShift*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --FRefs; }
+    HRESULT STDMETHODCALLTYPE set_StreamType(LONG) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE set_EncoderVideoFormat(IUnknown*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE set_EncoderAudioFormat(IUnknown*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE set_videoFormat(IUnknown*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE set_audioFormat(IUnknown*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE set_DumpDirectory(BSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_DumpDirectory(BSTR* folder) override
+    {
+        *folder = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE set_DumpMaxTime(ULONG ms) override
+    {
+        MaxTime = ms;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_DumpMaxTime(ULONG* ms) override
+    {
+        *ms = MaxTime;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Start(VARIANT_BOOL*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Stop() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetPlayForPlayer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetPauseForPlayer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_BeginTimeStamp(double* ms) override
+    {
+        *ms = Begin;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_EndTimeStamp(double* ms) override
+    {
+        *ms = End;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR, VARIANT*) override { return E_INVALIDARG; }
+
+private:
+    int FRefs = 0;
+};
+
+// The test clock, moved on in 20 ms steps by a thread of its own, so that waits of many seconds
+// end in a moment; it starts just before the 32-bit tick count wraps.
+class TickingClock
+{
+public:
+    static constexpr ULONGLONG Start = 0xFFFFFFFFull - 1000;
+
+    TickingClock()
+        : FTicker([this] {
+              while (!FStop)
+              {
+                  FClock.Advance(20);
+                  std::this_thread::sleep_for(std::chrono::microseconds(50));
+              }
+          })
+    {
+    }
+    ~TickingClock()
+    {
+        FStop = true;
+        FTicker.join();
+    }
+
+private:
+    WinKernel::FakeClock FClock{Start};
+    std::atomic<bool> FStop{false};
+    std::thread FTicker;
+};
+
+class HestanWrapperCallOrder : public ::testing::Test
+{
+protected:
+    TickingClock Clock;
+    RecordingHestan4 Control;
+    FixedTimeShift TimeShift;
+};
+
+struct CallCase
+{
+    const char* Name;
+    std::function<void(RecordingHestan4&, CHestanWrapper&)> Setup;
+    std::function<void(CHestanWrapper&)> Act;
+    std::vector<std::string> Calls;
+};
+
+TEST_F(HestanWrapperCallOrder, RequestsFollowTheControlsState)
+{
+    const auto Started = [](RecordingHestan4& C, CHestanWrapper&) { C.Started = true; };
+    const auto Recording = [](RecordingHestan4& C, CHestanWrapper&) { C.Started = C.RecordOn = true; };
+    const auto Timeshifting = [this](RecordingHestan4& C, CHestanWrapper& W) {
+        C.Started = true;
+        C.Controls[TUNER_CONTROL_TIMESHIFT] = &TimeShift;
+        W.StartTimeshift();
+        C.Log.clear();
+    };
+    const CallCase Cases[] = {
+        {"preview of a tuner not started", nullptr, [](CHestanWrapper& W) { W.SetPreview(true); }, {}},
+        {"preview on", Started, [](CHestanWrapper& W) { W.SetPreview(true); }, {"StartPreview 0"}},
+        {"resume of a recording that does not run", nullptr, [](CHestanWrapper& W) { W.SetRecordPaused(false); }, {}},
+        {"pause asked twice", Recording,
+         [](CHestanWrapper& W) {
+             W.SetRecordPaused(true);
+             W.SetRecordPaused(true);
+         },
+         {"PauseRecord"}},
+        {"record without a name", Recording, [](CHestanWrapper& W) { W.StartRecord(""); }, {"StopRecord"}},
+        {"record", Started, [](CHestanWrapper& W) { W.StartRecord("a.mpg"); }, {"put_recordFileName a.mpg", "StartRecord"}},
+        {"tuner start with a stale error code", [](RecordingHestan4& C, CHestanWrapper&) { C.LastErrorCode = 1300; },
+         [](CHestanWrapper& W) { W.StartTuner(); },
+         {"StartTuner", "GetControlInterface 4", "GetControlInterface 5"}},
+        {"tuner start that fails", [](RecordingHestan4& C, CHestanWrapper&) { C.StartSucceeds = false; },
+         [](CHestanWrapper& W) { W.StartTuner(); }, {"StartTuner"}},
+        {"redetection", nullptr,
+         [](CHestanWrapper& W) {
+             W.tunerTypeMask = 31;
+             W.RedetectTuners();
+         },
+         {"StopRecord", "StopPreview", "StopTuner", "ReleaseTuners", "DetectTuners 31"}},
+        {"timeshift pause in time", Timeshifting, [](CHestanWrapper& W) { W.SetTimeshiftPaused(true); }, {"PausePreview"}},
+        {"timeshift pause that times out", Timeshifting,
+         [](CHestanWrapper& W) {
+             static_cast<RecordingHestan4*>(W.Control())->Hang = true;
+             W.SetTimeshiftPaused(true);
+             static_cast<RecordingHestan4*>(W.Control())->Hang = false;
+         },
+         {"PausePreview", "ResumePreview"}},
+        {"timeshift stop", Timeshifting, [](CHestanWrapper& W) { W.StopTimeshift(); }, {"StopPreview", "StartPreview 0"}},
+    };
+    for (const CallCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        RecordingHestan4 Fresh;
+        Fresh.BusyPolls = 3;
+        {
+            CHestanWrapper Wrapper(&Fresh);
+            ASSERT_EQ(Fresh.Log, std::vector<std::string>{"DetectTuners 0"});
+            Fresh.Log.clear();
+            if (Case.Setup)
+                Case.Setup(Fresh, Wrapper);
+            Case.Act(Wrapper);
+            EXPECT_EQ(Fresh.Log, Case.Calls);
+            Fresh.Log.clear();
+        }
+        // The wrapper lets go of the control last of all, after its threads were told to end.
+        const std::vector<std::string> Shutdown = {"StopRecord", "StopPreview", "StopTuner", "ReleaseTuners"};
+        EXPECT_EQ(Fresh.Log, Shutdown);
+        EXPECT_EQ(Fresh.References(), 0);
+    }
+}
+
+TEST_F(HestanWrapperCallOrder, AWaitLasts40SecondsAcrossThe32BitWrap)
+{
+    CHestanWrapper Wrapper(&Control);
+    Control.Hang = true;
+    Control.StopPreview();
+    const ULONGLONG Before = GetTickCount64();
+    EXPECT_FALSE(Wrapper.WaitOperation(CHestanWrapper::OperationTimeout));
+    const ULONGLONG Waited = GetTickCount64() - Before;
+    EXPECT_GE(Waited, 40000u);
+    EXPECT_LT(Waited, 41000u);
+    EXPECT_GT(Control.Polls, 100); // polled in 20 ms steps, not once
+    Control.Hang = false;
+}
+
+TEST_F(HestanWrapperCallOrder, ServerWrappersNeedAStartedTunerOfTheirKind)
+{
+    CHestanWrapper Wrapper(&Control);
+    Control.TunerType = TUNER_TYPE_DTV;
+    EXPECT_EQ(Wrapper.CreateDTVWrapper(), nullptr); // not started
+    Control.Started = true;
+    Control.TunerType = TUNER_TYPE_ATV;
+    Control.Log.clear();
+    EXPECT_EQ(Wrapper.CreateDTVWrapper(), nullptr);
+    EXPECT_TRUE(Control.Log.empty());
+    EXPECT_EQ(Wrapper.CreateATVWrapper(), nullptr); // the control hands out no server
+    Control.TunerType = TUNER_TYPE_DTV;
+    EXPECT_EQ(Wrapper.CreateATVWrapper(), nullptr);
+}
+
+TEST_F(HestanWrapperCallOrder, TimeshiftWindowIsCutToTheMaximumTime)
+{
+    CHestanWrapper Wrapper(&Control);
+    double Begin = -1, End = -1, Current = -1;
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_EQ(Begin, 0); // no timeshift
+    Control.Started = true;
+    Control.Controls[TUNER_CONTROL_TIMESHIFT] = &TimeShift;
+    Wrapper.StartTimeshift();
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_EQ(Begin, 31000);
+    EXPECT_EQ(End, 61000);
+    Wrapper.SetTimeshiftMaxTime(90000);
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_EQ(Begin, 1000);
+    Wrapper.StopTimeshift();
+    Control.Controls.clear();
+}
+} // namespace

@@ -1,0 +1,181 @@
+#include "LiveTunerRig.h"
+
+#include "devices/CDTVControlWrapper.h"
+#include "digital/IVantorDTV.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+using live_test::LiveTunerRig;
+
+constexpr int DvbtTypeWord = 0x0302;
+
+// A DVB-T tuner started on the first network of the installation's file (506000 kHz) with the
+// multiplex's first service previewed.
+class LiveDvbt : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Rig.StartTuner("Terratek Cinergy T", DvbtTypeWord));
+        Digital.reset(Rig.Wrapper().CreateDTVWrapper());
+        ASSERT_NE(Digital, nullptr);
+        IDVBTSettings* Settings = Digital->GetDVBTSettings();
+        ASSERT_NE(Settings, nullptr);
+        Settings->put_providerNum(0);
+        Settings->put_networkNum(0);
+        Digital->ApplySettings();
+        Digital->SelectService(0);
+        ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
+    }
+    void TearDown() override { Digital.reset(); }
+
+    LiveTunerRig Rig;
+    std::unique_ptr<CDTVControlWrapper> Digital;
+};
+
+TEST_F(LiveDvbt, ListsAnalogFirstAndHandsTheNetworkFileOverOnce)
+{
+    CHestanWrapper& Wrapper = Rig.Wrapper();
+    EXPECT_EQ(Wrapper.GetTunerTypeWord(), DvbtTypeWord);
+    EXPECT_EQ(Digital->GetDigitalTVType(), 3);
+    EXPECT_TRUE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBT].loaded);
+    // A second wrapper of the same start hands over nothing: a broken path is never tried.
+    Wrapper.XMLInfo[CHestanWrapper::XML_DVBT].path = Rig.Root() + "/missing.xml";
+    std::unique_ptr<CDTVControlWrapper> Second(Wrapper.CreateDTVWrapper());
+    ASSERT_NE(Second, nullptr);
+    EXPECT_TRUE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBT].loaded);
+    EXPECT_EQ(Wrapper.CreateATVWrapper(), nullptr);
+
+    // The analog entries come first.
+    const int Current = Wrapper.GetTunerNum();
+    bool SeenDigital = false;
+    for (int i = 0; i < Wrapper.GetTunerCount(); ++i)
+    {
+        Wrapper.SetTunerNum(i);
+        const int Type = Wrapper.GetTunerType();
+        EXPECT_FALSE(SeenDigital && Type == 1) << i;
+        SeenDigital = SeenDigital || Type == 2;
+    }
+    Wrapper.SetTunerNum(Current);
+}
+
+// The satellite tuner's transponder file is handed over at every new wrapper, loaded or not.
+TEST(LiveDvbs, HandsTheTransponderFileOverAtEveryWrapper)
+{
+    LiveTunerRig Rig;
+    ASSERT_TRUE(Rig.StartTuner("Skystar S2 PCI", 0x0202));
+    CHestanWrapper& Wrapper = Rig.Wrapper();
+    std::unique_ptr<CDTVControlWrapper> First(Wrapper.CreateDTVWrapper());
+    ASSERT_NE(First, nullptr);
+    EXPECT_TRUE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBS].loaded);
+    EXPECT_EQ(First->GetDVBTSettings(), nullptr);
+    Wrapper.XMLInfo[CHestanWrapper::XML_DVBS].path = Rig.Root() + "/missing.xml";
+    std::unique_ptr<CDTVControlWrapper> Second(Wrapper.CreateDTVWrapper());
+    ASSERT_NE(Second, nullptr);
+    EXPECT_FALSE(Wrapper.XMLInfo[CHestanWrapper::XML_DVBS].loaded);
+}
+
+TEST_F(LiveDvbt, TheMultiplexHasItsFourServices)
+{
+    ASSERT_EQ(Digital->GetServicesCount(), 4);
+    EXPECT_EQ(Digital->GetCurrentService(), 0);
+    CDTVControlWrapper::CPSProperties* Properties = Digital->GetCPSProperties();
+    ASSERT_NE(Properties, nullptr);
+    EXPECT_EQ(Properties->name, "Spree TV");
+    EXPECT_EQ(Properties->provider, "Berliner Rundfunk");
+    EXPECT_FALSE(Properties->scrambled);
+    EXPECT_EQ(Properties->serviceType, 1);
+    EXPECT_EQ(Properties->serviceID, 769);
+    EXPECT_EQ(Properties->audioStreamsCount, 2);
+    EXPECT_EQ(Properties->previewedAudioStream, 0);
+    EXPECT_NE(Properties->videoPID, 0);
+    EXPECT_EQ(Digital->GetTransportStreamID(), 769);
+    EXPECT_EQ(Digital->GetNetworkID(), 8468);
+
+    // The second audio stream of the service, with preview and capture rebuilt.
+    const int FirstAudioPID = Properties->audioPID;
+    Properties->SetAudioStream(1);
+    EXPECT_EQ(Properties->audioStreamIndex, 1);
+    EXPECT_EQ(Properties->previewedAudioStream, 1);
+    EXPECT_NE(Properties->audioPID, FirstAudioPID);
+    EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
+    Properties->SetAudioStream(2); // the count: nothing
+    EXPECT_EQ(Properties->audioStreamIndex, 1);
+
+    Digital->SelectServiceAndAudio(2, 0);
+    EXPECT_EQ(Digital->GetCurrentService(), 2);
+    EXPECT_EQ(Properties->name, "Premium Kino");
+    EXPECT_TRUE(Properties->scrambled);
+    Digital->SelectService(3);
+    EXPECT_EQ(Properties->name, "Spree Radio");
+    EXPECT_EQ(Properties->serviceType, 2);
+    // Indexes one element of the selection arrays cannot carry are refused.
+    Digital->SelectServiceAndAudio(256, 0);
+    EXPECT_EQ(Digital->GetCurrentService(), 3);
+}
+
+TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
+{
+    CHestanWrapper& Wrapper = Rig.Wrapper();
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) > 0; }));
+
+    // The first picture of the service, as a frame object.
+    IUnknown* Frame = nullptr;
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return (Frame = Wrapper.GetSnapShot(true)) != nullptr; }));
+    Frame->Release();
+
+    const std::string File = Rig.Root() + "/record.mpg";
+    const auto RecordStart = std::chrono::steady_clock::now();
+    Wrapper.StartRecord(File);
+    ASSERT_TRUE(Wrapper.IsRecording());
+    EXPECT_EQ(Wrapper.GetRecordFileName(), File);
+    // Three seconds of the stream (the simulated air may run slower than the wall clock on a
+    // loaded machine), read on the player's clock.
+    const double RecordFrom = Wrapper.GetPlayTime(true);
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) >= RecordFrom + 3000; }, 60000));
+    EXPECT_GT(Wrapper.GetRecordFileSize(), 0u);
+    Wrapper.StopRecord();
+    const auto Stopped = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Wrapper.IsRecording());
+    const live_test::Probe Probe = live_test::ProbeFile(File);
+    EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
+    const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
+    EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
+    EXPECT_LE(Probe.Seconds, Seconds(RecordStart, Stopped) + 0.5);
+
+    Wrapper.SetTimeshiftBufferPath(Rig.Root());
+    Wrapper.SetTimeshiftMaxTime(60000);
+    Wrapper.StartTimeshift();
+    ASSERT_TRUE(Wrapper.IsTimeshiftMode());
+    LiveTunerRig::PumpFor(2000);
+    double Begin = 0, End = 0, Current = 0;
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    const double LagBefore = End - Current;
+    Wrapper.SetTimeshiftPaused(true);
+    // Two seconds of the stream go into the buffer while the picture stands.
+    const double PausedAt = End;
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] {
+        Wrapper.GetTimeshiftWindow(Begin, End, Current);
+        return End >= PausedAt + 2000;
+    }, 60000));
+    Wrapper.SetTimeshiftPaused(false);
+    LiveTunerRig::PumpFor(300);
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    // Two seconds of pause leave the picture two seconds further behind.
+    EXPECT_NEAR(End - Current - LagBefore, 2000, 700);
+    // A seek past the end moves nothing.
+    Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));
+    double After = 0;
+    Wrapper.GetTimeshiftWindow(Begin, End, After);
+    EXPECT_NEAR(End - After, End - Current, 700);
+    EXPECT_GT(Wrapper.GetTimeshiftBufferSize(), 0u);
+    Wrapper.StopTimeshift();
+    EXPECT_FALSE(Wrapper.IsTimeshiftMode());
+}
+} // namespace
