@@ -85,6 +85,9 @@ public:
 
     void BeginUpdate();
     void EndUpdate();
+    // Repaints the items FirstIndex..LastIndex at once (only their bounds; indexes outside the
+    // list are left out). Nothing while an update is open.
+    void UpdateItems(int FirstIndex, int LastIndex);
 
     TLVSelectItemEvent OnSelectItem;
     TLVChangeEvent OnChange;
