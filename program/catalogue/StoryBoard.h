@@ -110,6 +110,7 @@ public:
     TspPngImage* ColorCorrectionImage() const { return FColorCorrectionImage.get(); }
     void SetColorCorrectionImage(TGraphic* Value);
     void SetSkinData(TspSkinData* Value) override;
+    void SetParent(TWinControl* AParent) override;
     TKVDOrientation ScrollType() const { return FScrollType; }
     void SetScrollType(TKVDOrientation Value);
     TQELTLScrollVisible ShowScroll() const { return FShowScroll; }
@@ -178,7 +179,6 @@ protected:
     void DoEndDrag(TObject* Target, int X, int Y) override;
     void Resize() override;
     void CreateWnd() override;
-    void SetParent(TWinControl* AParent) override;
 
     // Painting (StoryBoardPaint.cpp).
     void CreateControlDefaultImage(TBitmap* B) override;
