@@ -174,7 +174,8 @@ bool ApplyFilterEffect(const Element& E, Picture& P)
         const int Reach = N == "Corlith-EffectGlass" ? 2 : std::max(1, static_cast<int>(E.Number("distance", 0.03) * P.Width));
         const int Seed = static_cast<int>(E.Time);
         F = Displace(P, [Reach, Seed](int X, int Y, int& DX, int& DY) {
-            const unsigned H = static_cast<unsigned>(X * 73856093 ^ Y * 19349663 ^ Seed * 83492791);
+            const unsigned H = static_cast<unsigned>(X) * 73856093u ^ static_cast<unsigned>(Y) * 19349663u ^
+                               static_cast<unsigned>(Seed) * 83492791u;
             DX = static_cast<int>(H % (2 * Reach + 1)) - Reach;
             DY = static_cast<int>((H / 7) % (2 * Reach + 1)) - Reach;
         });
