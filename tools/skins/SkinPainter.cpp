@@ -698,14 +698,14 @@ void PaintExtraControls(TspSkinData& Skin, cairo_t* C)
     Slider.ThumbRB = POINT{19, 12};
 }
 
-// The storyboard's record "StoryBoard" in the band at y 364: its background (a light box with a
+// The storyboard's record "StoryBoard" in the band at y 404: its background (a light box with a
 // two-pixel border), frames 24 x 24 and transitions 16 x 16 in the four looks (normal, under the
 // mouse, selected, disabled), captions 24 x 12 in the same looks and the empty transition 12 x 12
 // on magenta, the record's transparent colour.
 void PaintStoryBoard(TspSkinData& Skin, cairo_t* C)
 {
-    Box(C, 290, 364, 24, 24, 3, Hex(0xF4F6F9), Hex(0xE3E8EE), Line);
-    auto& Board = Add<TKVDStoryBoardSkinData>(Skin, "StoryBoard", 0, Rc(290, 364, 24, 24));
+    Box(C, 290, 404, 24, 24, 3, Hex(0xF4F6F9), Hex(0xE3E8EE), Line);
+    auto& Board = Add<TKVDStoryBoardSkinData>(Skin, "StoryBoard", 0, Rc(290, 404, 24, 24));
     NinePart(Board, 2);
     const Rgb Border[] = {Hex(0x8A96A6), Hex(0x2D7FD3), Hex(0xE8703A), Hex(0xC3CBD5)};
     const Rgb Inside[] = {Hex(0xFFFFFF), Hex(0xEAF3FD), Hex(0xFFF1E6), Hex(0xEEF0F3)};
@@ -722,28 +722,28 @@ void PaintStoryBoard(TspSkinData& Skin, cairo_t* C)
                           &Board.DisCaptionRBPoint};
     for (int K = 0; K < 4; ++K)
     {
-        Box(C, K * 26, 364, 24, 24, 2, Border[K], Border[K], Border[K]);
-        Fill(C, K * 26 + 3, 367, 18, 18, Inside[K]);
-        *Frames[K] = Rc(K * 26, 364, 24, 24);
+        Box(C, K * 26, 404, 24, 24, 2, Border[K], Border[K], Border[K]);
+        Fill(C, K * 26 + 3, 407, 18, 18, Inside[K]);
+        *Frames[K] = Rc(K * 26, 404, 24, 24);
         *FrameLT[K] = POINT{3, 3};
         *FrameRB[K] = POINT{21, 21};
-        Box(C, 106 + K * 18, 364, 16, 16, 2, Border[K], Border[K], Border[K]);
-        Fill(C, 106 + K * 18 + 2, 366, 12, 12, Inside[K]);
-        *Trans[K] = Rc(106 + K * 18, 364, 16, 16);
+        Box(C, 106 + K * 18, 404, 16, 16, 2, Border[K], Border[K], Border[K]);
+        Fill(C, 106 + K * 18 + 2, 406, 12, 12, Inside[K]);
+        *Trans[K] = Rc(106 + K * 18, 404, 16, 16);
         *TransLT[K] = POINT{2, 2};
         *TransRB[K] = POINT{14, 14};
-        Box(C, 180 + K * 26, 364, 24, 12, 3, Inside[K], Inside[K], Border[K]);
-        *Captions[K] = Rc(180 + K * 26, 364, 24, 12);
+        Box(C, 180 + K * 26, 404, 24, 12, 3, Inside[K], Inside[K], Border[K]);
+        *Captions[K] = Rc(180 + K * 26, 404, 24, 12);
         *CaptionLT[K] = POINT{3, 0};
         *CaptionRB[K] = POINT{21, 12};
     }
-    Fill(C, 180, 380, 12, 12, Hex(0xFF00FF));
+    Fill(C, 180, 420, 12, 12, Hex(0xFF00FF));
     cairo_set_source_rgb(C, Line.R, Line.G, Line.B);
     cairo_set_line_width(C, 1.5);
-    cairo_move_to(C, 182, 386);
-    cairo_line_to(C, 190, 386);
+    cairo_move_to(C, 182, 426);
+    cairo_line_to(C, 190, 426);
     cairo_stroke(C);
-    Board.EmptyTransImage = Rc(180, 380, 12, 12);
+    Board.EmptyTransImage = Rc(180, 420, 12, 12);
     Board.TransparentColor = Color(Hex(0xFF00FF));
     Board.TextFontName = "DejaVu Sans";
     Board.TextFontHeight = 11;
@@ -758,7 +758,7 @@ void PaintFormSkin(const String& File, const String& Preview)
 {
     TspSkinData Skin(nullptr);
     TMemIniFile Ini("");
-    Sheet P(420, 400);
+    Sheet P(420, 440);
     cairo_t* C = *P;
 
     // Frame 100 x 64: a slate caption of 26 pixels and a 4-pixel border around a light client.
