@@ -172,19 +172,29 @@ bool GraphicsPath::EndTangent(PointF& end, PointF& from) const
 {
     if (FOps.size() < 2 || FOps.back().Kind == Op::Close)
         return false;
-    const Step& last = FOps.back();
-    if (last.Kind == Op::Curve)
+    // The last point, and walking back the points before it (a curve's control points, then the
+    // figure's earlier points) the first that differs from it: a curve whose last control point
+    // lies on its end still points along itself.
+    std::vector<PointF> points;
+    for (const Step& step : FOps)
     {
-        end = last.P[2];
-        from = last.P[1];
+        if (step.Kind == Op::Move)
+            points.clear();
+        if (step.Kind == Op::Curve)
+            points.insert(points.end(), step.P, step.P + 3);
+        else if (step.Kind != Op::Close)
+            points.push_back(step.P[0]);
     }
-    else
-    {
-        end = last.P[0];
-        const Step& before = FOps[FOps.size() - 2];
-        from = before.Kind == Op::Curve ? before.P[2] : before.P[0];
-    }
-    return end.X != from.X || end.Y != from.Y;
+    if (points.size() < 2)
+        return false;
+    end = points.back();
+    for (std::size_t i = points.size() - 1; i-- > 0;)
+        if (points[i].X != end.X || points[i].Y != end.Y)
+        {
+            from = points[i];
+            return true;
+        }
+    return false;
 }
 
 BOOL GraphicsPath::IsVisible(REAL x, REAL y) const

@@ -16,7 +16,8 @@ cairo_line_cap_t CairoCap(LineCap cap)
     }
 }
 
-// The first point of the path and the point after it, for the start cap.
+// The first point of the path and the first point after it that differs from it (a curve's
+// control point, else its end, else a later point), for the start cap.
 bool StartTangent(cairo_t* cr, PointF& start, PointF& next)
 {
     gdi::PathPtr path(cairo_copy_path(cr));
@@ -26,17 +27,19 @@ bool StartTangent(cairo_t* cr, PointF& start, PointF& next)
         const cairo_path_data_t* d = &path->data[i];
         if (d->header.type == CAIRO_PATH_CLOSE_PATH)
             return false;
-        const cairo_path_data_t& p = d[1];
-        const PointF pt(REAL(p.point.x), REAL(p.point.y));
-        if (!haveStart)
+        for (int k = 1; k < d->header.length; ++k)
         {
-            start = pt;
-            haveStart = true;
-        }
-        else if (pt.X != start.X || pt.Y != start.Y)
-        {
-            next = pt;
-            return true;
+            const PointF pt(REAL(d[k].point.x), REAL(d[k].point.y));
+            if (!haveStart)
+            {
+                start = pt;
+                haveStart = true;
+            }
+            else if (pt.X != start.X || pt.Y != start.Y)
+            {
+                next = pt;
+                return true;
+            }
         }
     }
     return false;

@@ -345,6 +345,25 @@ void TCustomListView::EndUpdate()
     FItems->EndUpdate();
 }
 
+void TCustomListView::UpdateItems(int FirstIndex, int LastIndex)
+{
+    if (FItems->UpdateCount() > 0 || FUpdateCount > 0 || !HandleAllocated())
+        return;
+    FirstIndex = std::max(FirstIndex, 0);
+    LastIndex = std::min(LastIndex, FItems->Count() - 1);
+    if (FirstIndex > LastIndex)
+        return;
+    TRect Area = ItemRect(FirstIndex, drBounds);
+    for (int i = FirstIndex + 1; i <= LastIndex; ++i)
+    {
+        const TRect R = ItemRect(i, drBounds);
+        Area = TRect(std::min(Area.left, R.left), std::min(Area.top, R.top), std::max(Area.right, R.right),
+                     std::max(Area.bottom, R.bottom));
+    }
+    InvalidateRect(Handle(), &Area, FALSE);
+    UpdateWindow(Handle());
+}
+
 void TCustomListView::ColumnsChanged()
 {
     UpdateLayout();

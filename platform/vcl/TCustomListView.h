@@ -7,6 +7,7 @@
 // CustomDrawItem/CustomDrawSubItem fire OnCustomDrawItem/OnCustomDrawSubItem and say whether the
 // view still draws the item its own way. Scroll bars are drawn inside the client area.
 
+#include "vcl/GraphicsTypes.h"
 #include "vcl/ListViewTypes.h"
 #include "vcl/TCustomControl.h"
 #include "vcl/TIconOptions.h"
@@ -85,6 +86,9 @@ public:
 
     void BeginUpdate();
     void EndUpdate();
+    // Repaints the items FirstIndex..LastIndex at once (only their bounds; indexes outside the
+    // list are left out). Nothing while an update is open.
+    void UpdateItems(int FirstIndex, int LastIndex);
 
     TLVSelectItemEvent OnSelectItem;
     TLVChangeEvent OnChange;
@@ -250,4 +254,10 @@ private:
     int FScrollDragOffset = 0;
     int FUpdateCount = 0;
     mutable int FListColumnWidth = -1;
+    // The line height of the font last measured (every item rectangle needs it; measuring text
+    // is costly): the font's name, height and style it was measured for.
+    mutable int FTextHeight = -1;
+    mutable String FTextHeightFont;
+    mutable int FTextHeightSize = 0;
+    mutable TFontStyles FTextHeightStyle;
 };

@@ -23,8 +23,17 @@ int ScrollBarSize()
 
 int TCustomListView::TextHeight() const
 {
-    FMeasure->Canvas()->Font()->Assign(Font());
-    return FMeasure->Canvas()->TextHeight("Hg");
+    const TFont* F = Font();
+    if (FTextHeight < 0 || F->Name() != FTextHeightFont || F->Height() != FTextHeightSize ||
+        !(F->Style() == FTextHeightStyle))
+    {
+        FMeasure->Canvas()->Font()->Assign(Font());
+        FTextHeight = FMeasure->Canvas()->TextHeight("Hg");
+        FTextHeightFont = F->Name();
+        FTextHeightSize = F->Height();
+        FTextHeightStyle = F->Style();
+    }
+    return FTextHeight;
 }
 
 int TCustomListView::TextWidth(const String& Text) const

@@ -63,6 +63,8 @@ void TCustomListView::Paint()
 {
     TCanvas* C = Canvas();
     const TRect Area = ItemArea();
+    // Items outside the part being repainted (UpdateItems repaints one) are not drawn.
+    const TRect Clip = C->ClipRect();
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Color());
     C->FillRect(ClientRect());
@@ -71,6 +73,9 @@ void TCustomListView::Paint()
         const TRect Bounds = ItemRect(i, drBounds);
         if (Bounds.bottom <= Area.top || Bounds.top >= Area.bottom || Bounds.right <= Area.left ||
             Bounds.left >= Area.right)
+            continue;
+        if (!Clip.IsEmpty() && (Bounds.bottom <= Clip.top || Bounds.top >= Clip.bottom ||
+                                Bounds.right <= Clip.left || Bounds.left >= Clip.right))
             continue;
         PaintItem(FItems->Item(i));
     }

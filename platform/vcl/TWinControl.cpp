@@ -786,10 +786,17 @@ void TWinControl::PaintHandler(TMessage& Message)
             HDC MemDC = CreateCompatibleDC(DC);
             HBITMAP Bitmap = CreateCompatibleBitmap(DC, std::max(1, FWidth), std::max(1, FHeight));
             HGDIOBJ Old = SelectObject(MemDC, Bitmap);
+            // Only the invalid part is drawn and copied: a control that repaints one item of many
+            // pays for that item (painting code may ask the canvas for its clip box).
+            RECT Area = PS.rcPaint;
+            if (IsRectEmpty(&Area))
+                Area = RECT{0, 0, FWidth, FHeight};
+            IntersectClipRect(MemDC, Area.left, Area.top, Area.right, Area.bottom);
             EraseBackground(MemDC);
             PaintWindow(MemDC);
             PaintControls(MemDC, nullptr);
-            BitBlt(DC, 0, 0, FWidth, FHeight, MemDC, 0, 0, SRCCOPY);
+            BitBlt(DC, Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top, MemDC, Area.left, Area.top,
+                   SRCCOPY);
             SelectObject(MemDC, Old);
             DeleteObject(Bitmap);
             DeleteDC(MemDC);

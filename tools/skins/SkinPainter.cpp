@@ -9,6 +9,7 @@
 #include "controls/TKVDDiskInfoViewSkinData.h"
 #include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
+#include "controls/TKVDStoryBoardSkinData.h"
 #include "controls/TQELEnvelopeSkinData.h"
 #include "controls/TQELGroupLineSkinData.h"
 #include "controls/TQELLineSkinData.h"
@@ -697,12 +698,67 @@ void PaintExtraControls(TspSkinData& Skin, cairo_t* C)
     Slider.ThumbRB = POINT{19, 12};
 }
 
+// The storyboard's record "StoryBoard" in the band at y 404: its background (a light box with a
+// two-pixel border), frames 24 x 24 and transitions 16 x 16 in the four looks (normal, under the
+// mouse, selected, disabled), captions 24 x 12 in the same looks and the empty transition 12 x 12
+// on magenta, the record's transparent colour.
+void PaintStoryBoard(TspSkinData& Skin, cairo_t* C)
+{
+    Box(C, 290, 404, 24, 24, 3, Hex(0xF4F6F9), Hex(0xE3E8EE), Line);
+    auto& Board = Add<TKVDStoryBoardSkinData>(Skin, "StoryBoard", 0, Rc(290, 404, 24, 24));
+    NinePart(Board, 2);
+    const Rgb Border[] = {Hex(0x8A96A6), Hex(0x2D7FD3), Hex(0xE8703A), Hex(0xC3CBD5)};
+    const Rgb Inside[] = {Hex(0xFFFFFF), Hex(0xEAF3FD), Hex(0xFFF1E6), Hex(0xEEF0F3)};
+    RECT* Frames[] = {&Board.FrameRect, &Board.ActFrameRect, &Board.SelFrameRect, &Board.DisFrameRect};
+    POINT* FrameLT[] = {&Board.FrameLTPoint, &Board.ActFrameLTPoint, &Board.SelFrameLTPoint, &Board.DisFrameLTPoint};
+    POINT* FrameRB[] = {&Board.FrameRBPoint, &Board.ActFrameRBPoint, &Board.SelFrameRBPoint, &Board.DisFrameRBPoint};
+    RECT* Trans[] = {&Board.TransRect, &Board.ActTransRect, &Board.SelTransRect, &Board.DisTransRect};
+    POINT* TransLT[] = {&Board.TransLTPoint, &Board.ActTransLTPoint, &Board.SelTransLTPoint, &Board.DisTransLTPoint};
+    POINT* TransRB[] = {&Board.TransRBPoint, &Board.ActTransRBPoint, &Board.SelTransRBPoint, &Board.DisTransRBPoint};
+    RECT* Captions[] = {&Board.CaptionRect, &Board.ActCaptionRect, &Board.SelCaptionRect, &Board.DisCaptionRect};
+    POINT* CaptionLT[] = {&Board.CaptionLTPoint, &Board.ActCaptionLTPoint, &Board.SelCaptionLTPoint,
+                          &Board.DisCaptionLTPoint};
+    POINT* CaptionRB[] = {&Board.CaptionRBPoint, &Board.ActCaptionRBPoint, &Board.SelCaptionRBPoint,
+                          &Board.DisCaptionRBPoint};
+    for (int K = 0; K < 4; ++K)
+    {
+        Box(C, K * 26, 404, 24, 24, 2, Border[K], Border[K], Border[K]);
+        Fill(C, K * 26 + 3, 407, 18, 18, Inside[K]);
+        *Frames[K] = Rc(K * 26, 404, 24, 24);
+        *FrameLT[K] = POINT{3, 3};
+        *FrameRB[K] = POINT{21, 21};
+        Box(C, 106 + K * 18, 404, 16, 16, 2, Border[K], Border[K], Border[K]);
+        Fill(C, 106 + K * 18 + 2, 406, 12, 12, Inside[K]);
+        *Trans[K] = Rc(106 + K * 18, 404, 16, 16);
+        *TransLT[K] = POINT{2, 2};
+        *TransRB[K] = POINT{14, 14};
+        Box(C, 180 + K * 26, 404, 24, 12, 3, Inside[K], Inside[K], Border[K]);
+        *Captions[K] = Rc(180 + K * 26, 404, 24, 12);
+        *CaptionLT[K] = POINT{3, 0};
+        *CaptionRB[K] = POINT{21, 12};
+    }
+    Fill(C, 180, 420, 12, 12, Hex(0xFF00FF));
+    cairo_set_source_rgb(C, Line.R, Line.G, Line.B);
+    cairo_set_line_width(C, 1.5);
+    cairo_move_to(C, 182, 426);
+    cairo_line_to(C, 190, 426);
+    cairo_stroke(C);
+    Board.EmptyTransImage = Rc(180, 420, 12, 12);
+    Board.TransparentColor = Color(Hex(0xFF00FF));
+    Board.TextFontName = "DejaVu Sans";
+    Board.TextFontHeight = 11;
+    Board.TextFontColor = Color(Text);
+    Board.CaptionFontName = "DejaVu Sans";
+    Board.CaptionFontHeight = 11;
+    Board.CaptionFontColor = Color(Text);
+}
+
 // The form skin: one picture with the frame, caption buttons and every control element.
 void PaintFormSkin(const String& File, const String& Preview)
 {
     TspSkinData Skin(nullptr);
     TMemIniFile Ini("");
-    Sheet P(420, 400);
+    Sheet P(420, 440);
     cairo_t* C = *P;
 
     // Frame 100 x 64: a slate caption of 26 pixels and a 4-pixel border around a light client.
@@ -965,6 +1021,7 @@ void PaintFormSkin(const String& File, const String& Preview)
     Shadow.FormImageIndex = 2;
     Shadow.LeftSpacing = Shadow.TopSpacing = Shadow.RightSpacing = Shadow.BottomSpacing = Reach;
     PaintExtraControls(Skin, C);
+    PaintStoryBoard(Skin, C);
     (void)Slate;
     Save(Skin, Ini, {P.Picture(), Mask.Picture(), Shade.Picture()}, File, Preview);
 }

@@ -208,3 +208,25 @@ TEST(GdiPlus, ClipOfEverythingButAHoleFillsAroundTheHole)
     EXPECT_EQ(PixelOf(bitmap, 35, 20).GetA(), 255);
     EXPECT_EQ(PixelOf(bitmap, 20, 20).GetA(), 0);
 }
+
+// A straight Bezier whose control points lie on its ends (as a trajectory preset's line) still has
+// a direction at both ends: the round start anchor and an arrowhead end cap are drawn.
+TEST(GdiPlus, CapsOfACurveWithControlPointsOnItsEnds)
+{
+    Bitmap bitmap(60, 20);
+    Graphics g(&bitmap);
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    Pen pen(Color(255, 0, 0, 0), 3.0f);
+    pen.SetStartCap(LineCapRoundAnchor);
+    GraphicsPath head;
+    const PointF arrow[] = {PointF(0, 1), PointF(-2, -2), PointF(2, -2)};
+    head.AddPolygon(arrow, 3);
+    CustomLineCap cap(&head, nullptr, LineCapFlat, 0);
+    pen.SetCustomEndCap(&cap);
+    GraphicsPath path;
+    path.AddBezier(PointF(10, 10), PointF(10, 10), PointF(50, 10), PointF(50, 10));
+    g.DrawPath(&pen, &path);
+    EXPECT_GT(PixelOf(bitmap, 10, 8).GetA(), 128) << "the anchor is wider than the line";
+    EXPECT_GT(PixelOf(bitmap, 46, 6).GetA(), 128) << "the arrowhead is wider than the line";
+    EXPECT_EQ(PixelOf(bitmap, 30, 6).GetA(), 0);
+}

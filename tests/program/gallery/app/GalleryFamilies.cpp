@@ -7,6 +7,7 @@ void RegisterGalleryFamilies()
 {
     static const bool Done = [] {
         RegisterControlsExtraGallery();
+        RegisterCatalogueGallery();
         RegisterListViewerGallery();
         return true;
     }();

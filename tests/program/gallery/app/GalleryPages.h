@@ -39,7 +39,22 @@ std::vector<String> GalleryClassNames();
 
 // The families' registration functions, one a family.
 void RegisterControlsExtraGallery();
+void RegisterCatalogueGallery();
 void RegisterListViewerGallery();
+
+// What the catalogue pages show, for their test: the video sample's size, the trajectory icons'
+// size, the storyboard's frame size, its selected frame, its wide frame's colour and the two
+// transition pictures' colours.
+inline constexpr int GalleryVideoSampleWidth = 96;
+inline constexpr int GalleryVideoSampleHeight = 72;
+inline constexpr int GalleryTrajectoryWidth = 64;
+inline constexpr int GalleryTrajectoryHeight = 48;
+inline constexpr int GalleryFrameWidth = 80;
+inline constexpr int GalleryFrameHeight = 60;
+inline constexpr int GallerySelectedFrame = 2;
+inline constexpr int GalleryWideColor = 0x2080E0;
+inline constexpr int GalleryTransitionA = 0x0000E0;
+inline constexpr int GalleryTransitionB = 0xE00000;
 
 // A one-line caption on a page (the page's samples name what they show).
 class TLabel;

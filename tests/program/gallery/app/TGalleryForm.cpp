@@ -2,6 +2,7 @@
 
 #include "GalleryPages.h"
 
+#include "com/Apartment.h"
 #include "controls/SkinDataKinds.h"
 #include "skin/TspSkinData.h"
 #include "vcl/ComponentClasses.h"
@@ -20,6 +21,8 @@ constexpr int GalleryMargin = 10;
 
 TGalleryForm::TGalleryForm(TComponent* AOwner, const std::string& AppFolder) : TForm(AOwner), FAppFolder(AppFolder)
 {
+    // The catalogues' previews and presets are objects of the component runtime.
+    FComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     RegisterQELSkinDataKinds();
     SetName("frmGallery");
     SetCaption("Control gallery");
@@ -47,7 +50,14 @@ TGalleryForm::TGalleryForm(TComponent* AOwner, const std::string& AppFolder) : T
         ShowPage(FClassNames.front());
 }
 
-TGalleryForm::~TGalleryForm() = default;
+TGalleryForm::~TGalleryForm()
+{
+    // The page's controls release their objects while the runtime is still there.
+    delete FPage;
+    FPage = nullptr;
+    if (FComInitialized)
+        CoUninitialize();
+}
 
 bool TGalleryForm::ShowPage(const String& ClassName)
 {

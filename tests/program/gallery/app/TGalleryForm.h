@@ -48,4 +48,5 @@ private:
     TComponent* FPageControl = nullptr;
     String FPageClass;
     bool FSkinned = true;
+    bool FComInitialized = false;
 };
