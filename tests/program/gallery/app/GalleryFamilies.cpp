@@ -7,6 +7,7 @@ void RegisterGalleryFamilies()
 {
     static const bool Done = [] {
         RegisterControlsExtraGallery();
+        RegisterTimelineGallery();
         return true;
     }();
     (void)Done;

@@ -39,6 +39,7 @@ std::vector<String> GalleryClassNames();
 
 // The families' registration functions, one a family.
 void RegisterControlsExtraGallery();
+void RegisterTimelineGallery();
 
 // A one-line caption on a page (the page's samples name what they show).
 class TLabel;
