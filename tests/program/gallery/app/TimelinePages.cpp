@@ -17,6 +17,8 @@ TQELSelection3* AddClip(TQELLine3* Line, const char* Caption, double Start, doub
     TQELSelection3* Clip = Line->AddSelection();
     Clip->SetPos(Start, End);
     Clip->SetCaption(Caption);
+    // Every clip takes part in snapping (alignment group 0 accepts every key).
+    Clip->AlignIndex = 1;
     if (FadeIn > 0)
         Clip->SetFadeIn(FadeIn);
     if (FadeOut > 0)
