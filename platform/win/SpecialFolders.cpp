@@ -14,7 +14,13 @@ bool FolderOf(int csidl, std::string& path)
 {
     switch (csidl & 0xFF)
     {
-    case CSIDL_PERSONAL: path = SystemPaths::Documents(); return true;
+    case CSIDL_PERSONAL:
+    case CSIDL_MYDOCUMENTS: path = SystemPaths::Documents(); return true;
+    case CSIDL_MYMUSIC: path = SystemPaths::Home() + "/Music"; return true;
+    case CSIDL_MYVIDEO: path = SystemPaths::Home() + "/Videos"; return true;
+    case CSIDL_DESKTOPDIRECTORY: path = SystemPaths::Home() + "/Desktop"; return true;
+    case CSIDL_MYPICTURES: path = SystemPaths::Home() + "/Pictures"; return true;
+    case CSIDL_PROFILE: path = SystemPaths::Home(); return true;
     case CSIDL_APPDATA:
     case CSIDL_LOCAL_APPDATA: path = SystemPaths::UserDataHome(); return true;
     default: return false;
@@ -56,4 +62,17 @@ BOOL SHGetSpecialFolderPath(HWND /*hwndOwner*/, LPSTR pszPath, int csidl, BOOL f
 HRESULT SHGetFolderPath(HWND /*hwndOwner*/, int csidl, HANDLE /*hToken*/, DWORD /*dwFlags*/, LPSTR pszPath)
 {
     return HRESULT_FROM_WIN32(Lookup(csidl, (csidl & CSIDL_FLAG_CREATE) != 0, pszPath));
+}
+
+HRESULT SHGetSpecialFolderLocation(HWND /*hwndOwner*/, int csidl, PIDLIST_ABSOLUTE* ppidl)
+{
+    if (!ppidl)
+        return HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER);
+    *ppidl = nullptr;
+    char path[MAX_PATH];
+    if ((csidl & 0xFF) == CSIDL_DESKTOP)
+        std::strcpy(path, "/");
+    else if (const DWORD error = Lookup(csidl & 0xFF, false, path); error != ERROR_SUCCESS)
+        return HRESULT_FROM_WIN32(error);
+    return SHParseDisplayName(path, nullptr, ppidl, 0, nullptr);
 }

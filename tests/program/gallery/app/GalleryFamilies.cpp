@@ -8,6 +8,7 @@ void RegisterGalleryFamilies()
     static const bool Done = [] {
         RegisterControlsExtraGallery();
         RegisterTimelineGallery();
+        RegisterListViewerGallery();
         return true;
     }();
     (void)Done;

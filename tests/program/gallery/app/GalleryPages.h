@@ -40,6 +40,7 @@ std::vector<String> GalleryClassNames();
 // The families' registration functions, one a family.
 void RegisterControlsExtraGallery();
 void RegisterTimelineGallery();
+void RegisterListViewerGallery();
 
 // A one-line caption on a page (the page's samples name what they show).
 class TLabel;
