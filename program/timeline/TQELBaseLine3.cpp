@@ -1,6 +1,7 @@
 #include "timeline/TQELBaseLine3.h"
 
 #include "skin/TspSkinCustomControl.h"
+#include "timeline/TQELLineContainer3.h"
 
 int TQELBaseLine3::GetHeight()
 {
@@ -56,4 +57,11 @@ void TQELBaseLine3::BeginUpdate()
 void TQELBaseLine3::EndUpdate()
 {
     Updating = 0;
+}
+
+void TQELBaseLine3::MakeVisible()
+{
+    if (Param)
+        if (auto* Container = dynamic_cast<TQELLineContainer3*>(Param->Container))
+            Container->MakeVisible(this);
 }

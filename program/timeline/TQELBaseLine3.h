@@ -43,4 +43,6 @@ public:
     virtual void EndUpdate();
     // Width of the head area of this kind of line.
     virtual int WidthHead() = 0;
+    // Asks the line container the row lies in to scroll it into view.
+    void MakeVisible();
 };

@@ -13,7 +13,9 @@
 #include "controls/TQELEnvelopeSkinData.h"
 #include "controls/TQELGroupLineSkinData.h"
 #include "controls/TQELLineSkinData.h"
+#include "controls/TQELScaleSliderSkinData3.h"
 #include "controls/TQELSelectionSkinData.h"
+#include "controls/TQELTimelineSkinData.h"
 #include "gdi/CairoHandles.h"
 #include "skin/SkinIniValues.h"
 #include "skin/TspCompressedStoredSkin.h"
@@ -633,6 +635,77 @@ void PaintTimelineParts(cairo_t* C, TspSkinData& Skin)
     Envelope.DisabledPointColor = Color(Hex(0x9AA6B6));
 }
 
+// The timeline control and its ruler at x 300..420, y 320..400 of the form skin's picture: the ruler
+// "QELScaleSlider3" (scale 120 x 28, the three areas, the critical line, thumbs, moving cursors and
+// markers on the key colour magenta), the timeline "QELTimeline" (container background and the
+// colours of its cursor, guide lines, markers and move frame) and the head buttons
+// "timeline_button" on the push button's pictures.
+void PaintTimelineControls(cairo_t* C, TspSkinData& Skin)
+{
+    const Rgb Key = Hex(0xFF00FF);
+    Box(C, 300, 320, 120, 28, 2, Hex(0xFBFCFE), Hex(0xDCE3EC), Line);
+    auto& Ruler = Add<TQELScaleSliderSkinData3>(Skin, "QELScaleSlider3", 0, Rc(300, 320, 120, 28));
+    NinePart(Ruler, 3);
+    const Rgb AreaCol[] = {Hex(0xF2D16B), Hex(0x7CC47F), Hex(0xE0605A)};
+    RECT* AreaRect[] = {&Ruler.SelectAreaRect, &Ruler.BigSelectAreaRect, &Ruler.CriticalSelectAreaRect};
+    RECT* AreaClient[] = {&Ruler.ClSARect, &Ruler.ClBSRect, &Ruler.ClCSRect};
+    POINT* Corners[][4] = {{&Ruler.LTSAPoint, &Ruler.RTSAPoint, &Ruler.LBSAPoint, &Ruler.RBSAPoint},
+                           {&Ruler.LTBSPoint, &Ruler.RTBSPoint, &Ruler.LBBSPoint, &Ruler.RBBSPoint},
+                           {&Ruler.LTCSPoint, &Ruler.RTCSPoint, &Ruler.LBCSPoint, &Ruler.RBCSPoint}};
+    for (int A = 0; A < 3; ++A)
+    {
+        Box(C, 300 + A * 14, 350, 12, 10, 2, AreaCol[A], AreaCol[A], AreaCol[A]);
+        *AreaRect[A] = Rc(300 + A * 14, 350, 12, 10);
+        *AreaClient[A] = RECT{2, 2, 10, 8};
+        *Corners[A][0] = POINT{2, 2};
+        *Corners[A][1] = POINT{10, 2};
+        *Corners[A][2] = POINT{2, 8};
+        *Corners[A][3] = POINT{10, 8};
+    }
+    Fill(C, 342, 350, 3, 28, Hex(0xD9342B));
+    Ruler.CriticalLabelRect = Rc(342, 350, 3, 28);
+    // Thumb and moving cursor, full height and small, and the three markers, on the key colour.
+    Fill(C, 348, 350, 72, 28, Key);
+    Box(C, 348, 350, 9, 28, 2, Hex(0x5CA8F0), Hex(0x2D7FD3), Hex(0x174C83));
+    Ruler.CursorRect = Rc(348, 350, 9, 28);
+    Box(C, 359, 350, 9, 9, 2, Hex(0x5CA8F0), Hex(0x2D7FD3), Hex(0x174C83));
+    Ruler.SmallCursorRect = Rc(359, 350, 9, 9);
+    Ruler.YForSmallCursor = 6;
+    Box(C, 370, 350, 9, 28, 2, Hex(0x8FD39A), Hex(0x1B8A3A), Hex(0x126028));
+    Ruler.MoveCursorRect = Rc(370, 350, 9, 28);
+    Box(C, 381, 350, 9, 9, 2, Hex(0x8FD39A), Hex(0x1B8A3A), Hex(0x126028));
+    Ruler.SmallMoveCursorRect = Rc(381, 350, 9, 9);
+    Ruler.YForMoveCursor = 6;
+    const Rgb MarkerCol[] = {Hex(0x1B8A3A), Hex(0xD9342B), Hex(0x2D7FD3)};
+    RECT* MarkerRect[] = {&Ruler.MarkerRect, &Ruler.ActivedMarkerRect, &Ruler.FixedMarkerRect};
+    for (int M = 0; M < 3; ++M)
+    {
+        const int MX = M < 2 ? 392 + M * 11 : 392, MY = M < 2 ? 350 : 362;
+        Box(C, MX, MY, 9, 9, 4, MarkerCol[M], MarkerCol[M], MarkerCol[M]);
+        *MarkerRect[M] = Rc(MX, MY, 9, 9);
+    }
+    Ruler.YForMarker = 5;
+    Ruler.TransparentColor = Color(Key);
+
+    Box(C, 300, 380, 40, 20, 0, Hex(0xE4E9F0), Hex(0xD3DAE4), Hex(0xC3CBD5));
+    auto& Timeline = Add<TQELTimelineSkinData>(Skin, "QELTimeline", 0, Rc(300, 380, 40, 20));
+    NinePart(Timeline, 2);
+    Timeline.CursorColor = Color(Hex(0xD9342B));
+    Timeline.MoveCursorColor = Color(Hex(0x1B8A3A));
+    Timeline.FullLineColor = Color(Accent);
+    Timeline.MarkerColor = Color(Hex(0x1B8A3A));
+    Timeline.ActivedMarkerColor = Color(Hex(0xD9342B));
+    Timeline.FixedMarkerColor = Color(Hex(0x2D7FD3));
+    Timeline.MoveRectColor = Color(Hex(0x5A6E88));
+
+    auto& Button = Add<TspDataSkinButtonControl>(Skin, "timeline_button", 0, Rc(0, 104, 80, 24));
+    Button.ActiveSkinRect = Rc(82, 104, 80, 24);
+    Button.DownSkinRect = Rc(164, 104, 80, 24);
+    Button.DisabledSkinRect = Rc(246, 104, 80, 24);
+    NinePart(Button, 5);
+    Font(Button, 12, Text);
+}
+
 // The additional controls' records in the form skin, under the names the controls look for, drawn
 // in the band below the other elements (y 324 on): the time spin edit on the edit's pictures, the
 // disk gauge's free and used discs, the disk bar's three pieces per segment and legend pictures,
@@ -992,6 +1065,7 @@ void PaintFormSkin(const String& File, const String& Preview)
     Hint.SaveToFile(&Ini);
 
     PaintTimelineParts(C, Skin);
+    PaintTimelineControls(C, Skin);
 
     Ini.WriteString("SKINCOLORS", "cBtnFace", std::to_string(Color(Light)));
     Ini.WriteString("SKINCOLORS", "cBtnText", std::to_string(Color(Text)));

@@ -13,6 +13,8 @@
 #include "controls-extra/TKVDGradientSelector.h"
 #include "controls-extra/TKVDMaskSpin.h"
 #include "display/Display.h"
+#include "skin/TspSkinButton.h"
+#include "timeline/TQELTimeLine3.h"
 #include "platform/vcl/ControlTestSupport.h"
 #include "platform/vcl/GraphicsTestSupport.h"
 #include "skin/TspSkinData.h"
@@ -80,8 +82,9 @@ protected:
 
 TEST_F(GalleryTest, EveryClassHasAPageAndAPictureWithAndWithoutTheSkin)
 {
-    const char* Classes[] = {"TKVDMaskSpin", "TKVDDiskInfoView", "TKVDDiskInfo", "TKVDBoundlessSlider",
-                             "TKVDAnimateButtons", "TKVDGradientPanel", "TKVDGradientSelector"};
+    const char* Classes[] = {"TKVDMaskSpin",       "TKVDDiskInfoView",  "TKVDDiskInfo",         "TKVDBoundlessSlider",
+                             "TKVDAnimateButtons", "TKVDGradientPanel", "TKVDGradientSelector", "TQELScaleSlider3",
+                             "TQELTimeLine3"};
     for (const char* Class : Classes)
         EXPECT_NE(std::find(Form->ClassNames().begin(), Form->ClassNames().end(), Class), Form->ClassNames().end())
             << Class;
@@ -223,6 +226,73 @@ TEST_F(GalleryTest, SkinnedProgressFillsFromMin)
     EXPECT_TRUE(Blue(At(Slider, 195, 6)));
     EXPECT_FALSE(Blue(At(Slider, 210, 6)));
     EXPECT_FALSE(Blue(At(Slider, 300, 6)));
+}
+// The timeline page, plain and from the generated skin: ruler ticks, the guide line of the marker
+// drawn across the rows, the cursor line, the selected clip, a fade line, an envelope curve, an
+// expand box and the head buttons.
+TEST_F(GalleryTest, TimelinePageShowsRulerRowsClipsAndGuideLines)
+{
+    for (bool Skinned : {false, true})
+    {
+        SCOPED_TRACE(Skinned ? "skinned" : "plain");
+        Form->SetSkinned(Skinned);
+        auto* Timeline = Open<TQELTimeLine3>("TQELTimeLine3");
+        ASSERT_NE(Timeline, nullptr);
+        TQELScaleSlider3* Ruler = Timeline->Scale();
+        TQELLineContainer3* C = Timeline->Container();
+        ASSERT_NE(Ruler, nullptr);
+        const int HW = C->GetLineHeaderWidth();
+        auto XOf = [&](double P) { return HW + Ruler->PosToPixel(P); };
+        auto Greenish = [](TColor Col) {
+            const int R = Col & 0xFF, G = (Col >> 8) & 0xFF, B = (Col >> 16) & 0xFF;
+            return G > R + 40 && G > B + 40;
+        };
+        auto Reddish = [](TColor Col) {
+            const int R = Col & 0xFF, G = (Col >> 8) & 0xFF, B = (Col >> 16) & 0xFF;
+            return R > G + 60 && R > B + 60;
+        };
+        if (!Skinned)
+        {
+            // A tick every 4 pixels hangs from the top edge (the thumb sits far right of x 8).
+            EXPECT_EQ(At(Ruler, 8, 2), static_cast<TColor>(ColorToRGB(cl3DDkShadow)));
+        }
+        // Row V2 (y 80..140) has no clip at 4000 or 5000: the guide lines cross its background.
+        const int Y = 100;
+        EXPECT_TRUE(Greenish(At(C, XOf(5000), Y)) && Greenish(At(C, XOf(5000), Y + 1))) << "solid marker line";
+        const TColor Cursor0 = At(C, XOf(4000), Y), Cursor1 = At(C, XOf(4000), Y + 1);
+        if (Skinned)
+            EXPECT_TRUE(Reddish(Cursor0) || Reddish(Cursor1)) << "dotted cursor line in the skin's colour";
+        else
+            EXPECT_TRUE(Greenish(Cursor0) || Greenish(Cursor1)) << "dotted cursor line";
+        // The selected clip Scene looks different from the unselected Intro.
+        const int ClipY = 20 + 45;
+        EXPECT_NE(At(C, XOf(5000) + 20, ClipY), At(C, XOf(1800), ClipY));
+        // A fade line: Intro's fade-in ends 300 units after its start.
+        const int FadeX = XOf(500) + Ruler->dPosTodPixel(300);
+        bool FadeLine = false;
+        for (int X = FadeX - 2; X <= FadeX + 2; ++X)
+            FadeLine = FadeLine || At(C, X, ClipY) != At(C, XOf(1500), ClipY);
+        EXPECT_TRUE(FadeLine);
+        // The envelope of Voice (A1, y 220..280) crosses the column at 2300 somewhere.
+        bool Curve = false;
+        for (int Yc = 224; Yc < 276; ++Yc)
+            Curve = Curve || Greenish(At(C, XOf(2300), Yc));
+        EXPECT_TRUE(Curve);
+        // The Video group's expand box stands out from its row.
+        TQELLineGroup3* Video = Timeline->GetGroup(0);
+        ASSERT_NE(Video, nullptr);
+        const TRect Box = Video->ExpandBox;
+        bool Boxed = false;
+        for (int X = Box.left; X < Box.right; ++X)
+            Boxed = Boxed || At(C, Video->DrawRect.left + X, Video->DrawRect.top + (Box.top + Box.bottom) / 2) !=
+                                 At(C, Video->DrawRect.left + 200, Video->DrawRect.top + (Box.top + Box.bottom) / 2);
+        EXPECT_TRUE(Boxed);
+        // Three head buttons share the corner above the line heads.
+        ASSERT_EQ(Timeline->Buttons().size(), 3u);
+        EXPECT_EQ(Timeline->Buttons()[2]->Left() + Timeline->Buttons()[2]->Width(), HW);
+        EXPECT_EQ(Timeline->Buttons()[0]->Height(), C->Top());
+        EXPECT_EQ(Timeline->Buttons()[0]->Skinned(), Skinned);
+    }
 }
 } // namespace
 #endif

@@ -8,6 +8,7 @@ void RegisterGalleryFamilies()
     static const bool Done = [] {
         RegisterControlsExtraGallery();
         RegisterCatalogueGallery();
+        RegisterTimelineGallery();
         RegisterListViewerGallery();
         return true;
     }();

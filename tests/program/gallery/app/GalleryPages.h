@@ -40,6 +40,7 @@ std::vector<String> GalleryClassNames();
 // The families' registration functions, one a family.
 void RegisterControlsExtraGallery();
 void RegisterCatalogueGallery();
+void RegisterTimelineGallery();
 void RegisterListViewerGallery();
 
 // What the catalogue pages show, for their test: the video sample's size, the trajectory icons'
