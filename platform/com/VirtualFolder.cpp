@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace com
 {
@@ -68,8 +69,10 @@ private:
 std::vector<std::string> VirtualFolders::Drives()
 {
     std::vector<std::string> drives{"/"};
+    std::error_code ec; // a file mounted over a file is no drive
     for (const auto& entry : Disks::MountTable())
-        if (!IsPseudoFileSystem(entry) && std::find(drives.begin(), drives.end(), entry.MountPoint) == drives.end())
+        if (!IsPseudoFileSystem(entry) && std::find(drives.begin(), drives.end(), entry.MountPoint) == drives.end() &&
+            std::filesystem::is_directory(entry.MountPoint, ec))
             drives.push_back(entry.MountPoint);
     return drives;
 }

@@ -124,13 +124,14 @@ TKVDThumbnailBrowser::~TKVDThumbnailBrowser()
     UnregisterDeviceChanges();
     FSmallIcons.reset();
     FSystemIcons.reset();
+    // The current folder may be the Desktop's own identifier.
+    FreeOwnedPIDL(FCurrentPIDL);
+    FCurrentPIDL = nullptr;
     FreeList(FDesktopPIDL);
     FreeList(FNetworkPIDL);
     FreeList(FBitBucketPIDL);
     FreeList(FControlsPIDL);
     FreeList(FDrivesPIDL);
-    if (FCurrentPIDL)
-        FreeList(FCurrentPIDL);
     delete FViewer;
     FViewer = nullptr;
     if (FItemIcons)
