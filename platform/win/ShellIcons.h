@@ -7,6 +7,7 @@
 
 #include "win/Cursors.h"
 #include "win/WinTypes.h"
+#include "win/VersionInfo.h"
 #include "win/WindowTypes.h"
 
 struct HIMAGELIST__;
@@ -19,7 +20,6 @@ BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
 // A new icon of image i (ILD_NORMAL); null with ERROR_INVALID_PARAMETER for another list or index.
 HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
 
-constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT IMAGE_ICON = 1;
 constexpr UINT IMAGE_CURSOR = 2;
