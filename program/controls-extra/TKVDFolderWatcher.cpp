@@ -2,7 +2,7 @@
 
 #include "controls-extra/TKVDThumbnailBrowser.h"
 #include "core/QELUTILSShell.h"
-#include "win/Clock.h"
+#include "win/KernelObject.h"
 #include "win/DirectoryChanges.h"
 #include "win/FileIo.h"
 #include "win/Synch.h"
@@ -24,6 +24,7 @@ constexpr DWORD kWatchFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE
 TKVDFolderWatcher::TKVDFolderWatcher(IShellFolder* Folder) : TThread(true), FFolder(Folder)
 {
     FEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    FStop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     FreeOnTerminate = true;
     ++FRunning;
     Start();
@@ -34,7 +35,16 @@ TKVDFolderWatcher::~TKVDFolderWatcher()
     CloseDirectory();
     if (FEvent)
         CloseHandle(FEvent);
+    if (FStop)
+        CloseHandle(FStop);
     --FRunning;
+}
+
+void TKVDFolderWatcher::Stop()
+{
+    // The event first: once Terminated is set the thread may end and free itself at any moment.
+    SetEvent(FStop);
+    Terminate();
 }
 
 void TKVDFolderWatcher::CloseDirectory()
@@ -51,6 +61,8 @@ void TKVDFolderWatcher::CloseDirectory()
 
 void TKVDFolderWatcher::SetWatchedFolder(LPCITEMIDLIST Pidl)
 {
+    if (FFailed)
+        return;
     String Path;
     if (Pidl)
     {
@@ -102,25 +114,32 @@ void TKVDFolderWatcher::Execute()
         bool Issued = false;
         {
             std::lock_guard Guard(FLock);
+            if (FFailed && FDirectory)
+            {
+                CloseHandle(FDirectory);
+                FDirectory = nullptr;
+            }
             if (FDirectory)
             {
                 std::memset(Buffer, 0, sizeof Buffer);
                 Request = OVERLAPPED{};
                 Request.hEvent = FEvent;
-                if (!ReadDirectoryChangesW(FDirectory, Buffer, sizeof Buffer, FALSE, kWatchFilter, nullptr, &Request,
-                                           nullptr))
-                    return; // a request that cannot be issued ends the watcher
+                Issued = ReadDirectoryChangesW(FDirectory, Buffer, sizeof Buffer, FALSE, kWatchFilter, nullptr, &Request,
+                                               nullptr) != FALSE;
+                // A request that cannot be issued ends the watching for good. The thread itself
+                // stays until it is told to stop, as the browser still holds it.
+                FFailed = !Issued;
                 Generation = FGeneration;
-                Issued = true;
             }
         }
         if (!Issued)
         {
-            Sleep(100);
+            WaitForSingleObject(FStop, FFailed ? 1000 : 100);
             continue;
         }
         // Wait in slices, looking at Terminated between them; closing the handle ends the request.
-        while (!Terminated() && WaitForSingleObject(FEvent, 1000) == WAIT_TIMEOUT)
+        const HANDLE Waits[2] = {FEvent, FStop};
+        while (!Terminated() && WaitForMultipleObjects(2, Waits, FALSE, 1000) == WAIT_TIMEOUT)
         {
         }
         if (Terminated())
@@ -135,8 +154,7 @@ void TKVDFolderWatcher::Execute()
             if (Generation != FGeneration || !GetOverlappedResult(FDirectory, &Request, &Bytes, FALSE))
                 continue;
             Window = FWindow;
-            if (Bytes == 0)
-                Lost = true;
+            Lost = Bytes == 0;
             for (DWORD Offset = 0; Bytes > 0;)
             {
                 const auto* Info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(Buffer + Offset);
@@ -149,11 +167,12 @@ void TKVDFolderWatcher::Execute()
                     break;
             }
         }
+        // Lost changes: a notice without a name asks for the whole folder anew.
         if (Lost && Window && !Terminated())
             SendMessage(Window, WM_FOLDERITEMCHANGED, 0, 0);
         for (const auto& [Action, Name] : Changes)
         {
-            Sleep(100);
+            WaitForSingleObject(FStop, 100);
             Window = TargetWindow();
             if (!Window || Terminated())
                 break;

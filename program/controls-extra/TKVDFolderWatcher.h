@@ -30,6 +30,8 @@ public:
     void SetTargetWindow(HWND Value);
     // Whether a folder is open for watching.
     bool Watching() const;
+    // Tells the thread to stop and cuts its waits short.
+    void Stop();
 
     // Watchers whose thread has not ended yet (tests wait for 0).
     static int Running() { return FRunning.load(); }
@@ -45,8 +47,11 @@ private:
     // guarded by FLock: FDirectory, FGeneration, FWindow
     HANDLE FDirectory = nullptr;
     unsigned FGeneration = 0; // counts the switches of FDirectory
+    std::atomic<bool> FFailed{false}; // a request could not be issued: nothing is watched any more
     HWND FWindow = nullptr;
     IShellFolder* FFolder;
     HANDLE FEvent = nullptr;
+    // Set by Stop; the thread's pauses and waits end on it.
+    HANDLE FStop = nullptr;
     static std::atomic<int> FRunning;
 };

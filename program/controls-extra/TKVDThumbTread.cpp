@@ -4,7 +4,8 @@
 #include "controls-extra/TKVDThumbnailBrowser.h"
 #include "core/QELUTILSShell.h"
 #include "gdi/GdiPlusBitmap.h"
-#include "win/Clock.h"
+#include "win/KernelObject.h"
+#include "win/Synch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,14 +14,22 @@
 TKVDThumbTread::TKVDThumbTread(IShellFolder* Folder, int ThumbWidth, int ThumbHeight, TKVDThumbnailBrowser* Owner)
     : TThread(true), FOwner(Owner), FThumbWidth(ThumbWidth), FThumbHeight(ThumbHeight), FFolder(Folder)
 {
+    FStop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     SetPriority(tpLower);
     Start();
 }
 
 TKVDThumbTread::~TKVDThumbTread()
 {
-    Terminate();
+    Stop();
     WaitFor();
+    CloseHandle(FStop);
+}
+
+void TKVDThumbTread::Stop()
+{
+    SetEvent(FStop);
+    Terminate();
 }
 
 bool TKVDThumbTread::IsPictureFile(const String& Path)
@@ -109,6 +118,6 @@ void TKVDThumbTread::Execute()
                 });
             }
         }
-        Sleep(100);
+        WaitForSingleObject(FStop, 100);
     }
 }

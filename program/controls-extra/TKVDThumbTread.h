@@ -24,6 +24,9 @@ public:
     TKVDThumbTread(IShellFolder* Folder, int ThumbWidth, int ThumbHeight, TKVDThumbnailBrowser* Owner);
     ~TKVDThumbTread() override;
 
+    // Tells the thread to stop and cuts its pause short.
+    void Stop();
+
     // Appends a file item whose path has a picture extension, unless it is queued already.
     void AddToQueue(TKVDTBItem* Item);
     void RemoveFromQueue(TKVDTBItem* Item);
@@ -58,4 +61,6 @@ private:
     String FCurrentPath;
     IShellFolder* FFolder;
     std::atomic<int> FQueued{0};
+    // Set by Stop: ends the pause between passes at once, whatever the clock does.
+    HANDLE FStop = nullptr;
 };

@@ -100,7 +100,7 @@ TKVDThumbnailBrowser::~TKVDThumbnailBrowser()
     FAssociations.Clear();
     if (FThumbThread)
     {
-        FThumbThread->Terminate();
+        FThumbThread->Stop();
         FThumbThread->SetOwner(nullptr);
         FThumbThread->WaitFor();
         FThumbThread->ClearQueue();
@@ -118,7 +118,7 @@ TKVDThumbnailBrowser::~TKVDThumbnailBrowser()
         // Detached from the window first, so that no notice reaches a browser that is going.
         FWatcher->SetTargetWindow(nullptr);
         FWatcher->SetWatchedFolder(nullptr);
-        FWatcher->Terminate();
+        FWatcher->Stop();
         FWatcher = nullptr;
     }
     UnregisterDeviceChanges();

@@ -8,6 +8,7 @@ void RegisterGalleryFamilies()
     static const bool Done = [] {
         RegisterControlsExtraGallery();
         RegisterListViewerGallery();
+        RegisterThumbnailBrowserGallery();
         return true;
     }();
     (void)Done;
