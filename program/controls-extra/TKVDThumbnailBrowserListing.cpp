@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 namespace
 {
@@ -351,6 +352,13 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
         return;
     }
     const bool CheckDrives = !FOptions->fvsShowRemovable() || !FOptions->fvsShowCD() || !FOptions->fvsShowRAM();
+    // The names listed already, for an incremental listing: one look-up per item instead of a
+    // pass over all items (names are compared exactly, as the case-sensitive comparison does).
+    std::unordered_set<String> Present;
+    if (Incremental)
+        for (int I = 0; I < FViewer->Count(); ++I)
+            if (const TKVDTBItem* Rec = ItemRecord(I))
+                Present.insert(Rec->Name);
     PITEMID_CHILD Child = nullptr;
     ULONG Fetched = 0;
     while (Enum->Next(1, &Child, &Fetched) == S_OK && Child)
@@ -404,17 +412,10 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
                 continue;
             }
         }
-        if (Incremental)
+        if (Incremental && Present.count(Name))
         {
-            bool Present = false;
-            for (int I = 0; I < FViewer->Count() && !Present; ++I)
-                if (const TKVDTBItem* Rec = ItemRecord(I))
-                    Present = AnsiCompareStr(Rec->Name, Name) == 0;
-            if (Present)
-            {
-                Skip();
-                continue;
-            }
+            Skip();
+            continue;
         }
         if (IsFolder && !FOptions->fvsShowFolder())
         {

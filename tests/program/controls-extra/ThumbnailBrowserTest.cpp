@@ -525,3 +525,32 @@ TEST_F(ThumbnailBrowserTest, MyComputerListsTheMountedFileSystems)
     Char(8);
     EXPECT_EQ(Browser->Directory(), "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
 }
+
+TEST_F(ThumbnailBrowserTest, LevelUpLeavesAMultipleSelectionAndTheGridRefusesItsOwnDrag)
+{
+    Browser->SetDirectory(Root);
+    TKVDListViewer* Viewer = Browser->Viewer();
+    int Selections = 0;
+    Browser->OnChangeSelection = [&](TObject*) { ++Selections; };
+    Viewer->GetItem(0)->SetSelected(true);
+    Viewer->OnChangeSelection(Viewer);
+    EXPECT_TRUE(Viewer->GetItem(0)->Selected); // alone it stays
+    Viewer->GetItem(IndexOf("red.jpg"))->SetSelected(true);
+    Viewer->OnChangeSelection(Viewer);
+    EXPECT_FALSE(Viewer->GetItem(0)->Selected);
+    EXPECT_EQ(Selections, 2);
+    EXPECT_EQ(Browser->SelectFileCount(), 1);
+    EXPECT_EQ(Browser->SelectFolderCount(), 0);
+
+    bool Accept = true;
+    Viewer->OnDragOver(Viewer, Viewer, 5, 5, dsDragMove, Accept);
+    EXPECT_FALSE(Accept);
+    int Asked = 0;
+    Browser->OnDragOver = [&](TObject* Sender, TObject*, int, int, TDragState, bool&) {
+        EXPECT_EQ(Sender, Browser);
+        ++Asked;
+    };
+    Accept = true;
+    Viewer->OnDragOver(Viewer, Form.Form(), 5, 5, dsDragMove, Accept);
+    EXPECT_EQ(Asked, 1);
+}
