@@ -182,4 +182,6 @@ void TKVDFolderWatcher::Execute()
             SendMessage(Window, Msg, reinterpret_cast<WPARAM>(Name.data()), static_cast<LPARAM>(Name.size()));
         }
     }
+    // On leaving, the handle is closed while the request's buffer and record still exist.
+    CloseDirectory();
 }

@@ -97,6 +97,11 @@ TKVDThumbnailBrowser::TKVDThumbnailBrowser(TComponent* AOwner) : TspSkinCustomCo
 
 TKVDThumbnailBrowser::~TKVDThumbnailBrowser()
 {
+    // Notices still on their way (sent before the watcher was detached) are dropped from here on:
+    // waiting for the thumbnail thread below lets sent messages through.
+    FDestroying = true;
+    if (FWatcher)
+        FWatcher->SetTargetWindow(nullptr);
     FAssociations.Clear();
     if (FThumbThread)
     {
@@ -115,8 +120,6 @@ TKVDThumbnailBrowser::~TKVDThumbnailBrowser()
     ClearItems();
     if (FWatcher)
     {
-        // Detached from the window first, so that no notice reaches a browser that is going.
-        FWatcher->SetTargetWindow(nullptr);
         FWatcher->SetWatchedFolder(nullptr);
         FWatcher->Stop();
         FWatcher = nullptr;
@@ -298,6 +301,16 @@ void TKVDThumbnailBrowser::Notification(TComponent* AComponent, TOperation Opera
 
 void TKVDThumbnailBrowser::Dispatch(TMessage& Message)
 {
+    switch (Message.Msg)
+    {
+    case WM_DEVICECHANGE:
+    case WM_FOLDERITEMCHANGED:
+    case WM_FOLDERITEMREMOVED:
+        if (FDestroying)
+            return;
+        break;
+    default: break;
+    }
     switch (Message.Msg)
     {
     case WM_DEVICECHANGE: WMDeviceChange(Message); return;

@@ -242,6 +242,7 @@ private:
     LPITEMIDLIST FCurrentPIDL = nullptr;
     ULONG_PTR FGdiplusToken = 0;
     bool FSetUpComplete = false;
+    bool FDestroying = false;
 
     String FDirectory;
     TKVDSortFileType FFileSortType = stName;

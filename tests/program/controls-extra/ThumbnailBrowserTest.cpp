@@ -492,6 +492,7 @@ TEST_F(ThumbnailBrowserTest, FollowsTheWatchedFolder)
     fs::remove_all(Watched);
     WinDevices::BroadcastDeviceInterfaceChange(DBT_DEVICEREMOVECOMPLETE, GUID{}, "/dev/test");
     EXPECT_TRUE(WaitUntil([&] { return Browser->Directory() == "/"; }));
+    Browser->OnFolderWatcher = nullptr; // Notices lives no longer than this test
 }
 
 TEST_F(ThumbnailBrowserTest, LostChangesRelistTheFolder)
