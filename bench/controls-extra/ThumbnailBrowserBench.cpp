@@ -216,6 +216,26 @@ void ThumbnailOurs(benchmark::State& State)
 }
 BENCHMARK(ThumbnailOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The steps of ours apart: decoding alone, decoding into a picture, scaling the picture.
+void ThumbnailStepDecode(benchmark::State& State)
+{
+    const std::vector<std::uint8_t> File = gdi::ReadFileBytes(Samples().Large);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(gdi::DecodeJpeg(File.data(), File.size()).Width());
+}
+BENCHMARK(ThumbnailStepDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ThumbnailStepScale(benchmark::State& State)
+{
+    std::unique_ptr<Gdiplus::Bitmap> Loaded(Gdiplus::Bitmap::FromFile(Samples().Large, FALSE));
+    for (auto _ : State)
+    {
+        std::unique_ptr<Gdiplus::Image> Thumb(Loaded->GetThumbnailImage(40, 40));
+        benchmark::DoNotOptimize(Thumb.get());
+    }
+}
+BENCHMARK(ThumbnailStepScale)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void ThumbnailFfmpeg(benchmark::State& State)
 {
     const std::vector<std::uint8_t> Bytes = gdi::ReadFileBytes(Samples().Large);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -37,6 +38,25 @@ std::optional<TDateTime> LocalTime(const FILETIME& Time)
     if (!FileTimeToLocalFileTime(&Time, &Local) || !FileTimeToSystemTime(&Local, &System))
         return std::nullopt;
     return SystemTimeToDateTime(System);
+}
+
+// The text of a name the shell handed back, freeing its memory.
+String TakeName(STRRET& Name)
+{
+    String Text;
+    if (Name.uType == STRRET_WSTR && Name.pOleStr)
+    {
+        Text = Name.pOleStr;
+        LPMALLOC Malloc = nullptr;
+        if (SHGetMalloc(&Malloc) == 0 && Malloc)
+        {
+            Malloc->Free(Name.pOleStr);
+            Malloc->Release();
+        }
+    }
+    else if (Name.uType == STRRET_CSTR)
+        Text = Name.cStr;
+    return Text;
 }
 
 String ExtensionOf(const String& Name)
@@ -359,6 +379,8 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
         for (int I = 0; I < FViewer->Count(); ++I)
             if (const TKVDTBItem* Rec = ItemRecord(I))
                 Present.insert(Rec->Name);
+    // The new items' records, added to the grid together once the enumeration ends.
+    std::vector<TKVDTBItem*> Found;
     PITEMID_CHILD Child = nullptr;
     ULONG Fetched = 0;
     while (Enum->Next(1, &Child, &Fetched) == S_OK && Child)
@@ -375,18 +397,22 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
             continue;
         }
         const bool IsFolder = QELUTILS::IsFolder(Folder.Get(), Child);
+        // The full path, asked of the listed folder itself (the child is relative to it).
+        STRRET Parsing;
+        String Path;
+        if (SUCCEEDED(Folder->GetDisplayNameOf(Child, SHGDN_FORPARSING, &Parsing)))
+            Path = TakeName(Parsing);
         String Name;
         if (IsFolder)
             Name = QELUTILS::DisplayName(Folder.Get(), Child, false);
         else
         {
-            const String Path = ParsingName(Abs);
             const std::size_t Slash = Path.rfind('/');
             Name = Slash == String::npos ? Path : Path.substr(Slash + 1);
         }
         if (CheckDrives)
         {
-            const UINT Type = GetDriveType(Disks::MountPointOf(ParsingName(Abs)).c_str());
+            const UINT Type = GetDriveType(Disks::MountPointOf(Path).c_str());
             if ((Type == DRIVE_CDROM && !FOptions->fvsShowCD()) ||
                 (Type == DRIVE_REMOVABLE && !FOptions->fvsShowRemovable()) ||
                 (Type == DRIVE_RAMDISK && !FOptions->fvsShowRAM()))
@@ -425,13 +451,13 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
         auto* Rec = new TKVDTBItem;
         WIN32_FIND_DATA Find{};
         const bool HaveFind = SUCCEEDED(SHGetDataFromIDList(Folder.Get(), Child, SHGDFIL_FINDDATA, &Find, sizeof Find));
+        // The type name, and for a file its open icon, in one question to the shell.
         SHFILEINFO Info;
-        if (SHGetFileInfo(reinterpret_cast<LPCSTR>(Abs), 0, &Info, sizeof Info, SHGFI_TYPENAME | SHGFI_PIDL))
+        const UINT InfoFlags = SHGFI_TYPENAME | SHGFI_PIDL | (IsFolder ? 0u : SHGFI_SYSICONINDEX | SHGFI_OPENICON);
+        const bool HaveInfo = SHGetFileInfo(reinterpret_cast<LPCSTR>(Abs), 0, &Info, sizeof Info, InfoFlags) != 0;
+        if (HaveInfo)
             Rec->TypeName = Info.szTypeName;
-        TKVDListItem* Item = FViewer->Add();
-        Item->ShowHint = true;
-        Item->Hint = Name;
-        Item->Data = Rec;
+        Found.push_back(Rec);
         Rec->PIDL = Abs;
         Rec->RelativePIDL = Child;
         Rec->Name = Name;
@@ -445,7 +471,8 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
                 Rec->CreateDate = DateTimeToStr(*Rec->CreateTime);
             Rec->Size = (static_cast<std::int64_t>(Find.nFileSizeHigh) << 32) | Find.nFileSizeLow;
         }
-        Rec->IconIndex = ShellIconIndex(Abs, false);
+        // Folders keep the normal icon; files take the open form below (asked once).
+        Rec->IconIndex = IsFolder ? ShellIconIndex(Abs, false) : 0;
         Rec->IsFolder = IsFolder ? 1 : 0;
         Rec->ShellIcon = 1;
         if (IsFolder)
@@ -456,10 +483,19 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
             Rec->IconIndex = Entry + FAssociations.Count();
         }
         else
-            Rec->IconIndex = ShellIconIndex(Abs, true);
+            Rec->IconIndex = HaveInfo ? Info.iIcon : -1;
         Child = nullptr;
     }
     Enum.Release();
+    const int First = FViewer->Count();
+    FViewer->SetCount(First + static_cast<int>(Found.size()));
+    for (std::size_t I = 0; I < Found.size(); ++I)
+    {
+        TKVDListItem* Item = FViewer->GetItem(First + static_cast<int>(I));
+        Item->ShowHint = true;
+        Item->Hint = Found[I]->Name;
+        Item->Data = Found[I];
+    }
     SortItems();
     UpdateCellSize();
     FViewer->OnDrawItem = Draw;
