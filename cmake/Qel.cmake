@@ -88,6 +88,9 @@ function(qel_test)
   add_executable(${ARG_NAME} ${sources})
   # Test files are compiled in batches: the test framework's headers are read once per batch.
   set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # In a batch every test file but the first counts as an included header, so a test class
+  # deriving from its file's local fixture draws a linkage warning that means nothing here.
+  target_compile_options(${ARG_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PRIVATE qel_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_DATA)

@@ -42,6 +42,9 @@ ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, 
     if (!FIo || !FPacket)
         throw std::bad_alloc();
     FFormat->pb = FIo.get();
+    // A card's encoder puts the sound beside the pictures it belongs to: 0.1 s at most between
+    // them (the muxer's default lets the sound lag by 0.7 s).
+    FFormat->max_delay = AV_TIME_BASE / 10;
     AVStream* video = avformat_new_stream(FFormat.get(), nullptr);
     AVStream* audio = avformat_new_stream(FFormat.get(), nullptr);
     if (!video || !audio)

@@ -17,6 +17,11 @@ enum class CardConnection : DWORD
     DecoderVideo = 4, // crossbar video output -> capture filter analog video input
     DecoderAudio = 5, // crossbar audio output -> capture filter analog audio input
     EncoderVideo = 6, // capture pin -> hardware encoder input
+    // The crossbar's connectors at the back of the card: no filter is wired to them, and no other
+    // card's tuner or TV audio can be connected there.
+    CompositeIn = 7,
+    SVideoIn = 8,
+    AudioLineIn = 9,
 };
 
 REGPINMEDIUM CardMedium(const std::string& devicePath, CardConnection connection);

@@ -21,13 +21,16 @@ CrossbarFilter::CrossbarFilter(std::shared_ptr<AnalogCard> card) : DeviceFilter(
     }
     AddPin<WiringPin>("0: Video Tuner In", PINDIR_INPUT, MEDIATYPE_AnalogVideo,
                       Card().Medium(CardConnection::TunerVideo));
-    AddPin<WiringPin>("1: Video Composite In", PINDIR_INPUT, MEDIATYPE_AnalogVideo, std::nullopt);
-    AddPin<WiringPin>("2: Video SVideo In", PINDIR_INPUT, MEDIATYPE_AnalogVideo, std::nullopt);
+    AddPin<WiringPin>("1: Video Composite In", PINDIR_INPUT, MEDIATYPE_AnalogVideo,
+                      Card().Medium(CardConnection::CompositeIn));
+    AddPin<WiringPin>("2: Video SVideo In", PINDIR_INPUT, MEDIATYPE_AnalogVideo,
+                      Card().Medium(CardConnection::SVideoIn));
     if (sound)
     {
         AddPin<WiringPin>("3: Audio Tuner In", PINDIR_INPUT, MEDIATYPE_AnalogAudio,
                           Card().Medium(CardConnection::TVAudioOut));
-        AddPin<WiringPin>("4: Audio Line In", PINDIR_INPUT, MEDIATYPE_AnalogAudio, std::nullopt);
+        AddPin<WiringPin>("4: Audio Line In", PINDIR_INPUT, MEDIATYPE_AnalogAudio,
+                          Card().Medium(CardConnection::AudioLineIn));
     }
     AddPin<WiringPin>("0: Video Decoder Out", PINDIR_OUTPUT, MEDIATYPE_AnalogVideo,
                       Card().Medium(CardConnection::DecoderVideo));

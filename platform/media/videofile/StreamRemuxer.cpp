@@ -213,10 +213,12 @@ void StreamRemuxer::Run()
         if (packet.get()->pts != AV_NOPTS_VALUE)
             packet.get()->pts -= shift;
         auto last = lastDts.find(found->second);
-        if (packet.get()->dts < 0 || (last != lastDts.end() && packet.get()->dts <= last->second))
+        // A stream joined in the middle of a PES packet can give a packet shown before it is decoded.
+        if (packet.get()->dts < 0 || (last != lastDts.end() && packet.get()->dts <= last->second) ||
+            (packet.get()->pts != AV_NOPTS_VALUE && packet.get()->pts < packet.get()->dts))
         {
             av_packet_unref(packet.get());
-            continue; // before the start, or out of order after a cut
+            continue; // before the start, out of order after a cut, or shown before it is decoded
         }
         lastDts[found->second] = packet.get()->dts;
         lastOut = std::max(lastOut, av_rescale_q(packet.get()->dts, outStream->time_base, AV_TIME_BASE_Q));

@@ -67,7 +67,10 @@ bool UncompressedEncoder::OpenStreams(int width, int height)
     FVideo.reset(videoCodec ? avcodec_alloc_context3(videoCodec) : nullptr);
     if (!FVideo)
         return Fail(ENOSYS);
-    const AVRational rate = av_d2q(FSettings.FrameRate, 100000);
+    AVRational rate = av_d2q(FSettings.FrameRate, 100000);
+    // MPEG-2 knows a fixed set of picture rates (NTSC's 29.97 is 30000/1001): the nearest one.
+    if (videoCodec->supported_framerates)
+        rate = videoCodec->supported_framerates[av_find_nearest_q_idx(rate, videoCodec->supported_framerates)];
     FVideo->width = width & ~1;
     FVideo->height = height & ~1;
     FVideo->time_base = av_inv_q(rate);

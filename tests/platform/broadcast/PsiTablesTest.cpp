@@ -15,6 +15,14 @@ std::shared_ptr<const Air> LoadAir()
 {
     return std::make_shared<const Air>(BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
 }
+
+// Today at 12:02:30 UTC: programmes change on whole minutes counted from midnight, so the 2.3 s
+// generated from half a minute past one cross no change and the present event stays the one at the start.
+std::chrono::system_clock::time_point MiddayStart()
+{
+    using namespace std::chrono;
+    return floor<days>(system_clock::now()) + hours(12) + minutes(2) + seconds(30);
+}
 } // namespace
 
 TEST(PsiTablesTest, DvbTablesMatchTheDescription)
@@ -26,7 +34,7 @@ TEST(PsiTablesTest, DvbTablesMatchTheDescription)
         if (m.Std == Standard::ATSC || !m.Locks || m.Services.size() < 3)
             continue;
         SCOPED_TRACE(m.NetworkName + " " + std::to_string(m.FrequencyKHz));
-        const auto start = std::chrono::system_clock::now();
+        const auto start = MiddayStart();
         MultiplexSource source(air, m, start);
         // libdvbpsi completes a table when its last section comes round the second time: two cycles.
         const Seen seen = DecodeTables(source.Generate(2.3));

@@ -41,7 +41,7 @@ protected:
     std::filesystem::path FFolder;
 };
 
-struct ExpectedStream
+struct CaptureStream
 {
     int Type; // stream_type of the program map
     LONG Kind;
@@ -57,7 +57,7 @@ struct Program
     std::string Provider = "Unknown";
     LONG ServiceType = 0;
     int PcrPid = -1; // -1: the capture holds no map of the program
-    std::vector<ExpectedStream> Streams;
+    std::vector<CaptureStream> Streams;
 };
 
 struct Channel
@@ -79,7 +79,7 @@ struct Capture
 
 constexpr LONG V = TS_STREAM_VIDEO, A = TS_STREAM_AUDIO, T = TS_STREAM_TELETEXT, O = TS_STREAM_OTHER;
 
-std::vector<ExpectedStream> MediasetStreams(int video, int audio)
+std::vector<CaptureStream> MediasetStreams(int video, int audio)
 {
     return {{0x02, V, video, ""},       {0x04, A, audio, "ita"},     {0x04, A, audio + 1, "eng"},
             {0x06, T, 0x653, "ita"},    {0x05, O, 0x1EC5, ""},       {0x05, O, 0x1EC6, ""},
@@ -202,7 +202,7 @@ void CheckPrograms(ITSDemuxer* demuxer, const Capture& c)
         ASSERT_EQ(count, static_cast<LONG>(p.Streams.size()));
         for (LONG i = 0; i < count; ++i)
         {
-            const ExpectedStream& s = p.Streams[static_cast<std::size_t>(i)];
+            const CaptureStream& s = p.Streams[static_cast<std::size_t>(i)];
             LONG kind = -1;
             peg->GetStreamType(p.Number, i, &kind);
             peg->GetStreamPid(p.Number, i, &pid);
