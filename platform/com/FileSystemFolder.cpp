@@ -1,6 +1,7 @@
 #include "com/FileSystemFolder.h"
 
 #include "com/ShellItemEnumerator.h"
+#include "com/VirtualFolder.h"
 #include "win/LastError.h"
 #include "win/TaskAllocator.h"
 
@@ -45,6 +46,18 @@ HRESULT AttributesOf(const std::string& path, SFGAOF requested, SFGAOF& attribut
     return S_OK;
 }
 
+// The kind of a list that is one virtual folder item (My Computer, Network, ...), else 0.
+char VirtualFolderKind(LPCITEMIDLIST pidl)
+{
+    const char kind = ShellVirtual::KindOf(pidl);
+    if (!kind || kind == ShellVirtual::kDrive)
+        return 0;
+    USHORT cb = 0, next = 0;
+    std::memcpy(&cb, pidl, sizeof cb);
+    std::memcpy(&next, reinterpret_cast<const BYTE*>(pidl) + cb, sizeof next);
+    return next == 0 ? kind : 0;
+}
+
 int Compare(const com::shell::ItemNames& first, const com::shell::ItemNames& second)
 {
     const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
@@ -78,6 +91,17 @@ HRESULT FileSystemFolder::ParseDisplayName(HWND, IBindCtx*, LPOLESTR pszDisplayN
     if (!pszDisplayName || !*pszDisplayName)
         return E_INVALIDARG;
     const std::string name = pszDisplayName;
+    if (const char kind = VirtualFolders::KindOfParsingName(name); kind && FNames.empty())
+    {
+        *ppidl = ShellVirtual::MakeFolderList(kind);
+        if (!*ppidl)
+            return E_OUTOFMEMORY;
+        if (pchEaten)
+            *pchEaten = static_cast<ULONG>(name.size());
+        if (pdwAttributes)
+            *pdwAttributes &= SFGAO_FOLDER;
+        return S_OK;
+    }
     const std::string full = name.front() == '/' ? name : (FNames.empty() ? FPath : FPath + "/") + name;
     PIDLIST_ABSOLUTE absolute = nullptr;
     const HRESULT hr = SHParseDisplayName(full.c_str(), nullptr, &absolute, 0, nullptr);
@@ -134,6 +158,8 @@ HRESULT FileSystemFolder::BindToObject(PCUIDLIST_RELATIVE pidl, IBindCtx*, REFII
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
+    if (const char kind = VirtualFolderKind(pidl); kind && FNames.empty())
+        return ComObject<VirtualFolder>::CreateInstance(riid, ppv, kind);
     const auto relative = shell::NamesOf(pidl);
     if (!relative || relative->empty())
         return E_INVALIDARG;
@@ -151,6 +177,12 @@ HRESULT FileSystemFolder::CompareIDs(LPARAM, PCUIDLIST_RELATIVE pidl1, PCUIDLIST
 {
     const auto first = shell::NamesOf(pidl1);
     const auto second = shell::NamesOf(pidl2);
+    if ((!first || !second) && pidl1 && pidl2 && (ShellVirtual::KindOf(pidl1) || ShellVirtual::KindOf(pidl2)))
+    {
+        // A virtual folder is equal only to itself.
+        const int order = VirtualFolders::CompareBytes(pidl1, pidl2);
+        return MAKE_HRESULT(0, 0, static_cast<USHORT>(static_cast<SHORT>(order)));
+    }
     if (!first || !second)
         return E_INVALIDARG;
     return MAKE_HRESULT(0, 0, static_cast<USHORT>(static_cast<SHORT>(Compare(*first, *second))));
@@ -163,6 +195,11 @@ HRESULT FileSystemFolder::GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl
     SFGAOF common = *rgfInOut;
     for (UINT i = 0; i < cidl; ++i)
     {
+        if (VirtualFolderKind(apidl[i]) && FNames.empty())
+        {
+            common &= SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
+            continue;
+        }
         const auto relative = shell::NamesOf(apidl[i]);
         if (!relative)
             return E_INVALIDARG;
@@ -180,6 +217,10 @@ HRESULT FileSystemFolder::GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF uFlags, 
 {
     if (!pName)
         return E_POINTER;
+    if (const char kind = VirtualFolderKind(pidl); kind && FNames.empty())
+        return VirtualFolders::ReturnName((uFlags & SHGDN_FORPARSING) ? VirtualFolders::ParsingNameOf(kind)
+                                                                      : VirtualFolders::NameOf(kind),
+                                          pName);
     const auto relative = shell::NamesOf(pidl);
     if (!relative)
         return E_INVALIDARG;

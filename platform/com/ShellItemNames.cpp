@@ -2,6 +2,7 @@
 
 #include "win/TaskAllocator.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -16,6 +17,21 @@ std::optional<ItemNames> NamesOf(LPCITEMIDLIST pidl)
     if (!pidl)
         return std::nullopt;
     ItemNames names;
+    // A drive of My Computer stands for its mount point's path.
+    char mount[MAX_PATH];
+    if (ShellVirtual::SplitDrivePrefix(pidl, mount, sizeof mount, &pidl))
+    {
+        std::string path = mount;
+        for (std::size_t start = 1; start < path.size();)
+        {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            if (slash > start)
+                names.push_back(path.substr(start, slash - start));
+            start = slash + 1;
+        }
+    }
+    else if (ShellVirtual::KindOf(pidl))
+        return std::nullopt;
     const auto* item = reinterpret_cast<const BYTE*>(pidl);
     std::size_t total = 0;
     for (;;)

@@ -13,7 +13,9 @@ namespace com::shell
 {
 using ItemNames = std::vector<std::string>;
 
-// The names a list holds, in order; nothing for a null or invalid list.
+// The names a list holds, in order; nothing for a null or invalid list. A list beginning with a
+// drive of My Computer gives the names of the drive's mount point first; other virtual folders
+// hold no names (nothing).
 std::optional<ItemNames> NamesOf(LPCITEMIDLIST pidl);
 
 // A new list holding one item per name, in the task allocator's memory; null when memory runs

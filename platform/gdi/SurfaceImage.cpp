@@ -48,9 +48,17 @@ SurfacePtr SurfaceFromImage(const RasterImage& image)
     {
         const std::uint8_t* in = image.Row(y);
         std::uint32_t* out = PixelRow(surface.get(), y, false);
+        if (!image.HasAlpha())
+        {
+            // Opaque pictures (JPEG, most BMP) need no premultiplying: one pass of plain copies.
+            for (int x = 0; x < image.Width(); ++x)
+                out[x] = 0xFF000000u | (std::uint32_t{in[x * 4 + 2]} << 16) | (std::uint32_t{in[x * 4 + 1]} << 8) |
+                         in[x * 4];
+            continue;
+        }
         for (int x = 0; x < image.Width(); ++x)
         {
-            const unsigned a = image.HasAlpha() ? in[x * 4 + 3] : 255;
+            const unsigned a = in[x * 4 + 3];
             auto pre = [a](unsigned c) { return (c * a + 127) / 255; };
             out[x] = (a << 24) | (pre(in[x * 4 + 2]) << 16) | (pre(in[x * 4 + 1]) << 8) | pre(in[x * 4]);
         }

@@ -1,5 +1,8 @@
 #include "vcl/TCustomImageList.h"
 
+#include "win/Cursors.h"
+#include "win/ShellIcons.h"
+
 #include "vcl/EInvalidOperation.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
@@ -133,6 +136,49 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask)
         return -1;
     InsertEntries(Index, std::move(Entries));
     return Index;
+}
+
+int TCustomImageList::AddIcon(HICON Icon)
+{
+    const WinCursors::CursorImage* Picture = WinCursors::Image(Icon);
+    if (!Picture || Picture->Width <= 0)
+        return -1;
+    TImageEntry Entry;
+    Entry.Image = gdi::RasterImage(FWidth, FHeight);
+    Entry.Image.SetHasAlpha(true);
+    for (int y = 0; y < std::min(FHeight, Picture->Height); ++y)
+        for (int x = 0; x < std::min(FWidth, Picture->Width); ++x)
+        {
+            const std::uint32_t P = Picture->Pixels[static_cast<size_t>(y) * Picture->Width + x];
+            std::uint8_t* Q = Entry.Image.Row(y) + x * 4;
+            Q[0] = static_cast<std::uint8_t>(P);
+            Q[1] = static_cast<std::uint8_t>(P >> 8);
+            Q[2] = static_cast<std::uint8_t>(P >> 16);
+            Q[3] = static_cast<std::uint8_t>(P >> 24);
+        }
+    const int Index = Count();
+    std::vector<TImageEntry> Entries;
+    Entries.push_back(std::move(Entry));
+    InsertEntries(Index, std::move(Entries));
+    return Index;
+}
+
+void TCustomImageList::ShareSystemImages(DWORD_PTR Handle)
+{
+    const auto List = reinterpret_cast<HIMAGELIST>(Handle);
+    const int Count = ImageList_GetImageCount(List);
+    if (Count == 0)
+        return;
+    // The system list at the size nearest this one's.
+    const HIMAGELIST Source = SystemImageList(FWidth > 16 || FHeight > 16);
+    FImages.clear();
+    for (int I = 0; I < Count; ++I)
+    {
+        HICON Icon = ImageList_GetIcon(Source, I, 0);
+        if (AddIcon(Icon) < 0)
+            break;
+        DestroyIcon(Icon);
+    }
 }
 
 int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor)

@@ -36,6 +36,11 @@ public:
     // The index of the first image added.
     int Add(TBitmap* Image, TBitmap* Mask);
     int AddMasked(TBitmap* Image, TColor MaskColor);
+    // An icon (CreateIcon) as one image, cut or padded to Width x Height; -1 for no icon.
+    int AddIcon(HICON Icon);
+    // The images of a system image list (the handle SHGetFileInfo gives for SHGFI_SYSICONINDEX),
+    // copied at this list's size, replacing the list's own; nothing for another handle.
+    void ShareSystemImages(DWORD_PTR Handle);
     // EInvalidOperation for an index outside 0..Count.
     void Insert(int Index, TBitmap* Image, TBitmap* Mask);
     void InsertMasked(int Index, TBitmap* Image, TColor MaskColor);

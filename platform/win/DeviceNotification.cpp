@@ -5,7 +5,17 @@
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 
+#include "win/Disks.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -33,7 +43,81 @@ RegistrationTable& Table()
     static auto* table = new RegistrationTable;
     return *table;
 }
+
+std::vector<std::string> MountPoints()
+{
+    std::vector<std::string> points;
+    for (const auto& entry : Disks::MountTable())
+        points.push_back(entry.MountPoint);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+// Watches the mount table (the kernel marks /proc/self/mounts with POLLPRI on every change) once a
+// window registers for all classes, and tells the registered windows of each mount point that
+// came or went. Lives until the process ends.
+class MountWatcher
+{
+public:
+    static void Start()
+    {
+        static MountWatcher watcher;
+    }
+
+private:
+    MountWatcher() : FWake(eventfd(0, EFD_CLOEXEC)), FThread([this] { Run(); }) {}
+    ~MountWatcher()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(FWake, &one, sizeof one);
+        FThread.join();
+        close(FWake);
+    }
+
+    void Run()
+    {
+        const int mounts = open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+        if (mounts < 0 || FWake < 0)
+            return;
+        std::vector<std::string> known = MountPoints();
+        for (;;)
+        {
+            pollfd fds[2] = {{mounts, POLLPRI, 0}, {FWake, POLLIN, 0}};
+            // A change is also looked for every few seconds, in case a mark was missed.
+            const int ready = poll(fds, 2, 5000);
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (fds[1].revents)
+                break;
+            std::vector<std::string> now = MountPoints();
+            const WinDevices::MountChanges changes = WinDevices::CompareMounts(known, now);
+            known = std::move(now);
+            for (const std::string& point : changes.Removed)
+                WinDevices::BroadcastDeviceInterfaceChange(DBT_DEVICEREMOVECOMPLETE, GUID_DEVINTERFACE_VOLUME, point);
+            for (const std::string& point : changes.Arrived)
+                WinDevices::BroadcastDeviceInterfaceChange(DBT_DEVICEARRIVAL, GUID_DEVINTERFACE_VOLUME, point);
+        }
+        close(mounts);
+    }
+
+    const int FWake;
+    std::thread FThread;
+};
 } // namespace
+
+WinDevices::MountChanges WinDevices::CompareMounts(const std::vector<std::string>& before,
+                                                   const std::vector<std::string>& after)
+{
+    MountChanges changes;
+    for (const std::string& point : after)
+        if (std::find(before.begin(), before.end(), point) == before.end())
+            changes.Arrived.push_back(point);
+    for (const std::string& point : before)
+        if (std::find(after.begin(), after.end(), point) == after.end())
+            changes.Removed.push_back(point);
+    return changes;
+}
 
 HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilter, DWORD Flags)
 {
@@ -60,6 +144,8 @@ HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilt
     entry.AllClasses = (Flags & DEVICE_NOTIFY_ALL_INTERFACE_CLASSES) != 0;
     std::memcpy(&entry.Class, reinterpret_cast<const BYTE*>(filter) + offsetof(DEV_BROADCAST_DEVICEINTERFACE, dbcc_classguid),
                 sizeof(GUID));
+    if (entry.AllClasses)
+        MountWatcher::Start();
     auto& table = Table();
     std::lock_guard guard(table.Lock);
     const ULONG_PTR id = table.Next++;

@@ -1,5 +1,7 @@
 #include "win/FileIo.h"
 
+#include "win/DirectoryChanges.h"
+
 #include "win/FileObject.h"
 #include "win/LastError.h"
 
@@ -39,13 +41,17 @@ bool Seek(HANDLE hFile, std::int64_t distance, DWORD method, std::int64_t& posit
 
 HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
                   LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
-                  DWORD /*dwFlagsAndAttributes*/, HANDLE /*hTemplateFile*/)
+                  DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/)
 {
     if (!lpFileName || !*lpFileName)
     {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    // A folder opened for listing: a watch for its changes (DirectoryChanges.h).
+    if ((dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) && (dwDesiredAccess & FILE_LIST_DIRECTORY) &&
+        dwCreationDisposition == OPEN_EXISTING)
+        return DirectoryChanges::OpenDirectory(lpFileName);
     const bool canRead = (dwDesiredAccess & GENERIC_READ) != 0;
     const bool canWrite = (dwDesiredAccess & GENERIC_WRITE) != 0;
     int flags = O_CLOEXEC;

@@ -1,7 +1,8 @@
 #pragma once
 // Opening, reading, writing and positioning files through kernel handles. Share modes are
 // accepted and not enforced (the file system has no share locks); FILE_FLAG_NO_BUFFERING is
-// accepted and has no effect. Asynchronous (OVERLAPPED) i/o is not offered.
+// accepted and has no effect. Asynchronous (OVERLAPPED) i/o is offered only for the changes of a
+// folder opened with FILE_FLAG_BACKUP_SEMANTICS (DirectoryChanges.h).
 
 #include "win/FileTypes.h"
 #include "win/KernelObject.h"

@@ -74,5 +74,15 @@ struct WIN32_FILE_ATTRIBUTE_DATA
     DWORD nFileSizeLow = 0;
 };
 
-struct OVERLAPPED; // asynchronous file i/o is not offered: calls take a null OVERLAPPED
+// The record of an asynchronous request. Only directory-change requests (DirectoryChanges.h) are
+// asynchronous; ReadFile and WriteFile take a null OVERLAPPED. Internal holds the request's state
+// (STATUS_PENDING while it runs), InternalHigh the bytes it delivered; hEvent is set when it ends.
+struct OVERLAPPED
+{
+    ULONG_PTR Internal = 0;
+    ULONG_PTR InternalHigh = 0;
+    DWORD Offset = 0;
+    DWORD OffsetHigh = 0;
+    HANDLE hEvent = nullptr;
+};
 using LPOVERLAPPED = OVERLAPPED*;

@@ -3,8 +3,10 @@
 #include "win/Disks.h"
 #include "win/Files.h"
 #include "win/LastError.h"
+#include "win/ShellIcons.h"
 #include "win/TaskAllocator.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -20,6 +22,11 @@ bool PathFromList(PCIDLIST_ABSOLUTE pidl, std::string& path)
     if (!pidl)
         return false;
     path.clear();
+    char mount[MAX_PATH];
+    if (ShellVirtual::SplitDrivePrefix(pidl, mount, sizeof mount, &pidl))
+        path = std::string(mount) == "/" ? std::string() : std::string(mount);
+    else if (ShellVirtual::KindOf(pidl))
+        return false;
     const auto* item = reinterpret_cast<const BYTE*>(pidl);
     std::size_t total = 0;
     for (;;)
@@ -54,6 +61,35 @@ ULONG AttributesOf(const std::string& path, const struct stat& linkStatus, const
     return attributes;
 }
 
+// Type names of the extensions the program's users meet most; others read "<EXT> File".
+std::string TypeNameOf(const std::string& path, const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode))
+        return "File folder";
+    static const struct
+    {
+        const char* Extension;
+        const char* Name;
+    } Known[] = {{"jpg", "JPEG Image"}, {"jpeg", "JPEG Image"}, {"png", "PNG Image"},  {"bmp", "Bitmap Image"},
+                 {"gif", "GIF Image"},  {"tif", "TIFF Image"},  {"tiff", "TIFF Image"}, {"mpg", "MPEG Movie"},
+                 {"mpeg", "MPEG Movie"}, {"ts", "MPEG Transport Stream"}, {"txt", "Text Document"},
+                 {"xml", "XML Document"}, {"htm", "HTML Document"}, {"html", "HTML Document"}};
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size())
+        return "File";
+    std::string extension = path.substr(dot + 1);
+    std::string lower = extension, upper = extension;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const auto& entry : Known)
+        if (lower == entry.Extension)
+            return entry.Name;
+    return upper + " File";
+}
+
 int IconIndexOf(const std::string& path, const struct stat& status, bool open)
 {
     if (S_ISDIR(status.st_mode))
@@ -67,6 +103,82 @@ int IconIndexOf(const std::string& path, const struct stat& status, bool open)
     return 0;
 }
 } // namespace
+
+namespace ShellVirtual
+{
+namespace
+{
+LPITEMIDLIST MakeItem(char kind, const std::string& text)
+{
+    const std::size_t cb = sizeof(USHORT) + 2 + text.size();
+    if (cb + sizeof(USHORT) > kMaxListSize)
+        return nullptr;
+    auto* block = static_cast<BYTE*>(TaskAllocator::Instance().Alloc(cb + sizeof(USHORT)));
+    if (!block)
+        return nullptr;
+    const auto count = static_cast<USHORT>(cb);
+    std::memcpy(block, &count, sizeof count);
+    block[2] = 0;
+    block[3] = static_cast<BYTE>(kind);
+    std::memcpy(block + 4, text.data(), text.size());
+    const USHORT terminator = 0;
+    std::memcpy(block + cb, &terminator, sizeof terminator);
+    return reinterpret_cast<LPITEMIDLIST>(block);
+}
+
+USHORT CountOf(LPCITEMIDLIST pidl)
+{
+    USHORT cb = 0;
+    if (pidl)
+        std::memcpy(&cb, pidl, sizeof cb);
+    return cb;
+}
+} // namespace
+
+LPITEMIDLIST MakeFolderList(char kind)
+{
+    return MakeItem(kind, std::string());
+}
+
+LPITEMIDLIST MakeDriveList(const char* mountPoint)
+{
+    return mountPoint && *mountPoint == '/' ? MakeItem(kDrive, mountPoint) : nullptr;
+}
+
+char KindOf(LPCITEMIDLIST pidl)
+{
+    const USHORT cb = CountOf(pidl);
+    const auto* bytes = reinterpret_cast<const BYTE*>(pidl);
+    if (cb < sizeof(USHORT) + 2 || bytes[2] != 0)
+        return 0;
+    return static_cast<char>(bytes[3]);
+}
+
+bool DrivePath(LPCITEMIDLIST item, char* path, unsigned size)
+{
+    if (KindOf(item) != kDrive || !path)
+        return false;
+    const USHORT cb = CountOf(item);
+    const std::size_t length = cb - sizeof(USHORT) - 2;
+    const char* text = reinterpret_cast<const char*>(item) + 4;
+    if (length == 0 || length >= size || text[0] != '/' || std::memchr(text, 0, length))
+        return false;
+    std::memcpy(path, text, length);
+    path[length] = 0;
+    return true;
+}
+
+bool SplitDrivePrefix(LPCITEMIDLIST pidl, char* mountPoint, unsigned size, LPCITEMIDLIST* rest)
+{
+    if (KindOf(pidl) == kComputer)
+        pidl = reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(pidl) + CountOf(pidl));
+    if (!DrivePath(pidl, mountPoint, size))
+        return false;
+    if (rest)
+        *rest = reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(pidl) + CountOf(pidl));
+    return true;
+}
+} // namespace ShellVirtual
 
 HRESULT SHGetMalloc(LPMALLOC* ppMalloc)
 {
@@ -106,7 +218,12 @@ DWORD_PTR SHGetFileInfo(LPCSTR pszPath, DWORD /*dwFileAttributes*/, SHFILEINFO* 
         const int index = IconIndexOf(path, status, (uFlags & SHGFI_OPENICON) != 0);
         if (psfi)
             psfi->iIcon = index;
-        result = 1;
+        result = reinterpret_cast<DWORD_PTR>(SystemImageList((uFlags & SHGFI_SMALLICON) == 0));
+    }
+    if (psfi && (uFlags & SHGFI_TYPENAME))
+    {
+        const std::string name = TypeNameOf(path, status).substr(0, sizeof psfi->szTypeName - 1);
+        std::memcpy(psfi->szTypeName, name.c_str(), name.size() + 1);
     }
     return result;
 }

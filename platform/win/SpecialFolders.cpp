@@ -69,6 +69,21 @@ HRESULT SHGetSpecialFolderLocation(HWND /*hwndOwner*/, int csidl, PIDLIST_ABSOLU
     if (!ppidl)
         return HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER);
     *ppidl = nullptr;
+    // The virtual folders.
+    const struct
+    {
+        int Csidl;
+        char Kind;
+    } Virtual[] = {{CSIDL_DRIVES, ShellVirtual::kComputer},
+                   {CSIDL_NETWORK, ShellVirtual::kNetwork},
+                   {CSIDL_CONTROLS, ShellVirtual::kControlPanel},
+                   {CSIDL_BITBUCKET, ShellVirtual::kRecycleBin}};
+    for (const auto& entry : Virtual)
+        if ((csidl & 0xFF) == entry.Csidl)
+        {
+            *ppidl = ShellVirtual::MakeFolderList(entry.Kind);
+            return *ppidl ? 0 : HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
+        }
     char path[MAX_PATH];
     if ((csidl & 0xFF) == CSIDL_DESKTOP)
         std::strcpy(path, "/");

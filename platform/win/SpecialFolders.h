@@ -19,6 +19,11 @@ constexpr int CSIDL_MYVIDEO = 0x000e;
 constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
 constexpr int CSIDL_MYPICTURES = 0x0027;
 constexpr int CSIDL_PROFILE = 0x0028;
+// Virtual folders (ShellItemIds.h).
+constexpr int CSIDL_CONTROLS = 0x0003;
+constexpr int CSIDL_BITBUCKET = 0x000a;
+constexpr int CSIDL_DRIVES = 0x0011;
+constexpr int CSIDL_NETWORK = 0x0012;
 constexpr int CSIDL_FLAG_CREATE = 0x8000;
 
 constexpr DWORD SHGFP_TYPE_CURRENT = 0;
@@ -32,7 +37,7 @@ BOOL SHGetSpecialFolderPath(HWND hwndOwner, LPSTR pszPath, int csidl, BOOL fCrea
 HRESULT SHGetFolderPath(HWND hwndOwner, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
 
 // The item-ID list of a special folder, which the caller frees with the task allocator:
-// CSIDL_DESKTOP is the namespace's root (the empty list), the others the list of their existing
-// folder. E_INVALIDARG for a special folder without a counterpart,
+// CSIDL_DESKTOP is the namespace's root (the empty list), My Computer, Network, Control Panel and
+// Recycle Bin their virtual folders, the others the list of their existing folder. E_INVALIDARG for a special folder without a counterpart,
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when its folder does not exist.
 HRESULT SHGetSpecialFolderLocation(HWND hwndOwner, int csidl, PIDLIST_ABSOLUTE* ppidl);

@@ -3,6 +3,8 @@
 #include "win/LastError.h"
 
 #include <algorithm>
+#include <atomic>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace WinUser
@@ -11,9 +13,28 @@ namespace
 {
 constexpr int ProcessShift = 32;
 
+// This process's id, asked once (every window call compares it) and again in a forked child.
+std::atomic<pid_t> OwnPid{0};
+
+pid_t CurrentPid()
+{
+    pid_t pid = OwnPid.load(std::memory_order_relaxed);
+    if (pid == 0)
+    {
+        static const bool Registered = [] {
+            pthread_atfork(nullptr, nullptr, [] { OwnPid.store(0); });
+            return true;
+        }();
+        (void)Registered;
+        pid = getpid();
+        OwnPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 HWND MakeHandle(ULONG_PTR id)
 {
-    const ULONG_PTR pid = static_cast<ULONG_PTR>(getpid());
+    const ULONG_PTR pid = static_cast<ULONG_PTR>(CurrentPid());
     return reinterpret_cast<HWND>((pid << ProcessShift) | id);
 }
 } // namespace
@@ -62,7 +83,7 @@ bool WindowManager::IsForeignHandle(HWND hwnd)
     // Process ids are positive and below 2^22 on Linux; special values such as HWND_TOPMOST are not
     // handles of any process.
     const DWORD pid = ProcessOfHandle(hwnd);
-    return hwnd && pid != 0 && pid < 0x400000 && pid != static_cast<DWORD>(getpid());
+    return hwnd && pid != 0 && pid < 0x400000 && pid != static_cast<DWORD>(CurrentPid());
 }
 
 DWORD WindowManager::ProcessOfHandle(HWND hwnd)

@@ -209,7 +209,9 @@ void TKVDListViewer::InsertItem(int Index, TKVDListItem* Item)
     Item->Owner = this;
     Item->Selected = false;
     Item->OnChange = TKVDListItemChange(this, &TKVDListViewer::ItemChanged);
-    Reindex();
+    // An item appended leaves the others' indices as they are.
+    if (Index != Count() - 1)
+        Reindex();
     LayoutCurrent();
 }
 
@@ -230,8 +232,21 @@ void TKVDListViewer::Delete(int Index)
 
 void TKVDListViewer::SetCount(int N)
 {
-    while (Count() < N)
-        Insert(Count());
+    if (Count() < N)
+    {
+        // New items are appended together and laid out once.
+        FItems.reserve(static_cast<std::size_t>(N));
+        while (Count() < N)
+        {
+            TKVDListItem* Item = CreateItem();
+            Item->Index = Count();
+            Item->Owner = this;
+            Item->Selected = false;
+            Item->OnChange = TKVDListItemChange(this, &TKVDListViewer::ItemChanged);
+            FItems.push_back(Item);
+        }
+        LayoutCurrent();
+    }
     while (Count() > std::max(N, 0))
         Delete(Count() - 1);
 }

@@ -2,7 +2,7 @@
 // The thumbnail browser's record of one cell (the list item's Data): the item's identifiers,
 // names, dates, size, icon and, for a picture, its thumbnail. Owned by the browser.
 
-#include "gdi/GdiPlusBitmap.h"
+#include "gdi/GdiPlusImage.h"
 #include "vcl/System.h"
 #include "vcl/TDateTime.h"
 #include "vcl/Types.h"
@@ -40,7 +40,7 @@ struct TKVDTBItem
     std::int64_t Size = 0;
     int ImageWidth = 0;
     int ImageHeight = 0;
-    std::unique_ptr<Gdiplus::Bitmap> Thumbnail;
+    std::unique_ptr<Gdiplus::Image> Thumbnail;
     // Placement of the picture in the cell; left -1: not computed yet.
     TRect ThumbRect{-1, 0, 0, 0};
 };

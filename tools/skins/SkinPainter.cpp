@@ -10,6 +10,7 @@
 #include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
 #include "controls/TKVDStoryBoardSkinData.h"
+#include "controls/TKVDThumbnailBrowserData.h"
 #include "controls/TQELEnvelopeSkinData.h"
 #include "controls/TQELGroupLineSkinData.h"
 #include "controls/TQELLineSkinData.h"
@@ -709,7 +710,7 @@ void PaintTimelineControls(cairo_t* C, TspSkinData& Skin)
 // The additional controls' records in the form skin, under the names the controls look for, drawn
 // in the band below the other elements (y 324 on): the time spin edit on the edit's pictures, the
 // disk gauge's free and used discs, the disk bar's three pieces per segment and legend pictures,
-// and the boundless slider's track and thumb.
+// the boundless slider's track and thumb, and the thumbnail browser's cells.
 void PaintExtraControls(TspSkinData& Skin, cairo_t* C)
 {
     auto& Spin = Add<TKVDMaskSpinSkinData>(Skin, "KVDMaskSpin", 0, Rc(0, 132, 60, 22));
@@ -769,6 +770,52 @@ void PaintExtraControls(TspSkinData& Skin, cairo_t* C)
     Slider.ThumbRect = Rc(274, 327, 24, 12);
     Slider.ThumbLT = POINT{5, 0};
     Slider.ThumbRB = POINT{19, 12};
+
+    // Thumbnail browser cells: per view group (PT picture above, PL picture left, PWI picture
+    // alone) a picture part and a text part in three states, each a 12 x 12 box whose 3-pixel
+    // (picture) or 2-pixel (text) margins stay, in a row at y 362; the grid's frame 20 x 20 below it.
+    const Rgb CellFace[] = {Hex(0xFFFFFF), Hex(0xEAF3FD), Hex(0xC6DCF5)}; // normal, active, selected
+    const Rgb CellBorder[] = {Hex(0xD0D6DE), Accent, Hex(0x1E5E9E)};
+    auto& Cells = Add<TKVDThumbnailBrowserData>(Skin, "KVDThumbnailItems", 0, Rc(140, 380, 20, 20));
+    Box(C, 140, 380, 20, 20, 3, Light, Light, Line);
+    NinePart(Cells, 3);
+    auto CellBox = [&](int Slot, int State, int Margin, RECT& R, POINT& LT, POINT& RB) {
+        const int X = 140 + Slot * 13;
+        Box(C, X, 362, 12, 12, 2, CellFace[State], CellFace[State], CellBorder[State]);
+        R = Rc(X, 362, 12, 12);
+        LT = POINT{Margin, Margin};
+        RB = POINT{12 - Margin, 12 - Margin};
+    };
+    // Slots in the order normal, selected, active per part, as the record names them.
+    const int States[] = {0, 2, 1};
+    int Slot = 0;
+    CellBox(Slot++, States[0], 3, Cells.PTItemRect, Cells.PTLTIPoint, Cells.PTRBIPoint);
+    CellBox(Slot++, States[1], 3, Cells.PTSelectItemRect, Cells.PTLTSIPoint, Cells.PTRBSIPoint);
+    CellBox(Slot++, States[2], 3, Cells.PTActiveItemRect, Cells.PTLTSAPoint, Cells.PTRBSAPoint);
+    CellBox(Slot++, States[0], 2, Cells.PTTextRect, Cells.PTLTTPoint, Cells.PTRBTPoint);
+    CellBox(Slot++, States[1], 2, Cells.PTSelectTextRect, Cells.PTLTSTPoint, Cells.PTRBSTPoint);
+    CellBox(Slot++, States[2], 2, Cells.PTActiveTextRect, Cells.PTLTATPoint, Cells.PTRBATPoint);
+    CellBox(Slot++, States[0], 3, Cells.PLItemRect, Cells.PLLTIPoint, Cells.PLRBIPoint);
+    CellBox(Slot++, States[1], 3, Cells.PLSelectItemRect, Cells.PLLTSIPoint, Cells.PLRBSIPoint);
+    CellBox(Slot++, States[2], 3, Cells.PLActiveItemRect, Cells.PLLTSAPoint, Cells.PLRBSAPoint);
+    CellBox(Slot++, States[0], 2, Cells.PLTextRect, Cells.PLLTTPoint, Cells.PLRBTPoint);
+    CellBox(Slot++, States[1], 2, Cells.PLSelectTextRect, Cells.PLLTSTPoint, Cells.PLRBSTPoint);
+    CellBox(Slot++, States[2], 2, Cells.PLActiveTextRect, Cells.PLLTATPoint, Cells.PLRBATPoint);
+    CellBox(Slot++, States[0], 3, Cells.PWIItemRect, Cells.PWILTIPoint, Cells.PWIRBIPoint);
+    CellBox(Slot++, States[1], 3, Cells.PWISelectItemRect, Cells.PWILTSIPoint, Cells.PWIRBSIPoint);
+    CellBox(Slot++, States[2], 3, Cells.PWIActiveItemRect, Cells.PWILTSAPoint, Cells.PWIRBSAPoint);
+    Cells.PTFontName = Cells.PLFontName = Cells.PLFontName1 = "DejaVu Sans";
+    Cells.PTFontHeight = 11;
+    Cells.PTFontColor = Color(Text);
+    Cells.PLFontHeight = 12;
+    Cells.PLFontStyle << TspFontStyle::Bold;
+    Cells.PLFontColor = Color(Text);
+    Cells.PLFontHeight1 = 10;
+    Cells.PLFontColor1 = Color(Hex(0x4A5668));
+    Cells.FirstTextInterval = 2;
+    Cells.SecondTextInterval = 2;
+    // The big scroll buttons of a strip are push buttons.
+    Cells.LeftButtonSkinDataName = Cells.RightButtonSkinDataName = "button";
 }
 
 // The storyboard's record "StoryBoard" in the band at y 404: its background (a light box with a

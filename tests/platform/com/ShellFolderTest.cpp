@@ -1,7 +1,10 @@
 #include "com/ComPtr.h"
 #include "com/ShellFolder.h"
 #include "com/ShellItemNames.h"
+#include "win/SpecialFolders.h"
 #include "win/TaskAllocator.h"
+
+#include <cstring>
 
 #include "support/ScopedTestRoot.h"
 
@@ -35,6 +38,27 @@ ItemNames ComponentsOf(const std::string& path)
         if (part != "/")
             names.push_back(part.string());
     return names;
+}
+
+// Two lists joined into a new one.
+PIDLIST_ABSOLUTE QELConcat(LPCITEMIDLIST first, LPCITEMIDLIST second)
+{
+    auto size = [](LPCITEMIDLIST pidl) {
+        std::size_t total = 0;
+        for (const auto* item = reinterpret_cast<const BYTE*>(pidl);;)
+        {
+            USHORT cb = 0;
+            std::memcpy(&cb, item + total, sizeof cb);
+            if (cb == 0)
+                return total;
+            total += cb;
+        }
+    };
+    const std::size_t a = size(first), b = size(second);
+    auto* block = static_cast<BYTE*>(TaskAllocator::Instance().Alloc(a + b + sizeof(USHORT)));
+    std::memcpy(block, first, a);
+    std::memcpy(block + a, second, b + sizeof(USHORT));
+    return reinterpret_cast<PIDLIST_ABSOLUTE>(block);
 }
 
 // Takes the text out of a returned name, freeing it as a receiver must.
@@ -266,3 +290,79 @@ TEST_F(ShellFolderTest, ComparesListsItemByItem)
     EXPECT_EQ(FDesktop->CompareIDs(0, a.get(), nullptr), E_INVALIDARG);
 }
 } // namespace
+
+// My Computer, Network, Control Panel and Recycle Bin: names that parse back, contents, and a
+// drive that stands for its mount point all the way down.
+TEST_F(ShellFolderTest, VirtualFoldersNameParseAndListTheirItems)
+{
+    struct TCase
+    {
+        int Csidl;
+        const char* Name;
+        bool ListsDrives;
+    };
+    for (const TCase& c : {TCase{CSIDL_DRIVES, "My Computer", true}, TCase{CSIDL_NETWORK, "Network", false},
+                           TCase{CSIDL_CONTROLS, "Control Panel", false}, TCase{CSIDL_BITBUCKET, "Recycle Bin", false}})
+    {
+        PIDLIST_ABSOLUTE raw = nullptr;
+        ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, c.Csidl, &raw), S_OK) << c.Name;
+        const List folder(raw);
+        STRRET name;
+        ASSERT_EQ(FDesktop->GetDisplayNameOf(folder.get(), SHGDN_NORMAL, &name), S_OK);
+        EXPECT_EQ(Take(name), c.Name);
+        ASSERT_EQ(FDesktop->GetDisplayNameOf(folder.get(), SHGDN_FORPARSING, &name), S_OK);
+        std::string parsing = Take(name);
+        EXPECT_EQ(parsing.rfind("::{", 0), 0u) << parsing;
+        PIDLIST_RELATIVE parsed = nullptr;
+        ASSERT_EQ(FDesktop->ParseDisplayName(nullptr, nullptr, parsing.data(), nullptr, &parsed, nullptr), S_OK);
+        const List again(parsed);
+        EXPECT_EQ(FDesktop->CompareIDs(0, folder.get(), again.get()) & 0xFFFF, 0) << c.Name;
+        // No path is a virtual folder: the root and a real folder compare unequal to it.
+        EXPECT_NE(FDesktop->CompareIDs(0, folder.get(), ListOf({}).get()) & 0xFFFF, 0);
+        EXPECT_NE(NamesOf(folder.get()), ItemNames{});
+
+        ComPtr<IShellFolder> bound;
+        ASSERT_EQ(FDesktop->BindToObject(folder.get(), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
+                  S_OK);
+        ComPtr<IEnumIDList> items;
+        ASSERT_EQ(bound->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items), S_OK);
+        std::vector<std::string> drives;
+        PITEMID_CHILD child = nullptr;
+        ULONG fetched = 0;
+        while (items->Next(1, &child, &fetched) == S_OK)
+        {
+            const List item(child);
+            ASSERT_EQ(bound->GetDisplayNameOf(item.get(), SHGDN_FORPARSING, &name), S_OK);
+            drives.push_back(Take(name));
+            SFGAOF attributes = SFGAO_FOLDER;
+            PCUITEMID_CHILD one = item.get();
+            EXPECT_EQ(bound->GetAttributesOf(1, &one, &attributes), S_OK);
+            EXPECT_EQ(attributes, SFGAO_FOLDER);
+        }
+        if (!c.ListsDrives)
+        {
+            EXPECT_TRUE(drives.empty()) << c.Name;
+            continue;
+        }
+        ASSERT_FALSE(drives.empty());
+        EXPECT_EQ(drives.front(), "/");
+        for (const std::string& drive : drives)
+        {
+            EXPECT_TRUE(fs::is_directory(drive)) << drive;
+            EXPECT_NE(drive.rfind("/proc", 0), 0u) << drive;
+        }
+    }
+    // A drive of My Computer followed by names is the path below its mount point.
+    PIDLIST_ABSOLUTE computer = nullptr;
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer), S_OK);
+    const List computerList(computer);
+    const List drive(ShellVirtual::MakeDriveList("/"));
+    const List relative = ListOf(FRootItems);
+    PIDLIST_ABSOLUTE driveAbs = QELConcat(computerList.get(), drive.get());
+    const List full(QELConcat(driveAbs, relative.get()));
+    TaskAllocator::Instance().Free(driveAbs);
+    EXPECT_EQ(NamesOf(full.get()), FRootItems);
+    char path[MAX_PATH];
+    ASSERT_TRUE(SHGetPathFromIDList(full.get(), path));
+    EXPECT_EQ(std::string(path), FRoot);
+}

@@ -31,6 +31,8 @@ public:
     }
 
     TForm* Form() const { return FForm.get(); }
+    // The test's own folder (QEL_ROOT), removed afterwards.
+    const std::string& Root() const { return FRoot.Path(); }
     void Show()
     {
         FForm->Show();

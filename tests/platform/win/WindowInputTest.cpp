@@ -285,3 +285,23 @@ TEST(WindowInput, SizeLimitsFromGetMinMaxInfoBindSizingMaximizeAndTheSizeLoop)
     DestroyWindow(framed);
     DestroyWindow(frameless);
 }
+
+TEST(DeviceNotificationMounts, MountPointsThatComeAndGoAreArrivalsAndRemovals)
+{
+    struct TCase
+    {
+        std::vector<std::string> Before, After, Arrived, Removed;
+    };
+    const TCase Cases[] = {
+        {{"/", "/media/usb"}, {"/"}, {}, {"/media/usb"}},
+        {{"/"}, {"/", "/media/cd"}, {"/media/cd"}, {}},
+        {{"/", "/a"}, {"/", "/b"}, {"/b"}, {"/a"}},
+        {{"/", "/a"}, {"/", "/a"}, {}, {}},
+    };
+    for (const TCase& Case : Cases)
+    {
+        const WinDevices::MountChanges Changes = WinDevices::CompareMounts(Case.Before, Case.After);
+        EXPECT_EQ(Changes.Arrived, Case.Arrived);
+        EXPECT_EQ(Changes.Removed, Case.Removed);
+    }
+}

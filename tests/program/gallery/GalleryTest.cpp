@@ -12,6 +12,9 @@
 #include "controls-extra/TKVDGradientPanel.h"
 #include "controls-extra/TKVDGradientSelector.h"
 #include "controls-extra/TKVDMaskSpin.h"
+#include "controls-extra/TKVDTBItem.h"
+#include "controls-extra/TKVDThumbnailBrowser.h"
+#include "GalleryPages.h"
 #include "display/Display.h"
 #include "skin/TspSkinButton.h"
 #include "timeline/TQELTimeLine3.h"
@@ -26,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <memory>
 
@@ -293,6 +298,50 @@ TEST_F(GalleryTest, TimelinePageShowsRulerRowsClipsAndGuideLines)
         EXPECT_EQ(Timeline->Buttons()[0]->Height(), C->Top());
         EXPECT_EQ(Timeline->Buttons()[0]->Skinned(), Skinned);
     }
+}
+TEST_F(GalleryTest, BrowserShowsAFolderWithThumbnailsASelectedCellAndCaptions)
+{
+    auto* Browser = Open<TKVDThumbnailBrowser>("TKVDThumbnailBrowser");
+    ASSERT_NE(Browser, nullptr);
+    // The thumbnails come from the browser's thread, one a pass: real time for its work, the
+    // test's clock for its pauses.
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!GalleryPageReady() && std::chrono::steady_clock::now() < End)
+    {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(GalleryPageReady());
+    Browser->Viewer()->Repaint();
+    Pump();
+    TKVDListViewer* Viewer = Browser->Viewer();
+    const TRect Area = Viewer->ItemArea();
+    auto Cell = [&](int Index) {
+        TRect R = Viewer->CellRect(Index);
+        return TRect(R.left + Area.left, R.top + Area.top, R.right + Area.left, R.bottom + Area.top);
+    };
+    // Item 7 lies in the third row and is drawn from the skin's selected cell, a light blue face.
+    ASSERT_TRUE(Viewer->GetItem(7)->Selected);
+    const TRect Selected = Cell(7);
+    ASSERT_EQ(Selected.top, Cell(6).top);
+    ASSERT_GT(Selected.top, Cell(3).top);
+    EXPECT_TRUE(graphics_test::Near(At(Viewer, Selected.right - 5, Selected.bottom - 5), static_cast<TColor>(0xF5DCC6), 6));
+    EXPECT_FALSE(graphics_test::Near(At(Viewer, Cell(4).right - 5, Cell(4).bottom - 5), static_cast<TColor>(0xF5DCC6), 6));
+    // "Blue.png" (item 4) shows its colour inside its thumbnail's place.
+    const TKVDTBItem* Blue = Browser->ItemRecord(4);
+    ASSERT_EQ(Blue->Name, "Blue.png");
+    ASSERT_TRUE(Blue->Thumbnail);
+    const TRect Picture = Cell(4);
+    const int X = Picture.left + 3 + (Blue->ThumbRect.left + Blue->ThumbRect.right) / 2;
+    const int Y = Picture.top + 3 + (Blue->ThumbRect.top + Blue->ThumbRect.bottom) / 2;
+    EXPECT_TRUE(graphics_test::Near(At(Viewer, X, Y), static_cast<TColor>(0xE04020), 16));
+    // Captions: dark text pixels right of the picture.
+    int Dark = 0;
+    for (int Py = Picture.top; Py < Picture.bottom; ++Py)
+        for (int Px = Picture.left + 3 + Browser->ThumbnailWidth() + 6; Px < Picture.right - 3; ++Px)
+            if ((ColorToRGB(At(Viewer, Px, Py)) & 0xFF) < 0x60)
+                ++Dark;
+    EXPECT_GT(Dark, 30);
 }
 } // namespace
 #endif

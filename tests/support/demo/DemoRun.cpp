@@ -58,14 +58,19 @@ bool WriteDemoShot(HWND Window, const std::string& Folder, const std::string& Na
     return Written;
 }
 
-int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName)
+int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName,
+                const std::function<bool()>& Ready)
 {
     bool ShotFailed = false;
+    int Waits = 0;
+    auto Settled = [&] { return !Ready || Ready() || ++Waits > 33; };
     // The picture is taken once the loop has shown and painted the form.
     TTimer ShotTimer(nullptr);
     ShotTimer.SetEnabled(!Options.Shots.empty());
     ShotTimer.SetInterval(300);
     auto TakeShot = [&](TObject*) {
+        if (!Settled())
+            return;
         ShotTimer.SetEnabled(false);
         if (!WriteDemoShot(Form->Handle(), Options.Shots, ShotName))
             ShotFailed = true;
@@ -75,9 +80,16 @@ int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& Sho
     EndTimer.SetEnabled(Options.Seconds > 0);
     EndTimer.SetInterval(static_cast<unsigned>(Options.Seconds > 0 ? Options.Seconds : 1) * 1000);
     EndTimer.SetOnTimer([&](TObject*) {
-        // A shot not taken yet (a very short run) is taken now.
+        // A shot not taken yet (a very short run) is taken now, once the form has settled.
         if (ShotTimer.Enabled())
+        {
             TakeShot(&ShotTimer);
+            if (ShotTimer.Enabled())
+            {
+                EndTimer.SetInterval(300);
+                return;
+            }
+        }
         Application->Terminate();
     });
     Application->Run();

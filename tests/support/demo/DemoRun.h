@@ -5,6 +5,7 @@
 
 #include "win/WinTypes.h"
 
+#include <functional>
 #include <string>
 
 class TForm;
@@ -30,6 +31,8 @@ bool WriteDemoShot(HWND Window, const std::string& Folder, const std::string& Na
 
 // Runs the application loop with Form shown: with a shots folder the form's picture is written
 // to <folder>/<ShotName> once it has been drawn; with a time the loop ends after it. Returns the
-// program's exit code: 0, or 1 when the picture could not be written.
-int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName);
+// program's exit code: 0, or 1 when the picture could not be written. With Ready the picture (and
+// the end of a timed run) waits, up to 10 s, until it says the form shows what it should.
+int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName,
+                const std::function<bool()>& Ready = {});
 } // namespace demo_support

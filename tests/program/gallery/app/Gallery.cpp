@@ -9,6 +9,7 @@
 // window is closed (one second on the headless backend when no time is given). The exit code is 1
 // when a picture could not be written.
 
+#include "GalleryPages.h"
 #include "TGalleryForm.h"
 
 #include "DemoRun.h"
@@ -41,7 +42,12 @@ int ShootEveryPage(TGalleryForm* Form, const std::string& Folder)
     bool Failed = false;
     TTimer Walk(nullptr);
     Walk.SetInterval(300);
+    int Waits = 0;
     Walk.SetOnTimer([&](TObject*) {
+        // A page that fills in later is given up to 10 s.
+        if (Next < Names.size() && !GalleryPageReady() && ++Waits < 33)
+            return;
+        Waits = 0;
         if (Next < Names.size())
         {
             if (!demo_support::WriteDemoShot(Form->Handle(), Folder, Names[Next] + ".png"))
@@ -102,7 +108,8 @@ int main(int argc, char** argv)
     }
     Form->Show();
     const int Code = EveryPage ? ShootEveryPage(Form.get(), Options.Shots)
-                               : demo_support::RunDemoForm(Form.get(), Options, Page.empty() ? "gallery.png" : Page + ".png");
+                               : demo_support::RunDemoForm(Form.get(), Options, Page.empty() ? "gallery.png" : Page + ".png",
+                                                         [] { return GalleryPageReady(); });
     Form.reset();
     return Code;
 }

@@ -10,6 +10,7 @@ void RegisterGalleryFamilies()
         RegisterCatalogueGallery();
         RegisterTimelineGallery();
         RegisterListViewerGallery();
+        RegisterThumbnailBrowserGallery();
         return true;
     }();
     (void)Done;

@@ -20,6 +20,25 @@ void RegisterGalleryPage(const String& ClassName, TGalleryPageBuilder Build)
     Builders()[ClassName] = std::move(Build);
 }
 
+namespace
+{
+std::function<bool()>& PageReady()
+{
+    static std::function<bool()> Ready;
+    return Ready;
+}
+} // namespace
+
+void SetGalleryPageReady(std::function<bool()> Ready)
+{
+    PageReady() = std::move(Ready);
+}
+
+bool GalleryPageReady()
+{
+    return !PageReady() || PageReady()();
+}
+
 TGalleryPageBuilder FindGalleryPage(const String& ClassName)
 {
     const auto It = Builders().find(ClassName);

@@ -29,6 +29,12 @@ void RegisterGalleryPage(const String& ClassName, TGalleryPageBuilder Build);
 // The builder of a class; empty when none is registered.
 TGalleryPageBuilder FindGalleryPage(const String& ClassName);
 
+// Whether the page shown last has settled (work of its own threads done, such as thumbnails);
+// a builder whose page fills in later sets it. Pictures of the page wait for it. Building a page
+// clears it (a page without one is ready at once).
+void SetGalleryPageReady(std::function<bool()> Ready);
+bool GalleryPageReady();
+
 // The palette page whose classes the gallery shows.
 inline constexpr const char* GalleryPalettePage = "KVDComponents";
 
@@ -42,6 +48,7 @@ void RegisterControlsExtraGallery();
 void RegisterCatalogueGallery();
 void RegisterTimelineGallery();
 void RegisterListViewerGallery();
+void RegisterThumbnailBrowserGallery();
 
 // What the catalogue pages show, for their test: the video sample's size, the trajectory icons'
 // size, the storyboard's frame size, its selected frame, its wide frame's colour and the two

@@ -94,6 +94,7 @@ void TGalleryForm::SkinClick(TObject*)
 void TGalleryForm::BuildPage()
 {
     // The old page goes with everything on it.
+    SetGalleryPageReady(nullptr);
     delete FPage;
     FPage = nullptr;
     FPageControl = nullptr;
