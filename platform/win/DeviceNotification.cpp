@@ -28,7 +28,7 @@ struct RegistrationTable
     ULONG_PTR Next = 1;
 };
 
-RegistrationTable& Table()
+RegistrationTable& ProcessRegistrationTable()
 {
     static auto* table = new RegistrationTable;
     return *table;
@@ -60,7 +60,7 @@ HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilt
     entry.AllClasses = (Flags & DEVICE_NOTIFY_ALL_INTERFACE_CLASSES) != 0;
     std::memcpy(&entry.Class, reinterpret_cast<const BYTE*>(filter) + offsetof(DEV_BROADCAST_DEVICEINTERFACE, dbcc_classguid),
                 sizeof(GUID));
-    auto& table = Table();
+    auto& table = ProcessRegistrationTable();
     std::lock_guard guard(table.Lock);
     const ULONG_PTR id = table.Next++;
     table.Entries[id] = entry;
@@ -69,7 +69,7 @@ HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilt
 
 BOOL UnregisterDeviceNotification(HDEVNOTIFY Handle)
 {
-    auto& table = Table();
+    auto& table = ProcessRegistrationTable();
     std::lock_guard guard(table.Lock);
     if (!table.Entries.erase(reinterpret_cast<ULONG_PTR>(Handle)))
     {
@@ -83,7 +83,7 @@ void WinDevices::BroadcastDeviceInterfaceChange(WPARAM event, const GUID& interf
 {
     std::vector<HWND> windows;
     {
-        auto& table = Table();
+        auto& table = ProcessRegistrationTable();
         std::lock_guard guard(table.Lock);
         for (auto& [id, entry] : table.Entries)
             if (entry.AllClasses || entry.Class == interfaceClass)
