@@ -9,6 +9,10 @@
 #include "controls/TKVDDiskInfoViewSkinData.h"
 #include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
+#include "controls/TQELEnvelopeSkinData.h"
+#include "controls/TQELGroupLineSkinData.h"
+#include "controls/TQELLineSkinData.h"
+#include "controls/TQELSelectionSkinData.h"
 #include "gdi/CairoHandles.h"
 #include "skin/SkinIniValues.h"
 #include "skin/TspCompressedStoredSkin.h"
@@ -547,6 +551,87 @@ namespace
 const Rgb Text = Hex(0x1E2733), Slate = Hex(0x2F3B4C), Light = Hex(0xF4F6F9), Line = Hex(0x9AA6B6),
           Accent = Hex(0x2D7FD3);
 
+// The timeline editor's items at x 290..420, y 0..80 of the form skin's picture: clips
+// "QELSelection" (normal, selected, disabled, 24 x 24), lines "QELLine" (time area, head and the
+// shaded regions outside the ruler's cursor limits), groups "QELGroupLine" (row and expand boxes,
+// closed and open) and the envelope colours "envelope".
+void PaintTimelineParts(cairo_t* C, TspSkinData& Skin)
+{
+    const Rgb ClipTop[] = {Hex(0xCFE3F7), Hex(0xFFD9A8), Hex(0xE4E7EB)};
+    const Rgb ClipBottom[] = {Hex(0x9CC4EC), Hex(0xF5B560), Hex(0xD0D5DC)};
+    const Rgb ClipBorder[] = {Hex(0x3F7CBF), Hex(0xC77712), Hex(0xA4ADB9)};
+    for (int S = 0; S < 3; ++S)
+        Box(C, 290 + S * 26, 0, 24, 24, 3, ClipTop[S], ClipBottom[S], ClipBorder[S]);
+    auto& Clip = Add<TQELSelectionSkinData>(Skin, "QELSelection", 0, Rc(290, 0, 24, 24));
+    Clip.ActivedRect = Rc(316, 0, 24, 24);
+    Clip.DisabledRect = Rc(342, 0, 24, 24);
+    NinePart(Clip, 4);
+    Clip.FadeColor = Color(Hex(0x1F4E85));
+    Clip.SelectFadeColor = Color(Hex(0x8A4B00));
+    Clip.DisabledFadeColor = Color(Hex(0x8C96A3));
+
+    // Time area (normal, selected, disabled), head (normal, selected / disabled), shaded region.
+    const Rgb AreaCol[] = {Hex(0xEEF2F6), Hex(0xDDEBFA), Hex(0xE6E8EB)};
+    for (int S = 0; S < 3; ++S)
+        Box(C, 290 + S * 26, 26, 24, 24, 0, AreaCol[S], AreaCol[S], Hex(0xC3CBD5));
+    Box(C, 368, 0, 24, 24, 0, Hex(0x53657D), Hex(0x3B495C), Hex(0x2A3545));
+    Box(C, 394, 0, 24, 24, 0, Hex(0x2D7FD3), Hex(0x1F63AA), Hex(0x174C83));
+    Box(C, 368, 26, 24, 24, 0, Hex(0x8893A2), Hex(0x77818F), Hex(0x5E6875));
+    Box(C, 394, 26, 24, 24, 0, Hex(0xC9CED5), Hex(0xC9CED5), Hex(0xAEB5BF));
+    auto& Line = Add<TQELLineSkinData>(Skin, "QELLine", 0, Rc(290, 26, 24, 24));
+    Line.ActivedRect = Rc(316, 26, 24, 24);
+    Line.DisabledRect = Rc(342, 26, 24, 24);
+    NinePart(Line, 2);
+    Line.HeaderRect = Rc(368, 0, 24, 24);
+    Line.HeaderSelectedRect = Rc(394, 0, 24, 24);
+    Line.HeaderDisabledRect = Rc(368, 26, 24, 24);
+    Line.HeaderClientRect = RECT{2, 2, 22, 22};
+    Line.LTHPoint = POINT{2, 2};
+    Line.RTHPoint = POINT{22, 2};
+    Line.LBHPoint = POINT{2, 22};
+    Line.RBHPoint = POINT{22, 22};
+    Line.LeftLineRect = Line.SelLeftLineRect = Line.DisLeftLineRect = Rc(394, 26, 24, 24);
+    Line.RightLineRect = Line.SelRightLineRect = Line.DisRightLineRect = Rc(394, 26, 24, 24);
+    Line.LLLTPoint = Line.RLLTPoint = POINT{2, 2};
+    Line.LLRBPoint = Line.RLRBPoint = POINT{22, 22};
+    Line.TopSelectionOffset = 3;
+    Line.BottomSelectionOffset = 3;
+
+    // Group row (normal, highlighted, disabled) and expand boxes 11 x 11: closed (plus) and open
+    // (minus), each normal, highlighted and disabled.
+    const Rgb RowCol[] = {Hex(0xDCE3EC), Hex(0xC6DCF5), Hex(0xE6E8EB)};
+    for (int S = 0; S < 3; ++S)
+        Box(C, 290 + S * 26, 52, 24, 20, 2, Hex(0xFFFFFF), RowCol[S], Hex(0x9AA6B6));
+    const Rgb BoxCol[] = {Hex(0x5A6E88), Hex(0x2D7FD3), Hex(0xAAB3BF)};
+    for (int Open = 0; Open < 2; ++Open)
+        for (int S = 0; S < 3; ++S)
+        {
+            const int X = 368 + S * 13, Y = 52 + Open * 13;
+            Box(C, X, Y, 11, 11, 2, Hex(0xFFFFFF), Hex(0xE8ECF1), BoxCol[S]);
+            Fill(C, X + 3, Y + 5, 5, 1, BoxCol[S]);
+            if (!Open)
+                Fill(C, X + 5, Y + 3, 1, 5, BoxCol[S]);
+        }
+    auto& Group = Add<TQELGroupLineSkinData>(Skin, "QELGroupLine", 0, Rc(290, 52, 24, 20));
+    Group.ActivedRect = Rc(316, 52, 24, 20);
+    Group.DisabledRect = Rc(342, 52, 24, 20);
+    NinePart(Group, 3);
+    Group.HeaderRect = Rc(368, 52, 11, 11);
+    Group.HeaderSelectedRect = Rc(381, 52, 11, 11);
+    Group.HeaderDisabledRect = Rc(394, 52, 11, 11);
+    Group.OpenHeaderRect = Rc(368, 65, 11, 11);
+    Group.OpenHeaderSelectedRect = Rc(381, 65, 11, 11);
+    Group.OpenHeaderDisabledRect = Rc(394, 65, 11, 11);
+
+    auto& Envelope = Add<TQELEnvelopeSkinData>(Skin, "envelope", -1, RECT{});
+    Envelope.LineColor = Color(Hex(0x1B8A3A));
+    Envelope.PointColor = Color(Hex(0x1B8A3A));
+    Envelope.SelectedLineColor = Color(Hex(0xD9342B));
+    Envelope.SelectedPointColor = Color(Hex(0xB0201A));
+    Envelope.DisabledLineColor = Color(Hex(0x9AA6B6));
+    Envelope.DisabledPointColor = Color(Hex(0x9AA6B6));
+}
+
 // The additional controls' records in the form skin, under the names the controls look for, drawn
 // in the band below the other elements (y 324 on): the time spin edit on the edit's pictures, the
 // disk gauge's free and used discs, the disk bar's three pieces per segment and legend pictures,
@@ -849,6 +934,8 @@ void PaintFormSkin(const String& File, const String& Preview)
     Font(Hint, 11, Text);
     Hint.BGColor = Color(Hex(0xFFF8D8));
     Hint.SaveToFile(&Ini);
+
+    PaintTimelineParts(C, Skin);
 
     Ini.WriteString("SKINCOLORS", "cBtnFace", std::to_string(Color(Light)));
     Ini.WriteString("SKINCOLORS", "cBtnText", std::to_string(Color(Text)));
