@@ -43,16 +43,16 @@ function(_qel_folder_sources out folder owner)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# qel_library(NAME <target> [SHARED|STATIC] [NO_UNITY] [SUBFOLDERS <dirs...>] [DEPS <targets...>]
+# qel_library(NAME <target> [SHARED|STATIC] [SUBFOLDERS <dirs...>] [DEPS <targets...>]
 #   [PRIVATE_DEPS <targets...>])
 # Builds every .cpp/.c file of the calling folder (and of the SUBFOLDERS named, one level down,
 # for a library split by concern) into one library. Headers are found as "<folder>/<File>.h" or
 # "<folder>/<subfolder>/<File>.h" from the folder's parent (platform/, program/ or capture/).
 # The files are compiled in batches of eight (a unity build), so names local to one file must not
-# collide with another file's of the same library; NO_UNITY compiles each file on its own, for a
-# library whose files keep same-named local tables or include C headers whose macros clash.
+# collide with another file's of the same library, a file-scope `using namespace` would reach the
+# next files, and a C header's macros that clash with the tree's names are undefined after it.
 function(qel_library)
-  cmake_parse_arguments(ARG "SHARED;STATIC;NO_UNITY" "NAME" "SUBFOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC" "NAME" "SUBFOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
   _qel_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_NAME} ${ARG_SUBFOLDERS})
   if(NOT sources)
     message(FATAL_ERROR "${ARG_NAME}: no source files in ${CMAKE_CURRENT_SOURCE_DIR}")
@@ -63,10 +63,8 @@ function(qel_library)
   else()
     add_library(${ARG_NAME} SHARED ${sources})
   endif()
-  if(NOT ARG_NO_UNITY)
-    # Compiled in batches of eight files: shared headers are read once per batch.
-    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
+  # Compiled in batches of eight files: shared headers are read once per batch.
+  set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   target_include_directories(${ARG_NAME} PUBLIC ${parent})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -15,7 +15,7 @@ struct DcTable
     std::unordered_map<HDC, std::shared_ptr<HDC__>> Contexts;
 };
 
-DcTable& Table()
+DcTable& ProcessDcTable()
 {
     static DcTable* table = new DcTable;
     return *table;
@@ -24,7 +24,7 @@ DcTable& Table()
 HDC Register(std::shared_ptr<HDC__> dc)
 {
     HDC handle = dc.get();
-    auto& table = Table();
+    auto& table = ProcessDcTable();
     std::lock_guard lock(table.Lock);
     table.Contexts.emplace(handle, std::move(dc));
     return handle;
@@ -97,7 +97,7 @@ namespace gdi
 {
 std::shared_ptr<HDC__> LookupDC(HDC hdc)
 {
-    auto& table = Table();
+    auto& table = ProcessDcTable();
     {
         std::lock_guard lock(table.Lock);
         auto it = table.Contexts.find(hdc);
@@ -137,7 +137,7 @@ HDC CreateCompatibleDC(HDC)
 
 BOOL DeleteDC(HDC hdc)
 {
-    auto& table = Table();
+    auto& table = ProcessDcTable();
     std::shared_ptr<HDC__> dying;
     std::lock_guard lock(table.Lock);
     auto it = table.Contexts.find(hdc);

@@ -4,8 +4,14 @@
 // change nothing. It offers only the families of ProjectFontFamilies (from the machine's font
 // folder and its caches) and the rendering rules the drawing relies on.
 
+#include "win/WinTypes.h"
+
 #include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
+
+// GLib defines TRUE and FALSE as macros; the platform's own constants are meant.
+#undef TRUE
+#undef FALSE
 
 namespace gdi
 {

@@ -14,6 +14,11 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+// libjpeg defines TRUE and FALSE as macros where they are not defined yet; in a batched build they
+// would reach the next files, which mean the platform's own constants. Its flags are plain ints.
+#undef TRUE
+#undef FALSE
+
 namespace
 {
 struct ErrorManager
@@ -52,7 +57,7 @@ bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned
         return false;
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, data, size);
-    jpeg_read_header(cinfo, TRUE);
+    jpeg_read_header(cinfo, true);
     cinfo->out_color_space = JCS_EXT_BGRA;
     jpeg_calc_output_dimensions(cinfo);
     return true;
@@ -84,8 +89,8 @@ bool WritePixels(jpeg_compress_struct* cinfo, ErrorManager* err, const unsigned 
     cinfo->input_components = 4;
     cinfo->in_color_space = JCS_EXT_BGRA;
     jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, quality, TRUE);
-    jpeg_start_compress(cinfo, TRUE);
+    jpeg_set_quality(cinfo, quality, true);
+    jpeg_start_compress(cinfo, true);
     while (cinfo->next_scanline < cinfo->image_height)
     {
         JSAMPROW row = const_cast<unsigned char*>(pixels) + static_cast<size_t>(cinfo->next_scanline) * width * 4;

@@ -9,7 +9,7 @@
 
 namespace
 {
-cairo_rectangle_int_t Normalised(int x1, int y1, int x2, int y2)
+cairo_rectangle_int_t NormalisedBox(int x1, int y1, int x2, int y2)
 {
     if (x1 > x2)
         std::swap(x1, x2);
@@ -40,7 +40,7 @@ const cairo_region_t* RegionData(HRGN hrgn)
 
 RegionPtr RoundRectRegion(int left, int top, int right, int bottom, int w, int h)
 {
-    const auto box = Normalised(left, top, right, bottom);
+    const auto box = NormalisedBox(left, top, right, bottom);
     RegionPtr region(cairo_region_create());
     if (box.width <= 0 || box.height <= 0)
         return region;
@@ -71,7 +71,7 @@ RegionPtr RoundRectRegion(int left, int top, int right, int bottom, int w, int h
 
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
 {
-    const auto box = Normalised(x1, y1, x2, y2);
+    const auto box = NormalisedBox(x1, y1, x2, y2);
     return gdi::MakeObject<HRGN__>(gdi::RegionPtr(cairo_region_create_rectangle(&box)));
 }
 
@@ -125,7 +125,7 @@ BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
     auto region = gdi::LookupObjectAs<HRGN__>(hrgn);
     if (!region)
         return FALSE;
-    const auto box = Normalised(left, top, right, bottom);
+    const auto box = NormalisedBox(left, top, right, bottom);
     region->Region.reset(cairo_region_create_rectangle(&box));
     return TRUE;
 }
@@ -150,7 +150,7 @@ BOOL RectInRegion(HRGN hrgn, const RECT* lprect)
     auto region = gdi::LookupObjectAs<HRGN__>(hrgn);
     if (!region || !lprect)
         return FALSE;
-    const auto box = Normalised(lprect->left, lprect->top, lprect->right, lprect->bottom);
+    const auto box = NormalisedBox(lprect->left, lprect->top, lprect->right, lprect->bottom);
     return cairo_region_contains_rectangle(region->Region.get(), &box) != CAIRO_REGION_OVERLAP_OUT ? TRUE : FALSE;
 }
 

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace animate_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinAnimateControl>;
 const T Keys{
     {
@@ -12,6 +14,7 @@ const T Keys{
         T::Bool("cyclemode", &TspDataSkinAnimateControl::CycleMode),
     },
 };
+} // namespace animate_control_keys
 } // namespace
 
 TspDataSkinAnimateControl::TspDataSkinAnimateControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -21,11 +24,11 @@ TspDataSkinAnimateControl::TspDataSkinAnimateControl(const String& AIDName) : Ts
 void TspDataSkinAnimateControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    animate_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinAnimateControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    animate_control_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace bevel_keys
+{
 using T = TspSkinKeyTable<TspDataSkinBevel>;
 const T Keys{
     {
@@ -11,6 +13,7 @@ const T Keys{
         T::Int("darkcolor", &TspDataSkinBevel::DarkColor, 8421504),
     },
 };
+} // namespace bevel_keys
 } // namespace
 
 TspDataSkinBevel::TspDataSkinBevel(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -20,11 +23,11 @@ TspDataSkinBevel::TspDataSkinBevel(const String& AIDName) : TspDataSkinCustomCon
 void TspDataSkinBevel::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    bevel_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinBevel::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    bevel_keys::Keys.Save(*this, IniFile, IDName);
 }

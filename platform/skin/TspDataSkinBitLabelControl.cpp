@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace bit_label_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinBitLabelControl>;
 const T Keys{
     {
@@ -12,6 +14,7 @@ const T Keys{
         T::Text("symbols", &TspDataSkinBitLabelControl::Symbols),
     },
 };
+} // namespace bit_label_control_keys
 } // namespace
 
 TspDataSkinBitLabelControl::TspDataSkinBitLabelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -21,11 +24,11 @@ TspDataSkinBitLabelControl::TspDataSkinBitLabelControl(const String& AIDName) : 
 void TspDataSkinBitLabelControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    bit_label_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinBitLabelControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    bit_label_control_keys::Keys.Save(*this, IniFile, IDName);
 }

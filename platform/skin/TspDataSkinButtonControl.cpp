@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace button_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinButtonControl>;
 const T Keys{
     {
@@ -19,6 +21,7 @@ const T Keys{
         T::Rect("disabledskinrect", &TspDataSkinButtonControl::DisabledSkinRect),
     },
 };
+} // namespace button_control_keys
 } // namespace
 
 TspDataSkinButtonControl::TspDataSkinButtonControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -28,11 +31,11 @@ TspDataSkinButtonControl::TspDataSkinButtonControl(const String& AIDName) : TspD
 void TspDataSkinButtonControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    button_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinButtonControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    button_control_keys::Keys.Save(*this, IniFile, IDName);
 }

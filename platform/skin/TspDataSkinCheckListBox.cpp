@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace check_list_box_keys
+{
 using T = TspSkinKeyTable<TspDataSkinCheckListBox>;
 const T Keys{
     {
@@ -11,6 +13,7 @@ const T Keys{
         T::Rect("uncheckimagerect", &TspDataSkinCheckListBox::UnCheckImageRect),
     },
 };
+} // namespace check_list_box_keys
 } // namespace
 
 TspDataSkinCheckListBox::TspDataSkinCheckListBox(const String& AIDName) : TspDataSkinListBox(AIDName)
@@ -20,11 +23,11 @@ TspDataSkinCheckListBox::TspDataSkinCheckListBox(const String& AIDName) : TspDat
 void TspDataSkinCheckListBox::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinListBox::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    check_list_box_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinCheckListBox::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinListBox::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    check_list_box_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace check_radio_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinCheckRadioControl>;
 const T Keys{
     {
@@ -21,6 +23,7 @@ const T Keys{
         T::Rect("unenableduncheckimagerect", &TspDataSkinCheckRadioControl::UnEnabledUnCheckImageRect),
     },
 };
+} // namespace check_radio_control_keys
 } // namespace
 
 TspDataSkinCheckRadioControl::TspDataSkinCheckRadioControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -30,11 +33,11 @@ TspDataSkinCheckRadioControl::TspDataSkinCheckRadioControl(const String& AIDName
 void TspDataSkinCheckRadioControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    check_radio_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinCheckRadioControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    check_radio_control_keys::Keys.Save(*this, IniFile, IDName);
 }

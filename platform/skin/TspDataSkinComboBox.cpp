@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace combo_box_keys
+{
 using T = TspSkinKeyTable<TspDataSkinComboBox>;
 const T Keys{
     {
@@ -24,6 +26,7 @@ const T Keys{
         T::Text("listboxname", &TspDataSkinComboBox::ListBoxName, "listbox"),
     },
 };
+} // namespace combo_box_keys
 } // namespace
 
 TspDataSkinComboBox::TspDataSkinComboBox(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -33,11 +36,11 @@ TspDataSkinComboBox::TspDataSkinComboBox(const String& AIDName) : TspDataSkinCus
 void TspDataSkinComboBox::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    combo_box_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinComboBox::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    combo_box_keys::Keys.Save(*this, IniFile, IDName);
 }

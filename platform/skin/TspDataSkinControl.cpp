@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinControl>;
 const T Keys{
     {
@@ -13,6 +15,7 @@ const T Keys{
         T::Rect("skinrect", &TspDataSkinControl::SkinRect),
     },
 };
+} // namespace control_keys
 } // namespace
 
 TspDataSkinControl::TspDataSkinControl(const String& AIDName) : IDName(AIDName)
@@ -21,11 +24,11 @@ TspDataSkinControl::TspDataSkinControl(const String& AIDName) : IDName(AIDName)
 
 void TspDataSkinControl::LoadFromFile(TCustomIniFile* IniFile)
 {
-    Keys.Load(*this, IniFile, IDName);
+    control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinControl::SaveToFile(TCustomIniFile* IniFile)
 {
     IniFile->EraseSection(IDName);
-    Keys.Save(*this, IniFile, IDName);
+    control_keys::Keys.Save(*this, IniFile, IDName);
 }

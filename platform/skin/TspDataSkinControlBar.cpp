@@ -4,12 +4,15 @@
 
 namespace
 {
+namespace control_bar_keys
+{
 using T = TspSkinKeyTable<TspDataSkinControlBar>;
 const T Keys{
     {
         T::Rect("itemrect", &TspDataSkinControlBar::ItemRect),
     },
 };
+} // namespace control_bar_keys
 } // namespace
 
 TspDataSkinControlBar::TspDataSkinControlBar(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -19,11 +22,11 @@ TspDataSkinControlBar::TspDataSkinControlBar(const String& AIDName) : TspDataSki
 void TspDataSkinControlBar::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    control_bar_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinControlBar::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    control_bar_keys::Keys.Save(*this, IniFile, IDName);
 }

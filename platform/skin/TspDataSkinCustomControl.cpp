@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace custom_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinCustomControl>;
 const T Keys{
     {
@@ -20,6 +22,7 @@ const T Keys{
         T::Stretch("stretchtype", &TspDataSkinCustomControl::StretchType),
     },
 };
+} // namespace custom_control_keys
 } // namespace
 
 TspDataSkinCustomControl::TspDataSkinCustomControl(const String& AIDName) : TspDataSkinControl(AIDName)
@@ -29,11 +32,11 @@ TspDataSkinCustomControl::TspDataSkinCustomControl(const String& AIDName) : TspD
 void TspDataSkinCustomControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    custom_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinCustomControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    custom_control_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace edit_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinEditControl>;
 const T Keys{
     {
@@ -21,6 +23,7 @@ const T Keys{
         T::Text("ButtonSkin", &TspDataSkinEditControl::ButtonSkin, "button"),
     },
 };
+} // namespace edit_control_keys
 } // namespace
 
 TspDataSkinEditControl::TspDataSkinEditControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -30,11 +33,11 @@ TspDataSkinEditControl::TspDataSkinEditControl(const String& AIDName) : TspDataS
 void TspDataSkinEditControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    edit_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinEditControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    edit_control_keys::Keys.Save(*this, IniFile, IDName);
 }

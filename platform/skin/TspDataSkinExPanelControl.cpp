@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace ex_panel_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinExPanelControl>;
 const T Keys{
     {
@@ -17,6 +19,7 @@ const T Keys{
         T::Rect("rollupbuttonrect", &TspDataSkinExPanelControl::RollUpButtonRect),
     },
 };
+} // namespace ex_panel_control_keys
 } // namespace
 
 TspDataSkinExPanelControl::TspDataSkinExPanelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -26,11 +29,11 @@ TspDataSkinExPanelControl::TspDataSkinExPanelControl(const String& AIDName) : Ts
 void TspDataSkinExPanelControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    ex_panel_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinExPanelControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    ex_panel_control_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace form_frame_keys
+{
 using T = TspSkinKeyTable<TspDataSkinFormFrame>;
 const T Keys{
     {
@@ -34,6 +36,7 @@ const T Keys{
         T::Int("minheight", &TspDataSkinFormFrame::MinHeight, 60),
     },
 };
+} // namespace form_frame_keys
 } // namespace
 
 TspDataSkinFormFrame::TspDataSkinFormFrame(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -43,11 +46,11 @@ TspDataSkinFormFrame::TspDataSkinFormFrame(const String& AIDName) : TspDataSkinC
 void TspDataSkinFormFrame::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    form_frame_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinFormFrame::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    form_frame_keys::Keys.Save(*this, IniFile, IDName);
 }

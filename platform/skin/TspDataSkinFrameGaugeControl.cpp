@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace frame_gauge_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinFrameGaugeControl>;
 const T Keys{
     {
@@ -12,6 +14,7 @@ const T Keys{
         T::Bool("framesvertical", &TspDataSkinFrameGaugeControl::FramesVertical),
     },
 };
+} // namespace frame_gauge_control_keys
 } // namespace
 
 TspDataSkinFrameGaugeControl::TspDataSkinFrameGaugeControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -21,11 +24,11 @@ TspDataSkinFrameGaugeControl::TspDataSkinFrameGaugeControl(const String& AIDName
 void TspDataSkinFrameGaugeControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    frame_gauge_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinFrameGaugeControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    frame_gauge_control_keys::Keys.Save(*this, IniFile, IDName);
 }

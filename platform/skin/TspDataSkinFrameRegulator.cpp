@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace frame_regulator_keys
+{
 using T = TspSkinKeyTable<TspDataSkinFrameRegulator>;
 const T Keys{
     {
@@ -12,6 +14,7 @@ const T Keys{
         T::Bool("framesvertical", &TspDataSkinFrameRegulator::FramesVertical),
     },
 };
+} // namespace frame_regulator_keys
 } // namespace
 
 TspDataSkinFrameRegulator::TspDataSkinFrameRegulator(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -21,11 +24,11 @@ TspDataSkinFrameRegulator::TspDataSkinFrameRegulator(const String& AIDName) : Ts
 void TspDataSkinFrameRegulator::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    frame_regulator_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinFrameRegulator::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    frame_regulator_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace gauge_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinGaugeControl>;
 const T Keys{
     {
@@ -17,6 +19,7 @@ const T Keys{
         T::Int("fontcolor", &TspDataSkinGaugeControl::FontColor),
     },
 };
+} // namespace gauge_control_keys
 } // namespace
 
 TspDataSkinGaugeControl::TspDataSkinGaugeControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -26,11 +29,11 @@ TspDataSkinGaugeControl::TspDataSkinGaugeControl(const String& AIDName) : TspDat
 void TspDataSkinGaugeControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    gauge_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinGaugeControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    gauge_control_keys::Keys.Save(*this, IniFile, IDName);
 }

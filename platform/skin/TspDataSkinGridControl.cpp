@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace grid_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinGridControl>;
 const T Keys{
     {
@@ -19,6 +21,7 @@ const T Keys{
         T::Int("bgcolor", &TspDataSkinGridControl::BGColor, 16777215),
     },
 };
+} // namespace grid_control_keys
 } // namespace
 
 TspDataSkinGridControl::TspDataSkinGridControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -28,11 +31,11 @@ TspDataSkinGridControl::TspDataSkinGridControl(const String& AIDName) : TspDataS
 void TspDataSkinGridControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    grid_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinGridControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    grid_control_keys::Keys.Save(*this, IniFile, IDName);
 }

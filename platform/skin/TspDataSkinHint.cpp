@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace hint_keys
+{
 using T = TspSkinKeyTable<TspDataSkinHint>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("bgcolor", &TspDataSkinHint::BGColor, 14745599),
     },
 };
+} // namespace hint_keys
 } // namespace
 
 TspDataSkinHint::TspDataSkinHint(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -23,11 +26,11 @@ TspDataSkinHint::TspDataSkinHint(const String& AIDName) : TspDataSkinCustomContr
 void TspDataSkinHint::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    hint_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinHint::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    hint_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace label_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinLabelControl>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("activefontcolor", &TspDataSkinLabelControl::ActiveFontColor),
     },
 };
+} // namespace label_control_keys
 } // namespace
 
 TspDataSkinLabelControl::TspDataSkinLabelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -23,11 +26,11 @@ TspDataSkinLabelControl::TspDataSkinLabelControl(const String& AIDName) : TspDat
 void TspDataSkinLabelControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    label_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinLabelControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    label_control_keys::Keys.Save(*this, IniFile, IDName);
 }

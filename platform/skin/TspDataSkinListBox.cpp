@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace list_box_keys
+{
 using T = TspSkinKeyTable<TspDataSkinListBox>;
 const T Keys{
     {
@@ -21,6 +23,7 @@ const T Keys{
         T::Text("hscrollbarname", &TspDataSkinListBox::HScrollBarName, "hscrollbar"),
     },
 };
+} // namespace list_box_keys
 } // namespace
 
 TspDataSkinListBox::TspDataSkinListBox(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -30,11 +33,11 @@ TspDataSkinListBox::TspDataSkinListBox(const String& AIDName) : TspDataSkinCusto
 void TspDataSkinListBox::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    list_box_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinListBox::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    list_box_keys::Keys.Save(*this, IniFile, IDName);
 }

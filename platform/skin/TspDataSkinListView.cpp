@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace list_view_keys
+{
 using T = TspSkinKeyTable<TspDataSkinListView>;
 const T Keys{
     {
@@ -19,6 +21,7 @@ const T Keys{
         T::Text("hscrollbarname", &TspDataSkinListView::HScrollBarName, "hscrollbar"),
     },
 };
+} // namespace list_view_keys
 } // namespace
 
 TspDataSkinListView::TspDataSkinListView(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -28,11 +31,11 @@ TspDataSkinListView::TspDataSkinListView(const String& AIDName) : TspDataSkinCus
 void TspDataSkinListView::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    list_view_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinListView::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    list_view_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace main_menu_bar_keys
+{
 using T = TspSkinKeyTable<TspDataSkinMainMenuBar>;
 const T Keys{
     {
@@ -16,6 +18,7 @@ const T Keys{
         T::Int("activefontcolor", &TspDataSkinMainMenuBar::ActiveFontColor),
     },
 };
+} // namespace main_menu_bar_keys
 } // namespace
 
 TspDataSkinMainMenuBar::TspDataSkinMainMenuBar(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -25,11 +28,11 @@ TspDataSkinMainMenuBar::TspDataSkinMainMenuBar(const String& AIDName) : TspDataS
 void TspDataSkinMainMenuBar::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    main_menu_bar_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinMainMenuBar::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    main_menu_bar_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace memo_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinMemoControl>;
 const T Keys{
     {
@@ -11,6 +13,7 @@ const T Keys{
         T::Int("activebgcolor", &TspDataSkinMemoControl::ActiveBGColor, 16777215),
     },
 };
+} // namespace memo_control_keys
 } // namespace
 
 TspDataSkinMemoControl::TspDataSkinMemoControl(const String& AIDName) : TspDataSkinEditControl(AIDName)
@@ -20,11 +23,11 @@ TspDataSkinMemoControl::TspDataSkinMemoControl(const String& AIDName) : TspDataS
 void TspDataSkinMemoControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinEditControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    memo_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinMemoControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinEditControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    memo_control_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace menu_button_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinMenuButtonControl>;
 const T Keys{
     {
@@ -12,6 +14,7 @@ const T Keys{
         T::Rect("downtrackbuttonrect", &TspDataSkinMenuButtonControl::DownTrackButtonRect),
     },
 };
+} // namespace menu_button_control_keys
 } // namespace
 
 TspDataSkinMenuButtonControl::TspDataSkinMenuButtonControl(const String& AIDName) : TspDataSkinButtonControl(AIDName)
@@ -21,11 +24,11 @@ TspDataSkinMenuButtonControl::TspDataSkinMenuButtonControl(const String& AIDName
 void TspDataSkinMenuButtonControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinButtonControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    menu_button_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinMenuButtonControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinButtonControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    menu_button_control_keys::Keys.Save(*this, IniFile, IDName);
 }

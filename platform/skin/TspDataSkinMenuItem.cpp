@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace menu_item_keys
+{
 using T = TspSkinKeyTable<TspDataSkinMenuItem>;
 const T Keys{
     {
@@ -21,6 +23,7 @@ const T Keys{
         T::Int("itemheight", &TspDataSkinMenuItem::ItemHeight, 20),
     },
 };
+} // namespace menu_item_keys
 } // namespace
 
 TspDataSkinMenuItem::TspDataSkinMenuItem(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -30,11 +33,11 @@ TspDataSkinMenuItem::TspDataSkinMenuItem(const String& AIDName) : TspDataSkinCus
 void TspDataSkinMenuItem::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    menu_item_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinMenuItem::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    menu_item_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace panel_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinPanelControl>;
 const T Keys{
     {
@@ -15,6 +17,7 @@ const T Keys{
         T::Int("alignment", &TspDataSkinPanelControl::Alignment),
     },
 };
+} // namespace panel_control_keys
 } // namespace
 
 TspDataSkinPanelControl::TspDataSkinPanelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -24,11 +27,11 @@ TspDataSkinPanelControl::TspDataSkinPanelControl(const String& AIDName) : TspDat
 void TspDataSkinPanelControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    panel_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinPanelControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    panel_control_keys::Keys.Save(*this, IniFile, IDName);
 }

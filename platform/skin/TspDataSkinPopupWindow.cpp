@@ -4,12 +4,15 @@
 
 namespace
 {
+namespace popup_window_keys
+{
 using T = TspSkinKeyTable<TspDataSkinPopupWindow>;
 const T Keys{
     {
         T::Int("bgcolor", &TspDataSkinPopupWindow::BGColor, 16777215),
     },
 };
+} // namespace popup_window_keys
 } // namespace
 
 TspDataSkinPopupWindow::TspDataSkinPopupWindow(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -19,11 +22,11 @@ TspDataSkinPopupWindow::TspDataSkinPopupWindow(const String& AIDName) : TspDataS
 void TspDataSkinPopupWindow::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    popup_window_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinPopupWindow::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    popup_window_keys::Keys.Save(*this, IniFile, IDName);
 }

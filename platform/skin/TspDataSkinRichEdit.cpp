@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace rich_edit_keys
+{
 using T = TspSkinKeyTable<TspDataSkinRichEdit>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("bgcolor", &TspDataSkinRichEdit::BGColor, 16777215),
     },
 };
+} // namespace rich_edit_keys
 } // namespace
 
 TspDataSkinRichEdit::TspDataSkinRichEdit(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -23,11 +26,11 @@ TspDataSkinRichEdit::TspDataSkinRichEdit(const String& AIDName) : TspDataSkinCus
 void TspDataSkinRichEdit::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    rich_edit_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinRichEdit::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    rich_edit_keys::Keys.Save(*this, IniFile, IDName);
 }

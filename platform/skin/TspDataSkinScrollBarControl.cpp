@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace scroll_bar_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinScrollBarControl>;
 const T Keys{
     {
@@ -21,6 +23,7 @@ const T Keys{
         T::Int("thumboffset2", &TspDataSkinScrollBarControl::ThumbOffset2),
     },
 };
+} // namespace scroll_bar_control_keys
 } // namespace
 
 TspDataSkinScrollBarControl::TspDataSkinScrollBarControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -30,11 +33,11 @@ TspDataSkinScrollBarControl::TspDataSkinScrollBarControl(const String& AIDName) 
 void TspDataSkinScrollBarControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    scroll_bar_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinScrollBarControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    scroll_bar_control_keys::Keys.Save(*this, IniFile, IDName);
 }

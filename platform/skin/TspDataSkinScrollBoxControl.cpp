@@ -4,12 +4,15 @@
 
 namespace
 {
+namespace scroll_box_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinScrollBoxControl>;
 const T Keys{
     {
         T::Int("bgpictureindex", &TspDataSkinScrollBoxControl::BGPictureIndex, -1),
     },
 };
+} // namespace scroll_box_control_keys
 } // namespace
 
 TspDataSkinScrollBoxControl::TspDataSkinScrollBoxControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -19,11 +22,11 @@ TspDataSkinScrollBoxControl::TspDataSkinScrollBoxControl(const String& AIDName) 
 void TspDataSkinScrollBoxControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    scroll_box_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinScrollBoxControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    scroll_box_control_keys::Keys.Save(*this, IniFile, IDName);
 }

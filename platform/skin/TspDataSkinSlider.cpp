@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace slider_keys
+{
 using T = TspSkinKeyTable<TspDataSkinSlider>;
 const T Keys{
     {
@@ -13,6 +15,7 @@ const T Keys{
         T::Bool("vertical", &TspDataSkinSlider::Vertical),
     },
 };
+} // namespace slider_keys
 } // namespace
 
 TspDataSkinSlider::TspDataSkinSlider(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -22,11 +25,11 @@ TspDataSkinSlider::TspDataSkinSlider(const String& AIDName) : TspDataSkinCustomC
 void TspDataSkinSlider::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    slider_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinSlider::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    slider_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace spin_edit_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinSpinEditControl>;
 const T Keys{
     {
@@ -16,6 +18,7 @@ const T Keys{
         T::Text("updownname", &TspDataSkinSpinEditControl::UpDownName, "vupdown"),
     },
 };
+} // namespace spin_edit_control_keys
 } // namespace
 
 TspDataSkinSpinEditControl::TspDataSkinSpinEditControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -25,11 +28,11 @@ TspDataSkinSpinEditControl::TspDataSkinSpinEditControl(const String& AIDName) : 
 void TspDataSkinSpinEditControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    spin_edit_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinSpinEditControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    spin_edit_control_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace std_label_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinStdLabelControl>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("activefontcolor", &TspDataSkinStdLabelControl::ActiveFontColor),
     },
 };
+} // namespace std_label_control_keys
 } // namespace
 
 TspDataSkinStdLabelControl::TspDataSkinStdLabelControl(const String& AIDName) : TspDataSkinControl(AIDName)
@@ -23,11 +26,11 @@ TspDataSkinStdLabelControl::TspDataSkinStdLabelControl(const String& AIDName) : 
 void TspDataSkinStdLabelControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    std_label_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinStdLabelControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    std_label_control_keys::Keys.Save(*this, IniFile, IDName);
 }

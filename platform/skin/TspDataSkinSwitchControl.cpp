@@ -4,12 +4,15 @@
 
 namespace
 {
+namespace switch_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinSwitchControl>;
 const T Keys{
     {
         T::Rect("activeskinrect", &TspDataSkinSwitchControl::ActiveSkinRect),
     },
 };
+} // namespace switch_control_keys
 } // namespace
 
 TspDataSkinSwitchControl::TspDataSkinSwitchControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -19,11 +22,11 @@ TspDataSkinSwitchControl::TspDataSkinSwitchControl(const String& AIDName) : TspD
 void TspDataSkinSwitchControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    switch_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinSwitchControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    switch_control_keys::Keys.Save(*this, IniFile, IDName);
 }

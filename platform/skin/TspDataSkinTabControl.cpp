@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace tab_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinTabControl>;
 const T Keys{
     {
@@ -18,6 +20,7 @@ const T Keys{
         T::Int("activefontcolor", &TspDataSkinTabControl::ActiveFontColor),
     },
 };
+} // namespace tab_control_keys
 } // namespace
 
 TspDataSkinTabControl::TspDataSkinTabControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -27,11 +30,11 @@ TspDataSkinTabControl::TspDataSkinTabControl(const String& AIDName) : TspDataSki
 void TspDataSkinTabControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    tab_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinTabControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    tab_control_keys::Keys.Save(*this, IniFile, IDName);
 }

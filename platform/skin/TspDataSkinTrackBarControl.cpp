@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace track_bar_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinTrackBarControl>;
 const T Keys{
     {
@@ -18,6 +20,7 @@ const T Keys{
         T::Int("buttontransparentcolor", &TspDataSkinTrackBarControl::ButtonTransparentColor),
     },
 };
+} // namespace track_bar_control_keys
 } // namespace
 
 TspDataSkinTrackBarControl::TspDataSkinTrackBarControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -27,11 +30,11 @@ TspDataSkinTrackBarControl::TspDataSkinTrackBarControl(const String& AIDName) : 
 void TspDataSkinTrackBarControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    track_bar_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinTrackBarControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    track_bar_control_keys::Keys.Save(*this, IniFile, IDName);
 }

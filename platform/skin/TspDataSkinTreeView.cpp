@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace tree_view_keys
+{
 using T = TspSkinKeyTable<TspDataSkinTreeView>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("bgcolor", &TspDataSkinTreeView::BGColor),
     },
 };
+} // namespace tree_view_keys
 } // namespace
 
 TspDataSkinTreeView::TspDataSkinTreeView(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -23,11 +26,11 @@ TspDataSkinTreeView::TspDataSkinTreeView(const String& AIDName) : TspDataSkinCus
 void TspDataSkinTreeView::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    tree_view_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinTreeView::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    tree_view_keys::Keys.Save(*this, IniFile, IDName);
 }

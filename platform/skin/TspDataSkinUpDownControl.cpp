@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace up_down_control_keys
+{
 using T = TspSkinKeyTable<TspDataSkinUpDownControl>;
 const T Keys{
     {
@@ -15,6 +17,7 @@ const T Keys{
         T::Rect("downdownbuttonrect", &TspDataSkinUpDownControl::DownDownButtonRect),
     },
 };
+} // namespace up_down_control_keys
 } // namespace
 
 TspDataSkinUpDownControl::TspDataSkinUpDownControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -24,11 +27,11 @@ TspDataSkinUpDownControl::TspDataSkinUpDownControl(const String& AIDName) : TspD
 void TspDataSkinUpDownControl::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    up_down_control_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TspDataSkinUpDownControl::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    up_down_control_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-using namespace skin_draw;
-
 namespace
 {
 // A frame part that is neither caption nor sizing edge: the mouse does nothing there.
@@ -262,7 +260,8 @@ TspDataSkinFormFrame* TspDynamicSkinForm::Frame() const
     if (!Skin || Skin->Empty())
         return nullptr;
     TspDataSkinFormFrame* F = Skin->FormFrame();
-    if (!F || IsEmptyRect(F->SkinRect) || IsEmptyRect(F->ClRect) || !Skin->Picture(F->PictureIndex))
+    if (!F || skin_draw::IsEmptyRect(F->SkinRect) || skin_draw::IsEmptyRect(F->ClRect) ||
+        !Skin->Picture(F->PictureIndex))
         return nullptr;
     return F;
 }
@@ -277,8 +276,8 @@ TRect TspDynamicSkinForm::FrameInsets() const
     const TspDataSkinFormFrame* F = Frame();
     if (!F)
         return TRect();
-    return TRect(F->ClRect.left, F->ClRect.top, RectWidth(F->SkinRect) - F->ClRect.right,
-                 RectHeight(F->SkinRect) - F->ClRect.bottom);
+    return TRect(F->ClRect.left, F->ClRect.top, skin_draw::RectWidth(F->SkinRect) - F->ClRect.right,
+                 skin_draw::RectHeight(F->SkinRect) - F->ClRect.bottom);
 }
 
 void TspDynamicSkinForm::UpdateFrame()
@@ -359,7 +358,7 @@ void TspDynamicSkinForm::LayoutButtons()
     const TRect Insets = FrameInsets();
     const int W = FForm->Width();
     const int CapTop = F->CaptionRect.top;
-    const int CapHeight = std::max(RectHeight(F->CaptionRect), 1);
+    const int CapHeight = std::max(skin_draw::RectHeight(F->CaptionRect), 1);
     int Right = W - Insets.right - F->ButtonsOffset;
     int Left = Insets.left + F->ButtonsOffset;
     for (const auto& B : FButtons)
@@ -371,8 +370,8 @@ void TspDynamicSkinForm::LayoutButtons()
             Pic = F->CloseButtonRect;
             break;
         case cmMaximize:
-            Pic = WindowState() == wsMaximized && !IsEmptyRect(F->RestoreButtonRect) ? F->RestoreButtonRect
-                                                                                       : F->MaxButtonRect;
+            Pic = WindowState() == wsMaximized && !skin_draw::IsEmptyRect(F->RestoreButtonRect) ? F->RestoreButtonRect
+                                                                                                : F->MaxButtonRect;
             break;
         case cmMinimize:
             Pic = F->MinButtonRect;
@@ -383,7 +382,7 @@ void TspDynamicSkinForm::LayoutButtons()
         case cmDefault:
             break;
         }
-        const int BW = RectWidth(Pic), BH = RectHeight(Pic);
+        const int BW = skin_draw::RectWidth(Pic), BH = skin_draw::RectHeight(Pic);
         B->Visible = BW > 0 && BH > 0;
         if (!B->Visible)
         {
@@ -416,7 +415,7 @@ void TspDynamicSkinForm::DrawButton(TCanvas* Canvas, const TspSkinStdButtonObjec
         States = &F->CloseButtonRect;
         break;
     case cmMaximize:
-        States = Restore && !IsEmptyRect(F->RestoreButtonRect) ? &F->RestoreButtonRect : &F->MaxButtonRect;
+        States = Restore && !skin_draw::IsEmptyRect(F->RestoreButtonRect) ? &F->RestoreButtonRect : &F->MaxButtonRect;
         break;
     case cmMinimize:
         States = &F->MinButtonRect;
@@ -429,11 +428,11 @@ void TspDynamicSkinForm::DrawButton(TCanvas* Canvas, const TspSkinStdButtonObjec
     }
     // Each button's three pictures follow one another in the record: normal, active, pressed.
     RECT Pic = States[0];
-    if (Button.Down && Button.Active && !IsEmptyRect(States[2]))
+    if (Button.Down && Button.Active && !skin_draw::IsEmptyRect(States[2]))
         Pic = States[2];
-    else if ((Button.Active || Button.Down) && !IsEmptyRect(States[1]))
+    else if ((Button.Active || Button.Down) && !skin_draw::IsEmptyRect(States[1]))
         Pic = States[1];
-    DrawPicturePart(Canvas, Button.ObjectRect.left, Button.ObjectRect.top, *Picture, Pic);
+    skin_draw::DrawPicturePart(Canvas, Button.ObjectRect.left, Button.ObjectRect.top, *Picture, Pic);
 }
 
 void TspDynamicSkinForm::PaintFrame(HDC DC)
@@ -445,8 +444,8 @@ void TspDynamicSkinForm::PaintFrame(HDC DC)
     const int W = FForm->Width(), H = FForm->Height();
     const bool Active = FForm->Active() || !FForm->Visible();
     TspDataSkinCustomControl State(F->IDName);
-    CopyNinePartGeometry(State, *F);
-    if (!Active && !IsEmptyRect(F->InActiveSkinRect))
+    skin_draw::CopyNinePartGeometry(State, *F);
+    if (!Active && !skin_draw::IsEmptyRect(F->InActiveSkinRect))
         State.SkinRect = F->InActiveSkinRect;
     TspSkinPicture Image;
     CreateSkinControlImage(State, *Picture, W, H, Image);
@@ -455,13 +454,13 @@ void TspDynamicSkinForm::PaintFrame(HDC DC)
     // Only the frame: the client area keeps the form's background.
     const TRect Insets = FrameInsets();
     const TspSkinPicture* Whole = &Image;
-    DrawPicture(&Canvas, TRect(0, 0, W, H), *Whole);
+    skin_draw::DrawPicture(&Canvas, TRect(0, 0, W, H), *Whole);
     Canvas.Brush()->SetColor(FForm->Color());
     Canvas.Brush()->SetStyle(bsSolid);
     Canvas.FillRect(TRect(Insets.left, Insets.top, W - Insets.right, H - Insets.bottom));
     // The caption between the system menu button and the first button at the right.
     int TextLeft = F->CaptionRect.left;
-    int TextRight = W - (RectWidth(F->SkinRect) - F->CaptionRect.right);
+    int TextRight = W - (skin_draw::RectWidth(F->SkinRect) - F->CaptionRect.right);
     for (const auto& B : FButtons)
     {
         if (!B->Visible)
@@ -471,7 +470,8 @@ void TspDynamicSkinForm::PaintFrame(HDC DC)
         else
             TextRight = std::min(TextRight, static_cast<int>(B->ObjectRect.left) - 4);
     }
-    AssignSkinFont(Canvas.Font(), F->FontName, F->FontHeight, F->FontStyle, Active ? F->FontColor : F->InActiveFontColor);
+    skin_draw::AssignSkinFont(Canvas.Font(), F->FontName, F->FontHeight, F->FontStyle,
+                              Active ? F->FontColor : F->InActiveFontColor);
     Canvas.Brush()->SetStyle(bsClear);
     TRect TextR(TextLeft, F->CaptionRect.top, TextRight, F->CaptionRect.bottom);
     if (TextR.Width() > 0)

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-using namespace skin_draw;
-
 TspSkinButton::TspSkinButton(TComponent* AOwner)
     : TspSkinCustomControl(AOwner), FImageChangeLink(std::make_unique<TChangeLink>())
 {
@@ -200,19 +198,19 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* B)
     int FontColor = Record->FontColor;
     if (!Enabled())
     {
-        if (!IsEmptyRect(Record->DisabledSkinRect))
+        if (!skin_draw::IsEmptyRect(Record->DisabledSkinRect))
             Rect = Record->DisabledSkinRect;
         FontColor = Record->DisabledFontColor;
     }
     else if ((FPressed && MouseIn()) || FGroup.Down)
     {
-        if (!IsEmptyRect(Record->DownSkinRect))
+        if (!skin_draw::IsEmptyRect(Record->DownSkinRect))
             Rect = Record->DownSkinRect;
         FontColor = Record->DownFontColor;
     }
     else if (MouseIn())
     {
-        if (!IsEmptyRect(Record->ActiveSkinRect))
+        if (!skin_draw::IsEmptyRect(Record->ActiveSkinRect))
             Rect = Record->ActiveSkinRect;
         FontColor = Record->ActiveFontColor;
     }
@@ -222,10 +220,10 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* B)
     if (!UseSkinFont() && !Enabled())
         C->Font()->SetColor(clGrayText);
     TRect R(0, 0, B->Width(), B->Height());
-    if (!IsEmptyRect(Record->ClRect))
+    if (!skin_draw::IsEmptyRect(Record->ClRect))
     {
         // The caption sits in the client part of the picture, grown with the button.
-        const int W = RectWidth(Record->SkinRect), H = RectHeight(Record->SkinRect);
+        const int W = skin_draw::RectWidth(Record->SkinRect), H = skin_draw::RectHeight(Record->SkinRect);
         R = TRect(Record->ClRect.left, Record->ClRect.top, B->Width() - (W - Record->ClRect.right),
                   B->Height() - (H - Record->ClRect.bottom));
     }

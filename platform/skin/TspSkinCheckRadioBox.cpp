@@ -8,8 +8,6 @@
 #include "vcl/TFont.h"
 #include "vcl/TWinControl.h"
 
-using namespace skin_draw;
-
 namespace
 {
 constexpr int DefaultBoxSize = 13;
@@ -127,22 +125,23 @@ void TspSkinCheckRadioBox::CreateControlSkinImage(TBitmap* B)
     if (!Enabled())
     {
         const RECT& R = FChecked ? Record->UnEnabledCheckImageRect : Record->UnEnabledUnCheckImageRect;
-        if (!IsEmptyRect(R))
+        if (!skin_draw::IsEmptyRect(R))
             Pic = R;
         FontColor = Record->UnEnabledFontColor;
     }
     else if (MouseIn())
     {
         const RECT& R = FChecked ? Record->ActiveCheckImageRect : Record->ActiveUnCheckImageRect;
-        if (!IsEmptyRect(R))
+        if (!skin_draw::IsEmptyRect(R))
             Pic = R;
         FontColor = Record->ActiveFontColor;
     }
     int Left = 0;
-    if (const TspSkinPicture* Picture = SkinData()->Picture(Record->PictureIndex); Picture && !IsEmptyRect(Pic))
+    if (const TspSkinPicture* Picture = SkinData()->Picture(Record->PictureIndex);
+        Picture && !skin_draw::IsEmptyRect(Pic))
     {
-        DrawPicturePart(B->Canvas(), 0, (B->Height() - RectHeight(Pic)) / 2, *Picture, Pic);
-        Left = RectWidth(Pic);
+        skin_draw::DrawPicturePart(B->Canvas(), 0, (B->Height() - skin_draw::RectHeight(Pic)) / 2, *Picture, Pic);
+        Left = skin_draw::RectWidth(Pic);
     }
     ApplyCaptionFont(B->Canvas(), Record->FontName, Record->FontHeight, Record->FontStyle, FontColor);
     DrawCaption(B->Canvas(), Left + CaptionGap);

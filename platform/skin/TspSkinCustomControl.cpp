@@ -13,8 +13,6 @@
 
 #include <algorithm>
 
-using namespace skin_draw;
-
 TspSkinCustomControl::TspSkinCustomControl(TComponent* AOwner)
     : TspSkinControl(AOwner), FDefaultFont(std::make_unique<TFont>())
 {
@@ -63,12 +61,12 @@ bool TspSkinCustomControl::IsRecordOfKind(const TspDataSkinControl* Record) cons
 void TspSkinCustomControl::CalcSize(int& W, int& H)
 {
     const auto* Record = SkinRecordAs<TspDataSkinCustomControl>();
-    if (!Record || IsEmptyRect(Record->SkinRect))
+    if (!Record || skin_draw::IsEmptyRect(Record->SkinRect))
         return;
     if (!HasCornerPoints(*Record))
     {
-        W = RectWidth(Record->SkinRect);
-        H = RectHeight(Record->SkinRect);
+        W = skin_draw::RectWidth(Record->SkinRect);
+        H = skin_draw::RectHeight(Record->SkinRect);
     }
 }
 
@@ -150,7 +148,7 @@ bool TspSkinCustomControl::DrawSkinRectImage(TBitmap* B, const TspDataSkinCustom
 {
     const TspSkinData* Skin = SkinData();
     const TspSkinPicture* Picture = Skin ? Skin->Picture(Record.PictureIndex) : nullptr;
-    if (!Picture || IsEmptyRect(SkinRect) || W <= 0 || H <= 0)
+    if (!Picture || skin_draw::IsEmptyRect(SkinRect) || W <= 0 || H <= 0)
         return false;
     const TRect Dest(X, Y, X + W, Y + H);
     if (HasCornerPoints(Record))
@@ -161,8 +159,9 @@ bool TspSkinCustomControl::DrawSkinRectImage(TBitmap* B, const TspDataSkinCustom
     // Without corner points the element is copied as it is at the top left, not stretched.
     TspSkinPicture Image;
     Image.SetSize(W, H);
-    FitSkinPicturePart(Image, RECT{0, 0, RectWidth(SkinRect), RectHeight(SkinRect)}, *Picture, SkinRect, false, false);
-    DrawPicture(B->Canvas(), Dest, Image);
+    FitSkinPicturePart(Image, RECT{0, 0, skin_draw::RectWidth(SkinRect), skin_draw::RectHeight(SkinRect)}, *Picture,
+                       SkinRect, false, false);
+    skin_draw::DrawPicture(B->Canvas(), Dest, Image);
     return true;
 }
 
@@ -170,7 +169,7 @@ void TspSkinCustomControl::ApplyCaptionFont(TCanvas* Canvas, const String& Name,
                                             int Color)
 {
     if (Skinned() && FUseSkinFont)
-        AssignSkinFont(Canvas->Font(), Name, Height, Style, Color);
+        skin_draw::AssignSkinFont(Canvas->Font(), Name, Height, Style, Color);
     else
         Canvas->SetFont(FDefaultFont.get());
 }

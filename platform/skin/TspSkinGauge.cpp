@@ -10,8 +10,6 @@
 
 #include <algorithm>
 
-using namespace skin_draw;
-
 TspSkinGauge::TspSkinGauge(TComponent* AOwner) : TspSkinCustomControl(AOwner)
 {
     FSkinDataName = "gauge";
@@ -108,19 +106,19 @@ void TspSkinGauge::CreateControlSkinImage(TBitmap* B)
     const TspSkinPicture* Picture = SkinData()->Picture(Record->PictureIndex);
     const bool Vert = FVertical || Record->Vertical;
     // The progress area keeps its distances from the gauge's edges as the gauge grows.
-    const int W = RectWidth(Record->SkinRect), H = RectHeight(Record->SkinRect);
-    const TRect Area = IsEmptyRect(Record->ProgressArea)
+    const int W = skin_draw::RectWidth(Record->SkinRect), H = skin_draw::RectHeight(Record->SkinRect);
+    const TRect Area = skin_draw::IsEmptyRect(Record->ProgressArea)
                            ? TRect(0, 0, B->Width(), B->Height())
                            : TRect(Record->ProgressArea.left, Record->ProgressArea.top,
                                    B->Width() - (W - Record->ProgressArea.right),
                                    B->Height() - (H - Record->ProgressArea.bottom));
     const TRect Filled = FilledRect(Area, Vert);
-    if (Picture && !IsEmptyRect(Record->ProgressRect) && Filled.Width() > 0 && Filled.Height() > 0)
+    if (Picture && !skin_draw::IsEmptyRect(Record->ProgressRect) && Filled.Width() > 0 && Filled.Height() > 0)
     {
         TspSkinPicture Part(Filled.Width(), Filled.Height());
         FitSkinPicturePart(Part, RECT{0, 0, Part.Width(), Part.Height()}, *Picture, Record->ProgressRect,
                            Record->ProgressStretch || Vert, Record->ProgressStretch || !Vert);
-        DrawPicture(B->Canvas(), Filled, Part);
+        skin_draw::DrawPicture(B->Canvas(), Filled, Part);
     }
     ApplyCaptionFont(B->Canvas(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
     DrawPercent(B->Canvas());

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-using namespace skin_draw;
-
 TspSkinGroupBox::TspSkinGroupBox(TComponent* AOwner) : TspSkinCustomControl(AOwner)
 {
     FSkinDataName = "groupbox";
@@ -26,7 +24,7 @@ int TspSkinGroupBox::CaptionHeight() const
 {
     TBitmap Probe(1, 1);
     if (const auto* Record = SkinRecordAs<TspDataSkinPanelControl>(); Record && UseSkinFont())
-        AssignSkinFont(Probe.Canvas()->Font(), Record->FontName, Record->FontHeight, Record->FontStyle, 0);
+        skin_draw::AssignSkinFont(Probe.Canvas()->Font(), Record->FontName, Record->FontHeight, Record->FontStyle, 0);
     else
         Probe.Canvas()->SetFont(DefaultFont());
     return Probe.Canvas()->TextHeight("Wg");
@@ -73,5 +71,5 @@ void TspSkinGroupBox::CreateControlSkinImage(TBitmap* B)
     ApplyCaptionFont(C, Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
     const int Half = C->TextHeight("Wg") / 2;
     DrawSkinRectImage(B, *Record, Record->SkinRect, 0, Half, B->Width(), B->Height() - Half);
-    DrawCaption(C, IsEmptyRect(Record->CaptionRect) ? 8 : Record->CaptionRect.left + 2);
+    DrawCaption(C, skin_draw::IsEmptyRect(Record->CaptionRect) ? 8 : Record->CaptionRect.left + 2);
 }

@@ -2,6 +2,8 @@
 // One declarative table per skin record kind: the kind's own keys in reading order, each with its
 // value form, its default and the record field it fills, plus the writing order where it differs.
 // A record's LoadFromFile runs its base's load and then its table's Load; SaveToFile likewise.
+// Each record's file keeps its table (`Keys`, of type `T`) in a namespace named after the record
+// (bevel_keys, ...), so the tables of files compiled in one batch stay apart.
 
 #include "skin/SkinIniValues.h"
 #include "skin/SkinTypes.h"

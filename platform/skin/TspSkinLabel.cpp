@@ -5,8 +5,6 @@
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 
-using namespace skin_draw;
-
 TspSkinLabel::TspSkinLabel(TComponent* AOwner) : TspSkinCustomControl(AOwner)
 {
     FSkinDataName = "label";
@@ -48,9 +46,9 @@ void TspSkinLabel::CreateControlSkinImage(TBitmap* B)
     ApplyCaptionFont(B->Canvas(), Record->FontName, Record->FontHeight, Record->FontStyle,
                      Record->FontColor);
     TRect R(2, 0, B->Width() - 2, B->Height());
-    if (!IsEmptyRect(Record->ClRect))
+    if (!skin_draw::IsEmptyRect(Record->ClRect))
     {
-        const int W = RectWidth(Record->SkinRect), H = RectHeight(Record->SkinRect);
+        const int W = skin_draw::RectWidth(Record->SkinRect), H = skin_draw::RectHeight(Record->SkinRect);
         R = TRect(Record->ClRect.left, Record->ClRect.top, B->Width() - (W - Record->ClRect.right),
                   B->Height() - (H - Record->ClRect.bottom));
     }

@@ -5,8 +5,6 @@
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 
-using namespace skin_draw;
-
 TspSkinPanel::TspSkinPanel(TComponent* AOwner) : TspSkinCustomControl(AOwner)
 {
     FSkinDataName = "panel";
@@ -69,8 +67,9 @@ void TspSkinPanel::CreateControlSkinImage(TBitmap* B)
     C->Brush()->SetStyle(bsClear);
     // The caption area keeps its distance from the right edge as the panel grows.
     TRect R(4, 0, B->Width() - 4, B->Height());
-    if (!IsEmptyRect(Record->CaptionRect))
+    if (!skin_draw::IsEmptyRect(Record->CaptionRect))
         R = TRect(Record->CaptionRect.left, Record->CaptionRect.top,
-                  B->Width() - (RectWidth(Record->SkinRect) - Record->CaptionRect.right), Record->CaptionRect.bottom);
+                  B->Width() - (skin_draw::RectWidth(Record->SkinRect) - Record->CaptionRect.right),
+                  Record->CaptionRect.bottom);
     C->TextRect(R, Caption(), AlignedFormat(FAlignment));
 }

@@ -7,10 +7,6 @@
 
 #include <algorithm>
 
-using skin_draw::IsEmptyRect;
-using skin_draw::RectHeight;
-using skin_draw::RectWidth;
-
 TspSkinScrollBar::TspSkinScrollBar(TComponent* AOwner) : TspSkinnedControl(AOwner)
 {
     FSkinDataName = "hscrollbar";
@@ -19,9 +15,10 @@ TspSkinScrollBar::TspSkinScrollBar(TComponent* AOwner) : TspSkinnedControl(AOwne
 int TspSkinScrollBar::ButtonSize() const
 {
     const TspDataSkinScrollBarControl* Record = SkinRecord();
-    if (!Record || IsEmptyRect(Record->UpButtonRect))
+    if (!Record || skin_draw::IsEmptyRect(Record->UpButtonRect))
         return TScrollBar::ButtonSize();
-    const int Size = Kind() == sbHorizontal ? RectWidth(Record->UpButtonRect) : RectHeight(Record->UpButtonRect);
+    const int Size = Kind() == sbHorizontal ? skin_draw::RectWidth(Record->UpButtonRect)
+                                            : skin_draw::RectHeight(Record->UpButtonRect);
     // Two buttons never take more than the whole bar.
     return std::min(Size, (Kind() == sbHorizontal ? Width() : Height()) / 2);
 }
@@ -29,12 +26,12 @@ int TspSkinScrollBar::ButtonSize() const
 void TspSkinScrollBar::CalcSize(int& W, int& H)
 {
     const TspDataSkinScrollBarControl* Record = SkinRecord();
-    if (!Record || IsEmptyRect(Record->SkinRect))
+    if (!Record || skin_draw::IsEmptyRect(Record->SkinRect))
         return;
     if (Kind() == sbHorizontal)
-        H = RectHeight(Record->SkinRect);
+        H = skin_draw::RectHeight(Record->SkinRect);
     else
-        W = RectWidth(Record->SkinRect);
+        W = skin_draw::RectWidth(Record->SkinRect);
 }
 
 int TspSkinScrollBar::PartAt(int X, int Y) const
@@ -74,7 +71,7 @@ void TspSkinScrollBar::Paint()
 {
     const TspDataSkinScrollBarControl* Record = SkinRecord();
     const TspSkinPicture* Picture = Record ? skin_ctl::RecordPicture(SkinData(), Record->PictureIndex) : nullptr;
-    if (!Picture || IsEmptyRect(Record->SkinRect) || Width() <= 0 || Height() <= 0)
+    if (!Picture || skin_draw::IsEmptyRect(Record->SkinRect) || Width() <= 0 || Height() <= 0)
     {
         TScrollBar::Paint();
         return;

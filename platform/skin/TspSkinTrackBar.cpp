@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-using namespace skin_draw;
-
 namespace
 {
 constexpr int DefaultThumbLength = 11;
@@ -71,22 +69,23 @@ bool TspSkinTrackBar::IsVertical() const
 
 TSize TspSkinTrackBar::ThumbSize() const
 {
-    if (const auto* Record = SkinRecordAs<TspDataSkinTrackBarControl>(); Record && !IsEmptyRect(Record->ButtonRect))
-        return TSize(RectWidth(Record->ButtonRect), RectHeight(Record->ButtonRect));
+    if (const auto* Record = SkinRecordAs<TspDataSkinTrackBarControl>();
+        Record && !skin_draw::IsEmptyRect(Record->ButtonRect))
+        return TSize(skin_draw::RectWidth(Record->ButtonRect), skin_draw::RectHeight(Record->ButtonRect));
     return IsVertical() ? TSize(DefaultThumbBreadth, DefaultThumbLength) : TSize(DefaultThumbLength, DefaultThumbBreadth);
 }
 
 void TspSkinTrackBar::CalcSize(int& W, int& H)
 {
     const auto* Record = SkinRecordAs<TspDataSkinTrackBarControl>();
-    if (!Record || IsEmptyRect(Record->SkinRect))
+    if (!Record || skin_draw::IsEmptyRect(Record->SkinRect))
         return;
     // Across the track the control is as thick as the thicker of track and thumb.
     const TSize Thumb = ThumbSize();
     if (IsVertical())
-        W = std::max(RectWidth(Record->SkinRect), static_cast<int>(Thumb.cx));
+        W = std::max(skin_draw::RectWidth(Record->SkinRect), static_cast<int>(Thumb.cx));
     else
-        H = std::max(RectHeight(Record->SkinRect), static_cast<int>(Thumb.cy));
+        H = std::max(skin_draw::RectHeight(Record->SkinRect), static_cast<int>(Thumb.cy));
 }
 
 void TspSkinTrackBar::TrackSpan(int& First, int& Last) const
@@ -96,9 +95,10 @@ void TspSkinTrackBar::TrackSpan(int& First, int& Last) const
     const int Length = Vert ? Height() : Width();
     const int Half = (Vert ? Thumb.cy : Thumb.cx) / 2;
     int Start = 0, End = Length;
-    if (const auto* Record = SkinRecordAs<TspDataSkinTrackBarControl>(); Record && !IsEmptyRect(Record->TrackArea))
+    if (const auto* Record = SkinRecordAs<TspDataSkinTrackBarControl>();
+        Record && !skin_draw::IsEmptyRect(Record->TrackArea))
     {
-        const int SkinLength = Vert ? RectHeight(Record->SkinRect) : RectWidth(Record->SkinRect);
+        const int SkinLength = Vert ? skin_draw::RectHeight(Record->SkinRect) : skin_draw::RectWidth(Record->SkinRect);
         Start = Vert ? Record->TrackArea.top : Record->TrackArea.left;
         End = Length - (SkinLength - (Vert ? Record->TrackArea.bottom : Record->TrackArea.right));
     }
@@ -215,34 +215,34 @@ void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B)
     RECT Thumb = Record->ButtonRect;
     if (!Enabled())
     {
-        if (!IsEmptyRect(Record->DisableSkinRect))
+        if (!skin_draw::IsEmptyRect(Record->DisableSkinRect))
             Track = Record->DisableSkinRect;
-        if (!IsEmptyRect(Record->DisableButtonRect))
+        if (!skin_draw::IsEmptyRect(Record->DisableButtonRect))
             Thumb = Record->DisableButtonRect;
     }
     else if (MouseIn() || FDragging)
     {
-        if (!IsEmptyRect(Record->ActiveSkinRect))
+        if (!skin_draw::IsEmptyRect(Record->ActiveSkinRect))
             Track = Record->ActiveSkinRect;
-        if (!IsEmptyRect(Record->ActiveButtonRect))
+        if (!skin_draw::IsEmptyRect(Record->ActiveButtonRect))
             Thumb = Record->ActiveButtonRect;
     }
     // The track keeps its own thickness, centred across the control.
     if (IsVertical())
     {
-        const int W = RectWidth(Track);
+        const int W = skin_draw::RectWidth(Track);
         DrawSkinRectImage(B, *Record, Track, (B->Width() - W) / 2, 0, W, B->Height());
     }
     else
     {
-        const int H = RectHeight(Track);
+        const int H = skin_draw::RectHeight(Track);
         DrawSkinRectImage(B, *Record, Track, 0, (B->Height() - H) / 2, B->Width(), H);
     }
     const TspSkinPicture* Picture = SkinData()->Picture(Record->PictureIndex);
-    if (!Picture || IsEmptyRect(Thumb))
+    if (!Picture || skin_draw::IsEmptyRect(Thumb))
         return;
     const TRect R = ThumbRect();
-    TspSkinPicture Part = PicturePart(*Picture, Thumb);
+    TspSkinPicture Part = skin_draw::PicturePart(*Picture, Thumb);
     if (Record->ButtonTransparent)
     {
         // The transparent colour leaves the track visible through the thumb.
@@ -253,5 +253,5 @@ void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B)
                 if (Part.Pixel(X, Y) == KeyArgb)
                     Part.SetPixel(X, Y, 0);
     }
-    DrawPicture(B->Canvas(), R, Part);
+    skin_draw::DrawPicture(B->Canvas(), R, Part);
 }

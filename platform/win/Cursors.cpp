@@ -27,7 +27,7 @@ struct CursorTable
     int ShowCount = 0;
 };
 
-CursorTable& Table()
+CursorTable& ProcessCursorTable()
 {
     static auto* table = new CursorTable; // never destroyed: cursors are handed out for the process's life
     return *table;
@@ -53,7 +53,7 @@ void ShowPointer(HCURSOR cursor, bool visible)
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
-    auto& table = Table();
+    auto& table = ProcessCursorTable();
     std::lock_guard guard(table.Lock);
     if (!lpCursorName)
     {
@@ -82,7 +82,7 @@ HCURSOR SetCursor(HCURSOR hCursor)
     HCURSOR old = nullptr;
     bool visible = false;
     {
-        auto& table = Table();
+        auto& table = ProcessCursorTable();
         std::lock_guard guard(table.Lock);
         old = table.Current;
         table.Current = hCursor;
@@ -96,7 +96,7 @@ HCURSOR SetCursor(HCURSOR hCursor)
 
 HCURSOR GetCursor()
 {
-    auto& table = Table();
+    auto& table = ProcessCursorTable();
     std::lock_guard guard(table.Lock);
     return table.Current;
 }
@@ -107,7 +107,7 @@ int ShowCursor(BOOL bShow)
     int count = 0;
     bool changed = false;
     {
-        auto& table = Table();
+        auto& table = ProcessCursorTable();
         std::lock_guard guard(table.Lock);
         const bool before = table.ShowCount >= 0;
         table.ShowCount += bShow ? 1 : -1;
@@ -144,7 +144,7 @@ HICON CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPix
                 if (lpbANDbits[y * stride + x / 8] & (0x80 >> (x % 8)))
                     picture.Pixels[static_cast<size_t>(y) * nWidth + x] = 0;
     }
-    auto& table = Table();
+    auto& table = ProcessCursorTable();
     std::lock_guard guard(table.Lock);
     HICON handle = icon.get();
     table.Created.emplace(handle, std::move(icon));
@@ -153,7 +153,7 @@ HICON CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPix
 
 BOOL DestroyIcon(HICON hIcon)
 {
-    auto& table = Table();
+    auto& table = ProcessCursorTable();
     std::lock_guard guard(table.Lock);
     if (!table.Created.erase(hIcon))
     {
@@ -171,7 +171,7 @@ const CursorImage* Image(HCURSOR cursor) { return cursor && !cursor->Standard ? 
 
 HCURSOR RegisterCursorResource(const std::string& name, CursorImage image)
 {
-    auto& table = Table();
+    auto& table = ProcessCursorTable();
     std::lock_guard guard(table.Lock);
     auto& slot = table.Named[name];
     if (!slot)
@@ -182,14 +182,14 @@ HCURSOR RegisterCursorResource(const std::string& name, CursorImage image)
 
 void SetSlot(int index, HCURSOR cursor)
 {
-    auto& table = Table();
+    auto& table = ProcessCursorTable();
     std::lock_guard guard(table.Lock);
     table.Slots[index] = cursor;
 }
 
 HCURSOR GetSlot(int index)
 {
-    auto& table = Table();
+    auto& table = ProcessCursorTable();
     std::lock_guard guard(table.Lock);
     auto it = table.Slots.find(index);
     return it == table.Slots.end() ? nullptr : it->second;

@@ -38,7 +38,7 @@ struct RegistrationTable
     ULONG_PTR Next = 1;
 };
 
-RegistrationTable& Table()
+RegistrationTable& ProcessRegistrationTable()
 {
     static auto* table = new RegistrationTable;
     return *table;
@@ -146,7 +146,7 @@ HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilt
                 sizeof(GUID));
     if (entry.AllClasses)
         MountWatcher::Start();
-    auto& table = Table();
+    auto& table = ProcessRegistrationTable();
     std::lock_guard guard(table.Lock);
     const ULONG_PTR id = table.Next++;
     table.Entries[id] = entry;
@@ -155,7 +155,7 @@ HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilt
 
 BOOL UnregisterDeviceNotification(HDEVNOTIFY Handle)
 {
-    auto& table = Table();
+    auto& table = ProcessRegistrationTable();
     std::lock_guard guard(table.Lock);
     if (!table.Entries.erase(reinterpret_cast<ULONG_PTR>(Handle)))
     {
@@ -169,7 +169,7 @@ void WinDevices::BroadcastDeviceInterfaceChange(WPARAM event, const GUID& interf
 {
     std::vector<HWND> windows;
     {
-        auto& table = Table();
+        auto& table = ProcessRegistrationTable();
         std::lock_guard guard(table.Lock);
         for (auto& [id, entry] : table.Entries)
             if (entry.AllClasses || entry.Class == interfaceClass)

@@ -22,7 +22,7 @@ struct MountFileCloser
 };
 
 // The longest existing prefix of an absolute path resolved through links, plus the rest.
-std::string Resolve(const std::string& absolutePath)
+std::string ResolveLinks(const std::string& absolutePath)
 {
     std::string head = absolutePath;
     std::string tail;
@@ -102,7 +102,7 @@ std::string MountPointOf(const std::string& path)
 {
     if (path.empty())
         return {};
-    const std::string resolved = Resolve(Files::FullPath(path));
+    const std::string resolved = ResolveLinks(Files::FullPath(path));
     const auto table = MountTable();
     const MountEntry* entry = FindMount(table, resolved);
     return entry ? entry->MountPoint : std::string("/");
@@ -150,7 +150,7 @@ UINT GetDriveType(LPCSTR lpRootPathName)
     struct stat status{};
     if (stat(path.c_str(), &status) != 0)
         return DRIVE_NO_ROOT_DIR;
-    const std::string resolved = Resolve(Files::FullPath(path));
+    const std::string resolved = ResolveLinks(Files::FullPath(path));
     const auto table = Disks::MountTable();
     const Disks::MountEntry* entry = Disks::FindMount(table, resolved);
     if (!entry)

@@ -15,7 +15,7 @@
 
 namespace
 {
-bool Fail(int err)
+bool FailErrno(int err)
 {
     SetLastError(Win32ErrorFromErrno(err));
     return false;
@@ -68,14 +68,14 @@ BOOL DeleteFile(LPCSTR lpFileName)
         return FALSE;
     struct stat status{};
     if (lstat(lpFileName, &status) != 0)
-        return Fail(errno);
+        return FailErrno(errno);
     if (S_ISDIR(status.st_mode))
     {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     if (unlink(lpFileName) != 0)
-        return Fail(errno);
+        return FailErrno(errno);
     return TRUE;
 }
 
@@ -119,7 +119,7 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         {
             const int unlinkError = errno;
             unlink(lpNewFileName); // leave one copy, not two
-            return Fail(unlinkError);
+            return FailErrno(unlinkError);
         }
         return TRUE;
     }
@@ -128,7 +128,7 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         SetLastError(ERROR_NOT_SAME_DEVICE);
         return FALSE;
     }
-    return Fail(err);
+    return FailErrno(err);
 }
 
 BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
@@ -160,7 +160,7 @@ BOOL RemoveDirectory(LPCSTR lpPathName)
     const std::string path = FileStatus::WithoutTrailingSlash(lpPathName);
     struct stat status{};
     if (lstat(path.c_str(), &status) != 0)
-        return Fail(errno);
+        return FailErrno(errno);
     if (S_ISLNK(status.st_mode))
     {
         struct stat target{};
@@ -170,7 +170,7 @@ BOOL RemoveDirectory(LPCSTR lpPathName)
             return FALSE;
         }
         if (unlink(path.c_str()) != 0)
-            return Fail(errno);
+            return FailErrno(errno);
         return TRUE;
     }
     if (!S_ISDIR(status.st_mode))
@@ -334,6 +334,6 @@ bool ForceDirectories(const std::string& path)
         if (stat(full.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
             return true;
     }
-    return Fail(errno);
+    return FailErrno(errno);
 }
 } // namespace Files

@@ -167,7 +167,7 @@ bool EqualNoCase(const std::string& a, const char* b)
     return a.size() == std::strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
 }
 
-std::vector<std::string> SplitPath(const char* path)
+std::vector<std::string> SplitSubBlock(const char* path)
 {
     std::vector<std::string> parts;
     std::string current;
@@ -259,7 +259,7 @@ BOOL VerQueryValue(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, UINT* 
     const std::size_t fixedOffset = sizeof(BlockHeader);
     const std::size_t translationOffset = fixedOffset + sizeof(VS_FIXEDFILEINFO);
     const std::size_t entriesOffset = translationOffset + header.translationCount * sizeof(DWORD);
-    const auto parts = SplitPath(lpSubBlock);
+    const auto parts = SplitSubBlock(lpSubBlock);
     auto answer = [&](std::size_t offset, UINT length) {
         *lplpBuffer = const_cast<char*>(base + offset);
         if (puLen)

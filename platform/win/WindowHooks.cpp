@@ -27,7 +27,7 @@ struct HookTable
     std::uintptr_t Next = 1;
 };
 
-HookTable& Table()
+HookTable& ProcessHookTable()
 {
     static auto* table = new HookTable; // never destroyed: hooks may be removed during exit
     return *table;
@@ -38,7 +38,7 @@ std::uintptr_t NumberOf(HHOOK hhk) { return reinterpret_cast<std::uintptr_t>(hhk
 // The newest hook of the kind and thread older than before (0: the newest of all).
 bool NextHook(int kind, DWORD thread, std::uintptr_t before, std::uintptr_t& number, HOOKPROC& proc)
 {
-    auto& table = Table();
+    auto& table = ProcessHookTable();
     std::lock_guard guard(table.Lock);
     auto it = before ? table.Hooks.lower_bound(before) : table.Hooks.end();
     while (it != table.Hooks.begin())
@@ -56,7 +56,7 @@ bool NextHook(int kind, DWORD thread, std::uintptr_t before, std::uintptr_t& num
 
 bool HasHooks(DWORD thread)
 {
-    auto& table = Table();
+    auto& table = ProcessHookTable();
     std::lock_guard guard(table.Lock);
     for (const auto& [number, hook] : table.Hooks)
         if (hook.Thread == thread)
@@ -90,7 +90,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId)
         SetLastError(ERROR_HOOK_NEEDS_HMOD);
         return nullptr;
     }
-    auto& table = Table();
+    auto& table = ProcessHookTable();
     std::lock_guard guard(table.Lock);
     const std::uintptr_t number = (table.Next++ << 1) | (idHook == WH_CALLWNDPROCRET ? 1 : 0);
     table.Hooks.emplace(number, Hook{idHook, lpfn, dwThreadId});
@@ -99,7 +99,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId)
 
 BOOL UnhookWindowsHookEx(HHOOK hhk)
 {
-    auto& table = Table();
+    auto& table = ProcessHookTable();
     std::lock_guard guard(table.Lock);
     if (!table.Hooks.erase(NumberOf(hhk)))
     {

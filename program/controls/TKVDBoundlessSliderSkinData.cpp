@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace boundless_slider_keys
+{
 using T = TspSkinKeyTable<TKVDBoundlessSliderSkinData>;
 const T Keys{
     {
@@ -13,6 +15,7 @@ const T Keys{
         T::Rect("ProgressArea", &TKVDBoundlessSliderSkinData::ProgressArea),
     },
 };
+} // namespace boundless_slider_keys
 } // namespace
 
 TKVDBoundlessSliderSkinData::TKVDBoundlessSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -22,11 +25,11 @@ TKVDBoundlessSliderSkinData::TKVDBoundlessSliderSkinData(const String& AIDName) 
 void TKVDBoundlessSliderSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    boundless_slider_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDBoundlessSliderSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    boundless_slider_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace device_keys
+{
 using T = TspSkinKeyTable<TKVDDeviceSkinData>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("TransparentColor", &TKVDDeviceSkinData::TransparentColor),
     },
 };
+} // namespace device_keys
 } // namespace
 
 TKVDDeviceSkinData::TKVDDeviceSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -23,11 +26,11 @@ TKVDDeviceSkinData::TKVDDeviceSkinData(const String& AIDName) : TspDataSkinCusto
 void TKVDDeviceSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    device_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDDeviceSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    device_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace disk_info_keys
+{
 using T = TspSkinKeyTable<TKVDDiskInfoSkinData>;
 const T Keys{
     {
@@ -25,6 +27,7 @@ const T Keys{
         T::Rect("LegendRemainingRect", &TKVDDiskInfoSkinData::LegendRemainingRect),
     },
 };
+} // namespace disk_info_keys
 } // namespace
 
 TKVDDiskInfoSkinData::TKVDDiskInfoSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -34,11 +37,11 @@ TKVDDiskInfoSkinData::TKVDDiskInfoSkinData(const String& AIDName) : TspDataSkinC
 void TKVDDiskInfoSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    disk_info_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDDiskInfoSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    disk_info_keys::Keys.Save(*this, IniFile, IDName);
 }

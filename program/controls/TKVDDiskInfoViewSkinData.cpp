@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace disk_info_view_keys
+{
 using T = TspSkinKeyTable<TKVDDiskInfoViewSkinData>;
 const T Keys{
     {
@@ -11,6 +13,7 @@ const T Keys{
         T::Rect("UsedRect", &TKVDDiskInfoViewSkinData::UsedRect),
     },
 };
+} // namespace disk_info_view_keys
 } // namespace
 
 TKVDDiskInfoViewSkinData::TKVDDiskInfoViewSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -20,11 +23,11 @@ TKVDDiskInfoViewSkinData::TKVDDiskInfoViewSkinData(const String& AIDName) : TspD
 void TKVDDiskInfoViewSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    disk_info_view_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDDiskInfoViewSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    disk_info_view_keys::Keys.Save(*this, IniFile, IDName);
 }

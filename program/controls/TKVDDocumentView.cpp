@@ -19,8 +19,8 @@
 
 namespace
 {
-constexpr TCursor SlotHand = 1;
-constexpr TCursor SlotFist = 2;
+constexpr TCursor SlotHand4 = 1;
+constexpr TCursor SlotFist4 = 2;
 
 // The view image: the background picture, or, once the text is composed over it, the composition.
 class TDocumentViewImage : public TImage
@@ -50,8 +50,8 @@ TKVDDocumentView::TKVDDocumentView(TComponent* AOwner)
 {
     if (Screen)
     {
-        Screen->SetCursors(SlotHand, LoadControlCursor("CURSOR_HAND4"));
-        Screen->SetCursors(SlotFist, LoadControlCursor("CURSOR_FIST4"));
+        Screen->SetCursors(SlotHand4, LoadControlCursor("CURSOR_HAND4"));
+        Screen->SetCursors(SlotFist4, LoadControlCursor("CURSOR_FIST4"));
     }
     Font()->SetName("Arial");
     Font()->SetSize(7);
@@ -82,8 +82,8 @@ TKVDDocumentView::TKVDDocumentView(TComponent* AOwner)
     FTimer->SetInterval(25);
     FTimer->SetOnTimer(Bind(this, &TKVDDocumentView::TimerEvent));
 
-    SetCursor(SlotHand);
-    FViewImage->SetCursor(SlotHand);
+    SetCursor(SlotHand4);
+    FViewImage->SetCursor(SlotHand4);
 }
 
 TKVDDocumentView::~TKVDDocumentView()
@@ -132,8 +132,8 @@ void TKVDDocumentView::Execute()
         return;
     LoadDocument();
     FTimer->SetEnabled(true);
-    SetCursor(SlotHand);
-    FViewImage->SetCursor(SlotHand);
+    SetCursor(SlotHand4);
+    FViewImage->SetCursor(SlotHand4);
 }
 
 void TKVDDocumentView::Stop()
@@ -303,7 +303,7 @@ void TKVDDocumentView::MouseDown1(TObject*, TMouseButton Button, TShiftState, in
     FDragging = true;
     FSavedCursor = Screen ? Screen->Cursor() : crDefault;
     if (Screen)
-        Screen->SetCursor(SlotFist);
+        Screen->SetCursor(SlotFist4);
     FGrabRow = WholePixel(Y + FScrollPosition);
     Pause();
 }

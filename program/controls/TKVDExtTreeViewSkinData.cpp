@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace ext_tree_view_keys
+{
 using T = TspSkinKeyTable<TKVDExtTreeViewSkinData>;
 const T Keys{
     {
@@ -31,6 +33,7 @@ const T Keys{
         T::Rect("NotExpand", &TKVDExtTreeViewSkinData::NotExpand),
     },
     {"FontName", "FontHeight", "FontStyle", "FontColor", "RootItemFontName", "RootItemFontHeight", "RootItemFontStyle", "RootItemFontColor", "SkinHeaderName", "SkinCheckBoxName", "SkinVScrollName", "SkinHScrollName", "ItemColor", "ItemSecondColor", "ItemActiveColor", "GridColor", "LevelDrawColor", "TransparentColor", "FontActiveColor", "FontSelectedColor", "Expand", "NotExpand"}};
+} // namespace ext_tree_view_keys
 } // namespace
 
 TKVDExtTreeViewSkinData::TKVDExtTreeViewSkinData(const String& AIDName) : TspDataSkinControl(AIDName)
@@ -40,11 +43,11 @@ TKVDExtTreeViewSkinData::TKVDExtTreeViewSkinData(const String& AIDName) : TspDat
 void TKVDExtTreeViewSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    ext_tree_view_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDExtTreeViewSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    ext_tree_view_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace form_shadow_keys
+{
 using T = TspSkinKeyTable<TKVDFormShadowSkinData>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("BottomSpacing", &TKVDFormShadowSkinData::BottomSpacing),
     },
 };
+} // namespace form_shadow_keys
 } // namespace
 
 TKVDFormShadowSkinData::TKVDFormShadowSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -23,11 +26,11 @@ TKVDFormShadowSkinData::TKVDFormShadowSkinData(const String& AIDName) : TspDataS
 void TKVDFormShadowSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    form_shadow_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDFormShadowSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    form_shadow_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace mask_spin_keys
+{
 using T = TspSkinKeyTable<TKVDMaskSpinSkinData>;
 const T Keys{
     {
@@ -11,6 +13,7 @@ const T Keys{
         T::Text("SkinButtonName", &TKVDMaskSpinSkinData::SkinButtonName, "resizebutton"),
     },
 };
+} // namespace mask_spin_keys
 } // namespace
 
 TKVDMaskSpinSkinData::TKVDMaskSpinSkinData(const String& AIDName) : TspDataSkinEditControl(AIDName)
@@ -20,11 +23,11 @@ TKVDMaskSpinSkinData::TKVDMaskSpinSkinData(const String& AIDName) : TspDataSkinE
 void TKVDMaskSpinSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinEditControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    mask_spin_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDMaskSpinSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinEditControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    mask_spin_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -7,9 +7,6 @@
 #include "vcl/ComponentClasses.h"
 #include "vcl/TScreen.h"
 
-using skin_draw::IsEmptyRect;
-using skin_draw::RectHeight;
-
 TKVDMultyTrim::TKVDMultyTrim(TComponent* AOwner)
     : TspSkinCustomControl(AOwner), FSelections(std::make_unique<TKVDMTSelections>()),
       FMarkers(std::make_unique<TKVDMTMarkers>())
@@ -224,14 +221,15 @@ const TKVDMultyTrimSkinData* TKVDMultyTrim::DrawRecord() const
     if (ComponentState().Contains(csDesigning))
         return nullptr;
     const auto* Record = SkinRecordAs<TKVDMultyTrimSkinData>();
-    return Record && !IsEmptyRect(Record->SkinRect) ? Record : nullptr;
+    return Record && !skin_draw::IsEmptyRect(Record->SkinRect) ? Record : nullptr;
 }
 
 void TKVDMultyTrim::CalcSize(int& W, int& H)
 {
     TspSkinCustomControl::CalcSize(W, H);
     if (const auto* Record = SkinRecordAs<TKVDMultyTrimSkinData>(); Record && FShowZoom)
-        H = RectHeight(Record->SkinRect) + Record->TrackArea.bottom + Record->YBetweenScale - Record->TrackArea.top;
+        H = skin_draw::RectHeight(Record->SkinRect) + Record->TrackArea.bottom + Record->YBetweenScale -
+            Record->TrackArea.top;
 }
 
 void TKVDMultyTrim::ChangeSkinData()

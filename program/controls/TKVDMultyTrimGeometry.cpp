@@ -9,10 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-using skin_draw::IsEmptyRect;
-using skin_draw::RectHeight;
-using skin_draw::RectWidth;
-
 namespace
 {
 // To the nearest integer, an exact half toward zero.
@@ -36,7 +32,7 @@ int RoundHalfTowardZero(double R)
 int TKVDMultyTrim::ButtonWidth() const
 {
     if (const auto* Record = DrawRecord())
-        return RectWidth(FThumbType == ttTop ? Record->SmallButtonRect : Record->ButtonRect);
+        return skin_draw::RectWidth(FThumbType == ttTop ? Record->SmallButtonRect : Record->ButtonRect);
     return FShowZoom ? Height() / 6 : Height() / 2;
 }
 
@@ -89,8 +85,8 @@ void TKVDMultyTrim::UpdateLayout()
     else if (Record)
     {
         FMainStrip = TRect(0, 0, W, Record->TrackArea.bottom);
-        FZoomStrip = TRect(0, H + Record->TrackArea.top - RectHeight(Record->SkinRect), W, H);
-        ViewBottom = FMainStrip.bottom + RectHeight(Record->ZoomMoveRect);
+        FZoomStrip = TRect(0, H + Record->TrackArea.top - skin_draw::RectHeight(Record->SkinRect), W, H);
+        ViewBottom = FMainStrip.bottom + skin_draw::RectHeight(Record->ZoomMoveRect);
     }
     else
     {
@@ -101,7 +97,7 @@ void TKVDMultyTrim::UpdateLayout()
     const int MainHeight = FMainStrip.Height();
     if (Record)
         FTrackRect = TRect(Record->TrackArea.left, Record->TrackArea.top,
-                           W - (RectWidth(Record->SkinRect) - RectWidth(Record->TrackArea)) / 2,
+                           W - (skin_draw::RectWidth(Record->SkinRect) - skin_draw::RectWidth(Record->TrackArea)) / 2,
                            Record->TrackArea.bottom);
     else
     {
@@ -116,13 +112,13 @@ void TKVDMultyTrim::UpdateLayout()
     else
         FViewWindow = TRect();
 
-    const bool HasSmallButton = Record && !IsEmptyRect(Record->SmallButtonRect);
+    const bool HasSmallButton = Record && !skin_draw::IsEmptyRect(Record->SmallButtonRect);
     if (FThumbType == ttTop)
     {
         if (HasSmallButton)
         {
-            FThumbTop = Record->YForThumb - RectHeight(Record->SmallButtonRect) / 2;
-            FThumbBottom = FThumbTop + RectHeight(Record->SmallButtonRect);
+            FThumbTop = Record->YForThumb - skin_draw::RectHeight(Record->SmallButtonRect) / 2;
+            FThumbBottom = FThumbTop + skin_draw::RectHeight(Record->SmallButtonRect);
         }
         else
             FThumbTop = 2, FThumbBottom = MainHeight / 2;
@@ -130,16 +126,16 @@ void TKVDMultyTrim::UpdateLayout()
     else if (HasSmallButton)
     {
         const int Middle = (FTrackRect.top + FTrackRect.bottom) / 2;
-        FThumbBottom = Middle + RectHeight(Record->ButtonRect) / 2;
-        FThumbTop = FThumbBottom - RectHeight(Record->ButtonRect);
+        FThumbBottom = Middle + skin_draw::RectHeight(Record->ButtonRect) / 2;
+        FThumbTop = FThumbBottom - skin_draw::RectHeight(Record->ButtonRect);
     }
     else
         FThumbTop = 2, FThumbBottom = MainHeight - 2;
 
-    if (Record && !IsEmptyRect(Record->MarkerRect))
+    if (Record && !skin_draw::IsEmptyRect(Record->MarkerRect))
     {
-        FMarkerTop = Record->YForMarker - RectHeight(Record->MarkerRect) / 2;
-        FMarkerBottom = FMarkerTop + RectHeight(Record->MarkerRect);
+        FMarkerTop = Record->YForMarker - skin_draw::RectHeight(Record->MarkerRect) / 2;
+        FMarkerBottom = FMarkerTop + skin_draw::RectHeight(Record->MarkerRect);
     }
     else
         FMarkerTop = FTrackRect.top, FMarkerBottom = FTrackRect.bottom;
@@ -197,7 +193,7 @@ int TKVDMultyTrim::HitTest(int X, int Y, int& Index) const
         auto NearHandleY = [&](const RECT& Piece) {
             if (!Record)
                 return Y >= FMainStrip.top && Y < FMainStrip.bottom;
-            const int Half = RectHeight(Piece) / 2;
+            const int Half = skin_draw::RectHeight(Piece) / 2;
             return Y >= Record->YForChangeZoomArea - Half && Y <= Record->YForChangeZoomArea + Half;
         };
         if (V >= FStartView - S10 && V < FStartView + S10 && V < FEndView &&

@@ -14,8 +14,6 @@
 
 #include <algorithm>
 
-using namespace skin_draw;
-
 namespace
 {
 // A piece of a skin picture fitted to W x H by the nine-part rule (corners kept, edges and client
@@ -23,7 +21,7 @@ namespace
 TspSkinPicture NinePartPiece(const TspSkinPicture& Picture, const RECT& R, RECT Cl, POINT LT, POINT RT, POINT LB,
                              POINT RB, int W, int H, bool LeftOpen = false, bool RightOpen = false)
 {
-    const int RW = RectWidth(R), RH = RectHeight(R);
+    const int RW = skin_draw::RectWidth(R), RH = skin_draw::RectHeight(R);
     if (LeftOpen)
         LT.x = LB.x = Cl.left = 0;
     if (RightOpen)
@@ -50,11 +48,11 @@ void KeyOut(TspSkinPicture& Piece, int Key)
 // A piece at its own size, its key colour left out, at (X, Y).
 void DrawKeyed(TCanvas* Canvas, const TspSkinPicture& Picture, const RECT& Src, int X, int Y, int Key)
 {
-    if (IsEmptyRect(Src))
+    if (skin_draw::IsEmptyRect(Src))
         return;
-    TspSkinPicture Piece = PicturePart(Picture, Src);
+    TspSkinPicture Piece = skin_draw::PicturePart(Picture, Src);
     KeyOut(Piece, Key);
-    DrawPicture(Canvas, TRect(X, Y, X + Piece.Width(), Y + Piece.Height()), Piece);
+    skin_draw::DrawPicture(Canvas, TRect(X, Y, X + Piece.Width(), Y + Piece.Height()), Piece);
 }
 
 void FillFramed(TCanvas* Canvas, const TRect& R, TColor Fill)
@@ -136,17 +134,20 @@ void TKVDMultyTrim::DrawStrip(TBitmap* B, bool Main)
             // height; without it the picture is fitted to the strip.
             FBackground.emplace();
             CreateSkinControlImage(*Record, *Picture, B->Width(),
-                                   FShowZoom ? RectHeight(Record->SkinRect) : Strip.Height(), *FBackground);
+                                   FShowZoom ? skin_draw::RectHeight(Record->SkinRect) : Strip.Height(), *FBackground);
         }
         if (FBackground && !FShowZoom)
-            DrawPicture(C, TRect(0, Strip.top, FBackground->Width(), Strip.top + FBackground->Height()), *FBackground);
+            skin_draw::DrawPicture(C, TRect(0, Strip.top, FBackground->Width(), Strip.top + FBackground->Height()),
+                                   *FBackground);
         else if (FBackground && Main)
-            DrawPicture(C, TRect(0, 0, FBackground->Width(), Record->TrackArea.bottom),
-                        PicturePart(*FBackground, RECT{0, 0, FBackground->Width(), Record->TrackArea.bottom}));
+            skin_draw::DrawPicture(
+                C, TRect(0, 0, FBackground->Width(), Record->TrackArea.bottom),
+                skin_draw::PicturePart(*FBackground, RECT{0, 0, FBackground->Width(), Record->TrackArea.bottom}));
         else if (FBackground)
-            DrawPicture(C, TRect(0, Strip.top, FBackground->Width(), Height()),
-                        PicturePart(*FBackground,
-                                    RECT{0, Record->TrackArea.top, FBackground->Width(), FBackground->Height()}));
+            skin_draw::DrawPicture(
+                C, TRect(0, Strip.top, FBackground->Width(), Height()),
+                skin_draw::PicturePart(*FBackground,
+                                       RECT{0, Record->TrackArea.top, FBackground->Width(), FBackground->Height()}));
     }
     else if (Default)
     {
@@ -174,14 +175,14 @@ void TKVDMultyTrim::DrawStrip(TBitmap* B, bool Main)
     const int X = PixelOf(FHoverValue, Main, true, false);
     if (Record)
     {
-        if (!Picture || IsEmptyRect(Record->ResizeBorderRect))
+        if (!Picture || skin_draw::IsEmptyRect(Record->ResizeBorderRect))
             return;
         TspSkinPicture Column;
         Column.SetSize(2, FTrackRect.Height());
         FitSkinPicturePart(Column, RECT{0, 0, 2, FTrackRect.Height()}, *Picture, Record->ResizeBorderRect, true, true);
         KeyOut(Column, Record->TransparentColor);
         const int Top = Strip.top + (Main ? FTrackRect.top : 0);
-        DrawPicture(C, TRect(X - 1, Top, X + 1, Top + Column.Height()), Column);
+        skin_draw::DrawPicture(C, TRect(X - 1, Top, X + 1, Top + Column.Height()), Column);
         return;
     }
     const int Middle = Strip.top + Strip.Height() / 2;
@@ -251,34 +252,39 @@ void TKVDMultyTrim::DrawSelections(TBitmap* B, bool Main)
             const TRect R(Left, Top, Right, Top + PlacedHeight);
             if (Right <= 0 || Left > Width() || !CustomDraw(Type, I, Main, C, R))
                 return;
-            if (IsEmptyRect(Piece) || R.Width() <= 0 || R.Height() <= 0)
+            if (skin_draw::IsEmptyRect(Piece) || R.Width() <= 0 || R.Height() <= 0)
                 return;
-            DrawPicture(C, R, NinePartPiece(*Picture, Piece, Cl, LT, RT, LB, RB, R.Width(), R.Height(), OpenL, OpenR));
+            skin_draw::DrawPicture(
+                C, R, NinePartPiece(*Picture, Piece, Cl, LT, RT, LB, RB, R.Width(), R.Height(), OpenL, OpenR));
         };
         const RECT& Sel = Record->SelectionRect;
         const RECT& Fade = Record->FadeRect;
         if (S->UseFade)
         {
             Element(mtdFadeIn, S->Start(), S->FadeIn(), Sel, Record->ClSelRect, Record->LTSelPoint, Record->RTSelPoint,
-                    Record->LBSelPoint, Record->RBSelPoint, RectHeight(Fade), LeftOpen, false);
-            Element(mtdFadeOut, S->FadeOut(), S->End(), Sel, Record->ClSelRect, Record->LTSelPoint,
-                    Record->RTSelPoint, Record->LBSelPoint, Record->RBSelPoint, RectHeight(Fade), false, RightOpen);
+                    Record->LBSelPoint, Record->RBSelPoint, skin_draw::RectHeight(Fade), LeftOpen, false);
+            Element(mtdFadeOut, S->FadeOut(), S->End(), Sel, Record->ClSelRect, Record->LTSelPoint, Record->RTSelPoint,
+                    Record->LBSelPoint, Record->RBSelPoint, skin_draw::RectHeight(Fade), false, RightOpen);
             Element(mtdSelection, S->FadeIn(), S->FadeOut(), Fade, Record->ClFadeRect, Record->LTFadePoint,
-                    Record->RTFadePoint, Record->LBFadePoint, Record->RBFadePoint, RectHeight(Sel), false, false);
+                    Record->RTFadePoint, Record->LBFadePoint, Record->RBFadePoint, skin_draw::RectHeight(Sel), false,
+                    false);
         }
         else
             Element(mtdSelection, S->Start(), S->End(), Fade, Record->ClFadeRect, Record->LTFadePoint,
-                    Record->RTFadePoint, Record->LBFadePoint, Record->RBFadePoint, RectHeight(Sel), LeftOpen, RightOpen);
+                    Record->RTFadePoint, Record->LBFadePoint, Record->RBFadePoint, skin_draw::RectHeight(Sel), LeftOpen,
+                    RightOpen);
         if (FShowBoundaryThumb)
         {
             const RECT& LB = Record->LeftBoundaryRect;
             const RECT& RB = Record->RightBoundaryRect;
             const int L = X(S->Start()), R = X(S->End());
-            const int LTop = Strip.top + TrackMiddle - RectHeight(LB) / 2;
-            const int RTop = Strip.top + TrackMiddle - RectHeight(RB) / 2;
-            if (CustomDraw(mtdLeftBoundary, I, Main, C, TRect(L - RectWidth(LB), LTop, L, LTop + RectHeight(LB))))
-                DrawKeyed(C, *Picture, LB, L - RectWidth(LB), LTop, Record->TransparentColor);
-            if (CustomDraw(mtdRightBoundary, I, Main, C, TRect(R, RTop, R + RectWidth(RB), RTop + RectHeight(RB))))
+            const int LTop = Strip.top + TrackMiddle - skin_draw::RectHeight(LB) / 2;
+            const int RTop = Strip.top + TrackMiddle - skin_draw::RectHeight(RB) / 2;
+            if (CustomDraw(mtdLeftBoundary, I, Main, C,
+                           TRect(L - skin_draw::RectWidth(LB), LTop, L, LTop + skin_draw::RectHeight(LB))))
+                DrawKeyed(C, *Picture, LB, L - skin_draw::RectWidth(LB), LTop, Record->TransparentColor);
+            if (CustomDraw(mtdRightBoundary, I, Main, C,
+                           TRect(R, RTop, R + skin_draw::RectWidth(RB), RTop + skin_draw::RectHeight(RB))))
                 DrawKeyed(C, *Picture, RB, R, RTop, Record->TransparentColor);
         }
     }
@@ -302,8 +308,9 @@ void TKVDMultyTrim::DrawMarkers(TBitmap* B, bool Main)
                                 : I == FSelectedMarker ? Record->ActiveMarkerRect
                                                         : Record->MarkerRect;
             const int YCentre = Main ? Record->YForMarker : Record->YForMarker - Record->TrackArea.top + Strip.top;
-            const int Left = X - RectWidth(Piece) / 2, Top = YCentre - RectHeight(Piece) / 2;
-            if (CustomDraw(mtdMarker, I, Main, C, TRect(Left, Top, Left + RectWidth(Piece), Top + RectHeight(Piece))) &&
+            const int Left = X - skin_draw::RectWidth(Piece) / 2, Top = YCentre - skin_draw::RectHeight(Piece) / 2;
+            if (CustomDraw(mtdMarker, I, Main, C,
+                           TRect(Left, Top, Left + skin_draw::RectWidth(Piece), Top + skin_draw::RectHeight(Piece))) &&
                 Picture)
                 DrawKeyed(C, *Picture, Piece, Left, Top, Record->TransparentColor);
             continue;
@@ -352,9 +359,9 @@ void TKVDMultyTrim::DrawThumb(TBitmap* B, bool Main)
     if (!CustomDraw(mtdThumb, 0, Main, Thumb.Canvas(), TRect(0, 0, R.Width(), R.Height())))
         return;
     const TspSkinPicture* Picture = SkinData()->Picture(Record->PictureIndex);
-    if (!Picture || IsEmptyRect(Piece))
+    if (!Picture || skin_draw::IsEmptyRect(Piece))
         return;
-    DrawPicture(Thumb.Canvas(), TRect(0, 0, R.Width(), R.Height()), PicturePart(*Picture, Piece));
+    skin_draw::DrawPicture(Thumb.Canvas(), TRect(0, 0, R.Width(), R.Height()), skin_draw::PicturePart(*Picture, Piece));
     Thumb.SetTransparentColor(static_cast<TColor>(Record->TransparentColor & 0xFFFFFF));
     Thumb.SetTransparent(true);
     if (!AlphaBlend() || AlphaBlendValue() >= 255)
@@ -408,21 +415,24 @@ void TKVDMultyTrim::DrawZoomArea(TBitmap* B)
         const TspSkinPicture* Picture = SkinData()->Picture(Record->PictureIndex);
         const RECT& L = Record->ZoomRectLeft;
         const RECT& R = Record->ZoomRectRight;
-        const int LTop = Record->YForChangeZoomArea - RectHeight(L) / 2;
-        const int RTop = Record->YForChangeZoomArea - RectHeight(R) / 2;
-        if (CustomDraw(mtdViewStart, 0, true, C, TRect(Start - RectWidth(L), LTop, Start, LTop + RectHeight(L))) &&
+        const int LTop = Record->YForChangeZoomArea - skin_draw::RectHeight(L) / 2;
+        const int RTop = Record->YForChangeZoomArea - skin_draw::RectHeight(R) / 2;
+        if (CustomDraw(mtdViewStart, 0, true, C,
+                       TRect(Start - skin_draw::RectWidth(L), LTop, Start, LTop + skin_draw::RectHeight(L))) &&
             Picture)
-            DrawKeyed(C, *Picture, L, Start - RectWidth(L), LTop, Record->TransparentColor);
-        if (CustomDraw(mtdViewEnd, 0, true, C, TRect(End, RTop, End + RectWidth(R), RTop + RectHeight(R))) && Picture)
+            DrawKeyed(C, *Picture, L, Start - skin_draw::RectWidth(L), LTop, Record->TransparentColor);
+        if (CustomDraw(mtdViewEnd, 0, true, C,
+                       TRect(End, RTop, End + skin_draw::RectWidth(R), RTop + skin_draw::RectHeight(R))) &&
+            Picture)
             DrawKeyed(C, *Picture, R, End, RTop, Record->TransparentColor);
-        if (CustomDraw(mtdViewWindow, 0, true, C, FViewWindow) && Picture && !IsEmptyRect(Record->ZoomMoveRect) &&
-            FViewWindow.Width() > 0 && FViewWindow.Height() > 0)
+        if (CustomDraw(mtdViewWindow, 0, true, C, FViewWindow) && Picture &&
+            !skin_draw::IsEmptyRect(Record->ZoomMoveRect) && FViewWindow.Width() > 0 && FViewWindow.Height() > 0)
         {
             TspSkinPicture Piece = NinePartPiece(*Picture, Record->ZoomMoveRect, Record->ClZMRect, Record->LTZMPoint,
                                                  Record->RTZMPoint, Record->LBZMPoint, Record->RBZMPoint,
                                                  FViewWindow.Width(), FViewWindow.Height());
             KeyOut(Piece, Record->TransparentColor);
-            DrawPicture(C, FViewWindow, Piece);
+            skin_draw::DrawPicture(C, FViewWindow, Piece);
         }
         return;
     }

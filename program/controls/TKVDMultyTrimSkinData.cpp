@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace multy_trim_keys
+{
 using T = TspSkinKeyTable<TKVDMultyTrimSkinData>;
 const T Keys{
     {
@@ -44,6 +46,7 @@ const T Keys{
         T::Int("YBetweenScale", &TKVDMultyTrimSkinData::YBetweenScale),
     },
 };
+} // namespace multy_trim_keys
 } // namespace
 
 TKVDMultyTrimSkinData::TKVDMultyTrimSkinData(const String& AIDName) : TspDataSkinTrackBarControl(AIDName)
@@ -53,11 +56,11 @@ TKVDMultyTrimSkinData::TKVDMultyTrimSkinData(const String& AIDName) : TspDataSki
 void TKVDMultyTrimSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinTrackBarControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    multy_trim_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDMultyTrimSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinTrackBarControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    multy_trim_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace panel_list_view_keys
+{
 using T = TspSkinKeyTable<TKVDPanelListViewSkinData>;
 const T Keys{
     {
@@ -20,6 +22,7 @@ const T Keys{
         T::Int("GridColor", &TKVDPanelListViewSkinData::GridColor),
     },
 };
+} // namespace panel_list_view_keys
 } // namespace
 
 TKVDPanelListViewSkinData::TKVDPanelListViewSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -29,11 +32,11 @@ TKVDPanelListViewSkinData::TKVDPanelListViewSkinData(const String& AIDName) : Ts
 void TKVDPanelListViewSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    panel_list_view_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDPanelListViewSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    panel_list_view_keys::Keys.Save(*this, IniFile, IDName);
 }

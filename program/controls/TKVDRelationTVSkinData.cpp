@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace relation_tv_keys
+{
 using T = TspSkinKeyTable<TKVDRelationTVSkinData>;
 const T Keys{
     {
@@ -35,6 +37,7 @@ const T Keys{
         T::Int("TransparentColor", &TKVDRelationTVSkinData::TransparentColor),
     },
 };
+} // namespace relation_tv_keys
 } // namespace
 
 TKVDRelationTVSkinData::TKVDRelationTVSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -44,11 +47,11 @@ TKVDRelationTVSkinData::TKVDRelationTVSkinData(const String& AIDName) : TspDataS
 void TKVDRelationTVSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    relation_tv_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDRelationTVSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    relation_tv_keys::Keys.Save(*this, IniFile, IDName);
 }

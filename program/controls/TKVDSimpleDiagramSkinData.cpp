@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace simple_diagram_keys
+{
 using T = TspSkinKeyTable<TKVDSimpleDiagramSkinData>;
 const T Keys{
     {
@@ -18,6 +20,7 @@ const T Keys{
         T::Int("LineSectionColor", &TKVDSimpleDiagramSkinData::LineSectionColor, 12632256),
     },
     {"FontName", "FontHeight", "FontStyle", "FontColor", "BGColor", "GridColor", "AxisColor", "ActiveSectionColor", "LineSectionColor"}};
+} // namespace simple_diagram_keys
 } // namespace
 
 TKVDSimpleDiagramSkinData::TKVDSimpleDiagramSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -27,11 +30,11 @@ TKVDSimpleDiagramSkinData::TKVDSimpleDiagramSkinData(const String& AIDName) : Ts
 void TKVDSimpleDiagramSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    simple_diagram_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDSimpleDiagramSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    simple_diagram_keys::Keys.Save(*this, IniFile, IDName);
 }

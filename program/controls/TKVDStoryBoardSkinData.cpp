@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace story_board_keys
+{
 using T = TspSkinKeyTable<TKVDStoryBoardSkinData>;
 const T Keys{
     {
@@ -55,6 +57,7 @@ const T Keys{
         T::Int("TransparentColor", &TKVDStoryBoardSkinData::TransparentColor),
     },
     {"EmptyTransImage", "FrameRect", "FrameLTPoint", "FrameRBPoint", "TransRect", "TransLTPoint", "TransRBPoint", "CaptionRect", "CaptionLTPoint", "CaptionRBPoint", "ActFrameRect", "ActFrameLTPoint", "ActFrameRBPoint", "ActTransRect", "ActTransLTPoint", "ActTransRBPoint", "ActCaptionRect", "ActCaptionLTPoint", "ActCaptionRBPoint", "SelFrameRect", "SelFrameLTPoint", "SelFrameRBPoint", "SelTransRect", "SelTransLTPoint", "SelTransRBPoint", "SelCaptionRect", "SelCaptionLTPoint", "SelCaptionRBPoint", "DisFrameRect", "DisFrameLTPoint", "DisFrameRBPoint", "DisTransRect", "DisTransLTPoint", "DisTransRBPoint", "DisCaptionRect", "DisCaptionLTPoint", "DisCaptionRBPoint", "TextFontName", "TextFontHeight", "TextFontStyle", "TextFontColor", "CaptionFontName", "CaptionFontHeight", "CaptionFontStyle", "CaptionFontColor", "TransparentColor"}};
+} // namespace story_board_keys
 } // namespace
 
 TKVDStoryBoardSkinData::TKVDStoryBoardSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -64,11 +67,11 @@ TKVDStoryBoardSkinData::TKVDStoryBoardSkinData(const String& AIDName) : TspDataS
 void TKVDStoryBoardSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    story_board_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDStoryBoardSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    story_board_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace thumbnail_browser_data_keys
+{
 using T = TspSkinKeyTable<TKVDThumbnailBrowserData>;
 const T Keys{
     {
@@ -70,6 +72,7 @@ const T Keys{
         T::Text("RightButtonSkinDataName", &TKVDThumbnailBrowserData::RightButtonSkinDataName, "button"),
     },
 };
+} // namespace thumbnail_browser_data_keys
 } // namespace
 
 TKVDThumbnailBrowserData::TKVDThumbnailBrowserData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -79,11 +82,11 @@ TKVDThumbnailBrowserData::TKVDThumbnailBrowserData(const String& AIDName) : TspD
 void TKVDThumbnailBrowserData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    thumbnail_browser_data_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDThumbnailBrowserData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    thumbnail_browser_data_keys::Keys.Save(*this, IniFile, IDName);
 }

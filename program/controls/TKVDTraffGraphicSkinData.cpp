@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace traff_graphic_keys
+{
 using T = TspSkinKeyTable<TKVDTraffGraphicSkinData>;
 const T Keys{
     {
@@ -17,6 +19,7 @@ const T Keys{
         T::Int("GridWidth", &TKVDTraffGraphicSkinData::GridWidth, 1),
     },
 };
+} // namespace traff_graphic_keys
 } // namespace
 
 TKVDTraffGraphicSkinData::TKVDTraffGraphicSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -26,11 +29,11 @@ TKVDTraffGraphicSkinData::TKVDTraffGraphicSkinData(const String& AIDName) : TspD
 void TKVDTraffGraphicSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    traff_graphic_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDTraffGraphicSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    traff_graphic_keys::Keys.Save(*this, IniFile, IDName);
 }

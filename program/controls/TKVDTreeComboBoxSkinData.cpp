@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace tree_combo_box_keys
+{
 using T = TspSkinKeyTable<TKVDTreeComboBoxSkinData>;
 const T Keys{
     {
@@ -22,6 +24,7 @@ const T Keys{
         T::Int("TriangleTransparentColor", &TKVDTreeComboBoxSkinData::TriangleTransparentColor, 16711935),
     },
     {"LTPoint", "RBPoint", "FocusedSkinRect", "DisabledSkinRect", "SkinExtTreeViewName", "SkinPanelName", "SkinButtonName", "FontName", "FontHeight", "FontStyle", "FontColor", "TriangleSkinRect", "TriangleTransparentColor"}};
+} // namespace tree_combo_box_keys
 } // namespace
 
 TKVDTreeComboBoxSkinData::TKVDTreeComboBoxSkinData(const String& AIDName) : TspDataSkinControl(AIDName)
@@ -31,11 +34,11 @@ TKVDTreeComboBoxSkinData::TKVDTreeComboBoxSkinData(const String& AIDName) : TspD
 void TKVDTreeComboBoxSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    tree_combo_box_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDTreeComboBoxSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    tree_combo_box_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace tree_view_keys
+{
 using T = TspSkinKeyTable<TKVDTreeViewSkinData>;
 const T Keys{
     {
@@ -32,6 +34,7 @@ const T Keys{
         T::Rect("ActiveChecked", &TKVDTreeViewSkinData::ActiveChecked),
     },
 };
+} // namespace tree_view_keys
 } // namespace
 
 TKVDTreeViewSkinData::TKVDTreeViewSkinData(const String& AIDName) : TspDataSkinTreeView(AIDName)
@@ -41,11 +44,11 @@ TKVDTreeViewSkinData::TKVDTreeViewSkinData(const String& AIDName) : TspDataSkinT
 void TKVDTreeViewSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinTreeView::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    tree_view_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TKVDTreeViewSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinTreeView::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    tree_view_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace audio_selection_keys
+{
 using T = TspSkinKeyTable<TQELAudioSelectionSkinData>;
 const T Keys{
     {
@@ -34,6 +36,7 @@ const T Keys{
         T::Int("WaveColor", &TQELAudioSelectionSkinData::WaveColor),
     },
 };
+} // namespace audio_selection_keys
 } // namespace
 
 TQELAudioSelectionSkinData::TQELAudioSelectionSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName)
@@ -43,11 +46,11 @@ TQELAudioSelectionSkinData::TQELAudioSelectionSkinData(const String& AIDName) : 
 void TQELAudioSelectionSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TQELSelectionSkinData::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    audio_selection_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELAudioSelectionSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TQELSelectionSkinData::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    audio_selection_keys::Keys.Save(*this, IniFile, IDName);
 }

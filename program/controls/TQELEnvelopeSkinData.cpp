@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace envelope_keys
+{
 using T = TspSkinKeyTable<TQELEnvelopeSkinData>;
 const T Keys{
     {
@@ -15,6 +17,7 @@ const T Keys{
         T::Int("SelectedPointColor", &TQELEnvelopeSkinData::SelectedPointColor),
     },
 };
+} // namespace envelope_keys
 } // namespace
 
 TQELEnvelopeSkinData::TQELEnvelopeSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -24,11 +27,11 @@ TQELEnvelopeSkinData::TQELEnvelopeSkinData(const String& AIDName) : TspDataSkinC
 void TQELEnvelopeSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    envelope_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELEnvelopeSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    envelope_keys::Keys.Save(*this, IniFile, IDName);
 }

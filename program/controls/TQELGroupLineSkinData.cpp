@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace group_line_keys
+{
 using T = TspSkinKeyTable<TQELGroupLineSkinData>;
 const T Keys{
     {
@@ -16,6 +18,7 @@ const T Keys{
         T::Int("DrawOffset", &TQELGroupLineSkinData::DrawOffset),
     },
 };
+} // namespace group_line_keys
 } // namespace
 
 TQELGroupLineSkinData::TQELGroupLineSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName)
@@ -25,11 +28,11 @@ TQELGroupLineSkinData::TQELGroupLineSkinData(const String& AIDName) : TQELSelect
 void TQELGroupLineSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TQELSelectionSkinData::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    group_line_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELGroupLineSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TQELSelectionSkinData::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    group_line_keys::Keys.Save(*this, IniFile, IDName);
 }

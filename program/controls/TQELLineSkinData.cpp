@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace line_keys
+{
 using T = TspSkinKeyTable<TQELLineSkinData>;
 const T Keys{
     {
@@ -30,6 +32,7 @@ const T Keys{
         T::Int("DrawOffset", &TQELLineSkinData::DrawOffset),
     },
 };
+} // namespace line_keys
 } // namespace
 
 TQELLineSkinData::TQELLineSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName)
@@ -39,11 +42,11 @@ TQELLineSkinData::TQELLineSkinData(const String& AIDName) : TQELSelectionSkinDat
 void TQELLineSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TQELSelectionSkinData::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    line_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELLineSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TQELSelectionSkinData::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    line_keys::Keys.Save(*this, IniFile, IDName);
 }

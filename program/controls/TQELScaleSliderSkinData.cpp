@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace scale_slider_keys
+{
 using T = TspSkinKeyTable<TQELScaleSliderSkinData>;
 const T Keys{
     {
@@ -21,6 +23,7 @@ const T Keys{
         T::Int("TransparentColor", &TQELScaleSliderSkinData::TransparentColor),
     },
 };
+} // namespace scale_slider_keys
 } // namespace
 
 TQELScaleSliderSkinData::TQELScaleSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -30,11 +33,11 @@ TQELScaleSliderSkinData::TQELScaleSliderSkinData(const String& AIDName) : TspDat
 void TQELScaleSliderSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    scale_slider_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELScaleSliderSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    scale_slider_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace scale_slider3_keys
+{
 using T = TspSkinKeyTable<TQELScaleSliderSkinData3>;
 const T Keys{
     {
@@ -39,6 +41,7 @@ const T Keys{
         T::Int("TransparentColor", &TQELScaleSliderSkinData3::TransparentColor),
     },
     {"SelectAreaRect", "ClSARect", "LTSAPoint", "RTSAPoint", "LBSAPoint", "RBSAPoint", "CursorRect", "SmallCursorRect", "YForSmallCursor", "BigSelectAreaRect", "ClBSRect", "LTBSPoint", "RTBSPoint", "LBBSPoint", "RBBSPoint", "CriticalSelectAreaRect", "ClCSRect", "LTCSPoint", "RTCSPoint", "LBCSPoint", "RBCSPoint", "CriticalLabelRect", "MoveCursorRect", "SmallMoveCursorRect", "YForMoveCursor", "MarkerRect", "ActivedMarkerRect", "FixedMarkerRect", "YForMarker", "TransparentColor"}};
+} // namespace scale_slider3_keys
 } // namespace
 
 TQELScaleSliderSkinData3::TQELScaleSliderSkinData3(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -48,11 +51,11 @@ TQELScaleSliderSkinData3::TQELScaleSliderSkinData3(const String& AIDName) : TspD
 void TQELScaleSliderSkinData3::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    scale_slider3_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELScaleSliderSkinData3::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    scale_slider3_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace selection_keys
+{
 using T = TspSkinKeyTable<TQELSelectionSkinData>;
 const T Keys{
     {
@@ -14,6 +16,7 @@ const T Keys{
         T::Int("DisabledFadeColor", &TQELSelectionSkinData::DisabledFadeColor),
     },
 };
+} // namespace selection_keys
 } // namespace
 
 TQELSelectionSkinData::TQELSelectionSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -23,11 +26,11 @@ TQELSelectionSkinData::TQELSelectionSkinData(const String& AIDName) : TspDataSki
 void TQELSelectionSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    selection_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELSelectionSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    selection_keys::Keys.Save(*this, IniFile, IDName);
 }

@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace slider_keys
+{
 using T = TspSkinKeyTable<TQELSliderSkinData>;
 const T Keys{
     {
@@ -18,6 +20,7 @@ const T Keys{
         T::Int("OrientationType", &TQELSliderSkinData::OrientationType, -1),
     },
 };
+} // namespace slider_keys
 } // namespace
 
 TQELSliderSkinData::TQELSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -27,11 +30,11 @@ TQELSliderSkinData::TQELSliderSkinData(const String& AIDName) : TspDataSkinCusto
 void TQELSliderSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    slider_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELSliderSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    slider_keys::Keys.Save(*this, IniFile, IDName);
 }

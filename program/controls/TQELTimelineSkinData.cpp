@@ -4,6 +4,8 @@
 
 namespace
 {
+namespace timeline_keys
+{
 using T = TspSkinKeyTable<TQELTimelineSkinData>;
 const T Keys{
     {
@@ -16,6 +18,7 @@ const T Keys{
         T::Int("MoveRectColor", &TQELTimelineSkinData::MoveRectColor),
     },
 };
+} // namespace timeline_keys
 } // namespace
 
 TQELTimelineSkinData::TQELTimelineSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
@@ -25,11 +28,11 @@ TQELTimelineSkinData::TQELTimelineSkinData(const String& AIDName) : TspDataSkinC
 void TQELTimelineSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::LoadFromFile(IniFile);
-    Keys.Load(*this, IniFile, IDName);
+    timeline_keys::Keys.Load(*this, IniFile, IDName);
 }
 
 void TQELTimelineSkinData::SaveToFile(TCustomIniFile* IniFile)
 {
     TspDataSkinCustomControl::SaveToFile(IniFile);
-    Keys.Save(*this, IniFile, IDName);
+    timeline_keys::Keys.Save(*this, IniFile, IDName);
 }
