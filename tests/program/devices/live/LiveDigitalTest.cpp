@@ -146,8 +146,13 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     const live_test::Probe Probe = live_test::ProbeFile(File);
     EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
     const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
-    EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
-    EXPECT_LE(Probe.Seconds, Seconds(RecordStart, Stopped) + 0.5);
+    // The file holds at least the three seconds the player showed and never more than the wall
+    // time the recording ran; when the air kept pace with the wall clock that is three seconds.
+    const double Wall = Seconds(RecordStart, Stopped);
+    EXPECT_GE(Probe.Seconds, 2.5);
+    EXPECT_LE(Probe.Seconds, Wall + 0.5);
+    if (Wall < 3.5)
+        EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
 
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
     Wrapper.SetTimeshiftMaxTime(60000);
