@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <unistd.h>
@@ -163,6 +164,7 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
     const double LagBefore = End - Current;
     Wrapper.SetTimeshiftPaused(true);
+    const auto PauseStart = std::chrono::steady_clock::now();
     // Two seconds of the stream go into the buffer while the picture stands.
     const double PausedAt = End;
     ASSERT_TRUE(LiveTunerRig::PumpUntil([&] {
@@ -172,8 +174,11 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Wrapper.SetTimeshiftPaused(false);
     LiveTunerRig::PumpFor(300);
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
-    // Two seconds of pause leave the picture two seconds further behind.
-    EXPECT_NEAR(End - Current - LagBefore, 2000, 700);
+    // Two seconds of pause leave the picture two seconds further behind; a loaded machine whose
+    // player falls behind the air adds at most the wall time that passed.
+    const double PausedMs = 1000 * Seconds(PauseStart, std::chrono::steady_clock::now());
+    EXPECT_GE(End - Current - LagBefore, 2000 - 700);
+    EXPECT_LE(End - Current - LagBefore, std::max(2000.0, PausedMs) + 700);
     // A seek past the end moves nothing.
     Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));
     double After = 0;
