@@ -147,11 +147,12 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     const live_test::Probe Probe = live_test::ProbeFile(File);
     EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
     const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
-    // The file holds at least the three seconds the player showed and never more than the wall
-    // time the recording ran; when the air kept pace with the wall clock that is three seconds.
+    // The file holds at least the three seconds the player showed and never much more than the
+    // wall time the recording ran (the recording may begin at the picture group already on its
+    // way); when the air kept pace with the wall clock that is three seconds.
     const double Wall = Seconds(RecordStart, Stopped);
     EXPECT_GE(Probe.Seconds, 2.5);
-    EXPECT_LE(Probe.Seconds, Wall + 0.5);
+    EXPECT_LE(Probe.Seconds, Wall + 1.0);
     if (Wall < 3.5)
         EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
 
