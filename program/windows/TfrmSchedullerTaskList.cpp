@@ -14,6 +14,7 @@
 #include "lang/TsiLangDispatcher.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPopupMenu.h"
 #include "vcl/DateUtils.h"
@@ -22,6 +23,7 @@
 #include "vcl/TActionList.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
@@ -141,6 +143,7 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     }
     lvTasks->OnEdited = TLVEditedEvent(this, &TfrmSchedullerTaskList::lvTasksEdited);
     lvTasks->OnSelectItem = TLVSelectItemEvent(this, &TfrmSchedullerTaskList::lvTasksSelectItem);
+    lvTasks->OnCustomDrawItem = TLVCustomDrawItemEvent(this, &TfrmSchedullerTaskList::lvTasksCustomDrawItem);
 
     SchedulledPopupMenu = new TspSkinPopupMenu(this);
     SchedulledPopupMenu->SetName("SchedulledPopupMenu");
@@ -185,6 +188,7 @@ TfrmSchedullerTaskList::~TfrmSchedullerTaskList()
     ReleaseHooks();
     lvTasks->OnEdited = nullptr;
     lvTasks->OnSelectItem = nullptr;
+    lvTasks->OnCustomDrawItem = nullptr;
     Extension.reset();
     siLang->SetLangDispatcher(nullptr);
 }
@@ -349,6 +353,49 @@ void TfrmSchedullerTaskList::UpdateTaskActions()
 void TfrmSchedullerTaskList::lvTasksSelectItem(TObject*, TListItem*, bool)
 {
     UpdateTaskActions();
+}
+
+void TfrmSchedullerTaskList::lvTasksCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState, bool& DefaultDraw)
+{
+    DefaultDraw = false;
+    TCanvas* canvas = lvTasks->Canvas();
+    const TRect row = Item->DisplayRect(drBounds);
+    const bool marked = Item->Selected() || Item->Focused();
+    TspSkinData* skin = lvTasks->SkinData();
+    const bool skinned = skin && !skin->Empty();
+    TColor back = lvTasks->Color();
+    TColor fore = lvTasks->Font()->Color();
+    if (marked)
+    {
+        back = skinned ? static_cast<TColor>(skin->SkinColors().cHighLight) : clHighlight;
+        fore = skinned ? static_cast<TColor>(skin->SkinColors().cHighLightText) : clHighlightText;
+    }
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(back);
+    canvas->FillRect(TRect(row.left + 2, row.top, row.right, row.bottom));
+    canvas->Font()->Assign(lvTasks->Font());
+    canvas->Font()->SetColor(fore);
+    canvas->Brush()->SetStyle(bsClear);
+
+    int left = row.left;
+    for (int column = 0; column < lvTasks->Columns()->Count(); ++column)
+    {
+        TListColumn* header = lvTasks->Column(column);
+        const int width = header->Width();
+        const String text = column == 0 ? Item->Caption()
+                            : column - 1 < Item->SubItems()->Count() ? Item->SubItems()->Strings(column - 1)
+                                                                     : String();
+        TTextFormat format{tfSingleLine, tfVerticalCenter, tfEndEllipsis, tfNoPrefix};
+        TRect cell(left + 4, row.top, left + width, row.bottom);
+        if (column > 0 && header->Alignment() == taRightJustify)
+        {
+            cell.right = left + width - 6;
+            format << tfRight;
+        }
+        if (cell.right > cell.left)
+            canvas->TextRect(cell, text, format);
+        left += width;
+    }
 }
 
 void TfrmSchedullerTaskList::actSchedullerAddTaskExecute(TObject*)

@@ -47,6 +47,9 @@ public:
     void actSchedullerStopTaskExecute(TObject* Sender);
     void lvTasksEdited(TObject* Sender, TListItem* Item, String& S);
     void lvTasksSelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    // Draws a row itself: the background from 2 pixels in (the skin's selection colour for a
+    // selected or focused row), every text 4 pixels into its column, cut with an ellipsis.
+    void lvTasksCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
     // Event bus: the empty-list text and the actions follow the tuner.
     void OnTunerStarted();
     void OnTunerStopped();
