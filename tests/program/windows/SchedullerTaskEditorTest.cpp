@@ -151,4 +151,33 @@ TEST_F(EditorTest, OneEditorAtATimeAndNewTaskDefaults)
     EXPECT_EQ(created->duration, 60000u);
     delete created;
 }
+TEST_F(EditorTest, DurationKeys)
+{
+    TfrmSchedullerTask editor(nullptr);
+    struct Row
+    {
+        int selStart, selLength;
+        char key;
+        char kept;          // the key after the handler (0: dropped)
+        const char* text;   // the text after the handler
+    } rows[] = {
+        {3, 1, '5', '5', "00:01:30"},   // 50 minutes still reads as a time
+        {3, 1, '7', 0, "00:01:30"},     // 70 minutes does not
+        {1, 0, '5', 0, "00:01:30"},     // nothing selected
+        {4, 2, '1', 0, "00:01:30"},     // more than one character selected
+        {4, 1, '\x7f', 0, "00:00:30"},  // Delete types a "0" at the caret
+        {0, 0, '\b', 0, "00:01:30"},    // no blank to fill
+        {0, 0, 'x', 0, "00:01:30"},
+    };
+    for (const Row& row : rows)
+    {
+        editor.txtDuration->SetText("00:01:30");
+        editor.txtDuration->SetSelStart(row.selStart);
+        editor.txtDuration->SetSelLength(row.selLength);
+        char key = row.key;
+        editor.txtDurationKeyPress(editor.txtDuration, key);
+        EXPECT_EQ(key, row.kept) << row.selStart << " " << static_cast<int>(row.key);
+        EXPECT_EQ(editor.txtDuration->Text(), row.text) << row.selStart << " " << static_cast<int>(row.key);
+    }
+}
 } // namespace scheduler_tests

@@ -7,12 +7,16 @@
 #include "SchedulerWindowFixture.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
+#include "core/AppEvents.h"
+#include "core/CEventsManager.h"
+#include "core/CListViewExtension.h"
 #include "core/TMessageTextView.h"
 #include "skin/TspSkinListView.h"
 #include "vcl/TAction.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
+#include "win/Input.h"
 
 namespace scheduler_tests
 {
@@ -181,5 +185,39 @@ TEST_F(TaskListFormTest, RenameAndRefusals)
     EXPECT_EQ(Answering([&] { form.actSchedullerModifyTaskExecute(nullptr); }, {mrNo}),
               (std::vector<String>{"Can't modify running task. Stop task and continue modify?"}));
     EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
+}
+TEST_F(TaskListFormTest, EmptyTextFollowsTheTunerAndEscapeClosesUnlessEditing)
+{
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+    EXPECT_EQ(form.Extension->EmptyText(), "No selected tuner.\nFor scheduller tasks view need choose device.");
+    form.Show();
+    testing_support::PumpApplication();
+    Module->Actions->IncludeState(stTunerReady);
+    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+    EXPECT_EQ(form.Extension->EmptyText(), "No scheduller tasks.\nClick [New task] for add new scheduller tasks.");
+    EXPECT_TRUE(form.actSchedullerAddTask->Enabled());
+    Module->Actions->ExcludeState(stTunerReady, false);
+    Module->EventsManager->FireEvent(evTunerStopped, 0, 0);
+    EXPECT_EQ(form.Extension->EmptyText(), "No selected tuner.\nFor scheduller tasks view need choose device.");
+    EXPECT_FALSE(form.actSchedullerAddTask->Enabled());
+
+    // Escape while a caption is edited does not close the window; otherwise it does.
+    Tasks.AddTask(NewTask("News", 101, taView, 3600000));
+    form.SetTaskList(&Tasks, &Channels);
+    auto key = [](UINT vk) {
+        WinInput::InjectKey(vk, true);
+        testing_support::PumpApplication();
+        WinInput::InjectKey(vk, false);
+        testing_support::PumpApplication();
+    };
+    form.lvTasks->SetFocus();
+    ASSERT_TRUE(form.lvTasks->Items()->Item(0)->EditCaption());
+    key(VK_ESCAPE);
+    EXPECT_TRUE(form.Visible());
+    form.lvTasks->Items()->Item(0)->CancelEdit();
+    form.lvTasks->SetFocus();
+    key(VK_ESCAPE);
+    EXPECT_FALSE(form.Visible());
 }
 } // namespace scheduler_tests
