@@ -104,9 +104,11 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     actSchedullerStartTask = NewAction("actSchedullerStartTask", "Start Task", 0,
                                        TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerStartTaskExecute));
     actSchedullerStartTask->SetHint("Start scheduller task");
+    siLang->AddProperty("actSchedullerStartTask", "Hint", "Start scheduller task", [this](const String& t) { actSchedullerStartTask->SetHint(t); });
     actSchedullerStopTask = NewAction("actSchedullerStopTask", "Stop Task", 0,
                                       TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerStopTaskExecute));
     actSchedullerStopTask->SetHint("Stop scheduller task");
+    siLang->AddProperty("actSchedullerStopTask", "Hint", "Stop scheduller task", [this](const String& t) { actSchedullerStopTask->SetHint(t); });
     actSchedullerAddTask = NewAction("actSchedullerAddTask", "New Task", ShortCut(VK_ADD, TShiftState{ssCtrl}),
                                      TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerAddTaskExecute));
     actSchedullerModifyTask =
