@@ -1,0 +1,69 @@
+#pragma once
+// The scheduler's task list: the tasks of the current tuner, kept in "settings.xml" under the
+// tuner's `device` element as `scheduller` with one `task` child per task. The list owns its
+// tasks; the windows and the wait threads borrow them. Freeing a task (Clear, DeleteTask, a
+// reload) stops its wait thread.
+
+#include "devices/QELSafeList.h"
+#include "windows/__tagSchedullerTask.h"
+#include "vcl/System.h"
+
+#include <cstdint>
+
+struct __tagDeviceInfo;
+class TXMLDocument;
+
+class CTaskList
+{
+public:
+    CTaskList() = default;
+    virtual ~CTaskList() = default;
+    CTaskList(const CTaskList&) = delete;
+    CTaskList& operator=(const CTaskList&) = delete;
+
+    // Takes the tuner's name and type word (the `type` of its `device` element).
+    void SetDevice(const __tagDeviceInfo& device);
+    void SetDevice(const String& name, std::int32_t type);
+    const String& DeviceName() const { return FDeviceName; }
+    std::int32_t DeviceType() const { return FDeviceType; }
+
+    // Clears the tasks (keeping the device) and reads this device's tasks from the file; true when
+    // at least one task was read. False for a missing or unreadable file.
+    bool LoadTaskList(const String& path);
+    // Writes this device's tasks into the file, keeping everything else in it; the file is
+    // written (through a temporary file) only after the document was filled. False when the
+    // existing file cannot be read (it is left as it is) or writing fails.
+    bool SaveTaskList(const String& path);
+    // Reads the tasks of the device's `scheduller` element; creates nothing in the document.
+    virtual bool Load(TXMLDocument* document);
+    // Rewrites the device's `scheduller` element, creating what is missing above it.
+    virtual bool Save(TXMLDocument* document);
+
+    // Frees every task; with resetDevice also forgets the device.
+    void Clear(bool resetDevice);
+    void ClearTasks() { Clear(false); }
+
+    // Appends; the list takes ownership.
+    void AddTask(__tagSchedullerTask* task);
+    // Frees and removes the task; an index outside the list does nothing.
+    void DeleteTask(int index);
+    // The task (lent); null outside the list.
+    __tagSchedullerTask* GetTask(int index) const { return FTasks.Get(index); }
+    std::int32_t GetCount() const { return FTasks.Count(); }
+
+    // The first task with this channel and action, whatever its status; -1 when none.
+    int FindTask(std::int32_t channel, std::uint8_t action) const;
+    // Finishes the first task of that action that is running (status 4).
+    void FinishRunningTask(std::uint8_t action);
+    // Finishes the first task of the list.
+    void FinishFirstTask();
+    // For a new task (status 0): the index of the first other armed or running task, not equal
+    // to it, whose time (start − 1 s, start + duration + 1 s) holds the task's start strictly
+    // inside; -2 when none. -1 for an index outside the list or a task that is not new.
+    int FindTaskConflict(int index);
+
+private:
+    QELSafeList<__tagSchedullerTask> FTasks;
+    String FDeviceName;
+    std::int32_t FDeviceType = 0;
+};

@@ -1,0 +1,223 @@
+// The task list window: rows, the actions' states, Start and Stop with the wait thread, Delete,
+// Rename and the refusals.
+#include "windows/CTaskList.h"
+#include "windows/TfrmSchedullerTaskList.h"
+
+#include "SchedulerTestSupport.h"
+#include "SchedulerWindowFixture.h"
+#include "core/AppActions.h"
+#include "core/AppStates.h"
+#include "core/AppEvents.h"
+#include "core/CEventsManager.h"
+#include "core/CListViewExtension.h"
+#include "core/TMessageTextView.h"
+#include "skin/TspSkinListView.h"
+#include "vcl/TAction.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TStrings.h"
+#include "win/Input.h"
+
+namespace scheduler_tests
+{
+class TaskListFormTest : public SchedulerWindowTest
+{
+protected:
+    // A task of channel uid (100 "Third" .. 103 "Second"), start offsetMs ahead.
+    static __tagSchedullerTask* NewTask(const char* name, std::int32_t channel, std::uint8_t action,
+                                        double offsetMs, std::uint32_t duration = 60000)
+    {
+        auto* task = new __tagSchedullerTask;
+        task->name = name;
+        task->channel = channel;
+        task->action = action;
+        task->duration = duration;
+        task->SetStartTime(Now().Val + offsetMs * Ms);
+        return task;
+    }
+    std::vector<String> Row(TfrmSchedullerTaskList& form, int index) const
+    {
+        TListItem* item = form.lvTasks->Items()->Item(index);
+        std::vector<String> row{item->Caption()};
+        for (int i = 0; i < 4; ++i)
+            row.push_back(item->SubItems()->Strings(i));
+        return row;
+    }
+    static void Select(TfrmSchedullerTaskList& form, int index)
+    {
+        form.lvTasks->ClearSelection();
+        form.lvTasks->Items()->Item(index)->SetSelected(true);
+        form.lvTasks->Items()->Item(index)->SetFocused(true);
+        form.UpdateTaskActions();
+    }
+    // Runs a handler that may open message boxes; each box's text is kept and answered.
+    template <class TRun>
+    std::vector<String> Answering(TRun run, std::vector<int> answers)
+    {
+        std::vector<String> texts;
+        std::vector<TModalStep> steps;
+        for (int answer : answers)
+            steps.push_back([&texts, answer](TCustomForm* top) {
+                auto* box = dynamic_cast<TFormMessageDlg*>(top);
+                ASSERT_NE(box, nullptr);
+                texts.push_back(box->edMsg()->Text());
+                box->SetModalResult(answer);
+            });
+        RunModal<TFormMessageDlg>([&] { return run(), 0; }, steps);
+        return texts;
+    }
+
+    CTaskList Tasks;
+};
+
+TEST_F(TaskListFormTest, RowsAndActionsFollowTheTasks)
+{
+    Tasks.AddTask(NewTask("News", 102, taRecord, 3600000, 5400000));
+    Tasks.AddTask(NewTask("Film", 555, taView, 7200000));
+    Tasks.AddTask(NewTask("Gone", 100, taView, -60000));
+    ASSERT_TRUE(Tasks.GetTask(1)->ArmTask());
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+
+    EXPECT_EQ(Row(form, 0), (std::vector<String>{"News", "Unknown", "First", "Record", "01:30:00"}));
+    EXPECT_EQ(Row(form, 1), (std::vector<String>{"Film", "Expect", "Unknown", "Viewing", "--:--"}));
+    EXPECT_EQ(Row(form, 2), (std::vector<String>{"Gone", "Skipped", "Third", "Viewing", "--:--"}));
+    EXPECT_TRUE(form.lvTasks->Items()->Item(0)->Selected());
+
+    struct Expect
+    {
+        bool start, stop, modify;
+    } expected[] = {{true, false, true}, {false, true, false}, {false, false, true}};
+    for (int i = 0; i < 3; ++i)
+    {
+        Select(form, i);
+        EXPECT_EQ(form.actSchedullerStartTask->Enabled(), expected[i].start) << i;
+        EXPECT_EQ(form.actSchedullerStopTask->Enabled(), expected[i].stop) << i;
+        EXPECT_EQ(form.actSchedullerModifyTask->Enabled(), expected[i].modify) << i;
+        EXPECT_TRUE(form.actSchedullerDeleteTask->Enabled());
+    }
+    EXPECT_TRUE(form.actSchedullerDeleteAll->Enabled());
+    EXPECT_FALSE(form.actSchedullerAddTask->Enabled()) << "no tuner ready";
+    Module->Actions->IncludeState(stTunerReady);
+    form.UpdateTaskActions();
+    EXPECT_TRUE(form.actSchedullerAddTask->Enabled());
+
+    form.Show();
+    testing_support::PumpApplication();
+    EXPECT_TRUE(display::SaveWindowImage(form.Handle(), ScreenshotPath("scheduler-list.png")));
+    form.Close();
+}
+
+TEST_F(TaskListFormTest, StartStopAndConflicts)
+{
+    Tasks.AddTask(NewTask("Armed", 101, taRecord, 3600000, 600000));
+    Tasks.AddTask(NewTask("Inside", 102, taRecord, 3600000 + 300000));
+    Tasks.AddTask(NewTask("Later", 103, taView, 7200000));
+    Tasks.AddTask(NewTask("Nowhere", 999, taView, 7200000));
+    ASSERT_TRUE(Tasks.GetTask(0)->ArmTask());
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+
+    Select(form, 1);
+    EXPECT_EQ(Answering([&] { form.actSchedullerStartTaskExecute(nullptr); }, {mrOk}),
+              (std::vector<String>{"You can't select this task.\nParameters for this task conflict with parameters "
+                                   "of the 'Armed' task."}));
+    EXPECT_EQ(Tasks.GetTask(1)->GetStatus(), TaskStatus::tsNone);
+
+    Select(form, 3);
+    EXPECT_EQ(Answering([&] { form.actSchedullerStartTaskExecute(nullptr); }, {mrOk}),
+              (std::vector<String>{"Can't start task. Channel is not defined. Modify task and try again."}));
+
+    // Start arms the task with a wait thread; Stop disarms it and the thread ends.
+    Select(form, 2);
+    form.actSchedullerStartTaskExecute(nullptr);
+    EXPECT_EQ(Tasks.GetTask(2)->GetStatus(), TaskStatus::tsExpect);
+    EXPECT_EQ(Row(form, 2)[1], "Expect");
+    EXPECT_FALSE(form.actSchedullerStartTask->Enabled());
+    form.actSchedullerStopTaskExecute(nullptr);
+    EXPECT_EQ(Tasks.GetTask(2)->GetStatus(), TaskStatus::tsNone);
+    EXPECT_EQ(Row(form, 2)[1], "Unknown");
+
+    // Delete answered No keeps the task; Yes frees it, and its armed wait thread with it.
+    form.actSchedullerStartTaskExecute(nullptr);
+    EXPECT_EQ(Answering([&] { form.actSchedullerDeleteTaskExecute(nullptr); }, {mrNo}),
+              (std::vector<String>{"Delete selected task?"}));
+    EXPECT_EQ(Tasks.GetCount(), 4);
+    Answering([&] { form.actSchedullerDeleteTaskExecute(nullptr); }, {mrYes});
+    EXPECT_EQ(Tasks.GetCount(), 3);
+    EXPECT_EQ(form.lvTasks->Items()->Count(), 3);
+    EXPECT_EQ(Row(form, 2)[0], "Nowhere");
+
+    Answering([&] { form.actSchedullerDeleteAllExecute(nullptr); }, {mrYes});
+    EXPECT_EQ(Tasks.GetCount(), 0);
+    EXPECT_EQ(form.lvTasks->Items()->Count(), 0);
+    EXPECT_FALSE(form.actSchedullerDeleteAll->Enabled());
+}
+
+TEST_F(TaskListFormTest, RenameAndRefusals)
+{
+    Tasks.AddTask(NewTask("News", 101, taView, 3600000));
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+    TListItem* item = form.lvTasks->Items()->Item(0);
+
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+        bool warned;
+    } cases[] = {{"", "News", false}, {"Late news", "Late news", false}, {"News/Sport", "Late news", true}};
+    for (const Case& c : cases)
+    {
+        String text = c.typed;
+        const auto warnings = Answering([&] { form.lvTasksEdited(form.lvTasks, item, text); }, c.warned ? std::vector<int>{mrYes} : std::vector<int>{});
+        EXPECT_EQ(text, c.shown) << c.typed;
+        EXPECT_EQ(Tasks.GetTask(0)->name, c.shown) << c.typed;
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.typed;
+        item->SetCaption(text);
+    }
+
+    // New without a tuner, and Modify of an armed task answered No.
+    EXPECT_EQ(Answering([&] { form.actSchedullerAddTaskExecute(nullptr); }, {mrOk}),
+              (std::vector<String>{"For modify or add task need choose tuner."}));
+    EXPECT_EQ(Tasks.GetCount(), 1);
+    ASSERT_TRUE(Tasks.GetTask(0)->ArmTask());
+    EXPECT_EQ(Answering([&] { form.actSchedullerModifyTaskExecute(nullptr); }, {mrNo}),
+              (std::vector<String>{"Can't modify running task. Stop task and continue modify?"}));
+    EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
+}
+TEST_F(TaskListFormTest, EmptyTextFollowsTheTunerAndEscapeClosesUnlessEditing)
+{
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+    EXPECT_EQ(form.Extension->EmptyText(), "No selected tuner.\nFor scheduller tasks view need choose device.");
+    form.Show();
+    testing_support::PumpApplication();
+    Module->Actions->IncludeState(stTunerReady);
+    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+    EXPECT_EQ(form.Extension->EmptyText(), "No scheduller tasks.\nClick [New task] for add new scheduller tasks.");
+    EXPECT_TRUE(form.actSchedullerAddTask->Enabled());
+    Module->Actions->ExcludeState(stTunerReady, false);
+    Module->EventsManager->FireEvent(evTunerStopped, 0, 0);
+    EXPECT_EQ(form.Extension->EmptyText(), "No selected tuner.\nFor scheduller tasks view need choose device.");
+    EXPECT_FALSE(form.actSchedullerAddTask->Enabled());
+
+    // Escape while a caption is edited does not close the window; otherwise it does.
+    Tasks.AddTask(NewTask("News", 101, taView, 3600000));
+    form.SetTaskList(&Tasks, &Channels);
+    auto key = [](UINT vk) {
+        WinInput::InjectKey(vk, true);
+        testing_support::PumpApplication();
+        WinInput::InjectKey(vk, false);
+        testing_support::PumpApplication();
+    };
+    form.lvTasks->SetFocus();
+    ASSERT_TRUE(form.lvTasks->Items()->Item(0)->EditCaption());
+    key(VK_ESCAPE);
+    EXPECT_TRUE(form.Visible());
+    form.lvTasks->Items()->Item(0)->CancelEdit();
+    form.lvTasks->SetFocus();
+    key(VK_ESCAPE);
+    EXPECT_FALSE(form.Visible());
+}
+} // namespace scheduler_tests

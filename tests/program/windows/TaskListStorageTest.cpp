@@ -1,0 +1,161 @@
+// The task list in "settings.xml": only this tuner's `scheduller` element changes.
+#include "windows/CTaskList.h"
+#include "windows/__tagSchedullerTask.h"
+
+#include "SchedulerTestSupport.h"
+#include "support/ScopedTestRoot.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace scheduler_tests
+{
+class TaskListFileTest : public ::testing::Test
+{
+protected:
+    TSchedulerClock clock;
+    testing_support::ScopedTestRoot root;
+    const String path = root.Path() + "/settings.xml";
+
+    void Write(const String& text) const { std::ofstream(path, std::ios::binary) << text; }
+    String Read() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static __tagSchedullerTask* Task(const String& name, std::int32_t channel, std::uint8_t action,
+                                     std::uint32_t duration, double start)
+    {
+        auto* task = new __tagSchedullerTask;
+        task->name = name;
+        task->channel = channel;
+        task->action = action;
+        task->duration = duration;
+        task->start = start;
+        return task;
+    }
+};
+
+TEST_F(TaskListFileTest, SavingKeepsTheOtherDevicesAndReadsBack)
+{
+    Write("<?xml version=\"1.0\"?>\n<settings>"
+          "<device name=\"Other\" type=\"770\"><scheduller><task name=\"theirs\" channel=\"3\"/></scheduller>"
+          "<channels><group uid=\"1\"><channel num=\"1\"/></group></channels></device>"
+          "<device name=\"Tuner\" type=\"2\"><serfmode>2</serfmode><scheduller><task name=\"old\"/></scheduller>"
+          "</device></settings>");
+    CTaskList list;
+    list.SetDevice("Tuner", 2);
+    list.AddTask(Task("News", 65537, taRecord, 60000, clock.Base + 300000 * Ms));
+    list.AddTask(Task("Film", -5, taView, 0, clock.Base + 7200000 * Ms));
+    ASSERT_TRUE(list.GetTask(0)->ArmTask());
+    ASSERT_TRUE(list.SaveTaskList(path));
+
+    const String text = Read();
+    EXPECT_NE(text.find("theirs"), String::npos);
+    EXPECT_NE(text.find("<channel num=\"1\""), String::npos);
+    EXPECT_NE(text.find("<serfmode>2</serfmode>"), String::npos);
+    EXPECT_EQ(text.find("\"old\""), String::npos) << "this device's tasks are replaced";
+
+    CTaskList again;
+    again.SetDevice("Tuner", 2);
+    ASSERT_TRUE(again.LoadTaskList(path));
+    ASSERT_EQ(again.GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const __tagSchedullerTask* saved = list.GetTask(i);
+        __tagSchedullerTask* read = again.GetTask(i);
+        EXPECT_EQ(read->name, saved->name);
+        EXPECT_EQ(read->channel, saved->channel);
+        EXPECT_EQ(read->action, saved->action);
+        EXPECT_EQ(read->duration, saved->duration);
+        EXPECT_EQ(__tagSchedullerTask::MsBetween(read->GetStartTime(), saved->GetStartTime()), 0);
+        EXPECT_TRUE(read->IsEqual(*saved));
+    }
+    EXPECT_EQ(again.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
+    EXPECT_EQ(again.GetTask(1)->GetStatus(), TaskStatus::tsNone);
+
+    // Saving an empty list leaves an empty element and the rest of the file.
+    again.ClearTasks();
+    ASSERT_TRUE(again.SaveTaskList(path));
+    EXPECT_NE(Read().find("theirs"), String::npos);
+    CTaskList empty;
+    empty.SetDevice("Tuner", 2);
+    EXPECT_FALSE(empty.LoadTaskList(path));
+    EXPECT_EQ(empty.GetCount(), 0);
+}
+
+TEST_F(TaskListFileTest, MissingAndUnreadableAttributesTakeTheResetValues)
+{
+    Write("<settings><device name=\"Tuner\" type=\"2\"><scheduller>"
+          "<task name=\"no start\" channel=\"12\" action=\"1\" duration=\"30000\" status=\"0\"/>"
+          "<anything channel=\"abc\" action=\"999\" duration=\"-4\" stime=\"soon\"/>"
+          "</scheduller></device></settings>");
+    CTaskList list;
+    list.SetDevice("Tuner", 2);
+    ASSERT_TRUE(list.LoadTaskList(path));
+    ASSERT_EQ(list.GetCount(), 2) << "every child is a task, whatever its name";
+    __tagSchedullerTask* noStart = list.GetTask(0);
+    EXPECT_EQ(noStart->channel, 12);
+    EXPECT_EQ(__tagSchedullerTask::MsBetween(noStart->GetStartTime(), clock.Base), 0) << "the time of loading";
+    EXPECT_EQ(noStart->GetStatus(), TaskStatus::tsNone);
+    clock.Clock.Advance(1);
+    EXPECT_EQ(noStart->GetStatus(), TaskStatus::tsSkipped) << "once that time has passed";
+
+    const __tagSchedullerTask* broken = list.GetTask(1);
+    EXPECT_EQ(broken->name, "");
+    EXPECT_EQ(broken->channel, 0);
+    EXPECT_EQ(broken->action, 0);
+    EXPECT_EQ(broken->duration, 0u);
+}
+
+TEST_F(TaskListFileTest, ArmedTaskWhoseTimePassedWhileClosedReadsSkipped)
+{
+    {
+        CTaskList list;
+        list.SetDevice("Tuner", 2);
+        list.AddTask(Task("soon", 1, taRecord, 60000, clock.Base + 60000 * Ms));
+        list.AddTask(Task("later", 1, taView, 0, clock.Base + 7200000 * Ms));
+        ASSERT_TRUE(list.GetTask(0)->ArmTask());
+        ASSERT_TRUE(list.GetTask(1)->ArmTask());
+        ASSERT_TRUE(list.SaveTaskList(path));
+    }
+    clock.Clock.Advance(63000); // closed past the first start + 2 s
+    CTaskList list;
+    list.SetDevice("Tuner", 2);
+    ASSERT_TRUE(list.LoadTaskList(path));
+    EXPECT_EQ(list.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+    EXPECT_EQ(list.GetTask(1)->GetStatus(), TaskStatus::tsExpect);
+}
+
+TEST_F(TaskListFileTest, FilesWithoutTheTunersTasks)
+{
+    CTaskList list;
+    list.SetDevice("Tuner", 2);
+    list.AddTask(Task("kept until a load", 1, taView, 0, clock.Base));
+    EXPECT_FALSE(list.LoadTaskList(path)) << "no file";
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.DeviceName(), "Tuner");
+
+    const char* files[] = {
+        "<other><device name=\"Tuner\" type=\"2\"><scheduller><task/></scheduller></device></other>",
+        "<settings><device name=\"Tuner\" type=\"3\"><scheduller><task/></scheduller></device></settings>",
+        "<settings><device name=\"Tuner\" type=\"2\"><channels/></device></settings>",
+    };
+    for (const char* file : files)
+    {
+        Write(file);
+        EXPECT_FALSE(list.LoadTaskList(path)) << file;
+        EXPECT_EQ(list.GetCount(), 0) << file;
+    }
+
+    // A damaged file is never written over.
+    const String damaged = "<settings><device name=\"Tuner\"";
+    Write(damaged);
+    list.AddTask(Task("new", 1, taView, 0, clock.Base));
+    EXPECT_FALSE(list.SaveTaskList(path));
+    EXPECT_EQ(Read(), damaged);
+}
+} // namespace scheduler_tests
