@@ -61,6 +61,7 @@ public:
     void rbLNBTypeClick(TObject* Sender);
     void cmbDTVAudioStreamChange(TObject* Sender);
     void cmbDTVChannelNameKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    void btnCancelClick(TObject* Sender);
     // Belongs to a hidden button; does nothing.
     void btnDVBDefaultClick(TObject* Sender);
     // Esc closes the dialog unless a hooked combo list is dropped down.
@@ -138,6 +139,8 @@ private:
     void SetFrequencyValue(double Value);
     void SetTrackFraction();
     void OKAnalog();
+    // OK's part before the dialog closes: the controls' values into the copy.
+    void WriteCopy();
     // The digital page (TfrmChannelPropertiesDigital.cpp).
     void FillDigitalPage();
     void ClearDigitalPage();

@@ -41,6 +41,7 @@ public:
     std::unique_ptr<CListViewExtension> ListExtension;
 
 private:
+    void btnDeleteAllClick(TObject* Sender);
     void RetryTimer(TObject* Sender);
 
     CDTVControlWrapper* FDTVWrapper = nullptr;

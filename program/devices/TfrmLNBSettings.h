@@ -61,6 +61,8 @@ public:
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void AppMessage(MSG& Msg, bool& Handled);
+    // OK and Cancel: the modal result the button carries in its Tag.
+    void ButtonClick(TObject* Sender);
 
 private:
     bool FHookPushed = false;

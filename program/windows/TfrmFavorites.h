@@ -32,6 +32,10 @@ public:
     CChannelList* GetChannelList();
     // The channel of an item (-252 the selected one); null when there is none.
     _tagChannel* GetItemChannel(int Code);
+    // The favourite's place over all groups of the favourites list, -1 when it is not a favourite;
+    // and the favourite at a place, null when there is none (the scans of the settings window).
+    int IndexOfChannel(_tagChannel* Channel);
+    _tagChannel* GetChannelAt(int Position);
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;
