@@ -157,6 +157,7 @@ void TfrmChannelProperties::FrequencyWindowProc(TMessage& Message)
     FOldFrequencyProc(Message);
     if (Message.Msg == CM_EXIT && FTVChannel)
     {
+        SetFrequencyValue(udFrequency->Value());
         SetTrackFraction();
         ApplyFrequency();
     }

@@ -31,7 +31,7 @@ using devices::TakeText;
 namespace epg_window
 {
 // A start time as the server gives it (a FILETIME value in local time) in the user's date and
-// time format; empty when it is not a time.
+// time format, the time shown also at midnight; empty when it is not a time.
 String StartText(ULONGLONG Time)
 {
     FILETIME File{};
@@ -40,7 +40,7 @@ String StartText(ULONGLONG Time)
     SYSTEMTIME System{};
     if (Time == 0 || !FileTimeToSystemTime(&File, &System))
         return String();
-    return DateTimeToStr(SystemTimeToDateTime(System));
+    return FormatDateTime("ddddd tt", SystemTimeToDateTime(System));
 }
 
 // Milliseconds as hh:nn:ss (hours beyond a day keep counting).
