@@ -16,6 +16,7 @@
 #include "devices/_DVB_T_Channel.h"
 #include "devices/_tagTVChannel.h"
 #include "display/Display.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
 #include "skin/TspSkinComboBox.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +65,13 @@ protected:
         Module->DeviceInfo.Type = Type;
         Module->DeviceInfo.TypeWord = Type | Subtype << 8;
         Module->DeviceInfo.Name = "Test Tuner";
+    }
+
+    // Where pictures of the windows go: $QEL_SCREENSHOT_DIR when set, else the test's folder.
+    std::string ShotPath(const std::string& Name) const
+    {
+        const char* Keep = std::getenv("QEL_SCREENSHOT_DIR");
+        return (Keep ? std::string(Keep) : Root.Path()) + "/" + Name;
     }
 
     static void Pump()
@@ -384,5 +393,47 @@ TEST_F(DeviceDialogsTest, ProgrammeGuideWithoutADigitalServerKeepsItsWaitingText
         EXPECT_FALSE(Window.LoadEvents());
     }
     EXPECT_EQ(Module->Actions->MessageHookCount(), 0u);
+}
+
+// The two windows as pictures: the LNB dialog on the form skin, and the programme guide's waiting
+// text drawn in its grey over the empty list.
+TEST_F(DeviceDialogsTest, PicturesOfTheLNBDialogAndTheWaitingGuide)
+{
+    TfrmLNBSettings Dialog(nullptr);
+    TfrmLNBSettings::ToForm(&Dialog, Params());
+    bool Skinned = false, Saved = false;
+    RunModal(Dialog, [&] {
+        Dialog.Repaint();
+        Pump();
+        Skinned = Dialog.SkinForm->FrameSkinned();
+        Saved = display::SaveWindowImage(Dialog.Handle(), ShotPath("lnb-settings.png"));
+        Key(VK_ESCAPE);
+    });
+    EXPECT_TRUE(Skinned);
+    EXPECT_TRUE(Saved);
+
+    TfrmEPG Window(nullptr);
+    int Grey = 0;
+    RunModal(Window, [&] {
+        Window.Repaint();
+        Pump();
+        Saved = display::SaveWindowImage(Window.Handle(), ShotPath("programme-guide-waiting.png"));
+        CListViewExtension::TTextPanel* Panel = Window.ListExtension->Panel();
+        ASSERT_NE(Panel, nullptr);
+        const TPoint Origin = Window.ClientOffset();
+        const TPoint At = Panel->ClientToParent(TPoint(0, 0), &Window);
+        for (int X = 0; X < Panel->Width(); ++X)
+            for (int Y = 0; Y < Panel->Height(); ++Y)
+            {
+                std::uint32_t Rgb = 0;
+                if (display::WindowPixel(Window.Handle(), Origin.x + At.x + X, Origin.y + At.y + Y, Rgb) &&
+                    (Rgb >> 16 & 0xFF) > 0x60 && (Rgb >> 16 & 0xFF) < 0xC0 && (Rgb >> 8 & 0xFF) > 0x60 &&
+                    (Rgb >> 8 & 0xFF) < 0xC0)
+                    ++Grey;
+            }
+        Key(VK_ESCAPE);
+    });
+    EXPECT_TRUE(Saved);
+    EXPECT_GT(Grey, 20) << "the waiting text is not drawn";
 }
 } // namespace

@@ -133,6 +133,13 @@ TEST(LiveProgrammeGuide, DigitalPageShowsTheCurrentService)
     EXPECT_NE(Dialog.txtDVBPMTPID->Text(), "0");
     EXPECT_FALSE(Dialog.txtDTVNetwork->Text().empty());
     EXPECT_FALSE(Dialog.txtDTVProvider->Text().empty());
+
+    Dialog.Show();
+    Dialog.Repaint();
+    LiveTunerRig::PumpFor(50);
+    EXPECT_TRUE(display::SaveWindowImage(Dialog.Handle(),
+                                         LiveDataModule::ScreenshotPath(Rig.Root(), "channel-properties-digital.png")));
+    Dialog.Close();
 }
 
 // In a process of its own (the air is read once a process): the variant of the air whose guide
