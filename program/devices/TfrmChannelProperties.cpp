@@ -135,7 +135,7 @@ TTabSheet* AddTab(TComponent* Owner, TspSkinPageControl* Pages, const char* Name
 }
 } // namespace channel_properties
 
-namespace cp = channel_properties;
+namespace chprops = channel_properties;
 
 TfrmChannelProperties::TfrmChannelProperties(TComponent* AOwner) : TForm(AOwner)
 {
@@ -154,17 +154,17 @@ TfrmChannelProperties::TfrmChannelProperties(TComponent* AOwner) : TForm(AOwner)
 
     // The analog page.
     TVPanel = PlaceControl<TspSkinPanel>(this, this, "TVPanel", 0, 0, 330, 305);
-    cp::AddLabel(this, TVPanel, "lblChannelName", "Name", 12, 12);
-    txtChannelName = cp::AddField(this, TVPanel, "txtChannelName", 112, 12, 206, false);
-    cp::AddLabel(this, TVPanel, "lblDeviceName", "Device", 12, 40);
-    txtDeviceName = cp::AddField(this, TVPanel, "txtDeviceName", 112, 40, 206);
-    cp::AddLabel(this, TVPanel, "lblVideoInput", "Video input", 12, 68);
-    txtVideoInput = cp::AddField(this, TVPanel, "txtVideoInput", 112, 68, 206);
-    cp::AddLabel(this, TVPanel, "lblTVSource", "Source", 12, 96);
-    txtTVSource = cp::AddField(this, TVPanel, "txtTVSource", 112, 96, 206);
-    cp::AddLabel(this, TVPanel, "lblVideoStandard", "Video standard", 12, 124);
-    cmbVideoStandard = cp::AddCombo(this, TVPanel, "cmbVideoStandard", 112, 124, 206);
-    cp::AddLabel(this, TVPanel, "lblFrequency", "Frequency", 12, 152);
+    chprops::AddLabel(this, TVPanel, "lblChannelName", "Name", 12, 12);
+    txtChannelName = chprops::AddField(this, TVPanel, "txtChannelName", 112, 12, 206, false);
+    chprops::AddLabel(this, TVPanel, "lblDeviceName", "Device", 12, 40);
+    txtDeviceName = chprops::AddField(this, TVPanel, "txtDeviceName", 112, 40, 206);
+    chprops::AddLabel(this, TVPanel, "lblVideoInput", "Video input", 12, 68);
+    txtVideoInput = chprops::AddField(this, TVPanel, "txtVideoInput", 112, 68, 206);
+    chprops::AddLabel(this, TVPanel, "lblTVSource", "Source", 12, 96);
+    txtTVSource = chprops::AddField(this, TVPanel, "txtTVSource", 112, 96, 206);
+    chprops::AddLabel(this, TVPanel, "lblVideoStandard", "Video standard", 12, 124);
+    cmbVideoStandard = chprops::AddCombo(this, TVPanel, "cmbVideoStandard", 112, 124, 206);
+    chprops::AddLabel(this, TVPanel, "lblFrequency", "Frequency", 12, 152);
     udFrequency = PlaceControl<TspSkinSpinEdit>(this, TVPanel, "udFrequency", 112, 152, 120, 21);
     udFrequency->SetDecimal(3);
     udFrequency->SetMaxValue(1000);
@@ -180,42 +180,42 @@ TfrmChannelProperties::TfrmChannelProperties(TComponent* AOwner) : TForm(AOwner)
 
     // The digital page.
     DTVPanel = PlaceControl<TspSkinPanel>(this, this, "DTVPanel", 0, 0, 330, 305);
-    cp::AddLabel(this, DTVPanel, "lblDTVChannelName", "Name", 12, 10);
-    cmbDTVChannelName = cp::AddCombo(this, DTVPanel, "cmbDTVChannelName", 112, 10, 206, csDropDown);
-    cp::AddLabel(this, DTVPanel, "lblDTVDeviceName", "Device", 12, 36);
-    txtDTVDeviceName = cp::AddField(this, DTVPanel, "txtDTVDeviceName", 112, 36, 206);
-    cp::AddLabel(this, DTVPanel, "lblDTVChannelProvider", "Channel provider", 12, 62);
-    txtDTVChannelProvider = cp::AddField(this, DTVPanel, "txtDTVChannelProvider", 112, 62, 206);
-    cp::AddLabel(this, DTVPanel, "lblDTVAudioStream", "Audio stream", 12, 88);
-    cmbDTVAudioStream = cp::AddCombo(this, DTVPanel, "cmbDTVAudioStream", 112, 88, 206);
-    lblNetInfoCaption = cp::AddLabel(this, DTVPanel, "lblNetInfoCaption", "Network information", 12, 116, 306);
-    lblProvider = cp::AddLabel(this, DTVPanel, "lblProvider", "Provider", 12, 138);
-    txtDTVProvider = cp::AddField(this, DTVPanel, "txtDTVProvider", 112, 138, 206);
-    lblNetwork = cp::AddLabel(this, DTVPanel, "lblNetwork", "Network", 12, 164);
-    txtDTVNetwork = cp::AddField(this, DTVPanel, "txtDTVNetwork", 112, 164, 206);
+    chprops::AddLabel(this, DTVPanel, "lblDTVChannelName", "Name", 12, 10);
+    cmbDTVChannelName = chprops::AddCombo(this, DTVPanel, "cmbDTVChannelName", 112, 10, 206, csDropDown);
+    chprops::AddLabel(this, DTVPanel, "lblDTVDeviceName", "Device", 12, 36);
+    txtDTVDeviceName = chprops::AddField(this, DTVPanel, "txtDTVDeviceName", 112, 36, 206);
+    chprops::AddLabel(this, DTVPanel, "lblDTVChannelProvider", "Channel provider", 12, 62);
+    txtDTVChannelProvider = chprops::AddField(this, DTVPanel, "txtDTVChannelProvider", 112, 62, 206);
+    chprops::AddLabel(this, DTVPanel, "lblDTVAudioStream", "Audio stream", 12, 88);
+    cmbDTVAudioStream = chprops::AddCombo(this, DTVPanel, "cmbDTVAudioStream", 112, 88, 206);
+    lblNetInfoCaption = chprops::AddLabel(this, DTVPanel, "lblNetInfoCaption", "Network information", 12, 116, 306);
+    lblProvider = chprops::AddLabel(this, DTVPanel, "lblProvider", "Provider", 12, 138);
+    txtDTVProvider = chprops::AddField(this, DTVPanel, "txtDTVProvider", 112, 138, 206);
+    lblNetwork = chprops::AddLabel(this, DTVPanel, "lblNetwork", "Network", 12, 164);
+    txtDTVNetwork = chprops::AddField(this, DTVPanel, "txtDTVNetwork", 112, 164, 206);
 
     DVBPageControl = PlaceControl<TspSkinPageControl>(this, DTVPanel, "DVBPageControl", 8, 192, 314, 110);
-    tabDVBAdditional = cp::AddTab(this, DVBPageControl, "tabDVBAdditional", "Additional");
-    cp::AddLabel(this, tabDVBAdditional, "lblDVBType", "Type", 6, 4, 40);
-    txtDVBType = cp::AddField(this, tabDVBAdditional, "txtDVBType", 50, 4, 90);
-    cp::AddLabel(this, tabDVBAdditional, "lblDVBStatus", "Status", 150, 4, 50);
-    txtDVBStatus = cp::AddField(this, tabDVBAdditional, "txtDVBStatus", 204, 4, 96);
-    cp::AddLabel(this, tabDVBAdditional, "lblVideoFormat", "Video", 6, 30, 40);
-    txtVideoFormat = cp::AddField(this, tabDVBAdditional, "txtVideoFormat", 50, 30, 250);
-    cp::AddLabel(this, tabDVBAdditional, "lblAudioFormat", "Audio", 6, 56, 40);
-    txtAudioFormat = cp::AddField(this, tabDVBAdditional, "txtAudioFormat", 50, 56, 250);
+    tabDVBAdditional = chprops::AddTab(this, DVBPageControl, "tabDVBAdditional", "Additional");
+    chprops::AddLabel(this, tabDVBAdditional, "lblDVBType", "Type", 6, 4, 40);
+    txtDVBType = chprops::AddField(this, tabDVBAdditional, "txtDVBType", 50, 4, 90);
+    chprops::AddLabel(this, tabDVBAdditional, "lblDVBStatus", "Status", 150, 4, 50);
+    txtDVBStatus = chprops::AddField(this, tabDVBAdditional, "txtDVBStatus", 204, 4, 96);
+    chprops::AddLabel(this, tabDVBAdditional, "lblVideoFormat", "Video", 6, 30, 40);
+    txtVideoFormat = chprops::AddField(this, tabDVBAdditional, "txtVideoFormat", 50, 30, 250);
+    chprops::AddLabel(this, tabDVBAdditional, "lblAudioFormat", "Audio", 6, 56, 40);
+    txtAudioFormat = chprops::AddField(this, tabDVBAdditional, "txtAudioFormat", 50, 56, 250);
 
-    tabDVBPIDS = cp::AddTab(this, DVBPageControl, "tabDVBPIDS", "PIDs");
-    cp::AddLabel(this, tabDVBPIDS, "lblDVBVideoPID", "Video", 6, 4, 60);
-    txtDVBVideoPID = cp::AddField(this, tabDVBPIDS, "txtDVBVideoPID", 70, 4, 70);
-    cp::AddLabel(this, tabDVBPIDS, "lblDVBTeletextPID", "Teletext", 156, 4, 60);
-    txtDVBTeletextPID = cp::AddField(this, tabDVBPIDS, "txtDVBTeletextPID", 220, 4, 70);
-    cp::AddLabel(this, tabDVBPIDS, "lblDVBPCRPID", "PCR", 6, 30, 60);
-    txtDVBPCRPID = cp::AddField(this, tabDVBPIDS, "txtDVBPCRPID", 70, 30, 70);
-    cp::AddLabel(this, tabDVBPIDS, "lblDVBPMTPID", "PMT", 156, 30, 60);
-    txtDVBPMTPID = cp::AddField(this, tabDVBPIDS, "txtDVBPMTPID", 220, 30, 70);
+    tabDVBPIDS = chprops::AddTab(this, DVBPageControl, "tabDVBPIDS", "PIDs");
+    chprops::AddLabel(this, tabDVBPIDS, "lblDVBVideoPID", "Video", 6, 4, 60);
+    txtDVBVideoPID = chprops::AddField(this, tabDVBPIDS, "txtDVBVideoPID", 70, 4, 70);
+    chprops::AddLabel(this, tabDVBPIDS, "lblDVBTeletextPID", "Teletext", 156, 4, 60);
+    txtDVBTeletextPID = chprops::AddField(this, tabDVBPIDS, "txtDVBTeletextPID", 220, 4, 70);
+    chprops::AddLabel(this, tabDVBPIDS, "lblDVBPCRPID", "PCR", 6, 30, 60);
+    txtDVBPCRPID = chprops::AddField(this, tabDVBPIDS, "txtDVBPCRPID", 70, 30, 70);
+    chprops::AddLabel(this, tabDVBPIDS, "lblDVBPMTPID", "PMT", 156, 30, 60);
+    txtDVBPMTPID = chprops::AddField(this, tabDVBPIDS, "txtDVBPMTPID", 220, 30, 70);
 
-    tabDVBLNB = cp::AddTab(this, DVBPageControl, "tabDVBLNB", "LNB");
+    tabDVBLNB = chprops::AddTab(this, DVBPageControl, "tabDVBLNB", "LNB");
     const char* const RadioNames[] = {"rbLNBType1", "rbLNBType2", "rbLNBType3", "rbLNBType4"};
     const char* const RadioCaptions[] = {"Ku-band", "C-band", "Circular", "Custom"};
     TspSkinCheckRadioBox** const Radios[] = {&rbLNBType1, &rbLNBType2, &rbLNBType3, &rbLNBType4};
@@ -228,20 +228,20 @@ TfrmChannelProperties::TfrmChannelProperties(TComponent* AOwner) : TForm(AOwner)
         Radio->OnClick = TNotifyEvent(this, &TfrmChannelProperties::rbLNBTypeClick);
         *Radios[Type] = Radio;
     }
-    lblDVBLNBFreq1 = cp::AddLabel(this, tabDVBLNB, "lblDVBLNBFreq1", "LOF1", 6, 30, 44);
-    cmbDVBSLNBLowBand = cp::AddCombo(this, tabDVBLNB, "cmbDVBSLNBLowBand", 50, 30, 100);
-    lblDVBLNBFreg2 = cp::AddLabel(this, tabDVBLNB, "lblDVBLNBFreg2", "LOF2", 156, 30, 40);
-    cmbDVBSLNBHighBand = cp::AddCombo(this, tabDVBLNB, "cmbDVBSLNBHighBand", 200, 30, 100);
-    lblDVBLNBSwitch = cp::AddLabel(this, tabDVBLNB, "lblDVBLNBSwitch", "Switch", 6, 56, 44);
-    cmbDVBSLNBHiLoSwitch = cp::AddCombo(this, tabDVBLNB, "cmbDVBSLNBHiLoSwitch", 50, 56, 100);
+    lblDVBLNBFreq1 = chprops::AddLabel(this, tabDVBLNB, "lblDVBLNBFreq1", "LOF1", 6, 30, 44);
+    cmbDVBSLNBLowBand = chprops::AddCombo(this, tabDVBLNB, "cmbDVBSLNBLowBand", 50, 30, 100);
+    lblDVBLNBFreg2 = chprops::AddLabel(this, tabDVBLNB, "lblDVBLNBFreg2", "LOF2", 156, 30, 40);
+    cmbDVBSLNBHighBand = chprops::AddCombo(this, tabDVBLNB, "cmbDVBSLNBHighBand", 200, 30, 100);
+    lblDVBLNBSwitch = chprops::AddLabel(this, tabDVBLNB, "lblDVBLNBSwitch", "Switch", 6, 56, 44);
+    cmbDVBSLNBHiLoSwitch = chprops::AddCombo(this, tabDVBLNB, "cmbDVBSLNBHiLoSwitch", 50, 56, 100);
 
-    tabDVBFormat = cp::AddTab(this, DVBPageControl, "tabDVBFormat", "Format");
-    cp::AddLabel(this, tabDVBFormat, "lblDVBSid", "SID", 6, 4, 40);
-    txtDVBSid = cp::AddField(this, tabDVBFormat, "txtDVBSid", 50, 4, 70);
-    cp::AddLabel(this, tabDVBFormat, "lblDVBTid", "TID", 6, 30, 40);
-    txtDVBTid = cp::AddField(this, tabDVBFormat, "txtDVBTid", 50, 30, 70);
-    cp::AddLabel(this, tabDVBFormat, "lblDVBNid", "NID", 6, 56, 40);
-    txtDVBNid = cp::AddField(this, tabDVBFormat, "txtDVBNid", 50, 56, 70);
+    tabDVBFormat = chprops::AddTab(this, DVBPageControl, "tabDVBFormat", "Format");
+    chprops::AddLabel(this, tabDVBFormat, "lblDVBSid", "SID", 6, 4, 40);
+    txtDVBSid = chprops::AddField(this, tabDVBFormat, "txtDVBSid", 50, 4, 70);
+    chprops::AddLabel(this, tabDVBFormat, "lblDVBTid", "TID", 6, 30, 40);
+    txtDVBTid = chprops::AddField(this, tabDVBFormat, "txtDVBTid", 50, 30, 70);
+    chprops::AddLabel(this, tabDVBFormat, "lblDVBNid", "NID", 6, 56, 40);
+    txtDVBNid = chprops::AddField(this, tabDVBFormat, "txtDVBNid", 50, 56, 70);
     btnDVBDefault = PlaceControl<TspSkinButton>(this, tabDVBFormat, "btnDVBDefault", 220, 52, 78, 25);
     btnDVBDefault->SetCaption("Default");
     btnDVBDefault->SetVisible(false);
@@ -266,7 +266,7 @@ TfrmChannelProperties::TfrmChannelProperties(TComponent* AOwner) : TForm(AOwner)
     OnClose = TCloseEvent(this, &TfrmChannelProperties::FormClose);
 
     siLang = new TsiLang(this, "frmChannelProperties");
-    for (const cp::TKeyText& Entry : cp::KeyTexts)
+    for (const chprops::TKeyText& Entry : chprops::KeyTexts)
         siLang->SetDefaultText(Entry.Key, Entry.Text);
     RegisterFormTexts(siLang, this);
     if (LanguageData)
@@ -425,7 +425,7 @@ void TfrmChannelProperties::WriteCopy()
     if (auto* Satellite = dynamic_cast<_DVB_S_Channel*>(FDTVChannel.get()); Satellite && DigitalType == 2)
     {
         Satellite->lnbtype = static_cast<std::uint8_t>(LNBType);
-        Satellite->lnblof1 = cp::SelectedKHz(cmbDVBSLNBLowBand);
+        Satellite->lnblof1 = chprops::SelectedKHz(cmbDVBSLNBLowBand);
         if (cmbDVBSLNBHighBand->ItemIndex() < 0)
         {
             Satellite->lnblof2 = 0;
@@ -433,8 +433,8 @@ void TfrmChannelProperties::WriteCopy()
         }
         else
         {
-            Satellite->lnbswitch = cp::SelectedKHz(cmbDVBSLNBHiLoSwitch);
-            Satellite->lnblof2 = cp::SelectedKHz(cmbDVBSLNBHighBand);
+            Satellite->lnbswitch = chprops::SelectedKHz(cmbDVBSLNBHiLoSwitch);
+            Satellite->lnblof2 = chprops::SelectedKHz(cmbDVBSLNBHighBand);
         }
     }
 }
@@ -451,11 +451,11 @@ void TfrmChannelProperties::rbLNBTypeClick(TObject* Sender)
         Control->SetVisible(false);
     lblDVBLNBFreq1->SetCaption("LOF");
     LNBType = static_cast<std::int32_t>(Box->Tag);
-    const cp::TLNBLists& Lists = cp::LNBLists[LNBType - 1];
+    const chprops::TLNBLists& Lists = chprops::LNBLists[LNBType - 1];
     lblDVBLNBFreq1->SetCaption(Lists.Freq1Caption);
-    cp::FillBand(cmbDVBSLNBLowBand, Lists.Low, MHzSuffix);
-    cp::FillBand(cmbDVBSLNBHighBand, Lists.High, MHzSuffix);
-    cp::FillBand(cmbDVBSLNBHiLoSwitch, Lists.Switch, MHzSuffix);
+    chprops::FillBand(cmbDVBSLNBLowBand, Lists.Low, MHzSuffix);
+    chprops::FillBand(cmbDVBSLNBHighBand, Lists.High, MHzSuffix);
+    chprops::FillBand(cmbDVBSLNBHiLoSwitch, Lists.Switch, MHzSuffix);
     if (LNBType == 1 || LNBType == 4)
         for (TControl* Control : std::initializer_list<TControl*>{cmbDVBSLNBHiLoSwitch, cmbDVBSLNBHighBand,
                                                                   lblDVBLNBFreg2, lblDVBLNBSwitch})
