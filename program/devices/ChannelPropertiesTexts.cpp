@@ -16,8 +16,7 @@ String DVBTNetworkText(const String& Name, std::int32_t KHz, const String& Unit)
         const String Number = Name.substr(1, Name.find(',') == String::npos ? String::npos : Name.find(',') - 1);
         int Channel = 0;
         // Only digits count: the integer conversion would also take a sign or a hexadecimal form.
-        if (!Number.empty() && Number.find_first_not_of("0123456789") == String::npos &&
-            TryStrToInt(Number, Channel))
+        if (!Number.empty() && Number.find_first_not_of("0123456789") == String::npos && TryStrToInt(Number, Channel))
             return IntToStr(Channel) + " (" + DTVFrequencyText(KHz, Unit) + ")";
     }
     return Name;

@@ -79,7 +79,9 @@ const TLNBLists LNBLists[] = {
     {"LOF1", {{9750000}, 0}, {{10600000}, 0}, {{11700000}, 0}},
     {"LOF", {{5150000}, 0}, {{}, -1}, {{}, -1}},
     {"LOF", {{10750000}, 0}, {{}, -1}, {{}, -1}},
-    {"LOF1", {{5150000, 9750000, 10750000}, 1}, {{5150000, 5750000, 10600000, 10750000}, 2},
+    {"LOF1",
+     {{5150000, 9750000, 10750000}, 1},
+     {{5150000, 5750000, 10600000, 10750000}, 2},
      {{5150000, 10750000, 11700000}, 2}},
 };
 
@@ -446,8 +448,8 @@ void TfrmChannelProperties::rbLNBTypeClick(TObject* Sender)
         return;
     for (TspSkinComboBox* Combo : {cmbDVBSLNBLowBand, cmbDVBSLNBHighBand, cmbDVBSLNBHiLoSwitch})
         Combo->Items()->Clear();
-    for (TControl* Control : std::initializer_list<TControl*>{cmbDVBSLNBHiLoSwitch, cmbDVBSLNBHighBand,
-                                                              lblDVBLNBFreg2, lblDVBLNBSwitch})
+    for (TControl* Control :
+         std::initializer_list<TControl*>{cmbDVBSLNBHiLoSwitch, cmbDVBSLNBHighBand, lblDVBLNBFreg2, lblDVBLNBSwitch})
         Control->SetVisible(false);
     lblDVBLNBFreq1->SetCaption("LOF");
     LNBType = static_cast<std::int32_t>(Box->Tag);

@@ -49,7 +49,8 @@ void TfrmChannelProperties::FillDigitalPage()
     String Provider, Network;
     switch (DigitalType)
     {
-    case 2: {
+    case 2:
+    {
         IDVBSSettings* Settings = FDTVWrapper->GetDVBSSettings();
         Provider = cpd::ReadName(Settings, &IDVBSSettings::get_satelliteName);
         Network = cpd::ReadName(Settings, &IDVBSSettings::get_transponderName);
@@ -62,14 +63,16 @@ void TfrmChannelProperties::FillDigitalPage()
         rbLNBTypeClick(Box);
         break;
     }
-    case 3: {
+    case 3:
+    {
         IDVBTSettings* Settings = FDTVWrapper->GetDVBTSettings();
         Provider = cpd::ReadName(Settings, &IDVBTSettings::get_providerName);
         Network = devices::DVBTNetworkText(cpd::ReadName(Settings, &IDVBTSettings::get_networkName),
                                            cpd::ReadNumber(Settings, &IDVBTSettings::get_networkFrequency), MHzSuffix);
         break;
     }
-    case 4: {
+    case 4:
+    {
         IDVBCSettings* Settings = FDTVWrapper->GetDVBCSettings();
         Provider = cpd::ReadName(Settings, &IDVBCSettings::get_providerName);
         Network = devices::DVBCNetworkText(cpd::ReadName(Settings, &IDVBCSettings::get_networkName),
@@ -77,7 +80,8 @@ void TfrmChannelProperties::FillDigitalPage()
                                            cpd::ReadNumber(Settings, &IDVBCSettings::get_networkSymbolRate), MHzSuffix);
         break;
     }
-    case 1: {
+    case 1:
+    {
         IATSCSettings* Settings = FDTVWrapper->GetATSCSettings();
         Provider = cpd::ReadName(Settings, &IATSCSettings::get_providerName);
         const auto* Atsc = static_cast<const _ATSC_Channel*>(FDTVChannel.get());

@@ -37,8 +37,7 @@ TspSkinStdLabel* AddBandLabel(TfrmLNBSettings* Form, const char* Name, int Top, 
     return Label;
 }
 
-TspSkinButton* AddButton(TfrmLNBSettings* Form, const char* Name, const char* Caption, int Left,
-                         TModalResult Result)
+TspSkinButton* AddButton(TfrmLNBSettings* Form, const char* Name, const char* Caption, int Left, TModalResult Result)
 {
     auto* Button = PlaceControl<TspSkinButton>(Form, Form, Name, Left, 98, 75, 25);
     Button->SetCaption(Caption);
@@ -90,8 +89,7 @@ TfrmLNBSettings::TfrmLNBSettings(TComponent* AOwner) : TForm(AOwner)
     lblDVBLNBFreq1 = lnb_settings::AddBandLabel(this, "lblDVBLNBFreq1", 10, "Low Frequency (MHz)");
     cmbDVBSLNBLowBand = lnb_settings::AddBandCombo(this, "cmbDVBSLNBLowBand", 10, {"5150", "9750", "10750"});
     lblDVBLNBFreg2 = lnb_settings::AddBandLabel(this, "lblDVBLNBFreg2", 38, "High Frequency (MHz)");
-    cmbDVBSLNBHighBand =
-        lnb_settings::AddBandCombo(this, "cmbDVBSLNBHighBand", 38, {"5150", "5750", "10600", "10750"});
+    cmbDVBSLNBHighBand = lnb_settings::AddBandCombo(this, "cmbDVBSLNBHighBand", 38, {"5150", "5750", "10600", "10750"});
     lblDVBLNBSwitch = lnb_settings::AddBandLabel(this, "lblDVBLNBSwitch", 66, "Switch Frequency (MHz)");
     // "5150 " with its blank is the item as the form has always listed it.
     cmbDVBSLNBHiLoSwitch = lnb_settings::AddBandCombo(this, "cmbDVBSLNBHiLoSwitch", 66, {"5150 ", "10750", "11700"});

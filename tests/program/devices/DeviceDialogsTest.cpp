@@ -188,7 +188,8 @@ TEST_F(DeviceDialogsTest, LNBDialogOpensBesideItsOwnerAndEscapeCancels)
     struct
     {
         int OwnerLeft, OwnerTop, OwnerWidth, Left, Top;
-    } const Cases[] = {{50, 100, 500, 270, 220}, {80, 10, 477, 277, 130}, {81, 10, 477, 41, 130}, {400, 0, 477, 360, 120}};
+    } const Cases[] = {
+        {50, 100, 500, 270, 220}, {80, 10, 477, 277, 130}, {81, 10, 477, 41, 130}, {400, 0, 477, 360, 120}};
     for (const auto& Case : Cases)
     {
         TForm Owner(nullptr);

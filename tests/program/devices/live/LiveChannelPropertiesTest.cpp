@@ -104,7 +104,8 @@ TEST(LiveChannelProperties, FineTuningRetunesTheAnalogServer)
     EXPECT_TRUE(Dialog.SkinForm->FrameSkinned());
     const std::string File = LiveDataModule::ScreenshotPath(Rig.Root(), "channel-properties.png");
     EXPECT_TRUE(display::SaveWindowImage(Dialog.Handle(), File));
-    struct stat Status{};
+    struct stat Status
+    {};
     EXPECT_EQ(stat(File.c_str(), &Status), 0);
 
     // OK writes the copy back; until then the caller's record stays as it was.
