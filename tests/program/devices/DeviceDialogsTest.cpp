@@ -7,6 +7,7 @@
 #include "core/CListViewTextPanel.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "devices/CATVControlWrapper.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/ChannelPropertiesTexts.h"
 #include "devices/TfrmChannelProperties.h"
@@ -22,7 +23,9 @@
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinEdit.h"
 #include "skin/TspSkinListView.h"
+#include "skin/TspSkinSpinEdit.h"
 #include "skin/TspSkinStdLabel.h"
+#include "skin/TspSkinTrackBar.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
@@ -269,6 +272,47 @@ TEST_F(DeviceDialogsTest, ChannelPropertiesRefuseARecordOfAnotherKind)
     EXPECT_FALSE(Dialog.GetChannel(nullptr));
     UseTuner(1, 1);
     EXPECT_FALSE(Dialog.SetChannel(&Satellite, &Digital));
+}
+
+// The analog page's frequency: the spin edit in MHz with three decimals and the unit, the track
+// bar the fraction of a megahertz in 10 kHz steps (taken from whole hertz, so 543.3 MHz gives 30,
+// not 29). Without a server the standards list stays empty and disabled, and OK keeps the
+// channel's standard.
+TEST_F(DeviceDialogsTest, AnalogFrequencyAsSpinValueAndTrackPosition)
+{
+    UseTuner(1, 1);
+    CATVControlWrapper Analog(nullptr, nullptr);
+    struct
+    {
+        std::int32_t Hz;
+        const char* Shown;
+        int Track;
+    } const Cases[] = {
+        {543250000, "543.250 MHz", 25},
+        {543300000, "543.300 MHz", 30},
+        {175260000, "175.260 MHz", 26},
+        {48250000, "48.250 MHz", 25},
+        {0, "0.000 MHz", 0},
+    };
+    for (const auto& Case : Cases)
+    {
+        _tagTVChannel Channel;
+        Channel.name = "K";
+        Channel.videofrequency = Case.Hz;
+        Channel.videostandard = 3;
+        Channel.videosource = 0;
+        TfrmChannelProperties Dialog(nullptr);
+        ASSERT_TRUE(Dialog.SetChannel(&Channel, &Analog));
+        EXPECT_EQ(Dialog.udFrequency->Text(), Case.Shown);
+        EXPECT_EQ(Dialog.tbFrequency->Position(), Case.Track) << Case.Hz;
+        EXPECT_EQ(Dialog.txtTVSource->Text(), "Cable");
+        EXPECT_FALSE(Dialog.cmbVideoStandard->Enabled());
+        Dialog.btnOKClick(nullptr);
+        _tagTVChannel Result;
+        ASSERT_TRUE(Dialog.GetChannel(&Result));
+        EXPECT_EQ(Result.videofrequency, Case.Hz);
+        EXPECT_EQ(Result.videostandard, 3);
+    }
 }
 
 // The digital server has no service selected yet: the service's fields stay empty and the
