@@ -377,5 +377,20 @@ TEST(HostedTuner, ADigitalServiceShowsItsCardPausesIntoTheTimeShiftAndRecords)
     EXPECT_TRUE(probe.Decodes);
     EXPECT_TRUE(rig.Errors().empty()) << rig.Errors()[0].Number;
 }
+
+// A scrambled service cannot be written into an MPEG file: the recording ends with the
+// recorder's error instead of an empty file reported as a success; the preview goes on.
+TEST(HostedTuner, RecordingAScrambledServiceEndsWith1204)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_DVBT); }));
+    ASSERT_TRUE(rig.StartDigital(DvbtTuner, 0, PremiumKino));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(0); }));
+    StartRecording(rig, "scrambled");
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.Errors().empty(); }, 30000));
+    EXPECT_EQ(rig.Errors()[0].Number, TUNER_ERROR_RECORDER);
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
+    EXPECT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+}
 #endif
 } // namespace hosted_test
