@@ -1,6 +1,6 @@
 #include "HostedRig.h"
 
-#include "HostedDigital.h"
+#include "DigitalTuning.h"
 #include "ToolRunner.h"
 #include "analog/IVantorATV.h"
 #include "com/Apartment.h"
@@ -193,7 +193,8 @@ bool HostedRig::StartDigital(const std::string& name, LONG network, LONG service
         return false;
     ComPtr<IUnknown> server;
     Control()->GetControlInterface(TUNER_CONTROL_DTV_SERVER, &server);
-    if (!ChooseDvbtNetwork(server.Get(), network))
+    if (!tuner_demo::ChooseDvbtNetwork(server.Get(), std::string(QEL_INSTALLED_APP_DIR) + "/DVBT_networks.xml",
+                                       network))
         return false;
     Control()->ApplyTunerSettings();
     return ChooseService(service);
@@ -203,7 +204,7 @@ bool HostedRig::ChooseService(LONG service)
 {
     ComPtr<IUnknown> stream;
     Control()->GetControlInterface(TUNER_CONTROL_TS_CONTROL, &stream);
-    return ServiceCount(stream.Get()) > service && SelectService(stream.Get(), service);
+    return tuner_demo::ServiceCount(stream.Get()) > service && tuner_demo::SelectService(stream.Get(), service);
 }
 
 bool HostedRig::WaitForPicture()

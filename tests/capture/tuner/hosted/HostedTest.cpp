@@ -3,7 +3,7 @@
 // control's window under a sibling panel, a click, a recording read back by ffprobe, time shift
 // paused and resumed, a tuner pulled out while recording and plugged back, and a full disk; a
 // DVB-T service previewed, paused into the time shift, resumed and recorded.
-#include "HostedDigital.h"
+#include "DigitalTuning.h"
 #include "HostedRig.h"
 
 #include "broadcast/DeviceSet.h"
@@ -21,6 +21,10 @@
 
 namespace hosted_test
 {
+using tuner_demo::DvbtTuner;
+using tuner_demo::HavelTv;
+using tuner_demo::PremiumKino;
+
 namespace
 {
 constexpr std::uint32_t Black = 0x000000;

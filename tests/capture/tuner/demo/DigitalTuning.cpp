@@ -1,11 +1,9 @@
-#include "HostedDigital.h"
+#include "DigitalTuning.h"
 
 #include "com/Bstr.h"
 #include "digital/IVantorDTV.h"
 
-#include <string>
-
-namespace hosted_test
+namespace tuner_demo
 {
 namespace
 {
@@ -37,19 +35,25 @@ ComPtr<ITransportStreamControl> StreamControl(IUnknown* object)
 }
 } // namespace
 
-bool ChooseDvbtNetwork(IUnknown* object, LONG network)
+bool ChooseDvbtNetwork(IUnknown* object, const std::string& networkFile, LONG network)
 {
     ComPtr<IVantorDTV> server;
     ComPtr<IDVBTSettings> settings;
     if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&server))) || FAILED(server->GetDVBTInterface(&settings)) ||
         !settings)
         return false;
-    BSTR path = com::StringToBstr(std::string(QEL_INSTALLED_APP_DIR) + "/DVBT_networks.xml");
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    settings->LoadNetworksInfoXML(path, &loaded);
-    SysFreeString(path);
-    return loaded != VARIANT_FALSE && SUCCEEDED(settings->put_providerNum(0)) &&
-           SUCCEEDED(settings->put_networkNum(network));
+    LONG providers = 0;
+    settings->get_providersCount(&providers);
+    if (providers == 0)
+    {
+        BSTR path = com::StringToBstr(networkFile);
+        VARIANT_BOOL loaded = VARIANT_FALSE;
+        settings->LoadNetworksInfoXML(path, &loaded);
+        SysFreeString(path);
+        if (loaded == VARIANT_FALSE)
+            return false;
+    }
+    return SUCCEEDED(settings->put_providerNum(0)) && SUCCEEDED(settings->put_networkNum(network));
 }
 
 LONG ServiceCount(IUnknown* object)
@@ -59,6 +63,17 @@ LONG ServiceCount(IUnknown* object)
     if (stream)
         stream->get_channelsCount(&count);
     return count;
+}
+
+std::string ServiceName(IUnknown* object, LONG service)
+{
+    ComPtr<ITransportStreamControl> stream = StreamControl(object);
+    BSTR name = nullptr;
+    if (!stream || FAILED(stream->put_channelNum(service)) || FAILED(stream->get_channelName(&name)))
+        return {};
+    const std::string text = com::BstrToString(name);
+    SysFreeString(name);
+    return text;
 }
 
 bool SelectService(IUnknown* object, LONG service)
@@ -71,4 +86,4 @@ bool SelectService(IUnknown* object, LONG service)
     return SUCCEEDED(stream->SetPreviewChannels(services.Get(), audio.Get())) &&
            SUCCEEDED(stream->SetCaptureChannels(services.Get(), audio.Get()));
 }
-} // namespace hosted_test
+} // namespace tuner_demo
