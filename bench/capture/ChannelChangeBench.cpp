@@ -99,7 +99,7 @@ BENCHMARK(AnalogChannelChange)->UseManualTime()->Iterations(10)->Unit(benchmark:
 void DigitalServiceChange(benchmark::State& state)
 {
     TunerBenchRig rig;
-    if (!rig.StartDigital(DvbtTuner, 0, SpreeTv))
+    if (!rig.StartDigital(DvbtTuner, FirstNetwork, SpreeTv))
     {
         state.SkipWithError("the DVB-T tuner is not listed or does not tune");
         return;
@@ -113,7 +113,7 @@ BENCHMARK(DigitalServiceChange)->UseManualTime()->Iterations(10)->Unit(benchmark
 void DigitalMultiplexChange(benchmark::State& state)
 {
     TunerBenchRig rig;
-    if (!rig.StartDigital(DvbtTuner, 0, HavelTv))
+    if (!rig.StartDigital(DvbtTuner, FirstNetwork, HavelTv))
     {
         state.SkipWithError("the DVB-T tuner is not listed or does not tune");
         return;
@@ -121,7 +121,7 @@ void DigitalMultiplexChange(benchmark::State& state)
     auto retune = [](LONG network, LONG index) {
         return [network, index](TunerBenchRig& r) { return r.TuneNetwork(network) && r.ChooseService(index); };
     };
-    const Target targets[2] = {{retune(0, HavelTv), HavelTv}, {retune(1, StadtTv), StadtTv}};
+    const Target targets[2] = {{retune(FirstNetwork, HavelTv), HavelTv}, {retune(OtherNetwork, StadtTv), StadtTv}};
     ChangeBetween(state, rig, targets, "digital service change to the other multiplex", 0.0);
 }
 BENCHMARK(DigitalMultiplexChange)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);

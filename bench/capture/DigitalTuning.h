@@ -8,12 +8,15 @@
 
 namespace capture_bench
 {
-// The DVB-T tuner of the simulated air; its first network's services by position (their test
-// cards' tints follow the position), and the one service of its second network.
+// The DVB-T tuner of the simulated air; services by position in their multiplex (their test
+// cards' tints follow it): two of the first network of the installation's file (506000 kHz),
+// one of its third (570000 kHz).
 inline constexpr const char* DvbtTuner = "Terratek Cinergy T";
+constexpr LONG FirstNetwork = 0;
+constexpr LONG OtherNetwork = 2;
 constexpr LONG SpreeTv = 0;
 constexpr LONG HavelTv = 1;
-constexpr LONG StadtTv = 0; // of the second network
+constexpr LONG StadtTv = 0; // of the other network
 
 // The network file loaded into the server's DVB-T settings (once) and the network at that
 // position of the first provider put in force for the next ApplyTunerSettings.

@@ -148,7 +148,7 @@ void RecordingCpu(benchmark::State& state, const Starter& start, const char* lab
 }
 #ifdef QEL_DIGITAL_SERVER
 BENCHMARK_CAPTURE(RecordingCpu, DigitalService,
-                  [](TunerBenchRig& rig) { return rig.StartDigital(DvbtTuner, 0, HavelTv); },
+                  [](TunerBenchRig& rig) { return rig.StartDigital(DvbtTuner, FirstNetwork, HavelTv); },
                   "digital service", DigitalGoalShare)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -24,7 +24,9 @@ constexpr int DvbtTypeWord = 0x0302;
 constexpr double GoalMs = 12 * 40.0 + 150.0;
 // Services by position in their multiplex (their cards' tints follow it).
 constexpr int SpreeTv = 0, HavelTv = 1; // first network
-constexpr int StadtTv = 0;              // second network
+constexpr int StadtTv = 0;              // of the other multiplex
+// The networks of the installation's file: the first (506000 kHz) and the third (570000 kHz).
+constexpr int FirstNetwork = 0, OtherNetwork = 2;
 
 struct Target
 {
@@ -101,7 +103,7 @@ void RetuneToTheOtherMultiplex(benchmark::State& state)
     Alternate(
         state,
         [](int which) {
-            const int network = which == 0 ? 0 : 1;
+            const int network = which == 0 ? FirstNetwork : OtherNetwork;
             const int service = which == 0 ? HavelTv : StadtTv;
             return Target{[network, service](CDTVControlWrapper& d) {
                               d.GetDVBTSettings()->put_networkNum(network);
