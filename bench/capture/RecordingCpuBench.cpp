@@ -6,6 +6,7 @@
 // recorded, and as a ratio to FFmpeg's "-c copy" remux of the recorded file (its user and system
 // time per second of stream).
 // The goal (1 % of a core) is set for a digital service; the analog cards are printed beside it.
+#include "DigitalTuning.h"
 #include "TunerBenchRig.h"
 #include "com/Bstr.h"
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -87,12 +89,19 @@ double FfmpegCopyCpuPerSecond(const std::string& path, double streamSeconds)
     return (ChildrenCpuSeconds() - before) / streamSeconds;
 }
 
-void RecordingCpu(benchmark::State& state, const AnalogCard& card, const char* label)
+constexpr double DigitalGoalShare = 0.01; // of a core, per digital service
+
+using Starter = std::function<bool(TunerBenchRig&)>;
+
+bool StartAnalog(TunerBenchRig& rig, const AnalogCard& card) { return rig.StartCard(card); }
+
+// goalShare 0: no goal of its own (printed for comparison).
+void RecordingCpu(benchmark::State& state, const Starter& start, const char* label, double goalShare)
 {
     TunerBenchRig rig;
-    if (!rig.StartCard(card))
+    if (!start(rig))
     {
-        state.SkipWithError("the card is not listed or has no signal");
+        state.SkipWithError("the tuner is not listed or has no signal");
         return;
     }
     const std::string path =
@@ -128,14 +137,29 @@ void RecordingCpu(benchmark::State& state, const AnalogCard& card, const char* l
         state.counters["core_percent"] = share * 100.0;
         state.counters["ffmpeg_copy_core_percent"] = ffmpeg * 100.0;
         std::printf("recording CPU, %s: %.2f %% of a core (%.2f %% with the tuner idle); ffmpeg -c copy %.2f %%; "
-                    "ratio %.1f\n",
+                    "ratio to ffmpeg %.2f",
                     label, share * 100.0, idleNsPerSecond / 1e7, ffmpeg * 100.0, ffmpeg > 0 ? share / ffmpeg : 0.0);
+        if (goalShare > 0)
+            std::printf("; goal %.0f %%, ratio to goal %.2f: %s", goalShare * 100.0, share / goalShare,
+                        share <= goalShare ? "met" : "NOT met");
+        std::printf("\n");
     }
     std::filesystem::remove(path);
 }
-BENCHMARK_CAPTURE(RecordingCpu, ProgramStreamCard, ProgramStreamCard, "program-stream card")
+#ifdef QEL_DIGITAL_SERVER
+BENCHMARK_CAPTURE(RecordingCpu, DigitalService,
+                  [](TunerBenchRig& rig) { return rig.StartDigital(DvbtTuner, FirstNetwork, HavelTv); },
+                  "digital service", DigitalGoalShare)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(RecordingCpu, RawCard, RawCard, "raw card")->Iterations(1)->Unit(benchmark::kSecond);
+#endif
+BENCHMARK_CAPTURE(RecordingCpu, ProgramStreamCard,
+                  [](TunerBenchRig& rig) { return StartAnalog(rig, ProgramStreamCard); }, "program-stream card", 0.0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(RecordingCpu, RawCard, [](TunerBenchRig& rig) { return StartAnalog(rig, RawCard); }, "raw card",
+                  0.0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 } // namespace
 } // namespace capture_bench

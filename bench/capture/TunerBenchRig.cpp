@@ -1,5 +1,6 @@
 #include "TunerBenchRig.h"
 
+#include "DigitalTuning.h"
 #include "com/Apartment.h"
 #include "com/Bstr.h"
 #include "display/Display.h"
@@ -124,6 +125,45 @@ bool TunerBenchRig::StartCard(const AnalogCard& card)
     VARIANT_BOOL signal = VARIANT_FALSE;
     FTuning->IsSignalPresent(&signal);
     return signal != VARIANT_FALSE;
+}
+
+bool TunerBenchRig::StartDigital(const char* listed, LONG network, LONG service)
+{
+    Request([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_ATV | TUNER_MASK_DTV); });
+    LONG count = 0;
+    Control()->get_tunerCount(&count);
+    bool found = false;
+    for (LONG i = 0; i < count && !found; ++i)
+    {
+        Control()->put_tunerNum(i);
+        BSTR name = nullptr;
+        Control()->get_tunerName(&name);
+        LONG type = 0;
+        Control()->get_tunerType(&type);
+        found = com::BstrToString(name) == listed && type == TUNER_TYPE_DTV;
+        SysFreeString(name);
+    }
+    if (!found)
+        return false;
+    Request([](IHestan4* c) { return c->StartTuner(); });
+    return TuneNetwork(network) && ChooseService(service);
+}
+
+bool TunerBenchRig::TuneNetwork(LONG network)
+{
+    ComPtr<IUnknown> server;
+    Control()->GetControlInterface(TUNER_CONTROL_DTV_SERVER, &server);
+    if (!ChooseDvbtNetwork(server.Get(), network))
+        return false;
+    Control()->ApplyTunerSettings();
+    return true;
+}
+
+bool TunerBenchRig::ChooseService(LONG service)
+{
+    ComPtr<IUnknown> stream;
+    Control()->GetControlInterface(TUNER_CONTROL_TS_CONTROL, &stream);
+    return ServiceCount(stream.Get()) > service && SelectService(stream.Get(), service);
 }
 
 bool TunerBenchRig::Shows(LONG channel)

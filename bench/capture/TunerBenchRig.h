@@ -42,11 +42,20 @@ public:
     static void PumpFor(int ms);
     // DetectTuners (analog), then the card started and tuned; false when it is not listed.
     bool StartCard(const AnalogCard& card);
-    // True once the player's picture shows the channel's test card (within the timeout).
-    bool WaitForChannel(LONG channel, std::chrono::milliseconds timeout);
+    // DetectTuners (every kind), then the digital tuner of that name started, tuned to the network
+    // at that position of the installation's DVB-T file and the service chosen; false when a step
+    // fails.
+    bool StartDigital(const char* listed, LONG network, LONG service);
+    // Another network of the file put in force (ApplyTunerSettings: the tuner retunes).
+    bool TuneNetwork(LONG network);
+    // Another service of the tuned multiplex chosen for preview and capture.
+    bool ChooseService(LONG service);
+    // True once the player's picture shows the test card of that tint (an analog channel's
+    // number, a digital service's position in its multiplex), within the timeout.
+    bool WaitForChannel(LONG tint, std::chrono::milliseconds timeout);
 
 private:
-    bool Shows(LONG channel);
+    bool Shows(LONG tint);
 
     std::unique_ptr<TForm> FForm;
     TCHestan4* FHost = nullptr;

@@ -71,7 +71,13 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
         }
     }
     if (!FStreams.count(pid))
+    {
+        // A scrambled packet hides its stream id: it goes on as the air sent it, so that whoever
+        // reads the buffer sees that the service cannot be decoded here (no table names it).
+        if (p[3] & 0xC0)
+            out.insert(out.end(), p, p + PacketSize);
         return;
+    }
     if (!FReleased)
     {
         // A reader takes the first PMT as the whole service and looks no further: hold the

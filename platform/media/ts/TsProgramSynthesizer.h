@@ -4,6 +4,7 @@
 // stream any reader can open: it recognises each PID's stream by its PES stream id and inserts a
 // PAT and a PMT for them before the first packets and then at regular intervals. The first
 // tables wait until both video and sound were seen, since readers take the first PMT as final.
+// Scrambled packets of a PID whose stream is unknown go on untouched and unlisted.
 
 #include <cstddef>
 #include <cstdint>

@@ -66,6 +66,14 @@ bool StreamRemuxer::Write(IUnknown* mediaObject)
             return false;
         if (!buffer || size <= 0 || FEnd)
             return true;
+        if (FTransportInput && OnlyScrambled(buffer, static_cast<std::size_t>(size)))
+        {
+            FError = EACCES;
+            FChunks.clear();
+            FQueued = 0;
+            FChanged.notify_all();
+            return false;
+        }
         if (FQueued + static_cast<std::size_t>(size) > QueueLimit)
             return true;
         FChunks.emplace_back(buffer, buffer + size);
@@ -73,6 +81,31 @@ bool StreamRemuxer::Write(IUnknown* mediaObject)
     }
     FChanged.notify_all();
     return true;
+}
+
+bool StreamRemuxer::OnlyScrambled(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t PacketSize = 188;
+    if (FClearSeen)
+        return false;
+    for (std::size_t at = 0; at + PacketSize <= size && data[at] == 0x47; at += PacketSize)
+    {
+        const std::uint8_t* p = data + at;
+        if (p[3] & 0xC0)
+        {
+            ++FScrambledPackets;
+            continue;
+        }
+        const int adaptation = (p[3] >> 4) & 3;
+        const std::size_t payload = (adaptation & 2) ? 5u + p[4] : 4u;
+        if ((p[1] & 0x40) && (adaptation & 1) && payload + 3 <= PacketSize && p[payload] == 0 && p[payload + 1] == 0 &&
+            p[payload + 2] == 1)
+        {
+            FClearSeen = true;
+            return false;
+        }
+    }
+    return FScrambledPackets >= ScrambledLimit;
 }
 
 void StreamRemuxer::MarkDiscontinuity()

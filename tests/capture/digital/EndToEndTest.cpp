@@ -191,13 +191,17 @@ protected:
         ASSERT_EQ(ok, VARIANT_TRUE);
     }
 
-    // The tuner control's StopRecord, StopPreview and StopTuner once what was captured is written.
-    void StopAll()
+    // The tuner control's StopRecord, StopPreview and StopTuner once what was captured is written
+    // (or once the saver gave up, when a failure is expected).
+    void StopAll(bool saverFails = false)
     {
         if (FCapture)
         {
             BSTR key = com::StringToBstr("QueuedBytes");
+            LONG saverError = -1;
             EXPECT_TRUE(WaitFor([&] {
+                if (saverFails)
+                    return SUCCEEDED(FSaver->get_LastError(&saverError)) && saverError != 0;
                 VARIANT queued;
                 VariantInit(&queued);
                 FCapture->GetAdditionalParam(key, &queued);
@@ -205,9 +209,8 @@ protected:
             }));
             SysFreeString(key);
             FSaver->StopWriting();
-            LONG saverError = -1;
             FSaver->get_LastError(&saverError);
-            EXPECT_EQ(saverError, 0);
+            EXPECT_EQ(saverError != 0, saverFails);
             FFile->CloseFile();
             FCapture->Stop();
             EXPECT_EQ(Rig.Device->StopCapture(), S_OK);
@@ -337,7 +340,7 @@ TEST_F(DigitalService, TelevisionIsPreviewedAndRecordedWithTheChosenAudioStream)
     EXPECT_EQ(Rig.LastError(), 0);
 }
 
-TEST_F(DigitalService, RadioRecordsSoundOnlyAndTheScrambledServiceShowsNoPictureWithoutErrors)
+TEST_F(DigitalService, RadioRecordsSoundOnlyAndTheScrambledServiceShowsNoPictureAndFailsToRecord)
 {
     Rig.SelectService(3);
     StartRecord("Radio.mpg");
@@ -348,7 +351,7 @@ TEST_F(DigitalService, RadioRecordsSoundOnlyAndTheScrambledServiceShowsNoPicture
     EXPECT_EQ(probe.Codecs, "mp2\n");
     ExpectDecodesWhole();
 
-    // The scrambled service: told, previewed without a picture, recorded into a file that opens.
+    // The scrambled service: told, previewed without a picture; its recording fails in the saver.
     ASSERT_TRUE(Rig.InitTuner(DTV_TYPE_DVBT));
     Rig.SelectItem(DTV_TYPE_DVBT, 0);
     ASSERT_EQ(Rig.Apply(), S_OK);
@@ -361,12 +364,11 @@ TEST_F(DigitalService, RadioRecordsSoundOnlyAndTheScrambledServiceShowsNoPicture
     StartRecord("Scrambled.mpg");
     ASSERT_NO_FATAL_FAILURE(Rig.RunFor(2000));
     EXPECT_FALSE(HasPicture());
-    StopAll();
-    // The file is made and closed without an error; with nothing readable in the service's
-    // packets the remuxer has no stream to write, so it stays empty.
-    EXPECT_TRUE(std::ifstream(FRecordPath).good());
+    // Nothing in the service's packets can be written as video or sound: the saver reports it
+    // rather than closing an empty file as a success. The server itself sees no error.
+    StopAll(true);
     EXPECT_EQ(Rig.LastError(), 0);
-    // No error loop: the log does not repeat an error line.
+    // No error loop: the server's log does not repeat an error line.
     EXPECT_EQ(Rig.LogText().find("Error"), std::string::npos);
 }
 

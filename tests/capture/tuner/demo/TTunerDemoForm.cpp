@@ -1,5 +1,6 @@
 #include "TTunerDemoForm.h"
 
+#include "DigitalTuning.h"
 #include "analog/IVantorATV.h"
 #include "com/Bstr.h"
 #include "media/buffer/QELPelliq.h"
@@ -10,6 +11,7 @@
 #include "vcl/TListBox.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
+#include "win/SystemPaths.h"
 
 #include <cstdio>
 
@@ -62,7 +64,8 @@ TTunerDemoForm::TTunerDemoForm(TComponent* AOwner, const std::string& WorkFolder
         FChannels->Items()->Add("Channel " + std::to_string(Channel));
     FChannels->SetItemIndex(0);
     FChannels->OnChange = [this](TObject*) {
-        // An analog channel change: StopPreview, channelNum, StartPreview.
+        // A channel change: StopPreview, channelNum (analog) or the service (digital),
+        // StartPreview.
         const bool Previewing = [this] {
             VARIANT_BOOL On = VARIANT_FALSE;
             FTuner->DefaultInterface()->get_tunerPreviewOn(&On);
@@ -179,8 +182,18 @@ void TTunerDemoForm::Tune()
     IHestan4* Control = FTuner->DefaultInterface();
     LONG Type = 0;
     Control->get_tunerType(&Type);
+    if (Type == TUNER_TYPE_DTV)
+        return TuneService();
     if (Type != TUNER_TYPE_ATV)
         return;
+    if (FChoicesDigital)
+    {
+        FChoicesDigital = false;
+        FChannels->Items()->Clear();
+        for (LONG Channel : DemoChannels)
+            FChannels->Items()->Add("Channel " + std::to_string(Channel));
+        FChannels->SetItemIndex(0);
+    }
     ComPtr<IVantorATV> Tuning = Controlled<IVantorATV>(Control, TUNER_CONTROL_ATV_SERVER);
     if (!Tuning)
         return;
@@ -189,6 +202,38 @@ void TTunerDemoForm::Tune()
     Control->ApplyTunerSettings();
     Tuning->put_channelNum(DemoChannels[Choice]);
     Status("channel " + std::to_string(DemoChannels[Choice]));
+}
+
+void TTunerDemoForm::TuneService()
+{
+    // A DVB-T tuner: the first network of the installation's description file, tuned once; the
+    // combo box then lists its services and chooses the previewed and recorded one.
+    IHestan4* Control = FTuner->DefaultInterface();
+    ComPtr<IUnknown> Stream;
+    Control->GetControlInterface(TUNER_CONTROL_TS_CONTROL, &Stream);
+    if (!FChoicesDigital || tuner_demo::ServiceCount(Stream.Get()) == 0)
+    {
+        ComPtr<IUnknown> Server;
+        Control->GetControlInterface(TUNER_CONTROL_DTV_SERVER, &Server);
+        if (!tuner_demo::ChooseDvbtNetwork(Server.Get(), SystemPaths::AppFolder() + "/DVBT_networks.xml", 0))
+        {
+            Status("no DVB-T network file or not a DVB-T tuner");
+            return;
+        }
+        Control->ApplyTunerSettings();
+        Control->GetControlInterface(TUNER_CONTROL_TS_CONTROL, &Stream);
+        FChoicesDigital = true;
+        FChannels->Items()->Clear();
+        const LONG Count = tuner_demo::ServiceCount(Stream.Get());
+        for (LONG i = 0; i < Count; ++i)
+            FChannels->Items()->Add(tuner_demo::ServiceName(Stream.Get(), i));
+        FChannels->SetItemIndex(Count > 0 ? 0 : -1);
+    }
+    const int Choice = FChannels->ItemIndex() >= 0 ? FChannels->ItemIndex() : 0;
+    if (tuner_demo::SelectService(Stream.Get(), Choice))
+        Status("service " + FChannels->Items()->Strings(Choice));
+    else
+        Status("no service to show");
 }
 
 void TTunerDemoForm::Status(const std::string& Text) { FStatus->SetCaption(Text); }

@@ -1,8 +1,9 @@
 #pragma once
 // The tuner demo's form: the tuner control (TCHestan4) beside the list of every tuner it found,
 // buttons for its requests (start and stop a tuner, live or time-shift preview, pause and resume,
-// record), and the channel choice of an analog tuner. Requests run one after another: a step is
-// issued when the control's `operation` reads 0, polled every 20 ms as the program does.
+// record), and the channel choice of an analog tuner or the service choice of a DVB-T tuner.
+// Requests run one after another: a step is issued when the control's `operation` reads 0, polled
+// every 20 ms as the program does.
 
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TForm.h"
@@ -36,6 +37,7 @@ private:
     void OnPoll(TObject* Sender);
     void FillTunerList();
     void Tune();
+    void TuneService();
     void Status(const std::string& Text);
 
     std::string FWorkFolder;
@@ -45,4 +47,5 @@ private:
     TLabel* FStatus = nullptr;
     TTimer* FPoll = nullptr;
     std::deque<std::function<void()>> FSteps;
+    bool FChoicesDigital = false; // the combo box lists a multiplex's services
 };

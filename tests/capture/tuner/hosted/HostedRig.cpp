@@ -1,5 +1,6 @@
 #include "HostedRig.h"
 
+#include "DigitalTuning.h"
 #include "ToolRunner.h"
 #include "analog/IVantorATV.h"
 #include "com/Apartment.h"
@@ -178,6 +179,32 @@ bool HostedRig::StartAnalog(const AnalogStation& station)
     VARIANT_BOOL signal = VARIANT_FALSE;
     tuning->IsSignalPresent(&signal);
     return signal != VARIANT_FALSE;
+}
+
+bool HostedRig::StartDigital(const std::string& name, LONG network, LONG service)
+{
+    const LONG position = Find(name);
+    if (position < 0)
+        return false;
+    Control()->put_tunerNum(position);
+    if (LongOf(&IHestan4::get_tunerType) != TUNER_TYPE_DTV)
+        return false;
+    if (!Run([](IHestan4* c) { return c->StartTuner(); }) || !Flag(&IHestan4::get_tunerStarted))
+        return false;
+    ComPtr<IUnknown> server;
+    Control()->GetControlInterface(TUNER_CONTROL_DTV_SERVER, &server);
+    if (!tuner_demo::ChooseDvbtNetwork(server.Get(), std::string(QEL_INSTALLED_APP_DIR) + "/DVBT_networks.xml",
+                                       network))
+        return false;
+    Control()->ApplyTunerSettings();
+    return ChooseService(service);
+}
+
+bool HostedRig::ChooseService(LONG service)
+{
+    ComPtr<IUnknown> stream;
+    Control()->GetControlInterface(TUNER_CONTROL_TS_CONTROL, &stream);
+    return tuner_demo::ServiceCount(stream.Get()) > service && tuner_demo::SelectService(stream.Get(), service);
 }
 
 bool HostedRig::WaitForPicture()

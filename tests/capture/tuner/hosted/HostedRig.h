@@ -76,6 +76,11 @@ public:
     LONG Find(const std::string& name);
     // StartTuner on the entry of that name, tuned to the station (analog).
     bool StartAnalog(const AnalogStation& station);
+    // StartTuner on the digital entry of that name, tuned to the network at that position of the
+    // installation's DVB-T file, the service chosen for preview and capture (digital).
+    bool StartDigital(const std::string& name, LONG network, LONG service);
+    // Another service of the tuned multiplex chosen for preview and capture.
+    bool ChooseService(LONG service);
     // The player shows a picture and the control's window has painted it.
     bool WaitForPicture();
     // The colour at a client point of the control (0x00BBGGRR), as the form shows it.

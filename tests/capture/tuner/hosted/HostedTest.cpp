@@ -1,7 +1,9 @@
 // The tuner control hosted on a headless form over the real capture servers and the simulated
 // cards, as the program uses it: the one list of tuners, a tuner started, its live picture in the
 // control's window under a sibling panel, a click, a recording read back by ffprobe, time shift
-// paused and resumed, a tuner pulled out while recording and plugged back, and a full disk.
+// paused and resumed, a tuner pulled out while recording and plugged back, and a full disk; a
+// DVB-T service previewed, paused into the time shift, resumed and recorded.
+#include "DigitalTuning.h"
 #include "HostedRig.h"
 
 #include "broadcast/DeviceSet.h"
@@ -19,6 +21,10 @@
 
 namespace hosted_test
 {
+using tuner_demo::DvbtTuner;
+using tuner_demo::HavelTv;
+using tuner_demo::PremiumKino;
+
 namespace
 {
 constexpr std::uint32_t Black = 0x000000;
@@ -315,4 +321,80 @@ TEST(HostedTuner, ACardThatStopsDeliveringStopsPreviewAndRecordingWithTheServers
     EXPECT_GT(probe.Seconds, 1.0);
     EXPECT_TRUE(probe.Decodes);
 }
+#ifdef QEL_DIGITAL_SERVER
+TEST(HostedTuner, ADigitalServiceShowsItsCardPausesIntoTheTimeShiftAndRecords)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(31); }));
+    ASSERT_TRUE(rig.StartDigital(DvbtTuner, 0, HavelTv));
+    rig.Pump();
+    EXPECT_EQ(rig.Pixel(20, 20), Black);
+    const std::string folder = rig.Root() + "/timeshift";
+    ComPtr<IUVideoTimeShift> timeShift = Controlled<IUVideoTimeShift>(rig.Control(), TUNER_CONTROL_TIMESHIFT);
+    ASSERT_TRUE(timeShift);
+    BSTR dump = com::StringToBstr(folder);
+    timeShift->set_DumpDirectory(dump);
+    SysFreeString(dump);
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(TUNER_PREVIEW_TIMESHIFT); }));
+    ASSERT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+    ASSERT_TRUE(rig.WaitForPicture());
+    // The service's test card in the window: the tint of its band (its position in the multiplex).
+    const int w = HostedRig::ControlWidth, h = HostedRig::ControlHeight;
+    EXPECT_TRUE(Near(rig.Pixel(w / 2, h - 8), BandColour(HavelTv))) << std::hex << rig.Pixel(w / 2, h - 8);
+    EXPECT_EQ(rig.Pixel(w - 10, h - 10), Lime);
+    EXPECT_GT(MemFiles(folder), 0);
+
+    // Paused three seconds of the clock, resumed where it stood, about three seconds behind.
+    ComPtr<IKessarCore> player = Controlled<IKessarCore>(rig.Control(), TUNER_CONTROL_VIDEO_PLAYER);
+    ASSERT_TRUE(player);
+    auto shown = [&] {
+        double ms = 0.0;
+        player->get_PlayTime(&ms);
+        return ms;
+    };
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->PausePreview(); }));
+    ASSERT_TRUE(rig.RunClock(200));
+    const double pausedAt = shown();
+    const ULONGLONG pausedClock = tuner_tests::ClockTicker::Now();
+    ASSERT_TRUE(rig.RunClock(3000));
+    EXPECT_EQ(shown(), pausedAt);
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->ResumePreview(); }));
+    ASSERT_TRUE(rig.PumpUntil([&] { return shown() != pausedAt; }));
+    EXPECT_GE(shown() - pausedAt, -600.0);
+    ASSERT_TRUE(rig.RunClock(1000));
+    const double lag = static_cast<double>(tuner_tests::ClockTicker::Now() - pausedClock) - (shown() - pausedAt);
+    EXPECT_GE(lag, 2500.0);
+
+    // Four seconds of the service recorded beside the time-shifted preview: its video and sound.
+    const std::string path = StartRecording(rig, "digital");
+    const ULONGLONG started = tuner_tests::ClockTicker::Now();
+    ASSERT_TRUE(rig.RunClock(4000));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopRecord(); }));
+    const double recordedMs = static_cast<double>(tuner_tests::ClockTicker::Now() - started);
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopPreview(); }));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopTuner(); }));
+    const Probe probe = ProbeFile(path);
+    EXPECT_NE(probe.Codecs.find("mpeg2video"), std::string::npos) << probe.Codecs;
+    EXPECT_NE(probe.Codecs.find("mp2"), std::string::npos) << probe.Codecs;
+    EXPECT_GE(probe.Seconds, 4.0 - 0.6);
+    EXPECT_LE(probe.Seconds, recordedMs / 1000.0 + 1.0);
+    EXPECT_TRUE(probe.Decodes);
+    EXPECT_TRUE(rig.Errors().empty()) << rig.Errors()[0].Number;
+}
+
+// A scrambled service cannot be written into an MPEG file: the recording ends with the
+// recorder's error instead of an empty file reported as a success; the preview goes on.
+TEST(HostedTuner, RecordingAScrambledServiceEndsWith1204)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(TUNER_MASK_DVBT); }));
+    ASSERT_TRUE(rig.StartDigital(DvbtTuner, 0, PremiumKino));
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(0); }));
+    StartRecording(rig, "scrambled");
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.Errors().empty(); }, 30000));
+    EXPECT_EQ(rig.Errors()[0].Number, TUNER_ERROR_RECORDER);
+    EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
+    EXPECT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
+}
+#endif
 } // namespace hosted_test

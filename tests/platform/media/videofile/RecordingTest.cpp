@@ -239,6 +239,31 @@ TEST_F(RecordingTest, DemultiplexedServiceBecomesProgramStreamFile)
     EXPECT_EQ(rate, 48000);
 }
 
+// A scrambled service (no key) brings nothing that can be written as video or sound: the saver
+// fails with an error instead of closing an empty file as a success.
+TEST_F(RecordingTest, AScrambledServiceFailsTheRecording)
+{
+    ServiceFeed scrambled{Service().Stream, {}};
+    for (const MultiplexInfo& m : DefaultAir()->Info().Multiplexes)
+        if (m.Std == Standard::DVBT && m.FrequencyKHz == 506000)
+            for (const ServiceInfo& s : m.Services)
+                if (s.Scrambled && scrambled.Pids.empty())
+                    scrambled.Pids = {s.VideoPid, s.AudioPids.at(0), s.PcrPid};
+    ASSERT_FALSE(scrambled.Pids.empty());
+    const std::string path = PathOf("Scrambled.mpg");
+    Recorder recorder(QEL_STREAM_TRANSPORT, QEL_TAMRIN_MPEG, path);
+    FeedThroughDemuxer(scrambled, recorder.Buffer);
+    LONG error = 0;
+    for (int i = 0; i < 500 && error == 0; ++i)
+    {
+        recorder.Saver->get_LastError(&error);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(error, 0);
+    recorder.Finish(false);
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
 TEST_F(RecordingTest, AnalogProgramAndTransportStreamsAreRemuxed)
 {
     const auto devices = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Devices();

@@ -2,6 +2,8 @@
 
 #include "devices/CDTVControlWrapper.h"
 #include "digital/IVantorDTV.h"
+#include "media/core/QELOstrel3.h"
+#include "support/TestCardBand.h"
 
 #include <gtest/gtest.h>
 
@@ -126,10 +128,27 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     CHestanWrapper& Wrapper = Rig.Wrapper();
     ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) > 0; }));
 
-    // The first picture of the service, as a frame object.
+    // The first picture of the service, as a frame object: the test card of "Spree TV", whose
+    // band is tinted after its position in the multiplex (0).
     IUnknown* Frame = nullptr;
     ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return (Frame = Wrapper.GetSnapShot(true)) != nullptr; }));
+    ComPtr<IQELUncompressedVideoFrame> Picture;
+    Frame->QueryInterface(IID_PPV_ARGS(&Picture));
     Frame->Release();
+    ASSERT_TRUE(Picture);
+    LONG Width = 0, Height = 0, Stride = 0, Space = 0;
+    Picture->get_Width(&Width);
+    Picture->get_Height(&Height);
+    Picture->get_Stride(0, &Stride);
+    Picture->get_ColorSpace(&Space);
+    BYTE* Pixels = nullptr;
+    Picture->get_Buffer(&Pixels);
+    ASSERT_TRUE(Pixels && Width > 16 && Height > 16);
+    const LONG Row = (Space & QEL_CS_BOTTOM_UP) ? 8 : Height - 8;
+    const BYTE* Pixel = Pixels + Row * Stride + (Width - 16) * 4;
+    const std::array<int, 3> Band = testing_support::TestCardBand(0);
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(Pixel[c], Band[c], 24) << "component " << c;
 
     const std::string File = Rig.Root() + "/record.mpg";
     const auto RecordStart = std::chrono::steady_clock::now();
