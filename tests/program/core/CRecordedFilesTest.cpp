@@ -40,7 +40,9 @@ TEST(RecordedFiles, DeleteKeepsTheCurrentFileOnItsRecord)
         EXPECT_EQ(Files.Count(), 2);
         EXPECT_EQ(Files.CurrentFileIndex, C.After) << C.Current << " " << C.Removed;
         if (C.After >= 0)
+        {
             EXPECT_EQ(Files.Item(C.After), Current);
+        }
     }
     CRecordedFiles Empty;
     EXPECT_FALSE(Empty.Delete(0));
