@@ -11,6 +11,7 @@
 #include "core/QELUTILSNames.h"
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinListView.h"
 #include "vcl/DateUtils.h"
@@ -36,6 +37,8 @@
 #include "win/Shell.h"
 #include "win/WindowMessages.h"
 #include "windows/CVFThread.h"
+
+#include <algorithm>
 
 namespace files_form
 {
@@ -103,6 +106,9 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
     lvFiles->OnEdited = Bind(this, &TfrmFiles::lvFilesEdited);
     lvFiles->OnSelectItem = Bind(this, &TfrmFiles::lvFilesSelectItem);
     lvFiles->OnDblClick = Bind(this, &TfrmFiles::lvFilesDblClick);
+    lvFiles->OnCustomDrawItem = Bind(this, &TfrmFiles::lvFilesCustomDrawItem);
+    if (AppDataModule)
+        lvFiles->SetSkinData(AppDataModule->FormSkinData);
 
     FormFilesActionList = new TActionList(this);
     FormFilesActionList->SetName("FormFilesActionList");
@@ -197,6 +203,7 @@ TfrmFiles::~TfrmFiles()
     lvFiles->OnEdited = nullptr;
     lvFiles->OnSelectItem = nullptr;
     lvFiles->OnDblClick = nullptr;
+    lvFiles->OnCustomDrawItem = nullptr;
     ListExtension.reset();
 }
 
@@ -446,6 +453,50 @@ void TfrmFiles::lvFilesSelectItem(TObject*, TListItem* Item, bool Selected)
     const bool Live = AppDataModule->Actions->HasState(stTimeshift) || AppDataModule->Actions->HasState(stRecording);
     actPlay->SetEnabled(!(BusyOnItem(Item, AppDataModule->Actions->HasState(stPlaying)) || Live));
     actStopPlay->SetEnabled(!actPlay->Enabled() && !Live);
+}
+
+void TfrmFiles::lvFilesCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)
+{
+    DefaultDraw = false;
+    TCanvas* Canvas = lvFiles->Canvas();
+    const TRect Bounds = Item->DisplayRect(drBounds);
+    const bool Chosen = State.Contains(cdsSelected) || State.Contains(cdsFocused);
+    const TspSkinData* Skin = lvFiles->SkinData();
+    const TColor Back = Chosen && Skin ? static_cast<TColor>(Skin->SkinColors().cBtnFace) : lvFiles->Color();
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(Back);
+    Canvas->Pen()->SetColor(Back);
+    Canvas->Rectangle(Bounds.left + 2, Bounds.top, Bounds.right, Bounds.bottom);
+    Canvas->Brush()->SetStyle(bsClear);
+
+    TFontStyles Style = Canvas->Font()->Style();
+    const bool Playing = AppDataModule && AppDataModule->Actions->HasState(stPlaying) &&
+                         Item->Index() == AppDataModule->PlayInfo.GetIndex();
+    if (Playing)
+        Style << fsBold;
+    else
+        Style >> fsBold;
+    Canvas->Font()->SetStyle(Style);
+    const TTextFormat Format{tfSingleLine, tfVerticalCenter, tfEndEllipsis};
+    int Left = Bounds.left;
+    TRect Caption(Bounds.left + 4, Bounds.top, Bounds.left + lvFiles->Column(0)->Width(), Bounds.bottom);
+    Canvas->TextRect(Caption, Item->Caption(), Format);
+    Left += lvFiles->Column(0)->Width();
+    for (int i = 1; i < lvFiles->Columns()->Count(); ++i)
+    {
+        TListColumn* Column = lvFiles->Column(i);
+        const int Right = Left + Column->Width();
+        if (i - 1 < Item->SubItems()->Count() && !Item->SubItems()->Strings(i - 1).empty())
+        {
+            const String Value = Item->SubItems()->Strings(i - 1);
+            int Indent = 4;
+            if (Column->Alignment() == taRightJustify)
+                Indent = std::max(4, Column->Width() - (Canvas->TextWidth(Value) + 6));
+            TRect Cell(Left + Indent, Bounds.top, Right, Bounds.bottom);
+            Canvas->TextRect(Cell, Value, Format);
+        }
+        Left = Right;
+    }
 }
 
 void TfrmFiles::lvFilesDblClick(TObject*)

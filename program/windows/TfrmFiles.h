@@ -7,6 +7,7 @@
 
 #include "core/TFormMessageDlg.h"
 #include "vcl/Closure.h"
+#include "vcl/ListViewTypes.h"
 #include "vcl/TForm.h"
 
 #include <memory>
@@ -68,6 +69,8 @@ public:
     void lvFilesEdited(TObject* Sender, TListItem* Item, String& S);
     void lvFilesSelectItem(TObject* Sender, TListItem* Item, bool Selected);
     void lvFilesDblClick(TObject* Sender);
+    // The list draws no item itself: background, bold caption of the playing file, the columns.
+    void lvFilesCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
 
     // The message box the window asks through (ShowMessageDlg; tests answer in its place).
     TClosure<int(const String& Text, int Type, TMsgDlgButtons Buttons)> MessageDlg;

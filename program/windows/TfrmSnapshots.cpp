@@ -8,6 +8,7 @@
 #include "core/TextPlacement.h"
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinListView.h"
 #include "vcl/SysUtilsFiles.h"
@@ -92,6 +93,9 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
     lvSnapshots->Tag = -1;
     lvSnapshots->OnDblClick = Bind(this, &TfrmSnapshots::lvSnapshotsDblClick);
     lvSnapshots->OnMouseMove = Bind(this, &TfrmSnapshots::lvSnapshotsMouseMove);
+    lvSnapshots->OnCustomDrawItem = Bind(this, &TfrmSnapshots::lvSnapshotsCustomDrawItem);
+    if (AppDataModule)
+        lvSnapshots->SetSkinData(AppDataModule->FormSkinData);
 
     auto MakeButton = [this](TspSkinButton*& Button, const char* Name, int Left) {
         Button = new TspSkinButton(this);
@@ -161,6 +165,7 @@ TfrmSnapshots::~TfrmSnapshots()
     FSubscriber = nullptr;
     lvSnapshots->OnDblClick = nullptr;
     lvSnapshots->OnMouseMove = nullptr;
+    lvSnapshots->OnCustomDrawItem = nullptr;
     ListExtension.reset();
 }
 
@@ -318,6 +323,33 @@ void TfrmSnapshots::lvSnapshotsMouseMove(TObject*, TShiftState, int X, int Y)
     // skinned hint, which marks it as the snapshots hint.
     HintText(Item->Index());
     lvSnapshots->Tag = Item->Index();
+}
+
+void TfrmSnapshots::lvSnapshotsCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)
+{
+    DefaultDraw = false;
+    TCanvas* Canvas = lvSnapshots->Canvas();
+    const TRect Bounds = Item->DisplayRect(drBounds);
+    TFontStyles Style = Canvas->Font()->Style();
+    if (State.Contains(cdsSelected) || State.Contains(cdsFocused))
+    {
+        const TspSkinData* Skin = lvSnapshots->SkinData();
+        Canvas->Pen()->SetWidth(1);
+        Canvas->Pen()->SetColor(Skin ? static_cast<TColor>(Skin->SkinColors().cBtnShadow) : clBtnShadow);
+        Canvas->Brush()->SetStyle(bsClear);
+        Canvas->Rectangle(Bounds);
+        Style << fsBold;
+    }
+    else
+        Style >> fsBold;
+    Canvas->Font()->SetStyle(Style);
+    const int Index = Item->Index();
+    if (Index < static_cast<int>(Snapshots.size()) &&
+        Snapshots[static_cast<size_t>(Index)]->ThumbIndex < ilThumbnails->Count())
+        ilThumbnails->Draw(Canvas, Bounds.left + 8, Bounds.top + 2, Snapshots[static_cast<size_t>(Index)]->ThumbIndex);
+    Canvas->Brush()->SetStyle(bsClear);
+    TRect Caption(Bounds.left, Bounds.top, Bounds.right, Bounds.bottom - 1);
+    Canvas->TextRect(Caption, Item->Caption(), TTextFormat{tfSingleLine, tfCenter, tfBottom, tfEndEllipsis});
 }
 
 TfrmSnapshots::__tagSnapshotInfo* TfrmSnapshots::SelectedRecord() const

@@ -6,6 +6,7 @@
 #include "core/TFormMessageDlg.h"
 #include "core/__tagFileInfo.h"
 #include "vcl/Closure.h"
+#include "vcl/ListViewTypes.h"
 #include "windows/TStickyForm.h"
 
 #include <cstdint>
@@ -67,6 +68,8 @@ public:
     void ppiFindTargetClick(TObject* Sender);
     void lvSnapshotsDblClick(TObject* Sender);
     void lvSnapshotsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // The list draws no item itself: frame and bold caption of the chosen one, its picture.
+    void lvSnapshotsCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
 
     // The message box the window asks through (ShowMessageDlg; tests answer in its place).
     TClosure<int(const String& Text, int Type, TMsgDlgButtons Buttons)> MessageDlg;
