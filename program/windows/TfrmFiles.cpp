@@ -297,6 +297,7 @@ void TfrmFiles::FillList()
     CancelFill = false;
 
     Files.clear();
+    lvFiles->Items()->Clear(); // a new fill starts from an empty list
     if (FRecorded)
         for (const auto& Record : FRecorded->RecordedFiles)
             Files.push_back(Record.get());

@@ -119,6 +119,8 @@ TEST_F(FilePlayerPanelTest, PlaysARecordingCentredAndRestsOnItsFirstPictureAfter
     EXPECT_EQ(Panel->PlayerCtrl->BoundsRect(), TRect(144, 96, 496, 384));
     EXPECT_NEAR(Panel->GetDuration(), 1000, 80);
 
+    int Ends = 0;
+    Panel->SetOnPlayStop([&](TObject*) { ++Ends; });
     Panel->Play();
     EXPECT_TRUE(Panel->IsPlaying);
     ASSERT_TRUE(PumpUntil([&] { return Panel->GetPosition() > 200; }));
@@ -129,10 +131,13 @@ TEST_F(FilePlayerPanelTest, PlaysARecordingCentredAndRestsOnItsFirstPictureAfter
     ComPtr<IUnknown> Frame = Panel->GetSnapShot(true);
     EXPECT_NE(Frame, nullptr);
 
-    // Played to its end: Stop brings the player back to rest paused on the first picture.
+    // Played to its end (reported once, on this thread): Stop brings the player back to rest
+    // paused on the first picture.
     ASSERT_TRUE(PumpUntil([&] {
-        return Panel->PlayerCtrl->GetLongProperty(DISPID_TAMRINPLAYER_PLAYSTATE) == CVFPlayerWP::PlayStateStopped;
+        return Ends > 0 &&
+               Panel->PlayerCtrl->GetLongProperty(DISPID_TAMRINPLAYER_PLAYSTATE) == CVFPlayerWP::PlayStateStopped;
     }));
+    EXPECT_EQ(Ends, 1);
     Panel->Stop();
     EXPECT_TRUE(Panel->IsStopped);
     EXPECT_EQ(Panel->PlayerCtrl->GetLongProperty(DISPID_TAMRINPLAYER_PLAYSTATE), CVFPlayerWP::PlayStatePaused);

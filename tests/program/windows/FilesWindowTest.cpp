@@ -17,6 +17,7 @@
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
 #include "windows/AppWindowTargets.h"
+#include "win/Clock.h"
 #include "windows/TfrmFiles.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <cstdlib>
 
 namespace
 {
@@ -193,5 +196,61 @@ TEST_F(FilesWindowTest, ReadsTheLengthOfARealRecording)
     const double Ms = Form->ReadDuration(Path);
     EXPECT_NEAR(Ms, 2000, 120);
     EXPECT_EQ(Form->ReadDuration(Folder + "/missing.mpg"), 0);
+}
+} // namespace
+
+namespace
+{
+// A recorder program writes its arguments, one a line, into a log beside it.
+std::string WriteRecorder(const std::string& Folder, const std::string& Log)
+{
+    const std::string Recorder = Folder + "/recorder.sh";
+    std::ofstream(Recorder) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << Log
+                            << ".part\"\nmv \"" << Log << ".part\" \"" << Log << "\"\n";
+    std::filesystem::permissions(Recorder, std::filesystem::perms::owner_all);
+    return Recorder;
+}
+
+std::string ReadWhenWritten(const std::string& Log)
+{
+    for (int i = 0; i < 1000; ++i)
+    {
+        std::ifstream In(Log);
+        if (In)
+            return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        Sleep(5);
+    }
+    return "<none>";
+}
+
+// Edit Video starts the registered editor with the recording as its one argument; without an
+// editor it asks about the editor's web page instead. Find target hands the folder to the opener.
+TEST_F(FilesWindowTest, EditVideoAndFindTargetStartProgramsWithoutACommandLine)
+{
+    const std::string Tricky = Folder + "/my show; touch pwned.mpg";
+    std::ofstream(Tricky) << "x";
+    Recorded.AddRecordedFile(Tricky)->SetDuration(1000);
+    Form->FillList();
+    Item(3)->SetSelected(true);
+    Form->lvFiles->SetSelected(Item(3));
+
+    Answer = mrNo;
+    Form->actEditExecute(nullptr);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0], "QEL Dravel not found.");
+
+    const std::string Log = Root.Path() + "/editor.log";
+    QELRegistry(HKEY_LOCAL_MACHINE, TfrmFiles::EditorKey)
+        .WriteString(TfrmFiles::EditorValue, WriteRecorder(Root.Path(), Log));
+    Form->actEditExecute(nullptr);
+    EXPECT_EQ(ReadWhenWritten(Log), Tricky + "\n");
+    EXPECT_FALSE(FileExists(Folder + "/pwned"));
+    EXPECT_FALSE(FileExists(Root.Path() + "/pwned"));
+
+    const std::string OpenerLog = Root.Path() + "/opener.log";
+    setenv("QEL_OPENER", WriteRecorder(Folder, OpenerLog).c_str(), 1);
+    Form->actFindTargetExecute(nullptr);
+    EXPECT_EQ(ReadWhenWritten(OpenerLog), Folder + "\n");
+    unsetenv("QEL_OPENER");
 }
 } // namespace
