@@ -1,7 +1,7 @@
 // The file player panel over the real file player control: a recording opened, placed, played
 // and stopped; the picture's place in both size modes; the player's mouse events; the bounded
 // wait on a player that never comes to rest.
-#include "TestRecording.h"
+#include "support/TestRecording.h"
 #include "com/Apartment.h"
 #include "com/ObjectMap.h"
 #include "display/Display.h"

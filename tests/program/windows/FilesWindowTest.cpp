@@ -1,6 +1,6 @@
 // The recorded-files window over the screen window's list of recordings: lengths, renaming and
 // deleting, with the window's message box answered by the test.
-#include "TestRecording.h"
+#include "support/TestRecording.h"
 #include "controls/SkinDataKinds.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"

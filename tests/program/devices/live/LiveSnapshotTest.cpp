@@ -1,7 +1,8 @@
 // The snapshots window on the simulated DVB-T air: a snapshot of the live picture through the
 // screen window's tuner wrapper is written as a 720 x 576 bitmap showing the service's test card,
-// and listed with its thumbnail.
+// and listed with its thumbnail; while a recording plays, the file player's picture is taken.
 #include "LiveTunerRig.h"
+#include "support/TestRecording.h"
 
 #include "FakeAppWindows.h"
 #include "core/AppActions.h"
@@ -14,6 +15,8 @@
 #include "vcl/TImageList.h"
 #include "vcl/TListItems.h"
 #include "vcl/SysUtilsFiles.h"
+#include "vcl/TForm.h"
+#include "windows/CVFPlayerWP.h"
 #include "windows/TfrmSnapshots.h"
 #include "skin/TspSkinListView.h"
 
@@ -111,6 +114,37 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
         Differing += A.B != B.B || A.G != B.G || A.R != B.R;
     }
     EXPECT_GT(Differing, 5);
+
+    // While a recorded file plays, the file player's picture is taken: the blue recording.
+    const std::string Recording = Rig.Root() + "/blue.mpg";
+    ASSERT_TRUE(testing_support::WriteColourRecording(Recording, 352, 288, 2.0, 41, 240, 110));
+    auto Holder = std::make_unique<TForm>(nullptr);
+    Holder->SetBounds(0, 0, 400, 330);
+    Holder->Show();
+    auto* Panel = new CVFPlayerWP(Holder.get());
+    Panel->SetParent(Holder.get());
+    Panel->SetAlign(alClient);
+    ASSERT_TRUE(Panel->OpenFile(Recording));
+    Panel->Play();
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Panel->GetPosition() > 200; }));
+    Module->Actions->IncludeState(stPlaying);
+    Form->FilePlayer = Panel;
+    Form->TakeSnapshot();
+    ASSERT_EQ(Form->Snapshots.size(), 2u);
+    const String FromFile = Form->Snapshots[1]->GetFullPath();
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Module->Actions->SnapshotCount() == 0 && FileExists(FromFile); }));
+    LiveTunerRig::PumpFor(300);
+    TBitmap Played;
+    Played.LoadFromFile(FromFile);
+    ASSERT_EQ(Played.Width(), 352);
+    ASSERT_EQ(Played.Height(), 288);
+    Played.SetPixelFormat(pf32bit);
+    const Bgr Middle = PixelOf(Played, 176, 144);
+    EXPECT_GT(Middle.B, 180);
+    EXPECT_LT(Middle.R, 70);
+    Module->Actions->ExcludeState(stPlaying, true);
+    Form->FilePlayer = nullptr;
+    Holder.reset();
 
     Form.reset();
     Digital.reset();
