@@ -18,6 +18,9 @@
 #include "vcl/TStrings.h"
 #include "windows/AppWindowTargets.h"
 #include "win/Clock.h"
+#include "win/Input.h"
+#include "win/MessageQueue.h"
+#include "win/WindowMessages.h"
 #include "windows/TfrmFiles.h"
 
 #include <gtest/gtest.h>
@@ -252,5 +255,40 @@ TEST_F(FilesWindowTest, EditVideoAndFindTargetStartProgramsWithoutACommandLine)
     Form->actFindTargetExecute(nullptr);
     EXPECT_EQ(ReadWhenWritten(OpenerLog), Folder + "\n");
     unsetenv("QEL_OPENER");
+}
+} // namespace
+
+namespace
+{
+// Del while a caption is edited goes to the edit box and deletes no file; outside an edit it runs
+// Delete (with its question).
+TEST_F(FilesWindowTest, DelDuringAnEditDeletesTextNotTheFile)
+{
+    Form->Show();
+    testing_support::PumpApplication();
+    ASSERT_TRUE(Application->OnMessage);
+    Item(0)->SetSelected(true);
+    Form->lvFiles->SetSelected(Item(0));
+    Form->actRenameExecute(nullptr);
+    ASSERT_TRUE(Form->lvFiles->IsEditing());
+
+    MSG Key{};
+    Key.hwnd = Form->lvFiles->Handle();
+    Key.message = WM_KEYDOWN;
+    Key.wParam = VK_DELETE;
+    bool Handled = false;
+    Application->OnMessage(Key, Handled);
+    EXPECT_FALSE(Handled);
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_TRUE(FileExists(Folder + "/Movie_00000.mpg"));
+
+    Item(0)->CancelEdit();
+    ASSERT_FALSE(Form->lvFiles->IsEditing());
+    Application->OnMessage(Key, Handled);
+    EXPECT_TRUE(Handled);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0], "Are you sure you want to delete this file?");
+    EXPECT_FALSE(FileExists(Folder + "/Movie_00000.mpg"));
+    Form->Close();
 }
 } // namespace

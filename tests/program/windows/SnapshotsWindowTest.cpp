@@ -1,6 +1,7 @@
 // The snapshots window without a live picture: every request ends with the error picture in its
 // own slot, Delete All keeps the picture numbering, and the dimension shown follows the aspect.
 #include "controls/SkinDataKinds.h"
+#include "core/AppActions.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/__tagFormat.h"
@@ -146,6 +147,20 @@ TEST_F(SnapshotsWindowTest, DeleteAllKeepsThePictureNumbering)
     ASSERT_EQ(Form->Snapshots.size(), 1u);
     EXPECT_EQ(Form->Snapshots[0]->ThumbIndex, 2);
     EXPECT_EQ(Pictures(), 3);
+}
+
+// A close request only hides the window; its list stays.
+TEST_F(SnapshotsWindowTest, CloseOnlyHides)
+{
+    TakeAndWait();
+    Form->Show();
+    ShowSnapshots = true;
+    Form->Close();
+    testing_support::PumpApplication();
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_FALSE(ShowSnapshots);
+    Form->Show();
+    EXPECT_EQ(Form->lvSnapshots->Items()->Count(), 1);
 }
 
 // Delete takes the focused item when nothing is selected, with its file.
