@@ -172,8 +172,7 @@ void CSnapshotThread::NotifyResult()
             AppDataModule->EventsManager->FireEvent(Path.empty() ? evSurfingSnapshot : evSnapshotSaved, Id, Handle);
     }
     catch (...)
-    {
-    }
+    {}
     if (Handle)
         snapshot_thread::RemovePicture(Handle);
 }

@@ -6,13 +6,14 @@
 #include "core/CListViewExtension.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
+#include "core/FormTexts.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/QELUTILSNames.h"
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
-#include "skin/TspSkinData.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinListView.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -72,6 +73,7 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
 {
     SetName("frmFiles");
     SetCaption("RECORDED FILES");
+    SetPosition(poMainFormCenter);
     SetClientWidth(524);
     SetClientHeight(242);
     Constraints()->SetMinWidth(508);
@@ -126,11 +128,10 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
     MakeAction(actStopPlay, "actStopPlay", "Stop", "Stop play file", &TfrmFiles::actStopPlayExecute, false);
     MakeAction(actEdit, "actEdit", "Edit Video", "", &TfrmFiles::actEditExecute, true);
     MakeAction(actRename, "actRename", "Rename", "Rename selected file", &TfrmFiles::actRenameExecute, false);
-    MakeAction(actFindTarget, "actFindTarget", "Find Target...", "Find selected file",
-               &TfrmFiles::actFindTargetExecute, false);
+    MakeAction(actFindTarget, "actFindTarget", "Find Target...", "Find selected file", &TfrmFiles::actFindTargetExecute,
+               false);
     MakeAction(actDelete, "actDelete", "Delete", "Delete selected file(s)", &TfrmFiles::actDeleteExecute, false);
-    MakeAction(actDeleteAll, "actDeleteAll", "Delete All", "Delete all files", &TfrmFiles::actDeleteAllExecute,
-               true);
+    MakeAction(actDeleteAll, "actDeleteAll", "Delete All", "Delete all files", &TfrmFiles::actDeleteAllExecute, true);
 
     int ButtonLeft = 8;
     auto MakeButton = [this, &ButtonLeft](TspSkinButton*& Button, const char* Name, TAction* Action, bool Visible) {
@@ -155,8 +156,8 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
     PopupMenu = new TPopupMenu(this);
     PopupMenu->SetName("PopupMenu");
     const std::pair<const char*, TAction*> MenuItems[] = {
-        {"ppiPlayStart", actPlay},       {"ppiPlayStop", actStopPlay},   {"ppiEditVideo", actEdit},
-        {"ppiFileRename", actRename},    {"ppiFileFind", actFindTarget}, {"ppiFileDelete", actDelete},
+        {"ppiPlayStart", actPlay},         {"ppiPlayStop", actStopPlay},   {"ppiEditVideo", actEdit},
+        {"ppiFileRename", actRename},      {"ppiFileFind", actFindTarget}, {"ppiFileDelete", actDelete},
         {"ppiDeleteAllFile", actDeleteAll}};
     for (const auto& [Name, Action] : MenuItems)
     {
@@ -182,6 +183,7 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
     MessageDlg = [](const String& Message, int Type, TMsgDlgButtons Buttons) {
         return ShowMessageDlg(Message, Type, Buttons);
     };
+    RegisterFormTexts(FLang, this);
     if (AppDataModule && AppDataModule->Actions)
     {
         AppDataModule->Actions->PushMessageHook(Bind(this, &TfrmFiles::OnKeyMessage));
@@ -431,8 +433,8 @@ void TfrmFiles::UpdateActions(int Mode)
 {
     const bool HasPlaying = AppDataModule && AppDataModule->Actions->HasState(stPlaying);
     const bool Busy = Mode == 1 ? HasPlaying : Mode == -1;
-    const bool Live = AppDataModule && (AppDataModule->Actions->HasState(stTimeshift) ||
-                                        AppDataModule->Actions->HasState(stRecording));
+    const bool Live = AppDataModule &&
+                      (AppDataModule->Actions->HasState(stTimeshift) || AppDataModule->Actions->HasState(stRecording));
     actRename->SetEnabled(!Busy);
     actDelete->SetEnabled(!Busy);
     actDeleteAll->SetEnabled(!Busy);

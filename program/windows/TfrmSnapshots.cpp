@@ -4,13 +4,15 @@
 #include "core/CEventsManager.h"
 #include "core/CListViewExtension.h"
 #include "core/DataModule.h"
+#include "core/FormTexts.h"
 #include "core/LanguageData.h"
 #include "core/TextPlacement.h"
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
-#include "skin/TspSkinData.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinListView.h"
+#include "vcl/ShortCuts.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TAction.h"
 #include "vcl/TBitmap.h"
@@ -25,6 +27,7 @@
 #include "vcl/TPopupMenu.h"
 #include "vcl/TSizeConstraints.h"
 #include "win/Files.h"
+#include "win/Input.h"
 #include "win/Shell.h"
 #include "win/WindowPlacement.h"
 #include "windows/CSnapshotThread.h"
@@ -118,7 +121,8 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
 
     SnapshotsPopupMenu = new TPopupMenu(this);
     SnapshotsPopupMenu->SetName("SnapshotsPopupMenu");
-    auto MakeItem = [this](TMenuItem*& Item, const char* Name, const char* Caption, void (TfrmSnapshots::*Click)(TObject*)) {
+    auto MakeItem = [this](TMenuItem*& Item, const char* Name, const char* Caption,
+                           void (TfrmSnapshots::*Click)(TObject*)) {
         Item = new TMenuItem(SnapshotsPopupMenu);
         Item->SetName(Name);
         Item->SetCaption(Caption);
@@ -133,6 +137,8 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
     MakeItem(ppiFindTarget, "ppiFindTarget", "Find target...", &TfrmSnapshots::ppiFindTargetClick);
     MakeItem(ppiDelete, "ppiDelete", "Delete", &TfrmSnapshots::btnDeleteClick);
     MakeItem(ppiDeleteAll, "ppiDeleteAll", "Delete All", &TfrmSnapshots::btnClearClick);
+    ppiPreview->SetShortCut(ShortCut(VK_RETURN, TShiftState()));
+    ppiDelete->SetShortCut(ShortCut(VK_DELETE, TShiftState()));
     lvSnapshots->SetPopupMenu(SnapshotsPopupMenu);
 
     ListExtension = std::make_unique<CListViewExtension>();
@@ -145,6 +151,7 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
         FSubscriber = AppDataModule->EventsManager->Subscribe();
         FSubscriber->OnSnapshotSaved = Bind(this, &TfrmSnapshots::OnSnapshotReady);
     }
+    RegisterFormTexts(FLang, this);
     ProgressThumbnail = CreateStateThumbnail(1);
     ErrorThumbnail = CreateStateThumbnail(2);
     OnCloseQuery = Bind(this, &TfrmSnapshots::FormCloseQuery);
@@ -291,7 +298,8 @@ std::unique_ptr<TBitmap> TfrmSnapshots::CreateStateThumbnail(int Kind)
     else
         Message = Text("sThumbProcess");
     const TSize Size = GetMultiLineTextSize(Canvas, Message);
-    TRect TextArea = CenterRect(Area, TRect(0, 0, std::min<int>(Size.cx, ThumbWidth), std::min<int>(Size.cy, ThumbHeight)));
+    TRect TextArea = CenterRect(Area,
+                                TRect(0, 0, std::min<int>(Size.cx, ThumbWidth), std::min<int>(Size.cy, ThumbHeight)));
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->TextRect(TextArea, Message, TTextFormat{tfCenter, tfEndEllipsis});
     return Bitmap;
@@ -308,8 +316,8 @@ String TfrmSnapshots::HintText(int Index)
         if (GetFileAttributesEx(Record->GetFullPath().c_str(), GetFileExInfoStandard, &Data))
             Record->Size = (static_cast<std::uint64_t>(Data.nFileSizeHigh) << 32) | Data.nFileSizeLow;
     }
-    const String SizeText =
-        AppDataModule ? AppDataModule->Paths.SizeToText(static_cast<std::int64_t>(Record->Size), 2) : String();
+    const String SizeText = AppDataModule ? AppDataModule->Paths.SizeToText(static_cast<std::int64_t>(Record->Size), 2)
+                                          : String();
     return Text("sSnapCaption1") + Record->FileName + "\n" + Text("sSnapCaption2") + std::to_string(Record->Width) +
            "*" + std::to_string(Record->Height) + "\n" + Text("sSnapCaption3") + SizeText;
 }

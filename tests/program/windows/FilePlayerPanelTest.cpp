@@ -1,13 +1,13 @@
 // The file player panel over the real file player control: a recording opened, placed, played
 // and stopped; the picture's place in both size modes; the player's mouse events; the bounded
 // wait on a player that never comes to rest.
-#include "support/TestRecording.h"
 #include "com/Apartment.h"
 #include "com/ObjectMap.h"
 #include "display/Display.h"
 #include "media/player/CTamrinPlayerCtrl.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
+#include "support/TestRecording.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "win/Clock.h"
@@ -125,9 +125,9 @@ TEST_F(FilePlayerPanelTest, PlaysARecordingCentredAndRestsOnItsFirstPictureAfter
     EXPECT_TRUE(Panel->IsPlaying);
     ASSERT_TRUE(PumpUntil([&] { return Panel->GetPosition() > 200; }));
     const std::uint32_t Centre = Pixel(Panel, 320, 240);
-    EXPECT_GT(Centre & 0xFF, 180u) << std::hex << Centre;           // blue
-    EXPECT_LT((Centre >> 16) & 0xFF, 70u) << std::hex << Centre;    // little red
-    EXPECT_EQ(Pixel(Panel, 20, 20) & 0xF0F0F0, 0u);                  // black around it
+    EXPECT_GT(Centre & 0xFF, 180u) << std::hex << Centre;        // blue
+    EXPECT_LT((Centre >> 16) & 0xFF, 70u) << std::hex << Centre; // little red
+    EXPECT_EQ(Pixel(Panel, 20, 20) & 0xF0F0F0, 0u);              // black around it
     ComPtr<IUnknown> Frame = Panel->GetSnapShot(true);
     EXPECT_NE(Frame, nullptr);
 

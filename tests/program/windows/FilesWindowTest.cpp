@@ -1,6 +1,5 @@
 // The recorded-files window over the screen window's list of recordings: lengths, renaming and
 // deleting, with the window's message box answered by the test.
-#include "support/TestRecording.h"
 #include "controls/SkinDataKinds.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
@@ -10,17 +9,18 @@
 #include "skin/TspSkinListView.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
+#include "support/TestRecording.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
-#include "windows/AppWindowTargets.h"
 #include "win/Clock.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"
 #include "win/WindowMessages.h"
+#include "windows/AppWindowTargets.h"
 #include "windows/TfrmFiles.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,8 @@ TEST(FilesWindowTexts, DurationText)
     {
         double Ms;
         const char* Text;
-    } Cases[] = {{0, "--"}, {-40, "--"}, {61000, "01:01"}, {3599000, "59:59"}, {3600000, "01:00:00"}, {5025000, "01:23:45"}};
+    } Cases[] = {{0, "--"},          {-40, "--"},           {61000, "01:01"},
+                 {3599000, "59:59"}, {3600000, "01:00:00"}, {5025000, "01:23:45"}};
     for (const auto& C : Cases)
         EXPECT_EQ(TfrmFiles::DurationText(C.Ms), C.Text) << C.Ms;
 }

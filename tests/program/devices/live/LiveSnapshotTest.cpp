@@ -11,14 +11,14 @@
 #include "core/VS3.h"
 #include "devices/CDTVControlWrapper.h"
 #include "digital/IVantorDTV.h"
+#include "skin/TspSkinListView.h"
+#include "vcl/SysUtilsFiles.h"
 #include "vcl/TBitmap.h"
+#include "vcl/TForm.h"
 #include "vcl/TImageList.h"
 #include "vcl/TListItems.h"
-#include "vcl/SysUtilsFiles.h"
-#include "vcl/TForm.h"
 #include "windows/CVFPlayerWP.h"
 #include "windows/TfrmSnapshots.h"
-#include "skin/TspSkinListView.h"
 
 #include <gtest/gtest.h>
 
