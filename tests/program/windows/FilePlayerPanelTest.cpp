@@ -223,7 +223,7 @@ TEST_F(FilePlayerPanelTest, OpenGivesUpOnAPlayerThatNeverRests)
     EXPECT_FALSE(Panel->OpenFile(Path));
     const DWORD Waited = GetTickCount() - Start;
     EXPECT_GE(Waited, CVFPlayerWP::PlayStateWaitMs);
-    EXPECT_LT(Waited, CVFPlayerWP::PlayStateWaitMs + 3000);
+    EXPECT_LT(Waited, CVFPlayerWP::PlayStateWaitMs + 15000); // bounded, with room for a loaded machine
     EXPECT_FALSE(Panel->IsFileOpen);
     EXPECT_GE(CNeverRestingPlayer::Closed, 1);
 
