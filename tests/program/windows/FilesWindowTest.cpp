@@ -1,6 +1,7 @@
 // The recorded-files window over the screen window's list of recordings: lengths, renaming and
 // deleting, with the window's message box answered by the test.
 #include "controls/SkinDataKinds.h"
+#include "core/AppActions.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
@@ -291,5 +292,40 @@ TEST_F(FilesWindowTest, DelDuringAnEditDeletesTextNotTheFile)
     EXPECT_EQ(Shown[0], "Are you sure you want to delete this file?");
     EXPECT_FALSE(FileExists(Folder + "/Movie_00000.mpg"));
     Form->Close();
+}
+} // namespace
+
+namespace
+{
+// The actions follow the program's state: a playing file locks the list's changes and its own
+// Play; recording or time shift locks Play and Stop.
+TEST_F(FilesWindowTest, ActionsFollowThePlayRecordingAndTimeshiftStates)
+{
+    TAppActions* Actions = Module->Actions;
+    Module->PlayInfo.Index = 1;
+    const struct
+    {
+        int State;
+        int Row;
+        bool Play, Stop, Changes;
+    } Cases[] = {{stNone, 1, true, false, true},
+                 {stPlaying, 1, false, true, false},
+                 {stPlaying, 0, true, false, false},
+                 {stRecording, 0, false, false, true},
+                 {stTimeshift, 1, false, false, true}};
+    for (const auto& C : Cases)
+    {
+        for (int State : {stPlaying, stRecording, stTimeshift})
+            Actions->ExcludeState(static_cast<std::int8_t>(State), false);
+        if (C.State != stNone)
+            Actions->IncludeState(static_cast<std::int8_t>(C.State));
+        Form->lvFiles->SetSelected(Item(C.Row));
+        Form->UpdateActions(1);
+        EXPECT_EQ(Form->actPlay->Enabled(), C.Play) << C.State << " row " << C.Row;
+        EXPECT_EQ(Form->actStopPlay->Enabled(), C.Stop) << C.State << " row " << C.Row;
+        EXPECT_EQ(Form->actRename->Enabled(), C.Changes) << C.State;
+        EXPECT_EQ(Form->actDelete->Enabled(), C.Changes) << C.State;
+        EXPECT_EQ(Form->actDeleteAll->Enabled(), C.Changes) << C.State;
+    }
 }
 } // namespace
