@@ -9,6 +9,9 @@ inline constexpr const char* ProgramKey = "Software\\NORVANE\\Hestan\\2.00\\";
 inline constexpr const char* MakerKey = "Software\\NORVANE\\";
 // The program's folder below the application-data and the documents folders.
 inline constexpr const char* ProgramSubFolder = "/NORVANE/QELMorvik";
+// The web page of the separate video editing program, offered when it is not installed (a
+// placeholder until the maker's address is known).
+inline constexpr const char* EditorWebPage = "https://www.example.com/dravel/";
 // The application's title.
 inline constexpr const char* ApplicationTitle = "QEL Morvik";
 } // namespace AppConstants

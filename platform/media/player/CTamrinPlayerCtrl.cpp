@@ -5,6 +5,7 @@
 #include "media/core/CQELVideoFormat.h"
 #include "media/player/PicturePainting.h"
 #include "win/Painting.h"
+#include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 
 QEL_OBJECT_ENTRY_AUTO(CLSID_CTamrinPlayerCtrl, CTamrinPlayerCtrl);
@@ -305,6 +306,53 @@ void CTamrinPlayerCtrl::PictureChanged()
 
 void CTamrinPlayerCtrl::FirePlayStop()
 {
-    for (const ComPtr<ITamrinPlayerCtrlEvents>& sink : FEvents.GetSinksAs<ITamrinPlayerCtrlEvents>())
-        sink->OnPlayStop();
+    FEvents.InvokeSinks(DISPID_TAMRINPLAYER_ONPLAYSTOP);
+}
+
+void CTamrinPlayerCtrl::FireMouse(DISPID id, LPARAM lParam)
+{
+    VARIANT args[2];
+    VariantInit(&args[0]);
+    args[0].vt = VT_I4;
+    args[0].lVal = GET_X_LPARAM(lParam);
+    VariantInit(&args[1]);
+    args[1].vt = VT_I4;
+    args[1].lVal = GET_Y_LPARAM(lParam);
+    FEvents.InvokeSinks(id, args, 2);
+}
+
+bool CTamrinPlayerCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+        set_OutputWindow(hwnd);
+        return false;
+    case WM_DESTROY:
+    {
+        std::lock_guard lock(FLock);
+        if (FWindow == hwnd)
+            FWindow = nullptr;
+        return false;
+    }
+    case WM_ERASEBKGND:
+        // Never erased: the picture, black around it, covers the client area.
+        result = 1;
+        return true;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        if (HDC dc = BeginPaint(hwnd, &ps))
+            OnPaint(dc);
+        EndPaint(hwnd, &ps);
+        result = 0;
+        return true;
+    }
+    case WM_LBUTTONDBLCLK: FireMouse(DISPID_TAMRINPLAYER_ONLBUTTONDBLCLK, lParam); return false;
+    case WM_LBUTTONDOWN: FireMouse(DISPID_TAMRINPLAYER_ONLBUTTONDOWN, lParam); return false;
+    case WM_RBUTTONDOWN: FireMouse(DISPID_TAMRINPLAYER_ONRBUTTONDOWN, lParam); return false;
+    case WM_RBUTTONUP: FireMouse(DISPID_TAMRINPLAYER_ONRBUTTONUP, lParam); return false;
+    default:
+        return false;
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The file player control: opens a recorded file, plays, pauses and seeks it through a
 // FilePlayback, shows its pictures in the output window, and answers its properties both through
-// its interface and through IDispatch by their dispatch ids.
+// its interface and through IDispatch by their dispatch ids. It is a windowed ActiveX control: a
+// host that activates it in place gets its window, which shows the pictures and fires the mouse
+// events; a caller without a host hands it an output window instead (set_OutputWindow).
 
+#include "com/ComControl.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/ConnectionPointContainerImpl.h"
@@ -13,13 +16,21 @@
 #include <memory>
 #include <mutex>
 
-class CTamrinPlayerCtrl : public ComObjectRoot, public ITamrinPlayerCtrl, public ConnectionPointContainerImpl
+class CTamrinPlayerCtrl : public ComObjectRoot,
+                          public ITamrinPlayerCtrl,
+                          public com::ComControl,
+                          public ConnectionPointContainerImpl
 {
 public:
-    using Interfaces =
-        InterfaceList<ITamrinPlayerCtrl, InterfaceVia<IDispatch, ITamrinPlayerCtrl>, IConnectionPointContainer>;
+    using Interfaces = InterfaceList<ITamrinPlayerCtrl, InterfaceVia<IDispatch, ITamrinPlayerCtrl>, IOleObject,
+                                     IOleInPlaceObject, InterfaceVia<IOleWindow, IOleInPlaceObject>,
+                                     IConnectionPointContainer>;
 
-    CTamrinPlayerCtrl() { AddConnectionPoint(FEvents); }
+    // Inside-out, activated when visible, given its client site first.
+    static constexpr DWORD MiscStatusBits =
+        OLEMISC_RECOMPOSEONRESIZE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
+
+    CTamrinPlayerCtrl() : ComControl(MiscStatusBits) { AddConnectionPoint(FEvents); }
     void FinalRelease();
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
@@ -49,8 +60,14 @@ public:
     HRESULT STDMETHODCALLTYPE set_OutputWindow(HWND window) override;
     HRESULT STDMETHODCALLTYPE OnPaint(HDC dc) override;
 
+protected:
+    // The control window: pictures on WM_PAINT, the mouse events.
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
 private:
     void PictureChanged();
+    // A mouse event with the position of the message's lParam.
+    void FireMouse(DISPID id, LPARAM lParam);
     void FirePlayStop();
     // Hands the volume and mute settings to the playback.
     void ApplyVolume();

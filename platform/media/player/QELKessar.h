@@ -91,12 +91,16 @@ struct ITamrinPlayerCtrl : IDispatch
 };
 QEL_DECLARE_IID(ITamrinPlayerCtrl, "{5D0C2E71-8A4B-4F3E-9B62-1C7E4A9D3F05}");
 
-// Events of the file player control (its connection point).
-struct ITamrinPlayerCtrlEvents : IUnknown
-{
-    // The file was played to its end; fired on the control's playing thread.
-    virtual HRESULT STDMETHODCALLTYPE OnPlayStop() = 0;
-};
-QEL_DECLARE_IID(ITamrinPlayerCtrlEvents, "{A6F3B810-2D5C-4E97-8C14-7B0E9F2A6D33}");
+// Events of the file player control (its connection point): a dispatch interface, each event an
+// Invoke(DISPATCH_METHOD) with the id below. The mouse events carry the pointer position in the
+// control window's client coordinates as two VT_I4 arguments, PosX then PosY, and come on the
+// thread that owns the control's window; OnPlayStop has no arguments and comes on the control's
+// playing thread.
+constexpr DISPID DISPID_TAMRINPLAYER_ONPLAYSTOP = 1;      // the file was played to its end
+constexpr DISPID DISPID_TAMRINPLAYER_ONLBUTTONDBLCLK = 2; // PosX, PosY
+constexpr DISPID DISPID_TAMRINPLAYER_ONLBUTTONDOWN = 3;   // PosX, PosY
+constexpr DISPID DISPID_TAMRINPLAYER_ONRBUTTONDOWN = 4;   // PosX, PosY
+constexpr DISPID DISPID_TAMRINPLAYER_ONRBUTTONUP = 5;     // PosX, PosY
+inline constexpr IID IID_ITamrinPlayerCtrlEvents = com::MakeGuid("{A6F3B810-2D5C-4E97-8C14-7B0E9F2A6D33}");
 
 inline constexpr CLSID CLSID_CTamrinPlayerCtrl = com::MakeGuid("{E48B2F6A-9C31-4D7E-A05B-3F8D1C6E2B94}");
