@@ -148,7 +148,18 @@ void TQELLineContainer3::MouseDown(TMouseButton Button, TShiftState Shift, int X
         FTimer->SetEnabled(true);
     }
     if (P && P->Enabled && FMode != 3 && FMode != 5)
+    {
+        // The pressed item is the object the operation moves: it becomes selected even with
+        // MoveOnlySelectedObject, which turns away only other items asking while the operation
+        // runs (else a press would undo its own selection and a click could never select).
+        struct TPressSelecting
+        {
+            bool& Flag;
+            explicit TPressSelecting(bool& F) : Flag(F) { Flag = true; }
+            ~TPressSelecting() { Flag = false; }
+        } Selecting(FPressSelecting);
         P->SetSelected(true);
+    }
     if (OnItemMouseDown)
         OnItemMouseDown(Sender(), Button, Shift, X + Left(), Y + Top(), P);
     TspSkinCustomControl::MouseDown(Button, Shift, X, Y);
@@ -746,7 +757,7 @@ void TQELLineContainer3::DoEndDrag(TObject* Target, int X, int Y)
 
 void TQELLineContainer3::SelectItemInContainer(TObject*, TQELDrawItem3* ItemIn)
 {
-    if (FMoveOnlySelectedObject && FMode != 0)
+    if (FMoveOnlySelectedObject && FMode != 0 && !FPressSelecting)
     {
         if (ItemIn)
             ItemIn->SetSelected(false);
