@@ -5,6 +5,7 @@
 #include "timeline/TQELLineContainer3.h"
 
 #include "skin/TspSkinScrollBar.h"
+#include "timeline/TQELScopedFlag.h"
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
 #include "win/Input.h"
@@ -152,12 +153,7 @@ void TQELLineContainer3::MouseDown(TMouseButton Button, TShiftState Shift, int X
         // The pressed item is the object the operation moves: it becomes selected even with
         // MoveOnlySelectedObject, which turns away only other items asking while the operation
         // runs (else a press would undo its own selection and a click could never select).
-        struct TPressSelecting
-        {
-            bool& Flag;
-            explicit TPressSelecting(bool& F) : Flag(F) { Flag = true; }
-            ~TPressSelecting() { Flag = false; }
-        } Selecting(FPressSelecting);
+        const TQELScopedFlag Selecting(FPressSelecting);
         P->SetSelected(true);
     }
     if (OnItemMouseDown)

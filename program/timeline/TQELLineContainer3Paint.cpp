@@ -9,6 +9,7 @@
 #include "gdi/GdiPlus.h"
 #include "skin/TspSkinScrollBar.h"
 #include "timeline/Drawfunction3.h"
+#include "timeline/TQELScopedFlag.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 #include "win/Painting.h"
@@ -163,12 +164,7 @@ void TQELLineContainer3::RedrawContainer(bool Rebuild)
 
 void TQELLineContainer3::Paint()
 {
-    struct TPainting
-    {
-        bool& Flag;
-        explicit TPainting(bool& F) : Flag(F) { Flag = true; }
-        ~TPainting() { Flag = false; }
-    } Painting(FPainting);
+    const TQELScopedFlag Painting(FPainting);
     if (FUpdateCount > 0 && FBackBuffer)
     {
         if (FMovingCursorHold)
