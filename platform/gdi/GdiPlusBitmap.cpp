@@ -19,14 +19,48 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat)
 
 Bitmap::Bitmap(const std::string& filename, BOOL)
 {
+    std::vector<std::uint8_t> bytes;
     try
     {
-        const auto bytes = gdi::ReadFileBytes(filename);
-        Decode(bytes.data(), bytes.size());
+        bytes = gdi::ReadFileBytes(filename);
     }
     catch (const gdi::ImageCodecError&)
     {
         FStatus = FileNotFound;
+        return;
+    }
+    int width = 0, height = 0;
+    if (gdi::DetectImageFormat(bytes.data(), bytes.size()) == gdi::ImageFormat::Jpeg)
+    {
+        if (!gdi::ReadJpegSize(bytes.data(), bytes.size(), width, height))
+        {
+            FStatus = UnknownImageFormat;
+            return;
+        }
+        FDeferredWidth = static_cast<UINT>(width);
+        FDeferredHeight = static_cast<UINT>(height);
+        FDeferred = std::move(bytes);
+        FStatus = Ok;
+        return;
+    }
+    Decode(bytes.data(), bytes.size());
+}
+
+void Bitmap::Realize() const
+{
+    if (FDeferred.empty())
+        return;
+    const std::vector<std::uint8_t> bytes = std::move(FDeferred);
+    FDeferred.clear();
+    try
+    {
+        FSurface = gdi::SurfaceFromImage(gdi::DecodeJpeg(bytes.data(), bytes.size()));
+    }
+    catch (const gdi::ImageCodecError&)
+    {
+        // The data after the header is damaged: the picture has no pixels.
+        FSurface.reset();
+        FStatus = UnknownImageFormat;
     }
 }
 
@@ -72,7 +106,7 @@ Bitmap* Bitmap::FromHBITMAP(HBITMAP hbm, void*)
 
 Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data)
 {
-    if (!FSurface || !data)
+    if (!Surface() || !data)
         return InvalidParameter;
     if (FLocked)
         return WrongState;
@@ -146,7 +180,7 @@ Status Bitmap::UnlockBits(BitmapData* data)
 
 Status Bitmap::GetPixel(INT x, INT y, Color* color) const
 {
-    if (!FSurface || !color || x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) || y >= static_cast<INT>(GetHeight()))
+    if (!Surface() || !color || x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) || y >= static_cast<INT>(GetHeight()))
         return InvalidParameter;
     cairo_surface_flush(FSurface.get());
     const std::uint32_t p = gdi::PixelRow(FSurface.get(), y, false)[x];
@@ -159,7 +193,7 @@ Status Bitmap::GetPixel(INT x, INT y, Color* color) const
 
 Status Bitmap::SetPixel(INT x, INT y, const Color& color)
 {
-    if (!FSurface || x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) || y >= static_cast<INT>(GetHeight()))
+    if (!Surface() || x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) || y >= static_cast<INT>(GetHeight()))
         return InvalidParameter;
     cairo_surface_flush(FSurface.get());
     const unsigned a = color.GetA();
@@ -172,11 +206,36 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color)
 Image* Bitmap::GetThumbnailImage(UINT thumbWidth, UINT thumbHeight, void*, void*)
 {
     auto* thumb = new Bitmap(static_cast<INT>(thumbWidth), static_cast<INT>(thumbHeight));
-    if (thumb->FStatus != Ok || !FSurface)
+    if (thumb->FStatus != Ok)
         return thumb;
+    // A JPEG not decoded yet is decoded for the thumbnail alone, at the smallest scale that still
+    // covers it; the whole picture stays undecoded until something needs it.
+    gdi::SurfacePtr reduced;
+    if (!FSurface && !FDeferred.empty())
+    {
+        try
+        {
+            reduced = gdi::SurfaceFromImage(gdi::DecodeJpegScaled(FDeferred.data(), FDeferred.size(),
+                                                                  static_cast<int>(thumbWidth),
+                                                                  static_cast<int>(thumbHeight)));
+        }
+        catch (const gdi::ImageCodecError&)
+        {
+            FDeferred.clear();
+            FStatus = UnknownImageFormat;
+        }
+    }
+    cairo_surface_t* source = reduced ? reduced.get() : FSurface.get();
+    if (!source)
+    {
+        // Nothing to show: the thumbnail says so rather than pass for a blank picture.
+        thumb->FStatus = FStatus != Ok ? FStatus : InvalidParameter;
+        return thumb;
+    }
     gdi::ContextPtr cr(cairo_create(thumb->FSurface.get()));
-    cairo_scale(cr.get(), double(thumbWidth) / GetWidth(), double(thumbHeight) / GetHeight());
-    cairo_set_source_surface(cr.get(), FSurface.get(), 0, 0);
+    cairo_scale(cr.get(), double(thumbWidth) / cairo_image_surface_get_width(source),
+                double(thumbHeight) / cairo_image_surface_get_height(source));
+    cairo_set_source_surface(cr.get(), source, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
     cairo_paint(cr.get());
@@ -185,7 +244,7 @@ Image* Bitmap::GetThumbnailImage(UINT thumbWidth, UINT thumbHeight, void*, void*
 
 Status Bitmap::GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn) const
 {
-    if (!FSurface || !hbmReturn)
+    if (!Surface() || !hbmReturn)
         return InvalidParameter;
     auto surface = gdi::CreateArgbSurface(static_cast<int>(GetWidth()), static_cast<int>(GetHeight()));
     if (!surface)

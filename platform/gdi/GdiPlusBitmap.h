@@ -1,6 +1,8 @@
 #pragma once
 // Bitmaps of the antialiased graphics: made at a size, from a GDI bitmap, or decoded from a file
-// or from bytes in memory (PNG, JPEG, BMP); pixel access through LockBits.
+// or from bytes in memory (PNG, JPEG, BMP); pixel access through LockBits. A JPEG file is read
+// with its header only and decoded when first drawn or accessed, as GDI+ does; its thumbnail is
+// decoded at a reduced scale without the whole picture.
 
 #include "gdi/GdiPlusImage.h"
 
@@ -32,6 +34,11 @@ public:
 private:
     Bitmap() = default;
     void Decode(const void* data, size_t size);
+    void Realize() const override;
+
+    // A JPEG file's bytes until its pixels are needed: a thumbnail decodes it at a reduced scale
+    // instead, which costs a fraction of the whole picture.
+    mutable std::vector<std::uint8_t> FDeferred;
 
     std::vector<std::uint8_t> FLockBuffer;
     Rect FLockRect;

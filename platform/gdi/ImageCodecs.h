@@ -25,6 +25,11 @@ ImageFormat DetectImageFormat(const void* data, size_t size);
 
 RasterImage DecodePng(const void* data, size_t size);
 RasterImage DecodeJpeg(const void* data, size_t size);
+// The size a JPEG's header gives; false when the header cannot be read.
+bool ReadJpegSize(const void* data, size_t size, int& width, int& height);
+// A JPEG decoded at the smallest of the decoder's scales 1/8 .. 8/8 at which it still covers
+// minWidth x minHeight (for pictures about to be made smaller): far less work than the full size.
+RasterImage DecodeJpegScaled(const void* data, size_t size, int minWidth, int minHeight);
 RasterImage DecodeBmp(const void* data, size_t size);
 // Any of the three, by its first bytes.
 RasterImage DecodeImage(const void* data, size_t size);

@@ -50,8 +50,11 @@ void InstallErrorManager(ErrorManager& err)
     err.Message[0] = '\0';
 }
 
-// Reads the header; false on error (the message in err).
-bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data, unsigned long size)
+// Reads the header and sets the output scale to scaleNum / 8 (8: full size); false on error (the
+// message in err). A reduced scale uses the fast transform and plain chroma upsampling: the
+// picture is made smaller still afterwards, which hides their small errors.
+bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data, unsigned long size,
+                unsigned scaleNum)
 {
     if (setjmp(err->Jump))
         return false;
@@ -59,6 +62,13 @@ bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned
     jpeg_mem_src(cinfo, data, size);
     jpeg_read_header(cinfo, true);
     cinfo->out_color_space = JCS_EXT_BGRA;
+    cinfo->scale_num = scaleNum;
+    cinfo->scale_denom = 8;
+    if (scaleNum < 8)
+    {
+        cinfo->dct_method = JDCT_IFAST;
+        cinfo->do_fancy_upsampling = false;
+    }
     jpeg_calc_output_dimensions(cinfo);
     return true;
 }
@@ -99,30 +109,80 @@ bool WritePixels(jpeg_compress_struct* cinfo, ErrorManager* err, const unsigned 
     jpeg_finish_compress(cinfo);
     return true;
 }
+
+// A decompressor whose header has been read at a scale; the libjpeg object is destroyed with it.
+struct Decompressor
+{
+    Decompressor(const void* data, size_t size, unsigned scaleNum)
+    {
+        if (!data || size == 0)
+            throw gdi::ImageCodecError("JPEG: no data");
+        std::memset(&Info, 0, sizeof Info);
+        InstallErrorManager(Err);
+        Info.err = &Err.Base;
+        if (!ReadHeader(&Info, &Err, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size),
+                        scaleNum))
+        {
+            jpeg_destroy_decompress(&Info);
+            throw gdi::ImageCodecError(std::string("JPEG: ") + Err.Message);
+        }
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&Info); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    gdi::RasterImage Pixels()
+    {
+        gdi::RasterImage image(static_cast<int>(Info.output_width), static_cast<int>(Info.output_height));
+        if (!ReadPixels(&Info, &Err, image.Pixels().data(), Info.output_width * 4))
+            throw gdi::ImageCodecError(std::string("JPEG: ") + Err.Message);
+        return image;
+    }
+
+    jpeg_decompress_struct Info;
+    ErrorManager Err;
+};
+
+// The smallest n of n / 8 at which a side of length full still covers wanted.
+unsigned ScaleCovering(unsigned full, int wanted)
+{
+    for (unsigned n = 1; n < 8; ++n)
+        if ((static_cast<unsigned long long>(full) * n + 7) / 8 >= static_cast<unsigned long long>(std::max(wanted, 1)))
+            return n;
+    return 8;
+}
 } // namespace
 
 namespace gdi
 {
 RasterImage DecodeJpeg(const void* data, size_t size)
 {
-    if (!data || size == 0)
-        throw ImageCodecError("JPEG: no data");
-    jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    InstallErrorManager(err);
-    cinfo.err = &err.Base;
-    struct Destroy
+    return Decompressor(data, size, 8).Pixels();
+}
+
+bool ReadJpegSize(const void* data, size_t size, int& width, int& height)
+{
+    try
     {
-        jpeg_decompress_struct* Info;
-        ~Destroy() { jpeg_destroy_decompress(Info); }
-    } destroy{&cinfo};
-    if (!ReadHeader(&cinfo, &err, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size)))
-        throw ImageCodecError(std::string("JPEG: ") + err.Message);
-    RasterImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
-    if (!ReadPixels(&cinfo, &err, image.Pixels().data(), cinfo.output_width * 4))
-        throw ImageCodecError(std::string("JPEG: ") + err.Message);
-    return image;
+        Decompressor d(data, size, 8);
+        width = static_cast<int>(d.Info.image_width);
+        height = static_cast<int>(d.Info.image_height);
+        return width > 0 && height > 0;
+    }
+    catch (const ImageCodecError&)
+    {
+        return false;
+    }
+}
+
+RasterImage DecodeJpegScaled(const void* data, size_t size, int minWidth, int minHeight)
+{
+    int width = 0, height = 0;
+    if (!ReadJpegSize(data, size, width, height))
+        return DecodeJpeg(data, size); // raises the header's error
+    const unsigned scale = std::max(ScaleCovering(static_cast<unsigned>(width), minWidth),
+                                    ScaleCovering(static_cast<unsigned>(height), minHeight));
+    return Decompressor(data, size, scale).Pixels();
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const RasterImage& image, int quality)

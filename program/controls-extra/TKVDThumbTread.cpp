@@ -97,8 +97,12 @@ void TKVDThumbTread::Execute()
                     Synchronize([this, &Loaded] {
                         if (FQueue.empty() || FQueue.front() != FCurrent)
                             return; // relisted or scrolled away meanwhile: the thumbnail is dropped
-                        FCurrent->Thumbnail.reset(Loaded->GetThumbnailImage(static_cast<UINT>(std::max(FThumbWidth, 1)),
-                                                                            static_cast<UINT>(std::max(FThumbHeight, 1))));
+                        std::unique_ptr<Gdiplus::Image> Thumb(Loaded->GetThumbnailImage(
+                            static_cast<UINT>(std::max(FThumbWidth, 1)), static_cast<UINT>(std::max(FThumbHeight, 1))));
+                        // A picture whose data turns out damaged past its header keeps its icon.
+                        if (!Thumb || Thumb->GetLastStatus() != Gdiplus::Ok)
+                            return;
+                        FCurrent->Thumbnail = std::move(Thumb);
                         FCurrent->ImageWidth = static_cast<int>(Loaded->GetWidth());
                         FCurrent->ImageHeight = static_cast<int>(Loaded->GetHeight());
                         FCurrent->ThumbRect.left = -1;

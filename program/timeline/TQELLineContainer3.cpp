@@ -53,6 +53,9 @@ TQELLineContainer3::TQELLineContainer3(TComponent* AOwner)
     FTimer->SetEnabled(false);
     SetControlStyle(TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks});
     SetTabStop(true);
+    // The items' hints are shown as the control's own: the application shows a hint only for a
+    // control whose ShowHint is set.
+    TspSkinCustomControl::SetShowHint(FShowHint);
     // Every construction loads the cursor pictures into the same slots of the screen's table again.
     if (Screen)
     {
@@ -230,6 +233,7 @@ void TQELLineContainer3::SetContainerShowHint(bool Value)
     if (Value == FShowHint)
         return;
     FShowHint = Value;
+    TspSkinCustomControl::SetShowHint(Value);
     for (TQELBaseLine3* Row : FItems)
         Row->SetShowHint(Value);
 }

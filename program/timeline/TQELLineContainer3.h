@@ -14,6 +14,7 @@
 #include "timeline/TQELMarkers3.h"
 #include "skin/TspSkinCustomControl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
     int DropKind() const { return FDropKind; }
     TQELSelection3* DraggedSelection() const { return FDragSelection; }
     TQELLineGroup3* HighlightedGroup() const { return FSelectedGroup; }
+    // The timer of the drag auto-scroll and the delayed hint.
+    TTimer* Timer() const { return FTimer; }
     bool MovingCursorActive() const { return FMovingCursor; }
     bool MovingCursorHold() const { return FMovingCursorHold; }
     void SetMovingCursorHold(bool Value) { FMovingCursorHold = Value; }
@@ -297,6 +300,9 @@ private:
     friend class TQELLineContainer3Access;
     double Ask(TQELTLIntParam3 Kind, double Value) const { return FParam->Query(Kind, Value); }
     TColor AskColor(TQELTLIntColorParam3 Kind, int Index, TColor Fallback) const;
+    // Draws on the control: inside Paint on its canvas, outside on a context of the window's own,
+    // given back (and so shown) at once.
+    void DrawOnWindow(const std::function<void(TCanvas*)>& Draw);
     TObject* Sender() const { return FParam->Owner; }
     int LastIndex() const { return ItemCount() - 1; }
     bool ScrollBarVisible() const;
@@ -355,6 +361,10 @@ private:
     // Height of the row when its height drag began.
     int FPressHeight = 0;
     bool FInPress = false;
+    // Set while a press selects the item it concerns (and what that brings along).
+    bool FPressSelecting = false;
+    // Set while Paint runs: the canvas then holds the paint message's context.
+    bool FPainting = false;
 
     // Painting state.
     TQELLine3* FDropLine = nullptr;

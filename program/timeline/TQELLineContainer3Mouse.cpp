@@ -5,6 +5,7 @@
 #include "timeline/TQELLineContainer3.h"
 
 #include "skin/TspSkinScrollBar.h"
+#include "timeline/TQELScopedFlag.h"
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
 #include "win/Input.h"
@@ -148,7 +149,13 @@ void TQELLineContainer3::MouseDown(TMouseButton Button, TShiftState Shift, int X
         FTimer->SetEnabled(true);
     }
     if (P && P->Enabled && FMode != 3 && FMode != 5)
+    {
+        // The pressed item is the object the operation moves: it becomes selected even with
+        // MoveOnlySelectedObject, which turns away only other items asking while the operation
+        // runs (else a press would undo its own selection and a click could never select).
+        const TQELScopedFlag Selecting(FPressSelecting);
         P->SetSelected(true);
+    }
     if (OnItemMouseDown)
         OnItemMouseDown(Sender(), Button, Shift, X + Left(), Y + Top(), P);
     TspSkinCustomControl::MouseDown(Button, Shift, X, Y);
@@ -746,7 +753,7 @@ void TQELLineContainer3::DoEndDrag(TObject* Target, int X, int Y)
 
 void TQELLineContainer3::SelectItemInContainer(TObject*, TQELDrawItem3* ItemIn)
 {
-    if (FMoveOnlySelectedObject && FMode != 0)
+    if (FMoveOnlySelectedObject && FMode != 0 && !FPressSelecting)
     {
         if (ItemIn)
             ItemIn->SetSelected(false);

@@ -9,8 +9,10 @@
 #include "gdi/GdiPlus.h"
 #include "skin/TspSkinScrollBar.h"
 #include "timeline/Drawfunction3.h"
+#include "timeline/TQELScopedFlag.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
+#include "win/Painting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +31,46 @@ void GuideLine(TCanvas* Canvas, int X, int Height, long Step, TColor Color)
     Drawfunction3::DrawDotVertLineRect(Canvas, X, 0, Height, Step);
     SetBkColor(Canvas->Handle(), Old);
 }
+// A canvas on the window's own device context, for drawing outside a paint message; the drawing
+// shows when the context is given back, as the canvas goes.
+class TWindowCanvas
+{
+public:
+    explicit TWindowCanvas(HWND Window) : FWindow(Window), FDc(Window ? GetDC(Window) : nullptr)
+    {
+        if (FDc)
+            FCanvas.SetHandle(FDc);
+    }
+    ~TWindowCanvas()
+    {
+        FCanvas.SetHandle(nullptr);
+        if (FDc)
+            ReleaseDC(FWindow, FDc);
+    }
+    TWindowCanvas(const TWindowCanvas&) = delete;
+    TWindowCanvas& operator=(const TWindowCanvas&) = delete;
+    TCanvas* Canvas() { return FDc ? &FCanvas : nullptr; }
+
+private:
+    HWND FWindow;
+    HDC FDc;
+    TCanvas FCanvas;
+};
 } // namespace
+
+void TQELLineContainer3::DrawOnWindow(const std::function<void(TCanvas*)>& Draw)
+{
+    if (FPainting)
+    {
+        Draw(Canvas());
+        return;
+    }
+    if (!HandleAllocated())
+        return;
+    TWindowCanvas Window(Handle());
+    if (TCanvas* C = Window.Canvas())
+        Draw(C);
+}
 
 TColor TQELLineContainer3::AskColor(TQELTLIntColorParam3 Kind, int Index, TColor Fallback) const
 {
@@ -116,13 +157,14 @@ void TQELLineContainer3::RedrawContainer(bool Rebuild)
             GuideLine(Out, HW + P, Height(), DotStep, AskColor(cpCursor, 0, clGreen));
     }
     PaintControls(Out->Handle(), nullptr);
-    Canvas()->Draw(0, 0, FComposed.get());
+    DrawOnWindow([this](TCanvas* On) { On->Draw(0, 0, FComposed.get()); });
     if (FMovingCursorHold)
         DrawMoveCursor(FMovingCursorPos);
 }
 
 void TQELLineContainer3::Paint()
 {
+    const TQELScopedFlag Painting(FPainting);
     if (FUpdateCount > 0 && FBackBuffer)
     {
         if (FMovingCursorHold)
@@ -290,17 +332,20 @@ void TQELLineContainer3::DrawMoveCursor(double Position)
 {
     if (FMovingCursorHold)
         FMovingCursorPos = Position;
-    if (FBackBuffer)
-        Canvas()->Draw(0, 0, FBackBuffer.get());
-    if (!FMovingCursorHold)
-        return;
-    if (Position < Ask(ipScaleValue, 0.0))
-        return;
-    const int X = static_cast<int>(std::trunc(Ask(ipPosToPixel, Position) + FParam->HeadWidth));
-    if (X < FParam->HeadWidth || X > Width() + 1)
-        return;
-    const long Step = FParam->GetParentParametr ? static_cast<long>(std::trunc(Ask(ipScaleValue, -1.0))) : 0;
-    GuideLine(Canvas(), X, Height(), Step, AskColor(cpMoveCursor, 0, clGreen));
+    DrawOnWindow([this, Position](TCanvas* On) {
+        if (FBackBuffer)
+            On->Draw(0, 0, FBackBuffer.get());
+        if (!FMovingCursorHold)
+            return;
+        if (Position < Ask(ipScaleValue, 0.0))
+            return;
+        const int X = static_cast<int>(std::trunc(Ask(ipPosToPixel, Position) + FParam->HeadWidth));
+        if (X < FParam->HeadWidth || X > Width() + 1)
+            return;
+        const long Step =
+            FParam->GetParentParametr ? static_cast<long>(std::trunc(Ask(ipScaleValue, -1.0))) : 0;
+        GuideLine(On, X, Height(), Step, AskColor(cpMoveCursor, 0, clGreen));
+    });
 }
 
 void TQELLineContainer3::EndMoveCursor()
@@ -314,7 +359,7 @@ void TQELLineContainer3::EndMoveCursor()
     if (FUpdateCount == 0)
     {
         if (FBackBuffer)
-            Canvas()->Draw(0, 0, FBackBuffer.get());
+            DrawOnWindow([this](TCanvas* On) { On->Draw(0, 0, FBackBuffer.get()); });
         return;
     }
     const int Saved = FUpdateCount;

@@ -1,6 +1,8 @@
 #include "GdiTestSupport.h"
 
 #include "gdi/GdiPlus.h"
+#include "gdi/ImageCodecs.h"
+#include "support/ScopedTestRoot.h"
 
 #include <memory>
 
@@ -229,4 +231,45 @@ TEST(GdiPlus, CapsOfACurveWithControlPointsOnItsEnds)
     EXPECT_GT(PixelOf(bitmap, 10, 8).GetA(), 128) << "the anchor is wider than the line";
     EXPECT_GT(PixelOf(bitmap, 46, 6).GetA(), 128) << "the arrowhead is wider than the line";
     EXPECT_EQ(PixelOf(bitmap, 30, 6).GetA(), 0);
+}
+
+TEST(GdiPlus, JpegFileIsDecodedWhenNeededAndItsThumbnailAtAReducedScale)
+{
+    testing_support::ScopedTestRoot root;
+    // Left half red, right half blue.
+    gdi::RasterImage picture(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+        {
+            std::uint8_t* p = picture.Row(y) + x * 4;
+            p[0] = x < 160 ? 0 : 255;
+            p[1] = 0;
+            p[2] = x < 160 ? 255 : 0;
+            p[3] = 255;
+        }
+    const auto bytes = gdi::EncodeJpeg(picture, 90);
+    gdi::WriteFileBytes(root.Path() + "/whole.jpg", bytes);
+    gdi::WriteFileBytes(root.Path() + "/cut.jpg", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+
+    std::unique_ptr<Bitmap> whole(Bitmap::FromFile(root.Path() + "/whole.jpg"));
+    ASSERT_EQ(whole->GetLastStatus(), Ok);
+    EXPECT_EQ(whole->GetWidth(), 320u);
+    EXPECT_EQ(whole->GetHeight(), 200u);
+    std::unique_ptr<Image> thumb(whole->GetThumbnailImage(32, 20));
+    ASSERT_EQ(thumb->GetLastStatus(), Ok);
+    auto* small = static_cast<Bitmap*>(thumb.get());
+    EXPECT_GT(PixelOf(*small, 4, 10).GetR(), 200);
+    EXPECT_GT(PixelOf(*small, 28, 10).GetB(), 200);
+    // The whole picture is there when its pixels are asked for.
+    EXPECT_GT(PixelOf(*whole, 300, 100).GetB(), 200);
+    EXPECT_EQ(whole->GetWidth(), 320u);
+
+    // Damaged past its header: the file opens, but no thumbnail passes for a picture.
+    std::unique_ptr<Bitmap> cut(Bitmap::FromFile(root.Path() + "/cut.jpg"));
+    ASSERT_EQ(cut->GetLastStatus(), Ok);
+    std::unique_ptr<Image> none(cut->GetThumbnailImage(32, 20));
+    EXPECT_NE(none->GetLastStatus(), Ok);
+    EXPECT_NE(cut->GetLastStatus(), Ok);
+    Color c;
+    EXPECT_EQ(cut->GetPixel(0, 0, &c), InvalidParameter);
 }

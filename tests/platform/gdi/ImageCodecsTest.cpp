@@ -122,3 +122,41 @@ TEST(ImageCodecs, ContextRendersToPngFile)
     EXPECT_EQ(back.Row(5)[2], 10); // R
     EXPECT_THROW(gdi::LoadImageFile(root.Path() + "/missing.png"), gdi::ImageCodecError);
 }
+
+TEST(ImageCodecs, JpegDecodedAtTheSmallestScaleThatCovers)
+{
+    struct
+    {
+        int width, height, minWidth, minHeight, wantWidth, wantHeight, eighths;
+    } const cases[] = {
+        {1920, 1080, 40, 40, 240, 135, 1}, // 1/8
+        {80, 60, 40, 40, 60, 45, 6},       // 6/8: 5/8 leaves 38 rows
+        {64, 48, 100, 100, 64, 48, 8},     // never larger than the picture
+        {33, 17, 1, 1, 5, 3, 1},           // sides rounded up
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto image = Gradient(c.width, c.height, false);
+        const auto bytes = gdi::EncodeJpeg(image, 90);
+        int w = 0, h = 0;
+        ASSERT_TRUE(gdi::ReadJpegSize(bytes.data(), bytes.size(), w, h));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        const auto small = gdi::DecodeJpegScaled(bytes.data(), bytes.size(), c.minWidth, c.minHeight);
+        EXPECT_EQ(small.Width(), c.wantWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(small.Height(), c.wantHeight) << c.width << "x" << c.height;
+        // The middle pixel has the colour of the part of the picture it stands for.
+        const int sx = small.Width() / 2, sy = small.Height() / 2;
+        const std::uint8_t* mid = small.Row(sy) + sx * 4;
+        const int ox = static_cast<int>((sx + 0.5) * 8 / c.eighths);
+        const int oy = static_cast<int>((sy + 0.5) * 8 / c.eighths);
+        const std::uint8_t* orig = image.Row(oy) + ox * 4;
+        EXPECT_NEAR(mid[0], orig[0], 24);
+        EXPECT_NEAR(mid[2], orig[2], 24);
+    }
+    const std::vector<std::uint8_t> garbage(100, 0x42);
+    int w = 0, h = 0;
+    EXPECT_FALSE(gdi::ReadJpegSize(garbage.data(), garbage.size(), w, h));
+    EXPECT_THROW(gdi::DecodeJpegScaled(garbage.data(), garbage.size(), 4, 4), gdi::ImageCodecError);
+}

@@ -378,6 +378,24 @@ TEST_F(ThumbnailBrowserTest, CellsShowThePicturesColoursAndTheDamagedOneItsIcon)
     EXPECT_EQ(Red->ThumbRect, TRect(0, 5, 40, 35));
 }
 
+TEST_F(ThumbnailBrowserTest, AJpegDamagedPastItsHeaderKeepsItsIcon)
+{
+    // Its header reads well, so the file opens; its data does not, so no thumbnail is made of it.
+    const std::string Folder = Root + "/alpha";
+    browser_tests::WritePicture(Folder + "/whole.jpg", 200, 120, 0, 0, 255);
+    const std::vector<std::uint8_t> Bytes = gdi::ReadFileBytes(Folder + "/whole.jpg");
+    gdi::WriteFileBytes(Folder + "/cut.jpg", std::vector<std::uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
+    Browser->SetDirectory(Folder);
+    TKVDTBItem* Whole = Find("whole.jpg");
+    TKVDTBItem* Cut = Find("cut.jpg");
+    ASSERT_TRUE(Whole && Cut);
+    ASSERT_TRUE(browser_tests::WaitUntil(
+        [&] { return Whole->Thumbnail && Browser->ThumbThread()->QueueCount() == 0; }));
+    EXPECT_FALSE(Cut->Thumbnail);
+    EXPECT_EQ(Whole->ImageWidth, 200);
+    EXPECT_EQ(Whole->ImageHeight, 120);
+}
+
 TEST(ThumbnailBrowserFit, FitsPicturesAndIconsIntoTheBox)
 {
     FormFixture Form;

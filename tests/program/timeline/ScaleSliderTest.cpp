@@ -1,11 +1,18 @@
 // The ruler alone, 1000 pixels wide: view ranges and axis limits rounded up, conversions at
 // halves, the tick step of a narrow ruler, zoom and scroll steps, moving-cursor paging, the
-// position setter's limits and the frozen picture's commands to a host.
+// position setter's limits and the frozen picture's commands to a host; marker drags, clicks on a
+// fixed marker and marker hints by injected mouse input; the three areas and the critical line,
+// plain and from the generated form skin.
+
+#include "TimelineInputFixture.h"
 
 #include "platform/vcl/ControlTestSupport.h"
+#include "platform/vcl/GraphicsTestSupport.h"
+#include "skin/TspSkinData.h"
 #include "timeline/TQELScaleSlider3.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
+#include "vcl/TTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -152,5 +159,101 @@ TEST_F(ScaleSliderTest, PositionLimitsAndTheFrozenPictureCommands)
     EXPECT_FALSE(Ruler->HasUpdateSnapshot());
     Ruler->EndUpdate();
     EXPECT_EQ(Commands, (std::vector<int>{0, 0, 1, 1}));
+}
+
+TEST_F(ScaleSliderTest, MarkersAreDraggedClickedAndHinted)
+{
+    using timeline_tests::MouseButton;
+    using timeline_tests::MoveMouse;
+    // 9 units a pixel: a marker at 1800 (pixel 200), a fixed one at 4500 (500), one with a hint at
+    // 7200 (800).
+    TQELMarkers3* Markers = Ruler->Markers();
+    TQELMarker3* Free = Markers->AddMarker(1800);
+    Markers->AddMarker(4500)->Fixed = true;
+    Markers->AddMarker(7200)->Hint = "Chapter";
+    Markers->ShowHints = true;
+    Ruler->SetHint("Ruler");
+    Ruler->SetShowHint(true);
+    std::vector<double> Changing;
+    Ruler->OnMarkerPosChanging = [&](TObject* Sender, int Index, double& V) {
+        EXPECT_EQ(Sender, Ruler);
+        EXPECT_EQ(Index, 0);
+        Changing.push_back(V);
+        V = static_cast<int>(V / 100 + 0.5) * 100; // the handler moves the value onto a grid
+    };
+    int Changed = 0, PosChanging = 0, PosChange = 0;
+    Ruler->OnMarkerPosChange = [&](TObject*, int Index) {
+        EXPECT_EQ(Index, 0);
+        ++Changed;
+    };
+    Ruler->OnPosChanging = [&](TObject*, double&, bool&) { ++PosChanging; };
+    Ruler->OnPosChange = [&](TObject*) { ++PosChange; };
+
+    // Hovering the hinted marker starts its hint's delay; empty scale gives the ruler's own back.
+    MoveMouse(Ruler, 800, 15);
+    EXPECT_EQ(Ruler->Hint(), "Chapter");
+    EXPECT_TRUE(Ruler->Timer()->Enabled());
+    EXPECT_EQ(Ruler->Timer()->Interval(), static_cast<unsigned>(Application->HintPause()));
+    MoveMouse(Ruler, 650, 15);
+    EXPECT_EQ(Ruler->Hint(), "Ruler");
+
+    // Grabbed one pixel right of its line, the marker keeps that offset and is not limited.
+    MoveMouse(Ruler, 201, 15);
+    MouseButton(true);
+    EXPECT_EQ(Ruler->PressKind(), TQELScaleSlider3::HitMarker);
+    MoveMouse(Ruler, 251, 15);
+    MoveMouse(Ruler, 301, 15);
+    EXPECT_EQ(Changed, 0);
+    MouseButton(false);
+    EXPECT_EQ(Changing, (std::vector<double>{2250, 2700}));
+    EXPECT_DOUBLE_EQ(Free->Value, 2700);
+    EXPECT_EQ(Changed, 1);
+    EXPECT_EQ(Ruler->SelectPos(), 0);
+
+    // A click on the fixed marker puts the position exactly on it, without OnPosChanging.
+    control_tests::FormFixture::Click(Ruler, 502, 15);
+    EXPECT_EQ(Ruler->SelectPos(), 4500);
+    EXPECT_EQ(PosChanging, 0);
+    EXPECT_EQ(PosChange, 1);
+    EXPECT_EQ(Changed, 1);
+
+}
+
+TEST_F(ScaleSliderTest, AreasAndTheCriticalLinePlainAndSkinned)
+{
+    // Small area to 1800 (pixel 200), critical position 3600 (400), big area to 5400 (600).
+    Ruler->SetCriticalPos(3600);
+    Ruler->SetSmallAreaSize(1800);
+    Ruler->SetBigAreaSize(5400);
+    const auto Rgb = [](unsigned V) { return static_cast<TColor>(((V & 0xFF) << 16) | (V & 0xFF00) | (V >> 16)); };
+    struct
+    {
+        const char* Name;
+        bool Skinned;
+        TColor Small, Big, Critical, Line;
+        int LineY; // a row the critical line crosses outside the areas
+    } const Cases[] = {
+        {"plain", false, clYellow, clGreen, clRed, clRed, 29},
+        {"skinned", true, Rgb(0xF2D16B), Rgb(0x7CC47F), Rgb(0xE0605A), Rgb(0xD9342B), 28},
+    };
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromCompressedFile(String(QEL_SKINS_DIR) + "/skin_main.ini");
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Ruler->SetSkinData(Case.Skinned ? &Skin : nullptr);
+        ASSERT_EQ(Ruler->SkinRecord() != nullptr, Case.Skinned);
+        TBitmap Bitmap(1000, 30);
+        Ruler->DrawControl(&Bitmap);
+        auto At = [&](int X, int Y) { return Bitmap.Canvas()->Pixels(X, Y); };
+        using graphics_test::Near;
+        EXPECT_TRUE(Near(At(105, 25), Case.Small, 8)) << std::hex << At(105, 25);
+        EXPECT_TRUE(Near(At(305, 25), Case.Big, 8)) << std::hex << At(305, 25);
+        EXPECT_TRUE(Near(At(505, 25), Case.Critical, 8)) << std::hex << At(505, 25);
+        EXPECT_FALSE(Near(At(705, 25), Case.Critical, 40)) << std::hex << At(705, 25);
+        EXPECT_TRUE(Near(At(399, Case.LineY), Case.Line, 8)) << std::hex << At(399, Case.LineY);
+        EXPECT_FALSE(Near(At(305, Case.LineY), Case.Big, 8)) << "areas keep to their band";
+    }
+    Ruler->SetSkinData(nullptr);
 }
 } // namespace

@@ -3,73 +3,19 @@
 // ruler and the buttons, the thumb's auto-scroll on the test clock, row drags, folding, the wheel
 // and a height drag.
 
-#include "TimelineSample.h"
+#include "TimelineInputFixture.h"
 
-#include "platform/vcl/ControlTestSupport.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinScrollBar.h"
-#include "timeline/TQELTimeLine3.h"
 #include "vcl/TTimer.h"
 #include "win/FakeClock.h"
-#include "win/Input.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 namespace
 {
-class TimelineInputTest : public ::testing::Test
-{
-protected:
-    explicit TimelineInputTest(int Height = 430)
-    {
-        auto* Timeline = new TQELTimeLine3(Form.Form());
-        S = BuildTimelineSample(Form.Form(), Timeline, nullptr, 10, 10, 560, Height);
-        Form.Show();
-    }
-
-    TQELLineContainer3* C() const { return S.Timeline->Container(); }
-    int HW() const { return C()->GetLineHeaderWidth(); }
-    // Container x of a ruler position.
-    int X(double Position) const { return HW() + S.Ruler->PosToPixel(Position); }
-
-    static void Move(TControl* Control, int X, int Y)
-    {
-        const TPoint P = Control->ClientToScreen(TPoint(X, Y));
-        WinInput::InjectMouseMove(P.x, P.y);
-        control_tests::FormFixture::Pump();
-    }
-    static void Button(bool Down)
-    {
-        WinInput::InjectMouseButton(WinInput::MouseButton::Left, Down);
-        control_tests::FormFixture::Pump();
-    }
-    // Press at the start, nudge one pixel (a clip drag takes its grab offset at the first move),
-    // move there in Steps even steps, then release unless told otherwise.
-    static void Drag(TControl* Control, int X0, int Y0, int X1, int Y1, int Steps = 12, bool Release = true)
-    {
-        Move(Control, X0, Y0);
-        Button(true);
-        Move(Control, X0 + 1, Y0);
-        for (int I = 1; I <= Steps; ++I)
-            Move(Control, X0 + (X1 - X0) * I / Steps, Y0 + (Y1 - Y0) * I / Steps);
-        // The target row follows one row a move: a few more moves inside the target settle it.
-        for (int I = 1; I <= 6; ++I)
-            Move(Control, X1, Y1 + (I % 2));
-        if (Release)
-            Button(false);
-    }
-    // A point in the lower body of a clip (clear of fade handles and most envelopes).
-    TPoint ClipPoint(TQELSelection3* Clip, double At) const
-    {
-        return TPoint(X(At), Clip->Line->DrawRect.top + Clip->Line->DrawRect.Height() - 12);
-    }
-
-    control_tests::FormFixture Form{600, 460};
-    TTimelineSample S;
-};
+using TimelineInputTest = timeline_tests::TimelineInputFixture;
 
 TEST_F(TimelineInputTest, ClipDraggedToAnotherLineSnapsAndReportsWithTheTimelineAsSender)
 {
@@ -133,8 +79,12 @@ TEST_F(TimelineInputTest, RefusedStepsKeepTheLastLandingAndNoClipIsCovered)
     Limit = 1e9;
     Drag(C(), From.x, From.y, From.x + S.Ruler->dPosTodPixel(2000), S.Lines[5]->DrawRect.top + 40);
     for (const auto& Other : S.Lines[5]->Selections)
+    {
         if (Other.get() != S.Title && S.Title->Line == S.Lines[5])
+        {
             EXPECT_TRUE(S.Title->EndPos <= Other->StartPos || S.Title->StartPos >= Other->EndPos);
+        }
+    }
 }
 
 TEST_F(TimelineInputTest, RightEdgeStopsAtTheNeighbourWithGuideLines)
@@ -215,10 +165,10 @@ TEST_F(TimelineInputTest, RowsJoinGroupsFoldAndResize)
     EXPECT_EQ(Reported, 80);
 }
 
-class TimelineWheelTest : public TimelineInputTest
+class TimelineWheelTest : public timeline_tests::TimelineInputFixture
 {
 protected:
-    TimelineWheelTest() : TimelineInputTest(260) {}
+    TimelineWheelTest() : TimelineInputFixture(260) {}
 };
 
 TEST_F(TimelineWheelTest, WheelMovesTheBarTenPixelsANotch)
