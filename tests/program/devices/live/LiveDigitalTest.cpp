@@ -173,7 +173,9 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     EXPECT_GE(Probe.Seconds, 2.5);
     EXPECT_LE(Probe.Seconds, Wall + 1.0);
     if (Wall < 3.5)
+    {
         EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
+    }
 
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
     Wrapper.SetTimeshiftMaxTime(60000);
