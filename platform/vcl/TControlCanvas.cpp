@@ -48,6 +48,10 @@ void TControlCanvas::CreateHandle()
     FDeviceContext = GetDC(FWindowHandle);
     if (!FDeviceContext)
         return;
-    SetViewportOrgEx(FDeviceContext, Offset.x, Offset.y, nullptr);
+    // The window's context may already carry an origin (the window's place on the surface it
+    // draws on): the control's offset adds to it.
+    POINT Origin{0, 0};
+    GetViewportOrgEx(FDeviceContext, &Origin);
+    SetViewportOrgEx(FDeviceContext, Origin.x + Offset.x, Origin.y + Offset.y, nullptr);
     SetHandle(FDeviceContext);
 }
