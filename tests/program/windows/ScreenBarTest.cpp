@@ -15,7 +15,9 @@
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
+#include "win/Input.h"
 #include "win/WindowLifetime.h"
+#include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 #include "ModuleFixture.h"
 #include "windows/TfrmScreenBar.h"
@@ -248,6 +250,15 @@ TEST_F(ScreenBarTest, VolumeFillsToTheValueAndTheBarLeavesTheBus)
     EXPECT_EQ(Module->EventsManager->SubscriberCount(), Before + 1);
     Bar->slVolume->SetValue(30000);
     EXPECT_EQ(Bar->slVolume->Selections()->GetSelection(0)->End(), 30000);
+    // A click jumps to the point under the pointer, and the filled part follows.
+    TKVDMultyTrim* Volume = Bar->slVolume;
+    const int X = Volume->PixelOf(60000, true, false, true), Y = Volume->Height() / 2;
+    Volume->Perform(WM_LBUTTONDOWN, MK_LBUTTON, static_cast<LPARAM>(X | (Y << 16)));
+    Volume->Perform(WM_LBUTTONUP, 0, static_cast<LPARAM>(X | (Y << 16)));
+    EXPECT_NEAR(Volume->Value(), 60000, 3000) << "within a few pixels of the click";
+    EXPECT_EQ(Volume->Selections()->GetSelection(0)->End(), Volume->Value());
+    EXPECT_FALSE(Volume->JumpWhenClick) << "the click's own settings come back";
+    EXPECT_TRUE(Volume->OnMouseDown);
     Bar.reset();
     EXPECT_EQ(Module->EventsManager->SubscriberCount(), Before);
     Fire(evRecord, ekRecordStarted);
