@@ -16,9 +16,13 @@
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/SysUtilsParams.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
+#include "vcl/TPicture.h"
 #include "win/Input.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -53,6 +57,26 @@ String PercentEncode(const String& Text, const char* Keep = "")
         }
     }
     return Result;
+}
+
+// The document view's background: a soft vertical gradient from near-white to a pale blue-grey,
+// light enough for the documents' dark text.
+void PaintBackground(TPicture* Picture, int Width, int Height)
+{
+    TBitmap* Bitmap = Picture->Bitmap();
+    Bitmap->SetSize(Width, Height);
+    TCanvas* Canvas = Bitmap->Canvas();
+    const int Top[3] = {0xF6, 0xF8, 0xFB}, Bottom[3] = {0xD8, 0xE0, 0xEA};
+    for (int Y = 0; Y < Height; ++Y)
+    {
+        int Rgb[3];
+        for (int I = 0; I < 3; ++I)
+            Rgb[I] = Top[I] + (Bottom[I] - Top[I]) * Y / std::max(1, Height - 1);
+        // Never pure white: white is the view's transparent colour.
+        Canvas->Pen()->SetColor(static_cast<TColor>(Rgb[0] | (Rgb[1] << 8) | (Rgb[2] << 16)));
+        Canvas->MoveTo(0, Y);
+        Canvas->LineTo(Width, Y);
+    }
 }
 } // namespace about_form
 
@@ -95,6 +119,11 @@ TFormAbout::TFormAbout(TComponent* AOwner) : TForm(AOwner)
     KVDDocumentView->Font()->SetName("Arial");
     KVDDocumentView->Font()->SetHeight(-12);
     KVDDocumentView->SetTabStop(true);
+    {
+        TPicture Back;
+        PaintBackground(&Back, 438, 164);
+        KVDDocumentView->SetPictureBack(&Back);
+    }
 
     auto MakeLabel = [this, Skin](const char* Name, int Left, int Top) {
         auto* Label = new TspSkinStdLabel(this);

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -78,8 +77,6 @@ TEST_F(ScreenBarTest, LaysItselfOutAlongTheMonitorsBottomFromTheSkin)
     EXPECT_EQ(Window.bottom - Window.top, Bar->pnlBack->Height());
     EXPECT_TRUE(GetWindowLong(Bar->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(Bar->IsShown());
-    if (const char* Shot = std::getenv("QEL_TEST_SCREENSHOT"))
-        display::SaveWindowImage(Bar->Handle(), Shot);
 
     RECT Area{};
     ASSERT_TRUE(Module->ScreenSkinData->GetAreaRect("fscrtimearea", Area));
