@@ -17,6 +17,7 @@ struct CountryName
 };
 
 // ISO 3166-1 codes with the short English names a program shows for them, sorted by code.
+// clang-format off
 const CountryName Countries[] = {
     {"AD", "Andorra"}, {"AE", "United Arab Emirates"}, {"AF", "Afghanistan"}, {"AG", "Antigua and Barbuda"},
     {"AI", "Anguilla"}, {"AL", "Albania"}, {"AM", "Armenia"}, {"AO", "Angola"}, {"AQ", "Antarctica"},
@@ -73,6 +74,7 @@ const CountryName Countries[] = {
     {"VU", "Vanuatu"}, {"WF", "Wallis and Futuna"}, {"WS", "Samoa"}, {"YE", "Yemen"}, {"YT", "Mayotte"},
     {"ZA", "South Africa"}, {"ZM", "Zambia"}, {"ZW", "Zimbabwe"},
 };
+// clang-format on
 
 // The process's locale name as the C library would choose it.
 std::string EnvironmentLocale()
@@ -105,17 +107,15 @@ std::string WinKernel::EnglishCountryName(const std::string& territory)
     for (char& c : code)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const auto* end = std::end(win_locale::Countries);
-    const auto* found = std::lower_bound(std::begin(win_locale::Countries), end, code,
-                                         [](const win_locale::CountryName& row, const std::string& key) {
-                                             return std::string_view(row.Code) < key;
-                                         });
+    const auto* found = std::lower_bound(
+        std::begin(win_locale::Countries), end, code,
+        [](const win_locale::CountryName& row, const std::string& key) { return std::string_view(row.Code) < key; });
     return found != end && code == found->Code ? found->Name : std::string();
 }
 
 int GetLocaleInfo(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData)
 {
-    if ((Locale != LOCALE_SYSTEM_DEFAULT && Locale != LOCALE_USER_DEFAULT) || cchData < 0 ||
-        (cchData > 0 && !lpLCData))
+    if ((Locale != LOCALE_SYSTEM_DEFAULT && Locale != LOCALE_USER_DEFAULT) || cchData < 0 || (cchData > 0 && !lpLCData))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

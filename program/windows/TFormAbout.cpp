@@ -147,7 +147,8 @@ TFormAbout::TFormAbout(TComponent* AOwner) : TForm(AOwner)
     Bevel->SetSkinData(Skin);
     Bevel->SetBounds(0, 209, 449, 2);
 
-    auto MakeButton = [this, Skin](const char* Name, int Left, const char* Caption, void (TFormAbout::*Click)(TObject*)) {
+    auto MakeButton = [this, Skin](const char* Name, int Left, const char* Caption,
+                                   void (TFormAbout::*Click)(TObject*)) {
         auto* Button = new TspSkinButton(this);
         Button->SetName(Name);
         Button->SetParent(this);
@@ -284,6 +285,16 @@ void TFormAbout::KeyDown(WORD& Key, TShiftState Shift)
     {
         Key = 0;
         btnCloseClick(btnClose);
+        return;
+    }
+    // Enter presses the focused button, else the default button (Help).
+    if (Key == VK_RETURN)
+    {
+        auto* Focused = dynamic_cast<TspSkinButton*>(ActiveControl());
+        TspSkinButton* Target = Focused && Focused->Owner() == this ? Focused : btnHelp;
+        Key = 0;
+        if (Target->Enabled())
+            Target->Click();
         return;
     }
     TForm::KeyDown(Key, Shift);

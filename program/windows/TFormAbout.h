@@ -59,7 +59,8 @@ protected:
     void DoShow() override;
     void DoClose(TCloseAction& Action) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
-    // Esc closes the box (the Close button is its cancel button).
+    // Esc closes the box (the Close button is its cancel button); Enter presses the focused
+    // button, else Help (the default button).
     void KeyDown(WORD& Key, TShiftState Shift) override;
 
 private:

@@ -6,8 +6,7 @@
 
 TNewTitleButton::TNewTitleButton(TspDynamicSkinForm* AParent, TspStdCommand ACommand)
     : TspSkinStdButtonObject(AParent, ACommand)
-{
-}
+{}
 
 void TNewTitleButton::ButtonClick()
 {

@@ -149,8 +149,8 @@ TfrmScreenBar::TfrmScreenBar(TComponent* AOwner) : TForm(AOwner)
     imgState->SetVisible(false);
     lblState = NewSkinnedChild<TspSkinStdLabel>(this, Skin, "lblState", "statelabelfscr", 125, 12, 80, 14);
     lblState->SetVisible(false);
-    lblChannelName =
-        NewSkinnedChild<TspSkinStdLabel>(this, Skin, "lblChannelName", "chnamelabelfscr", 210, 10, 210, 18);
+    lblChannelName = NewSkinnedChild<TspSkinStdLabel>(this, Skin, "lblChannelName", "chnamelabelfscr", 210, 10, 210,
+                                                      18);
     lblChannelName->SetEllipsisPosition(epEndEllipsis);
 
     struct TButtonPlace
@@ -177,8 +177,8 @@ TfrmScreenBar::TfrmScreenBar(TComponent* AOwner) : TForm(AOwner)
     int Left = FirstButtonLeft;
     for (const TButtonPlace& Place : Buttons)
     {
-        TspSkinButton* Button =
-            NewSkinnedChild<TspSkinButton>(this, Skin, Place.Name, Place.SkinName, Left, ButtonTop, 30, 26);
+        TspSkinButton* Button = NewSkinnedChild<TspSkinButton>(this, Skin, Place.Name, Place.SkinName, Left, ButtonTop,
+                                                               30, 26);
         Button->SetParent(pnlBack);
         Button->SetBounds(Left, ButtonTop, 30, 26);
         if (AppDataModule && AppDataModule->Actions)
@@ -279,8 +279,8 @@ void TfrmScreenBar::FormShow(TObject*)
     if (Area("stateareafscr", R))
     {
         imgState->SetBounds(R.left, R.top, StateImageSize, StateImageSize);
-        lblState->SetBounds(R.left + StateTextGap, R.top + (StateImageSize - lblState->Height()) / 2,
-                            lblState->Width(), lblState->Height());
+        lblState->SetBounds(R.left + StateTextGap, R.top + (StateImageSize - lblState->Height()) / 2, lblState->Width(),
+                            lblState->Height());
     }
     if (Area("chnameareafscr", R))
         lblChannelName->SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);

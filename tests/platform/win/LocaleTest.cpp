@@ -1,6 +1,6 @@
+#include "win/Locale.h"
 #include "win/DebugOutput.h"
 #include "win/LastError.h"
-#include "win/Locale.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,15 @@ TEST(LocaleTest, EnglishCountryFromTheLocalesTerritory)
         const char* Country;
     };
     const Case Cases[] = {
-        {"en_GB.UTF-8", "United Kingdom"}, {"de_DE@euro", "Germany"}, {"ru_RU.KOI8-R", "Russia"},
-        {"en_us.utf8", "United States"},   {"pt_BR", "Brazil"},       {"C", ""},
-        {"POSIX", ""},                     {"en_XX.UTF-8", ""},       {"en_GBR.UTF-8", ""},
+        {"en_GB.UTF-8", "United Kingdom"},
+        {"de_DE@euro", "Germany"},
+        {"ru_RU.KOI8-R", "Russia"},
+        {"en_us.utf8", "United States"},
+        {"pt_BR", "Brazil"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"en_XX.UTF-8", ""},
+        {"en_GBR.UTF-8", ""},
     };
     for (const Case& C : Cases)
     {

@@ -3,6 +3,9 @@
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
+#include "win/Input.h"
+#include "win/WindowMessages.h"
+#include "win/WindowMessaging.h"
 #include "windows/TFormAbout.h"
 #include "windows/TNewTitleButton.h"
 
@@ -73,6 +76,13 @@ TEST_F(AboutFormTest, SetDocumentsKeepsThePreviousPathForAMissingFile)
     Form.btnLicenseClick(Form.btnLicense);
     EXPECT_TRUE(Form.KVDDocumentView->Enabled());
     EXPECT_EQ(Form.KVDDocumentView->FileName(), Agreement());
+
+    // Esc is the Close button.
+    Form.Show();
+    PumpApplication();
+    SendMessage(Form.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpApplication();
+    EXPECT_FALSE(Form.Visible());
 }
 
 // Subject and body are percent-encoded whole: blanks, line ends and the link's own separators

@@ -1,3 +1,4 @@
+#include "ModuleFixture.h"
 #include "controls/TKVDMTSelection.h"
 #include "controls/TKVDMTSelections.h"
 #include "controls/TKVDMultyTrim.h"
@@ -19,7 +20,6 @@
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
-#include "ModuleFixture.h"
 #include "windows/TfrmScreenBar.h"
 
 #include <algorithm>
@@ -102,12 +102,18 @@ TEST_F(ScreenBarTest, LaysItselfOutAlongTheMonitorsBottomFromTheSkin)
         TAction* Action;
     };
     const Row Rows[] = {
-        {Bar->btnPlay, Actions()->actPlay},           {Bar->btnPause, Actions()->actPause},
-        {Bar->btnStop, Actions()->actStop},           {Bar->btnRecord, Actions()->actRecord},
-        {Bar->btnTimeshift, Actions()->actTimeshift}, {Bar->btnMute, Actions()->actMute},
-        {Bar->btnChannelUp, Actions()->actChannelPrev}, {Bar->btnChannelDown, Actions()->actChannelNext},
-        {Bar->btnBackChannel, Actions()->actChannelBack}, {Bar->btnPrevFile, Actions()->actPlayPrev},
-        {Bar->btnNextFile, Actions()->actPlayNext},   {Bar->btnFiles, Actions()->actShowFiles},
+        {Bar->btnPlay, Actions()->actPlay},
+        {Bar->btnPause, Actions()->actPause},
+        {Bar->btnStop, Actions()->actStop},
+        {Bar->btnRecord, Actions()->actRecord},
+        {Bar->btnTimeshift, Actions()->actTimeshift},
+        {Bar->btnMute, Actions()->actMute},
+        {Bar->btnChannelUp, Actions()->actChannelPrev},
+        {Bar->btnChannelDown, Actions()->actChannelNext},
+        {Bar->btnBackChannel, Actions()->actChannelBack},
+        {Bar->btnPrevFile, Actions()->actPlayPrev},
+        {Bar->btnNextFile, Actions()->actPlayNext},
+        {Bar->btnFiles, Actions()->actShowFiles},
     };
     for (const Row& R : Rows)
     {
