@@ -171,6 +171,46 @@ TEST_F(ScreenBarTest, RecordingClockCountsWithoutThePause)
     EXPECT_EQ(Bar->lblTime->Tag, tmWallClock);
 }
 
+// Windows whose control panel reports a recording started at tick 1,000,000 and paused at
+// 1,065,000.
+class PausedRecordingTargets : public TAppWindowTargets
+{
+public:
+    std::uint32_t GetRecordStartTick() override { return 1000000; }
+    std::uint32_t GetPauseStartTick() override { return 1065000; }
+};
+
+// Shown in the middle of a paused recording, the bar says "Pause" with the clock at the recorded
+// length; after the resume the clock goes on from there.
+TEST_F(ScreenBarTest, ShownDuringAPausedRecordingTheClockWaitsAtTheRecordedLength)
+{
+    WinKernel::FakeClock Clock(1100000);
+    PausedRecordingTargets Paused;
+    Module.reset();
+    Module = std::make_unique<TAppDataModule>(nullptr, &Paused);
+    AppDataModule = Module.get();
+    Actions()->IncludeState(stRecording);
+    Actions()->IncludeState(stPaused);
+    ShowBar();
+    EXPECT_EQ(Bar->lblState->Caption(), "Pause");
+    EXPECT_EQ(Time(), "00:01:05");
+    Clock.Advance(1000);
+    PumpApplication();
+    EXPECT_EQ(Time(), "00:01:05");
+
+    Actions()->ExcludeState(stPaused, false);
+    Fire(evRecord, ekRecordResumed, 1065000);
+    for (int T = 0; T < 2000; T += 100)
+    {
+        Clock.Advance(100);
+        PumpApplication();
+    }
+    EXPECT_EQ(Time(), "00:01:07");
+    Bar.reset();
+    Module.reset();
+    AppDataModule = nullptr;
+}
+
 // Clicking the clock cycles the modes of the running operation; any other mode goes to the wall
 // clock.
 TEST_F(ScreenBarTest, ClockClicksCycleTheRunningOperationsModes)
