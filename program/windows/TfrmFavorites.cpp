@@ -242,6 +242,14 @@ TfrmFavorites::~TfrmFavorites()
     FListExtension.reset();
     ClearList();
     FavouritesList->Clear();
+    // The list and the buttons outlive this part of the window: nothing calls back into it.
+    lvChannels->OnSelectItem = TLVSelectItemEvent();
+    lvChannels->OnEdited = TLVEditedEvent();
+    lvChannels->OnCustomDrawItem = TLVCustomDrawItemEvent();
+    lvChannels->OnMouseMove = TMouseMoveEvent();
+    lvChannels->OnResize = TNotifyEvent();
+    for (TspSkinButton* Button : {btnUp, btnDown, btnRename, btnRemove, btnClear})
+        Button->OnClick = TNotifyEvent();
     if (AppDataModule && AppDataModule->UserSettings)
         AppDataModule->UserSettings->WriteBool("FavButtonsVisible", ppiShowButtons->Checked());
     if (frmFavorites == this)
