@@ -22,6 +22,7 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinStdLabel.h"
+#include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TImageList.h"
@@ -283,6 +284,13 @@ bool TfrmFavorites::CloseQuery()
     ShowWindow(Handle(), SW_HIDE);
     ShowFavorites = false;
     return false;
+}
+
+void TfrmFavorites::CreateParams(TCreateParams& Params)
+{
+    TStickyForm::CreateParams(Params);
+    if (TCustomForm* Main = Application ? Application->MainForm() : nullptr; Main && Main != this)
+        Params.WndParent = Main->Handle();
 }
 
 void TfrmFavorites::DoClose(TCloseAction& Action)

@@ -127,6 +127,8 @@ protected:
     void DoShow() override;
     // Closing hides the window: the favourites stay loaded and the program keeps running.
     bool CloseQuery() override;
+    // The window belongs to the main form's window: it stays above it and has no taskbar button.
+    void CreateParams(TCreateParams& Params) override;
     void DoClose(TCloseAction& Action) override;
 
 private:
