@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 TfrmFavorites* frmFavorites = nullptr;
@@ -334,6 +335,9 @@ void TfrmFavorites::OnDeviceListChanged()
 {
     DeleteWrappers();
     CreateWrappers();
+    // The debugger output (standard error here) notes a refreshed analog device.
+    if (AnalogWrapper)
+        std::fprintf(stderr, "DevInfoRefresh\n");
 }
 
 void TfrmFavorites::LoadChannels()
