@@ -288,6 +288,40 @@ TEST_F(FavoritesWindowTest, EditingReachesTheFavouritesFile)
     EXPECT_EQ(Form->GetSelectedIndex(), 6) << "the position selected before the fill";
 }
 
+// After the settings dialog's OK: a channel unmarked there leaves the favourites and the file, a
+// marked one is updated in place, a newly marked one comes at the end and gets the next index.
+TEST_F(FavoritesWindowTest, SettingsListMarksReachTheFavourites)
+{
+    TfrmFavorites* Form = Open();
+    const std::string AllPath = Root.Path() + "/all.xml";
+    std::ofstream(AllPath, std::ios::binary) << R"(<?xml version="1.0"?>
+<settings><device name="Digital TV Tuner" type="770"><channels>
+  <group uid="3002">
+    <channel name="Renamed" num="1" network="1" index="10"/>
+    <channel name="Ch10" num="2" network="1"/>
+    <channel name="New" num="9" network="1"/>
+  </group>
+</channels></device></settings>
+)";
+    CChannelList All;
+    All.SetDevice(TunerName, DvbtTypeWord);
+    All.FavouriteOnLoad = true;
+    ASSERT_TRUE(All.LoadFromFile(AllPath)) << All.LastError();
+    All.SelectAllGroups();
+    ASSERT_EQ(All.Count(), 3);
+    All.GetChannel(1)->favourite = false;
+
+    Pick(Form, 3);
+    Form->SyncWithChannelList(&All);
+    Form->FillList(true, true);
+    const std::vector<std::string> Expected{"Ch1", "Ch2", "Ch3", "Ch4",     "Ch5",  "Ch6",
+                                            "Ch7", "Ch8", "Ch9", "Renamed", "Ch12", "New"};
+    EXPECT_EQ(Captions(Form), Expected);
+    EXPECT_EQ(Form->GetSelectedIndex(), 3) << "the same item by its data number";
+    ASSERT_TRUE(Form->SaveChannels());
+    EXPECT_EQ(SavedNames(), Expected);
+}
+
 // Clear asks first: No keeps everything; Yes empties the list and the file's favourites, shows
 // the empty-list text and disables both buttons.
 TEST_F(FavoritesWindowTest, ClearAsksAndEmptiesTheList)
