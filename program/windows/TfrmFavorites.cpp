@@ -1,23 +1,259 @@
 #include "windows/TfrmFavorites.h"
 
+#include "core/AppActions.h"
+#include "core/AppEvents.h"
+#include "core/CEventsManager.h"
+#include "core/CListViewExtension.h"
 #include "core/DataModule.h"
+#include "core/FormTexts.h"
+#include "core/LanguageData.h"
+#include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TSkinListViewScreenshot.h"
+#include "analog/IVantorATV.h"
+#include "devices/CATVControlWrapper.h"
+#include "devices/CChannelList.h"
+#include "devices/CDTVControlWrapper.h"
+#include "devices/CHestanWrapper.h"
+#include "devices/_tagTVChannel.h"
+#include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinListView.h"
+#include "skin/TspSkinPanel.h"
+#include "skin/TspSkinStdLabel.h"
+#include "vcl/TApplication.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TImageList.h"
+#include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPngImage.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TTimer.h"
+#include "vcl/ShortCuts.h"
+#include "vcl/SysUtilsFiles.h"
+#include "win/Input.h"
+#include "win/WindowPlacement.h"
+#include "win/WindowTypes.h"
+#include "windows/SkinnedChild.h"
+#include "windows/TfrmControl.h"
 #include "windows/TfrmScreen.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
 TfrmFavorites* frmFavorites = nullptr;
+
+namespace favorites_texts
+{
+const char* const NoChannels =
+    "No channels.\nChose 'Add Channels' or\n'Settins' on the menu \nfor tune or add channels.";
+const char* const TimeshiftStart = "Timeshift was starting.";
+const char* const RecordStarting = "Record was started.\nChannels switch \nnot available";
+const char* const ClearWarning = "Clear channels list?";
+// The buttons' row under the list: the list grows by this much when they are hidden.
+constexpr int ButtonRow = 32;
+constexpr int ClientWidth = 242;
+constexpr int ClientHeight = 343;
+} // namespace favorites_texts
+
+namespace
+{
+// The item data number an item carries (1-based position in ItemData; 0 none).
+int DataNumber(TListItem* Item)
+{
+    return Item ? static_cast<int>(reinterpret_cast<std::intptr_t>(Item->Data())) : 0;
+}
+
+void SetDataNumber(TListItem* Item, int Number)
+{
+    Item->SetData(reinterpret_cast<void*>(static_cast<std::intptr_t>(Number)));
+}
+
+TspSkinButton* FavoritesButton(TfrmFavorites* Owner, TspSkinData* Skin, const char* Name, const char* Hint, int Left,
+                               int Top, bool Visible)
+{
+    auto* Button = NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, "button", Left, Top, 28, 26);
+    Button->SetHint(Hint);
+    Button->SetShowHint(true);
+    Button->SetAnchors(TAnchors{akLeft, akBottom});
+    Button->SetVisible(Visible);
+    return Button;
+}
+
+TMenuItem* MenuItem(TPopupMenu* Menu, const char* Name, const char* Caption, TShortCut Key, const TNotifyEvent& Click)
+{
+    auto* Item = new TMenuItem(Menu);
+    Item->SetName(Name);
+    Item->SetCaption(Caption);
+    Item->SetShortCut(Key);
+    Item->OnClick = Click;
+    Menu->Items()->Add(Item);
+    return Item;
+}
+} // namespace
 
 TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmFavorites");
     SetCaption("Favorite Channels");
-    SetBounds(0, 0, 242, 343);
+    SetBounds(0, 0, favorites_texts::ClientWidth, favorites_texts::ClientHeight);
     SkinForm = new TspDynamicSkinForm(this);
     SkinForm->SetName("SkinForm");
+    SkinForm->SetSysMenu(false);
+    SkinForm->SetMinWidth(194);
+    SkinForm->SetMinHeight(220);
     SkinForm->SetSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr);
+
+    FavouritesList = std::make_unique<CChannelList>();
+    FavouritesList->Clear();
+    FavouritesList->WriteIndexes = true;
+
+    CreateControls();
+    CreatePopupMenu();
+
+    siLang1 = new TsiLang(this, "frmFavorites");
+    siLang1->SetName("siLang1");
+    siLang1->SetDefaultText("lstNoCnannels", favorites_texts::NoChannels);
+    siLang1->SetDefaultText("lstTimeshiftStart", favorites_texts::TimeshiftStart);
+    siLang1->SetDefaultText("lstRecordStarting", favorites_texts::RecordStarting);
+    siLang1->SetDefaultText("msgClearChannelsWarning", favorites_texts::ClearWarning);
+    RegisterFormTexts(siLang1, this);
+    if (LanguageData)
+        siLang1->SetLangDispatcher(LanguageData->LangDispatcher());
+
+    // The list's helpers: clicks delivered 200 ms late, the titled empty-list text, wrapping keys.
+    lvChannels->Items()->Clear();
+    FListExtension = std::make_unique<CListViewExtension>();
+    FListExtension->SelectDelay = 200;
+    FListExtension->Attach(lvChannels);
+    FListExtension->SetEmptyTextTitled(true);
+    FListExtension->SetEmptyText(siLang1->GetTextOrDefault("lstNoCnannels"));
+    FListExtension->SetShowEmptyText(true);
+    FListExtension->SetWrapKeys(true);
+    FHoverIndex = -1;
+    FTimeshiftText = siLang1->GetTextOrDefault("lstTimeshiftStart");
+    FRecordText = siLang1->GetTextOrDefault("lstRecordStarting");
+}
+
+void TfrmFavorites::CreateControls()
+{
+    TspSkinData* Skin = AppDataModule ? AppDataModule->FormSkinData : nullptr;
+    using favorites_texts::ButtonRow;
+    using favorites_texts::ClientHeight;
+    using favorites_texts::ClientWidth;
+
+    // The buttons are shown at start: the list leaves their row free.
+    PanelListChannels = NewSkinnedChild<TspSkinPanel>(this, Skin, "PanelListChannels", "panel", 4, 4,
+                                                      ClientWidth - 8, ClientHeight - 8 - ButtonRow);
+    PanelListChannels->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+
+    lvChannels = new TspSkinListView(this);
+    lvChannels->SetName("lvChannels");
+    lvChannels->SetParent(PanelListChannels);
+    lvChannels->SetSkinDataName("listview");
+    lvChannels->SetSkinData(Skin);
+    lvChannels->SetAlign(alClient);
+    lvChannels->SetViewStyle(vsReport);
+    TListColumn* Column = lvChannels->Columns()->Add();
+    Column->SetCaption("Name");
+    Column->SetWidth(230);
+    lvChannels->SetShowColumnHeaders(false);
+    lvChannels->SetRowSelect(true);
+    lvChannels->SetHideSelection(false);
+    lvChannels->OnSelectItem = Bind(this, &TfrmFavorites::lvChannelsSelectItem);
+    lvChannels->OnEdited = Bind(this, &TfrmFavorites::lvChannelsEdited);
+    lvChannels->OnCustomDrawItem = Bind(this, &TfrmFavorites::lvChannelsCustomDrawItem);
+    lvChannels->OnMouseMove = Bind(this, &TfrmFavorites::lvChannelsMouseMove);
+    lvChannels->OnResize = Bind(this, &TfrmFavorites::lvChannelsResize);
+
+    const int ButtonTop = ClientHeight - ButtonRow;
+    btnUp = FavoritesButton(this, Skin, "btnUp", "Move channel up", 4, ButtonTop, false);
+    btnDown = FavoritesButton(this, Skin, "btnDown", "Move channel down", 34, ButtonTop, false);
+    btnRename = FavoritesButton(this, Skin, "btnRename", "Rename channel caption", 64, ButtonTop, false);
+    btnAdd = FavoritesButton(this, Skin, "btnAdd", "", 4, ButtonTop, true);
+    btnAdd->SetWidth(140);
+    if (AppDataModule)
+        btnAdd->SetAction(AppDataModule->Actions->actAddChannels);
+    btnRemove = FavoritesButton(this, Skin, "btnRemove", "Remove selected channel", 148, ButtonTop, true);
+    btnRemove->SetEnabled(false);
+    btnClear = FavoritesButton(this, Skin, "btnClear", "Clear channels list", 180, ButtonTop, true);
+    btnClear->SetEnabled(false);
+    btnUp->OnClick = Bind(this, &TfrmFavorites::btnUpClick);
+    btnDown->OnClick = Bind(this, &TfrmFavorites::btnDownClick);
+    btnRename->OnClick = Bind(this, &TfrmFavorites::btnRenameClick);
+    btnRemove->OnClick = Bind(this, &TfrmFavorites::btnRemoveClick);
+    btnClear->OnClick = Bind(this, &TfrmFavorites::btnClearClick);
+
+    SimplySerfingTimer = new TTimer(this);
+    SimplySerfingTimer->SetName("SimplySerfingTimer");
+    SimplySerfingTimer->SetEnabled(false);
+    ChannelSelectTimer = new TTimer(this);
+    ChannelSelectTimer->SetName("ChannelSelectTimer");
+    ChannelSelectTimer->SetInterval(50);
+    ChannelSelectTimer->SetEnabled(false);
+}
+
+void TfrmFavorites::CreatePopupMenu()
+{
+    FavoritesPopupMenu = new TPopupMenu(this);
+    FavoritesPopupMenu->SetName("FavoritesPopupMenu");
+    if (AppDataModule)
+        FavoritesPopupMenu->SetImages(AppDataModule->ilMenus);
+    auto* Tune = MenuItem(FavoritesPopupMenu, "ppiTune", "", 0, TNotifyEvent());
+    if (AppDataModule)
+        Tune->SetAction(AppDataModule->Actions->actAddChannels);
+    MenuItem(FavoritesPopupMenu, "ppiRename", "Rename", ShortCut(VK_F2, {}), Bind(this, &TfrmFavorites::btnRenameClick));
+    MenuItem(FavoritesPopupMenu, "ppiProperties", "Properties", ShortCut('P', {ssCtrl}),
+             Bind(this, &TfrmFavorites::ppiPropertiesClick));
+    MenuItem(FavoritesPopupMenu, "ppiRemove", "Remove", ShortCut(VK_DELETE, {}), Bind(this, &TfrmFavorites::btnRemoveClick));
+    MenuItem(FavoritesPopupMenu, "ppiChannelUp", "Channel Up", 0, Bind(this, &TfrmFavorites::btnUpClick))->SetVisible(false);
+    MenuItem(FavoritesPopupMenu, "ppiChannelDown", "Channel Down", 0, Bind(this, &TfrmFavorites::btnDownClick))
+        ->SetVisible(false);
+    MenuItem(FavoritesPopupMenu, "ppiMoveChannelUp", "Move Channel Up", ShortCut(VK_UP, {ssCtrl}),
+             Bind(this, &TfrmFavorites::btnUpClick));
+    MenuItem(FavoritesPopupMenu, "ppiMoveChannelDown", "Move Channel Down", ShortCut(VK_DOWN, {ssCtrl}),
+             Bind(this, &TfrmFavorites::btnDownClick));
+    MenuItem(FavoritesPopupMenu, "ppiClear", "Clear", 0, Bind(this, &TfrmFavorites::btnClearClick));
+    MenuItem(FavoritesPopupMenu, "N1", "-", 0, TNotifyEvent());
+    ppiShowButtons = MenuItem(FavoritesPopupMenu, "ppiShowButtons", "Show action buttons", 0,
+                              Bind(this, &TfrmFavorites::ppiShowButtonsClick));
+    ppiShowButtons->SetChecked(true);
+    MenuItem(FavoritesPopupMenu, "N2", "-", 0, TNotifyEvent());
+    auto* Settings = MenuItem(FavoritesPopupMenu, "ppiSettings", "", 0, TNotifyEvent());
+    if (AppDataModule)
+        Settings->SetAction(AppDataModule->Actions->actShowSettings);
+    lvChannels->SetPopupMenu(FavoritesPopupMenu);
 }
 
 TfrmFavorites::~TfrmFavorites()
 {
+    if (FSubscriber && AppDataModule && AppDataModule->EventsManager)
+        AppDataModule->EventsManager->Unsubscribe(FSubscriber);
+    delete FSubscriber;
+    FSubscriber = nullptr;
+    DeleteWrappers();
+    if (!FavouritesList->DeviceName().empty())
+        SaveChannels();
+    FListExtension.reset();
+    ClearList();
+    FavouritesList->Clear();
+    // The list and the buttons outlive this part of the window: nothing calls back into it.
+    lvChannels->OnSelectItem = TLVSelectItemEvent();
+    lvChannels->OnEdited = TLVEditedEvent();
+    lvChannels->OnCustomDrawItem = TLVCustomDrawItemEvent();
+    lvChannels->OnMouseMove = TMouseMoveEvent();
+    lvChannels->OnResize = TNotifyEvent();
+    for (TspSkinButton* Button : {btnUp, btnDown, btnRename, btnRemove, btnClear})
+        Button->OnClick = TNotifyEvent();
+    if (AppDataModule && AppDataModule->UserSettings)
+        AppDataModule->UserSettings->WriteBool("FavButtonsVisible", ppiShowButtons->Checked());
     if (frmFavorites == this)
         frmFavorites = nullptr;
 }
@@ -25,45 +261,562 @@ TfrmFavorites::~TfrmFavorites()
 void TfrmFavorites::DoShow()
 {
     JoinScreenWindowDocking(this);
+    if (!FShownOnce)
+    {
+        FShownOnce = true;
+        if (AppDataModule && AppDataModule->EventsManager)
+        {
+            FSubscriber = AppDataModule->EventsManager->Subscribe();
+            FSubscriber->OnTimeshift = [this](std::int32_t Kind, std::int32_t) { OnTimeshift(Kind); };
+            FSubscriber->OnRecord = [this](std::int32_t Kind, std::int32_t) { OnRecord(Kind); };
+            FSubscriber->OnDeviceListChanged = [this]() { OnDeviceListChanged(); };
+        }
+        if (AppDataModule && AppDataModule->UserSettings &&
+            !AppDataModule->UserSettings->ReadBool("FavButtonsVisible", true))
+            ppiShowButtonsClick(this);
+        btnAdd->SetSpacing(4);
+    }
     TStickyForm::DoShow();
 }
+
+bool TfrmFavorites::CloseQuery()
+{
+    // The window only hides; the show-channels action brings it back.
+    ShowWindow(Handle(), SW_HIDE);
+    ShowFavorites = false;
+    return false;
+}
+
+void TfrmFavorites::CreateParams(TCreateParams& Params)
+{
+    TStickyForm::CreateParams(Params);
+    if (TCustomForm* Main = Application ? Application->MainForm() : nullptr; Main && Main != this)
+        Params.WndParent = Main->Handle();
+}
+
+void TfrmFavorites::DoClose(TCloseAction& Action)
+{
+    ShowFavorites = false;
+    TStickyForm::DoClose(Action);
+}
+
+// --- Channel model -------------------------------------------------------------------------
+
+void TfrmFavorites::DeleteWrappers()
+{
+    AnalogWrapper.reset();
+    DigitalWrapper.reset();
+}
+
+void TfrmFavorites::CreateWrappers()
+{
+    CHestanWrapper* Hestan = frmScreen ? frmScreen->HestanWrapper() : nullptr;
+    if (!Hestan || !AppDataModule)
+        return;
+    if (AppDataModule->DeviceInfo.Type == 1)
+        AnalogWrapper.reset(Hestan->CreateATVWrapper());
+    else if (AppDataModule->DeviceInfo.Type == 2)
+        DigitalWrapper.reset(Hestan->CreateDTVWrapper());
+}
+
+void TfrmFavorites::DeviceChanged()
+{
+    FavouritesList->Clear();
+    if (AppDataModule)
+        FavouritesList->SetDevice(AppDataModule->DeviceInfo.Name,
+                                  static_cast<std::uint32_t>(AppDataModule->DeviceInfo.TypeWord));
+    DeleteWrappers();
+    CreateWrappers();
+    const std::uint32_t TypeWord = FavouritesList->DeviceType();
+    DigitalStandard = (TypeWord & 0xFF) == 2 ? static_cast<std::uint8_t>((TypeWord >> 8) & 0xFF) : 0;
+}
+
+void TfrmFavorites::OnDeviceListChanged()
+{
+    DeleteWrappers();
+    CreateWrappers();
+    // The debugger output (standard error here) notes a refreshed analog device.
+    if (AnalogWrapper)
+        std::fprintf(stderr, "DevInfoRefresh\n");
+}
+
+void TfrmFavorites::LoadChannels()
+{
+    FavouritesList->Clear();
+    const String& Path = AppDataModule ? AppDataModule->Paths.FavoritesPath : String();
+    if (!Path.empty() && FileExists(Path))
+    {
+        FavouritesList->FavouriteOnLoad = true;
+        FavouritesList->LoadFromFile(Path);
+    }
+}
+
+void TfrmFavorites::ClearList()
+{
+    lvChannels->Items()->Clear();
+    ItemData.clear();
+}
+
+int TfrmFavorites::InsertPosition(int Index) const
+{
+    const int Count = lvChannels->Items()->Count();
+    if (Index < 0)
+        return Count;
+    for (int I = 0; I < Count; ++I)
+    {
+        const int Number = DataNumber(lvChannels->Items()->Item(I));
+        if (Number < 1 || Number > static_cast<int>(ItemData.size()))
+            continue;
+        const int Remembered = ItemData[Number - 1]->Index;
+        if (Remembered < 0 || Remembered > Index)
+            return I;
+    }
+    return Count;
+}
+
+bool TfrmFavorites::IsCurrentAnalogChannel(_tagChannel* Channel)
+{
+    auto* Analog = dynamic_cast<_tagTVChannel*>(Channel);
+    if (!AnalogWrapper || !Analog || !AnalogWrapper->Server())
+        return false;
+    ULONG Country = 0, Standard = 0;
+    (*AnalogWrapper)->get_appliedCountryCodeNum(&Country);
+    (*AnalogWrapper)->get_appliedVideoStandardNum(&Standard);
+    return AnalogWrapper->GetAppliedTunerInputNum() == Analog->input &&
+           static_cast<std::int32_t>(Country) == Analog->country &&
+           static_cast<std::int32_t>(Standard) == Analog->videostandard &&
+           AnalogWrapper->GetTunerInputMode() == Analog->videosource && AnalogWrapper->GetChannelNum() == Analog->num;
+}
+
+void TfrmFavorites::FillList(bool Select, bool SelectionByData)
+{
+    TListItems* Items = lvChannels->Items();
+    Items->BeginUpdate();
+    TListItem* Selected = FListExtension->GetSelectedItem();
+    const int Remembered = !Selected ? 0 : SelectionByData ? DataNumber(Selected) : Selected->Index();
+    ClearList();
+    const std::uint32_t CurrentGroup = FavouritesList->HasCurrentGroup() ? FavouritesList->CurrentUid() : 0;
+    for (int G = 0; G < FavouritesList->GroupCount(); ++G)
+    {
+        std::uint32_t Uid = 0;
+        int Count = 0;
+        if (!FavouritesList->GetGroupInfo(G, Uid, Count))
+            continue;
+        FavouritesList->SelectGroup(Uid);
+        for (int I = 0; I < FavouritesList->Count(); ++I)
+        {
+            _tagChannel* Channel = FavouritesList->GetChannel(I);
+            TListItem* Item = Items->Insert(InsertPosition(Channel->index));
+            Item->SetCaption(Channel->name);
+            if (Select && IsCurrentAnalogChannel(Channel))
+            {
+                Item->SetSelected(true);
+                Item->SetFocused(true);
+            }
+            ItemData.push_back(std::make_unique<__tagFavoriteData>(__tagFavoriteData{Uid, I + 1, Channel->index}));
+            SetDataNumber(Item, static_cast<int>(ItemData.size()));
+        }
+    }
+    FavouritesList->SelectGroup(CurrentGroup);
+    if (Select && Items->Count() > 0)
+    {
+        if (!lvChannels->Selected())
+        {
+            TListItem* Target = nullptr;
+            if (SelectionByData)
+            {
+                for (int I = 0; I < Items->Count() && !Target; ++I)
+                    if (Remembered != 0 && DataNumber(Items->Item(I)) == Remembered)
+                        Target = Items->Item(I);
+            }
+            else if (Remembered >= 0 && Remembered < Items->Count())
+                Target = Items->Item(Remembered);
+            if (!Target)
+                Target = Items->Item(0);
+            Target->SetSelected(true);
+            Target->SetFocused(true);
+        }
+        if (TListItem* Shown = lvChannels->Selected())
+            Shown->MakeVisible(false);
+    }
+    Items->EndUpdate();
+    MarkChanged();
+    UpdateButtons();
+}
+
+bool TfrmFavorites::SaveChannels()
+{
+    const int Selected = GetSelectedIndex();
+    FavouritesList->Last = Selected;
+    for (int I = 0; I < lvChannels->Items()->Count(); ++I)
+        if (_tagChannel* Channel = ItemChannel(lvChannels->Items()->Item(I)))
+            Channel->index = I;
+    return FavouritesList->SaveToFile(AppDataModule ? AppDataModule->Paths.FavoritesPath : String());
+}
+
+void TfrmFavorites::SyncWithChannelList(CChannelList* All)
+{
+    if (!All)
+        return;
+    const std::uint32_t Remembered = All->HasCurrentGroup() ? All->CurrentUid() : 0;
+    for (int G = 0; G < All->GroupCount(); ++G)
+    {
+        std::uint32_t Uid = 0;
+        int Count = 0;
+        if (!All->GetGroupInfo(G, Uid, Count))
+            continue;
+        FavouritesList->SelectGroup(Uid);
+        All->SelectGroup(Uid);
+        for (int I = 0; I < All->Count(); ++I)
+        {
+            _tagChannel* Channel = All->GetChannel(I);
+            const int Found = FavouritesList->IndexOf(Channel);
+            if (Found >= 0)
+            {
+                if (Channel->favourite)
+                    FavouritesList->GetChannel(Found)->Assign(Channel);
+                else
+                    FavouritesList->DeleteChannel(Found);
+            }
+            else if (Channel->favourite)
+            {
+                if (_tagChannel* Added = FavouritesList->NewChannel())
+                    Added->Assign(Channel);
+            }
+        }
+    }
+    All->SelectGroup(Remembered);
+}
+
+TfrmFavorites::__tagFavoriteData* TfrmFavorites::ItemEntry(TListItem* Item)
+{
+    const int Number = DataNumber(Item);
+    if (Number < 1 || Number > static_cast<int>(ItemData.size()))
+        return nullptr;
+    return ItemData[Number - 1].get();
+}
+
+_tagChannel* TfrmFavorites::ItemChannel(TListItem* Item)
+{
+    __tagFavoriteData* Entry = ItemEntry(Item);
+    if (!Entry)
+        return nullptr;
+    FavouritesList->SelectGroup(Entry->GroupUid);
+    if (!FavouritesList->HasCurrentGroup())
+        return nullptr;
+    return FavouritesList->GetChannel(Entry->Position - 1);
+}
+
+// --- Queries -------------------------------------------------------------------------------
+
+_tagChannel* TfrmFavorites::GetItemChannel(int Code)
+{
+    if (Code == -252)
+    {
+        TListItem* Selected = lvChannels->Selected();
+        return Selected ? ItemChannel(Selected) : nullptr;
+    }
+    if (Code >= 0 && Code < lvChannels->Items()->Count())
+        return ItemChannel(lvChannels->Items()->Item(Code));
+    return nullptr;
+}
+
+_tagChannel* TfrmFavorites::GetChannelAt(int Position)
+{
+    FavouritesList->SelectAllGroups();
+    return FavouritesList->GetChannel(Position);
+}
+
+int TfrmFavorites::IndexOfChannel(_tagChannel* Channel)
+{
+    FavouritesList->SelectAllGroups();
+    return FavouritesList->IndexOf(Channel);
+}
+
+int TfrmFavorites::IndexOfChannelId(std::uint32_t Uid)
+{
+    for (int I = 0; I < lvChannels->Items()->Count(); ++I)
+        if (_tagChannel* Channel = ItemChannel(lvChannels->Items()->Item(I));
+            Channel && static_cast<std::uint32_t>(Channel->uid) == Uid)
+            return I;
+    return -1;
+}
+
+CChannelList* TfrmFavorites::GetChannelList()
+{
+    FavouritesList->SelectAllGroups();
+    return FavouritesList.get();
+}
+
+int TfrmFavorites::GetSelectedIndex()
+{
+    TListItem* Selected = lvChannels->Selected();
+    return Selected ? Selected->Index() : -1;
+}
+
+CDTVControlWrapper* TfrmFavorites::GetDTVWrapper()
+{
+    return DigitalWrapper.get();
+}
+
+bool TfrmFavorites::TakeListChanged()
+{
+    const bool Changed = lvChannels->Tag == 1;
+    lvChannels->Tag = 0;
+    return Changed;
+}
+
+void TfrmFavorites::MarkChanged()
+{
+    lvChannels->Tag = 1;
+}
+
+// --- Channel selection (waits for the screen window's tuning) ------------------------------
 
 bool TfrmFavorites::GoToChannel(int)
 {
     return false;
 }
 
-void TfrmFavorites::SaveChannels() {}
-
-void TfrmFavorites::SyncWithChannelList(CChannelList*) {}
-
-void TfrmFavorites::FillList(bool, bool) {}
-
 void TfrmFavorites::StartSurfing() {}
 
 void TfrmFavorites::StopSurfing() {}
 
-CDTVControlWrapper* TfrmFavorites::GetDTVWrapper()
+void TfrmFavorites::lvChannelsSelectItem(TObject*, TListItem*, bool) {}
+
+// --- Editing -------------------------------------------------------------------------------
+
+void TfrmFavorites::UpdateButtons()
 {
-    return nullptr;
+    btnRemove->SetEnabled(lvChannels->Selected() != nullptr);
+    btnClear->SetEnabled(lvChannels->Items()->Count() > 0);
 }
 
-CChannelList* TfrmFavorites::GetChannelList()
+void TfrmFavorites::UpdateChannelLabel()
 {
-    return nullptr;
+    if (frmControl && frmControl->lblChannelName)
+        frmControl->lblChannelName->SetVisible(lvChannels->Items()->Count() > 0);
 }
 
-_tagChannel* TfrmFavorites::GetItemChannel(int)
+void TfrmFavorites::MoveItem(int From, int To)
 {
-    return nullptr;
+    TListItems* Items = lvChannels->Items();
+    const auto Outside = [Items](int Position) { return Position < 0 || Position >= Items->Count(); };
+    if (Outside(From) || Outside(To))
+        return;
+    const TLVSelectItemEvent Handler = lvChannels->OnSelectItem;
+    lvChannels->OnSelectItem = TLVSelectItemEvent();
+    Items->BeginUpdate();
+    TListItem* A = Items->Item(From);
+    TListItem* B = Items->Item(To);
+    const int SelectAfter = A->Selected() ? To : B->Selected() ? From : -1;
+    const String Caption = A->Caption();
+    void* Data = A->Data();
+    A->SetCaption(B->Caption());
+    A->SetData(B->Data());
+    B->SetCaption(Caption);
+    B->SetData(Data);
+    if (SelectAfter >= 0)
+    {
+        Items->Item(SelectAfter)->SetSelected(true);
+        Items->Item(SelectAfter)->SetFocused(true);
+    }
+    Items->EndUpdate();
+    lvChannels->OnSelectItem = Handler;
+    if (_tagChannel* Channel = ItemChannel(Items->Item(From)))
+        Channel->index = From;
+    if (_tagChannel* Channel = ItemChannel(Items->Item(To)))
+        Channel->index = To;
+    MarkChanged();
 }
 
-int TfrmFavorites::IndexOfChannel(_tagChannel*)
+void TfrmFavorites::btnUpClick(TObject*)
 {
-    return -1;
+    const int Selected = GetSelectedIndex();
+    if (Selected >= 0)
+        MoveItem(Selected, Selected - 1);
 }
 
-_tagChannel* TfrmFavorites::GetChannelAt(int)
+void TfrmFavorites::btnDownClick(TObject*)
 {
-    return nullptr;
+    const int Selected = GetSelectedIndex();
+    if (Selected >= 0)
+        MoveItem(Selected, Selected + 1);
+}
+
+void TfrmFavorites::btnRenameClick(TObject*)
+{
+    if (TListItem* Selected = lvChannels->Selected(); Selected && !lvChannels->IsEditing())
+        Selected->EditCaption();
+}
+
+void TfrmFavorites::lvChannelsEdited(TObject*, TListItem* Item, String& S)
+{
+    lvChannels->BeginUpdate();
+    if (S.empty())
+        S = Item->Caption();
+    else if (_tagChannel* Channel = ItemChannel(Item))
+    {
+        Channel->name = S;
+        MarkChanged();
+    }
+    lvChannels->EndUpdate();
+}
+
+void TfrmFavorites::btnRemoveClick(TObject*)
+{
+    if (lvChannels->IsEditing())
+        return;
+    TListItem* Selected = lvChannels->Selected();
+    if (__tagFavoriteData* Entry = Selected ? ItemEntry(Selected) : nullptr)
+    {
+        FavouritesList->SelectGroup(Entry->GroupUid);
+        if (FavouritesList->HasCurrentGroup())
+        {
+            FavouritesList->DeleteChannel(Entry->Position - 1);
+            Selected->Delete();
+            MarkChanged();
+            FillList(true, false);
+        }
+    }
+    UpdateChannelLabel();
+}
+
+void TfrmFavorites::btnClearClick(TObject*)
+{
+    if (lvChannels->Items()->Count() > 0 &&
+        ShowMessageDlg(siLang1->GetTextOrDefault("msgClearChannelsWarning"), 3, {mbYes, mbNo}) == mrYes)
+    {
+        ClearList();
+        FavouritesList->Clear();
+        MarkChanged();
+        btnRemove->SetEnabled(false);
+        btnClear->SetEnabled(false);
+    }
+    UpdateChannelLabel();
+}
+
+void TfrmFavorites::ppiShowButtonsClick(TObject*)
+{
+    const bool Visible = !ppiShowButtons->Checked();
+    ppiShowButtons->SetChecked(Visible);
+    PanelListChannels->SetHeight(PanelListChannels->Height() +
+                                 (Visible ? -favorites_texts::ButtonRow : favorites_texts::ButtonRow));
+    btnAdd->SetVisible(Visible);
+    btnRemove->SetVisible(Visible);
+    btnClear->SetVisible(Visible);
+}
+
+void TfrmFavorites::ppiPropertiesClick(TObject*) {}
+
+// --- Display -------------------------------------------------------------------------------
+
+void TfrmFavorites::lvChannelsCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)
+{
+    TCanvas* Canvas = lvChannels->Canvas();
+    TRect Bounds = Item->DisplayRect(drBounds);
+    TColor Fill = lvChannels->Color();
+    if (State.Contains(cdsSelected) || State.Contains(cdsFocused))
+    {
+        TspSkinData* Skin = AppDataModule ? AppDataModule->FormSkinData : nullptr;
+        Fill = Skin ? static_cast<TColor>(Skin->SkinColors().cBtnFace) : clBtnFace;
+    }
+    Canvas->Pen()->SetColor(Fill);
+    Canvas->Brush()->SetColor(Fill);
+    Canvas->Rectangle(Bounds.left + 2, Bounds.top, Bounds.right, Bounds.bottom);
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->TextOut(Bounds.left + 4, Bounds.top, Item->Caption());
+    DefaultDraw = false;
+}
+
+void TfrmFavorites::lvChannelsResize(TObject*)
+{
+    if (TListColumn* Column = lvChannels->Column(0))
+        Column->SetWidth(lvChannels->Width() - 5);
+}
+
+void TfrmFavorites::lvChannelsMouseMove(TObject*, TShiftState, int X, int Y)
+{
+    TListItem* Item = lvChannels->GetItemAt(X, Y);
+    if (!Item || Item->Index() == FHoverIndex)
+        return;
+    FHoverIndex = Item->Index();
+    FHoverHint = "(" + std::to_string(FHoverIndex + 1) + "/" + std::to_string(lvChannels->Items()->Count()) + ") " +
+                 Item->Caption();
+}
+
+void TfrmFavorites::ResetHoverHint()
+{
+    FHoverIndex = -1;
+}
+
+void TfrmFavorites::SetEditButtonsEnabled(bool Enabled, bool WithAdd)
+{
+    for (TspSkinButton* Button : {btnUp, btnDown, btnRename, btnRemove, btnClear})
+        Button->SetEnabled(Enabled);
+    if (WithAdd)
+        btnAdd->SetEnabled(Enabled);
+}
+
+void TfrmFavorites::OnTimeshift(std::int32_t Kind)
+{
+    if (Kind == ekTimeshiftStarted)
+    {
+        ShowBalloon(FTimeshiftText);
+        SetEditButtonsEnabled(false, false);
+    }
+    else if (Kind == ekTimeshiftStopped)
+    {
+        HideBalloon();
+        SetEditButtonsEnabled(true, false);
+    }
+}
+
+void TfrmFavorites::OnRecord(std::int32_t Kind)
+{
+    if (Kind == ekRecordStarted)
+    {
+        ShowBalloon(FRecordText);
+        SetEditButtonsEnabled(false, true);
+    }
+    else if (Kind == ekRecordStopped)
+    {
+        HideBalloon();
+        SetEditButtonsEnabled(true, true);
+    }
+}
+
+void TfrmFavorites::ShowBalloon(const String& Text)
+{
+    if (!FBalloon)
+    {
+        FBalloon = new TSkinListViewScreenshot(this);
+        FBalloon->SetParent(this);
+        FBalloon->SetTarget(lvChannels, PanelListChannels);
+        if (AppDataModule && AppDataModule->ilShadow && AppDataModule->ilShadow->Count() > 0)
+        {
+            TBitmap Shadow;
+            AppDataModule->ilShadow->GetBitmap(0, &Shadow);
+            TPngImage Png;
+            Png.Assign(&Shadow);
+            FBalloon->SetBackground(&Png);
+        }
+        FBalloon->SetPicture(nullptr, 64);
+        FBalloon->GetFont()->SetSize(8);
+        FBalloon->SetCaption(Text);
+        FBalloon->UpdateScreenshot();
+        FBalloon->Show();
+        FBalloon->BringToFront();
+    }
+    SkinForm->SetSizeable(false);
+}
+
+void TfrmFavorites::HideBalloon()
+{
+    if (FBalloon)
+    {
+        FBalloon->Hide();
+        delete std::exchange(FBalloon, nullptr);
+    }
+    SkinForm->SetSizeable(true);
 }

@@ -1,49 +1,174 @@
 #pragma once
-// The favourites window ("Favorite Channels"): the list of favourite channels, channel selection
-// and surfing.
+// The favourites window ("Favorite Channels"): the favourite channels of the current tuner in one
+// list kept in "favorites.xml", their editing (move, rename, remove, clear), the drawing of the
+// list, the hover hint and the balloon that covers the list while a recording or a timeshift runs.
 
 #include "windows/TStickyForm.h"
 
+#include "vcl/ListViewTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 class TspDynamicSkinForm;
+class TspSkinButton;
+class TspSkinListView;
+class TspSkinPanel;
+class TPopupMenu;
+class TMenuItem;
+class TListItem;
+class TsiLang;
+class TTimer;
+class TSkinListViewScreenshot;
+class CListViewExtension;
+class CEventsBase;
 
 struct _tagChannel;
 class CChannelList;
+class CATVControlWrapper;
 class CDTVControlWrapper;
 
 class TfrmFavorites : public TStickyForm
 {
 public:
+    // Where a list item's channel lives: the group, the 1-based position in it and the channel's
+    // index when the list was filled.
+    struct __tagFavoriteData
+    {
+        std::uint32_t GroupUid = 0;
+        std::int32_t Position = 0;
+        std::int32_t Index = -1;
+    };
+
     explicit TfrmFavorites(TComponent* AOwner);
     ~TfrmFavorites() override;
 
-    // Channel selection and surfing. These belong to the favourites window's own work; until it is
-    // built they change nothing and report nothing as done.
-    // Selects a favourite (index, -255 previous, -254 next, -253 previously viewed); false when
-    // nothing was selected.
-    bool GoToChannel(int Code);
-    void SaveChannels();
+    // Binds the window to the current tuner: an empty list of its device and new server wrappers.
+    void DeviceChanged();
+    // Reads the current tuner's favourites from "favorites.xml"; an empty list without the file.
+    void LoadChannels();
+    // Rebuilds the list from the favourites, ordered by their index values. With Select the item
+    // selected before (by data number with SelectionByData, else by position) is selected again.
+    void FillList(bool Select, bool SelectionByData);
+    // Writes the list's order and selection into "favorites.xml"; false when the save failed.
+    bool SaveChannels();
+    // Takes the favourite flags the user set in the settings window's list of all channels.
     void SyncWithChannelList(CChannelList* ChannelList);
-    void FillList(bool RestoreSelection, bool SelectionByData);
+
+    // Channel selection and surfing. These belong to the channel selection, which needs the
+    // screen window's tuning; until it is built they change nothing and report nothing as done.
+    bool GoToChannel(int Code);
     void StartSurfing();
     void StopSurfing();
-    // The window's digital-server wrapper; null while none is held.
-    CDTVControlWrapper* GetDTVWrapper();
-    // The favourites list; null while none is loaded.
-    CChannelList* GetChannelList();
+
+    // Queries.
     // The channel of an item (-252 the selected one); null when there is none.
     _tagChannel* GetItemChannel(int Code);
-    // The favourite's place over all groups of the favourites list, and the favourite at a place
-    // (the scans of the settings window). Stand-ins until the favourites list is built: -1 and
-    // null, so every channel counts as no favourite.
-    int IndexOfChannel(_tagChannel* Channel);
+    // The channel at a position over all groups (ascending uid order); null outside.
     _tagChannel* GetChannelAt(int Position);
+    // The position over all groups of the first channel matching the given one; -1 when none.
+    int IndexOfChannel(_tagChannel* Channel);
+    // The first list position whose channel has this uid; -1 when none.
+    int IndexOfChannelId(std::uint32_t Uid);
+    // The favourites with all groups selected.
+    CChannelList* GetChannelList();
+    // Position of the selected item; -1 when none.
+    int GetSelectedIndex();
+    // The window's digital-server wrapper; null while none is held.
+    CDTVControlWrapper* GetDTVWrapper();
+    // True once after the list's content or order changed.
+    bool TakeListChanged();
+    // The tuner list changed: new wrappers of the current tuner's kind; the favourites stay.
+    void OnDeviceListChanged();
+
+    // Commands.
+    void btnUpClick(TObject* Sender);
+    void btnDownClick(TObject* Sender);
+    void btnRenameClick(TObject* Sender);
+    void btnRemoveClick(TObject* Sender);
+    void btnClearClick(TObject* Sender);
+    void ppiShowButtonsClick(TObject* Sender);
+    // The channel properties dialog; it does not exist yet, so this opens nothing.
+    void ppiPropertiesClick(TObject* Sender);
+    // The mouse left the list and the hint was hidden: the next hover shows it again.
+    void ResetHoverHint();
+    // The text the hover hint shows for the item under the mouse (empty before the first hover).
+    const String& HoverHint() const { return FHoverHint; }
+    int HoverIndex() const { return FHoverIndex; }
+
+    // Event-bus handlers: the balloon and the disabled buttons while a timeshift or a recording
+    // runs.
+    void OnTimeshift(std::int32_t Kind);
+    void OnRecord(std::int32_t Kind);
+    // The balloon while it is shown (null otherwise).
+    TSkinListViewScreenshot* Balloon() const { return FBalloon; }
+    CListViewExtension* ListExtension() const { return FListExtension.get(); }
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;
+    TspSkinPanel* PanelListChannels = nullptr;
+    TspSkinListView* lvChannels = nullptr;
+    TspSkinButton* btnUp = nullptr;
+    TspSkinButton* btnDown = nullptr;
+    TspSkinButton* btnRename = nullptr;
+    TspSkinButton* btnRemove = nullptr;
+    TspSkinButton* btnClear = nullptr;
+    TspSkinButton* btnAdd = nullptr;
+    TPopupMenu* FavoritesPopupMenu = nullptr;
+    TMenuItem* ppiShowButtons = nullptr;
+    TTimer* SimplySerfingTimer = nullptr;
+    TTimer* ChannelSelectTimer = nullptr;
+    TsiLang* siLang1 = nullptr;
 
 protected:
-    // Every show joins the docking of the program's windows around the screen window.
+    // The first show joins the docking, subscribes to the event bus and applies
+    // "FavButtonsVisible"; every show joins the docking of the program's windows.
     void DoShow() override;
+    // Closing hides the window: the favourites stay loaded and the program keeps running.
+    bool CloseQuery() override;
+    // The window belongs to the main form's window: it stays above it and has no taskbar button.
+    void CreateParams(TCreateParams& Params) override;
+    void DoClose(TCloseAction& Action) override;
+
+private:
+    void CreateControls();
+    void CreatePopupMenu();
+    void ClearList();
+    int InsertPosition(int Index) const;
+    bool IsCurrentAnalogChannel(_tagChannel* Channel);
+    // The channel of an item through its data number; null when its group or channel is gone.
+    _tagChannel* ItemChannel(TListItem* Item);
+    __tagFavoriteData* ItemEntry(TListItem* Item);
+    void MoveItem(int From, int To);
+    void UpdateButtons();
+    void UpdateChannelLabel();
+    void MarkChanged();
+    void SetEditButtonsEnabled(bool Enabled, bool WithAdd);
+    void ShowBalloon(const String& Text);
+    void HideBalloon();
+    void DeleteWrappers();
+    void CreateWrappers();
+
+    void lvChannelsSelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void lvChannelsEdited(TObject* Sender, TListItem* Item, String& S);
+    void lvChannelsCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
+    void lvChannelsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void lvChannelsResize(TObject* Sender);
+
+    std::unique_ptr<CChannelList> FavouritesList;
+    std::vector<std::unique_ptr<__tagFavoriteData>> ItemData;
+    std::unique_ptr<CATVControlWrapper> AnalogWrapper;
+    std::unique_ptr<CDTVControlWrapper> DigitalWrapper;
+    std::uint8_t DigitalStandard = 0;
+    std::unique_ptr<CListViewExtension> FListExtension;
+    CEventsBase* FSubscriber = nullptr;
+    TSkinListViewScreenshot* FBalloon = nullptr;
+    String FTimeshiftText;
+    String FRecordText;
+    String FHoverHint;
+    int FHoverIndex = -1;
+    bool FShownOnce = false;
 };
 
 extern TfrmFavorites* frmFavorites;

@@ -1,0 +1,484 @@
+#include "controls/SkinDataKinds.h"
+#include "core/AppActions.h"
+#include "core/AppEvents.h"
+#include "core/CEventsManager.h"
+#include "core/CListViewExtension.h"
+#include "core/CListViewTextPanel.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TSkinListViewScreenshot.h"
+#include "devices/CChannelList.h"
+#include "display/Display.h"
+#include "lang/TsiLang.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinData.h"
+#include "skin/TspSkinListView.h"
+#include "skin/TspSkinPanel.h"
+#include "skin/TspSkinStdLabel.h"
+#include "support/ApplicationPump.h"
+#include "support/ScopedTestRoot.h"
+#include "vcl/TApplication.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TScreen.h"
+#include "windows/AppWindowTargets.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using testing_support::PumpApplication;
+
+constexpr std::int32_t DvbtTypeWord = 2 | (3 << 8);
+const char* const TunerName = "Digital TV Tuner";
+
+// Twelve favourites of the DVB-T tuner in two groups (services repeat), filed out of order by
+// their index values, and another device's favourites that must survive every save.
+std::string FavoritesFile()
+{
+    std::string Text = R"(<?xml version="1.0"?>
+<settings>
+  <device name="Analog Card" type="1025">
+    <channels><group uid="1"><channel name="Other" num="5" /></group></channels>
+  </device>
+  <device name="Digital TV Tuner" type="770">
+    <channels last="2">
+      <group uid="3002">)";
+    // Indexes 11, 10, ..., 6 in the first group, 5 .. 0 in the second: the list reverses them.
+    for (int I = 0; I < 6; ++I)
+        Text += "<channel name=\"Ch" + std::to_string(12 - I) + "\" num=\"" + std::to_string(I % 3) +
+                "\" network=\"1\" index=\"" + std::to_string(11 - I) + "\"/>";
+    Text += R"(</group>
+      <group uid="1101">)";
+    for (int I = 0; I < 6; ++I)
+        Text += "<channel name=\"Ch" + std::to_string(6 - I) + "\" num=\"" + std::to_string(I % 2) +
+                "\" network=\"0\" index=\"" + std::to_string(5 - I) + "\"/>";
+    Text += R"(</group>
+    </channels>
+  </device>
+</settings>
+)";
+    return Text;
+}
+
+// The favourites window over the program's data module, bound to a DVB-T tuner whose
+// favourites are in "favorites.xml".
+class FavoritesWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        display::UseHeadless(SIZE{1024, 768});
+        RegisterQELSkinDataKinds();
+    }
+
+    void SetUp() override
+    {
+        AppClosing = false;
+        CanStart = true;
+        StartCompact = false;
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
+        AppDataModule = Module.get();
+        std::ofstream(Path(), std::ios::binary) << FavoritesFile();
+    }
+
+    void TearDown() override
+    {
+        delete frmFavorites;
+        delete frmControl;
+        delete frmScreen;
+        Module.reset();
+        AppDataModule = nullptr;
+        AppClosing = false;
+        Application->OnIdle = nullptr;
+        PumpApplication();
+    }
+
+    const std::string& Path() const { return Module->Paths.FavoritesPath; }
+
+    // Creates the windows and binds the favourites to the tuner as the tuner start does.
+    TfrmFavorites* Open()
+    {
+        frmScreen = new TfrmScreen(nullptr);
+        frmControl = new TfrmControl(nullptr);
+        frmFavorites = new TfrmFavorites(nullptr);
+        Module->DeviceInfo.Type = 2;
+        Module->DeviceInfo.TypeWord = DvbtTypeWord;
+        Module->DeviceInfo.Name = TunerName;
+        frmFavorites->DeviceChanged();
+        frmFavorites->LoadChannels();
+        frmFavorites->FillList(true, false);
+        return frmFavorites;
+    }
+
+    static std::vector<std::string> Captions(TfrmFavorites* Form)
+    {
+        std::vector<std::string> Result;
+        for (int I = 0; I < Form->lvChannels->Items()->Count(); ++I)
+            Result.push_back(Form->lvChannels->Items()->Item(I)->Caption());
+        return Result;
+    }
+
+    // The DVB-T tuner's favourites as a fresh list reads them back from the file, in list order.
+    std::vector<std::string> SavedNames(int* Last = nullptr) const
+    {
+        CChannelList Saved;
+        Saved.SetDevice(TunerName, DvbtTypeWord);
+        EXPECT_TRUE(Saved.LoadFromFile(Path())) << Saved.LastError();
+        if (Last)
+            *Last = Saved.Last;
+        Saved.SelectAllGroups();
+        std::vector<std::string> Names(Saved.Count());
+        for (int I = 0; I < Saved.Count(); ++I)
+        {
+            const _tagChannel* Channel = Saved.GetChannel(I);
+            EXPECT_GE(Channel->index, 0);
+            EXPECT_LT(Channel->index, Saved.Count());
+            if (Channel->index >= 0 && Channel->index < Saved.Count())
+                Names[Channel->index] = Channel->name;
+        }
+        return Names;
+    }
+
+    // Answers every program message box with Answer; LastAnswerShown says whether one came.
+    void AnswerMessageBox(TModalResult Answer)
+    {
+        auto Text = std::make_shared<std::string>();
+        Application->OnIdle = [Text, Answer](TObject*, bool& Done) {
+            Done = false;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                {
+                    Box->SetModalResult(Answer);
+                    *Text = "shown";
+                    return;
+                }
+        };
+        LastAnswerShown = Text;
+    }
+
+    testing_support::ScopedTestRoot Root;
+    TAppWindowTargets Targets;
+    std::unique_ptr<TAppDataModule> Module;
+    std::shared_ptr<std::string> LastAnswerShown;
+};
+
+// Selects and focuses an item, as a click does.
+void Pick(TfrmFavorites* Form, int Position)
+{
+    TListItem* Item = Form->lvChannels->Items()->Item(Position);
+    Item->SetSelected(true);
+    Item->SetFocused(true);
+}
+
+std::vector<std::string> Names(std::initializer_list<int> Numbers)
+{
+    std::vector<std::string> Result;
+    for (int N : Numbers)
+        Result.push_back("Ch" + std::to_string(N));
+    return Result;
+}
+
+// The list follows the channels' index values over both groups; the saved `last` is restored by
+// the selection; queries see the same channels.
+TEST_F(FavoritesWindowTest, FillOrdersByIndexAndQueriesFollowTheList)
+{
+    TfrmFavorites* Form = Open();
+    EXPECT_EQ(Captions(Form), Names({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_TRUE(Form->TakeListChanged());
+    EXPECT_FALSE(Form->TakeListChanged());
+    EXPECT_TRUE(Form->btnClear->Enabled());
+
+    Form->lvChannels->Items()->Item(4)->SetSelected(true);
+    EXPECT_EQ(Form->GetSelectedIndex(), 4);
+    ASSERT_NE(Form->GetItemChannel(-252), nullptr);
+    EXPECT_EQ(Form->GetItemChannel(-252)->name, "Ch5");
+    EXPECT_EQ(Form->GetItemChannel(11)->name, "Ch12");
+    EXPECT_EQ(Form->GetItemChannel(12), nullptr);
+    EXPECT_EQ(Form->IndexOfChannelId(static_cast<std::uint32_t>(Form->GetItemChannel(10)->uid)), 7)
+        << "services repeat: the first item with the uid wins";
+    // Over all groups in ascending uid order: group 1101 (Ch6..Ch1 as filed) first.
+    ASSERT_NE(Form->GetChannelAt(0), nullptr);
+    EXPECT_EQ(Form->GetChannelAt(0)->name, "Ch6");
+    EXPECT_EQ(Form->IndexOfChannel(Form->GetChannelAt(9)), 6) << "the first matching record";
+    EXPECT_EQ(Form->GetChannelAt(12), nullptr);
+}
+
+// Moving, renaming and removing change the list at once and reach "favorites.xml" with the next
+// save; the other device's favourites stay in the file.
+TEST_F(FavoritesWindowTest, EditingReachesTheFavouritesFile)
+{
+    TfrmFavorites* Form = Open();
+    TListItems* Items = Form->lvChannels->Items();
+
+    // The first item cannot move up; the last cannot move down.
+    Pick(Form, 0);
+    Form->btnUpClick(nullptr);
+    Pick(Form, 11);
+    Form->btnDownClick(nullptr);
+    EXPECT_EQ(Captions(Form), Names({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_TRUE(Form->TakeListChanged()) << "from the fill";
+    EXPECT_FALSE(Form->TakeListChanged());
+
+    // Ch3 down twice, Ch12 up once: the selection moves with the item.
+    Pick(Form, 2);
+    Form->btnDownClick(nullptr);
+    Form->btnDownClick(nullptr);
+    EXPECT_EQ(Form->GetSelectedIndex(), 4);
+    Pick(Form, 11);
+    Form->btnUpClick(nullptr);
+    EXPECT_EQ(Form->GetSelectedIndex(), 10);
+    EXPECT_EQ(Captions(Form), Names({1, 2, 4, 5, 3, 6, 7, 8, 9, 10, 12, 11}));
+    EXPECT_EQ(Form->GetItemChannel(4)->index, 4);
+    EXPECT_EQ(Form->GetItemChannel(10)->index, 10);
+    EXPECT_TRUE(Form->TakeListChanged());
+
+    // Renaming: an empty text is undone; a new one names the channel.
+    String Empty;
+    Form->lvChannels->OnEdited(Form->lvChannels, Items->Item(0), Empty);
+    EXPECT_EQ(Empty, "Ch1");
+    EXPECT_EQ(Form->GetItemChannel(0)->name, "Ch1");
+    EXPECT_FALSE(Form->TakeListChanged());
+    String NewName = "News";
+    Form->lvChannels->OnEdited(Form->lvChannels, Items->Item(0), NewName);
+    EXPECT_EQ(Form->GetItemChannel(0)->name, "News");
+    EXPECT_TRUE(Form->TakeListChanged());
+
+    // Removing the selected Ch7 (position 6) refills the list; with nothing left selected the
+    // first item is selected.
+    Pick(Form, 6);
+    Form->btnRemoveClick(nullptr);
+    ASSERT_EQ(Items->Count(), 11);
+    EXPECT_EQ(Form->GetSelectedIndex(), 0);
+    EXPECT_EQ(Form->GetItemChannel(6)->name, "Ch8");
+    Pick(Form, 6);
+    EXPECT_TRUE(Form->btnRemove->Enabled());
+    EXPECT_TRUE(frmControl->lblChannelName->Visible());
+
+    ASSERT_TRUE(Form->SaveChannels());
+    int Last = -2;
+    const std::vector<std::string> Expected{"News", "Ch2", "Ch4", "Ch5", "Ch3", "Ch6",
+                                            "Ch8",  "Ch9", "Ch10", "Ch12", "Ch11"};
+    EXPECT_EQ(SavedNames(&Last), Expected);
+    EXPECT_EQ(Last, 6);
+    CChannelList Other;
+    Other.SetDevice("Analog Card", 1025);
+    ASSERT_TRUE(Other.LoadFromFile(Path()));
+    EXPECT_EQ(Other.Count(), 1);
+
+    // A new binding reads the saved order back.
+    Form->DeviceChanged();
+    Form->LoadChannels();
+    Form->FillList(true, false);
+    EXPECT_EQ(Captions(Form), Expected);
+    EXPECT_EQ(Form->GetSelectedIndex(), 6) << "the position selected before the fill";
+}
+
+// After the settings dialog's OK: a channel unmarked there leaves the favourites and the file, a
+// marked one is updated in place, a newly marked one comes at the end and gets the next index.
+TEST_F(FavoritesWindowTest, SettingsListMarksReachTheFavourites)
+{
+    TfrmFavorites* Form = Open();
+    const std::string AllPath = Root.Path() + "/all.xml";
+    std::ofstream(AllPath, std::ios::binary) << R"(<?xml version="1.0"?>
+<settings><device name="Digital TV Tuner" type="770"><channels>
+  <group uid="3002">
+    <channel name="Renamed" num="1" network="1" index="10"/>
+    <channel name="Ch10" num="2" network="1"/>
+    <channel name="New" num="9" network="1"/>
+  </group>
+</channels></device></settings>
+)";
+    CChannelList All;
+    All.SetDevice(TunerName, DvbtTypeWord);
+    All.FavouriteOnLoad = true;
+    ASSERT_TRUE(All.LoadFromFile(AllPath)) << All.LastError();
+    All.SelectAllGroups();
+    ASSERT_EQ(All.Count(), 3);
+    All.GetChannel(1)->favourite = false;
+
+    Pick(Form, 3);
+    Form->SyncWithChannelList(&All);
+    Form->FillList(true, true);
+    const std::vector<std::string> Expected{"Ch1", "Ch2", "Ch3", "Ch4",     "Ch5",  "Ch6",
+                                            "Ch7", "Ch8", "Ch9", "Renamed", "Ch12", "New"};
+    EXPECT_EQ(Captions(Form), Expected);
+    EXPECT_EQ(Form->GetSelectedIndex(), 3) << "the same item by its data number";
+    ASSERT_TRUE(Form->SaveChannels());
+    EXPECT_EQ(SavedNames(), Expected);
+}
+
+// Clear asks first: No keeps everything; Yes empties the list and the file's favourites, shows
+// the empty-list text and disables both buttons.
+TEST_F(FavoritesWindowTest, ClearAsksAndEmptiesTheList)
+{
+    TfrmFavorites* Form = Open();
+    Form->lvChannels->Items()->Item(3)->SetSelected(true);
+    Form->TakeListChanged();
+    EXPECT_EQ(Form->siLang1->GetTextOrDefault("msgClearChannelsWarning"), "Clear channels list?");
+
+    AnswerMessageBox(mrNo);
+    Form->btnClearClick(nullptr);
+    EXPECT_EQ(*LastAnswerShown, "shown");
+    EXPECT_EQ(Form->lvChannels->Items()->Count(), 12);
+    EXPECT_FALSE(Form->TakeListChanged());
+
+    AnswerMessageBox(mrYes);
+    Form->btnClearClick(nullptr);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(*LastAnswerShown, "shown");
+    EXPECT_EQ(Form->lvChannels->Items()->Count(), 0);
+    EXPECT_TRUE(Form->TakeListChanged());
+    EXPECT_FALSE(Form->btnRemove->Enabled());
+    EXPECT_FALSE(Form->btnClear->Enabled());
+    EXPECT_FALSE(frmControl->lblChannelName->Visible());
+    auto* Panel = Form->ListExtension()->Panel();
+    ASSERT_NE(Panel, nullptr);
+    EXPECT_TRUE(Panel->Visible());
+    EXPECT_EQ(Panel->Title(), "No channels.");
+
+    // An empty list asks nothing.
+    LastAnswerShown->clear();
+    AnswerMessageBox(mrYes);
+    Form->btnClearClick(nullptr);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(*LastAnswerShown, "");
+
+    ASSERT_TRUE(Form->SaveChannels());
+    EXPECT_TRUE(SavedNames().empty());
+}
+
+// A recording covers the list with the balloon and disables the editing buttons and Add; a
+// timeshift starting meanwhile does not keep them disabled after the recording stops.
+TEST_F(FavoritesWindowTest, BalloonCoversTheListWhileRecording)
+{
+    TfrmFavorites* Form = Open();
+    Form->Show();
+    PumpApplication();
+    CEventsManager* Bus = Module->EventsManager.get();
+    std::vector<TspSkinButton*> Editing{Form->btnUp, Form->btnDown, Form->btnRename, Form->btnRemove, Form->btnClear};
+    Form->lvChannels->Items()->Item(0)->SetSelected(true);
+    Form->btnRemove->SetEnabled(true);
+
+    Bus->FireEvent(evRecord, ekRecordStarted, 0);
+    TSkinListViewScreenshot* Balloon = Form->Balloon();
+    ASSERT_NE(Balloon, nullptr);
+    EXPECT_TRUE(Balloon->Visible());
+    EXPECT_EQ(Balloon->Caption(), "Record was started.\nChannels switch \nnot available");
+    EXPECT_EQ(Balloon->BoundsRect(), Form->PanelListChannels->BoundsRect());
+    EXPECT_FALSE(Form->SkinForm->Sizeable());
+    for (TspSkinButton* Button : Editing)
+        EXPECT_FALSE(Button->Enabled()) << Button->Name();
+    EXPECT_FALSE(Form->btnAdd->Enabled());
+
+    // One balloon serves both; the first stop removes it.
+    Bus->FireEvent(evTimeshift, ekTimeshiftStarted, 1);
+    EXPECT_EQ(Form->Balloon(), Balloon);
+    EXPECT_EQ(Balloon->Caption(), "Record was started.\nChannels switch \nnot available");
+    Bus->FireEvent(evRecord, ekRecordPaused, 0);
+    EXPECT_NE(Form->Balloon(), nullptr);
+    Bus->FireEvent(evRecord, ekRecordStopped, 0);
+    EXPECT_EQ(Form->Balloon(), nullptr);
+    EXPECT_TRUE(Form->SkinForm->Sizeable());
+    for (TspSkinButton* Button : Editing)
+        EXPECT_TRUE(Button->Enabled()) << Button->Name();
+    EXPECT_TRUE(Form->btnAdd->Enabled());
+
+    Bus->FireEvent(evTimeshift, ekTimeshiftStarted, 1);
+    ASSERT_NE(Form->Balloon(), nullptr);
+    EXPECT_EQ(Form->Balloon()->Caption(), "Timeshift was starting.");
+    EXPECT_TRUE(Form->btnAdd->Enabled()) << "a timeshift leaves Add alone";
+    EXPECT_FALSE(Form->btnUp->Enabled());
+}
+
+// "FavButtonsVisible" false starts the window with the three buttons hidden and the list 32
+// pixels taller; the check mark is written back at destruction. Closing only hides the window.
+TEST_F(FavoritesWindowTest, HiddenButtonsGiveATallerListAndCloseHides)
+{
+    TfrmFavorites* Form = Open();
+    const int Shown = Form->PanelListChannels->Height();
+    delete frmFavorites;
+    ASSERT_TRUE(Module->UserSettings->ReadBool("FavButtonsVisible", false)) << "written at destruction";
+
+    Module->UserSettings->WriteBool("FavButtonsVisible", false);
+    Form = frmFavorites = new TfrmFavorites(nullptr);
+    Form->Show();
+    PumpApplication();
+    EXPECT_EQ(Form->PanelListChannels->Height(), Shown + 32);
+    EXPECT_FALSE(Form->ppiShowButtons->Checked());
+    for (TspSkinButton* Button : {Form->btnAdd, Form->btnRemove, Form->btnClear})
+        EXPECT_FALSE(Button->Visible()) << Button->Name();
+
+    // The menu brings them back and gives the room back.
+    Form->ppiShowButtons->Click();
+    EXPECT_EQ(Form->PanelListChannels->Height(), Shown);
+    EXPECT_TRUE(Form->btnAdd->Visible());
+
+    ShowFavorites = true;
+    Form->Close();
+    PumpApplication();
+    EXPECT_FALSE(IsWindowVisible(Form->Handle()));
+    EXPECT_FALSE(ShowFavorites);
+    EXPECT_NE(frmFavorites, nullptr);
+}
+
+// The hover hint of the third of twelve items; the same item does not raise it again until the
+// hint is reset.
+TEST_F(FavoritesWindowTest, HoverHintCountsThePosition)
+{
+    TfrmFavorites* Form = Open();
+    Form->Show();
+    PumpApplication();
+    const TRect Third = Form->lvChannels->Items()->Item(2)->DisplayRect(drBounds);
+    Form->lvChannels->OnMouseMove(Form->lvChannels, {}, Third.left + 10, Third.top + 2);
+    EXPECT_EQ(Form->HoverHint(), "(3/12) Ch3");
+    EXPECT_EQ(Form->HoverIndex(), 2);
+    Form->ResetHoverHint();
+    EXPECT_EQ(Form->HoverIndex(), -1);
+    const TRect Fourth = Form->lvChannels->Items()->Item(3)->DisplayRect(drBounds);
+    Form->lvChannels->OnMouseMove(Form->lvChannels, {}, Fourth.left + 10, Fourth.top + 2);
+    EXPECT_EQ(Form->HoverHint(), "(4/12) Ch4");
+}
+
+// The window draws its items: the selected row in the form skin's button face, the others in the
+// list's colour, both from 2 pixels right of the row's left edge.
+TEST_F(FavoritesWindowTest, SelectedRowIsPaintedInTheSkinsButtonFace)
+{
+    TfrmFavorites* Form = Open();
+    Form->Show();
+    Form->lvChannels->Items()->Item(1)->SetSelected(true);
+    Form->lvChannels->Invalidate();
+    PumpApplication();
+    Form->lvChannels->Update();
+
+    const auto Rgb = [](int Color) {
+        const auto C = static_cast<std::uint32_t>(Color);
+        return (C & 0xFF) << 16 | (C & 0xFF00) | (C >> 16 & 0xFF);
+    };
+    const std::uint32_t Face = Rgb(Module->FormSkinData->SkinColors().cBtnFace);
+    const std::uint32_t Plain = Rgb(Form->lvChannels->Color());
+    ASSERT_NE(Face, Plain);
+    const TRect Selected = Form->lvChannels->Items()->Item(1)->DisplayRect(drBounds);
+    const TRect Other = Form->lvChannels->Items()->Item(3)->DisplayRect(drBounds);
+    std::uint32_t Pixel = 0;
+    // Right of the caption, inside each row.
+    ASSERT_TRUE(display::WindowPixel(Form->lvChannels->Handle(), Selected.right - 20, Selected.bottom - 2, Pixel));
+    EXPECT_EQ(Pixel, Face);
+    ASSERT_TRUE(display::WindowPixel(Form->lvChannels->Handle(), Other.right - 20, Other.bottom - 2, Pixel));
+    EXPECT_EQ(Pixel, Plain);
+}
+} // namespace
