@@ -7,7 +7,7 @@
 // Goal for both: at most one group of pictures (12, 480 ms at 25 pictures a second) + 150 ms.
 // - A digital service of the other multiplex (StopPreview, network, ApplyTunerSettings, service,
 //   StartPreview), printed for information: the retune waits for the service information.
-#include "DigitalTuning.h"
+#include "BenchNetworks.h"
 #include "TunerBenchRig.h"
 
 #include <benchmark/benchmark.h>

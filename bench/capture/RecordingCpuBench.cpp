@@ -6,7 +6,7 @@
 // recorded, and as a ratio to FFmpeg's "-c copy" remux of the recorded file (its user and system
 // time per second of stream).
 // The goal (1 % of a core) is set for a digital service; the analog cards are printed beside it.
-#include "DigitalTuning.h"
+#include "BenchNetworks.h"
 #include "TunerBenchRig.h"
 #include "com/Bstr.h"
 

@@ -1,6 +1,6 @@
 #include "TunerBenchRig.h"
 
-#include "DigitalTuning.h"
+#include "BenchNetworks.h"
 #include "com/Apartment.h"
 #include "com/Bstr.h"
 #include "display/Display.h"
@@ -10,6 +10,7 @@
 #include "vcl/TForm.h"
 
 #include <algorithm>
+#include <string>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -153,7 +154,7 @@ bool TunerBenchRig::TuneNetwork(LONG network)
 {
     ComPtr<IUnknown> server;
     Control()->GetControlInterface(TUNER_CONTROL_DTV_SERVER, &server);
-    if (!ChooseDvbtNetwork(server.Get(), network))
+    if (!tuner_demo::ChooseDvbtNetwork(server.Get(), std::string(QEL_INSTALLED_APP_DIR) + "/DVBT_networks.xml", network))
         return false;
     Control()->ApplyTunerSettings();
     return true;
