@@ -1,6 +1,7 @@
 // The recorded-files window over the screen window's list of recordings: lengths, renaming and
 // deleting, with the window's message box answered by the test.
 #include "controls/SkinDataKinds.h"
+#include "ModuleFixture.h"
 #include "core/AppActions.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
@@ -65,23 +66,12 @@ TEST(FilesWindowTexts, RenamedCaptionKeepsTheExtension)
 
 // Three recordings in a folder of the test root, the window filled over them, the message box
 // answered Yes and its texts kept.
-class FilesWindowTest : public ::testing::Test
+class FilesWindowTest : public screen_windows_test::ModuleFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        display::UseHeadless(SIZE{1024, 768});
-        RegisterQELSkinDataKinds();
-    }
-
     void SetUp() override
     {
-        CanStart = true;
-        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
-        Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
-        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
-        AppDataModule = Module.get();
+        ModuleFixture::SetUp();
         Folder = Root.Path() + "/records";
         std::filesystem::create_directories(Folder);
         for (const char* Name : {"Movie_00000.mpg", "Movie_00001.mpg", "Movie_00002.mpg"})
@@ -100,9 +90,7 @@ protected:
     void TearDown() override
     {
         Form.reset();
-        Module.reset();
-        AppDataModule = nullptr;
-        testing_support::PumpApplication();
+        ModuleFixture::TearDown();
     }
 
     TListItem* Item(int Index) { return Form->lvFiles->Items()->Item(Index); }
@@ -115,9 +103,6 @@ protected:
         return S;
     }
 
-    testing_support::ScopedTestRoot Root;
-    TAppWindowTargets Targets;
-    std::unique_ptr<TAppDataModule> Module;
     std::string Folder;
     CRecordedFiles Recorded;
     std::unique_ptr<TfrmFiles> Form;

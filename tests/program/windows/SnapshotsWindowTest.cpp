@@ -1,6 +1,7 @@
 // The snapshots window without a live picture: every request ends with the error picture in its
 // own slot, Delete All keeps the picture numbering, and the dimension shown follows the aspect.
 #include "controls/SkinDataKinds.h"
+#include "ModuleFixture.h"
 #include "core/AppActions.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
@@ -46,23 +47,12 @@ TEST(SnapshotDimension, HeightFollowsTheAspect)
     }
 }
 
-class SnapshotsWindowTest : public ::testing::Test
+class SnapshotsWindowTest : public screen_windows_test::ModuleFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        display::UseHeadless(SIZE{1024, 768});
-        RegisterQELSkinDataKinds();
-    }
-
     void SetUp() override
     {
-        CanStart = true;
-        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
-        Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
-        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
-        AppDataModule = Module.get();
+        ModuleFixture::SetUp();
         Module->Paths.SetFolders("", Root.Path() + "/snaps", "");
         Form = std::make_unique<TfrmSnapshots>(nullptr);
         Form->MessageDlg = [](const String&, int, TMsgDlgButtons) { return mrYes; };
@@ -71,9 +61,7 @@ protected:
     void TearDown() override
     {
         Form.reset();
-        Module.reset();
-        AppDataModule = nullptr;
-        testing_support::PumpApplication();
+        ModuleFixture::TearDown();
     }
 
     // Takes a snapshot (no live picture: the thread reports at once without one) and waits until
@@ -102,9 +90,6 @@ protected:
         return (Row[6] << 16) | (Row[5] << 8) | Row[4];
     }
 
-    testing_support::ScopedTestRoot Root;
-    TAppWindowTargets Targets;
-    std::unique_ptr<TAppDataModule> Module;
     std::unique_ptr<TfrmSnapshots> Form;
     static constexpr std::uint32_t Silver = 0xC0C0C0;
 };
