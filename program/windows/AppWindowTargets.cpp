@@ -272,6 +272,7 @@ bool TAppWindowTargets::IsTunerStarted()
 int TAppWindowTargets::RunSettingsDialog(int PageIndex)
 {
     frmSettings = new TfrmSettings(Application->MainForm());
+    frmSettings->HestanWrapper = frmScreen ? frmScreen->HestanWrapper() : nullptr;
     if (frmSettings->PageControl)
         frmSettings->PageControl->SetActivePageIndex(PageIndex);
     const int Result = frmSettings->ShowModal();
