@@ -37,8 +37,9 @@ using namespace settings_form;
 namespace settings_form_analog
 {
 // A ULONG or LONG property of the analog server through the checked call.
+// Value is read after the call has filled it.
 template <class T>
-T Read(HRESULT Result, T Value, const char* Call)
+T Read(HRESULT Result, const T& Value, const char* Call)
 {
     SettingsCheck(Result, Call);
     return Value;

@@ -37,7 +37,8 @@ using namespace settings_form;
 
 namespace settings_form_digital
 {
-LONG Number(HRESULT Result, LONG Value, const char* Call)
+// Value is read after the call has filled it.
+LONG Number(HRESULT Result, const LONG& Value, const char* Call)
 {
     SettingsCheck(Result, Call);
     return Value;

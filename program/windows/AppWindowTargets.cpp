@@ -7,6 +7,7 @@
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
+#include "skin/TspSkinPageControl.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"
 #include "vcl/TPageControl.h"
