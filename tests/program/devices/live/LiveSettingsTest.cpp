@@ -7,18 +7,24 @@
 #include "core/AppStates.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
 #include "core/TSkinListViewScreenshot.h"
 #include "devices/CChannelList.h"
+#include "devices/CDTVControlWrapper.h"
 #include "devices/TfrmSettings.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinGauge.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPageControl.h"
+#include "vcl/Exception.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
+#include "vcl/TScreen.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
+#include "broadcast/DeviceSet.h"
 #include "windows/TScreenTuner.h"
 
 #include <fstream>
@@ -168,6 +174,176 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     D = Open();
     D->cmbDTVNetwork->SetItemIndex(0);
     EXPECT_EQ(Captions(), Expected);
+}
+
+// One network each for DVB-S and DVB-C, RF channel 33 for ATSC (its network list shown with
+// "-test"): the found services, their ticks, and the group ids of "settings.xml".
+TEST_F(LiveSettings, OneNetworkScansOfDvbsDvbcAndAtsc)
+{
+    struct TCase
+    {
+        const char* Name;
+        int TypeWord;
+        int Entry; // network entry (ATSC: RF channel)
+        const char* Free;
+        const char* Scrambled; // empty: none on that network
+        const char* Group;
+    };
+    const TCase Cases[] = {
+        {"Skystar S2 PCI", 0x0202, 1, "Nord Eins", "Nord Kino", "uid=\"1001\""},
+        {"Terratek Cinergy C", 0x0402, 1, "Kabel Eins Nord", "Kabel Film", "uid=\"1001\""},
+        {"Silicondust HD-A1", 0x0102, 33, "WNYA-HD", "", "uid=\"1132\""},
+    };
+    CmdLineTest = true;
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        Rig.Wrapper().StopTuner();
+        ASSERT_TRUE(Start(C.Name, C.TypeWord));
+        TfrmSettings* D = Open();
+        ASSERT_NE(D->DTVWrapper, nullptr);
+        int Entry = C.Entry;
+        if (C.TypeWord == 0x0102)
+        {
+            TfrmSettings::SetComboIndex(D->cmbATSCTuneType, 1, false);
+            const std::string Wanted = "RF Channel " + std::to_string(C.Entry);
+            Entry = D->cmbDTVNetwork->Items()->IndexOf(Wanted);
+            ASSERT_GT(Entry, 0);
+        }
+        D->cmbDTVNetwork->SetItemIndex(Entry);
+        Scan();
+        ExpectIdle();
+        ASSERT_NE(ItemNamed(C.Free), nullptr);
+        EXPECT_TRUE(ItemNamed(C.Free)->Checked());
+        if (*C.Scrambled)
+        {
+            ASSERT_NE(ItemNamed(C.Scrambled), nullptr);
+            EXPECT_FALSE(ItemNamed(C.Scrambled)->Checked());
+        }
+        // The list view of the entry shows the group the scan filled.
+        const int Found = D->lvChannels->Items()->Count();
+        D->cmbDTVNetwork->SetItemIndex(Entry);
+        EXPECT_EQ(D->lvChannels->Items()->Count(), Found);
+        D->btnOK->Click();
+        EXPECT_EQ(D->ModalResult(), mrOk);
+        const std::string Saved = ReadAll(Module->Paths.SettingsPath);
+        EXPECT_NE(Saved.find(C.Group), std::string::npos) << Saved;
+        EXPECT_NE(Saved.find(C.Free), std::string::npos);
+        Dialog.reset();
+    }
+    CmdLineTest = false;
+}
+
+// Germany on the program-stream card: the stations with a signal are ticked and the last of them
+// is selected after the scan.
+TEST_F(LiveSettings, AnalogGermanyScan)
+{
+    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    TfrmSettings* D = Open();
+    ASSERT_NE(D->ATVWrapper, nullptr);
+    D->cmbTVCountry->SetItemIndex(83);
+    D->btnApplyClick(nullptr);
+    EXPECT_FALSE(D->btnApply->Enabled());
+    Module->UserSettings->WriteBool("ScanContinue", false);
+    int LastGauge = -1;
+    bool Grew = false;
+    Scan([&] {
+        const int Value = D->gScanProgress->Value();
+        Grew = Grew || (LastGauge >= 0 && Value > LastGauge);
+        LastGauge = Value;
+    });
+    EXPECT_TRUE(Grew);
+    ExpectIdle();
+    ASSERT_GT(D->lvChannels->Items()->Count(), 27);
+    const std::vector<std::string> Captions_ = Captions();
+    for (int Number : {5, 10, 27})
+    {
+        TListItem* Item = ItemNamed("Channel " + std::to_string(Number));
+        ASSERT_NE(Item, nullptr) << Number;
+        EXPECT_TRUE(Item->Checked()) << Number;
+    }
+    EXPECT_FALSE(ItemNamed("Channel 6")->Checked());
+    ASSERT_NE(D->lvChannels->Selected(), nullptr);
+    EXPECT_EQ(D->lvChannels->Selected()->Caption(), "Channel 40");
+    D->btnOK->Click();
+    EXPECT_NE(ReadAll(Module->Paths.SettingsPath).find("Channel 27"), std::string::npos);
+}
+
+// Stop ends after the current network and keeps the dialog; Cancel during a scan closes with
+// Cancel and leaves "settings.xml" as it was; an unplugged tuner ends the scan with every state
+// given back.
+TEST_F(LiveSettings, StopCancelAndUnplugDuringADvbtScan)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Before = "<settings><device name=\"other\" type=\"1\"/></settings>";
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Before;
+    TfrmSettings* D = Open();
+    D->cmbDTVNetwork->SetItemIndex(0);
+    TfrmSettings::SetComboIndex(D->cmbChannelScanMode, 0, false);
+    Scan([&] {
+        if (D->ScanState == TfrmSettings::ssScanning && D->btnStartScan->Enabled())
+            D->btnStartScan->Click();
+    });
+    ExpectIdle();
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    EXPECT_LT(D->lvChannels->Items()->Count(), 6);
+
+    Scan([&] {
+        if (D->ScanState == TfrmSettings::ssScanning)
+            D->btnCancel->Click();
+    });
+    EXPECT_EQ(D->ModalResult(), mrCancel);
+    EXPECT_EQ(D->ScanState, TfrmSettings::ssIdle);
+    EXPECT_FALSE(Module->Actions->HasState(stBusy));
+    EXPECT_EQ(ReadAll(Module->Paths.SettingsPath), Before);
+
+    D = Open();
+    D->cmbDTVNetwork->SetItemIndex(0);
+    std::string Path;
+    for (const auto& Device : broadcast::DeviceSet::Instance().PluggedDevices())
+        if (Device.ModelText == "Cinergy T")
+            Path = Device.DevicePath;
+    ASSERT_FALSE(Path.empty());
+    bool Unplugged = false;
+    // The scan either runs out of networks without services or ends at a failing call.
+    try
+    {
+        Scan([&] {
+            if (!Unplugged && D->ScanState == TfrmSettings::ssScanning)
+                Unplugged = broadcast::DeviceSet::Instance().Unplug(Path);
+        });
+    }
+    catch (const Exception&)
+    {
+    }
+    EXPECT_TRUE(Unplugged);
+    ExpectIdle();
+    EXPECT_FALSE(D->DTVWrapper->IsSingleProgramMode());
+    broadcast::DeviceSet::Instance().Plug(Path);
+}
+
+// OK over a damaged "settings.xml" says why, keeps the dialog open and the file as it was.
+TEST_F(LiveSettings, OkOverADamagedFileKeepsItAndSaysWhy)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Damaged = "<settings><device name=";
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Damaged;
+    TfrmSettings* D = Open();
+    int Boxes = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                ++Boxes;
+                Box->SetModalResult(mrOk);
+            }
+    };
+    D->btnOK->Click();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Boxes, 1);
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    EXPECT_EQ(ReadAll(Module->Paths.SettingsPath), Damaged);
 }
 
 } // namespace
