@@ -15,6 +15,7 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinGauge.h"
+#include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPageControl.h"
 #include "vcl/Exception.h"
@@ -25,6 +26,9 @@
 #include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
 #include "broadcast/DeviceSet.h"
+#include "core/TextPlacement.h"
+#include "win/Disks.h"
+#include "win/Files.h"
 #include "windows/TScreenTuner.h"
 
 #include <fstream>
@@ -114,6 +118,24 @@ protected:
             if (Dialog->lvChannels->Items()->Item(i)->Caption() == Name)
                 return Dialog->lvChannels->Items()->Item(i);
         return nullptr;
+    }
+
+    // Runs Action while every message box that opens is answered with Answer; the boxes shown.
+    static int Answering(int Answer, const std::function<void()>& Action)
+    {
+        int Boxes = 0;
+        Application->OnIdle = [&](TObject*, bool& Done) {
+            Done = false;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                {
+                    ++Boxes;
+                    Box->SetModalResult(Answer);
+                }
+        };
+        Action();
+        Application->OnIdle = nullptr;
+        return Boxes;
     }
 
     void ExpectIdle()
@@ -329,21 +351,68 @@ TEST_F(LiveSettings, OkOverADamagedFileKeepsItAndSaysWhy)
     const std::string Damaged = "<settings><device name=";
     std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Damaged;
     TfrmSettings* D = Open();
-    int Boxes = 0;
-    Application->OnIdle = [&](TObject*, bool& Done) {
-        Done = false;
-        for (int I = Screen->FormCount() - 1; I >= 0; --I)
-            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-            {
-                ++Boxes;
-                Box->SetModalResult(mrOk);
-            }
-    };
-    D->btnOK->Click();
-    Application->OnIdle = nullptr;
-    EXPECT_EQ(Boxes, 1);
+    EXPECT_EQ(Answering(mrOk, [&] { D->btnOK->Click(); }), 1);
     EXPECT_EQ(D->ModalResult(), mrNone);
     EXPECT_EQ(ReadAll(Module->Paths.SettingsPath), Damaged);
+}
+
+// The rules of Apply on a DVB-T tuner (3 Mbit/s estimate) with the time-shift folder's free space
+// chosen: too short a length is refused, too large a buffer asks, no known free space never
+// blocks; OK after a refused Apply keeps the dialog open.
+TEST_F(LiveSettings, ApplyRules)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Folder = Rig.Root() + "/timeshift";
+    ASSERT_TRUE(CreateDirectory(Folder.c_str(), nullptr));
+    Module->Paths.TimeshiftFolder = Folder;
+    struct TCase
+    {
+        const char* Length;
+        std::uint64_t Free; // bytes free on the time-shift folder's drive
+        int Answer;         // to the box, when one shows
+        int Boxes;
+        bool Accepted;
+    };
+    const TCase Cases[] = {
+        {"00:04:59", 1ull << 40, mrOk, 1, false}, // below five minutes
+        {"00:05:00", 1ull << 40, mrOk, 0, true},
+        {"01:00:00", 100ull << 20, mrYes, 1, false}, // 1.3 GB on 100 MB: Yes goes back to the edit
+        {"01:00:00", 100ull << 20, mrNo, 1, true},   // No applies anyway
+        {"01:00:00", 0, mrOk, 0, true},              // free space unknown
+    };
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(std::string(C.Length) + " free " + std::to_string(C.Free) + " answer " + std::to_string(C.Answer));
+        Disks::SetTestFreeSpace(Folder, C.Free);
+        Module->TimeshiftMaxTime = 1800000;
+        TfrmSettings* D = Open();
+        D->txtTimeshiftMaxTime->SetText(C.Length);
+        ASSERT_TRUE(D->btnApply->Enabled());
+        Module->UserSettings->WriteInteger("TimeshiftMaxTime", 1);
+        EXPECT_EQ(Answering(C.Answer, [&] { D->btnOK->Click(); }), C.Boxes);
+        EXPECT_EQ(D->btnApply->Enabled(), !C.Accepted);
+        EXPECT_EQ(D->ModalResult(), C.Accepted ? mrOk : mrNone);
+        EXPECT_EQ(Module->UserSettings->ReadInteger("TimeshiftMaxTime", 0),
+                  C.Accepted ? TimeTextToMs(C.Length) / 1000 : 1);
+        if (!C.Accepted)
+            EXPECT_EQ(D->PageControl->ActivePageIndex(), 2);
+    }
+    Disks::ClearTestFreeSpace();
+}
+
+// Apply without a changed device parameter sends nothing to an analog tuner and leaves the
+// preview running.
+TEST_F(LiveSettings, AnalogApplyWithoutAChangeTouchesNothing)
+{
+    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    TfrmSettings* D = Open();
+    ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
+    D->txtTimeshiftMaxTime->SetText("00:30:00");
+    EXPECT_FALSE(D->Changed);
+    D->btnApplyClick(nullptr);
+    EXPECT_FALSE(D->btnApply->Enabled());
+    EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
+    EXPECT_EQ(Module->TimeshiftMaxTime, 1800000);
 }
 
 } // namespace
