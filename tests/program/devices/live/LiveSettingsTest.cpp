@@ -27,10 +27,18 @@
 #include "vcl/TTimer.h"
 #include "broadcast/DeviceSet.h"
 #include "core/TextPlacement.h"
+#include "display/Display.h"
+#include "skin/TspSkinData.h"
+#include "vcl/GraphicsTypes.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TBrush.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TImageList.h"
 #include "win/Disks.h"
 #include "win/Files.h"
 #include "windows/TScreenTuner.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -42,6 +50,41 @@
 namespace
 {
 using live_test::LiveTunerRig;
+
+// Where the tests write the dialog's pictures: $QEL_SHOTS, else "shots" in the working folder.
+std::string ShotPath(const std::string& Name)
+{
+    const char* Folder = std::getenv("QEL_SHOTS");
+    const std::string Dir = Folder ? Folder : "shots";
+    CreateDirectory(Dir.c_str(), nullptr);
+    return Dir + "/" + Name + ".png";
+}
+
+// A window pixel as the class library's colour (0x00BBGGRR); -1 without a picture there.
+std::int64_t Pixel(HWND Window, int X, int Y)
+{
+    std::uint32_t Rgb = 0;
+    if (!display::WindowPixel(Window, X, Y, Rgb))
+        return -1;
+    return ((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF);
+}
+
+void InvalidateAll(TWinControl* Control)
+{
+    Control->Invalidate();
+    for (int i = 0; i < Control->ControlCount(); ++i)
+        if (auto* Child = dynamic_cast<TWinControl*>(Control->Controls(i)))
+            InvalidateAll(Child);
+        else
+            Control->Controls(i)->Invalidate();
+}
+
+// Paints the dialog and every control on it now.
+void Redraw(TWinControl* Control)
+{
+    InvalidateAll(Control);
+    Application->ProcessMessages();
+}
 
 std::string ReadAll(const std::string& Path)
 {
@@ -63,6 +106,17 @@ protected:
         Windows.RealTuner = Tuner.get();
         Module = std::make_unique<TAppDataModule>(nullptr, &Windows);
         AppDataModule = Module.get();
+        // Three plain status icons (signal, ticked, unticked) in place of the screen skin's.
+        Module->ilChannelStatus->SetWidth(16);
+        Module->ilChannelStatus->SetHeight(16);
+        for (TColor Colour : {clYellow, clGreen, clRed})
+        {
+            TBitmap Icon;
+            Icon.SetSize(16, 16);
+            Icon.Canvas()->Brush()->SetColor(Colour);
+            Icon.Canvas()->FillRect(TRect(0, 0, 16, 16));
+            Module->ilChannelStatus->Add(&Icon, nullptr);
+        }
     }
     void TearDown() override
     {
@@ -166,10 +220,19 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     ASSERT_EQ(D->cmbDTVNetwork->Items()->Strings(0), "All Networks");
     TfrmSettings::SetComboIndex(D->cmbChannelScanMode, 0, false);
     std::vector<std::string> Samples;
+    bool OverlayShot = false;
+    bool Shooting = false;
     Scan([&] {
         if (D->ScanState != TfrmSettings::ssScanning || !D->ScanView)
             return;
         Samples.push_back(D->ScanView->Caption());
+        if (!Shooting && D->ScanView->HasSubCaption())
+        {
+            Shooting = true;
+            // The overlay covers the list with its picture.
+            OverlayShot = display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-scanning"));
+            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 20), -1);
+        }
         EXPECT_TRUE(Module->Actions->HasState(stBusy));
         EXPECT_FALSE(D->btnOK->Enabled());
         EXPECT_FALSE(D->btnApply->Enabled());
@@ -185,6 +248,25 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     EXPECT_FALSE(ItemNamed("Spree Radio")->Checked());
     EXPECT_EQ(ItemNamed("Premium Kino")->SubItems()->Strings(0), "Scrambled");
     EXPECT_EQ(ItemNamed("Spree Radio")->SubItems()->Strings(1), "Audio");
+    EXPECT_TRUE(OverlayShot);
+
+    // The selected row takes the skin's selection colour; ticked and unticked rows differ in
+    // their status icon.
+    TListItem* Spree = ItemNamed("Spree TV");
+    D->lvChannels->ClearSelection();
+    Spree->SetSelected(true);
+    Redraw(D->lvChannels);
+    const TRect Row = Spree->DisplayRect(drBounds);
+    EXPECT_EQ(Pixel(D->lvChannels->Handle(), Row.left + 200, (Row.top + Row.bottom) / 2),
+              ColorToRGB(Module->FormSkinData->SkinColors().cHighLight));
+    const TRect Unticked = ItemNamed("Premium Kino")->DisplayRect(drBounds);
+    bool IconsDiffer = false;
+    for (int x = 2; x < 18 && !IconsDiffer; ++x)
+        for (int y = 1; y < 15 && !IconsDiffer; ++y)
+            IconsDiffer = Pixel(D->lvChannels->Handle(), Row.left + x, Row.top + y) !=
+                          Pixel(D->lvChannels->Handle(), Unticked.left + x, Unticked.top + y);
+    EXPECT_TRUE(IconsDiffer);
+    EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-channels")));
 
     D->btnOK->Click();
     EXPECT_EQ(D->ModalResult(), mrOk);
