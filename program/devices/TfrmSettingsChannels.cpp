@@ -20,6 +20,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TBrush.h"
 #include "vcl/TCanvas.h"
+#include "vcl/TFont.h"
 #include "vcl/TImage.h"
 #include "vcl/TPicture.h"
 #include "vcl/TImageList.h"
@@ -95,9 +96,13 @@ void TfrmSettings::lvChannelsCustomDrawItem(TObject*, TListItem* Item, TCustomDr
     TCanvas* Canvas = lvChannels->Canvas();
     const TRect Row = Item->DisplayRect(drBounds);
     TColor Colour = lvChannels->Color();
+    TColor TextColour = lvChannels->Font()->Color();
     if (Item->Selected() || Item->Focused())
         if (TspSkinData* Skin = FormSkin())
+        {
             Colour = Skin->SkinColors().cHighLight;
+            TextColour = Skin->SkinColors().cHighLightText;
+        }
     Canvas->Pen()->SetColor(Colour);
     Canvas->Brush()->SetColor(Colour);
     Canvas->FillRect(TRect(Row.left + 38, Row.top, Row.right, Row.bottom));
@@ -109,6 +114,7 @@ void TfrmSettings::lvChannelsCustomDrawItem(TObject*, TListItem* Item, TCustomDr
             Status->Draw(Canvas, Row.left + 20, Row.top, 0);
     }
     Canvas->Brush()->SetStyle(bsClear);
+    Canvas->Font()->SetColor(TextColour);
     int Left = Row.left + 40;
     int Right = Row.left + lvChannels->Column(0)->Width();
     TRect Cell(Left, Row.top + 2, Right, Row.bottom);
