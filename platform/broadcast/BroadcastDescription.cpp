@@ -213,6 +213,7 @@ ServiceInfo ReadService(const Reader& r, const pugi::xml_node& node, Standard st
     s.Teletext = r.Flag(node, "teletext", false);
     s.Scrambled = r.Flag(node, "scrambled", false);
     s.Schedule = r.Text(node, "schedule", false);
+    s.SendsEitSchedule = r.Flag(node, "eitSchedule", true);
     if (std == Standard::ATSC)
     {
         s.MajorChannel = static_cast<int>(r.Number(node, "major", 1, 99));

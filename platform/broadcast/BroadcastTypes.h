@@ -77,6 +77,7 @@ struct ServiceInfo
     bool Teletext = false;
     bool Scrambled = false;
     std::string Schedule; // name of the programme schedule, empty for none
+    bool SendsEitSchedule = true; // DVB: false when only the present and following events are sent
     int MajorChannel = 0; // ATSC virtual channel
     int MinorChannel = 0;
     // Packet identifiers, assigned when the description is read.

@@ -328,7 +328,7 @@ std::vector<Section> DvbTableBuilder::EitSchedule(std::size_t index) const
     const ServiceInfo& s = FMultiplex.Services[index];
     const ProgrammeGuide* guide = FGuides[index].get();
     std::vector<Section> sections;
-    if (!guide)
+    if (!guide || !s.SendsEitSchedule)
         return sections;
     std::vector<std::vector<GuideEvent>> segments(Segments);
     for (int i = 0; i < guide->EventCount(); ++i)

@@ -433,11 +433,14 @@ void TCustomForm::FocusControl(TWinControl* Control)
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control)
 {
-    if (FActiveControl != Control && FActiveControl && ContainsControl(FActiveControl))
-        FActiveControl->Perform(CM_EXIT, 0, 0);
-    const bool Changed = FActiveControl != Control;
     FActiveControl = Control;
-    if (Changed && Control)
+    if (FFocusedControl == Control)
+        return true;
+    TWinControl* Left = FFocusedControl;
+    FFocusedControl = Control;
+    if (Left && ContainsControl(Left))
+        Left->Perform(CM_EXIT, 0, 0);
+    if (Control && FFocusedControl == Control)
         Control->Perform(CM_ENTER, 0, 0);
     return true;
 }
@@ -446,6 +449,8 @@ void TCustomForm::DefocusControl(TWinControl* Control)
 {
     if (FActiveControl && (FActiveControl == Control || Control->ContainsControl(FActiveControl)))
         FActiveControl = nullptr;
+    if (FFocusedControl && (FFocusedControl == Control || Control->ContainsControl(FFocusedControl)))
+        FFocusedControl = nullptr;
 }
 
 bool TCustomForm::IsShortCut(const TMessage& Message)

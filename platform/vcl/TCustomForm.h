@@ -172,6 +172,9 @@ private:
     bool FActive = false;
     bool FPositioned = false;
     TWinControl* FActiveControl = nullptr;
+    // The control that was told it was entered (CM_ENTER) and not yet that it was left: the
+    // active control is chosen before the window focus reaches it.
+    TWinControl* FFocusedControl = nullptr;
     bool FCustomFrame = false;
     TRect FFrameInsets;
 };

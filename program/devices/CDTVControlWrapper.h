@@ -97,6 +97,9 @@ public:
     CPSProperties* GetCPSProperties();
     // The stream control's `transportStreamID`; 0 without one.
     int GetTransportStreamID();
+    // The server's stream control (no added reference): services, selection and the programme
+    // information of the current service; null when the server offers none.
+    ITransportStreamControl* GetStreamControl() const { return FStreamControl.Get(); }
     // Kinds: 0 tuner, 2 video.
     bool IsPropertyPageAvailable(int Kind);
     bool ShowPropertyPage(HWND Owner, int Kind);

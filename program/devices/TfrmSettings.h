@@ -18,6 +18,7 @@
 // unplugged tuner -- gives back the scan state, the busy state, the preview, the single-program
 // mode and the OK and Apply buttons.
 
+#include "devices/TfrmLNBSettings.h"
 #include "vcl/Closure.h"
 #include "vcl/ListViewTypes.h"
 #include "vcl/StdCtrlsTypes.h"
@@ -104,14 +105,6 @@ public:
         String LabelText;
         String NetworkTemplate;
         String CountTemplate;
-    };
-
-    // The custom LNB values (kHz) of the "Custom..." item.
-    struct TCustomLNB
-    {
-        std::int32_t LowBand = 9750000;
-        std::int32_t HighBand = 10600000;
-        std::int32_t Switch = 11700000;
     };
 
     explicit TfrmSettings(TComponent* AOwner);
@@ -205,7 +198,8 @@ public:
     TspSkinComboBox* cmbSerfingMode = nullptr;
 
     // Fields.
-    TCustomLNB LNBParams;
+    // The custom LNB values (kHz) of the "Custom..." item.
+    TfrmLNBSettings::_tagDVBSLNBParams LNBParams;
     bool Changed = false;
     bool ATSCTerrestrial = true;
     std::int32_t DigitalType = 0;

@@ -8,7 +8,9 @@
 #include "core/TSkinListViewScreenshot.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
+#include "devices/TfrmChannelProperties.h"
 #include "devices/TfrmSettingsParts.h"
+#include "devices/_tagTVChannel.h"
 #include "devices/_tagDTVChannel.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinData.h"
@@ -179,8 +181,25 @@ void TfrmSettings::btnClearChannelsClick(TObject*)
     ChannelList->ClearCurrentGroup();
 }
 
-// The channel properties dialog comes with its own work; until then the command opens nothing.
-void TfrmSettings::btnPropertiesClick(TObject*) {}
+void TfrmSettings::btnPropertiesClick(TObject*)
+{
+    TListItem* Item = ListExtension->GetSelectedItem();
+    _tagChannel* Channel = Item ? ChannelList->GetChannel(Item->Index()) : nullptr;
+    if (!Channel)
+        return;
+    std::unique_ptr<TfrmChannelProperties> Dialog = std::make_unique<TfrmChannelProperties>(this);
+    frmChannelProperties = Dialog.get();
+    const bool Analog = AppDataModule && AppDataModule->DeviceInfo.Type == 1;
+    const bool Ready = Analog ? Dialog->SetChannel(Channel, ATVWrapper) : Dialog->SetChannel(Channel, DTVWrapper);
+    if (Ready && Dialog->ShowModal() == mrOk && Dialog->GetChannel(Channel))
+    {
+        Item->SetCaption(Channel->name);
+        if (Analog)
+            if (auto* TV = dynamic_cast<_tagTVChannel*>(Channel); TV && Item->SubItems()->Count() > 1)
+                Item->SubItems()->SetStrings(1, TV->FrequencyText());
+    }
+    frmChannelProperties = nullptr;
+}
 
 void TfrmSettings::MakeScanView()
 {

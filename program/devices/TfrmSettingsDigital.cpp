@@ -138,7 +138,11 @@ void TfrmSettings::ShowDigitalTuner()
                 if (auto* Favorite = dynamic_cast<_DVB_S_Channel*>(Selected))
                 {
                     if (Favorite->lnbtype > 3)
-                        LNBParams = {Favorite->lnblof1, Favorite->lnblof2, Favorite->lnbswitch};
+                    {
+                        LNBParams.LOF1 = Favorite->lnblof1;
+                        LNBParams.LOF2 = Favorite->lnblof2;
+                        LNBParams.Switch = Favorite->lnbswitch;
+                    }
                     SetComboIndex(cmbDVBSLNBParams, Favorite->lnbtype - 1, false);
                 }
         }
@@ -354,7 +358,7 @@ void TfrmSettings::ApplyDigitalTuner()
             break;
         case LNBCustomItem:
             // "Custom..." tunes with the values edited for it.
-            Low = LNBParams.LowBand, High = LNBParams.HighBand, Switch = LNBParams.Switch;
+            Low = LNBParams.LOF1, High = LNBParams.LOF2, Switch = LNBParams.Switch;
             break;
         default:
             break;
@@ -597,7 +601,7 @@ void TfrmSettings::StartDigitalScan(TObject*)
         else if (Item == 2)
             Params.LNBLow = CircularLow;
         else if (Item == LNBCustomItem)
-            Params.LNBLow = LNBParams.LowBand, Params.LNBHigh = LNBParams.HighBand, Params.LNBSwitch = LNBParams.Switch;
+            Params.LNBLow = LNBParams.LOF1, Params.LNBHigh = LNBParams.LOF2, Params.LNBSwitch = LNBParams.Switch;
         else
             Params.LNBLow = KuLowBand, Params.LNBHigh = KuHighBand, Params.LNBSwitch = KuSwitch;
         IDVBSSettings* S = DTVWrapper->GetDVBSSettings();

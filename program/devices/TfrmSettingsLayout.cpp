@@ -17,6 +17,8 @@
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/TImage.h"
+#include "vcl/TImageList.h"
+#include "win/Input.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TMenuItem.h"

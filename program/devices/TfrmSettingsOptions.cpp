@@ -30,11 +30,13 @@
 #include "vcl/TControlCanvas.h"
 #include "vcl/TStrings.h"
 #include "vcl/VclMessages.h"
+#include "win/Input.h"
 #include "win/Rects.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 
 using namespace settings_form;
@@ -167,13 +169,17 @@ void TfrmSettings::cmbDVBSLNBParamsChange(TObject*)
     ApplyOn();
 }
 
-// The LNB dialog comes with its own work; picking "Custom..." from the open list only closes the
-// list's drop-down state until then.
 void TfrmSettings::cmbDVBSLNBParamsClick(TObject*)
 {
+    // Selections from code raise OnClick too: only a pick from the open list opens the dialog.
     if (cmbDVBSLNBParams->ItemIndex() != LNBCustomItem || !ComboDroppedDown)
         return;
     ComboDroppedDown = false;
+    std::unique_ptr<TfrmLNBSettings> Dialog = std::make_unique<TfrmLNBSettings>(this);
+    TfrmLNBSettings::ToForm(Dialog.get(), LNBParams);
+    if (Dialog->ShowModal() == mrOk)
+        TfrmLNBSettings::FromForm(Dialog.get(), LNBParams);
+    cmbDVBSLNBParams->Invalidate();
 }
 
 void TfrmSettings::cmbDVBSLNBParams_DrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState State)
@@ -192,12 +198,7 @@ void TfrmSettings::cmbDVBSLNBParams_DrawItem(TWinControl*, int Index, TRect Rect
                          ? cmbDVBSLNBParams->Items()->Strings(Index)
                          : String();
     if (Index == LNBCustomItem)
-    {
-        char Description[96];
-        std::snprintf(Description, sizeof Description, "Custom (LOF1 %d MHz; LOF2 %d MHz; Switch %d MHz)",
-                      LNBParams.LowBand / 1000, LNBParams.HighBand / 1000, LNBParams.Switch / 1000);
-        Caption = Description;
-    }
+        Caption = TfrmLNBSettings::Describe(LNBParams);
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->TextOut(Rect.left + 2, Top, Caption);
 }

@@ -57,3 +57,13 @@ _tagChannel* TfrmFavorites::GetItemChannel(int)
 {
     return nullptr;
 }
+
+int TfrmFavorites::IndexOfChannel(_tagChannel*)
+{
+    return -1;
+}
+
+_tagChannel* TfrmFavorites::GetChannelAt(int)
+{
+    return nullptr;
+}

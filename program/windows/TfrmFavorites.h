@@ -32,6 +32,11 @@ public:
     CChannelList* GetChannelList();
     // The channel of an item (-252 the selected one); null when there is none.
     _tagChannel* GetItemChannel(int Code);
+    // The favourite's place over all groups of the favourites list, and the favourite at a place
+    // (the scans of the settings window). Stand-ins until the favourites list is built: -1 and
+    // null, so every channel counts as no favourite.
+    int IndexOfChannel(_tagChannel* Channel);
+    _tagChannel* GetChannelAt(int Position);
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;
