@@ -477,7 +477,9 @@ TEST_F(LiveSettings, ApplyRules)
         EXPECT_EQ(Module->UserSettings->ReadInteger("TimeshiftMaxTime", 0),
                   C.Accepted ? TimeTextToMs(C.Length) / 1000 : 1);
         if (!C.Accepted)
+        {
             EXPECT_EQ(D->PageControl->ActivePageIndex(), 2);
+        }
     }
     Disks::ClearTestFreeSpace();
 }
