@@ -499,4 +499,22 @@ TEST_F(LiveSettings, AnalogApplyWithoutAChangeTouchesNothing)
     EXPECT_EQ(Module->TimeshiftMaxTime, 1800000);
 }
 
+// The property-page command on the program-stream card asks first while the preview runs; with
+// no property frame installed it says that there is no dialog, and the preview and the busy
+// state are as before, whatever was answered.
+TEST_F(LiveSettings, PropertyPageCommandAsksAndGivesThePreviewBack)
+{
+    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    TfrmSettings* D = Open();
+    ASSERT_TRUE(D->btnAdditionalSettings->Enabled());
+    for (int Answer : {mrNo, mrYes})
+    {
+        SCOPED_TRACE(Answer);
+        ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
+        EXPECT_EQ(Answering(Answer, [&] { D->btnAdditionalSettings->Click(); }), 2);
+        EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
+        EXPECT_FALSE(Module->Actions->HasState(stBusy));
+    }
+}
+
 } // namespace
