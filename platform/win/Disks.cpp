@@ -7,7 +7,10 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <mntent.h>
 #include <set>
 #include <sys/stat.h>
@@ -67,8 +70,62 @@ bool IsRemovableDevice(const std::string& path)
 }
 } // namespace
 
+namespace
+{
+struct TestFreeSpace
+{
+    std::mutex Lock;
+    std::map<std::string, std::uint64_t> Folders; // guarded by Lock
+};
+
+TestFreeSpace& ChosenFreeSpace()
+{
+    static TestFreeSpace chosen;
+    return chosen;
+}
+
+// The free bytes chosen for the path's folder or one above it (the deepest one wins).
+std::optional<std::uint64_t> ChosenFreeSpaceOf(const std::string& path)
+{
+    TestFreeSpace& chosen = ChosenFreeSpace();
+    std::lock_guard<std::mutex> guard(chosen.Lock);
+    if (chosen.Folders.empty())
+        return std::nullopt;
+    std::string full = Files::FullPath(path);
+    while (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+    std::optional<std::uint64_t> result;
+    size_t best = 0;
+    for (const auto& [folder, bytes] : chosen.Folders)
+        if ((full == folder || (full.rfind(folder, 0) == 0 && (folder == "/" || full[folder.size()] == '/'))) &&
+            folder.size() >= best)
+        {
+            best = folder.size();
+            result = bytes;
+        }
+    return result;
+}
+} // namespace
+
 namespace Disks
 {
+void SetTestFreeSpace(const std::string& folder, std::uint64_t freeBytes)
+{
+    std::string full = Files::FullPath(folder);
+    while (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+    TestFreeSpace& chosen = ChosenFreeSpace();
+    std::lock_guard<std::mutex> guard(chosen.Lock);
+    chosen.Folders[full] = freeBytes;
+}
+
+void ClearTestFreeSpace()
+{
+    TestFreeSpace& chosen = ChosenFreeSpace();
+    std::lock_guard<std::mutex> guard(chosen.Lock);
+    chosen.Folders.clear();
+}
+
 std::vector<MountEntry> MountTable()
 {
     std::vector<MountEntry> table;
@@ -135,12 +192,13 @@ BOOL GetDiskFreeSpaceEx(LPCSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvail
         return FALSE;
     }
     const std::uint64_t unit = info.f_frsize ? info.f_frsize : info.f_bsize;
+    const std::optional<std::uint64_t> chosen = ChosenFreeSpaceOf(path);
     if (lpFreeBytesAvailableToCaller)
-        lpFreeBytesAvailableToCaller->QuadPart = unit * info.f_bavail;
+        lpFreeBytesAvailableToCaller->QuadPart = chosen ? *chosen : unit * info.f_bavail;
     if (lpTotalNumberOfBytes)
         lpTotalNumberOfBytes->QuadPart = unit * info.f_blocks;
     if (lpTotalNumberOfFreeBytes)
-        lpTotalNumberOfFreeBytes->QuadPart = unit * info.f_bfree;
+        lpTotalNumberOfFreeBytes->QuadPart = chosen ? *chosen : unit * info.f_bfree;
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 
 #include "win/WinTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,4 +48,10 @@ std::string MountPointOf(const std::string& path);
 
 // The drive kind of a file-system type; removable tells whether its block device is removable.
 UINT DriveTypeOf(const std::string& fileSystemType, bool removable);
+
+// Test hook: from now on GetDiskFreeSpaceEx of the folder, or of any path inside it, answers
+// freeBytes for the free counts (the total stays the real one). ClearTestFreeSpace forgets every
+// chosen folder. Any thread.
+void SetTestFreeSpace(const std::string& folder, std::uint64_t freeBytes);
+void ClearTestFreeSpace();
 } // namespace Disks

@@ -7,6 +7,7 @@
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
+#include "skin/TspSkinPageControl.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"
 #include "vcl/TPageControl.h"
@@ -272,6 +273,7 @@ bool TAppWindowTargets::IsTunerStarted()
 int TAppWindowTargets::RunSettingsDialog(int PageIndex)
 {
     frmSettings = new TfrmSettings(Application->MainForm());
+    frmSettings->HestanWrapper = frmScreen ? frmScreen->HestanWrapper() : nullptr;
     if (frmSettings->PageControl)
         frmSettings->PageControl->SetActivePageIndex(PageIndex);
     const int Result = frmSettings->ShowModal();

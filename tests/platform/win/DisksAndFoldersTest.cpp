@@ -1,4 +1,5 @@
 #include "win/Disks.h"
+#include "win/Files.h"
 #include "win/LastError.h"
 #include "win/Power.h"
 #include "win/SpecialFolders.h"
@@ -35,6 +36,31 @@ TEST(Disks, DriveTypesByFileSystem)
                           {"cifs", false, DRIVE_REMOTE},   {"fuse.sshfs", false, DRIVE_REMOTE}};
     for (const auto& c : cases)
         EXPECT_EQ(Disks::DriveTypeOf(c.type, c.removable), c.drive) << c.type;
+}
+
+// The chosen free space answers for the folder and what lies inside it, not for a sibling whose
+// name merely begins the same way, and goes away with ClearTestFreeSpace.
+TEST(Disks, ChosenFreeSpaceOfAFolder)
+{
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(CreateDirectory((root.Path() + "/rec").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectory((root.Path() + "/rec/sub").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectory((root.Path() + "/record").c_str(), nullptr));
+    ULARGE_INTEGER real{};
+    ASSERT_TRUE(GetDiskFreeSpaceEx(root.Path().c_str(), &real, nullptr, nullptr));
+    Disks::SetTestFreeSpace(root.Path() + "/rec/", 12345);
+    const auto FreeOf = [](const std::string& path) {
+        ULARGE_INTEGER available{};
+        EXPECT_TRUE(GetDiskFreeSpaceEx(path.c_str(), &available, nullptr, nullptr));
+        return available.QuadPart;
+    };
+    EXPECT_EQ(FreeOf(root.Path() + "/rec"), 12345u);
+    EXPECT_EQ(FreeOf(root.Path() + "/rec/sub"), 12345u);
+    EXPECT_NE(FreeOf(root.Path() + "/record"), 12345u);
+    Disks::SetTestFreeSpace(root.Path() + "/rec/sub", 0);
+    EXPECT_EQ(FreeOf(root.Path() + "/rec/sub"), 0u);
+    Disks::ClearTestFreeSpace();
+    EXPECT_NE(FreeOf(root.Path() + "/rec"), 12345u);
 }
 
 TEST(Disks, FreeSpaceAndTypeOfRealPaths)

@@ -1,0 +1,520 @@
+// The settings dialog on the real tuner control and capture servers over the simulated air: the
+// user's scans per standard, the stop, cancel and unplug cases, and OK over a damaged file.
+#include "LiveTunerRig.h"
+
+#include "FakeAppWindows.h"
+#include "core/AppActions.h"
+#include "core/AppStates.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TSkinListViewScreenshot.h"
+#include "devices/CChannelList.h"
+#include "devices/CDTVControlWrapper.h"
+#include "devices/TfrmSettings.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinGauge.h"
+#include "skin/TspSkinMaskEdit.h"
+#include "skin/TspSkinListView.h"
+#include "skin/TspSkinPageControl.h"
+#include "vcl/Exception.h"
+#include "vcl/TApplication.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TScreen.h"
+#include "vcl/TStrings.h"
+#include "vcl/TTimer.h"
+#include "broadcast/DeviceSet.h"
+#include "core/TextPlacement.h"
+#include "display/Display.h"
+#include "skin/TspSkinData.h"
+#include "vcl/GraphicsTypes.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TBrush.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TImageList.h"
+#include "win/Disks.h"
+#include "win/Files.h"
+#include "windows/TScreenTuner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using live_test::LiveTunerRig;
+
+// Where the tests write the dialog's pictures: $QEL_SHOTS, else "shots" in the working folder.
+std::string ShotPath(const std::string& Name)
+{
+    const char* Folder = std::getenv("QEL_SHOTS");
+    const std::string Dir = Folder ? Folder : "shots";
+    CreateDirectory(Dir.c_str(), nullptr);
+    return Dir + "/" + Name + ".png";
+}
+
+// A window pixel as the class library's colour (0x00BBGGRR); -1 without a picture there.
+std::int64_t Pixel(HWND Window, int X, int Y)
+{
+    std::uint32_t Rgb = 0;
+    if (!display::WindowPixel(Window, X, Y, Rgb))
+        return -1;
+    return ((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF);
+}
+
+void InvalidateAll(TWinControl* Control)
+{
+    Control->Invalidate();
+    for (int i = 0; i < Control->ControlCount(); ++i)
+        if (auto* Child = dynamic_cast<TWinControl*>(Control->Controls(i)))
+            InvalidateAll(Child);
+        else
+            Control->Controls(i)->Invalidate();
+}
+
+// Paints the dialog and every control on it now.
+void Redraw(TWinControl* Control)
+{
+    InvalidateAll(Control);
+    Application->ProcessMessages();
+}
+
+std::string ReadAll(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
+// The data module over the started tuner, as the program holds it while the screen window runs.
+class LiveSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
+        Tuner = std::make_unique<TScreenTuner>(&Rig.Wrapper());
+        Windows.RealTuner = Tuner.get();
+        Module = std::make_unique<TAppDataModule>(nullptr, &Windows);
+        AppDataModule = Module.get();
+        // Three plain status icons (signal, ticked, unticked) in place of the screen skin's.
+        Module->ilChannelStatus->SetWidth(16);
+        Module->ilChannelStatus->SetHeight(16);
+        for (TColor Colour : {clYellow, clGreen, clRed})
+        {
+            TBitmap Icon;
+            Icon.SetSize(16, 16);
+            Icon.Canvas()->Brush()->SetColor(Colour);
+            Icon.Canvas()->FillRect(TRect(0, 0, 16, 16));
+            Module->ilChannelStatus->Add(&Icon, nullptr);
+        }
+    }
+    void TearDown() override
+    {
+        Dialog.reset();
+        Module.reset();
+        AppDataModule = nullptr;
+    }
+
+    bool Start(const std::string& Name, int TypeWord)
+    {
+        if (!Rig.StartTuner(Name, TypeWord))
+            return false;
+        Module->LoadDeviceSettings();
+        return true;
+    }
+
+    // A new dialog, shown (not modally) on the Channels page.
+    TfrmSettings* Open()
+    {
+        Dialog.reset();
+        Dialog = std::make_unique<TfrmSettings>(nullptr);
+        Dialog->HestanWrapper = &Rig.Wrapper();
+        Dialog->Show();
+        Dialog->PageControl->SetActivePageIndex(1);
+        return Dialog.get();
+    }
+
+    // Starts the scan; Probe runs from a timer while the scan loop handles messages.
+    void Scan(const std::function<void()>& Probe = nullptr)
+    {
+        TTimer Sampler(nullptr);
+        Sampler.SetInterval(30);
+        Sampler.SetOnTimer([&](TObject*) {
+            if (Dialog->ScanState != TfrmSettings::ssIdle && Probe)
+                Probe();
+        });
+        Sampler.SetEnabled(Probe != nullptr);
+        Dialog->btnStartScan->Click();
+        Sampler.SetEnabled(false);
+    }
+
+    std::vector<std::string> Captions() const
+    {
+        std::vector<std::string> Result;
+        for (int i = 0; i < Dialog->lvChannels->Items()->Count(); ++i)
+            Result.push_back(Dialog->lvChannels->Items()->Item(i)->Caption());
+        return Result;
+    }
+
+    TListItem* ItemNamed(const std::string& Name) const
+    {
+        for (int i = 0; i < Dialog->lvChannels->Items()->Count(); ++i)
+            if (Dialog->lvChannels->Items()->Item(i)->Caption() == Name)
+                return Dialog->lvChannels->Items()->Item(i);
+        return nullptr;
+    }
+
+    // Runs Action while every message box that opens is answered with Answer; the boxes shown.
+    static int Answering(int Answer, const std::function<void()>& Action)
+    {
+        int Boxes = 0;
+        Application->OnIdle = [&](TObject*, bool& Done) {
+            Done = false;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                {
+                    ++Boxes;
+                    Box->SetModalResult(Answer);
+                }
+        };
+        Action();
+        Application->OnIdle = nullptr;
+        return Boxes;
+    }
+
+    void ExpectIdle()
+    {
+        EXPECT_EQ(Dialog->ScanState, TfrmSettings::ssIdle);
+        EXPECT_FALSE(Module->Actions->HasState(stBusy));
+        EXPECT_TRUE(Dialog->btnOK->Enabled());
+        EXPECT_TRUE(Dialog->btnStartScan->Enabled());
+        EXPECT_EQ(Dialog->ScanView, nullptr);
+    }
+
+    LiveTunerRig Rig;
+    TFakeAppWindows Windows;
+    std::unique_ptr<TScreenTuner> Tuner;
+    std::unique_ptr<TAppDataModule> Module;
+    std::unique_ptr<TfrmSettings> Dialog;
+};
+
+TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    TfrmSettings* D = Open();
+    ASSERT_NE(D->DTVWrapper, nullptr);
+    EXPECT_EQ(D->DigitalType, 3);
+    ASSERT_GT(D->cmbDTVProvider->Items()->Count(), 0);
+    ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), 0);
+    D->cmbDTVNetwork->SetItemIndex(0);
+    ASSERT_EQ(D->cmbDTVNetwork->Items()->Strings(0), "All Networks");
+    TfrmSettings::SetComboIndex(D->cmbChannelScanMode, 0, false);
+    std::vector<std::string> Samples;
+    bool OverlayShot = false;
+    bool Shooting = false;
+    Scan([&] {
+        if (D->ScanState != TfrmSettings::ssScanning || !D->ScanView)
+            return;
+        Samples.push_back(D->ScanView->Caption());
+        if (!Shooting && D->ScanView->HasSubCaption())
+        {
+            Shooting = true;
+            // The overlay covers the list with its picture.
+            OverlayShot = display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-scanning"));
+            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 20), -1);
+        }
+        EXPECT_TRUE(Module->Actions->HasState(stBusy));
+        EXPECT_FALSE(D->btnOK->Enabled());
+        EXPECT_FALSE(D->btnApply->Enabled());
+    });
+    EXPECT_FALSE(Samples.empty());
+    ExpectIdle();
+    const std::vector<std::string> Expected = {"Spree TV",  "Havel TV",  "Premium Kino",
+                                               "Spree Radio", "Stadt TV", "Kiez Radio"};
+    EXPECT_EQ(Captions(), Expected);
+    ASSERT_NE(ItemNamed("Premium Kino"), nullptr);
+    EXPECT_FALSE(ItemNamed("Premium Kino")->Checked());
+    EXPECT_TRUE(ItemNamed("Spree TV")->Checked());
+    EXPECT_FALSE(ItemNamed("Spree Radio")->Checked());
+    EXPECT_EQ(ItemNamed("Premium Kino")->SubItems()->Strings(0), "Scrambled");
+    EXPECT_EQ(ItemNamed("Spree Radio")->SubItems()->Strings(1), "Audio");
+    EXPECT_TRUE(OverlayShot);
+
+    // The selected row takes the skin's selection colour; ticked and unticked rows differ in
+    // their status icon.
+    TListItem* Spree = ItemNamed("Spree TV");
+    D->lvChannels->ClearSelection();
+    Spree->SetSelected(true);
+    Redraw(D->lvChannels);
+    const TRect Row = Spree->DisplayRect(drBounds);
+    EXPECT_EQ(Pixel(D->lvChannels->Handle(), Row.left + 200, (Row.top + Row.bottom) / 2),
+              ColorToRGB(Module->FormSkinData->SkinColors().cHighLight));
+    const TRect Unticked = ItemNamed("Premium Kino")->DisplayRect(drBounds);
+    bool IconsDiffer = false;
+    for (int x = 2; x < 18 && !IconsDiffer; ++x)
+        for (int y = 1; y < 15 && !IconsDiffer; ++y)
+            IconsDiffer = Pixel(D->lvChannels->Handle(), Row.left + x, Row.top + y) !=
+                          Pixel(D->lvChannels->Handle(), Unticked.left + x, Unticked.top + y);
+    EXPECT_TRUE(IconsDiffer);
+    EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-channels")));
+
+    D->btnOK->Click();
+    EXPECT_EQ(D->ModalResult(), mrOk);
+    const std::string Saved = ReadAll(Module->Paths.SettingsPath);
+    EXPECT_NE(Saved.find("Stadt TV"), std::string::npos);
+    EXPECT_EQ(Saved.find("Fernes TV"), std::string::npos);
+
+    // The next opening shows them.
+    D = Open();
+    D->cmbDTVNetwork->SetItemIndex(0);
+    EXPECT_EQ(Captions(), Expected);
+}
+
+// One network each for DVB-S and DVB-C, RF channel 33 for ATSC (its network list shown with
+// "-test"): the found services, their ticks, and the group ids of "settings.xml".
+TEST_F(LiveSettings, OneNetworkScansOfDvbsDvbcAndAtsc)
+{
+    struct TCase
+    {
+        const char* Name;
+        int TypeWord;
+        int Entry; // network entry (ATSC: RF channel)
+        const char* Free;
+        const char* Scrambled; // empty: none on that network
+        const char* Group;
+    };
+    const TCase Cases[] = {
+        {"Skystar S2 PCI", 0x0202, 1, "Nord Eins", "Nord Kino", "uid=\"1001\""},
+        {"Terratek Cinergy C", 0x0402, 1, "Kabel Eins Nord", "Kabel Film", "uid=\"1001\""},
+        {"Silicondust HD-A1", 0x0102, 33, "WNYA-HD", "", "uid=\"1132\""},
+    };
+    CmdLineTest = true;
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        Rig.Wrapper().StopTuner();
+        ASSERT_TRUE(Start(C.Name, C.TypeWord));
+        TfrmSettings* D = Open();
+        ASSERT_NE(D->DTVWrapper, nullptr);
+        int Entry = C.Entry;
+        if (C.TypeWord == 0x0102)
+        {
+            TfrmSettings::SetComboIndex(D->cmbATSCTuneType, 1, false);
+            const std::string Wanted = "RF Channel " + std::to_string(C.Entry);
+            Entry = D->cmbDTVNetwork->Items()->IndexOf(Wanted);
+            ASSERT_GT(Entry, 0);
+        }
+        D->cmbDTVNetwork->SetItemIndex(Entry);
+        Scan();
+        ExpectIdle();
+        ASSERT_NE(ItemNamed(C.Free), nullptr);
+        EXPECT_TRUE(ItemNamed(C.Free)->Checked());
+        if (*C.Scrambled)
+        {
+            ASSERT_NE(ItemNamed(C.Scrambled), nullptr);
+            EXPECT_FALSE(ItemNamed(C.Scrambled)->Checked());
+        }
+        // The list view of the entry shows the group the scan filled.
+        const int Found = D->lvChannels->Items()->Count();
+        D->cmbDTVNetwork->SetItemIndex(Entry);
+        EXPECT_EQ(D->lvChannels->Items()->Count(), Found);
+        D->btnOK->Click();
+        EXPECT_EQ(D->ModalResult(), mrOk);
+        const std::string Saved = ReadAll(Module->Paths.SettingsPath);
+        EXPECT_NE(Saved.find(C.Group), std::string::npos) << Saved;
+        EXPECT_NE(Saved.find(C.Free), std::string::npos);
+        Dialog.reset();
+    }
+    CmdLineTest = false;
+}
+
+// Germany on the program-stream card: the stations with a signal are ticked and the last of them
+// is selected after the scan.
+TEST_F(LiveSettings, AnalogGermanyScan)
+{
+    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    TfrmSettings* D = Open();
+    ASSERT_NE(D->ATVWrapper, nullptr);
+    D->cmbTVCountry->SetItemIndex(83);
+    D->btnApplyClick(nullptr);
+    EXPECT_FALSE(D->btnApply->Enabled());
+    Module->UserSettings->WriteBool("ScanContinue", false);
+    int LastGauge = -1;
+    bool Grew = false;
+    Scan([&] {
+        const int Value = D->gScanProgress->Value();
+        Grew = Grew || (LastGauge >= 0 && Value > LastGauge);
+        LastGauge = Value;
+    });
+    EXPECT_TRUE(Grew);
+    ExpectIdle();
+    ASSERT_GT(D->lvChannels->Items()->Count(), 27);
+    const std::vector<std::string> Captions_ = Captions();
+    for (int Number : {5, 10, 27})
+    {
+        TListItem* Item = ItemNamed("Channel " + std::to_string(Number));
+        ASSERT_NE(Item, nullptr) << Number;
+        EXPECT_TRUE(Item->Checked()) << Number;
+    }
+    EXPECT_FALSE(ItemNamed("Channel 6")->Checked());
+    ASSERT_NE(D->lvChannels->Selected(), nullptr);
+    EXPECT_EQ(D->lvChannels->Selected()->Caption(), "Channel 40");
+    D->btnOK->Click();
+    EXPECT_NE(ReadAll(Module->Paths.SettingsPath).find("Channel 27"), std::string::npos);
+}
+
+// Stop ends after the current network and keeps the dialog; Cancel during a scan closes with
+// Cancel and leaves "settings.xml" as it was; an unplugged tuner ends the scan with every state
+// given back.
+TEST_F(LiveSettings, StopCancelAndUnplugDuringADvbtScan)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Before = "<settings><device name=\"other\" type=\"1\"/></settings>";
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Before;
+    TfrmSettings* D = Open();
+    D->cmbDTVNetwork->SetItemIndex(0);
+    TfrmSettings::SetComboIndex(D->cmbChannelScanMode, 0, false);
+    Scan([&] {
+        if (D->ScanState == TfrmSettings::ssScanning && D->btnStartScan->Enabled())
+            D->btnStartScan->Click();
+    });
+    ExpectIdle();
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    EXPECT_LT(D->lvChannels->Items()->Count(), 6);
+
+    Scan([&] {
+        if (D->ScanState == TfrmSettings::ssScanning)
+            D->btnCancel->Click();
+    });
+    EXPECT_EQ(D->ModalResult(), mrCancel);
+    EXPECT_EQ(D->ScanState, TfrmSettings::ssIdle);
+    EXPECT_FALSE(Module->Actions->HasState(stBusy));
+    EXPECT_EQ(ReadAll(Module->Paths.SettingsPath), Before);
+
+    D = Open();
+    D->cmbDTVNetwork->SetItemIndex(0);
+    std::string Path;
+    for (const auto& Device : broadcast::DeviceSet::Instance().PluggedDevices())
+        if (Device.ModelText == "Cinergy T")
+            Path = Device.DevicePath;
+    ASSERT_FALSE(Path.empty());
+    bool Unplugged = false;
+    // The scan either runs out of networks without services or ends at a failing call.
+    try
+    {
+        Scan([&] {
+            if (!Unplugged && D->ScanState == TfrmSettings::ssScanning)
+                Unplugged = broadcast::DeviceSet::Instance().Unplug(Path);
+        });
+    }
+    catch (const Exception&)
+    {
+    }
+    EXPECT_TRUE(Unplugged);
+    ExpectIdle();
+    EXPECT_FALSE(D->DTVWrapper->IsSingleProgramMode());
+    broadcast::DeviceSet::Instance().Plug(Path);
+}
+
+// OK over a damaged "settings.xml" says why, keeps the dialog open and the file as it was.
+TEST_F(LiveSettings, OkOverADamagedFileKeepsItAndSaysWhy)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Damaged = "<settings><device name=";
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Damaged;
+    TfrmSettings* D = Open();
+    EXPECT_EQ(Answering(mrOk, [&] { D->btnOK->Click(); }), 1);
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    EXPECT_EQ(ReadAll(Module->Paths.SettingsPath), Damaged);
+}
+
+// The rules of Apply on a DVB-T tuner (3 Mbit/s estimate) with the time-shift folder's free space
+// chosen: too short a length is refused, too large a buffer asks, no known free space never
+// blocks; OK after a refused Apply keeps the dialog open.
+TEST_F(LiveSettings, ApplyRules)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Folder = Rig.Root() + "/timeshift";
+    ASSERT_TRUE(CreateDirectory(Folder.c_str(), nullptr));
+    Module->Paths.TimeshiftFolder = Folder;
+    struct TCase
+    {
+        const char* Length;
+        std::uint64_t Free; // bytes free on the time-shift folder's drive
+        int Answer;         // to the box, when one shows
+        int Boxes;
+        bool Accepted;
+    };
+    const TCase Cases[] = {
+        {"00:04:59", 1ull << 40, mrOk, 1, false}, // below five minutes
+        {"00:05:00", 1ull << 40, mrOk, 0, true},
+        {"01:00:00", 100ull << 20, mrYes, 1, false}, // 1.3 GB on 100 MB: Yes goes back to the edit
+        {"01:00:00", 100ull << 20, mrNo, 1, true},   // No applies anyway
+        {"01:00:00", 0, mrOk, 0, true},              // free space unknown
+    };
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(std::string(C.Length) + " free " + std::to_string(C.Free) + " answer " + std::to_string(C.Answer));
+        Disks::SetTestFreeSpace(Folder, C.Free);
+        Module->TimeshiftMaxTime = 1800000;
+        TfrmSettings* D = Open();
+        D->txtTimeshiftMaxTime->SetText(C.Length);
+        ASSERT_TRUE(D->btnApply->Enabled());
+        Module->UserSettings->WriteInteger("TimeshiftMaxTime", 1);
+        EXPECT_EQ(Answering(C.Answer, [&] { D->btnOK->Click(); }), C.Boxes);
+        EXPECT_EQ(D->btnApply->Enabled(), !C.Accepted);
+        EXPECT_EQ(D->ModalResult(), C.Accepted ? mrOk : mrNone);
+        EXPECT_EQ(Module->UserSettings->ReadInteger("TimeshiftMaxTime", 0),
+                  C.Accepted ? TimeTextToMs(C.Length) / 1000 : 1);
+        if (!C.Accepted)
+        {
+            EXPECT_EQ(D->PageControl->ActivePageIndex(), 2);
+        }
+    }
+    Disks::ClearTestFreeSpace();
+}
+
+// Apply without a changed device parameter sends nothing to an analog tuner and leaves the
+// preview running.
+TEST_F(LiveSettings, AnalogApplyWithoutAChangeTouchesNothing)
+{
+    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    TfrmSettings* D = Open();
+    ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
+    D->txtTimeshiftMaxTime->SetText("00:30:00");
+    EXPECT_FALSE(D->Changed);
+    D->btnApplyClick(nullptr);
+    EXPECT_FALSE(D->btnApply->Enabled());
+    EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
+    EXPECT_EQ(Module->TimeshiftMaxTime, 1800000);
+}
+
+// The property-page command on the program-stream card asks first while the preview runs; with
+// no property frame installed it says that there is no dialog, and the preview and the busy
+// state are as before, whatever was answered.
+TEST_F(LiveSettings, PropertyPageCommandAsksAndGivesThePreviewBack)
+{
+    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    TfrmSettings* D = Open();
+    ASSERT_TRUE(D->btnAdditionalSettings->Enabled());
+    for (int Answer : {mrNo, mrYes})
+    {
+        SCOPED_TRACE(Answer);
+        ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
+        EXPECT_EQ(Answering(Answer, [&] { D->btnAdditionalSettings->Click(); }), 2);
+        EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
+        EXPECT_FALSE(Module->Actions->HasState(stBusy));
+    }
+}
+
+} // namespace
