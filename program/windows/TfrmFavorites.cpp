@@ -57,3 +57,22 @@ _tagChannel* TfrmFavorites::GetItemChannel(int)
 {
     return nullptr;
 }
+
+void TfrmFavorites::DeviceChanged() {}
+
+void TfrmFavorites::LoadChannels() {}
+
+void TfrmFavorites::TakeListChanged() {}
+
+int TfrmFavorites::GetSelectedIndex()
+{
+    return -1;
+}
+
+void TfrmFavorites::btnUpClick(TObject*) {}
+
+void TfrmFavorites::btnDownClick(TObject*) {}
+
+void TfrmFavorites::ppiPropertiesClick(TObject*) {}
+
+void TfrmFavorites::ResetHoverHint() {}

@@ -32,6 +32,17 @@ public:
     CChannelList* GetChannelList();
     // The channel of an item (-252 the selected one); null when there is none.
     _tagChannel* GetItemChannel(int Code);
+    // A new tuner was started: the window's server wrapper follows it.
+    void DeviceChanged();
+    // Loads the favourites of the current tuner.
+    void LoadChannels();
+    void TakeListChanged();
+    // The selected favourite's index; -1 when none is selected.
+    int GetSelectedIndex();
+    void btnUpClick(TObject* Sender);
+    void btnDownClick(TObject* Sender);
+    void ppiPropertiesClick(TObject* Sender);
+    void ResetHoverHint();
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;

@@ -29,3 +29,5 @@ void TfrmSnapshots::DoShow()
 }
 
 void TfrmSnapshots::TakeSnapshot() {}
+
+void TfrmSnapshots::ResetHoverItem() {}

@@ -14,6 +14,8 @@ public:
     // Takes a picture of the live view. This belongs to the snapshots window's own work; until it
     // is built it takes nothing.
     void TakeSnapshot();
+    // Forgets the item under the mouse.
+    void ResetHoverItem();
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;

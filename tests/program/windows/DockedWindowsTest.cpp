@@ -13,6 +13,7 @@
 #include "vcl/TPanel.h"
 #include "vcl/TPngImage.h"
 #include "vcl/TScreen.h"
+#include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/Input.h"
 #include "win/WindowLifetime.h"
@@ -118,6 +119,9 @@ TEST_F(DockedWindowsTest, ShownWindowsRegisterWithTheScreenWindowsManager)
         EXPECT_EQ(Info(Form), nullptr) << Form->Name();
 
     frmScreen->Show();
+    // The start timer's first enumeration docks the windows that touch; here only the
+    // registration at show counts.
+    frmScreen->StartTimer->SetEnabled(false);
     PumpApplication();
     EXPECT_EQ(Splash(), nullptr);
     ASSERT_NE(Info(frmScreen), nullptr);
@@ -272,6 +276,8 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
     std::vector<RECT> Before;
     for (TStickyForm* Form : Windows())
         Before.push_back(WindowRect(Form));
+    // The page over the picture (no tuner here) would start the move loop at the press itself.
+    frmScreen->ClearOverlayPage();
     const POINT From{Before[0].left + 200, Before[0].top + 200};
     const POINT To{From.x + 30, From.y - 50};
     SetForegroundWindow(frmScreen->Handle());

@@ -1,0 +1,6 @@
+#include "windows/ScreenLocale.h"
+
+String SystemLocaleCountry()
+{
+    return String();
+}
