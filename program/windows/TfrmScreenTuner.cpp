@@ -351,6 +351,8 @@ void TfrmScreen::PreviewStart()
             InfoPanel->PlaceInParent();
             InfoPanel->LayoutRows();
             InfoPanel->BuildItems();
+            // The started tuner's stream format is read anew.
+            StartReadFormatThread();
             TAppWindows* Targets = AppDataModule->WindowTargets;
             if (Targets && Targets->ReadFirstStart())
             {
