@@ -200,6 +200,45 @@ TEST_F(DockedWindowsTest, SystemCommandsOfTheScreenWindow)
     EXPECT_EQ(Restores, 1);
 }
 
+// A system-menu close goes through the close query like every close path: while recording the
+// question comes, No leaves everything as it was (keys live, the window open), Yes closes.
+TEST_F(DockedWindowsTest, SystemCloseAsksWhileRecording)
+{
+    CreateWindows();
+    frmScreen->Show();
+    PumpApplication();
+    int Closes = 0;
+    frmScreen->OnClose = [&](TObject*, TCloseAction& Action) {
+        ++Closes;
+        Action = caNone;
+    };
+    AppDataModule->Actions->IncludeState(stRecording);
+    int Answer = mrNo;
+    int Asked = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                ++Asked;
+                Box->SetModalResult(Answer);
+                return;
+            }
+    };
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_FALSE(AppClosing);
+    EXPECT_EQ(Closes, 0);
+
+    Answer = mrYes;
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Asked, 2);
+    EXPECT_TRUE(AppClosing);
+    EXPECT_EQ(Closes, 1);
+    EXPECT_FALSE(AppDataModule->Actions->actAppClose->Enabled());
+}
+
 // The given windows in the screen's stacking order, the bottom one first.
 std::vector<TWinControl*> BottomToTop(const std::vector<TWinControl*>& Windows)
 {

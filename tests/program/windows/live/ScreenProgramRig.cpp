@@ -45,16 +45,7 @@ ScreenProgramRig::ScreenProgramRig() : FAppDir(QEL_INSTALLED_APP_DIR)
     display::UseHeadless(SIZE{1024, 768});
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FInitialized = CoInitialize(nullptr) == S_OK;
-    for (const char* Path : {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER, QEL_DIGITAL_SERVER})
-    {
-        std::unique_ptr<ServerLibrary> Library;
-        std::string Error;
-        EXPECT_EQ(ServerLibrary::Load(Path, Library, Error), S_OK) << Error;
-        if (Library)
-        {
-            EXPECT_EQ(Library->RegisterServer(), S_OK) << Path;
-        }
-    }
+    RegisterProgramModules();
     FTicker = std::make_unique<tuner_tests::ClockTicker>(FClock, 10, std::chrono::milliseconds(10));
     RegisterQELSkinDataKinds();
 }
@@ -178,6 +169,20 @@ bool ScreenProgramRig::Logged(const std::string& Text) const
 {
     const auto Lines = LogLines();
     return std::any_of(Lines.begin(), Lines.end(), [&](const std::string& L) { return L.find(Text) != std::string::npos; });
+}
+
+void RegisterProgramModules()
+{
+    for (const char* Path : {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER, QEL_DIGITAL_SERVER})
+    {
+        std::unique_ptr<ServerLibrary> Library;
+        std::string Error;
+        EXPECT_EQ(ServerLibrary::Load(Path, Library, Error), S_OK) << Error;
+        if (Library)
+        {
+            EXPECT_EQ(Library->RegisterServer(), S_OK) << Path;
+        }
+    }
 }
 
 bool NearColour(std::uint32_t Actual, std::uint32_t Expected, int Tolerance)

@@ -81,6 +81,9 @@ private:
     std::unique_ptr<CEventsBase> FSubscriber;
 };
 
+// Loads the tuner control's and both capture servers' modules and registers them in the current
+// root's registry.
+void RegisterProgramModules();
 // A colour as the display gives it (0x00RRGGBB) near the expected one, per component.
 bool NearColour(std::uint32_t Actual, std::uint32_t Expected, int Tolerance = 40);
 // The colour (0x00RRGGBB) of the test card at a point of its picture (outside the sweeping bar
