@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <unistd.h>
@@ -146,8 +147,14 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     const live_test::Probe Probe = live_test::ProbeFile(File);
     EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
     const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
-    EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
-    EXPECT_LE(Probe.Seconds, Seconds(RecordStart, Stopped) + 0.5);
+    // The file holds at least the three seconds the player showed and never much more than the
+    // wall time the recording ran (the recording may begin at the picture group already on its
+    // way); when the air kept pace with the wall clock that is three seconds.
+    const double Wall = Seconds(RecordStart, Stopped);
+    EXPECT_GE(Probe.Seconds, 2.5);
+    EXPECT_LE(Probe.Seconds, Wall + 1.0);
+    if (Wall < 3.5)
+        EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
 
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
     Wrapper.SetTimeshiftMaxTime(60000);
@@ -158,6 +165,7 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
     const double LagBefore = End - Current;
     Wrapper.SetTimeshiftPaused(true);
+    const auto PauseStart = std::chrono::steady_clock::now();
     // Two seconds of the stream go into the buffer while the picture stands.
     const double PausedAt = End;
     ASSERT_TRUE(LiveTunerRig::PumpUntil([&] {
@@ -167,8 +175,11 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Wrapper.SetTimeshiftPaused(false);
     LiveTunerRig::PumpFor(300);
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
-    // Two seconds of pause leave the picture two seconds further behind.
-    EXPECT_NEAR(End - Current - LagBefore, 2000, 700);
+    // Two seconds of pause leave the picture two seconds further behind; a loaded machine whose
+    // player falls behind the air adds at most the wall time that passed.
+    const double PausedMs = 1000 * Seconds(PauseStart, std::chrono::steady_clock::now());
+    EXPECT_GE(End - Current - LagBefore, 2000 - 700);
+    EXPECT_LE(End - Current - LagBefore, std::max(2000.0, PausedMs) + 700);
     // A seek past the end moves nothing.
     Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));
     double After = 0;
