@@ -386,7 +386,7 @@ void TControl::SetAction(TBasicAction* Value)
         FActionLink = std::make_unique<TControlActionLink>(this);
     FActionLink->SetAction(Value);
     Value->FreeNotification(this);
-    ActionChange(Value, false);
+    FActionLink->Change();
 }
 
 void TControl::ActionChange(TObject* Sender, bool CheckDefaults)

@@ -1,7 +1,10 @@
 #pragma once
-// Links a control to an action: caption, hint, enabled, visible and click follow the action.
+// Links a control to an action: caption, hint, enabled, visible and click follow the action. A
+// caption the control was given after the link (one that differs from the action's caption last
+// applied) stays: the action's later changes leave it alone.
 
 #include "vcl/TBasicActionLink.h"
+#include "vcl/System.h"
 
 class TControl;
 
@@ -13,4 +16,6 @@ public:
 
 private:
     TControl* FClient;
+    String FLinkedCaption;
+    bool FCaptionApplied = false;
 };

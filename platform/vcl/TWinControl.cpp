@@ -297,12 +297,21 @@ void TWinControl::WMWindowPosChanged(TMessage& Message)
     // Moves made by the window system (the user dragging a form) reach the bounds here.
     RECT W;
     GetWindowRect(FHandle, &W);
-    if (FParent)
+    // A child window handed to another parent (the desktop, for full screen) counts in that
+    // parent's coordinates until it comes back.
+    const HWND WindowParent = FParent ? ::GetParent(FHandle) : nullptr;
+    if (FParent && WindowParent == FParent->Handle())
     {
         POINT P{W.left, W.top};
         ::ScreenToClient(FParent->Handle(), &P);
         const TPoint Offset = FParent->ClientOffset();
         OffsetRect(&W, P.x - W.left - Offset.x, P.y - W.top - Offset.y);
+    }
+    else if (WindowParent && WindowParent != GetDesktopWindow())
+    {
+        POINT P{W.left, W.top};
+        ::ScreenToClient(WindowParent, &P);
+        OffsetRect(&W, P.x - W.left, P.y - W.top);
     }
     if (W.left == FLeft && W.top == FTop && W.right - W.left == FWidth && W.bottom - W.top == FHeight)
         return;

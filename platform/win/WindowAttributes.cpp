@@ -271,13 +271,11 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent)
         old = window->Parent;
         wasTopLevel = old == manager.Desktop();
         nowTopLevel = hWndNewParent == manager.Desktop();
-        // The window keeps its place on the screen.
-        const RECT screen = manager.ScreenRect(*window);
-        const POINT origin = manager.ClientOrigin(*parent);
+        // The window keeps its coordinates, now relative to the new parent's client area (so a
+        // child handed to the desktop lies at its old client position on the screen); the
+        // caller places it after the move.
         manager.Reparent(*window, hWndNewParent);
-        window->Rect = RECT{screen.left - origin.x, screen.top - origin.y, screen.right - origin.x,
-                            screen.bottom - origin.y};
-        rect = window->Rect;
+        rect = manager.ScreenRect(*window);
         exStyle = window->ExStyle;
     }
     if (auto backend = WinDisplay::CurrentDisplayBackend())

@@ -41,7 +41,9 @@ int GetWindowTextLength(HWND hWnd);
 
 // The parent of a child window, the owner of a popup window, else null.
 HWND GetParent(HWND hWnd);
-// Null or the desktop makes the window top-level (its WS_CHILD style is the caller's to change).
+// Null or the desktop makes the window top-level (its WS_CHILD style is the caller's to change):
+// a child of the desktop has a surface of its own. The window keeps its coordinates, relative to
+// the new parent's client area; the caller places it after the move.
 HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetAncestor(HWND hwnd, UINT gaFlags);

@@ -11,4 +11,8 @@ inline constexpr const char* MakerKey = "Software\\NORVANE\\";
 inline constexpr const char* ProgramSubFolder = "/NORVANE/QELMorvik";
 // The application's title.
 inline constexpr const char* ApplicationTitle = "QEL Morvik";
+// The maker's web page (splash, popup menu) and support mail address (About box, popup menu).
+// Placeholders of this build: the example domain reaches nobody.
+inline constexpr const char* HomePage = "https://www.norvane.example/hestan/";
+inline constexpr const char* SupportMail = "support@norvane.example";
 } // namespace AppConstants

@@ -30,12 +30,12 @@
 #include "vcl/TRegistry.h"
 #include "vcl/TScreen.h"
 #include "win/Clock.h"
+#include "win/DebugOutput.h"
 #include "win/Monitors.h"
 #include "win/Shell.h"
 #include "win/SystemMetrics.h"
 #include "win/WindowPlacement.h"
 
-#include <cstdio>
 #include <cstring>
 
 TAppDataModule* AppDataModule = nullptr;
@@ -256,7 +256,7 @@ void TAppDataModule::AppException(TObject*, Exception* E)
 {
     const String Line = "exception: " + (E ? E->Message() : String());
     WriteLog(Line);
-    std::fprintf(stderr, "%s\n", Line.c_str());
+    OutputDebugString(Line.c_str());
 }
 
 bool TAppDataModule::LoadSkins(const String& SkinFolder)

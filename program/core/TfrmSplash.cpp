@@ -1,5 +1,6 @@
 #include "core/TfrmSplash.h"
 
+#include "core/AppConstants.h"
 #include "core/DataModule.h"
 #include "gdi/SurfaceImage.h"
 #include "vcl/TApplication.h"
@@ -17,7 +18,6 @@ constexpr int SplashHeight = 250;
 constexpr DWORD SplashMinimumTime = 2999;
 } // namespace
 
-const char* const TfrmSplash::HomePage = "https://www.norvane.example/hestan/";
 
 TfrmSplash::TfrmSplash(TComponent* AOwner) : TForm(AOwner)
 {
@@ -39,7 +39,7 @@ TfrmSplash::TfrmSplash(TComponent* AOwner) : TForm(AOwner)
 void TfrmSplash::Image1Click(TObject*)
 {
     if (AppDataModule)
-        AppDataModule->OpenURL(HomePage);
+        AppDataModule->OpenURL(AppConstants::HomePage);
 }
 
 TfrmSplash* Splash()

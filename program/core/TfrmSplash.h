@@ -23,8 +23,6 @@ public:
     // The splash picture, painted for the given size.
     static gdi::RasterImage PaintPicture(int Width, int Height);
 
-    // The product's home page, opened by a click on the picture.
-    static const char* const HomePage;
 
 private:
     void Image1Click(TObject* Sender);

@@ -20,6 +20,7 @@
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
 #include "win/Activation.h"
+#include "win/DebugOutput.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "windows/TInfoPanel.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace
 {
@@ -576,14 +576,14 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
             if (Actions->HasState(stRadioChannel))
                 ShowMessagePage(String(), RadioPictureKind);
             PageLog("preview on");
-            std::fprintf(stderr, "PREVIEW ON\n");
+            OutputDebugString("PREVIEW ON");
         }
         else
         {
             SetTrayLoading(true, nullptr);
             ShowMessagePage(Text("cNoPreview"), 0);
             PageLog("preview off");
-            std::fprintf(stderr, "NO PREVIEW\n");
+            OutputDebugString("NO PREVIEW");
         }
         return;
     }
@@ -591,12 +591,12 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
     {
         StartReadFormatThread();
         PageLog("preview on");
-        std::fprintf(stderr, "PREVIEW ON\n");
+        OutputDebugString("PREVIEW ON");
     }
     else
     {
         PageLog("preview off");
-        std::fprintf(stderr, "PREVIEW OFF\n");
+        OutputDebugString("PREVIEW OFF");
     }
 }
 

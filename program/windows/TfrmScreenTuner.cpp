@@ -14,6 +14,7 @@
 #include "devices/CHestanWrapper.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
+#include "win/DebugOutput.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
 #include "windows/CReadFormatThread.h"
@@ -22,7 +23,6 @@
 #include "windows/TfrmFavorites.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -415,7 +415,7 @@ void TfrmScreen::dxCaptureError(TObject*, long Code, const String& Description)
         return;
     AppDataModule->ErrorInfo.SetError(static_cast<std::int32_t>(Code), Description);
     const String Line = "hestan error: " + std::to_string(Code) + "; " + AppDataModule->ErrorInfo.Description();
-    std::fprintf(stderr, "%s\n", Line.c_str());
+    OutputDebugString(Line.c_str());
 }
 
 void TfrmScreen::OnTunerArrived(TObject*, long DeviceNum, long DeviceType, const String& DeviceName)

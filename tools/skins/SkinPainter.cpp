@@ -388,6 +388,21 @@ const Rgb Ink = Hex(0xE6EDF5), Cyan = Hex(0x5CC8F0), Dim = Hex(0x8C9AAD);
 
 // The screen skin: picture 0 is the control panel's background, picture 1 holds buttons, track
 // bars, frame, status icons and the full-screen bar.
+// The full-screen bar's name of a panel button: the panel name with "fscr", except the three
+// channel buttons, whose bar records the bar names on their own.
+String FullScreenButtonName(const char* Name)
+{
+    static const std::pair<const char*, const char*> Renamed[] = {
+        {"btnchannelup", "btnchanelupfscr"},
+        {"btnchanneldown", "btnchaneldownfscr"},
+        {"btnbackchannel", "btnprevchannelfscr"},
+    };
+    for (const auto& [Panel, Bar] : Renamed)
+        if (String(Name) == Panel)
+            return Bar;
+    return String(Name) + "fscr";
+}
+
 void PaintScreenSkin(const String& File, const String& Preview)
 {
     TspSkinData Skin(nullptr);
@@ -432,9 +447,9 @@ void PaintScreenSkin(const String& File, const String& Preview)
             Box(*Sprites, X + S * BW, Y, BW, BH, 4, Tops[S], Bots[S], Hex(0x0A0D11));
             Glyph(*Sprites, Buttons[I][1], X + S * BW, Y + (S == 2 ? 1 : 0), BW, BH, S == 1 ? Cyan : Ink);
         }
-        for (const char* Suffix : {"", "fscr"})
+        for (const String& Name : {String(Buttons[I][0]), FullScreenButtonName(Buttons[I][0])})
         {
-            auto& B = Add<TspDataSkinButtonControl>(Skin, String(Buttons[I][0]) + Suffix, 1, Rc(X, Y, BW, BH));
+            auto& B = Add<TspDataSkinButtonControl>(Skin, Name, 1, Rc(X, Y, BW, BH));
             B.ActiveSkinRect = Rc(X + BW, Y, BW, BH);
             B.DownSkinRect = Rc(X + 2 * BW, Y, BW, BH);
             NinePart(B, 5);

@@ -283,6 +283,15 @@ TEST_F(FormsTest, ActionEnablingReachesLinkedControlAndMenuItem)
     Item->Click();
     EXPECT_TRUE(Act->Execute());
     EXPECT_EQ(Runs, 2);
+
+    // A caption the control was given after the link stays through the action's changes; a
+    // linked one follows.
+    Button->SetCaption("");
+    Act->SetEnabled(false);
+    Act->SetCaption("Recording");
+    EXPECT_EQ(Button->Caption(), "");
+    EXPECT_FALSE(Button->Enabled());
+    EXPECT_EQ(Item->Caption(), "Recording");
 }
 
 TEST_F(FormsTest, AlignLaysOutPanelsAndFollowsResize)

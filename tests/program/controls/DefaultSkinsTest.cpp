@@ -42,6 +42,11 @@ TEST(DefaultSkins, ScreenSkinHoldsTheAreasAndRecordsTheWindowsUse)
                              "btnmuteonfscr", "btnmuteofffscr", "btnminimize", "time", "rectime", "statelabel",
                              "chnamelabel", "timefscr", "statelabelfscr", "chnamelabelfscr", "flatpanel", "fscrpanel"})
         EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
+    // The full-screen bar's buttons, by the names the bar asks for.
+    for (const char* Name : {"btnplayfscr", "btnstopfscr", "btnrecordfscr", "btntimeshiftfscr", "btnchanelupfscr",
+                             "btnchaneldownfscr", "btnprevchannelfscr", "btnprevfilefscr", "btnnextfilefscr",
+                             "btnfilesfscr"})
+        EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
     EXPECT_EQ(Skin.GetControlIndex("FormNoShadow"), -1);
     ASSERT_NE(Skin.FormFrame(), nullptr);
     EXPECT_EQ(Skin.FormFrame()->MinWidth, 360);
