@@ -58,11 +58,15 @@ void TThread::Start()
 {
     if (FStarted.exchange(true))
         throw EThread("Cannot call Start on a running or suspended thread");
+    std::lock_guard<std::mutex> Guard(FStartLock);
     FThread = std::thread([this] { Run(); });
 }
 
 void TThread::Run()
 {
+    {
+        std::lock_guard<std::mutex> Guard(FStartLock);
+    }
     FThreadID = GetCurrentThreadId();
     try
     {

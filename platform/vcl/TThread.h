@@ -101,6 +101,9 @@ private:
     void Join();
 
     std::thread FThread;
+    // guarded by FStartLock: FThread while Start stores it. The new thread takes the lock before
+    // it runs, so a thread that frees itself cannot end before Start is done with the object.
+    std::mutex FStartLock;
     std::once_flag FJoined;
     HANDLE FFinishedEvent = nullptr;
     std::atomic<bool> FTerminated{false};

@@ -596,7 +596,9 @@ void TWinControl::Realign()
 
 void TWinControl::AlignControls(TControl*, TRect& Rect)
 {
-    ApplyAnchors(Rect);
+    // Anchor rules were taken against the client rectangle: a frame that a container takes off
+    // for its aligned children (a panel's bevel, a group box's caption) must not move them.
+    ApplyAnchors(ClientRect());
     DoAlign(alTop, Rect);
     DoAlign(alBottom, Rect);
     DoAlign(alLeft, Rect);

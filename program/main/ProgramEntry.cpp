@@ -2,6 +2,8 @@
 
 #include "PlainMessageBox.h"
 
+#include "com/Apartment.h"
+
 #include "controls/SkinDataKinds.h"
 #include "core/AppConstants.h"
 #include "core/DataModule.h"
@@ -39,6 +41,24 @@ HANDLE CreateTestMutex(const char* Name, bool& Taken)
     Taken = Error == ERROR_ALREADY_EXISTS || Error == ERROR_ACCESS_DENIED;
     return Mutex;
 }
+
+// The user-interface thread's component apartment, for the life of the program: the tuner control
+// and the capture servers are made through it.
+class ProgramApartment
+{
+public:
+    ProgramApartment() : FInitialized(SUCCEEDED(CoInitialize(nullptr))) {}
+    ~ProgramApartment()
+    {
+        if (FInitialized)
+            CoUninitialize();
+    }
+    ProgramApartment(const ProgramApartment&) = delete;
+    ProgramApartment& operator=(const ProgramApartment&) = delete;
+
+private:
+    bool FInitialized;
+};
 
 void CloseIfOpen(HANDLE Handle)
 {
@@ -98,6 +118,7 @@ int RunProgram()
     HANDLE Media = CreateTestMutex("QELMEDIA", MediaTaken);
 
     int ExitCode = 0;
+    const ProgramApartment Apartment;
     // What the data module and its actions reach of the windows; it outlives both.
     TAppWindowTargets WindowTargets;
     try

@@ -113,3 +113,5 @@ std::uint32_t TfrmControl::GetPauseStartTick()
 {
     return 0;
 }
+
+void TfrmControl::UpdateSignalLabels() {}

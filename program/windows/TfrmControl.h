@@ -30,6 +30,8 @@ public:
     void PauseTimeshift();
     void StopTimeshift();
     void OnShowFilesClick(TObject* Sender);
+    // The digital signal display follows the kind of the started tuner.
+    void UpdateSignalLabels();
     void btnSchedulerClick(TObject* Sender);
     // Tick counts of the recording start and of the last pause start; 0 while none was made.
     std::uint32_t GetRecordStartTick();

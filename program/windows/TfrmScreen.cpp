@@ -1,40 +1,96 @@
 #include "windows/TfrmScreen.h"
 
+#include "com/Bstr.h"
 #include "core/AppConstants.h"
+#include "core/AppEvents.h"
+#include "core/AppStates.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
+#include "core/LanguageData.h"
+#include "core/QELRegistry.h"
+#include "core/QELUTILSVersion.h"
+#include "core/TFormMessageDlg.h"
 #include "core/TfrmSplash.h"
-#include "core/AppStates.h"
 #include "devices/CHestanWrapper.h"
-#include "tuner/host/TCHestan4.h"
-#include "vcl/Exception.h"
-#include "windows/TScreenTuner.h"
-#include "vcl/TApplication.h"
+#include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
+#include "tuner/host/TCHestan4.h"
+#include "vcl/Exception.h"
+#include "vcl/TApplication.h"
+#include "vcl/TImageList.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
+#include "vcl/TTimer.h"
+#include "vcl/TTrayIcon.h"
+#include "controls/TQELGraphicPanel.h"
 #include "win/Activation.h"
-#include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
 #include "win/WindowMessages.h"
+#include "win/WindowMessaging.h"
+#include "windows/CPreviewSateThread.h"
+#include "windows/CReadFormatThread.h"
+#include "windows/ScreenTexts.h"
 #include "windows/SkinnedChild.h"
+#include "windows/TInfoPanel.h"
+#include "windows/TScreenTuner.h"
+
+#include "vcl/TFont.h"
 
 TfrmScreen* frmScreen = nullptr;
+bool AppClosing = false;
+WNDPROC OldTrayWindowProc = nullptr;
 
 void JoinScreenWindowDocking(TStickyForm* Form)
 {
     if (frmScreen && frmScreen->StickyManager())
         frmScreen->StickyManager()->RegisterStickyWindow(Form, Form->StickyHandlers(), false);
 }
-bool AppClosing = false;
 
 namespace
 {
+// The lParam of a second start's hand-over and of the tray balloon's time-out.
+constexpr LPARAM TrayBalloonTimeoutLParam = 1050;
+
 TspSkinButton* TitleButton(TfrmScreen* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
 {
     auto* Button = NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, SkinName, Left, 2, 18, 18);
     Button->SetAnchors(TAnchors{akTop, akRight});
     return Button;
+}
+
+TTimer* CommandTimer(TfrmScreen* Owner, const char* Name, unsigned Interval, void (TfrmScreen::*Handler)(TObject*))
+{
+    auto* Timer = new TTimer(Owner);
+    Timer->SetName(Name);
+    Timer->SetEnabled(false);
+    Timer->SetInterval(Interval);
+    Timer->SetOnTimer(TNotifyEvent(Owner, Handler));
+    return Timer;
+}
+
+// A BSTR for one call, freed afterwards.
+class ScreenBstr
+{
+public:
+    explicit ScreenBstr(const String& Text) : FValue(com::StringToBstr(Text)) {}
+    ~ScreenBstr() { SysFreeString(FValue); }
+    ScreenBstr(const ScreenBstr&) = delete;
+    ScreenBstr& operator=(const ScreenBstr&) = delete;
+    BSTR Get() const { return FValue; }
+
+private:
+    BSTR FValue;
+};
+
+TMenuItem* NamedMenuItem(TfrmScreen* Owner, const char* Name)
+{
+    auto* Item = new TMenuItem(Owner);
+    Item->SetName(Name);
+    return Item;
 }
 } // namespace
 
@@ -80,54 +136,251 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
         dxCapture->SetName("dxCapture");
         dxCapture->SetParent(CapturePanel);
         dxCapture->SetAlign(alClient);
+        dxCapture->OnError = Bind(this, &TfrmScreen::dxCaptureError);
+        dxCapture->OnTunerArrived = Bind(this, &TfrmScreen::OnTunerArrived);
+        dxCapture->OnTunerRemoved = Bind(this, &TfrmScreen::OnTunerRemoved);
     }
     catch (const Exception&)
     {
         dxCapture = nullptr;
     }
-    FHestanWrapper = std::make_unique<CHestanWrapper>(dxCapture ? dxCapture->DefaultInterface() : nullptr);
-    FTuner = std::make_unique<TScreenTuner>(FHestanWrapper.get());
+
+    StartTimer = CommandTimer(this, "StartTimer", 100, &TfrmScreen::OnStartTimer);
+    ActionTimer = CommandTimer(this, "ActionTimer", 10, &TfrmScreen::OnActionTimer);
+    TrayIcon = new TTrayIcon(this);
+    TrayIcon->SetName("TrayIcon");
+    ppiCompactEnabled = NamedMenuItem(this, "ppiCompactEnabled");
+    ppmCompactView = NamedMenuItem(this, "ppmCompactView");
+    ppiCompactStartup = NamedMenuItem(this, "ppiCompactStartup");
+    MakeDevicePictures();
+
+    // The window's texts, read through its own translating component.
+    FsiLang = new TsiLang(this, "frmScreen");
+    for (const auto& Entry : screen_texts::Texts)
+        FsiLang->SetDefaultText(Entry.Key, Entry.Default);
+    if (LanguageData)
+        FsiLang->SetLangDispatcher(LanguageData->LangDispatcher());
+    ppiCompactEnabled->SetCaption(Text("ppiCompactEnabled"));
 
     FStickyManager = std::make_unique<CStickyDialogManager>();
     ShowSplash();
-    // The docking manager keeps this handler when the window registers and calls it after its own.
+    // The docking manager keeps these handlers when the window registers and calls them after
+    // its own.
     OnSysCommandHandler = Bind(this, &TfrmScreen::OnSysCommand);
+    OnExitSizeMoveHandler = Bind(this, &TfrmScreen::OnExitSizeMove);
+
+    FHestanWrapper = std::make_unique<CHestanWrapper>(dxCapture ? dxCapture->DefaultInterface() : nullptr);
+    FTuner = std::make_unique<TScreenTuner>(FHestanWrapper.get());
+
+    if (AppDataModule)
+    {
+        AppDataModule->Actions->PushMessageHook(Bind(this, &TfrmScreen::OnAppMessage));
+        FSubscriber.reset(AppDataModule->EventsManager->Subscribe());
+        FSubscriber->OnSurfingSnapshot = Bind(this, &TfrmScreen::OnSurfingSnapshot);
+        FSubscriber->OnChannelChange = Bind(this, &TfrmScreen::OnChannelChange);
+        FSubscriber->OnRecord = Bind(this, &TfrmScreen::OnRecord);
+        FSubscriber->OnPreviewState = Bind(this, &TfrmScreen::OnPreviewState);
+        FSubscriber->OnOperationStopped = Bind(this, &TfrmScreen::OnOperationStopped);
+        FSubscriber->OnTimeshift = Bind(this, &TfrmScreen::OnTimeshift);
+        FSubscriber->OnSurfingStarted = Bind(this, &TfrmScreen::OnSurfingStarted);
+        FSubscriber->OnSurfingStopped = Bind(this, &TfrmScreen::OnSurfingStopped);
+    }
+
+    CreateInfoPanel();
+    ppmCompactView->SetVisible(false);
+}
+
+void TfrmScreen::CreateInfoPanel()
+{
+    InfoPanel = new TInfoPanel(CapturePanel);
+    InfoPanel->SetTextRect(TRect(0, 30, CapturePanel->Width(), 70));
+    InfoPanel->SetPanelHeight(40);
+    InfoPanel->MarginY = 0;
+    InfoPanel->Dock = 2;
+    TFont Font;
+    Font.Assign(this->Font());
+    Font.SetColor(static_cast<TColor>(0xFFFFFF));
+    Font.SetStyle(Font.Style() << fsBold);
+    Font.SetSize(10);
+    // Row 0: channel names and short notes.
+    TInfoRow* Row = InfoPanel->AddRow();
+    Row->AddText(&Font);
+    // Row 1: a title over a line, for messages split at "%01".
+    Row = InfoPanel->AddRow();
+    Row->Visible = false;
+    Row->Layout = TInfoRow::LayoutStacked;
+    __tagText* Title = Row->AddText(&Font);
+    Title->FixedHeight = 26;
+    Title->VAlign = 2;
+    TFont Regular;
+    Regular.Assign(&Font);
+    Regular.SetStyle(Regular.Style() >> fsBold);
+    __tagText* Line = Row->AddText(&Regular);
+    Line->VAlign = 0;
+    // Row 2: one larger line.
+    Row = InfoPanel->AddRow();
+    Row->Visible = false;
+    TFont Large;
+    Large.Assign(&Font);
+    Large.SetSize(11);
+    Row->AddText(&Large);
 }
 
 TfrmScreen::~TfrmScreen()
 {
     // A start-up that ends before the first show leaves no splash window behind.
     HideSplash(false);
+    if (Application)
+    {
+        Application->OnMessage = nullptr;
+        Application->OnException = nullptr;
+    }
+    StartTimer->SetEnabled(false);
+    ActionTimer->SetEnabled(false);
+    if (AppDataModule && FSubscriber)
+        AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
+    FSubscriber.reset();
+    // The threads borrow the wrapper: they end before it goes.
+    FPreviewThread.reset();
+    FFormatThreads.clear();
     // Stops what runs on the tuner and lets the control end its threads.
     FTuner.reset();
     FHestanWrapper.reset();
+    delete InfoPanel;
+    InfoPanel = nullptr;
+    delete FNoPreviewPage;
+    FNoPreviewPage = nullptr;
+    delete FOverlayPage;
+    FOverlayPage = nullptr;
+    if (AppDataModule)
+        AppDataModule->Paths.DeleteFiles(AppDataModule->Paths.TimeshiftFolder, "*.mem");
     FStickyManager.reset();
     if (frmScreen == this)
         frmScreen = nullptr;
 }
 
+String TfrmScreen::Text(const char* Key) const
+{
+    return FsiLang->GetTextOrDefault(Key);
+}
+
 void TfrmScreen::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == WM_RESTOREINSTANCE)
+    switch (Message.Msg)
     {
+    case WM_RESTOREINSTANCE:
         OnRestoreMessage(Message);
         return;
+    case WM_TRAYBALLOONTIMEOUT:
+        if (Message.LParam == TrayBalloonTimeoutLParam)
+        {
+            FTrayBalloons = false;
+            return;
+        }
+        break;
+    default:
+        break;
     }
     TStickyForm::Dispatch(Message);
 }
 
 void TfrmScreen::DoShow()
 {
-    if (!FShownOnce && AppDataModule)
+    if (!FShownOnce)
     {
         FShownOnce = true;
+        FormShow();
+    }
+    else
+        FStickyManager->RegisterStickyWindow(this, StickyHandlers(), true);
+    TStickyForm::DoShow();
+}
+
+void TfrmScreen::FormShow()
+{
+    const String Version = QELUTILS::FileVersion(Application->ExeName());
+    SetCaption(Caption() + " " + Version.substr(0, 3) + " " + Text("cBeta"));
+    if (AppDataModule)
+        Application->OnException = Bind(this, &TfrmScreen::OnAppException);
+    if (CmdLineLog && dxCapture && AppDataModule)
+    {
+        IHestan4* Control = dxCapture->DefaultInterface();
+        Control->put_logFilePath(ScreenBstr(AppDataModule->Paths.DataFolder + "/internal").Get());
+        Control->put_logFileEnabled(VARIANT_TRUE);
+        if (CmdLineWriteDump)
+        {
+            VARIANT Value;
+            VariantInit(&Value);
+            Value.vt = VT_I2;
+            Value.iVal = -1;
+            Control->SetAdditionalParam(ScreenBstr("WriteDump").Get(), Value);
+        }
+    }
+    FHestanWrapper->tunerTypeMask = 31;
+    FHestanWrapper->RedetectTuners();
+    const int Default = FindDefaultTuner();
+    if (Default < 0)
+        StartCompact = false;
+    if (AppDataModule)
+    {
+        const int StartDefault = AppDataModule->UserSettings->ReadInteger("StartDefaultTuner", 0);
+        ppiCompactStartup->SetChecked((StartDefault & 3) == 3 && Default >= 0);
         AppDataModule->ApplySkinLayout();
+        Refresh();
         AppDataModule->RestoreLayout();
-        Application->OnException = Bind(AppDataModule, &TAppDataModule::AppException);
+    }
+    if (StartCompact && AppDataModule)
+    {
+        FNormalBounds = BoundsRect();
+        SetBounds(-100 - Width(), -100 - Height(), Width(), Height());
+        for (TAppPanel Panel : {TAppPanel::Control, TAppPanel::Favorites, TAppPanel::Snapshots})
+            AppDataModule->Actions->ShowForm(AppDataModule->WindowTargets->PanelForm(Panel), false, false);
+        Application->ProcessMessages();
+        StartTimer->Tag = stagTrayStart;
     }
     FStickyManager->RegisterStickyWindow(this, StickyHandlers(), true);
+    StartTimer->SetEnabled(true);
     HideSplash(false);
-    TStickyForm::DoShow();
+    FPreviewThread = std::make_unique<CPreviewSateThread>(FHestanWrapper.get());
+}
+
+void TfrmScreen::OnAppException(TObject* Sender, Exception* E)
+{
+    if (AppDataModule)
+        AppDataModule->AppException(Sender, E);
+}
+
+void TfrmScreen::OnAppMessage(MSG&, bool&) {}
+
+bool TfrmScreen::CloseQuery()
+{
+    if (!TStickyForm::CloseQuery())
+        return false;
+    if (AppClosing)
+        return false;
+    if (!AppDataModule)
+    {
+        AppClosing = true;
+        return true;
+    }
+    TAppActions* Actions = AppDataModule->Actions;
+    const char* Question = Actions->HasState(stRecording)   ? "msgCloseConfirmRecord"
+                           : Actions->HasState(stTimeshift) ? "msgCloseConfirmTimeshift"
+                                                            : nullptr;
+    if (Question && !AppDataModule->WindowTargets->ConfirmYesNo(Text(Question)))
+        return false;
+    SetCursor(crHourGlass);
+    FHestanWrapper->SetPreview(false);
+    ShowMessagePage(Text("infOnClose"), 0);
+    if (FNoPreviewPage)
+        FNoPreviewPage->SetCursor(crHourGlass);
+    AppClosing = true;
+    Actions->PopMessageHook();
+    Actions->actAppClose->SetEnabled(false);
+    Actions->actFullScreen->SetEnabled(false);
+    Actions->actAppMinimize->SetEnabled(false);
+    Application->OnMessage = Bind(this, &TfrmScreen::OnAppMessage);
+    return true;
 }
 
 void TfrmScreen::DoClose(TCloseAction& Action)
@@ -135,7 +388,14 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     TStickyForm::DoClose(Action);
     if (Action == caNone || !AppDataModule || Application->MainForm() != this)
         return;
+    InfoPanel->HidePanel();
+    StopSurfingView();
     AppDataModule->Actions->actStopExecute(this);
+    if (FSubscriber)
+    {
+        AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
+        FSubscriber.reset();
+    }
     if (AppDataModule->Actions->HasState(stTunerReady))
         AppDataModule->SaveDeviceSettings();
     AppDataModule->SaveLayout();
@@ -171,6 +431,8 @@ void TfrmScreen::ResumeFilePlayback(int) {}
 
 void TfrmScreen::SeekFilePlayback(double) {}
 
+void TfrmScreen::RebuildChannelMenu() {}
+
 TAppTuner* TfrmScreen::Tuner() const
 {
     return FTuner.get();
@@ -181,22 +443,29 @@ double TfrmScreen::GetFilePlayPosition()
     return -1;
 }
 
-void TfrmScreen::StartReadFormatThread() {}
-
-void TfrmScreen::ResetInfoPanel() {}
-
 void TfrmScreen::SetScreenBarPauseSkin(const String&) {}
 
 void TfrmScreen::OnSysCommand(HWND Window, TMessage& Message)
 {
     const WPARAM Command = Message.WParam & 0xFFF0;
-    if (Command == SC_CLOSE)
-    {
-        if (AppClosing)
-            return;
-        AppClosing = true;
-    }
-    else if (Command == SC_MAXIMIZE && SkinForm)
+    // A close goes to the close query like every other close path, which sets AppClosing once it
+    // accepts; a close asked for while closing is dropped.
+    if (Command == SC_CLOSE && AppClosing)
+        return;
+    if (Command == SC_MAXIMIZE && SkinForm)
         SkinForm->RestoreAll();
     Message.Result = DefWindowProc(Window ? Window : Handle(), Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TfrmScreen::OnExitSizeMove(HWND Window, TMessage&)
+{
+    const HWND Own = Window ? Window : Handle();
+    if (GetCapture() != Own)
+        return;
+    RECT R{};
+    GetWindowRect(Own, &R);
+    const LPARAM Point = MAKELPARAM(R.left + 1, R.top + 1);
+    SendMessage(Own, WM_NCLBUTTONDOWN, HTTOPLEFT, Point);
+    SendMessage(Own, WM_NCLBUTTONUP, HTTOPLEFT, Point);
+    ReleaseCapture();
 }

@@ -1,30 +1,74 @@
 #pragma once
 // The screen window, the application's main form (window class "TfrmScreen"). It carries the
-// tuner control on CapturePanel, its own caption label and title buttons, and answers a second
-// start of the program (WM_RESTOREINSTANCE with lParam 74) by coming back to the front.
+// tuner control on CapturePanel, its own caption label and title buttons, and the program's one
+// tuner wrapper. Its life: construction, the first show (tuner detection, the start of the
+// default or chosen tuner through the two command timers), the preview start, the tuner events
+// (error, arrival, removal, the restart of a lost tuner), closing and destruction. Over the
+// picture it shows its overlay pages (device choice, progress, no tuner), the no-preview page and
+// the info panel. A second start of the program (WM_RESTOREINSTANCE with lParam 74) brings it back
+// to the front.
+//
+// The methods are spread by concern: TfrmScreen.cpp (life, messages, closing),
+// TfrmScreenTuner.cpp (tuner start, timers, tuner events), TfrmScreenDigital.cpp and
+// TfrmScreenLocale.cpp (the first tuning of a digital and of an analog tuner),
+// TfrmScreenPages.cpp (overlay pages, info messages, event-bus handlers).
 
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
 #include "vcl/VclMessages.h"
+#include "vcl/Types.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+class CEventsBase;
 class CHestanWrapper;
+class CPreviewSateThread;
+class CReadFormatThread;
+class Exception;
 class TAppTuner;
 class TCHestan4;
+class TImageList;
+class TInfoPanel;
 class TScreenTuner;
 class CStickyDialogManager;
 class TPanel;
+class TMenuItem;
+class TQELGraphicControl;
+class TQELGraphicPanel;
+class TsiLang;
 class TspDynamicSkinForm;
+class TTimer;
+class TTrayIcon;
 
 // Sent by a second start of the program to the running one's screen window.
 constexpr UINT WM_RESTOREINSTANCE = 0x416;
 constexpr LPARAM RESTOREINSTANCE_LPARAM = 74;
+// Posted to the screen window when the tray balloon timed out (lParam 1050).
+constexpr UINT WM_TRAYBALLOONTIMEOUT = 0x41A;
 
 class TfrmScreen : public TStickyForm
 {
 public:
+    // StartTimer tags.
+    static constexpr int stagEnumerate = 0;
+    static constexpr int stagProgress = 110;
+    static constexpr int stagEnumerateNow = 111;
+    static constexpr int stagTrayStart = 115;
+    // ActionTimer tags.
+    static constexpr int atagStop = 100;
+    static constexpr int atagStartPicked = 101;
+    static constexpr int atagPreview = 102;
+    static constexpr int atagStopSurfing = 103;
+    static constexpr int atagRestart = 112;
+    // Overlay page item tags.
+    static constexpr int itagPrevPage = -100;
+    static constexpr int itagPageNumber = -101;
+    static constexpr int itagNextPage = -102;
+    static constexpr int itagRefresh = -103;
+
     explicit TfrmScreen(TComponent* AOwner);
     ~TfrmScreen() override;
 
@@ -36,8 +80,51 @@ public:
     // Restores the application and brings the screen window to the front.
     void OnRestoreMessage(TMessage& Message);
 
-    // Live view and file playback. These belong to the screen window's own work; until it is
-    // built they change nothing and report nothing as done.
+    // Tuner start (TfrmScreenTuner.cpp). StartTuner: 0 started (also for an index beyond the
+    // list), -1 the control did not start the tuner, -2 network description files missing.
+    std::int32_t StartTuner(int Index, bool First);
+    // The index of the saved default tuner in the control's list, or -1.
+    int FindDefaultTuner();
+    // Applies the tuner settings of the system locale's country to an analog tuner; its index in
+    // the country list, or -1.
+    int SelectLocaleCountry();
+    void StartReadFormatThread();
+    void OnStartTimer(TObject* Sender);
+    void OnActionTimer(TObject* Sender);
+    // The tuner control's events.
+    void dxCaptureError(TObject* Sender, long Code, const String& Text);
+    void OnTunerArrived(TObject* Sender, long DeviceNum, long DeviceType, const String& DeviceName);
+    void OnTunerRemoved(TObject* Sender, long DeviceNum);
+
+    // Overlay pages and messages (TfrmScreenPages.cpp).
+    void ShowDevicePage();
+    void FillDevicePage();
+    void ShowProgressPage();
+    void ShowNoTunerPage(bool Lost);
+    void ShowNoPreviewPage();
+    // Kind 7 shows the radio picture, any other kind the text.
+    void ShowMessagePage(const String& Text, int Kind);
+    void HideMessagePage();
+    void ClearOverlayPage();
+    // Kinds: 1 hide, 2 one line (row 2), 3 a title (row 1), 4 title and line split at "%01".
+    void ShowInfoMessage(int Kind, const String& Text, unsigned TimeoutMs, const String& Caption);
+    void ResetInfoPanel();
+    void OnOverlayItemClick(TObject* Sender, TQELGraphicControl* Item);
+    void OnOverlayItemEnter(TObject* Sender, TQELGraphicControl* Item, int X, int Y, bool& MouseEnter);
+    void OnOverlayMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Event-bus handlers.
+    void OnChannelChange(std::int32_t Kind, std::int32_t Channel);
+    void OnRecord(std::int32_t Kind, std::int32_t Value);
+    void OnPreviewState(std::int32_t A, std::int32_t B);
+    void OnOperationStopped(std::int32_t Source, std::int32_t KindReason);
+    void OnTimeshift(std::int32_t Kind, std::int32_t Value);
+    void OnSurfingSnapshot(std::int32_t A, std::int32_t B);
+    void OnSurfingStarted();
+    void OnSurfingStopped();
+    void StopSurfingView();
+
+    // Live view and file playback. These belong to the screen window's own work still to come:
+    // they change nothing and report nothing as done.
     void ToggleFullScreen();
     void SwitchCompactView();
     void PlayFile(int IndexOrCode, int Mode);
@@ -48,16 +135,33 @@ public:
     void SeekFilePlayback(double PositionMs);
     // The file player's position in ms; -1 while no file is open.
     double GetFilePlayPosition();
-    void StartReadFormatThread();
-    void ResetInfoPanel();
     void SetScreenBarPauseSkin(const String& SkinName);
-    // The window's own WM_SYSCOMMAND handling, behind the docking manager: a second SC_CLOSE
-    // after the first one set AppClosing is dropped, SC_MAXIMIZE first brings the skin frame back
-    // to its normal size; then the command goes to the default window procedure.
+    // Rebuilds the channel menu (still to come: nothing yet).
+    void RebuildChannelMenu();
+    // The application's message handler while the window lives (keys are ignored while closing).
+    void OnAppMessage(MSG& Msg, bool& Handled);
+    void OnAppException(TObject* Sender, Exception* E);
+
+    // The window's own WM_SYSCOMMAND handling, behind the docking manager. SC_CLOSE goes to the
+    // close query like every other close path (AppClosing is set once the close is accepted); a
+    // second SC_CLOSE while closing is dropped. SC_MAXIMIZE first brings the skin frame back to
+    // its normal size. Then the command goes to the default window procedure.
     void OnSysCommand(HWND Window, TMessage& Message);
+    // After a move or size by the frame: a non-client click at the top-left corner settles the
+    // skin frame, then the mouse capture is released.
+    void OnExitSizeMove(HWND Window, TMessage& Message);
 
     // The docking manager of the program's windows; the screen window is its main window.
     CStickyDialogManager* StickyManager() const { return FStickyManager.get(); }
+
+    // What tests and the other windows read.
+    TQELGraphicPanel* OverlayPage() const { return FOverlayPage; }
+    TQELGraphicPanel* NoPreviewPage() const { return FNoPreviewPage; }
+    const String& ProgressText() const { return FProgressText; }
+    std::uint8_t DigitalSubtype() const { return FDigitalSubtype; }
+    TsiLang* siLang() const { return FsiLang; }
+    // A localised text of the window.
+    String Text(const char* Key) const;
 
     // The skinned frame on the screen skin.
     TspDynamicSkinForm* SkinForm = nullptr;
@@ -68,21 +172,66 @@ public:
     TPanel* CapturePanel = nullptr;
     // The tuner control on CapturePanel; null when it could not be created (no tuner then).
     TCHestan4* dxCapture = nullptr;
+    // One tick every 100 ms while enabled: enumeration, tray start, progress dots.
+    TTimer* StartTimer = nullptr;
+    // One-shot 10 ms: the commands that must run outside the handler that asked for them.
+    TTimer* ActionTimer = nullptr;
+    TInfoPanel* InfoPanel = nullptr;
+    TTrayIcon* TrayIcon = nullptr;
+    // The device page's tuner pictures: card (2) and USB (4), each followed by its hover picture.
+    TImageList* PILDevices = nullptr;
+    TMenuItem* ppiCompactEnabled = nullptr;
+    TMenuItem* ppmCompactView = nullptr;
+    TMenuItem* ppiCompactStartup = nullptr;
 
 protected:
     void Dispatch(TMessage& Message) override;
-    // The first show lays the windows out from the skin and the saved layout and lets the
-    // application's exception handler write to the log; every show registers the window as the
-    // docking manager's main window and closes the splash window.
     void DoShow() override;
-    // Closing the main window stops what runs, saves the layout and logs the close.
     void DoClose(TCloseAction& Action) override;
+    bool CloseQuery() override;
 
 private:
+    void FormShow();
+    void PreviewStart();
+    void ShowPanelWindows();
+    void EndTrayStart();
+    void InitDigitalTuner();
+    // The common set-up of an overlay or no-preview page.
+    TQELGraphicPanel* NewPage();
+    TQELGraphicControl* AddPageItem(TQELGraphicPanel* Page, const String& Caption, int Size, bool Bold);
+    void ShowDevicePageIndex(int PageIndex);
+    void MakeDevicePictures();
+    void CreateInfoPanel();
+    bool IsDigital() const { return FDigitalSubtype != 0; }
+    void SetTrayLoading(bool Cycling, TImageList* Images);
+
     bool FShownOnce = false;
+    bool FPageMute = false;
+    bool FSkipNextChannelChange = false;
+    // Full-screen, compact and normal bounds.
+    TRect FFullScreenBounds{};
+    TRect FCompactBounds{};
+    TRect FNormalBounds{};
+    String FProgressText;
+    // The progress text the progress page shows (without the dots).
+    String FShownProgressText;
+    // A 14-character marquee of three dots.
+    String FDotsText;
+    bool FDotsRight = true;
+    bool FTrayBalloons = true;
+    std::uint8_t FDigitalSubtype = 0;
+    DWORD FLastMouseMove = 0;
+    std::unique_ptr<CEventsBase> FSubscriber;
+    TQELGraphicPanel* FOverlayPage = nullptr;
+    TQELGraphicPanel* FNoPreviewPage = nullptr;
+    TsiLang* FsiLang = nullptr;
     std::unique_ptr<CHestanWrapper> FHestanWrapper;
     std::unique_ptr<TScreenTuner> FTuner;
     std::unique_ptr<CStickyDialogManager> FStickyManager;
+    // The preview watch and the format readings run on the wrapper: stopped and joined before it
+    // goes.
+    std::unique_ptr<CPreviewSateThread> FPreviewThread;
+    std::vector<std::unique_ptr<CReadFormatThread>> FFormatThreads;
 };
 
 // Registers a window other than the screen window with the screen window's docking manager (once
@@ -90,5 +239,7 @@ private:
 void JoinScreenWindowDocking(TStickyForm* Form);
 
 extern TfrmScreen* frmScreen;
-// Set by the first system close command of the screen window: the program is closing.
+// The program is closing: keys, mouse commands and menus are ignored while it is set.
 extern bool AppClosing;
+// The tray icon's own window procedure while the screen window has replaced it, else null.
+extern WNDPROC OldTrayWindowProc;

@@ -7,6 +7,7 @@
 #include "vcl/TForm.h"
 #include "vcl/TGraphicControl.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TTimer.h"
 #include "vcl/ShortCuts.h"
@@ -328,6 +329,29 @@ TEST_F(FormsTest, AlignLaysOutPanelsAndFollowsResize)
     EXPECT_EQ(Client->BoundsRect(), TRect(50, 40, 440, 370));
     EXPECT_EQ(Right->BoundsRect(), TRect(440, 40, 500, 370));
     EXPECT_EQ(Anchored->BoundsRect(), TRect(450, 350, 470, 370));
+}
+
+// Inside a bevelled panel an anchored child keeps its distance to the edges however often its
+// siblings make the panel realign; it moves only when the panel's size changes.
+TEST_F(FormsTest, AnchorsInAFramedPanelHoldAcrossRealigns)
+{
+    TForm Form(nullptr);
+    Form.SetBorderStyle(bsNone);
+    Form.SetBounds(0, 0, 400, 300);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(0, 0, 300, 200);
+    auto* Anchored = new TTestBox(&Form);
+    Anchored->SetParent(Panel);
+    Anchored->SetAnchors(TAnchors{akLeft, akRight, akBottom});
+    Anchored->SetBounds(10, 150, 280, 50);
+    auto* Sibling = new TTestBox(&Form);
+    Sibling->SetParent(Panel);
+    for (int I = 0; I < 4; ++I)
+        Sibling->SetBounds(I, 0, 10, 10);
+    EXPECT_EQ(Anchored->BoundsRect(), TRect(10, 150, 290, 200));
+    Panel->SetBounds(0, 0, 340, 240);
+    EXPECT_EQ(Anchored->BoundsRect(), TRect(10, 190, 330, 240));
 }
 
 TEST_F(FormsTest, TabMovesFocusInTabOrder)

@@ -13,6 +13,7 @@
 #include "vcl/TPanel.h"
 #include "vcl/TPngImage.h"
 #include "vcl/TScreen.h"
+#include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/Input.h"
 #include "win/WindowLifetime.h"
@@ -118,6 +119,9 @@ TEST_F(DockedWindowsTest, ShownWindowsRegisterWithTheScreenWindowsManager)
         EXPECT_EQ(Info(Form), nullptr) << Form->Name();
 
     frmScreen->Show();
+    // The start timer's first enumeration docks the windows that touch; here only the
+    // registration at show counts.
+    frmScreen->StartTimer->SetEnabled(false);
     PumpApplication();
     EXPECT_EQ(Splash(), nullptr);
     ASSERT_NE(Info(frmScreen), nullptr);
@@ -196,6 +200,45 @@ TEST_F(DockedWindowsTest, SystemCommandsOfTheScreenWindow)
     EXPECT_EQ(Restores, 1);
 }
 
+// A system-menu close goes through the close query like every close path: while recording the
+// question comes, No leaves everything as it was (keys live, the window open), Yes closes.
+TEST_F(DockedWindowsTest, SystemCloseAsksWhileRecording)
+{
+    CreateWindows();
+    frmScreen->Show();
+    PumpApplication();
+    int Closes = 0;
+    frmScreen->OnClose = [&](TObject*, TCloseAction& Action) {
+        ++Closes;
+        Action = caNone;
+    };
+    AppDataModule->Actions->IncludeState(stRecording);
+    int Answer = mrNo;
+    int Asked = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                ++Asked;
+                Box->SetModalResult(Answer);
+                return;
+            }
+    };
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_FALSE(AppClosing);
+    EXPECT_EQ(Closes, 0);
+
+    Answer = mrYes;
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Asked, 2);
+    EXPECT_TRUE(AppClosing);
+    EXPECT_EQ(Closes, 1);
+    EXPECT_FALSE(AppDataModule->Actions->actAppClose->Enabled());
+}
+
 // The given windows in the screen's stacking order, the bottom one first.
 std::vector<TWinControl*> BottomToTop(const std::vector<TWinControl*>& Windows)
 {
@@ -272,6 +315,8 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
     std::vector<RECT> Before;
     for (TStickyForm* Form : Windows())
         Before.push_back(WindowRect(Form));
+    // The page over the picture (no tuner here) would start the move loop at the press itself.
+    frmScreen->ClearOverlayPage();
     const POINT From{Before[0].left + 200, Before[0].top + 200};
     const POINT To{From.x + 30, From.y - 50};
     SetForegroundWindow(frmScreen->Handle());

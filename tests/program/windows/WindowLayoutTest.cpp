@@ -195,7 +195,8 @@ TEST_F(WindowLayoutTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
     }
 
     std::uint32_t Rgb = 1;
-    ASSERT_TRUE(display::WindowPixel(frmScreen->Handle(), frmScreen->Width() / 2, frmScreen->Height() / 2, Rgb));
+    // Below the texts of the page over the picture (no tuner here).
+    ASSERT_TRUE(display::WindowPixel(frmScreen->Handle(), 20, frmScreen->Height() - 30, Rgb));
     EXPECT_EQ(Rgb, 0x000000u);
     const TspSkinPicture* Background = Module->ScreenSkinData->Picture(0);
     ASSERT_TRUE(display::WindowPixel(frmControl->Handle(), 400, 10, Rgb));
@@ -247,9 +248,12 @@ TEST_F(WindowLayoutTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
     Exception E("disk full");
     Application->OnException(nullptr, &E);
     std::ifstream Log(Module->Paths.DataFolder + "/app.log");
+    // The first show logs the tuner search too; the exception has its own line.
     std::string Line;
-    std::getline(Log, Line);
-    EXPECT_NE(Line.find(" exception: disk full"), std::string::npos) << Line;
+    bool Logged = false;
+    while (!Logged && std::getline(Log, Line))
+        Logged = Line.find(" exception: disk full") != std::string::npos;
+    EXPECT_TRUE(Logged);
     DestroyWindows();
     Module.reset();
     EXPECT_FALSE(Application->OnException);

@@ -1,0 +1,328 @@
+// The screen window over the real tuner control on the simulated air: the start of one tuner
+// without a choice, the device page of the full air, no tuner, missing network files, a tuner
+// pulled out and plugged back, and a network without a picture.
+
+#include "ScreenProgramRig.h"
+
+#include "broadcast/DeviceSet.h"
+#include "controls/TQELGraphicPanel.h"
+#include "core/DataModule.h"
+#include "devices/CHestanWrapper.h"
+#include "display/Display.h"
+#include "tuner/host/TCHestan4.h"
+#include "vcl/TTimer.h"
+#include "win/WindowMessages.h"
+#include "win/WindowPlacement.h"
+#include "windows/TInfoPanel.h"
+#include "windows/TfrmScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace
+{
+using screen_test::ScreenProgramRig;
+
+bool HasState(int State)
+{
+    return AppDataModule && AppDataModule->Actions->HasState(State);
+}
+
+// The tuner items (Tag >= 1) of the overlay page.
+std::vector<TQELGraphicControl*> TunerItems()
+{
+    std::vector<TQELGraphicControl*> Items;
+    if (TQELGraphicPanel* Page = frmScreen->OverlayPage())
+        for (int i = 0; i < Page->GraphicControls()->Count(); ++i)
+            if (Page->GraphicControls()->GetGraphicControl(i)->Tag >= 1)
+                Items.push_back(Page->GraphicControls()->GetGraphicControl(i));
+    return Items;
+}
+
+TQELGraphicControl* PageItem(int Tag)
+{
+    if (TQELGraphicPanel* Page = frmScreen->OverlayPage())
+        for (int i = 0; i < Page->GraphicControls()->Count(); ++i)
+            if (Page->GraphicControls()->GetGraphicControl(i)->Tag == Tag)
+                return Page->GraphicControls()->GetGraphicControl(i);
+    return nullptr;
+}
+
+String FirstCaption(TQELGraphicPanel* Page)
+{
+    return Page && Page->GraphicControls()->Count() > 0 ? Page->GraphicControls()->GetGraphicControl(0)->Caption()
+                                                        : String();
+}
+
+// A left click in the middle of an item of the overlay page.
+void ClickItem(TQELGraphicControl* Item)
+{
+    TQELGraphicPanel* Page = frmScreen->OverlayPage();
+    const Gdiplus::RectF& R = Item->ItemRect();
+    const LPARAM At = MAKELPARAM(static_cast<int>(R.X + R.Width / 2), static_cast<int>(R.Y + R.Height / 2));
+    Page->Perform(WM_MOUSEMOVE, 0, At);
+    Page->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At);
+    Page->Perform(WM_LBUTTONUP, 0, At);
+}
+
+std::vector<int> VisibleTags()
+{
+    std::vector<int> Tags;
+    for (TQELGraphicControl* Item : TunerItems())
+        if (Item->Visible())
+            Tags.push_back(Item->Tag);
+    return Tags;
+}
+
+// The colour bars of the live card: cyan in the third bar, red in the sixth, below the sweeping
+// block, as the capture area shows them.
+void ExpectTestCard()
+{
+    HWND Capture = frmScreen->dxCapture->Handle();
+    RECT R{};
+    GetClientRect(Capture, &R);
+    for (const int Bar : {2, 5})
+    {
+        const int X = R.right * (2 * Bar + 1) / 16;
+        const int Y = R.bottom * 7 / 12;
+        std::uint32_t Rgb = 0;
+        ASSERT_TRUE(display::WindowPixel(Capture, X, Y, Rgb));
+        const std::uint32_t Expected = screen_test::TestCardColour(720, 576, 720 * (2 * Bar + 1) / 16, 576 * 7 / 12);
+        EXPECT_TRUE(screen_test::NearColour(Rgb, Expected)) << std::hex << Rgb << " vs " << Expected << " bar " << Bar;
+    }
+}
+
+bool LiveCardShown(ScreenProgramRig& Rig)
+{
+    return ScreenProgramRig::PumpUntil([&] { return HasState(stTunerReady) && HasState(stVideoPresent) && Rig.FormatReady > 0; });
+}
+
+// The progress texts as the progress page showed them, sampled every 10 ms.
+class ProgressSampler
+{
+public:
+    ProgressSampler() : FTimer(std::make_unique<TTimer>(nullptr))
+    {
+        FTimer->SetInterval(10);
+        FTimer->SetOnTimer([this](TObject*) {
+            if (frmScreen && (Texts.empty() || Texts.back() != frmScreen->ProgressText()) &&
+                !frmScreen->ProgressText().empty())
+                Texts.push_back(frmScreen->ProgressText());
+        });
+    }
+    std::vector<String> Texts;
+
+private:
+    std::unique_ptr<TTimer> FTimer;
+};
+
+TEST(ScreenLive, OneDvbtTunerStartsAtOnceAndShowsTheLiveCard)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    ProgressSampler Progress;
+    Rig.Show();
+    ASSERT_TRUE(LiveCardShown(Rig));
+    EXPECT_EQ(Rig.TunerStarted, 1);
+    EXPECT_EQ(Rig.TunerRestarted, 0);
+    // No device page: its tuner items would have been logged.
+    EXPECT_FALSE(Rig.Logged("0 - "));
+    EXPECT_TRUE(Rig.Logged("start tuner (0, 2) Terratek Cinergy T"));
+    EXPECT_TRUE(Rig.Logged("initialize DVBT"));
+    EXPECT_EQ(frmScreen->OverlayPage(), nullptr);
+    EXPECT_EQ(frmScreen->DigitalSubtype(), 3);
+    EXPECT_EQ(AppDataModule->DeviceInfo.Name, "Terratek Cinergy T");
+
+    // The texts came in the start's order (a quick step may pass between two samples).
+    const String Order[] = {frmScreen->Text("sProgressMsg2"),
+                            "Select tuner\nTerratek Cinergy T\nStart tuner. Please wait...",
+                            frmScreen->Text("sProgressMsg3"), frmScreen->Text("sProgressMsg6"),
+                            frmScreen->Text("sProgressMsg5")};
+    size_t Next = 0;
+    for (const String& Text : Progress.Texts)
+    {
+        while (Next < std::size(Order) && Order[Next] != Text)
+            ++Next;
+        ASSERT_LT(Next, std::size(Order)) << "out of order: " << Text;
+    }
+    EXPECT_NE(std::find(Progress.Texts.begin(), Progress.Texts.end(), Order[1]), Progress.Texts.end());
+
+    const __tagFormat& Format = AppDataModule->Format;
+    EXPECT_TRUE(Format.HasVideo);
+    EXPECT_EQ(Format.Width, 720);
+    EXPECT_EQ(Format.Height, 576);
+    EXPECT_NE(Format.VideoCodec.find("MPEG-2"), String::npos) << Format.VideoCodec;
+    ScreenProgramRig::RunClock(300);
+    ExpectTestCard();
+    // The first start asks for the settings.
+    EXPECT_EQ(frmScreen->InfoPanel->Tag, 2);
+}
+
+TEST(ScreenLive, FullAirOffersEveryTunerThreeAPage)
+{
+    ScreenProgramRig Rig;
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !TunerItems().empty(); }));
+    const int Count = frmScreen->HestanWrapper()->GetTunerCount();
+    ASSERT_GT(Count, 3);
+    ASSERT_EQ(static_cast<int>(TunerItems().size()), Count);
+    const int Last = (Count - 1) / 3;
+    EXPECT_EQ(VisibleTags(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(PageItem(TfrmScreen::itagPageNumber)->Caption(), "1 of " + std::to_string(Last + 1));
+    // "Previous" on the first page wraps to the last, "next" on the last back to the first.
+    ClickItem(PageItem(TfrmScreen::itagPrevPage));
+    const std::vector<int> LastTags = VisibleTags();
+    ASSERT_FALSE(LastTags.empty());
+    EXPECT_EQ((LastTags.front() - 1) / 3, Last);
+    EXPECT_EQ(PageItem(TfrmScreen::itagPageNumber)->Caption(),
+              std::to_string(Last + 1) + " of " + std::to_string(Last + 1));
+    ClickItem(PageItem(TfrmScreen::itagNextPage));
+    EXPECT_EQ(VisibleTags(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Rig.TunerStarted, 0);
+
+    // A click on the DVB-T tuner starts it.
+    TQELGraphicControl* Dvbt = nullptr;
+    for (TQELGraphicControl* Item : TunerItems())
+        if (Item->Caption() == "Terratek Cinergy T\n(DVB-T)")
+            Dvbt = Item;
+    ASSERT_NE(Dvbt, nullptr);
+    ClickItem(PageItem(TfrmScreen::itagNextPage));
+    while (!Dvbt->Visible())
+        ClickItem(PageItem(TfrmScreen::itagNextPage));
+    // The page goes with the click.
+    const int DvbtIndex = Dvbt->Tag - 1;
+    ClickItem(Dvbt);
+    ASSERT_TRUE(LiveCardShown(Rig));
+    EXPECT_EQ(Rig.TunerStarted, 1);
+    EXPECT_EQ(AppDataModule->DeviceInfo.Name, "Terratek Cinergy T");
+    EXPECT_EQ(AppDataModule->DeviceInfo.Number, DvbtIndex);
+}
+
+TEST(ScreenLive, SavedDefaultTunerStartsWithoutThePage)
+{
+    ScreenProgramRig Rig;
+    Rig.Create();
+    AppDataModule->DefaultDeviceInfo.Name = screen_test::DvbtTunerName;
+    AppDataModule->DefaultDeviceInfo.TypeWord = screen_test::DvbtTypeWord;
+    AppDataModule->DefaultDeviceInfo.Type = 2;
+    Rig.Show();
+    ASSERT_TRUE(LiveCardShown(Rig));
+    EXPECT_FALSE(Rig.Logged("0 - "));
+    EXPECT_TRUE(Rig.Logged("default tuner has index" + std::to_string(AppDataModule->DeviceInfo.Number)));
+    EXPECT_EQ(AppDataModule->DeviceInfo.Name, screen_test::DvbtTunerName);
+}
+
+TEST(ScreenLive, WithoutTunersTheNoTunerPageOffersARefresh)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return PageItem(TfrmScreen::itagRefresh) != nullptr; }));
+    EXPECT_EQ(FirstCaption(frmScreen->OverlayPage()), frmScreen->Text("sNoTunersFound"));
+    EXPECT_TRUE(Rig.Logged("tuners not found"));
+    EXPECT_FALSE(HasState(stTunerReady));
+}
+
+// Only the DVB-C network file may be missing; without the ATSC one the start stops.
+TEST(ScreenLive, NetworkFilesMissing)
+{
+    struct Case
+    {
+        const char* Removed;
+        bool Starts;
+    };
+    for (const Case C : {Case{"DVBC_networks.xml", true}, Case{"ATSC_networks.xml", false}})
+    {
+        ScreenProgramRig Rig;
+        Rig.UseAppCopy();
+        std::filesystem::remove(Rig.AppDir() + "/" + C.Removed);
+        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.Create();
+        Rig.Show();
+        if (C.Starts)
+        {
+            EXPECT_TRUE(LiveCardShown(Rig)) << C.Removed;
+            EXPECT_FALSE(Rig.Logged("not fount networks xml"));
+            continue;
+        }
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return FirstCaption(frmScreen->OverlayPage()) == frmScreen->Text("errStartApp1"); }))
+            << FirstCaption(frmScreen->OverlayPage());
+        EXPECT_TRUE(Rig.Logged("not fount networks xml"));
+        EXPECT_EQ(Rig.TunerStarted, 0);
+        EXPECT_FALSE(HasState(stTunerReady));
+    }
+}
+
+TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"PVR-250", "Cinergy T"});
+    const std::string Lower = ScreenProgramRig::DevicePath("PVR-250");
+    const std::string Current = ScreenProgramRig::DevicePath("Cinergy T");
+    Rig.Create();
+    AppDataModule->DefaultDeviceInfo.Name = screen_test::DvbtTunerName;
+    AppDataModule->DefaultDeviceInfo.TypeWord = screen_test::DvbtTypeWord;
+    Rig.Show();
+    ASSERT_TRUE(LiveCardShown(Rig));
+    ASSERT_EQ(AppDataModule->DeviceInfo.Number, 1);
+
+    // A tuner before the current one goes: the list follows, the picture runs on.
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Lower));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.DeviceListChanged > 0; }));
+    ScreenProgramRig::RunClock(500);
+    EXPECT_TRUE(HasState(stTunerReady));
+    EXPECT_EQ(Rig.TunerStopped, 0);
+    EXPECT_EQ(AppDataModule->DeviceInfo.Number, 0);
+
+    // The current one goes: the tuner is lost.
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Current));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.TunerStopped == 1; }));
+    EXPECT_TRUE(HasState(stTunerLost));
+    EXPECT_FALSE(HasState(stTunerReady));
+    EXPECT_EQ(FirstCaption(frmScreen->OverlayPage()), frmScreen->Text("sOnTunerLost"));
+
+    // Back again: it restarts and the card is there.
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Current));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.TunerRestarted == 1 && HasState(stVideoPresent); }));
+    EXPECT_EQ(Rig.TunerStarted, 1);
+    EXPECT_FALSE(HasState(stTunerLost));
+    ScreenProgramRig::RunClock(300);
+    ExpectTestCard();
+    broadcast::DeviceSet::Instance().Plug(Lower);
+}
+
+// A first network without a multiplex on the air: the preview watch reports the missing picture
+// once, about 5 s after the tuner became ready, and the page says so.
+TEST(ScreenLive, EmptyNetworkShowsNoPreviewAfterFiveSeconds)
+{
+    ScreenProgramRig Rig;
+    Rig.UseAppCopy();
+    {
+        std::ofstream Networks(Rig.AppDir() + "/DVBT_networks.xml", std::ios::trunc);
+        Networks << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Parameters><DVB-T>"
+                    "<network region=\"Nowhere\" provider=\"Empty\">"
+                    "<item name=\"Channel 44\" frequency=\"658000\" inversion=\"0\" bandwidth=\"8\"/>"
+                    "</network></DVB-T></Parameters>\n";
+    }
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
+    const unsigned long long Ready = ScreenProgramRig::Now();
+    auto NoPreviewShown = [] {
+        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
+        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
+    };
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(NoPreviewShown));
+    const unsigned long long Elapsed = ScreenProgramRig::Now() - Ready;
+    EXPECT_GE(Elapsed, 4000u);
+    EXPECT_LE(Elapsed, 7000u);
+    EXPECT_FALSE(HasState(stVideoPresent));
+}
+} // namespace

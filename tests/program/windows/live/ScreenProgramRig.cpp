@@ -1,0 +1,209 @@
+#include "ScreenProgramRig.h"
+
+#include "broadcast/DeviceSet.h"
+#include "broadcast/TestCard.h"
+#include "com/Apartment.h"
+#include "com/ClassObjects.h"
+#include "com/ServerLibrary.h"
+#include "controls/SkinDataKinds.h"
+#include "core/CEventsManager.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "display/Display.h"
+#include "vcl/TApplication.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+#include "windows/TfrmSnapshots.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace screen_test
+{
+namespace
+{
+bool Matches(const broadcast::DeviceInfo& Device, const std::string& Text)
+{
+    return Device.FriendlyName.find(Text) != std::string::npos || Device.ModelText.find(Text) != std::string::npos;
+}
+
+int Clamp(double Value)
+{
+    return std::clamp(static_cast<int>(Value + 0.5), 0, 255);
+}
+} // namespace
+
+ScreenProgramRig::ScreenProgramRig() : FAppDir(QEL_INSTALLED_APP_DIR)
+{
+    display::UseHeadless(SIZE{1024, 768});
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FInitialized = CoInitialize(nullptr) == S_OK;
+    RegisterProgramModules();
+    FTicker = std::make_unique<tuner_tests::ClockTicker>(FClock, 10, std::chrono::milliseconds(10));
+    RegisterQELSkinDataKinds();
+}
+
+ScreenProgramRig::~ScreenProgramRig()
+{
+    delete frmSnapshots;
+    delete frmFavorites;
+    delete frmControl;
+    delete frmScreen;
+    if (FModule && FSubscriber)
+        FModule->EventsManager->Unsubscribe(FSubscriber.get());
+    FSubscriber.reset();
+    FModule.reset();
+    AppDataModule = nullptr;
+    AppClosing = false;
+    StartCompact = false;
+    Application->ProcessMessages();
+    for (const std::string& Path : FUnplugged)
+        broadcast::DeviceSet::Instance().Plug(Path);
+    FTicker.reset();
+    CoFreeUnusedLibraries();
+    if (FInitialized)
+        CoUninitialize();
+}
+
+void ScreenProgramRig::UseAppCopy()
+{
+    namespace fs = std::filesystem;
+    const fs::path Installed(QEL_INSTALLED_APP_DIR);
+    const fs::path Copy = fs::path(Root()) / "app";
+    fs::create_directories(Copy);
+    for (const char* File : {"DVBS_transponders.xml", "DVBT_networks.xml", "DVBC_networks.xml", "ATSC_networks.xml"})
+        fs::copy_file(Installed / File, Copy / File, fs::copy_options::overwrite_existing);
+    fs::create_directory_symlink(Installed / "Skins", Copy / "Skins");
+    FAppDir = Copy.string();
+}
+
+std::string ScreenProgramRig::DevicePath(const std::string& NameOrModel)
+{
+    for (const broadcast::DeviceInfo& Device : broadcast::DeviceSet::Instance().PluggedDevices())
+        if (Matches(Device, NameOrModel))
+            return Device.DevicePath;
+    return {};
+}
+
+void ScreenProgramRig::KeepOnlyDevices(const std::vector<std::string>& NamesOrModels)
+{
+    for (const broadcast::DeviceInfo& Device : broadcast::DeviceSet::Instance().PluggedDevices())
+    {
+        if (std::any_of(NamesOrModels.begin(), NamesOrModels.end(),
+                        [&](const std::string& Text) { return Matches(Device, Text); }))
+            continue;
+        if (broadcast::DeviceSet::Instance().Unplug(Device.DevicePath))
+            FUnplugged.push_back(Device.DevicePath);
+    }
+}
+
+void ScreenProgramRig::Create()
+{
+    AppClosing = false;
+    CanStart = true;
+    StartCompact = false;
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("AppPath", FAppDir + "/");
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    FModule = std::make_unique<TAppDataModule>(nullptr, &FTargets);
+    AppDataModule = FModule.get();
+    FModule->Logs.SetEnabled(true);
+    FSubscriber.reset(FModule->EventsManager->Subscribe());
+    FSubscriber->OnTunerStarted = [this] { ++TunerStarted; };
+    FSubscriber->OnTunerRestarted = [this] { ++TunerRestarted; };
+    FSubscriber->OnTunerStopped = [this] { ++TunerStopped; };
+    FSubscriber->OnFormatReady = [this] { ++FormatReady; };
+    FSubscriber->OnDeviceListChanged = [this] { ++DeviceListChanged; };
+    frmScreen = new TfrmScreen(nullptr);
+    frmControl = new TfrmControl(nullptr);
+    frmFavorites = new TfrmFavorites(nullptr);
+    frmSnapshots = new TfrmSnapshots(nullptr);
+}
+
+void ScreenProgramRig::Show()
+{
+    frmScreen->Show();
+}
+
+bool ScreenProgramRig::PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > End)
+            return false;
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+unsigned long long ScreenProgramRig::Now()
+{
+    return tuner_tests::ClockTicker::Now();
+}
+
+bool ScreenProgramRig::RunClock(unsigned long long ms)
+{
+    const unsigned long long End = Now() + ms;
+    return PumpUntil([End] { return Now() >= End; }, static_cast<int>(ms) * 10 + 10000);
+}
+
+std::vector<std::string> ScreenProgramRig::LogLines() const
+{
+    std::vector<std::string> Lines;
+    std::ifstream Log(FModule->Paths.DataFolder + "/app.log");
+    for (std::string Line; std::getline(Log, Line);)
+        Lines.push_back(Line);
+    return Lines;
+}
+
+bool ScreenProgramRig::Logged(const std::string& Text) const
+{
+    const auto Lines = LogLines();
+    return std::any_of(Lines.begin(), Lines.end(), [&](const std::string& L) { return L.find(Text) != std::string::npos; });
+}
+
+void RegisterProgramModules()
+{
+    for (const char* Path : {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER, QEL_DIGITAL_SERVER})
+    {
+        std::unique_ptr<ServerLibrary> Library;
+        std::string Error;
+        EXPECT_EQ(ServerLibrary::Load(Path, Library, Error), S_OK) << Error;
+        if (Library)
+        {
+            EXPECT_EQ(Library->RegisterServer(), S_OK) << Path;
+        }
+    }
+}
+
+bool NearColour(std::uint32_t Actual, std::uint32_t Expected, int Tolerance)
+{
+    for (int Shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((Actual >> Shift) & 0xFF) - static_cast<int>((Expected >> Shift) & 0xFF)) > Tolerance)
+            return false;
+    return true;
+}
+
+std::uint32_t TestCardColour(int Width, int Height, int X, int Y)
+{
+    std::vector<uint8_t> Y0(static_cast<size_t>(Width * Height)), U(static_cast<size_t>(Width * Height / 4)),
+        V(static_cast<size_t>(Width * Height / 4));
+    broadcast::YuvPlanes Planes{Y0.data(), U.data(), V.data(), Width, Width / 2, Width / 2, Width, Height};
+    broadcast::TestCard(Width, Height, "card", 0).Paint(Planes, 0, "");
+    const double L = 1.164 * (Y0[static_cast<size_t>(Y * Width + X)] - 16);
+    const double Cb = U[static_cast<size_t>(Y / 2 * (Width / 2) + X / 2)] - 128;
+    const double Cr = V[static_cast<size_t>(Y / 2 * (Width / 2) + X / 2)] - 128;
+    return static_cast<std::uint32_t>(Clamp(L + 1.596 * Cr)) << 16 |
+           static_cast<std::uint32_t>(Clamp(L - 0.392 * Cb - 0.813 * Cr)) << 8 |
+           static_cast<std::uint32_t>(Clamp(L + 2.017 * Cb));
+}
+} // namespace screen_test

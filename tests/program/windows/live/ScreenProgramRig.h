@@ -1,0 +1,92 @@
+#pragma once
+// The program as it makes itself, in the test process: the tuner control's and both capture
+// servers' modules registered into a fresh root, the data module and the four windows made as the
+// program makes them, on the headless display with the test clock moved on in real time. The
+// simulated air's devices can be unplugged before the start (and come back at the end), the
+// installation folder can be a copy with network files changed or missing, and the screen
+// window's events and log are there to read.
+
+#include "ClockTicker.h"
+#include "core/CEventsBase.h"
+#include "support/ScopedTestRoot.h"
+#include "win/FakeClock.h"
+#include "windows/AppWindowTargets.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TAppDataModule;
+
+namespace screen_test
+{
+// The tuners of the simulated air, as the tuner control lists them.
+constexpr const char* DvbtTunerName = "Terratek Cinergy T";
+constexpr int DvbtTypeWord = 0x0302;
+
+class ScreenProgramRig
+{
+public:
+    ScreenProgramRig();
+    // The windows and the data module go, the devices come back.
+    ~ScreenProgramRig();
+    ScreenProgramRig(const ScreenProgramRig&) = delete;
+    ScreenProgramRig& operator=(const ScreenProgramRig&) = delete;
+
+    const std::string& Root() const { return FRoot.Path(); }
+    // The installation folder the program reads ("AppPath"); a copy in the root once
+    // UseAppCopy ran.
+    const std::string& AppDir() const { return FAppDir; }
+    // Copies the installation's network files into the root and uses that folder as the
+    // installation (the skins stay the installed ones). Before Create.
+    void UseAppCopy();
+    // Unplugs every device of the air but those whose friendly name or model contains one of the
+    // texts (every device for no text). Before or after Create.
+    void KeepOnlyDevices(const std::vector<std::string>& NamesOrModels);
+    // Device paths of the air, by friendly name or model.
+    static std::string DevicePath(const std::string& NameOrModel);
+
+    // Makes the data module and the four windows; Show shows the screen window (its first show
+    // starts the tuner search).
+    void Create();
+    void Show();
+    TAppDataModule* Module() const { return FModule.get(); }
+
+    // Handles messages until done() or timeoutMs of real time.
+    static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000);
+    // Lets the test clock run on by ms.
+    static bool RunClock(unsigned long long ms);
+    static unsigned long long Now();
+
+    // Event counts on the program's event bus since Create.
+    int TunerStarted = 0;
+    int TunerRestarted = 0;
+    int TunerStopped = 0;
+    int FormatReady = 0;
+    int DeviceListChanged = 0;
+    // The application log's lines so far.
+    std::vector<std::string> LogLines() const;
+    bool Logged(const std::string& Text) const;
+
+private:
+    testing_support::ScopedTestRoot FRoot;
+    WinKernel::FakeClock FClock;
+    std::unique_ptr<tuner_tests::ClockTicker> FTicker;
+    bool FInitialized = false;
+    std::string FAppDir;
+    std::vector<std::string> FUnplugged;
+    TAppWindowTargets FTargets;
+    std::unique_ptr<TAppDataModule> FModule;
+    std::unique_ptr<CEventsBase> FSubscriber;
+};
+
+// Loads the tuner control's and both capture servers' modules and registers them in the current
+// root's registry.
+void RegisterProgramModules();
+// A colour as the display gives it (0x00RRGGBB) near the expected one, per component.
+bool NearColour(std::uint32_t Actual, std::uint32_t Expected, int Tolerance = 40);
+// The colour (0x00RRGGBB) of the test card at a point of its picture (outside the sweeping bar
+// and the texts), as a renderer shows it.
+std::uint32_t TestCardColour(int Width, int Height, int X, int Y);
+} // namespace screen_test

@@ -1,0 +1,172 @@
+// The program itself on a real X server (run under xvfb-run, labelled xvfb; skipped without a
+// display): QELMorvik on the SDL2 backend with one DVB-T tuner on the air shows the live test
+// card, read back from the X screen.
+
+#include "ScreenProgramRig.h"
+
+#include "broadcast/BroadcastDescription.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "support/ScopedTestRoot.h"
+#include "win/WindowLifetime.h"
+#include "win/WindowMessages.h"
+#include "win/WindowMessaging.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+// Xlib's macros stay out of everything above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace
+{
+// The air's description with every device but the DVB-T tuner taken out.
+std::string OnlyDvbtAir(const std::string& Root)
+{
+    std::ifstream In(broadcast::BroadcastDescription::DefaultPath());
+    std::stringstream Text;
+    Text << In.rdbuf();
+    std::string Air = Text.str();
+    const std::regex Device(R"(<Device\s[^>]*?/>)");
+    std::string Kept;
+    std::sregex_iterator End;
+    size_t Last = 0;
+    for (std::sregex_iterator It(Air.begin(), Air.end(), Device); It != End; ++It)
+    {
+        Kept += Air.substr(Last, static_cast<size_t>(It->position()) - Last);
+        if (It->str().find("model=\"Cinergy T\"") != std::string::npos)
+            Kept += It->str();
+        Last = static_cast<size_t>(It->position() + It->length());
+    }
+    Kept += Air.substr(Last);
+    const std::string Path = Root + "/broadcast.xml";
+    std::ofstream(Path) << Kept;
+    return Path;
+}
+
+// Pixels of the X screen near a colour (0x00RRGGBB) at every second point.
+int ScreenPixelsNear(std::uint32_t Wanted)
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return 0;
+    const int W = DisplayWidth(X11, DefaultScreen(X11));
+    const int H = DisplayHeight(X11, DefaultScreen(X11));
+    int Count = 0;
+    if (XImage* Image = XGetImage(X11, DefaultRootWindow(X11), 0, 0, static_cast<unsigned>(W), static_cast<unsigned>(H),
+                                  AllPlanes, ZPixmap))
+    {
+        for (int Y = 0; Y < H; Y += 2)
+            for (int X = 0; X < W; X += 2)
+                if (screen_test::NearColour(static_cast<std::uint32_t>(XGetPixel(Image, X, Y)) & 0xFFFFFF, Wanted))
+                    ++Count;
+        XDestroyImage(Image);
+    }
+    XCloseDisplay(X11);
+    return Count;
+}
+
+// The X screen as a PPM picture (for QEL_SHOTS).
+void SaveScreen(const std::string& Path)
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return;
+    const int W = DisplayWidth(X11, DefaultScreen(X11));
+    const int H = DisplayHeight(X11, DefaultScreen(X11));
+    if (XImage* Image = XGetImage(X11, DefaultRootWindow(X11), 0, 0, static_cast<unsigned>(W), static_cast<unsigned>(H),
+                                  AllPlanes, ZPixmap))
+    {
+        std::ofstream Out(Path, std::ios::binary);
+        Out << "P6\n" << W << " " << H << "\n255\n";
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+            {
+                const unsigned long P = XGetPixel(Image, X, Y);
+                Out.put(static_cast<char>((P >> 16) & 0xFF)).put(static_cast<char>((P >> 8) & 0xFF)).put(static_cast<char>(P & 0xFF));
+            }
+        XDestroyImage(Image);
+    }
+    XCloseDisplay(X11);
+}
+
+TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testing_support::ScopedTestRoot Root;
+    // Registered as the build registers them, by the registration tool in a process of its own.
+    for (const char* Module : {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER, QEL_DIGITAL_SERVER})
+        ASSERT_EQ(std::system((std::string("'") + QEL_REGSVR + "' '" + Module + "' > /dev/null").c_str()), 0) << Module;
+    {
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    }
+    const std::string Air = OnlyDvbtAir(Root.Path());
+    std::vector<std::string> Env{"QEL_BROADCAST=" + Air, "QEL_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy",
+                                 "SDL_FRAMEBUFFER_ACCELERATION=0"};
+    for (char** E = environ; *E; ++E)
+    {
+        const std::string Entry(*E);
+        if (Entry.rfind("QEL_BROADCAST=", 0) != 0 && Entry.rfind("QEL_DISPLAY=", 0) != 0)
+            Env.push_back(Entry);
+    }
+    std::vector<char*> EnvPointers;
+    for (std::string& E : Env)
+        EnvPointers.push_back(E.data());
+    EnvPointers.push_back(nullptr);
+    std::string Program = QEL_PROGRAM;
+    std::string LogSwitch = "-log";
+    char* Argv[] = {Program.data(), LogSwitch.data(), nullptr};
+    pid_t Pid = -1;
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 2, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int Spawned = posix_spawn(&Pid, QEL_PROGRAM, &Actions, nullptr, Argv, EnvPointers.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    ASSERT_EQ(Spawned, 0);
+
+    // The card's cyan and red bars appear on the screen.
+    const std::uint32_t Cyan = screen_test::TestCardColour(720, 576, 720 * 5 / 16, 576 * 7 / 12);
+    const std::uint32_t Red = screen_test::TestCardColour(720, 576, 720 * 11 / 16, 576 * 7 / 12);
+    bool Shown = false;
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Shown && std::chrono::steady_clock::now() < Limit)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Shown = ScreenPixelsNear(Cyan) > 400 && ScreenPixelsNear(Red) > 400;
+    }
+    if (const char* Shots = std::getenv("QEL_SHOTS"))
+        SaveScreen(std::string(Shots) + "/xvfb-program.ppm");
+    if (HWND Window = FindWindow("TfrmScreen", nullptr))
+        PostMessage(Window, WM_CLOSE, 0, 0);
+    int ExitStatus = 0;
+    for (int i = 0; i < 300 && waitpid(Pid, &ExitStatus, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (waitpid(Pid, &ExitStatus, WNOHANG) == 0)
+    {
+        kill(Pid, SIGKILL);
+        waitpid(Pid, &ExitStatus, 0);
+        ADD_FAILURE() << "the program did not close";
+    }
+    std::stringstream Errors;
+    Errors << std::ifstream(ErrorFile).rdbuf() << std::ifstream(Root.Path() + "/data/NORVANE/QELMorvik/app.log").rdbuf();
+    EXPECT_TRUE(Shown) << Errors.str();
+
+}
+} // namespace
