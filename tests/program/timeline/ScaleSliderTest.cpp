@@ -6,6 +6,7 @@
 
 #include "TimelineInputFixture.h"
 
+#include "controls/SkinDataKinds.h"
 #include "platform/vcl/ControlTestSupport.h"
 #include "platform/vcl/GraphicsTestSupport.h"
 #include "skin/TspSkinData.h"
@@ -25,6 +26,8 @@ class ScaleSliderTest : public ::testing::Test
 protected:
     ScaleSliderTest()
     {
+        // The ruler's record kind, so a loaded skin holds the ruler's record.
+        RegisterQELSkinDataKinds();
         Ruler = new TQELScaleSlider3(Form.Form());
         Ruler->SetParent(Form.Form());
         Ruler->SetBounds(0, 0, 1000, 30);
