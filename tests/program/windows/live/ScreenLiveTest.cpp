@@ -78,21 +78,27 @@ std::vector<int> VisibleTags()
 }
 
 // The colour bars of the live card: cyan in the third bar, red in the sixth, below the sweeping
-// block, as the capture area shows them.
-void ExpectTestCard()
+// block, as the capture area shows them. On a loaded machine the first picture after a (re)start
+// may take a while to be painted: the check waits for it (up to 20 s) before it judges.
+bool TestCardBarShown(int Bar, std::uint32_t& Rgb, std::uint32_t& Expected)
 {
     HWND Capture = frmScreen->dxCapture->Handle();
     RECT R{};
     GetClientRect(Capture, &R);
+    const int X = R.right * (2 * Bar + 1) / 16;
+    const int Y = R.bottom * 7 / 12;
+    Rgb = 0;
+    Expected = screen_test::TestCardColour(720, 576, 720 * (2 * Bar + 1) / 16, 576 * 7 / 12);
+    return display::WindowPixel(Capture, X, Y, Rgb) && screen_test::NearColour(Rgb, Expected);
+}
+
+void ExpectTestCard()
+{
+    std::uint32_t Rgb = 0, Expected = 0;
+    ScreenProgramRig::PumpUntil([&] { return TestCardBarShown(2, Rgb, Expected) && TestCardBarShown(5, Rgb, Expected); },
+                                20000);
     for (const int Bar : {2, 5})
-    {
-        const int X = R.right * (2 * Bar + 1) / 16;
-        const int Y = R.bottom * 7 / 12;
-        std::uint32_t Rgb = 0;
-        ASSERT_TRUE(display::WindowPixel(Capture, X, Y, Rgb));
-        const std::uint32_t Expected = screen_test::TestCardColour(720, 576, 720 * (2 * Bar + 1) / 16, 576 * 7 / 12);
-        EXPECT_TRUE(screen_test::NearColour(Rgb, Expected)) << std::hex << Rgb << " vs " << Expected << " bar " << Bar;
-    }
+        EXPECT_TRUE(TestCardBarShown(Bar, Rgb, Expected)) << std::hex << Rgb << " vs " << Expected << " bar " << Bar;
 }
 
 bool LiveCardShown(ScreenProgramRig& Rig)
