@@ -170,6 +170,9 @@ TEST_F(ContainerInputTest, GroupDragsMoveWholeGroupsOrNothing)
 
 TEST_F(ContainerInputTest, ClipsPulledPastTheAxisEndsKeepTheirLength)
 {
+    // The test's clock: the auto-scroll timer ticks only when the test says, however slowly the
+    // moves run, and the presses of two cases never count as a double click.
+    WinKernel::FakeClock Clock;
     S.Timeline->AlignInterval = 0;
     struct
     {
@@ -198,6 +201,7 @@ TEST_F(ContainerInputTest, ClipsPulledPastTheAxisEndsKeepTheirLength)
         EXPECT_DOUBLE_EQ(Clip->EndPos - Clip->StartPos, Length);
         // Back to where the sample had it.
         Clip->SetPos(Case.WantStart == 0 ? 500 : 3000, Case.WantStart == 0 ? 2500 : 6000);
+        Clock.Advance(1000);
     }
 }
 
