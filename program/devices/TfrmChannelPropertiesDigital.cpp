@@ -8,6 +8,7 @@
 #include "devices/CDTVControlWrapper.h"
 #include "devices/ChannelPropertiesTexts.h"
 #include "devices/ComValues.h"
+#include "devices/TfrmSettings.h"
 #include "devices/_ATSC_Channel.h"
 #include "devices/_DVB_S_Channel.h"
 #include "devices/_tagDTVChannel.h"
@@ -97,9 +98,9 @@ void TfrmChannelProperties::FillDigitalPage()
     txtDTVNetwork->SetText(Network);
     txtDTVDeviceName->SetText(AppDataModule ? AppDataModule->DeviceInfo.Name : String());
     txtDVBStatus->SetText(Text(FDTVChannel->protect ? "cScrambled" : "cFree"));
-    // The live stream's format texts come with the settings window's format functions.
-    txtVideoFormat->SetText(String());
-    txtAudioFormat->SetText(String());
+    // The live stream's format as the settings window writes it.
+    txtVideoFormat->SetText(AppDataModule ? TfrmSettings::VideoFormatText(AppDataModule->Format) : String());
+    txtAudioFormat->SetText(AppDataModule ? TfrmSettings::AudioFormatText(AppDataModule->Format) : String());
 
     // Without a service selected on the server there are no service properties: the service's
     // fields stay empty and the channel's own name is the one to edit.

@@ -116,8 +116,16 @@ TEST(LiveProgrammeGuide, DigitalPageShowsTheCurrentService)
     Channel.num = 0;
     Channel.audioindex = 1;
     Channel.protect = false;
+    // The live format as the stream-format reader left it.
+    AppDataModule->Format.HasVideo = true;
+    AppDataModule->Format.VideoCodec = "MPEG-2";
+    AppDataModule->Format.VideoBitrate = 6000000;
+    AppDataModule->Format.Width = 720;
+    AppDataModule->Format.Height = 576;
+    AppDataModule->Format.FrameRate = 25;
     TfrmChannelProperties Dialog(nullptr);
     ASSERT_TRUE(Dialog.SetChannel(&Channel, Digital.get()));
+    EXPECT_EQ(Dialog.txtVideoFormat->Text(), "MPEG-2 - 6000 kbps, 720x576, 25 fps");
     TStrings* Names = Dialog.cmbDTVChannelName->Items();
     ASSERT_EQ(Names->Count(), 2);
     EXPECT_EQ(Names->Strings(0), "Spree TV");
