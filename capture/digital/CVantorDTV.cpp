@@ -300,48 +300,36 @@ HRESULT CVantorDTV::GetVideoPropertyPage(IUnknown** pIFilter, IUnknown** pIPropP
     return S_OK;
 }
 
-HRESULT CVantorDTV::GetATSCInterface(IATSCSettings** ppControl)
+template <class Settings>
+HRESULT CVantorDTV::QuerySettingsInterface(Settings** ppControl, const char* name)
 {
     if (!ppControl)
         return E_POINTER;
     const HRESULT hr = static_cast<IVantorDTV*>(this)->QueryInterface(IID_PPV_ARGS(ppControl));
     if (FAILED(hr))
-        Log().WriteLog("Error: Can't get IATSCSettings interface.\r\n");
+        Log().WriteLog("Error: Can't get %s interface.\r\n", name);
     ClearLastError();
     return hr;
+}
+
+HRESULT CVantorDTV::GetATSCInterface(IATSCSettings** ppControl)
+{
+    return QuerySettingsInterface(ppControl, "IATSCSettings");
 }
 
 HRESULT CVantorDTV::GetDVBSInterface(IDVBSSettings** ppControl)
 {
-    if (!ppControl)
-        return E_POINTER;
-    const HRESULT hr = static_cast<IVantorDTV*>(this)->QueryInterface(IID_PPV_ARGS(ppControl));
-    if (FAILED(hr))
-        Log().WriteLog("Error: Can't get IDVBSSettings interface.\r\n");
-    ClearLastError();
-    return hr;
+    return QuerySettingsInterface(ppControl, "IDVBSSettings");
 }
 
 HRESULT CVantorDTV::GetDVBTInterface(IDVBTSettings** ppControl)
 {
-    if (!ppControl)
-        return E_POINTER;
-    const HRESULT hr = static_cast<IVantorDTV*>(this)->QueryInterface(IID_PPV_ARGS(ppControl));
-    if (FAILED(hr))
-        Log().WriteLog("Error: Can't get IDVBTSettings interface.\r\n");
-    ClearLastError();
-    return hr;
+    return QuerySettingsInterface(ppControl, "IDVBTSettings");
 }
 
 HRESULT CVantorDTV::GetDVBCInterface(IDVBCSettings** ppControl)
 {
-    if (!ppControl)
-        return E_POINTER;
-    const HRESULT hr = static_cast<IVantorDTV*>(this)->QueryInterface(IID_PPV_ARGS(ppControl));
-    if (FAILED(hr))
-        Log().WriteLog("Error: Can't get IDVBCSettings interface.\r\n");
-    ClearLastError();
-    return hr;
+    return QuerySettingsInterface(ppControl, "IDVBCSettings");
 }
 
 HRESULT CVantorDTV::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)

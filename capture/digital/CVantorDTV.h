@@ -239,6 +239,10 @@ public:
     LONG LastErrorNumber() const;
 
 private:
+    // One of the server's own settings interfaces, logged by name when it is missing; the last
+    // error cleared either way.
+    template <class Settings>
+    HRESULT QuerySettingsInterface(Settings** ppControl, const char* name);
     // The four selection arrays emptied.
     void ClearSelections();
     // The fields of the standard copied from pending to applied; true when any of them differed.
