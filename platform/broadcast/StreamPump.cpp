@@ -2,32 +2,19 @@
 
 #include <pthread.h>
 
-#include <algorithm>
-#include <stdexcept>
+#include <mutex>
 
 #include "win/Clock.h"
-#include "win/KernelObject.h"
-#include "win/Synch.h"
+#include "win/Waiter.h"
 
 namespace broadcast
 {
-StreamPump::StreamPump() : FStopEvent(CreateEvent(nullptr, TRUE, FALSE, nullptr))
-{
-    if (!FStopEvent)
-        throw std::runtime_error("StreamPump: cannot create its stop event");
-}
-
-StreamPump::~StreamPump()
-{
-    Stop();
-    CloseHandle(FStopEvent);
-}
+StreamPump::~StreamPump() { Stop(); }
 
 void StreamPump::Start(bool realTime, StepFunction step)
 {
     Stop();
     FStop = false;
-    ResetEvent(FStopEvent);
     const ULONGLONG origin = GetTickCount64();
     FThread = std::thread([this, realTime, origin, step = std::move(step)] { Run(realTime, origin, step); });
 }
@@ -44,43 +31,31 @@ void StreamPump::Run(bool realTime, ULONGLONG originMs, const StepFunction& step
         // The next step starts where this one ended: wait until the clock gets there, rounding
         // up so that a step is never handed over before its time.
         const ULONGLONG due = originMs + static_cast<ULONGLONG>((reachedUs + 999) / 1000);
-        for (;;)
-        {
-            const ULONGLONG now = GetTickCount64();
-            if (now >= due || FStop)
-                break;
-            FWaitUntil = due;
-            // The clock is read again after the wait is announced: a test that moved it on in
-            // between is seen here, not by a time-out that would start from the moved clock.
-            const ULONGLONG announced = GetTickCount64();
-            if (announced >= due)
-            {
-                FWaitUntil = 0;
-                break;
-            }
-            const ULONGLONG wait = std::min<ULONGLONG>(due - announced, 0x7FFFFFFF);
-            const bool stopped = WaitForSingleObject(FStopEvent, static_cast<DWORD>(wait)) == WAIT_OBJECT_0;
-            FWaitUntil = 0;
-            if (stopped)
-                return;
-        }
+        // The wait ends at an absolute tick, checked under the lock the clock moves under: an
+        // advance of a test's clock at any instant is seen, never turned into a later deadline.
+        std::unique_lock lock(WinKernel::Waiter::Lock());
+        FWaitUntil = due;
+        while (!FStop && GetTickCount64() < due)
+            FWaiter.SleepUntil(lock, due);
+        FWaitUntil = 0;
     }
 }
 
 bool StreamPump::WaitingForClock() const
 {
     // A pump whose tick has come but that has not yet run on is not waiting: it is about to
-    // deliver. (An advance in the instant between the clock's last reading and the wait's start
-    // moves the wait's end past its tick; a test that drives the clock moves it on again when the
-    // pump stays quiet.)
+    // deliver.
     const ULONGLONG due = FWaitUntil;
     return due != 0 && GetTickCount64() < due;
 }
 
 void StreamPump::Stop()
 {
-    FStop = true;
-    SetEvent(FStopEvent);
+    {
+        std::lock_guard guard(WinKernel::Waiter::Lock());
+        FStop = true;
+        FWaiter.Wake();
+    }
     if (FThread.joinable())
         FThread.join();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "win/Waiter.h"
 #include "win/WinTypes.h"
 
 namespace broadcast
@@ -17,7 +18,7 @@ public:
     // Produces and delivers one step; returns the stream time in microseconds its end reaches.
     using StepFunction = std::function<int64_t()>;
 
-    StreamPump();
+    StreamPump() = default;
     ~StreamPump();
     StreamPump(const StreamPump&) = delete;
     StreamPump& operator=(const StreamPump&) = delete;
@@ -35,8 +36,8 @@ private:
     void Run(bool realTime, ULONGLONG originMs, const StepFunction& step);
 
     std::thread FThread;
-    std::atomic<bool> FStop{false};
+    std::atomic<bool> FStop{false}; // set under Waiter::Lock() so that a sleeping pump sees it
     std::atomic<ULONGLONG> FWaitUntil{0}; // the tick the pump waits for; 0 while it works
-    HANDLE FStopEvent = nullptr; // set by Stop: wakes a wait for the next step
+    WinKernel::Waiter FWaiter; // the pump thread sleeps on it until its next step; Stop wakes it
 };
 } // namespace broadcast
