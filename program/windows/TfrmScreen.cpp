@@ -52,9 +52,6 @@ void JoinScreenWindowDocking(TStickyForm* Form)
 
 namespace
 {
-// The lParam of a second start's hand-over and of the tray balloon's time-out.
-constexpr LPARAM TrayBalloonTimeoutLParam = 1050;
-
 TspSkinButton* TitleButton(TfrmScreen* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
 {
     auto* Button = NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, SkinName, Left, 2, 18, 18);
@@ -153,6 +150,8 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     ppmCompactView = NamedMenuItem(this, "ppmCompactView");
     ppiCompactStartup = NamedMenuItem(this, "ppiCompactStartup");
     MakeDevicePictures();
+    MakeViewComponents();
+    MakeTrayComponents();
 
     // The window's texts, read through its own translating component.
     FsiLang = new TsiLang(this, "frmScreen");
@@ -237,6 +236,8 @@ TfrmScreen::~TfrmScreen()
     }
     StartTimer->SetEnabled(false);
     ActionTimer->SetEnabled(false);
+    CursorTimer->SetEnabled(false);
+    UnhookTrayWindow();
     if (AppDataModule && FSubscriber)
         AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
     FSubscriber.reset();
@@ -272,9 +273,9 @@ void TfrmScreen::Dispatch(TMessage& Message)
         OnRestoreMessage(Message);
         return;
     case WM_TRAYBALLOONTIMEOUT:
-        if (Message.LParam == TrayBalloonTimeoutLParam)
+        if (Message.LParam == TRAYBALLOONTIMEOUT_LPARAM)
         {
-            FTrayBalloons = false;
+            OnTrayBalloonTimeout();
             return;
         }
         break;
@@ -340,6 +341,7 @@ void TfrmScreen::FormShow()
     }
     FStickyManager->RegisterStickyWindow(this, StickyHandlers(), true);
     StartTimer->SetEnabled(true);
+    ReplaceMaximizeButton();
     HideSplash(false);
     FPreviewThread = std::make_unique<CPreviewSateThread>(FHestanWrapper.get());
 }
@@ -415,10 +417,6 @@ void TfrmScreen::OnRestoreMessage(TMessage& Message)
     Message.Result = 1;
 }
 
-void TfrmScreen::ToggleFullScreen() {}
-
-void TfrmScreen::SwitchCompactView() {}
-
 void TfrmScreen::PlayFile(int, int) {}
 
 void TfrmScreen::PlayAdjacentFile(int) {}
@@ -442,8 +440,6 @@ double TfrmScreen::GetFilePlayPosition()
 {
     return -1;
 }
-
-void TfrmScreen::SetScreenBarPauseSkin(const String&) {}
 
 void TfrmScreen::OnSysCommand(HWND Window, TMessage& Message)
 {

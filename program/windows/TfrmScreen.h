@@ -26,6 +26,7 @@
 class CEventsBase;
 class CHestanWrapper;
 class CPreviewSateThread;
+class CVFPlayerWP;
 class CReadFormatThread;
 class Exception;
 class TAppTuner;
@@ -35,6 +36,10 @@ class TInfoPanel;
 class TScreenTuner;
 class CStickyDialogManager;
 class TPanel;
+class TPopupMenu;
+class TWinControl;
+class TspSkinData;
+class TfrmScreenBar;
 class TMenuItem;
 class TQELGraphicControl;
 class TQELGraphicPanel;
@@ -48,6 +53,7 @@ constexpr UINT WM_RESTOREINSTANCE = 0x416;
 constexpr LPARAM RESTOREINSTANCE_LPARAM = 74;
 // Posted to the screen window when the tray balloon timed out (lParam 1050).
 constexpr UINT WM_TRAYBALLOONTIMEOUT = 0x41A;
+constexpr LPARAM TRAYBALLOONTIMEOUT_LPARAM = 1050;
 
 class TfrmScreen : public TStickyForm
 {
@@ -232,6 +238,87 @@ private:
     // goes.
     std::unique_ptr<CPreviewSateThread> FPreviewThread;
     std::vector<std::unique_ptr<CReadFormatThread>> FFormatThreads;
+
+    // --- Views (full screen, compact, always on top), the cursor and the full-screen bar, sound,
+    // caption buttons and the tray (TfrmScreenViews.cpp, TfrmScreenTray.cpp).
+public:
+    // CursorTimer phases (its Tag).
+    static constexpr int ctagIdle = 0;
+    static constexpr int ctagSlideOut = 108;
+    static constexpr int ctagSlideIn = 109;
+
+    // The message handler's WM_MOUSEMOVE step: in full screen a move (a new position, or any
+    // position with a button held) slides a hidden bar in and restarts the idle time.
+    void OnScreenMouseMove(LPARAM Pos, WPARAM Buttons);
+    void OnCursorTimer(TObject* Sender);
+    void ppmOnTopClick(TObject* Sender);
+    // Sound of the live picture, or of the file player while a recording plays. Volume 0..65535.
+    void SetMute(bool Mute);
+    bool IsMuted();
+    void SetVolume(std::int32_t Volume);
+    std::int32_t GetVolume();
+    void ppiVolumeDownClick(TObject* Sender);
+    void ppiVolumeUpClick(TObject* Sender);
+    // The bar's channel name; an empty text shows "sNoChannels".
+    void SetScreenBarChannelName(const String& Name);
+    // The full-screen bar while in full screen, else null.
+    TfrmScreenBar* ScreenBar() const { return FScreenBar; }
+    // Caption buttons and the skin frame.
+    void BtnClick(TObject* Sender);
+    void SkinFormMaximize(TObject* Sender);
+    void OnSystemMenuOpen(TObject* Sender);
+    void ppiCompactStartupClick(TObject* Sender);
+    // Puts a TNewTitleButton running the full-screen action in place of the skin's maximise
+    // caption button.
+    void ReplaceMaximizeButton();
+    // Tray.
+    void TrayIconDblClick(TObject* Sender);
+    void ppmTrayRestoreClick(TObject* Sender);
+    void ppmTrayHideClick(TObject* Sender);
+    void TrayIconBalloonHintClick(TObject* Sender);
+    // Replaces the tray icon window's procedure by TrayWindowProc (kept in OldTrayWindowProc)
+    // and puts it back.
+    void HookTrayWindow();
+    void UnhookTrayWindow();
+    // The tray window's procedure during a tray start: a balloon time-out is reported to the
+    // screen window (WM_TRAYBALLOONTIMEOUT, lParam 1050); every message goes on to the old one.
+    static LRESULT TrayWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+    bool TrayBalloons() const { return FTrayBalloons; }
+
+    // 4000 ms in the form; 1000 ms, then 20 ms steps while the bar slides, in full screen.
+    TTimer* CursorTimer = nullptr;
+    TMenuItem* ppmOnTop = nullptr;
+    TPopupMenu* TrayPopupMenu = nullptr;
+    TMenuItem* ppmTrayRestore = nullptr;
+    TMenuItem* ppmTrayHide = nullptr;
+    TMenuItem* ppmTrayExit = nullptr;
+    // Tray pictures: a tray start (cycling), a digital tuner with and without video (cycling).
+    TImageList* ilTrayLoad = nullptr;
+    TImageList* ilPreview = nullptr;
+    TImageList* ilNoPreview = nullptr;
+
+private:
+    void MakeViewComponents();
+    void MakeTrayComponents();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void SetTopmost(bool Topmost);
+    // The cursor of the picture (the tuner control, else the capture panel) and of the file
+    // player panel.
+    void SetPictureCursor(TCursor Cursor);
+    TWinControl* PictureControl() const;
+    // The file player panel while one exists (made by the playback of recordings).
+    CVFPlayerWP* ScreenFilePlayer() const;
+    // The tray balloon's time-out, posted by TrayWindowProc.
+    void OnTrayBalloonTimeout();
+    // The monitor nearest to the window: its whole rectangle, or its work area.
+    TRect MonitorRect(bool WorkArea) const;
+
+    TfrmScreenBar* FScreenBar = nullptr;
+    LPARAM FLastMousePos = 0;
+    bool FMuteWish = false;
+    // The skin of the window outside compact view.
+    TspSkinData* FNormalSkin = nullptr;
 };
 
 // Registers a window other than the screen window with the screen window's docking manager (once

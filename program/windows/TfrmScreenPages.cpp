@@ -571,7 +571,7 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
     {
         if (Video)
         {
-            SetTrayLoading(false, nullptr);
+            SetTrayLoading(false, ilPreview);
             HideMessagePage();
             if (Actions->HasState(stRadioChannel))
                 ShowMessagePage(String(), RadioPictureKind);
@@ -580,7 +580,7 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
         }
         else
         {
-            SetTrayLoading(true, nullptr);
+            SetTrayLoading(true, ilNoPreview);
             ShowMessagePage(Text("cNoPreview"), 0);
             PageLog("preview off");
             OutputDebugString("NO PREVIEW");

@@ -185,6 +185,7 @@ void TfrmScreen::OnStartTimer(TObject*)
     const int Tag = static_cast<int>(StartTimer->Tag);
     if (Tag == stagTrayStart)
     {
+        TrayIcon->SetIcons(ilTrayLoad);
         TrayIcon->SetCycleIcons(true);
         TrayIcon->SetVisible(true);
         StartTimer->Tag = stagEnumerate;
@@ -192,6 +193,7 @@ void TfrmScreen::OnStartTimer(TObject*)
             Actions->ShowForm(this, false, true);
         SetBoundsRect(FNormalBounds);
         TrayIcon->ShowBalloonHint(Caption(), Text("sProgressMsg3"));
+        HookTrayWindow();
         StartTimer->SetEnabled(true);
         return;
     }
@@ -396,8 +398,7 @@ void TfrmScreen::ShowPanelWindows()
 
 void TfrmScreen::EndTrayStart()
 {
-    if (OldTrayWindowProc)
-        OldTrayWindowProc = nullptr;
+    UnhookTrayWindow();
     TrayIcon->HideBalloonHint();
     TrayIcon->SetIcons(nullptr);
     TrayIcon->SetCycleIcons(false);
