@@ -163,12 +163,10 @@ void TfrmScreen::LeaveFullScreen()
     // The panel comes back into the window where it was.
     const HWND Panel = CapturePanel->Handle();
     SetWindowLong(Panel, GWL_EXSTYLE, GetWindowLong(Panel, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_TOOLWINDOW));
-    SetWindowPos(Panel, HWND_NOTOPMOST, FFullScreenBounds.left, FFullScreenBounds.top, FFullScreenBounds.Width(),
-                 FFullScreenBounds.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(Panel, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SetParent(Panel, Handle());
-    // The window's own coordinates are those the panel keeps in the window.
-    SetWindowPos(Panel, nullptr, FFullScreenBounds.left, FFullScreenBounds.top, FFullScreenBounds.Width(),
-                 FFullScreenBounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    CapturePanel->SetBoundsRect(FFullScreenBounds);
+    SetWindowPos(Panel, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
     A->ExcludeState(stFullScreen, true);
     A->actCompactView->SetEnabled(true);
