@@ -238,6 +238,9 @@ TfrmScreen::~TfrmScreen()
     ActionTimer->SetEnabled(false);
     CursorTimer->SetEnabled(false);
     UnhookTrayWindow();
+    // The tray pictures go before the icon (the owner frees its components last made first)
+    // without telling it: it lets go of them now.
+    TrayIcon->SetIcons(nullptr);
     if (AppDataModule && FSubscriber)
         AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
     FSubscriber.reset();
