@@ -275,6 +275,11 @@ void TfrmScreen::Dispatch(TMessage& Message)
     case WM_RESTOREINSTANCE:
         OnRestoreMessage(Message);
         return;
+    case WM_ACTIVATEAPP:
+        // Another program became active: the (skinned) hint showing over ours goes.
+        if (Message.WParam == 0 && Application)
+            Application->HideHint();
+        break;
     case WM_TRAYBALLOONTIMEOUT:
         if (Message.LParam == TRAYBALLOONTIMEOUT_LPARAM)
         {

@@ -11,7 +11,9 @@
 // The methods are spread by concern: TfrmScreen.cpp (life, messages, closing),
 // TfrmScreenTuner.cpp (tuner start, timers, tuner events), TfrmScreenDigital.cpp and
 // TfrmScreenLocale.cpp (the first tuning of a digital and of an analog tuner),
-// TfrmScreenPages.cpp (overlay pages, info messages, event-bus handlers).
+// TfrmScreenPages.cpp (overlay pages, info messages, event-bus handlers), TfrmScreenViews.cpp
+// (full screen, compact view, always on top, sound, caption buttons) and TfrmScreenTray.cpp (the
+// tray icon).
 
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
@@ -284,6 +286,8 @@ public:
     // screen window (WM_TRAYBALLOONTIMEOUT, lParam 1050); every message goes on to the old one.
     static LRESULT TrayWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     bool TrayBalloons() const { return FTrayBalloons; }
+    // The last value given to SetMute (the sound wished for when the file player hands back).
+    bool MuteWish() const { return FMuteWish; }
 
     // 4000 ms in the form; 1000 ms, then 20 ms steps while the bar slides, in full screen.
     TTimer* CursorTimer = nullptr;

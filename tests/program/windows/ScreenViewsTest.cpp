@@ -273,6 +273,18 @@ TEST_F(ScreenViewsTest, MaximiseMeansFullScreen)
     frmScreen->SkinForm->MaximizeAll();
     PumpApplication();
     EXPECT_NE(frmScreen->WindowState(), wsMaximized);
+
+    // The caption button runs its action only when released over it.
+    const RECT Button = ScreenRect(frmScreen->btnMaximize->Handle());
+    WinInput::InjectMouseMove(Button.left - 30, Button.top + 5);
+    PumpApplication();
+    frmScreen->BtnClick(frmScreen->btnMaximize);
+    EXPECT_FALSE(Has(stFullScreen));
+    WinInput::InjectMouseMove(Button.left + 2, Button.top + 2);
+    PumpApplication();
+    frmScreen->BtnClick(frmScreen->btnMaximize);
+    EXPECT_TRUE(Has(stFullScreen));
+    Actions()->actFullScreen->Execute();
 }
 
 // "Run in compact mode" keeps bit 1 of "StartDefaultTuner"; with a default tuner saved (bit 0)
