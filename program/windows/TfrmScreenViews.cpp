@@ -55,17 +55,17 @@ constexpr int NormalMinHeight = 310;
 constexpr int VolumeStep = 5000;
 constexpr int VolumeMax = 65535;
 
-TAppActions* Actions()
+TAppActions* ViewActions()
 {
     return AppDataModule ? AppDataModule->Actions : nullptr;
 }
 
-bool HasState(int State)
+bool ViewHasState(int State)
 {
     return AppDataModule && AppDataModule->Actions->HasState(State);
 }
 
-RECT ScreenRectOf(HWND Window)
+RECT ViewScreenRect(HWND Window)
 {
     RECT R{};
     GetWindowRect(Window, &R);
@@ -98,12 +98,12 @@ void TfrmScreen::MakeViewComponents()
 
 void TfrmScreen::ToggleFullScreen()
 {
-    if (!AppDataModule || HasState(stSurfing))
+    if (!AppDataModule || ViewHasState(stSurfing))
         return;
     const bool InfoShown = InfoPanel->Visible();
     if (InfoShown)
         InfoPanel->HidePanel();
-    if (HasState(stFullScreen))
+    if (ViewHasState(stFullScreen))
         LeaveFullScreen();
     else
         EnterFullScreen();
@@ -113,7 +113,7 @@ void TfrmScreen::ToggleFullScreen()
 
 void TfrmScreen::EnterFullScreen()
 {
-    TAppActions* A = Actions();
+    TAppActions* A = ViewActions();
     if (A->HasState(stAlwaysOnTop))
         SetTopmost(false);
     FFullScreenBounds = CapturePanel->BoundsRect();
@@ -148,7 +148,7 @@ void TfrmScreen::EnterFullScreen()
 
 void TfrmScreen::LeaveFullScreen()
 {
-    TAppActions* A = Actions();
+    TAppActions* A = ViewActions();
     delete FScreenBar;
     FScreenBar = nullptr;
     if (!A->HasState(stCompactView))
@@ -228,7 +228,7 @@ void TfrmScreen::OnCursorTimer(TObject*)
         SetPictureCursor(crDefault);
         return;
     }
-    const RECT Panel = ScreenRectOf(CapturePanel->Handle());
+    const RECT Panel = ViewScreenRect(CapturePanel->Handle());
     const int BarTop = FScreenBar->Top();
     switch (static_cast<int>(CursorTimer->Tag))
     {
@@ -261,8 +261,8 @@ void TfrmScreen::OnCursorTimer(TObject*)
             POINT Cursor{};
             GetCursorPos(&Cursor);
             CVFPlayerWP* Player = ScreenFilePlayer();
-            const RECT PlayerRect = Player && Player->HandleAllocated() ? ScreenRectOf(Player->Handle()) : RECT{};
-            const RECT Picture = ScreenRectOf(PictureControl()->Handle());
+            const RECT PlayerRect = Player && Player->HandleAllocated() ? ViewScreenRect(Player->Handle()) : RECT{};
+            const RECT Picture = ViewScreenRect(PictureControl()->Handle());
             if (PtInRect(&PlayerRect, Cursor) || PtInRect(&Picture, Cursor))
                 SetPictureCursor(crNone);
         }
@@ -274,7 +274,7 @@ void TfrmScreen::OnCursorTimer(TObject*)
         {
             POINT Cursor{};
             GetCursorPos(&Cursor);
-            const RECT Bar = ScreenRectOf(FScreenBar->Handle());
+            const RECT Bar = ViewScreenRect(FScreenBar->Handle());
             const bool MenuOpen = SkinForm->SystemMenu() && SkinForm->SystemMenu()->Showing();
             if (!PtInRect(&Bar, Cursor) && !MenuOpen)
             {
@@ -284,7 +284,7 @@ void TfrmScreen::OnCursorTimer(TObject*)
         }
         break;
     }
-    CursorTimer->SetEnabled(HasState(stFullScreen));
+    CursorTimer->SetEnabled(ViewHasState(stFullScreen));
 }
 
 void TfrmScreen::SetScreenBarPauseSkin(const String& SkinName)
@@ -307,7 +307,7 @@ void TfrmScreen::SwitchCompactView()
 {
     if (!AppDataModule)
         return;
-    TAppActions* A = Actions();
+    TAppActions* A = ViewActions();
     InfoPanel->HidePanel();
     if (!A->HasState(stCompactView))
     {
@@ -351,7 +351,7 @@ void TfrmScreen::SwitchCompactView()
 void TfrmScreen::ppmOnTopClick(TObject*)
 {
     ppmOnTop->Tag = 0;
-    TAppActions* A = Actions();
+    TAppActions* A = ViewActions();
     if (!A)
         return;
     const bool OnTop = !A->HasState(stAlwaysOnTop);
@@ -378,7 +378,7 @@ void TfrmScreen::SetMute(bool Mute)
 {
     FMuteWish = Mute;
     CVFPlayerWP* Player = ScreenFilePlayer();
-    if (Player && HasState(stPlaying))
+    if (Player && ViewHasState(stPlaying))
         Player->SetMute(Mute);
     else if (FHestanWrapper->IsMuted() != Mute)
         FHestanWrapper->SetMute(Mute);
@@ -392,7 +392,7 @@ void TfrmScreen::SetMute(bool Mute)
 bool TfrmScreen::IsMuted()
 {
     CVFPlayerWP* Player = ScreenFilePlayer();
-    if (Player && HasState(stPlaying))
+    if (Player && ViewHasState(stPlaying))
         return Player->GetMute();
     return FHestanWrapper->IsMuted();
 }
@@ -401,7 +401,7 @@ void TfrmScreen::SetVolume(std::int32_t Volume)
 {
     FHestanWrapper->SetVolume(Volume);
     CVFPlayerWP* Player = ScreenFilePlayer();
-    if (Player && HasState(stPlaying))
+    if (Player && ViewHasState(stPlaying))
         Player->SetVolume(Volume);
 }
 
@@ -426,14 +426,14 @@ void TfrmScreen::ppiVolumeUpClick(TObject*)
 
 void TfrmScreen::BtnClick(TObject* Sender)
 {
-    TAppActions* A = Actions();
+    TAppActions* A = ViewActions();
     auto* Button = dynamic_cast<TspSkinButton*>(Sender);
     if (!A || !Button || !Button->HandleAllocated())
         return;
     // A press dragged off the button before its release runs nothing.
     POINT Cursor{};
     GetCursorPos(&Cursor);
-    const RECT R = ScreenRectOf(Button->Handle());
+    const RECT R = ViewScreenRect(Button->Handle());
     if (!PtInRect(&R, Cursor))
         return;
     if (Button == btnMinimize)
@@ -447,7 +447,7 @@ void TfrmScreen::BtnClick(TObject* Sender)
 void TfrmScreen::ReplaceMaximizeButton()
 {
     TNewTitleButton::ReplaceMaximize(SkinForm, [](TObject*) {
-        if (TAppActions* A = Actions())
+        if (TAppActions* A = ViewActions())
             A->actFullScreen->Execute();
     });
 }
@@ -460,7 +460,7 @@ void TfrmScreen::SkinFormMaximize(TObject*)
 
 void TfrmScreen::OnSystemMenuOpen(TObject*)
 {
-    TAppActions* A = Actions();
+    TAppActions* A = ViewActions();
     TPopupMenu* Menu = SkinForm->SystemMenu();
     if (!A || !Menu)
         return;
