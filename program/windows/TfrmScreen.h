@@ -252,6 +252,10 @@ public:
     void dxCaptureRButtonUp(TObject* Sender, long X, long Y);
     void lblCaptionMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The no-preview page's mouse, handed to the picture's handlers: left down, right down (as the
+    // picture's right button up) and double click.
+    void NoPreviewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void NoPreviewDblClick(TObject* Sender, TQELGraphicControl* Item);
     // The screen popup menu.
     void OnScreenMenuPopup(TObject* Sender);
     void ppiShowFavoritesClick(TObject* Sender);

@@ -336,6 +336,19 @@ void TfrmScreen::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int, 
         DragWindow(false);
 }
 
+void TfrmScreen::NoPreviewMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int Y)
+{
+    if (Button == mbLeft)
+        dxCaptureLButtonDown(Sender, X, Y);
+    else if (Button == mbRight)
+        dxCaptureRButtonUp(Sender, X, Y);
+}
+
+void TfrmScreen::NoPreviewDblClick(TObject* Sender, TQELGraphicControl*)
+{
+    dxCaptureLButtonDblClk(Sender, 0, 0);
+}
+
 void TfrmScreen::DragWindow(bool Post)
 {
     ReleaseCapture();

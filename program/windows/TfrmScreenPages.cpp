@@ -332,6 +332,8 @@ void TfrmScreen::ShowNoPreviewPage()
         return;
     FNoPreviewPage = NewPage();
     FNoPreviewPage->SetVisible(false);
+    FNoPreviewPage->OnMouseDown = Bind(this, &TfrmScreen::NoPreviewMouseDown);
+    FNoPreviewPage->OnDblClick = Bind(this, &TfrmScreen::NoPreviewDblClick);
     TQELGraphicControl* Message = AddPageItem(FNoPreviewPage, String(), 14, false);
     Message->SetEnabled(false);
     Message->StartRect()->SetBounds(10, 127, 434, 100);

@@ -23,6 +23,7 @@
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "windows/AppWindowTargets.h"
+#include "windows/TFormAbout.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -418,6 +419,39 @@ TEST_F(ScreenKeysTest, PopupMarksFollowPanelsAndStates)
         EXPECT_FALSE(frmScreen->ppiShowSnapshots->Checked());
         EXPECT_TRUE(frmScreen->ppiShowControls->Checked());
     }
+}
+
+// Ctrl+F1 runs the About box modally with the installed credits and the maker's licence
+// agreement; Esc closes it through the keyboard map.
+TEST_F(ScreenKeysTest, CtrlF1RunsTheAboutBoxWithItsDocuments)
+{
+    const std::string Agreement = std::string(QEL_APP_DIR) + "/License Agreement.rtf";
+    QELRegistry(HKEY_LOCAL_MACHINE, TAppDataModule::MakerKey).WriteString("PathToLicence", Agreement);
+    String Credits;
+    String Licence;
+    int Idles = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        TFormAbout* Box = frmScreen->AboutBox();
+        if (!Box)
+            return;
+        Done = false;
+        if (Idles++ == 0)
+        {
+            Credits = Box->CreditsPath();
+            Licence = Box->AgreementPath();
+            WinInput::InjectKey(VK_ESCAPE, true);
+            WinInput::InjectKey(VK_ESCAPE, false);
+        }
+        else if (Idles > 200)
+            Box->Close(); // the Esc went astray: the test fails below instead of hanging
+    };
+    FocusTarget();
+    Press({VK_RCONTROL}, VK_F1);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Credits, std::string(QEL_APP_DIR) + "/About.rtf");
+    EXPECT_EQ(Licence, Agreement);
+    EXPECT_LE(Idles, 200);
+    EXPECT_EQ(frmScreen->AboutBox(), nullptr);
 }
 
 // The mouse leaving a list takes the skinned hint down only when it shows that list's hint.
