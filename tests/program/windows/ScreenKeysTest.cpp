@@ -12,6 +12,7 @@
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
+#include "vcl/TInPlaceTextEdit.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
@@ -354,6 +355,30 @@ TEST_F(ScreenKeysTest, ShiftUpMovesTheFavouriteInTheFocusedList)
     PumpApplication();
     Press({VK_LSHIFT}, VK_UP);
     EXPECT_EQ(Names(), (std::vector<std::string>{Before[1], Before[0], Before[2]}));
+}
+
+// While a favourite's name is edited, Delete goes to the edit box (it removes no favourite) and the
+// other keys, digits included, are left to the focused control.
+TEST_F(ScreenKeysTest, EditingAFavouriteKeepsDeleteInTheEditBox)
+{
+    LoadFavorites();
+    frmFavorites->Show();
+    PumpApplication();
+    TListItem* Item = frmFavorites->lvChannels->Items()->Item(0);
+    ASSERT_TRUE(Item->EditCaption());
+    TInPlaceTextEdit* Editor = frmFavorites->lvChannels->EditControl();
+    ASSERT_NE(Editor, nullptr);
+    Editor->SetEditText("One");
+    Editor->SetFocus();
+    PumpApplication();
+    // The caret to the start, then Delete takes the first character.
+    Press({}, VK_HOME);
+    Press({}, VK_DELETE);
+    EXPECT_EQ(Editor->EditText(), "ne");
+    EXPECT_EQ(frmFavorites->lvChannels->Items()->Count(), 3);
+    Press({}, '7');
+    EXPECT_TRUE(Targets.Channels.empty());
+    frmFavorites->lvChannels->EndEditing(false);
 }
 
 // The channel submenu lists the favourites as radio items, the selected one marked, Tag = list
