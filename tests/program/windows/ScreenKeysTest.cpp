@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -96,6 +97,7 @@ protected:
 
     void SetUp() override
     {
+        SavedPanels = {ShowControls, ShowFavorites, ShowSnapshots, ShowScreen};
         AppClosing = false;
         CanStart = true;
         StartCompact = false;
@@ -132,6 +134,10 @@ protected:
         AppDataModule = nullptr;
         AppClosing = false;
         MessageDlgActive = false;
+        ShowControls = SavedPanels[0];
+        ShowFavorites = SavedPanels[1];
+        ShowSnapshots = SavedPanels[2];
+        ShowScreen = SavedPanels[3];
         PumpApplication();
     }
 
@@ -180,6 +186,8 @@ protected:
     std::unique_ptr<TAppDataModule> Module;
     std::unique_ptr<TForm> Target;
     std::vector<WORD> Reached;
+    // The panel flags the keys and menus change, put back for the tests after these.
+    std::array<bool, 4> SavedPanels{};
 };
 
 constexpr int DigitCode(char Digit)
