@@ -62,6 +62,11 @@ public:
     void StartRecord() override { Calls.push_back("record"); }
     void PauseRecord() override { Calls.push_back("pauserecord"); }
     bool ReadFirstStart() override { return false; }
+    bool ConfirmYesNo(const String&) override
+    {
+        Calls.push_back("confirm");
+        return false;
+    }
     void SaveLayout() override {}
 };
 
@@ -281,6 +286,22 @@ TEST_F(ScreenKeysTest, AltEnterAndCaptionDoubleClickRunFullScreen)
     EXPECT_TRUE(Targets.Calls.empty());
     EXPECT_TRUE(Targets.Channels.empty());
     EXPECT_FALSE(KeyReachedTarget('5'));
+}
+
+// Alt+F4 in the screen window asks once whether to close while recording; answered No, the
+// window stays and the key's default close does not ask again.
+TEST_F(ScreenKeysTest, RefusedAltF4AsksOnce)
+{
+    frmScreen->Show();
+    PumpApplication();
+    Actions()->IncludeState(stRecording);
+    SetForegroundWindow(frmScreen->Handle());
+    ::SetFocus(frmScreen->Handle());
+    PumpApplication();
+    Press({VK_LMENU}, VK_F4);
+    EXPECT_EQ(Targets.Calls, std::vector<std::string>{"confirm"});
+    EXPECT_TRUE(frmScreen->Visible());
+    EXPECT_FALSE(AppClosing);
 }
 
 // Ctrl+L and Ctrl+S show and hide the favourites and the snapshots windows; without Ctrl they
