@@ -18,6 +18,7 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
@@ -529,7 +530,8 @@ TEST_F(ScreenKeysTest, MouseLeaveEndsOnlyTheLeftListsHint)
     }
 }
 
-// A right click on the picture pops the menu up, except while surfing.
+// While surfing a right click on the picture opens no menu and a left one stops surfing through
+// the command timer (Tag 103); otherwise the right click pops the menu up.
 TEST_F(ScreenKeysTest, RightClickWhileSurfingOpensNoMenu)
 {
     int Popups = 0;
@@ -537,6 +539,11 @@ TEST_F(ScreenKeysTest, RightClickWhileSurfingOpensNoMenu)
     Actions()->IncludeState(stSurfing);
     frmScreen->dxCaptureRButtonUp(frmScreen->CapturePanel, 10, 10);
     EXPECT_EQ(Popups, 0);
+    frmScreen->dxCaptureLButtonDown(frmScreen->CapturePanel, 10, 10);
+    EXPECT_EQ(frmScreen->ActionTimer->Tag, TfrmScreen::atagStopSurfing);
+    EXPECT_TRUE(frmScreen->ActionTimer->Enabled());
+    frmScreen->ActionTimer->SetEnabled(false);
+    frmScreen->ActionTimer->Tag = 0;
 
     Actions()->ExcludeState(stSurfing, true);
     // The menu's own loop reads the Esc that closes it again.
