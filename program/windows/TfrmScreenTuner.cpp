@@ -135,7 +135,7 @@ std::int32_t TfrmScreen::StartTuner(int Index, bool First)
         InitDigitalTuner();
     else
         SelectLocaleCountry();
-    RebuildChannelMenu();
+    FillChannelsMenu();
     return 0;
 }
 
