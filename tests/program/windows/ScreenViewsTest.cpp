@@ -146,7 +146,9 @@ TEST_F(ScreenViewsTest, FullScreenBarSlidesOutWhenIdleAndInOnAMove)
     frmScreen->OnScreenMouseMove(MAKELPARAM(500, 300), 0);
     Run(100);
     EXPECT_FALSE(Bar->Visible());
-    frmScreen->OnScreenMouseMove(MAKELPARAM(501, 300), 0);
+    // A real move reaches the step through the application's message handler.
+    WinInput::InjectMouseMove(501, 300);
+    PumpApplication();
     EXPECT_EQ(Picture()->Cursor(), crDefault);
     Tops.clear();
     for (int Step = 0; Step < 40 && Bar->Top() != Line; ++Step)
