@@ -133,8 +133,8 @@ public:
     void OnSurfingStopped();
     void StopSurfingView();
 
-    // Live view and file playback. These belong to the screen window's own work still to come:
-    // they change nothing and report nothing as done.
+    // Live view (TfrmScreenViews.cpp) and file playback. The playback operations belong to the
+    // screen window's own work still to come: they change nothing and report nothing as done.
     void ToggleFullScreen();
     void SwitchCompactView();
     void PlayFile(int IndexOrCode, int Mode);
