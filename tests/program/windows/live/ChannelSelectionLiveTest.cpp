@@ -39,28 +39,28 @@ namespace
 {
 using screen_test::ScreenProgramRig;
 
-bool InState(int State)
+bool SelectionState(int State)
 {
     return AppDataModule && AppDataModule->Actions->HasState(State);
 }
 
 // A service of the DVB-T air: its network in the installation's file, its position in the
 // multiplex (its card's tint) and its service id.
-struct Service
+struct AirService
 {
     const char* Name;
     int Network;
     int Num;
     int Id;
 };
-constexpr Service SpreeTv{"Spree TV", 0, 0, 769};
-constexpr Service HavelTv{"Havel TV", 0, 1, 770};
-constexpr Service SpreeRadio{"Spree Radio", 0, 3, 772};
-constexpr Service StadtTv{"Stadt TV", 2, 0, 801};
+constexpr AirService SpreeTv{"Spree TV", 0, 0, 769};
+constexpr AirService HavelTv{"Havel TV", 0, 1, 770};
+constexpr AirService SpreeRadio{"Spree Radio", 0, 3, 772};
+constexpr AirService StadtTv{"Stadt TV", 2, 0, 801};
 
 // Twelve favourites of the DVB-T tuner in list order (services repeat), in two groups, with the
 // third one saved as the last selected.
-const Service Favourites[12] = {SpreeTv, StadtTv, HavelTv, SpreeRadio, SpreeTv, HavelTv,
+const AirService Favourites[12] = {SpreeTv, StadtTv, HavelTv, SpreeRadio, SpreeTv, HavelTv,
                                 StadtTv, SpreeTv, HavelTv, StadtTv,   SpreeTv, HavelTv};
 
 void WriteFavourites(const std::string& Path)
@@ -68,7 +68,7 @@ void WriteFavourites(const std::string& Path)
     std::string Groups[2];
     for (int I = 0; I < 12; ++I)
     {
-        const Service& S = Favourites[I];
+        const AirService& S = Favourites[I];
         Groups[S.Network == 0 ? 0 : 1] += "<channel name=\"" + std::string(S.Name) + " " + std::to_string(I + 1) +
                                           "\" num=\"" + std::to_string(S.Num) + "\" index=\"" + std::to_string(I) +
                                           "\" provider=\"0\" network=\"" + std::to_string(S.Network) +
@@ -84,7 +84,7 @@ void WriteFavourites(const std::string& Path)
 
 // The lower band of the live picture, as the tuner's snapshot gives it, shows the tint of the
 // channel.
-bool BandShows(unsigned Tint)
+bool LiveBandShows(unsigned Tint)
 {
     ComPtr<IUnknown> Object;
     Object.Attach(frmScreen->HestanWrapper()->GetSnapShot(true));
@@ -109,12 +109,12 @@ bool BandShows(unsigned Tint)
     return true;
 }
 
-bool CardShows(unsigned Tint)
+bool LiveCardShowsTint(unsigned Tint)
 {
-    return ScreenProgramRig::PumpUntil([Tint] { return BandShows(Tint); }, 20000);
+    return ScreenProgramRig::PumpUntil([Tint] { return LiveBandShows(Tint); }, 20000);
 }
 
-int Selected()
+int SelectedPosition()
 {
     return frmFavorites->GetSelectedIndex();
 }
@@ -132,7 +132,7 @@ int TypedDigit(char Digit)
 }
 
 // The index of the first log line containing Text at or after From; -1 when none.
-int LogIndex(const std::vector<std::string>& Lines, const std::string& Text, int From = 0)
+int LogLineIndex(const std::vector<std::string>& Lines, const std::string& Text, int From = 0)
 {
     for (int I = std::max(From, 0); I < static_cast<int>(Lines.size()); ++I)
         if (Lines[static_cast<size_t>(I)].find(Text) != std::string::npos)
@@ -151,14 +151,14 @@ protected:
         WriteFavourites(AppDataModule->Paths.FavoritesPath);
         Rig.Show();
         ASSERT_TRUE(ScreenProgramRig::PumpUntil(
-            [] { return InState(stTunerReady) && InState(stVideoPresent) && !InState(stChannelSelecting); }));
+            [] { return SelectionState(stTunerReady) && SelectionState(stVideoPresent) && !SelectionState(stChannelSelecting); }));
     }
 
     // Waits until no selection runs and the picture moves again (or a radio service plays).
     static void Settle()
     {
         ScreenProgramRig::PumpUntil(
-            [] { return !InState(stChannelSelecting) && (InState(stVideoPresent) || InState(stRadioChannel)); }, 20000);
+            [] { return !SelectionState(stChannelSelecting) && (SelectionState(stVideoPresent) || SelectionState(stRadioChannel)); }, 20000);
     }
 
     ScreenProgramRig Rig;
@@ -167,30 +167,30 @@ protected:
 TEST_F(ChannelSelectionLive, StartupKeysBackAndTypedNumbers)
 {
     // The start tuned the favourite saved as the last one, on its worker thread's hand-over.
-    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(SelectedPosition(), 2);
     EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
-    EXPECT_TRUE(CardShows(HavelTv.Num));
+    EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
     EXPECT_TRUE(Rig.Logged("execute thread on select channel"));
     EXPECT_TRUE(Rig.Logged("channel is selected"));
     EXPECT_FALSE(Rig.Logged("initialize DVBT"));
-    EXPECT_FALSE(InState(stBusy));
+    EXPECT_FALSE(SelectionState(stBusy));
     TAppActions* Actions = AppDataModule->Actions;
 
     // Nothing was viewed before the first channel: back does nothing.
     EXPECT_TRUE(frmFavorites->GoToChannel(-253));
-    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(SelectedPosition(), 2);
     Actions->UpdateActions();
     Actions->actChannelNext->Execute();
     Settle();
-    EXPECT_EQ(Selected(), 3);
-    EXPECT_TRUE(InState(stRadioChannel));
+    EXPECT_EQ(SelectedPosition(), 3);
+    EXPECT_TRUE(SelectionState(stRadioChannel));
     for (const int Expected : {2, 3, 2})
     {
         EXPECT_TRUE(frmFavorites->GoToChannel(-253));
         Settle();
-        EXPECT_EQ(Selected(), Expected);
+        EXPECT_EQ(SelectedPosition(), Expected);
     }
-    EXPECT_FALSE(InState(stRadioChannel));
+    EXPECT_FALSE(SelectionState(stRadioChannel));
 
     // The keys wrap at both ends.
     EXPECT_TRUE(frmFavorites->GoToChannel(11));
@@ -198,12 +198,12 @@ TEST_F(ChannelSelectionLive, StartupKeysBackAndTypedNumbers)
     Actions->UpdateActions();
     Actions->actChannelNext->Execute();
     Settle();
-    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(SelectedPosition(), 0);
     EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
     Actions->UpdateActions();
     Actions->actChannelPrev->Execute();
     Settle();
-    EXPECT_EQ(Selected(), 11);
+    EXPECT_EQ(SelectedPosition(), 11);
     // With a channel selected, a code that is no position names nothing.
     EXPECT_FALSE(frmFavorites->GoToChannel(-1));
     EXPECT_FALSE(frmFavorites->GoToChannel(12));
@@ -231,7 +231,7 @@ TEST_F(ChannelSelectionLive, StartupKeysBackAndTypedNumbers)
             EXPECT_TRUE(frmFavorites->GoToChannel(TypedDigit(*D)) || std::string(S.Digits) == "99") << S.Digits;
         ScreenProgramRig::RunClock(S.WaitMs);
         Settle();
-        EXPECT_EQ(Selected(), S.Expected) << "after \"" << S.Digits << "\"";
+        EXPECT_EQ(SelectedPosition(), S.Expected) << "after \"" << S.Digits << "\"";
     }
 }
 
@@ -250,24 +250,24 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     const size_t Before = Rig.LogLines().size();
     EXPECT_TRUE(frmFavorites->GoToChannel(1));
     EXPECT_TRUE(Asked);
-    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return Selected() == 7 && frmFavorites->PendingSelection() < 0; }));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7 && frmFavorites->PendingSelection() < 0; }));
     Settle();
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
     EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
     const std::vector<std::string> Lines = Rig.LogLines();
-    const int First = LogIndex(Lines, "fv: start 1 channel select", static_cast<int>(Before));
-    const int Finished = LogIndex(Lines, "fv: select channel finished", First);
-    const int Second = LogIndex(Lines, "fv: start 7 channel select", First);
+    const int First = LogLineIndex(Lines, "fv: start 1 channel select", static_cast<int>(Before));
+    const int Finished = LogLineIndex(Lines, "fv: select channel finished", First);
+    const int Second = LogLineIndex(Lines, "fv: start 7 channel select", First);
     ASSERT_GE(First, 0);
     EXPECT_GT(Second, Finished);
     EXPECT_GT(Finished, First);
-    EXPECT_EQ(LogIndex(Lines, "fv: start 5 channel select", First), -1);
+    EXPECT_EQ(LogLineIndex(Lines, "fv: start 5 channel select", First), -1);
 
     // A position outside the list ends the selection at once, and the next one runs.
     EXPECT_FALSE(frmFavorites->SelectFavoriteChannel(12, true));
     EXPECT_TRUE(Rig.Logged("fv: channel index is not valid"));
-    EXPECT_FALSE(InState(stChannelSelecting));
-    EXPECT_FALSE(InState(stBusy));
+    EXPECT_FALSE(SelectionState(stChannelSelecting));
+    EXPECT_FALSE(SelectionState(stBusy));
     EXPECT_TRUE(frmFavorites->SelectFavoriteChannel(2, true));
     EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
 }
@@ -288,13 +288,13 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
     Actions->UpdateActions();
     Actions->actChannelsSerfing->Execute();
     // The first step at once: the favourite after the selected one.
-    EXPECT_TRUE(InState(stSurfing));
-    EXPECT_FALSE(InState(stSurfingStarting));
+    EXPECT_TRUE(SelectionState(stSurfing));
+    EXPECT_FALSE(SelectionState(stSurfingStarting));
     EXPECT_EQ(Started, 1);
-    EXPECT_EQ(Selected(), 3);
+    EXPECT_EQ(SelectedPosition(), 3);
     EXPECT_EQ(frmScreen->InfoPanel->Tag, 4);
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Changed.size() >= 3; }, 30000));
-    EXPECT_EQ(Selected(), 5);
+    EXPECT_EQ(SelectedPosition(), 5);
     for (size_t Step = 1; Step < 3; ++Step)
     {
         const long long Gap = static_cast<long long>(Changing[Step] - Changed[Step - 1]);
@@ -305,29 +305,29 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
     // A click on a favourite stops surfing and tunes it, 200 ms later.
     Settle();
     frmFavorites->lvChannels->Items()->Item(9)->SetSelected(true);
-    EXPECT_TRUE(InState(stSurfing));
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !InState(stSurfing); }));
+    EXPECT_TRUE(SelectionState(stSurfing));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SelectionState(stSurfing); }));
     EXPECT_EQ(Stopped, 1);
     Settle();
-    EXPECT_EQ(Selected(), 9);
+    EXPECT_EQ(SelectedPosition(), 9);
     EXPECT_EQ(SelectedServiceId(), StadtTv.Id);
-    EXPECT_FALSE(InState(stBusy));
+    EXPECT_FALSE(SelectionState(stBusy));
 
     // A digit takes the surfing timer: the steps end, the surfing state stays until stopped.
     Actions->UpdateActions();
     Actions->actChannelsSerfing->Execute();
-    EXPECT_EQ(Selected(), 10);
+    EXPECT_EQ(SelectedPosition(), 10);
     EXPECT_TRUE(frmFavorites->GoToChannel(TypedDigit('1')));
     ScreenProgramRig::RunClock(1200);
     Settle();
-    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(SelectedPosition(), 0);
     const size_t Changes = Changed.size();
     ScreenProgramRig::RunClock(7000);
     EXPECT_EQ(Changed.size(), Changes);
-    EXPECT_TRUE(InState(stSurfing));
+    EXPECT_TRUE(SelectionState(stSurfing));
     Actions->UpdateActions();
     Actions->actChannelsSerfing->Execute();
-    EXPECT_FALSE(InState(stSurfing));
+    EXPECT_FALSE(SelectionState(stSurfing));
     EXPECT_EQ(Stopped, 2);
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
 }
@@ -338,7 +338,7 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
     Rig.KeepOnlyDevices({"PVR-250"});
     Rig.Create();
     Rig.Show();
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return InState(stTunerReady); }));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerReady); }));
     // No favourites: the start tuned the defaults itself.
     EXPECT_FALSE(Rig.Logged("execute thread on select channel"));
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), -1);
@@ -367,11 +367,11 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
     for (const int Position : {1, 0})
     {
         EXPECT_TRUE(frmFavorites->GoToChannel(Position));
-        EXPECT_EQ(Selected(), Position);
-        EXPECT_TRUE(CardShows(Position == 0 ? 5 : 27)) << Position;
+        EXPECT_EQ(SelectedPosition(), Position);
+        EXPECT_TRUE(LiveCardShowsTint(Position == 0 ? 5 : 27)) << Position;
     }
     EXPECT_TRUE(Rig.Logged("fv: apply ATV tuner settings"));
     EXPECT_TRUE(Rig.Logged("fv: set channel num"));
-    EXPECT_FALSE(InState(stChannelSelecting));
+    EXPECT_FALSE(SelectionState(stChannelSelecting));
 }
 } // namespace
