@@ -1,5 +1,6 @@
 #include "windows/TfrmFavorites.h"
 
+#include "analog/IVantorATV.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
@@ -10,11 +11,11 @@
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
 #include "core/TSkinListViewScreenshot.h"
-#include "analog/IVantorATV.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmChannelProperties.h"
 #include "devices/_tagTVChannel.h"
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
@@ -22,6 +23,8 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinStdLabel.h"
+#include "vcl/ShortCuts.h"
+#include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
@@ -33,17 +36,14 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPngImage.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
-#include "vcl/ShortCuts.h"
-#include "vcl/SysUtilsFiles.h"
 #include "win/Input.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowTypes.h"
 #include "windows/SkinnedChild.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmScreen.h"
-#include "devices/TfrmChannelProperties.h"
-#include "vcl/TScreen.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -715,8 +715,8 @@ void TfrmFavorites::ppiPropertiesClick(TObject*)
     auto Dialog = std::make_unique<TfrmChannelProperties>(this);
     frmChannelProperties = Dialog.get();
     PlaceDialogBeside(this, Dialog.get());
-    const bool Filled =
-        DigitalStandard == 0 ? Dialog->SetChannel(Channel, AnalogWrapper.get()) : Dialog->SetChannel(Channel, DigitalWrapper.get());
+    const bool Filled = DigitalStandard == 0 ? Dialog->SetChannel(Channel, AnalogWrapper.get())
+                                             : Dialog->SetChannel(Channel, DigitalWrapper.get());
     if (Filled)
     {
         if (Actions)
@@ -734,7 +734,8 @@ void PlaceDialogBeside(TCustomForm* Form, TCustomForm* Dialog)
 {
     Dialog->SetPosition(poDefaultPosOnly);
     const int ScreenWidth = Screen ? Screen->Width() : 0;
-    const int X = Form->Left() < ScreenWidth / 2 ? Form->Left() + 30 : Form->Left() + Form->Width() - Dialog->Width() - 30;
+    const int X = Form->Left() < ScreenWidth / 2 ? Form->Left() + 30
+                                                 : Form->Left() + Form->Width() - Dialog->Width() - 30;
     const int Y = Form->Top() + 30;
     Dialog->SetBounds(X, Y, Dialog->Width(), Dialog->Height());
 }

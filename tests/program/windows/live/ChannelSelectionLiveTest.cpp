@@ -6,6 +6,7 @@
 
 #include "analog/IVantorATV.h"
 #include "broadcast/ChannelPlan.h"
+#include "com/ComPtr.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
@@ -15,7 +16,6 @@
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/_tagTVChannel.h"
-#include "com/ComPtr.h"
 #include "media/core/QELOstrel3.h"
 #include "skin/TspSkinListView.h"
 #include "support/TestCardBand.h"
@@ -61,7 +61,7 @@ constexpr AirService StadtTv{"Stadt TV", 2, 0, 801};
 // Twelve favourites of the DVB-T tuner in list order (services repeat), in two groups, with the
 // third one saved as the last selected.
 const AirService Favourites[12] = {SpreeTv, StadtTv, HavelTv, SpreeRadio, SpreeTv, HavelTv,
-                                StadtTv, SpreeTv, HavelTv, StadtTv,   SpreeTv, HavelTv};
+                                   StadtTv, SpreeTv, HavelTv, StadtTv,    SpreeTv, HavelTv};
 
 void WriteFavourites(const std::string& Path)
 {
@@ -75,11 +75,10 @@ void WriteFavourites(const std::string& Path)
                                           "\" audioindex=\"0\" dtype=\"" + (S.Id == 772 ? "2" : "1") +
                                           "\" protect=\"False\"/>";
     }
-    std::ofstream(Path, std::ios::binary) << "<?xml version=\"1.0\"?><settings><device name=\""
-                                          << screen_test::DvbtTunerName << "\" type=\"" << screen_test::DvbtTypeWord
-                                          << "\"><channels last=\"2\"><group uid=\"1001\">" << Groups[0]
-                                          << "</group><group uid=\"1003\">" << Groups[1]
-                                          << "</group></channels></device></settings>";
+    std::ofstream(Path, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><channels last=\"2\"><group uid=\"1001\">" << Groups[0]
+        << "</group><group uid=\"1003\">" << Groups[1] << "</group></channels></device></settings>";
 }
 
 // The lower band of the live picture, as the tuner's snapshot gives it, shows the tint of the
@@ -150,15 +149,21 @@ protected:
         Rig.Create();
         WriteFavourites(AppDataModule->Paths.FavoritesPath);
         Rig.Show();
-        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
-            [] { return SelectionState(stTunerReady) && SelectionState(stVideoPresent) && !SelectionState(stChannelSelecting); }));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] {
+            return SelectionState(stTunerReady) && SelectionState(stVideoPresent) &&
+                   !SelectionState(stChannelSelecting);
+        }));
     }
 
     // Waits until no selection runs and the picture moves again (or a radio service plays).
     static void Settle()
     {
         ScreenProgramRig::PumpUntil(
-            [] { return !SelectionState(stChannelSelecting) && (SelectionState(stVideoPresent) || SelectionState(stRadioChannel)); }, 20000);
+            [] {
+                return !SelectionState(stChannelSelecting) &&
+                       (SelectionState(stVideoPresent) || SelectionState(stRadioChannel));
+            },
+            20000);
     }
 
     ScreenProgramRig Rig;
@@ -212,18 +217,16 @@ TEST_F(ChannelSelectionLive, StartupKeysBackAndTypedNumbers)
     struct Step
     {
         const char* Digits;
-        unsigned WaitMs;  // after the digits
-        int Expected;     // the selected position afterwards
+        unsigned WaitMs; // after the digits
+        int Expected;    // the selected position afterwards
     };
     const Step Steps[] = {
-        {"1", 1200, 0},   // one digit and 1000 ms: the first
-        {"", 2100, 0},    // (the guard after an entry runs out)
-        {"12", 100, 11},  // both digits: the twelfth at once
-        {"", 2100, 11},
-        {"05", 100, 4},   // a leading zero
-        {"", 2100, 4},
-        {"99", 0, 4},     // beyond the list: nothing, but a completed entry
-        {"2", 1200, 4},   // within 2000 ms of the entry: ignored
+        {"1", 1200, 0},                  // one digit and 1000 ms: the first
+        {"", 2100, 0},                   // (the guard after an entry runs out)
+        {"12", 100, 11},                 // both digits: the twelfth at once
+        {"", 2100, 11},  {"05", 100, 4}, // a leading zero
+        {"", 2100, 4},   {"99", 0, 4},   // beyond the list: nothing, but a completed entry
+        {"2", 1200, 4},                  // within 2000 ms of the entry: ignored
     };
     for (const Step& S : Steps)
     {
@@ -250,7 +253,8 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     const size_t Before = Rig.LogLines().size();
     EXPECT_TRUE(frmFavorites->GoToChannel(1));
     EXPECT_TRUE(Asked);
-    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7 && frmFavorites->PendingSelection() < 0; }));
+    EXPECT_TRUE(
+        ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7 && frmFavorites->PendingSelection() < 0; }));
     Settle();
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
     EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
