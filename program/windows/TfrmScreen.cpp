@@ -139,6 +139,9 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
         dxCapture->OnError = Bind(this, &TfrmScreen::dxCaptureError);
         dxCapture->OnTunerArrived = Bind(this, &TfrmScreen::OnTunerArrived);
         dxCapture->OnTunerRemoved = Bind(this, &TfrmScreen::OnTunerRemoved);
+        dxCapture->OnLButtonDown = Bind(this, &TfrmScreen::dxCaptureLButtonDown);
+        dxCapture->OnLButtonDblClk = Bind(this, &TfrmScreen::dxCaptureLButtonDblClk);
+        dxCapture->OnRButtonUp = Bind(this, &TfrmScreen::dxCaptureRButtonUp);
     }
     catch (const Exception&)
     {
@@ -160,6 +163,7 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
         FsiLang->SetDefaultText(Entry.Key, Entry.Default);
     if (LanguageData)
         FsiLang->SetLangDispatcher(LanguageData->LangDispatcher());
+    CreateScreenPopupMenu();
     ppiCompactEnabled->SetCaption(Text("ppiCompactEnabled"));
 
     FStickyManager = std::make_unique<CStickyDialogManager>();
@@ -350,8 +354,6 @@ void TfrmScreen::OnAppException(TObject* Sender, Exception* E)
         AppDataModule->AppException(Sender, E);
 }
 
-void TfrmScreen::OnAppMessage(MSG&, bool&) {}
-
 bool TfrmScreen::CloseQuery()
 {
     if (!TStickyForm::CloseQuery())
@@ -430,8 +432,6 @@ void TfrmScreen::PauseFilePlayback(bool) {}
 void TfrmScreen::ResumeFilePlayback(int) {}
 
 void TfrmScreen::SeekFilePlayback(double) {}
-
-void TfrmScreen::RebuildChannelMenu() {}
 
 TAppTuner* TfrmScreen::Tuner() const
 {

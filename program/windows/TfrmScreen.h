@@ -35,6 +35,10 @@ class TInfoPanel;
 class TScreenTuner;
 class CStickyDialogManager;
 class TPanel;
+class TFormAbout;
+class TPopupMenu;
+class TfrmScreenBar;
+class TspSkinHint;
 class TMenuItem;
 class TQELGraphicControl;
 class TQELGraphicPanel;
@@ -136,9 +140,11 @@ public:
     // The file player's position in ms; -1 while no file is open.
     double GetFilePlayPosition();
     void SetScreenBarPauseSkin(const String& SkinName);
-    // Rebuilds the channel menu (still to come: nothing yet).
-    void RebuildChannelMenu();
-    // The application's message handler while the window lives (keys are ignored while closing).
+    // Rebuilds the popup menu's channel submenu from the favourites window's list.
+    void FillChannelsMenu();
+    // The application's message handler while the window lives (TfrmScreenKeys.cpp): the
+    // program-wide keyboard map, the caption double click, mouse moves and the hint's mouse
+    // leave. Keys are dropped while closing.
     void OnAppMessage(MSG& Msg, bool& Handled);
     void OnAppException(TObject* Sender, Exception* E);
 
@@ -232,6 +238,78 @@ private:
     // goes.
     std::unique_ptr<CPreviewSateThread> FPreviewThread;
     std::vector<std::unique_ptr<CReadFormatThread>> FFormatThreads;
+
+    // --- Keyboard map, mouse on the picture, the screen popup menu and its channel submenu
+    // (TfrmScreenKeys.cpp, TfrmScreenMenus.cpp).
+public:
+    // The message handler's WM_MOUSEMOVE step (the full-screen bar's slide-in and the idle
+    // time); Pos is the message's position word, Buttons its MK_* flags.
+    void OnScreenMouseMove(LPARAM Pos, WPARAM Buttons);
+    // The tuner control's mouse events; the no-preview page and the file player panel forward
+    // theirs here too.
+    void dxCaptureLButtonDown(TObject* Sender, long X, long Y);
+    void dxCaptureLButtonDblClk(TObject* Sender, long X, long Y);
+    void dxCaptureRButtonUp(TObject* Sender, long X, long Y);
+    void lblCaptionMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The no-preview page's mouse, handed to the picture's handlers: left down, right down (as the
+    // picture's right button up) and double click.
+    void NoPreviewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void NoPreviewDblClick(TObject* Sender, TQELGraphicControl* Item);
+    // The screen popup menu.
+    void OnScreenMenuPopup(TObject* Sender);
+    void ppiShowFavoritesClick(TObject* Sender);
+    void ppiShowSnapshotsClick(TObject* Sender);
+    void ppiShowControlsClick(TObject* Sender);
+    // Leaves full screen and runs the About box modally with its documents.
+    void ppiAboutClick(TObject* Sender);
+    void ppiVisitwebsiteClick(TObject* Sender);
+    void ppiEmailClick(TObject* Sender);
+    // The hidden compact-view item does nothing of its own (its action does the work).
+    void ppmCompactViewClick(TObject* Sender);
+    // The About box while ppiAboutClick runs it, else null.
+    TFormAbout* AboutBox() const { return FAboutBox; }
+
+    TPopupMenu* ScreenPopupMenu = nullptr;
+    TMenuItem* ppmChannels = nullptr;
+    TMenuItem* ppmFullScreen = nullptr;
+    TMenuItem* ppmCompactMode = nullptr;
+    TMenuItem* ppmVolume = nullptr;
+    TMenuItem* ppiVolumeDown = nullptr;
+    TMenuItem* ppiVolumeUp = nullptr;
+    TMenuItem* ppiMute = nullptr;
+    TMenuItem* ppmShowPanels = nullptr;
+    TMenuItem* ppiShowFavorites = nullptr;
+    TMenuItem* ppiShowSnapshots = nullptr;
+    TMenuItem* ppiShowControls = nullptr;
+    TMenuItem* ppiPanelsShowAll = nullptr;
+    TMenuItem* ppiPanelsHideAll = nullptr;
+    TMenuItem* Default1 = nullptr;
+    TMenuItem* ppiAbout = nullptr;
+    TMenuItem* ppiVisitwebsite = nullptr;
+    TMenuItem* ppiEmail = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    // The program's skinned hint; its Tag tells whose hint shows: 1 the channel list's, 2 the
+    // snapshot list's, 0 none.
+    TspSkinHint* AppSkinHint = nullptr;
+
+private:
+    void CreateScreenPopupMenu();
+    bool RunKeyDown(WORD Key);
+    bool RunSpaceKey();
+    void RunSysKeyDown(MSG& Msg, bool& Handled);
+    void OnHintMouseLeave(HWND Window);
+    // The favourites window's channel navigation with a code (a list index or a typed digit).
+    void GoToFavoriteChannel(int Code);
+    void ChannelMenuItemClick(TObject* Sender);
+    // Drags the window by its caption: posted (the caption label) or sent (the form).
+    void DragWindow(bool Post);
+    // The full-screen bar while it exists (it is owned by the window), else null.
+    TfrmScreenBar* OwnedScreenBar() const;
+
+    TFormAbout* FAboutBox = nullptr;
+    // The position word of the last WM_MOUSEMOVE the message handler saw.
+    LPARAM FLastMousePos = 0;
 };
 
 // Registers a window other than the screen window with the screen window's docking manager (once

@@ -147,7 +147,7 @@ std::int32_t TfrmScreen::StartTuner(int Index, bool First)
         else
             SelectLocaleCountry();
     }
-    RebuildChannelMenu();
+    FillChannelsMenu();
     return 0;
 }
 
