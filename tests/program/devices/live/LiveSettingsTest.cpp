@@ -19,6 +19,14 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPageControl.h"
 #include "vcl/Exception.h"
+#include "vcl/PropertyFrame.h"
+#include "vcl/TEdit.h"
+#include "vcl/TPageControl.h"
+#include "vcl/TPropertyFrameForm.h"
+#include "vcl/TTabSheet.h"
+#include "vcl/TDialogButton.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "win/WindowPlacement.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
@@ -499,22 +507,99 @@ TEST_F(LiveSettings, AnalogApplyWithoutAChangeTouchesNothing)
     EXPECT_EQ(Module->TimeshiftMaxTime, 1800000);
 }
 
-// The property-page command on the program-stream card asks first while the preview runs; with
-// no property frame installed it says that there is no dialog, and the preview and the busy
-// state are as before, whatever was answered.
-TEST_F(LiveSettings, PropertyPageCommandAsksAndGivesThePreviewBack)
+// What the property frame looked like when it showed, and what was done in it.
+struct TFrameVisit
 {
+    bool PreviewOn = false;
+    bool Skinned = false;
+    TPoint At;
+    std::string Tab;
+    std::string BitRate; // the encoder page's field as the frame showed it
+};
+
+// Runs Action while message boxes are answered with Answer and each property frame that shows is
+// noted, given BitRate (when not empty) and closed with OK (or Cancel when BitRate is empty).
+int AnsweringWithFrames(int Answer, const std::string& BitRate, std::vector<TFrameVisit>& Visits,
+                        const std::function<bool()>& PreviewOn, const std::function<void()>& Action)
+{
+    int Boxes = 0;
+    TPropertyFrameForm* Seen = nullptr;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+        {
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                ++Boxes;
+                Box->SetModalResult(Answer);
+            }
+            auto* Frame = dynamic_cast<TPropertyFrameForm*>(Screen->Forms(I));
+            if (!Frame || !Frame->Visible() || Frame == Seen)
+                continue;
+            Seen = Frame;
+            TFrameVisit Visit;
+            Visit.PreviewOn = PreviewOn();
+            for (int C = 0; C < Frame->ComponentCount(); ++C)
+                Visit.Skinned = Visit.Skinned || dynamic_cast<TspDynamicSkinForm*>(Frame->Components(C)) != nullptr;
+            Visit.At = TPoint(Frame->Left(), Frame->Top());
+            Visit.Tab = Frame->PageControl()->ActivePage()->Caption();
+            TEdit* Rate = Frame->FieldEdit("Video bit rate (kbit/s)");
+            Visit.BitRate = Rate ? Rate->Text() : "-";
+            Visits.push_back(Visit);
+            if (Rate && !BitRate.empty())
+            {
+                Rate->SetText(BitRate);
+                Frame->OkButton()->Click();
+            }
+            else
+                Frame->CancelButton()->Click();
+        }
+    };
+    Action();
+    Application->OnIdle = nullptr;
+    return Boxes;
+}
+
+// The property-page command on the program-stream card asks first while the preview runs, shows
+// the encoder's page in the skinned frame at 230, 30 of the dialog, and gives the preview and the
+// busy state back however it was answered. A bit rate typed there reaches the encoder: the next
+// opening reads it back from the filter.
+TEST_F(LiveSettings, PropertyPageCommandShowsTheEncoderPageAndTheBitRateTakes)
+{
+    InstallPropertyFrame();
     ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
     TfrmSettings* D = Open();
     ASSERT_TRUE(D->btnAdditionalSettings->Enabled());
-    for (int Answer : {mrNo, mrYes})
+    POINT Expected{230, 30};
+    ClientToScreen(D->Handle(), &Expected);
+    const auto PreviewOn = [&] { return Rig.Wrapper().IsPreviewOn(); };
+    struct TCase
     {
-        SCOPED_TRACE(Answer);
+        int Answer;
+        const char* Typed;
+        bool PreviewDuringFrame;
+        const char* Shown;
+    };
+    for (const TCase& Case : {TCase{mrNo, "", true, "4000"}, TCase{mrYes, "2000", false, "4000"},
+                              TCase{mrNo, "", true, "2000"}})
+    {
+        SCOPED_TRACE(Case.Typed);
         ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
-        EXPECT_EQ(Answering(Answer, [&] { D->btnAdditionalSettings->Click(); }), 2);
+        std::vector<TFrameVisit> Visits;
+        EXPECT_EQ(AnsweringWithFrames(Case.Answer, Case.Typed, Visits, PreviewOn,
+                                      [&] { D->btnAdditionalSettings->Click(); }),
+                  1);
+        ASSERT_EQ(Visits.size(), 1u);
+        EXPECT_EQ(Visits[0].PreviewOn, Case.PreviewDuringFrame);
+        EXPECT_TRUE(Visits[0].Skinned);
+        EXPECT_EQ(Visits[0].At.x, Expected.x);
+        EXPECT_EQ(Visits[0].At.y, Expected.y);
+        EXPECT_EQ(Visits[0].Tab, "Encoder");
+        EXPECT_EQ(Visits[0].BitRate, Case.Shown);
         EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
         EXPECT_FALSE(Module->Actions->HasState(stBusy));
     }
+    SetPropertyFrameLook(nullptr);
 }
 
 } // namespace
