@@ -94,10 +94,16 @@ TPropertyFrameForm::TPropertyFrameForm(HWND Owner, int X, int Y, const String& C
     FApply->OnClick = Bind(this, &TPropertyFrameForm::ApplyClick);
     FApply->SetEnabled(false);
 
-    // At x, y of the owner's client area.
-    POINT At{X, Y};
-    if (FOwner && IsWindow(FOwner))
-        ::ClientToScreen(FOwner, &At);
+    // At x, y of the owner's client area (inside the frame a form draws itself).
+    TPoint At(X, Y);
+    if (TWinControl* OwnerControl = FOwner ? FindControl(FOwner) : nullptr)
+        At = OwnerControl->ClientToScreen(At);
+    else if (FOwner && IsWindow(FOwner))
+    {
+        POINT P{X, Y};
+        ::ClientToScreen(FOwner, &P);
+        At = TPoint(P.x, P.y);
+    }
     SetLeft(At.x);
     SetTop(At.y);
 }

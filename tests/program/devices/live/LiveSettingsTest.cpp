@@ -26,7 +26,6 @@
 #include "vcl/TTabSheet.h"
 #include "vcl/TDialogButton.h"
 #include "skin/TspDynamicSkinForm.h"
-#include "win/WindowPlacement.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
@@ -542,6 +541,11 @@ int AnsweringWithFrames(int Answer, const std::string& BitRate, std::vector<TFra
             for (int C = 0; C < Frame->ComponentCount(); ++C)
                 Visit.Skinned = Visit.Skinned || dynamic_cast<TspDynamicSkinForm*>(Frame->Components(C)) != nullptr;
             Visit.At = TPoint(Frame->Left(), Frame->Top());
+            Redraw(Frame);
+            EXPECT_TRUE(display::SaveWindowImage(Frame->Handle(), ShotPath("property-frame-encoder")));
+            // The skinned frame replaces the form's own: its caption band is not the face colour.
+            Visit.Skinned = Visit.Skinned && Frame->CustomFrame() && Pixel(Frame->Handle(), 40, 12) != -1 &&
+                            Pixel(Frame->Handle(), 40, 12) != Pixel(Frame->Handle(), 20, Frame->Height() - 20);
             Visit.Tab = Frame->PageControl()->ActivePage()->Caption();
             TEdit* Rate = Frame->FieldEdit("Video bit rate (kbit/s)");
             Visit.BitRate = Rate ? Rate->Text() : "-";
@@ -567,11 +571,13 @@ int AnsweringWithFrames(int Answer, const std::string& BitRate, std::vector<TFra
 TEST_F(LiveSettings, PropertyPageCommandShowsTheEncoderPageAndTheBitRateTakes)
 {
     InstallPropertyFrame();
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    ASSERT_TRUE(Module->LoadSkins(std::string(QEL_INSTALLED_APP_DIR) + "/Skins"));
     ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
     TfrmSettings* D = Open();
     ASSERT_TRUE(D->btnAdditionalSettings->Enabled());
-    POINT Expected{230, 30};
-    ClientToScreen(D->Handle(), &Expected);
+    const TPoint Expected = D->ClientToScreen(TPoint(230, 30));
     const auto PreviewOn = [&] { return Rig.Wrapper().IsPreviewOn(); };
     struct TCase
     {
