@@ -2,6 +2,8 @@
 // user's scans per standard, the stop, cancel and unplug cases, and OK over a damaged file.
 #include "LiveTunerRig.h"
 
+#include "ToolRunner.h"
+
 #include "FakeAppWindows.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
@@ -15,6 +17,7 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinGauge.h"
+#include "skin/TspSkinStdLabel.h"
 #include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPageControl.h"
@@ -42,9 +45,11 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TImageList.h"
 #include "win/Disks.h"
+#include "win/WindowPlacement.h"
 #include "win/Files.h"
 #include "windows/TScreenTuner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -91,6 +96,13 @@ void Redraw(TWinControl* Control)
 {
     InvalidateAll(Control);
     Application->ProcessMessages();
+}
+
+// xmllint's word on a file: empty when it accepts it, else what it said.
+std::string XmllintComplaint(const std::string& Path)
+{
+    const auto Result = testing_support::RunTool({"xmllint", "--noout", Path});
+    return Result.ExitCode == 0 ? std::string() : "exit " + std::to_string(Result.ExitCode) + ": " + Result.Err;
 }
 
 std::string ReadAll(const std::string& Path)
@@ -239,6 +251,9 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
             // The overlay covers the list with its picture.
             OverlayShot = display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-scanning"));
             EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 20), -1);
+            // The shadow picture dims the captured list: its empty rows are no longer the list's colour.
+            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), static_cast<std::int64_t>(ColorToRGB(clWindow)));
+            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), -1);
         }
         EXPECT_TRUE(Module->Actions->HasState(stBusy));
         EXPECT_FALSE(D->btnOK->Enabled());
@@ -280,6 +295,7 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     const std::string Saved = ReadAll(Module->Paths.SettingsPath);
     EXPECT_NE(Saved.find("Stadt TV"), std::string::npos);
     EXPECT_EQ(Saved.find("Fernes TV"), std::string::npos);
+    EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
 
     // The next opening shows them.
     D = Open();
@@ -340,6 +356,7 @@ TEST_F(LiveSettings, OneNetworkScansOfDvbsDvbcAndAtsc)
         const std::string Saved = ReadAll(Module->Paths.SettingsPath);
         EXPECT_NE(Saved.find(C.Group), std::string::npos) << Saved;
         EXPECT_NE(Saved.find(C.Free), std::string::npos);
+        EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
         Dialog.reset();
     }
     CmdLineTest = false;
@@ -358,12 +375,33 @@ TEST_F(LiveSettings, AnalogGermanyScan)
     Module->UserSettings->WriteBool("ScanContinue", false);
     int LastGauge = -1;
     bool Grew = false;
+    // The gauge as drawn: how far along its middle row the fill colour reaches.
+    std::vector<int> FillWidths;
+    const auto DrawnFill = [&] {
+        TspSkinGauge* G = D->gScanProgress;
+        if (!G->HandleAllocated() || !G->Showing())
+            return -1;
+        G->Invalidate();
+        G->Update();
+        const int Y = G->Height() / 2;
+        const std::int64_t Fill = Pixel(G->Handle(), 3, Y);
+        int X = 3;
+        while (X < G->Width() - 3 && Pixel(G->Handle(), X, Y) == Fill)
+            ++X;
+        return X - 3;
+    };
     Scan([&] {
         const int Value = D->gScanProgress->Value();
         Grew = Grew || (LastGauge >= 0 && Value > LastGauge);
         LastGauge = Value;
+        if (const int Width = DrawnFill(); Width >= 0 && (FillWidths.empty() || Width != FillWidths.back()))
+            FillWidths.push_back(Width);
     });
     EXPECT_TRUE(Grew);
+    // The fill grows as drawn, never shrinking during the scan.
+    ASSERT_GE(FillWidths.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(FillWidths.begin(), FillWidths.end()));
+    EXPECT_GT(FillWidths.back(), FillWidths.front());
     ExpectIdle();
     ASSERT_GT(D->lvChannels->Items()->Count(), 27);
     const std::vector<std::string> Captions_ = Captions();
@@ -378,6 +416,7 @@ TEST_F(LiveSettings, AnalogGermanyScan)
     EXPECT_EQ(D->lvChannels->Selected()->Caption(), "Channel 40");
     D->btnOK->Click();
     EXPECT_NE(ReadAll(Module->Paths.SettingsPath).find("Channel 27"), std::string::npos);
+    EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
 }
 
 // Stop ends after the current network and keeps the dialog; Cancel during a scan closes with
@@ -486,6 +525,52 @@ TEST_F(LiveSettings, ApplyRules)
         if (!C.Accepted)
         {
             EXPECT_EQ(D->PageControl->ActivePageIndex(), 2);
+        }
+    }
+    Disks::ClearTestFreeSpace();
+}
+
+// The buffer estimate's label on the form skin: red text ("stdlabelerr") while the buffer does
+// not fit on the time-shift folder's drive, the plain look once it does.
+TEST_F(LiveSettings, BufferLabelShowsTheErrorLookWhenTheBufferDoesNotFit)
+{
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    ASSERT_TRUE(Module->LoadSkins(std::string(QEL_INSTALLED_APP_DIR) + "/Skins"));
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Folder = Rig.Root() + "/timeshift";
+    ASSERT_TRUE(CreateDirectory(Folder.c_str(), nullptr));
+    Module->Paths.TimeshiftFolder = Folder;
+    // Red pixels of the label, as drawn on the dialog.
+    const auto RedPixels = [](TfrmSettings* D) {
+        Redraw(D);
+        RECT Window{};
+        GetWindowRect(D->Handle(), &Window);
+        const TPoint Origin = D->lblTSBufferSize->ClientToScreen(TPoint(0, 0));
+        int Red = 0;
+        for (int Y = 0; Y < D->lblTSBufferSize->Height(); ++Y)
+            for (int X = 0; X < D->lblTSBufferSize->Width(); ++X)
+            {
+                const std::int64_t P = Pixel(D->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y);
+                const int R = P & 0xFF, G = (P >> 8) & 0xFF, B = (P >> 16) & 0xFF;
+                Red += P >= 0 && R > 0x90 && G < 0x70 && B < 0x70;
+            }
+        return Red;
+    };
+    for (const auto& [Free, Fits] : {std::pair{100ull << 20, false}, std::pair{1ull << 40, true}})
+    {
+        SCOPED_TRACE(Free);
+        Disks::SetTestFreeSpace(Folder, Free);
+        TfrmSettings* D = Open();
+        D->PageControl->SetActivePageIndex(2);
+        D->txtTimeshiftMaxTime->SetText("01:00:00");
+        EXPECT_EQ(D->lblTSBufferSize->SkinDataName(), Fits ? "stdlabeldis" : "stdlabelerr");
+        if (Fits)
+            EXPECT_EQ(RedPixels(D), 0);
+        else
+        {
+            EXPECT_GT(RedPixels(D), 20);
+            EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath("settings-buffer-too-large")));
         }
     }
     Disks::ClearTestFreeSpace();
