@@ -7,6 +7,8 @@
 #include "FakeAppWindows.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
+#include "core/CListViewExtension.h"
+#include "core/CListViewTextPanel.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
@@ -271,6 +273,16 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     EXPECT_EQ(ItemNamed("Premium Kino")->SubItems()->Strings(0), "Scrambled");
     EXPECT_EQ(ItemNamed("Spree Radio")->SubItems()->Strings(1), "Audio");
     EXPECT_TRUE(OverlayShot);
+    // The empty-list text is gone once the scan filled the list.
+    CListViewExtension::TTextPanel* EmptyText = D->ListExtension->Panel();
+    EXPECT_TRUE(EmptyText == nullptr || !EmptyText->Visible());
+    // Nor does the hidden text draw itself when everything is repainted.
+    Redraw(D->lvChannels);
+    int Grey = 0;
+    for (int Y = 100; Y < 200; ++Y)
+        for (int X = 100; X < 350; ++X)
+            Grey += Pixel(D->lvChannels->Handle(), X, Y) == ColorToRGB(CListViewExtension::TTextPanel::TextColor);
+    EXPECT_EQ(Grey, 0);
 
     // The selected row takes the skin's selection colour; ticked and unticked rows differ in
     // their status icon.
@@ -395,12 +407,16 @@ TEST_F(LiveSettings, AnalogGermanyScan)
         Grew = Grew || (LastGauge >= 0 && Value > LastGauge);
         LastGauge = Value;
         if (const int Width = DrawnFill(); Width >= 0 && (FillWidths.empty() || Width != FillWidths.back()))
+        {
             FillWidths.push_back(Width);
+            if (FillWidths.size() == 3)
+                display::SaveWindowImage(D->gScanProgress->Handle(), ShotPath("settings-analog-gauge"));
+        }
     });
     EXPECT_TRUE(Grew);
     // The fill grows as drawn, never shrinking during the scan.
     ASSERT_GE(FillWidths.size(), 2u);
-    EXPECT_TRUE(std::is_sorted(FillWidths.begin(), FillWidths.end()));
+    EXPECT_TRUE(std::is_sorted(FillWidths.begin(), FillWidths.end())) << ::testing::PrintToString(FillWidths);
     EXPECT_GT(FillWidths.back(), FillWidths.front());
     ExpectIdle();
     ASSERT_GT(D->lvChannels->Items()->Count(), 27);
