@@ -397,6 +397,9 @@ TEST_F(LiveSettings, AnalogGermanyScan)
         G->Update();
         const int Y = G->Height() / 2;
         const std::int64_t Fill = Pixel(G->Handle(), 3, Y);
+        // Empty and full look alike along the row: only a part-filled gauge is measured.
+        if (Fill == Pixel(G->Handle(), G->Width() - 4, Y))
+            return -1;
         int X = 3;
         while (X < G->Width() - 3 && Pixel(G->Handle(), X, Y) == Fill)
             ++X;
@@ -414,7 +417,7 @@ TEST_F(LiveSettings, AnalogGermanyScan)
         }
     });
     EXPECT_TRUE(Grew);
-    // The fill grows as drawn, never shrinking during the scan.
+    // The part-filled gauge grows as drawn, never shrinking during the scan.
     ASSERT_GE(FillWidths.size(), 2u);
     EXPECT_TRUE(std::is_sorted(FillWidths.begin(), FillWidths.end())) << ::testing::PrintToString(FillWidths);
     EXPECT_GT(FillWidths.back(), FillWidths.front());
