@@ -31,18 +31,6 @@ namespace
 constexpr double GopGoalMs = 12 * 40.0 + 150.0;
 constexpr double AcrossGoalMs = 2700.0;
 
-// Three DVB-T favourites: two services of the first multiplex (tints 0 and 1) and one of the
-// third (tint 0); the first is saved as the last selected.
-void WriteDvbtFavourites(const std::string& Path)
-{
-    std::ofstream(Path, std::ios::binary)
-        << R"(<?xml version="1.0"?><settings><device name="Terratek Cinergy T" type="770"><channels last="0">)"
-        << R"(<group uid="1001"><channel name="Spree TV" num="0" index="0" provider="0" network="0" audioindex="0" dtype="1" protect="False"/>)"
-        << R"(<channel name="Havel TV" num="1" index="1" provider="0" network="0" audioindex="0" dtype="1" protect="False"/></group>)"
-        << R"(<group uid="1003"><channel name="Stadt TV" num="0" index="2" provider="0" network="2" audioindex="0" dtype="1" protect="False"/></group>)"
-        << R"(</channels></device></settings>)";
-}
-
 // Two German stations as the analog tuner's favourites, on the input, mode and standard it uses.
 bool AddAnalogFavourites()
 {

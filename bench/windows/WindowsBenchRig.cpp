@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace windows_bench
@@ -121,6 +122,7 @@ WindowsBenchRig::WindowsBenchRig(const std::string& KeepDevice)
     AppClosing = false;
     CanStart = true;
     StartCompact = false;
+    FStartedAt = std::chrono::steady_clock::now();
     FModule = std::make_unique<TAppDataModule>(nullptr, &FTargets);
     AppDataModule = FModule.get();
 }
@@ -167,6 +169,32 @@ bool WindowsBenchRig::Start(std::chrono::milliseconds Timeout)
 bool WindowsBenchRig::WaitForTint(unsigned Tint, std::chrono::milliseconds Timeout)
 {
     return PumpUntil([Tint] { return Shows(Tint); }, Timeout);
+}
+
+void WriteDvbtFavourites(const std::string& Path)
+{
+    std::ofstream(Path, std::ios::binary)
+        << R"(<?xml version="1.0"?><settings><device name="Terratek Cinergy T" type="770"><channels last="0">)"
+        << R"(<group uid="1001"><channel name="Spree TV" num="0" index="0" provider="0" network="0" audioindex="0" dtype="1" protect="False"/>)"
+        << R"(<channel name="Havel TV" num="1" index="1" provider="0" network="0" audioindex="0" dtype="1" protect="False"/></group>)"
+        << R"(<group uid="1003"><channel name="Stadt TV" num="0" index="2" provider="0" network="2" audioindex="0" dtype="1" protect="False"/></group>)"
+        << R"(</channels></device></settings>)";
+}
+
+long long PeakResidentBytes()
+{
+    std::ifstream Status("/proc/self/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(Line.substr(6)) * 1024;
+    return -1;
+}
+
+void ResetPeakResident()
+{
+    // Writing 5 sets the peak back to the current resident size (Linux 4.0 and later).
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void WindowsBenchRig::WaitForSelection()

@@ -28,6 +28,8 @@ public:
 
     // The data folder's "favorites.xml" (before Start).
     std::string FavoritesPath() const;
+    // When the making of the data module began: the program's start.
+    std::chrono::steady_clock::time_point StartedAt() const { return FStartedAt; }
     // Makes the data module and the windows, shows the screen window and waits (up to Timeout)
     // for the started tuner's moving picture with no selection running.
     bool Start(std::chrono::milliseconds Timeout);
@@ -41,8 +43,16 @@ private:
     std::string FPreviousRoot;
     bool FHadPreviousRoot = false;
     bool FInitialized = false;
+    std::chrono::steady_clock::time_point FStartedAt;
     std::vector<std::string> FUnplugged;
     TAppWindowTargets FTargets;
     std::unique_ptr<TAppDataModule> FModule;
 };
+
+// Three DVB-T favourites: two services of the first multiplex (tints 0 and 1) and one of the
+// third (tint 0); the first is saved as the last selected.
+void WriteDvbtFavourites(const std::string& Path);
+// Peak resident memory of the process in bytes since the last ResetPeakResident.
+long long PeakResidentBytes();
+void ResetPeakResident();
 } // namespace windows_bench
