@@ -25,6 +25,7 @@
 
 class CEventsBase;
 class CHestanWrapper;
+class CRecordedFiles;
 class CPreviewSateThread;
 class CReadFormatThread;
 class Exception;
@@ -151,6 +152,17 @@ public:
     // skin frame, then the mouse capture is released.
     void OnExitSizeMove(HWND Window, TMessage& Message);
 
+    // --- Recorded files and sound (TfrmScreenRecordedFiles.cpp, TfrmScreenSound.cpp) ---
+    // The recordings made since the start; the control panel adds each one that ended without an
+    // error, and it becomes the current file.
+    CRecordedFiles* RecordedFiles() const { return FRecordedFiles.get(); }
+    void AddRecordedFile(const String& Path);
+    // The live sound: volume on the program's scale 0..65535 and mute.
+    void SetVolume(int Volume);
+    int GetVolume();
+    void SetMute(bool Mute);
+    bool IsMuted();
+
     // The docking manager of the program's windows; the screen window is its main window.
     CStickyDialogManager* StickyManager() const { return FStickyManager.get(); }
 
@@ -232,6 +244,8 @@ private:
     // goes.
     std::unique_ptr<CPreviewSateThread> FPreviewThread;
     std::vector<std::unique_ptr<CReadFormatThread>> FFormatThreads;
+    // Recorded files of this run.
+    std::unique_ptr<CRecordedFiles> FRecordedFiles;
 };
 
 // Registers a window other than the screen window with the screen window's docking manager (once
