@@ -163,8 +163,9 @@ TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
     EXPECT_NEAR(Probe.DurationMs, Elapsed, 500);
 }
 
-// Pause stops the recording clock, resume continues it from where it stood; the resume event
-// carries the tick the pause began at. The next recording takes the next name.
+// Pause stops the recording clock, resume continues it from where it stood (the paused span
+// moves the start on); the resume event carries the tick the pause began at. The next recording
+// takes the next free name.
 TEST_F(ControlPanelLive, PausedRecordingClockContinuesAfterResume)
 {
     std::filesystem::create_directories(AppDataModule->Paths.RecordFolder);
@@ -172,26 +173,33 @@ TEST_F(ControlPanelLive, PausedRecordingClockContinuesAfterResume)
     Actions()->actRecordExecute(nullptr);
     ASSERT_TRUE(PanelState(stRecording));
     ScreenProgramRig::RunClock(2100);
+    const std::uint32_t Start = frmControl->GetRecordStartTick();
     Actions()->actPauseExecute(nullptr);
     ASSERT_TRUE(PanelState(stPaused));
     EXPECT_TRUE(Tuner()->IsRecordPaused());
+    EXPECT_FALSE(frmControl->PlayTimer->Enabled());
     EXPECT_EQ(frmControl->lblState->Caption(), "Pause");
     const String AtPause = frmControl->lblRecTime->Caption();
     const std::uint32_t PauseTick = frmControl->GetPauseStartTick();
     ScreenProgramRig::RunClock(3000);
     EXPECT_EQ(frmControl->lblRecTime->Caption(), AtPause);
 
+    const std::uint32_t BeforeResume = GetTickCount();
     Actions()->actPauseExecute(nullptr);
+    const std::uint32_t AfterResume = GetTickCount();
     EXPECT_FALSE(PanelState(stPaused));
     EXPECT_FALSE(Tuner()->IsRecordPaused());
     ASSERT_GE(RecordEvents.size(), 3u);
     EXPECT_EQ(RecordEvents[1], (std::pair<int, int>{ekRecordPaused, 0}));
     EXPECT_EQ(RecordEvents[2], (std::pair<int, int>{ekRecordResumed, static_cast<int>(PauseTick)}));
+    const std::uint32_t Moved = frmControl->GetRecordStartTick() - Start;
+    EXPECT_GE(Moved, BeforeResume - PauseTick);
+    EXPECT_LE(Moved, AfterResume - PauseTick);
+    // The clock goes on from the start moved on by the pause.
     ScreenProgramRig::RunClock(1000);
-    // About three seconds of recording, not six.
-    const int Shown = ClockSeconds(frmControl->lblRecTime->Caption());
-    EXPECT_GE(Shown, 3);
-    EXPECT_LE(Shown, 4);
+    const int Expected = static_cast<int>((GetTickCount() - frmControl->GetRecordStartTick()) / 1000);
+    EXPECT_NEAR(ClockSeconds(frmControl->lblRecTime->Caption()), Expected, 1);
+    EXPECT_LT(ClockSeconds(frmControl->lblRecTime->Caption()), static_cast<int>((GetTickCount() - Start) / 1000) - 2);
     Actions()->actStopExecute(nullptr);
     EXPECT_TRUE(std::filesystem::exists(RecordPath("Movie_00001.mpg")));
 }
@@ -239,9 +247,13 @@ TEST_F(ControlPanelLive, LowDiskStopsTheRecordingAndKeepsTheFile)
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return Tuner()->GetRecordFileSize() > 0; }));
     ScreenProgramRig::RunClock(1500);
     ASSERT_TRUE(Stopped.empty());
+    AnswerMessageBox();
     Disks::SetTestFreeSpace(Drive, 99999999);
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return !Stopped.empty(); }, 20000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return !Stopped.empty() && !BoxTexts.empty(); }, 20000));
+    Application->OnIdle = nullptr;
     EXPECT_EQ(Stopped[0], (std::pair<int, int>{evRecord, 0xD0001}));
+    // The screen window tells the user why.
+    EXPECT_EQ(BoxTexts[0], frmScreen->Text("msgOperationFreeSpace"));
     EXPECT_FALSE(PanelState(stRecording));
     EXPECT_FALSE(Tuner()->IsRecording());
     ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
