@@ -276,10 +276,10 @@ TEST_F(ControlPanelLive, TunerUnpluggedWhileRecordingLeavesAPlayableFile)
     ASSERT_TRUE(Probe.Opened);
     EXPECT_EQ(Probe.VideoCodec, "mpeg2video");
     EXPECT_GT(Probe.DurationMs, 1000);
-    EXPECT_NE(frmScreen, nullptr);
-    EXPECT_NE(frmControl, nullptr);
-    ScreenProgramRig::RunClock(1000);
-    broadcast::DeviceSet::Instance().Plug(Device);
+    EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    // Back again: the program goes on with live TV.
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Device));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.TunerRestarted == 1 && PanelState(stVideoPresent); }));
 }
 
 // Pause while watching live starts a time shift that waits for some play, then pauses; the clock
