@@ -309,16 +309,16 @@ TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
     // The play bar comes alive once the position moves.
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return frmControl->slPlay->Enabled(); }, 20000));
 
-    // A drag to the start of the buffer: the picture goes back there.
+    // A drag to the middle of the buffer: the picture goes there.
     double Begin = 0, End = 0, Current = 0;
-    Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    const double BehindBefore = End - Current;
     frmControl->slPlayStartDragButton(frmControl->slPlay);
-    frmControl->slPlay->SetValue(0);
+    EXPECT_EQ(frmControl->slPlay->Tag, TfrmControl::tmDragging);
+    EXPECT_TRUE(PanelState(stBusy));
+    frmControl->slPlay->SetValue(5000);
     frmControl->slPlayMouseUp(frmControl->slPlay, mbLeft, TShiftState(), 0, 0);
-    ScreenProgramRig::RunClock(300);
+    EXPECT_FALSE(PanelState(stBusy));
     Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    EXPECT_GT(End - Current, BehindBefore + 1000);
+    EXPECT_NEAR(Current, Begin + (End - Begin) / 2, 1000) << Begin << " " << End;
     EXPECT_EQ(frmControl->slPlay->Tag, 0);
 
     Actions()->actStopExecute(nullptr);
