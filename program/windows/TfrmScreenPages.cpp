@@ -12,10 +12,12 @@
 #include "devices/CHestanWrapper.h"
 #include "devices/_tagChannel.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "tuner/host/TCHestan4.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "vcl/TImageList.h"
+#include "vcl/TPanel.h"
 #include "vcl/TPicture.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
@@ -330,6 +332,8 @@ void TfrmScreen::ShowNoPreviewPage()
         return;
     FNoPreviewPage = NewPage();
     FNoPreviewPage->SetVisible(false);
+    FNoPreviewPage->OnMouseDown = Bind(this, &TfrmScreen::NoPreviewMouseDown);
+    FNoPreviewPage->OnDblClick = Bind(this, &TfrmScreen::NoPreviewDblClick);
     TQELGraphicControl* Message = AddPageItem(FNoPreviewPage, String(), 14, false);
     Message->SetEnabled(false);
     Message->StartRect()->SetBounds(10, 127, 434, 100);
@@ -571,7 +575,7 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
     {
         if (Video)
         {
-            SetTrayLoading(false, nullptr);
+            SetTrayLoading(false, ilPreview);
             HideMessagePage();
             if (Actions->HasState(stRadioChannel))
                 ShowMessagePage(String(), RadioPictureKind);
@@ -580,7 +584,7 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
         }
         else
         {
-            SetTrayLoading(true, nullptr);
+            SetTrayLoading(true, ilNoPreview);
             ShowMessagePage(Text("cNoPreview"), 0);
             PageLog("preview off");
             OutputDebugString("NO PREVIEW");

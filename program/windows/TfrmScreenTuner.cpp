@@ -139,7 +139,7 @@ std::int32_t TfrmScreen::StartTuner(int Index, bool First)
         InitDigitalTuner();
     else
         SelectLocaleCountry();
-    RebuildChannelMenu();
+    FillChannelsMenu();
     return 0;
 }
 
@@ -189,6 +189,7 @@ void TfrmScreen::OnStartTimer(TObject*)
     const int Tag = static_cast<int>(StartTimer->Tag);
     if (Tag == stagTrayStart)
     {
+        TrayIcon->SetIcons(ilTrayLoad);
         TrayIcon->SetCycleIcons(true);
         TrayIcon->SetVisible(true);
         StartTimer->Tag = stagEnumerate;
@@ -196,6 +197,7 @@ void TfrmScreen::OnStartTimer(TObject*)
             Actions->ShowForm(this, false, true);
         SetBoundsRect(FNormalBounds);
         TrayIcon->ShowBalloonHint(Caption(), Text("sProgressMsg3"));
+        HookTrayWindow();
         StartTimer->SetEnabled(true);
         return;
     }
@@ -400,8 +402,7 @@ void TfrmScreen::ShowPanelWindows()
 
 void TfrmScreen::EndTrayStart()
 {
-    if (OldTrayWindowProc)
-        OldTrayWindowProc = nullptr;
+    UnhookTrayWindow();
     TrayIcon->HideBalloonHint();
     TrayIcon->SetIcons(nullptr);
     TrayIcon->SetCycleIcons(false);
