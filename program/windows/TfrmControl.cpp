@@ -273,8 +273,8 @@ void TfrmControl::PlaceButtons(TspSkinData* Skin)
     btnScheduler->OnClick = Bind(this, &TfrmControl::btnSchedulerClick);
     btnEPG = NewSkinnedChild<TspSkinButton>(this, Skin, "btnEPG", "btnsettings", R(4), RowB, ButtonWidth, ButtonHeight);
     btnEPG->SetVisible(false);
-    spSkinButton20 =
-        NewSkinnedChild<TspSkinButton>(this, Skin, "spSkinButton20", "btnminimize", R(2), RowB, ButtonWidth, ButtonHeight);
+    spSkinButton20 = NewSkinnedChild<TspSkinButton>(this, Skin, "spSkinButton20", "btnminimize", R(2), RowB,
+                                                    ButtonWidth, ButtonHeight);
 }
 
 TfrmControl::~TfrmControl()
@@ -393,7 +393,8 @@ void TfrmControl::Timer1Timer(TObject*)
         if (WatchedDriveLow(Tuner->GetRecordFileSize()))
         {
             AppDataModule->Actions->actStopExecute(this);
-            AppDataModule->EventsManager->FireEvent(evOperationStopped, evRecord, (0xD << 16) | nrLowDiskSpace);
+            AppDataModule->EventsManager->FireEvent(evOperationStopped, evRecord,
+                                                    (ekRecordStopped << 16) | nrLowDiskSpace);
         }
     }
     else if (Running(stTimeshift))
@@ -401,7 +402,8 @@ void TfrmControl::Timer1Timer(TObject*)
         if (WatchedDriveLow(Tuner->GetTimeshiftBufferSize()))
         {
             AppDataModule->Actions->actStopExecute(this);
-            AppDataModule->EventsManager->FireEvent(evOperationStopped, evTimeshift, (0x9 << 16) | nrLowDiskSpace);
+            AppDataModule->EventsManager->FireEvent(evOperationStopped, evTimeshift,
+                                                    (ekTimeshiftStopped << 16) | nrLowDiskSpace);
         }
     }
 }
@@ -423,9 +425,27 @@ void TfrmControl::OnActionTimer(TObject*)
         break;
     }
     case atagTimeshiftFailed:
+    {
         ActionTimer->Tag = 0;
-        AppDataModule->Actions->actStopExecute(this);
+        TAppActions* Actions = AppDataModule->Actions;
+        Actions->actStopExecute(this);
+        if (Actions->HasState(stTimeshift))
+        {
+            // The stop action is not offered (a lost tuner disables it): the time shift ends here
+            // as the action would end it.
+            Actions->IncludeState(stBusy);
+            Actions->ExcludeState(stPaused, false);
+            StopTimeshift();
+            Actions->ExcludeState(stTimeshift, true);
+            Actions->ExcludeState(stBusy, true);
+            if (btnPause)
+            {
+                btnPause->SetSkinDataName("btnpause");
+                btnPause->Repaint();
+            }
+        }
         break;
+    }
     default:
         OnTaskActionTimer(static_cast<int>(ActionTimer->Tag));
         break;

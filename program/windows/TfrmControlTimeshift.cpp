@@ -99,7 +99,8 @@ void TfrmControl::StartTimeshift(bool StartPaused)
         // limit; the stop action then ends the time shift.
         const DWORD Start = GetTickCount();
         bool Played = false;
-        while (!(Played = Tuner->GetPlayTime(false) >= PausedStartPlayMs) && GetTickCount() - Start < PausedStartLimitMs)
+        while (!(Played = Tuner->GetPlayTime(false) >= PausedStartPlayMs) &&
+               GetTickCount() - Start < PausedStartLimitMs)
         {
             Sleep(1);
             Application->ProcessMessages();

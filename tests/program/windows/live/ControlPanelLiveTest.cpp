@@ -329,6 +329,33 @@ TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
     EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftStopped, 0}));
 }
 
+// Pause from live just as the tuner is pulled out: the picture never plays, so the paused start
+// gives up after the wrapper's 40000 ms limit (the program does not hang in the wait) and the
+// stop action ends the time shift.
+TEST_F(ControlPanelLive, PausedTimeshiftThatNeverPlaysEndsAtTheLimit)
+{
+    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+    const std::uint32_t Before = GetTickCount();
+    Actions()->actPauseExecute(nullptr);
+    const std::uint32_t Waited = GetTickCount() - Before;
+    EXPECT_GE(Waited, CHestanWrapper::OperationTimeout);
+    EXPECT_LT(Waited, CHestanWrapper::OperationTimeout + 20000);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !PanelState(stTimeshift); }, 20000));
+    EXPECT_FALSE(PanelState(stPaused));
+    EXPECT_FALSE(PanelState(stBusy));
+    EXPECT_FALSE(Tuner()->IsTimeshiftMode());
+    ASSERT_FALSE(TimeshiftEvents.empty());
+    EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftStopped, 0}));
+    for (const auto& Event : TimeshiftEvents)
+        EXPECT_NE(Event.first, ekTimeshiftStarted);
+    EXPECT_FALSE(frmControl->lblState->Visible());
+    // The program runs on and shows the tuner as lost.
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return PanelState(stTunerLost); }, 20000));
+    EXPECT_EQ(Rig.TunerStopped, 1);
+    broadcast::DeviceSet::Instance().Plug(Device);
+}
+
 // The signal values of a digital tuner; a close request on the panel closes the screen window;
 // the screen saver's switch is flipped at half its time-out once the settings were read.
 TEST_F(ControlPanelLive, SignalValuesCloseRequestAndScreenSaver)
