@@ -17,8 +17,10 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
 #include "devices/CHestanWrapper.h"
+#include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/MediaProbe.h"
+#include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
@@ -356,9 +358,10 @@ TEST_F(ControlPanelLive, PausedTimeshiftThatNeverPlaysEndsAtTheLimit)
     broadcast::DeviceSet::Instance().Plug(Device);
 }
 
-// The signal values of a digital tuner; a close request on the panel closes the screen window;
-// the screen saver's switch is flipped at half its time-out once the settings were read.
-TEST_F(ControlPanelLive, SignalValuesCloseRequestAndScreenSaver)
+// The signal values of a digital tuner; volume and mute; the screen saver's switch is flipped at
+// half its time-out once the settings were read; a close request on the panel closes the screen
+// window.
+TEST_F(ControlPanelLive, SignalValuesSoundScreenSaverAndCloseRequest)
 {
     frmControl->Show();
     frmControl->UpdateSignalLabels();
@@ -368,6 +371,19 @@ TEST_F(ControlPanelLive, SignalValuesCloseRequestAndScreenSaver)
         << frmControl->lblDTVQuality->Caption();
     EXPECT_TRUE(std::regex_match(frmControl->lblDTVStrength->Caption(), std::regex("-?\\d+ dB")))
         << frmControl->lblDTVStrength->Caption();
+
+    // The volume bar sets the live volume and fills up to its value; mute shows on the button
+    // and the action.
+    frmControl->slVolume->SetValue(30000);
+    EXPECT_EQ(frmScreen->GetVolume(), 30000);
+    EXPECT_EQ(frmControl->slVolume->Selections()->GetSelection(0)->End(), 30000);
+    const bool Muted = frmScreen->IsMuted();
+    frmControl->ToggleMute();
+    EXPECT_EQ(frmScreen->IsMuted(), !Muted);
+    EXPECT_EQ(frmControl->btnMute->SkinDataName(), Muted ? "btnmuteon" : "btnmuteoff");
+    EXPECT_EQ(AppDataModule->Actions->actMute->Checked(), !Muted);
+    frmControl->ToggleMute();
+    EXPECT_EQ(frmScreen->IsMuted(), Muted);
 
     WinScreenSaver::SetModel(true, 4);
     const unsigned Before = WinScreenSaver::SwitchCount();
