@@ -666,9 +666,3 @@ void TfrmScreen::OnOperationStopped(std::int32_t Source, std::int32_t KindReason
 }
 
 void TfrmScreen::OnSurfingSnapshot(std::int32_t, std::int32_t) {}
-
-void TfrmScreen::OnSurfingStarted() {}
-
-void TfrmScreen::OnSurfingStopped() {}
-
-void TfrmScreen::StopSurfingView() {}

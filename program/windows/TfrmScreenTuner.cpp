@@ -17,8 +17,11 @@
 #include "win/DebugOutput.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
+#include "skin/TspSkinListView.h"
+#include "vcl/TListItems.h"
 #include "windows/CReadFormatThread.h"
 #include "windows/TInfoPanel.h"
+#include "windows/TSelectChannelThread.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 
@@ -134,11 +137,20 @@ std::int32_t TfrmScreen::StartTuner(int Index, bool First)
         else
             frmFavorites->FillList(true, false);
     }
-    // The start-up channel selection is not there yet: the start always tunes the defaults.
-    if (Wrapper.GetTunerType() == DigitalTunerType)
-        InitDigitalTuner();
-    else
-        SelectLocaleCountry();
+    // The favourite saved as the last one is tuned; without one the tuner's defaults.
+    bool Selected = false;
+    if (frmFavorites && frmFavorites->lvChannels->Items()->Count() > 0)
+    {
+        FProgressText = Text("sProgressMsg4");
+        Selected = RunStartupChannelSelection();
+    }
+    if (!Selected)
+    {
+        if (Wrapper.GetTunerType() == DigitalTunerType)
+            InitDigitalTuner();
+        else
+            SelectLocaleCountry();
+    }
     FillChannelsMenu();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "vcl/TApplication.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
@@ -56,7 +57,9 @@ protected:
         AppClosing = false;
         StartCompact = false;
         ShowScreen = true;
-        frmScreen = new TfrmScreen(nullptr);
+        // Made as the program makes it: the application's main form.
+        Application->CreateForm(frmScreen);
+        ASSERT_EQ(Application->MainForm(), frmScreen);
         frmScreen->Show();
         // No tuner search: only the views count here.
         frmScreen->StartTimer->SetEnabled(false);
