@@ -146,6 +146,7 @@ void SdlBackend::Run(std::promise<bool>& started)
         return;
     }
     FWakeEvent = SDL_RegisterEvents(1);
+    FScreenSaverAllowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
         FScreen = SIZE{mode.w, mode.h};
@@ -540,6 +541,17 @@ bool SdlBackend::ReadBack(HWND hwnd, std::vector<std::uint32_t>& pixels, int& wi
                                             width * 4) == 0);
     });
     return result.get();
+}
+
+void SdlBackend::SetScreenSaverAllowed(bool allowed)
+{
+    FScreenSaverAllowed = allowed;
+    Post([allowed] {
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    });
 }
 
 void SdlBackend::Beep(UINT type)

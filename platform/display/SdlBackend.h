@@ -13,6 +13,7 @@
 
 #include "display/SurfaceBackend.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -52,6 +53,11 @@ public:
                            const BLENDFUNCTION* blend) override;
     // A short tone on the default audio device (opened at the first beep); none without audio.
     void Beep(UINT type) override;
+    // SDL's screen-saver switch: whether the session's screen saver may start while the program
+    // runs (allowed at start; SDL restores the user's setting when it ends).
+    bool HasScreenSaverSwitch() const override { return true; }
+    bool ScreenSaverAllowed() const override { return FScreenSaverAllowed; }
+    void SetScreenSaverAllowed(bool allowed) override;
 
     // What the SDL window of a top-level window shows, read back from its renderer (ARGB, rows
     // top-down). Waits for the work queued before it. False when the window is not on screen.
@@ -99,5 +105,6 @@ private:
     bool FFocusLost = false;
     std::uint32_t FAudio = 0;  // the audio device of the beeps; 0 before the first or without one
     bool FAudioTried = false;  // whether opening it was tried
+    std::atomic<bool> FScreenSaverAllowed{true};
 };
 } // namespace display

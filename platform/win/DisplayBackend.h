@@ -73,6 +73,13 @@ public:
 
     // An alert sound (MessageBeep with its type); a backend without audio plays nothing.
     virtual void Beep(UINT type) { (void)type; }
+
+    // The session's screen saver as this program may switch it: whether it may start while the
+    // program runs. False from the getter when the backend has no switch (the window system then
+    // keeps a model of its own). Switching never changes the user's desktop settings.
+    virtual bool HasScreenSaverSwitch() const { return false; }
+    virtual bool ScreenSaverAllowed() const { return true; }
+    virtual void SetScreenSaverAllowed(bool allowed) { (void)allowed; }
 };
 
 // Installs the backend (null removes it). Surfaces of windows that exist already are made.

@@ -1,17 +1,29 @@
 #pragma once
 // The control panel: a borderless window on the screen skin below the screen window, with the
-// time, recording-time, state and channel labels, the state image, the transport buttons and the
-// volume bar.
+// wall clock, the clock of the running recording, time shift or playback, the state image and
+// text, the channel name, the digital signal values, the buttons of the main operations (bound to
+// the data module's actions), the volume bar and the play-position bar. It carries out recording
+// and time shift for the actions and watches the free disk space while they run.
+//
+// The methods are spread by concern: TfrmControl.cpp (construction, buttons, events, clocks,
+// sound, signal values, screen saver, closing), TfrmControlRecord.cpp (recording),
+// TfrmControlTimeshift.cpp (time shift, the play clock and seeking with slPlay),
+// TfrmControlTasks.cpp (the scheduler's task runner).
 
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
 
 #include <cstdint>
+#include <memory>
 
+class CEventsBase;
 class TImage;
+class TImageList;
 class TKVDMultyTrim;
+class TsiLang;
 class TspDynamicSkinForm;
+class TTimer;
 
 class TfrmControl : public TStickyForm
 {
@@ -19,8 +31,7 @@ public:
     explicit TfrmControl(TComponent* AOwner);
     ~TfrmControl() override;
 
-    // Sound, recording and timeshift. These belong to the control panel's own work; until it is
-    // built they change nothing and report nothing as done.
+    // Sound, recording and timeshift.
     void ToggleMute();
     void SetMute(bool Mute);
     void StartRecord();
@@ -53,9 +64,118 @@ public:
 
     void slVolumeChange(TObject* Sender);
 
+    // --- Control panel operations: buttons, timers, clocks, recording, time shift, seeking,
+    // signal values, screen saver ---
+    // The display modes of lblRecTime (its Tag) and the drag mark of slPlay (its Tag).
+    static constexpr int tmPlayPosition = -255;
+    static constexpr int tmPlayRemaining = -253;
+    static constexpr int tmTimeshiftLength = -251;
+    static constexpr int tmTimeshiftDelay = -250;
+    static constexpr int tmDragging = -249;
+    // ActionTimer tags of the panel's own commands.
+    static constexpr int atagRecordFailed = 116;
+    // A paused time-shift start whose picture never played: the stop action ends it.
+    static constexpr int atagTimeshiftFailed = 117;
+    // The least free space (bytes) on the drive of a recording or time shift.
+    static constexpr std::int64_t MinFreeBytes = 100000000;
+
+    TspSkinButton* btnSnaphot = nullptr;
+    TspSkinButton* btnFavorites = nullptr;
+    TspSkinButton* btnFiles = nullptr;
+    TspSkinButton* btnPrevFile = nullptr;
+    TspSkinButton* btnNextFile = nullptr;
+    TspSkinButton* btnSerfing = nullptr;
+    TspSkinButton* btnSettings = nullptr;
+    TspSkinButton* btnFullScreen = nullptr;
+    TspSkinButton* btnChannelUp = nullptr;
+    TspSkinButton* btnChannelDown = nullptr;
+    TspSkinButton* btnBackChannel = nullptr;
+    TspSkinButton* btnRecord = nullptr;
+    TspSkinButton* btnTimeshift = nullptr;
+    TspSkinButton* btnStop = nullptr;
+    TspSkinButton* btnPlay = nullptr;
+    TspSkinButton* btnMute = nullptr;
+    TspSkinButton* spSkinButton21 = nullptr; // closes the program
+    TspSkinButton* btnEPG = nullptr;         // hidden, no action
+    TspSkinButton* spSkinButton20 = nullptr; // "btnminimize", no handler
+    TspSkinStdLabel* lblDTVQualityCaption = nullptr;
+    TspSkinStdLabel* lblDTVQuality = nullptr;
+    TspSkinStdLabel* lblDTVStrengthCaption = nullptr;
+    TspSkinStdLabel* lblDTVStrength = nullptr;
+    // The play position of playback or time shift, 0..10000; disabled while neither runs.
+    TKVDMultyTrim* slPlay = nullptr;
+    // State pictures: 0 recording, 1 time shift, 2 playback, 3 surfing.
+    TImageList* ilState = nullptr;
+    TTimer* Timer1 = nullptr;
+    TTimer* PlayTimer = nullptr;
+    TTimer* ActionTimer = nullptr;
+    TTimer* ScreenSaverTimer = nullptr;
+    TTimer* DTVQualityTimer = nullptr;
+    TsiLang* siLang = nullptr;
+
+    void Timer1Timer(TObject* Sender);
+    void OnPlayTimer(TObject* Sender);
+    void OnActionTimer(TObject* Sender);
+    void OnScreenSaverTimer(TObject* Sender);
+    void OnDTVQualityTimer(TObject* Sender);
+    void slPlayChange(TObject* Sender);
+    void slPlayStartDragButton(TObject* Sender);
+    void slPlayMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SliderMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void lblRecTimeClick(TObject* Sender);
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Re-reads the screen saver's settings (on every WM_SETTINGCHANGE).
+    void ScreenSaverSettingsChanged();
+    // Event-bus handlers.
+    void OnFilePlayer(std::int32_t Kind, std::int32_t Value);
+    void OnChannelChange(std::int32_t Kind, std::int32_t Channel);
+    void OnSurfingStarted();
+    void OnSurfingStopped();
+    // The scheduler's task runner (TfrmControlTasks.cpp): the tuner events, the due task, and the
+    // ActionTimer tags that are not the panel's own.
+    void OnTunerStarted();
+    void OnTunerStopped();
+    void OnTaskDue(std::int32_t Action, std::int32_t Channel);
+    void OnTaskActionTimer(int Tag);
+
+    // A text of the panel ("frmControl").
+    String Text(const char* Key) const;
+    // What tests read.
+    std::uint32_t RecordLimitMs() const { return FRecordLimitMs; }
+    // The length limit of the next recording (ms, 0 none), set by the task runner.
+    void SetRecordLimitMs(std::uint32_t Ms) { FRecordLimitMs = Ms; }
+    const String& WatchDrive() const { return FWatchDrive; }
+
 protected:
     // Every show joins the docking of the program's windows around the screen window.
     void DoShow() override;
+    // A close request closes the screen window; the panel stays.
+    bool CloseQuery() override;
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void PlaceButtons(TspSkinData* Skin);
+    void PlaceSignalLabels();
+    // The state picture and text shown in front; HideState hides both.
+    void ShowState(int ImageIndex, const char* TextKey);
+    void SetStateText(const char* TextKey);
+    void HideState();
+    // Free bytes on the watched drive, below the limit while the file or buffer has a size.
+    bool WatchedDriveLow(std::uint64_t WrittenBytes) const;
+    // Playback, recording and time-shift steps of the play clock.
+    void PlayTick();
+    void RecordTick();
+    void TimeshiftTick();
+    // Seeks the running playback or time shift to a bar value.
+    void SeekTo(int Value);
+
+    std::int32_t FRecordStartTick = 0;
+    std::uint32_t FRecordLimitMs = 0;
+    std::int32_t FPauseStartTick = 0;
+    std::int32_t FTimeshiftLastPos = 0;
+    String FWatchDrive;
+    bool FSeekBusy = false;
+    CEventsBase* FSubscriber = nullptr;
 };
 
 extern TfrmControl* frmControl;

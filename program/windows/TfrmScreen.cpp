@@ -8,6 +8,7 @@
 #include "core/CEventsManager.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
+#include "core/CRecordedFiles.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/QELUTILSVersion.h"
@@ -166,6 +167,7 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     ppiCompactEnabled->SetCaption(Text("ppiCompactEnabled"));
 
     FStickyManager = std::make_unique<CStickyDialogManager>();
+    FRecordedFiles = std::make_unique<CRecordedFiles>();
     ShowSplash();
     // The docking manager keeps these handlers when the window registers and calls them after
     // its own.

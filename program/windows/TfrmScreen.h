@@ -27,6 +27,7 @@
 
 class CEventsBase;
 class CHestanWrapper;
+class CRecordedFiles;
 class CPreviewSateThread;
 class CVFPlayerWP;
 class CReadFormatThread;
@@ -163,6 +164,12 @@ public:
     // skin frame, then the mouse capture is released.
     void OnExitSizeMove(HWND Window, TMessage& Message);
 
+    // --- Recorded files (TfrmScreenRecordedFiles.cpp) ---
+    // The recordings made since the start; the control panel adds each one that ended without an
+    // error, and it becomes the current file.
+    CRecordedFiles* RecordedFiles() const { return FRecordedFiles.get(); }
+    void AddRecordedFile(const String& Path);
+
     // The docking manager of the program's windows; the screen window is its main window.
     CStickyDialogManager* StickyManager() const { return FStickyManager.get(); }
 
@@ -244,6 +251,8 @@ private:
     // goes.
     std::unique_ptr<CPreviewSateThread> FPreviewThread;
     std::vector<std::unique_ptr<CReadFormatThread>> FFormatThreads;
+    // Recorded files of this run.
+    std::unique_ptr<CRecordedFiles> FRecordedFiles;
 
     // --- Views (full screen, compact, always on top), the cursor and the full-screen bar, sound,
     // caption buttons and the tray (TfrmScreenViews.cpp, TfrmScreenTray.cpp).

@@ -73,6 +73,10 @@ void MoveDots(String& Dots, bool& Right)
 
 std::int32_t TfrmScreen::StartTuner(int Index, bool First)
 {
+    // While the window goes, the wrapper's last waits still deliver the control's events (a tuner
+    // plugged back in): nothing starts then.
+    if (!FHestanWrapper)
+        return -1;
     CHestanWrapper& Wrapper = *FHestanWrapper;
     if (static_cast<unsigned>(Index) >= static_cast<unsigned>(Wrapper.GetTunerCount()))
         return 0;

@@ -1,0 +1,24 @@
+#pragma once
+// The control panel's translatable texts: key and English default, read through the panel's
+// translating component ("frmControl").
+
+namespace control_texts
+{
+struct TControlText
+{
+    const char* Key;
+    const char* Default;
+};
+
+inline constexpr TControlText Texts[] = {
+    {"warnNoPlayFiles", "No recorded programs. Click [Record] to record selected channel."},
+    {"msgRecordFreeSpace", "Not enough free disk space. Record can't be started."},
+    {"cStateRecord", "Record"},
+    {"cStateTimeshift", "Timeshift"},
+    {"cStatePaused", "Pause"},
+    {"cStatePlay", "Play"},
+    {"cStateSerfing", "Serfing"},
+    {"cQuality", "Quality"},
+    {"cStrength", "Strength"},
+};
+} // namespace control_texts

@@ -1,0 +1,407 @@
+// The control panel over the real tuner control on the simulated air (one DVB-T tuner): recording
+// (the file read back with libavformat, pause and resume on the clock, the free-space limit at
+// the start and while it runs, the tuner pulled out), and time shift (pause from live, the clock
+// behind live, resume, a seek with the play bar, stop).
+
+#include "ScreenProgramRig.h"
+
+#include "broadcast/DeviceSet.h"
+#include "controls/TKVDMultyTrim.h"
+#include "core/AppActions.h"
+#include "core/AppEvents.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
+#include "core/DataModule.h"
+#include "core/QELUTILSDisks.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TMessageTextView.h"
+#include "devices/CHestanWrapper.h"
+#include "skin/TspSkinButton.h"
+#include "skin/TspSkinStdLabel.h"
+#include "support/MediaProbe.h"
+#include "vcl/TAction.h"
+#include "vcl/TApplication.h"
+#include "vcl/TScreen.h"
+#include "vcl/TTimer.h"
+#include "win/Clock.h"
+#include "win/Disks.h"
+#include "win/ScreenSaver.h"
+#include "win/WindowMessages.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace
+{
+using screen_test::ScreenProgramRig;
+
+bool PanelState(int State)
+{
+    return AppDataModule && AppDataModule->Actions->HasState(State);
+}
+
+TAppActions* Actions()
+{
+    return AppDataModule->Actions;
+}
+
+// Seconds of a "hh:nn:ss" clock text (a leading "-" ignored); -1 when it is not one.
+int ClockSeconds(const String& Text)
+{
+    std::smatch M;
+    static const std::regex Clock("-?(\\d\\d):(\\d\\d):(\\d\\d)");
+    if (!std::regex_match(Text, M, Clock))
+        return -1;
+    return std::stoi(M[1]) * 3600 + std::stoi(M[2]) * 60 + std::stoi(M[3]);
+}
+
+// The program with one DVB-T tuner showing live, past its first-start hints, its record and
+// time-shift folders in the test root; the panel's events are counted.
+class ControlPanelLive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.Create();
+        AppDataModule->WindowTargets->WriteFirstStart(false);
+        AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
+        Subscriber = AppDataModule->EventsManager->Subscribe();
+        Subscriber->OnRecord = [this](std::int32_t Kind, std::int32_t Value) { RecordEvents.push_back({Kind, Value}); };
+        Subscriber->OnTimeshift = [this](std::int32_t Kind, std::int32_t Value) {
+            TimeshiftEvents.push_back({Kind, Value});
+        };
+        Subscriber->OnOperationStopped = [this](std::int32_t Source, std::int32_t KindReason) {
+            Stopped.push_back({Source, KindReason});
+        };
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] { return PanelState(stTunerReady) && PanelState(stVideoPresent) && Rig.FormatReady > 0; }));
+        // The drive the recordings go to, as the panel watches it.
+        Drive = QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder);
+        Disks::SetTestFreeSpace(Drive, 1000000000);
+    }
+
+    void TearDown() override
+    {
+        Application->OnIdle = nullptr;
+        Disks::ClearTestFreeSpace();
+        if (AppDataModule && Subscriber)
+        {
+            AppDataModule->EventsManager->Unsubscribe(Subscriber);
+            delete Subscriber;
+        }
+    }
+
+    // Answers the next message box with OK and keeps its text.
+    void AnswerMessageBox()
+    {
+        Application->OnIdle = [this](TObject*, bool& Done) {
+            Done = false;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                {
+                    BoxTexts.push_back(Box->edMsg()->Text());
+                    Box->SetModalResult(mrOk);
+                    return;
+                }
+        };
+    }
+
+    static CHestanWrapper* Tuner() { return frmScreen->HestanWrapper(); }
+
+    std::string RecordPath(const char* Name) const { return AppDataModule->Paths.RecordFolder + "/" + Name; }
+
+    ScreenProgramRig Rig;
+    CEventsBase* Subscriber = nullptr;
+    std::string Drive;
+    std::vector<std::pair<int, int>> RecordEvents;
+    std::vector<std::pair<int, int>> TimeshiftEvents;
+    std::vector<std::pair<int, int>> Stopped;
+    std::vector<String> BoxTexts;
+};
+
+// A recording of the live programme: the first free name, an MPEG-2 720 x 576 file with MP2
+// sound as long as the panel's clock said, listed as the current recorded file.
+TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
+{
+    Actions()->actRecordExecute(nullptr);
+    ASSERT_TRUE(PanelState(stRecording));
+    ASSERT_TRUE(Tuner()->IsRecording());
+    ASSERT_EQ(RecordEvents.size(), 1u);
+    EXPECT_EQ(RecordEvents[0].first, ekRecordStarted);
+    EXPECT_TRUE(frmControl->lblState->Visible());
+    EXPECT_EQ(frmControl->lblState->Caption(), "Record");
+    EXPECT_EQ(frmControl->WatchDrive().empty(), false);
+
+    ScreenProgramRig::RunClock(3000);
+    const std::uint32_t Elapsed = GetTickCount() - frmControl->GetRecordStartTick();
+    Actions()->actStopExecute(nullptr);
+    const int ClockShown = ClockSeconds(frmControl->lblRecTime->Caption());
+    EXPECT_EQ(ClockShown, 0); // reset at the stop
+    EXPECT_FALSE(PanelState(stRecording));
+    EXPECT_TRUE(PanelState(stHasRecordedFile));
+    EXPECT_EQ(RecordEvents.back().first, ekRecordStopped);
+    EXPECT_FALSE(frmControl->lblState->Visible());
+
+    const std::string Path = RecordPath("Movie_00000.mpg");
+    ASSERT_TRUE(std::filesystem::exists(Path));
+    ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    EXPECT_EQ(frmScreen->RecordedFiles()->Item(0)->GetFullPath(), Path);
+    EXPECT_EQ(frmScreen->RecordedFiles()->CurrentFileIndex, 0);
+
+    const testing_support::MediaProbe Probe = testing_support::ProbeMedia(Path);
+    ASSERT_TRUE(Probe.Opened);
+    EXPECT_EQ(Probe.VideoCodec, "mpeg2video");
+    EXPECT_EQ(Probe.Width, 720);
+    EXPECT_EQ(Probe.Height, 576);
+    EXPECT_EQ(Probe.AudioCodec, "mp2");
+    EXPECT_NEAR(Probe.DurationMs, Elapsed, 500);
+}
+
+// Pause stops the recording clock, resume continues it from where it stood (the paused span
+// moves the start on); the resume event carries the tick the pause began at. The next recording
+// takes the next free name.
+TEST_F(ControlPanelLive, PausedRecordingClockContinuesAfterResume)
+{
+    std::filesystem::create_directories(AppDataModule->Paths.RecordFolder);
+    std::ofstream(RecordPath("Movie_00000.mpg")) << "taken";
+    Actions()->actRecordExecute(nullptr);
+    ASSERT_TRUE(PanelState(stRecording));
+    ScreenProgramRig::RunClock(2100);
+    const std::uint32_t Start = frmControl->GetRecordStartTick();
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_TRUE(PanelState(stPaused));
+    EXPECT_TRUE(Tuner()->IsRecordPaused());
+    EXPECT_FALSE(frmControl->PlayTimer->Enabled());
+    EXPECT_EQ(frmControl->lblState->Caption(), "Pause");
+    const String AtPause = frmControl->lblRecTime->Caption();
+    const std::uint32_t PauseTick = frmControl->GetPauseStartTick();
+    ScreenProgramRig::RunClock(3000);
+    EXPECT_EQ(frmControl->lblRecTime->Caption(), AtPause);
+
+    const std::uint32_t BeforeResume = GetTickCount();
+    Actions()->actPauseExecute(nullptr);
+    const std::uint32_t AfterResume = GetTickCount();
+    EXPECT_FALSE(PanelState(stPaused));
+    EXPECT_FALSE(Tuner()->IsRecordPaused());
+    ASSERT_GE(RecordEvents.size(), 3u);
+    EXPECT_EQ(RecordEvents[1], (std::pair<int, int>{ekRecordPaused, 0}));
+    EXPECT_EQ(RecordEvents[2], (std::pair<int, int>{ekRecordResumed, static_cast<int>(PauseTick)}));
+    const std::uint32_t Moved = frmControl->GetRecordStartTick() - Start;
+    EXPECT_GE(Moved, BeforeResume - PauseTick);
+    EXPECT_LE(Moved, AfterResume - PauseTick);
+    // The clock goes on from the start moved on by the pause.
+    ScreenProgramRig::RunClock(1000);
+    const int Expected = static_cast<int>((GetTickCount() - frmControl->GetRecordStartTick()) / 1000);
+    EXPECT_NEAR(ClockSeconds(frmControl->lblRecTime->Caption()), Expected, 1);
+    EXPECT_LT(ClockSeconds(frmControl->lblRecTime->Caption()), static_cast<int>((GetTickCount() - Start) / 1000) - 2);
+    Actions()->actStopExecute(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(RecordPath("Movie_00001.mpg")));
+}
+
+// The free space at the start: below 100,000,000 bytes the recording is refused with the
+// warning and nothing is recorded; at exactly the limit it starts.
+TEST_F(ControlPanelLive, RecordStartNeedsOneHundredMillionBytesFree)
+{
+    struct Case
+    {
+        std::uint64_t Free;
+        bool Starts;
+    };
+    for (const Case C : {Case{99999999, false}, Case{100000000, true}})
+    {
+        SCOPED_TRACE(C.Free);
+        Disks::SetTestFreeSpace(Drive, C.Free);
+        BoxTexts.clear();
+        RecordEvents.clear();
+        AnswerMessageBox();
+        Actions()->actRecordExecute(nullptr);
+        Application->OnIdle = nullptr;
+        EXPECT_EQ(PanelState(stRecording), C.Starts);
+        EXPECT_EQ(Tuner()->IsRecording(), C.Starts);
+        if (C.Starts)
+            EXPECT_TRUE(BoxTexts.empty());
+        else
+        {
+            ASSERT_EQ(BoxTexts.size(), 1u);
+            EXPECT_EQ(BoxTexts[0], frmControl->Text("msgRecordFreeSpace"));
+            EXPECT_EQ(BoxTexts[0], "Not enough free disk space. Record can't be started.");
+            EXPECT_TRUE(RecordEvents.empty());
+            EXPECT_FALSE(std::filesystem::exists(RecordPath("Movie_00000.mpg")));
+        }
+    }
+    Actions()->actStopExecute(nullptr);
+}
+
+// The drive running low while a recording writes: the disk watch stops it through the stop
+// action and names the recording and the reason; the file so far is playable and listed.
+TEST_F(ControlPanelLive, LowDiskStopsTheRecordingAndKeepsTheFile)
+{
+    Actions()->actRecordExecute(nullptr);
+    ASSERT_TRUE(PanelState(stRecording));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return Tuner()->GetRecordFileSize() > 0; }));
+    ScreenProgramRig::RunClock(1500);
+    ASSERT_TRUE(Stopped.empty());
+    AnswerMessageBox();
+    Disks::SetTestFreeSpace(Drive, 99999999);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return !Stopped.empty() && !BoxTexts.empty(); }, 20000));
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Stopped[0], (std::pair<int, int>{evRecord, 0xD0001}));
+    // The screen window tells the user why.
+    EXPECT_EQ(BoxTexts[0], frmScreen->Text("msgOperationFreeSpace"));
+    EXPECT_FALSE(PanelState(stRecording));
+    EXPECT_FALSE(Tuner()->IsRecording());
+    ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    const testing_support::MediaProbe Probe = testing_support::ProbeMedia(RecordPath("Movie_00000.mpg"));
+    ASSERT_TRUE(Probe.Opened);
+    EXPECT_EQ(Probe.VideoCodec, "mpeg2video");
+    EXPECT_GT(Probe.DurationMs, 1000);
+}
+
+// The tuner pulled out while it records: the file is closed and playable, the program runs on.
+TEST_F(ControlPanelLive, TunerUnpluggedWhileRecordingLeavesAPlayableFile)
+{
+    Actions()->actRecordExecute(nullptr);
+    ASSERT_TRUE(PanelState(stRecording));
+    ScreenProgramRig::RunClock(2000);
+    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.TunerStopped > 0 && !PanelState(stRecording); }, 30000));
+    const testing_support::MediaProbe Probe = testing_support::ProbeMedia(RecordPath("Movie_00000.mpg"));
+    ASSERT_TRUE(Probe.Opened);
+    EXPECT_EQ(Probe.VideoCodec, "mpeg2video");
+    EXPECT_GT(Probe.DurationMs, 1000);
+    EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    // Back again: the program goes on with live TV.
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Device));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.TunerRestarted == 1 && PanelState(stVideoPresent); }));
+}
+
+// Pause while watching live starts a time shift that waits for some play, then pauses; the clock
+// shows the delay behind live, resume plays on, a drag of the play bar seeks, stop goes live.
+TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
+{
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_TRUE(PanelState(stTimeshift));
+    ASSERT_TRUE(PanelState(stPaused));
+    EXPECT_TRUE(Tuner()->IsTimeshiftMode());
+    ASSERT_EQ(TimeshiftEvents.size(), 2u);
+    EXPECT_EQ(TimeshiftEvents[0], (std::pair<int, int>{ekTimeshiftStarted, 0}));
+    EXPECT_EQ(TimeshiftEvents[1], (std::pair<int, int>{ekTimeshiftPaused, 0}));
+    EXPECT_EQ(frmControl->lblState->Caption(), "Pause");
+
+    // Behind live by the paused time (and 500 ms more once the position is past 500 ms).
+    ScreenProgramRig::RunClock(4000);
+    const String Behind = frmControl->lblRecTime->Caption();
+    ASSERT_EQ(Behind.substr(0, 1), "-");
+    EXPECT_GE(ClockSeconds(Behind), 3);
+
+    Actions()->actPauseExecute(nullptr);
+    EXPECT_FALSE(PanelState(stPaused));
+    EXPECT_FALSE(PanelState(stBusy));
+    EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftResumed, 0}));
+    EXPECT_EQ(frmControl->lblState->Caption(), "Timeshift");
+    // The play bar comes alive once the position moves.
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return frmControl->slPlay->Enabled(); }, 20000));
+
+    // A drag to the middle of the buffer: the picture goes there.
+    double Begin = 0, End = 0, Current = 0;
+    frmControl->slPlayStartDragButton(frmControl->slPlay);
+    EXPECT_EQ(frmControl->slPlay->Tag, TfrmControl::tmDragging);
+    EXPECT_TRUE(PanelState(stBusy));
+    frmControl->slPlay->SetValue(5000);
+    frmControl->slPlayMouseUp(frmControl->slPlay, mbLeft, TShiftState(), 0, 0);
+    EXPECT_FALSE(PanelState(stBusy));
+    Tuner()->GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_NEAR(Current, Begin + (End - Begin) / 2, 1000) << Begin << " " << End;
+    EXPECT_EQ(frmControl->slPlay->Tag, 0);
+
+    Actions()->actStopExecute(nullptr);
+    EXPECT_FALSE(PanelState(stTimeshift));
+    EXPECT_FALSE(Tuner()->IsTimeshiftMode());
+    EXPECT_FALSE(frmControl->slPlay->Enabled());
+    EXPECT_EQ(frmControl->lblRecTime->Caption(), "00:00:00");
+    EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftStopped, 0}));
+}
+
+// Pause from live just as the tuner is pulled out: the picture never plays, so the paused start
+// gives up after the wrapper's 40000 ms limit (the program does not hang in the wait) and the
+// stop action ends the time shift.
+TEST_F(ControlPanelLive, PausedTimeshiftThatNeverPlaysEndsAtTheLimit)
+{
+    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+    const std::uint32_t Before = GetTickCount();
+    Actions()->actPauseExecute(nullptr);
+    const std::uint32_t Waited = GetTickCount() - Before;
+    EXPECT_GE(Waited, CHestanWrapper::OperationTimeout);
+    EXPECT_LT(Waited, CHestanWrapper::OperationTimeout + 20000);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !PanelState(stTimeshift); }, 20000));
+    EXPECT_FALSE(PanelState(stPaused));
+    EXPECT_FALSE(PanelState(stBusy));
+    EXPECT_FALSE(Tuner()->IsTimeshiftMode());
+    ASSERT_FALSE(TimeshiftEvents.empty());
+    EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftStopped, 0}));
+    for (const auto& Event : TimeshiftEvents)
+        EXPECT_NE(Event.first, ekTimeshiftStarted);
+    EXPECT_FALSE(frmControl->lblState->Visible());
+    // The program runs on and shows the tuner as lost.
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return PanelState(stTunerLost); }, 20000));
+    EXPECT_EQ(Rig.TunerStopped, 1);
+    broadcast::DeviceSet::Instance().Plug(Device);
+}
+
+// The signal values of a digital tuner; volume and mute; the screen saver's switch is flipped at
+// half its time-out once the settings were read; a close request on the panel closes the screen
+// window.
+TEST_F(ControlPanelLive, SignalValuesSoundScreenSaverAndCloseRequest)
+{
+    frmControl->Show();
+    frmControl->UpdateSignalLabels();
+    EXPECT_TRUE(frmControl->lblDTVQuality->Visible());
+    ScreenProgramRig::RunClock(1000);
+    EXPECT_TRUE(std::regex_match(frmControl->lblDTVQuality->Caption(), std::regex("\\d+ %")))
+        << frmControl->lblDTVQuality->Caption();
+    EXPECT_TRUE(std::regex_match(frmControl->lblDTVStrength->Caption(), std::regex("-?\\d+ dB")))
+        << frmControl->lblDTVStrength->Caption();
+
+    // The volume bar sets the live volume and fills up to its value; mute shows on the button
+    // and the action.
+    frmControl->slVolume->SetValue(30000);
+    EXPECT_EQ(frmScreen->GetVolume(), 30000);
+    EXPECT_EQ(frmControl->slVolume->Selections()->GetSelection(0)->End(), 30000);
+    const bool Muted = frmScreen->IsMuted();
+    frmControl->ToggleMute();
+    EXPECT_EQ(frmScreen->IsMuted(), !Muted);
+    EXPECT_EQ(frmControl->btnMute->SkinDataName(), Muted ? "btnmuteon" : "btnmuteoff");
+    EXPECT_EQ(AppDataModule->Actions->actMute->Checked(), !Muted);
+    frmControl->ToggleMute();
+    EXPECT_EQ(frmScreen->IsMuted(), Muted);
+
+    WinScreenSaver::SetModel(true, 4);
+    const unsigned Before = WinScreenSaver::SwitchCount();
+    frmControl->Perform(WM_SETTINGCHANGE, 0, 0);
+    EXPECT_TRUE(frmControl->ScreenSaverTimer->Enabled());
+    EXPECT_EQ(frmControl->ScreenSaverTimer->Interval(), 2000u);
+    ScreenProgramRig::RunClock(2100);
+    EXPECT_EQ(WinScreenSaver::SwitchCount(), Before + 2);
+    BOOL Active = FALSE;
+    SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &Active, 0);
+    EXPECT_TRUE(Active);
+    WinScreenSaver::SetModel(false, 4);
+    frmControl->Perform(WM_SETTINGCHANGE, 0, 0);
+    EXPECT_FALSE(frmControl->ScreenSaverTimer->Enabled());
+    WinScreenSaver::SetModel(true, 600);
+
+    frmControl->Close();
+    EXPECT_TRUE(frmControl->Visible());
+    EXPECT_TRUE(AppClosing || !frmScreen || !frmScreen->Visible());
+}
+} // namespace
