@@ -1,11 +1,16 @@
 #include "windows/TfrmControl.h"
 
 #include "controls/TKVDMultyTrim.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
 #include "core/DataModule.h"
+#include "core/LanguageData.h"
+#include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/TImage.h"
+#include "vcl/TTimer.h"
 #include "windows/SkinnedChild.h"
 #include "windows/TfrmScreen.h"
 
@@ -64,7 +69,44 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     Filled->StartLocked = true;
     Filled->EndLocked = true;
     slVolume->JumpWhenClick = false;
+
+    // --- Stand-in for the panel's own work (it makes the same): the command and signal timers,
+    // the texts, and the event-bus subscription of the task runner. ---
+    ActionTimer = new TTimer(this);
+    ActionTimer->SetName("ActionTimer");
+    ActionTimer->SetEnabled(false);
+    ActionTimer->SetInterval(10);
+    ActionTimer->SetOnTimer(Bind(this, &TfrmControl::OnActionTimer));
+    DTVQualityTimer = new TTimer(this);
+    DTVQualityTimer->SetName("DTVQualityTimer");
+    DTVQualityTimer->SetEnabled(false);
+    DTVQualityTimer->SetInterval(900);
+    siLang = new TsiLang(this, "frmControl");
+    siLang->SetDefaultText("warnNoPlayFiles", "No recorded programs. Click [Record] to record selected channel.");
+    if (LanguageData)
+        siLang->SetLangDispatcher(LanguageData->LangDispatcher());
+    if (AppDataModule && AppDataModule->EventsManager)
+    {
+        FSubscriber = AppDataModule->EventsManager->Subscribe();
+        FSubscriber->OnTunerStarted = Bind(this, &TfrmControl::OnTunerStarted);
+        FSubscriber->OnTaskDue = Bind(this, &TfrmControl::OnTaskDue);
+        FSubscriber->OnTunerStopped = Bind(this, &TfrmControl::OnTunerStopped);
+    }
+    // --- end of the stand-in ---
 }
+
+// --- Stand-in for the panel's own work: its command timer passes the tags it does not know on. ---
+void TfrmControl::OnActionTimer(TObject*)
+{
+    ActionTimer->SetEnabled(false);
+    OnTaskActionTimer(static_cast<int>(ActionTimer->Tag));
+}
+
+String TfrmControl::Text(const char* Key) const
+{
+    return siLang->GetTextOrDefault(Key);
+}
+// --- end of the stand-in ---
 
 void TfrmControl::slVolumeChange(TObject*)
 {
@@ -74,6 +116,15 @@ void TfrmControl::slVolumeChange(TObject*)
 
 TfrmControl::~TfrmControl()
 {
+    SaveTasks();
+    // Stand-in for the panel's own work.
+    if (FSubscriber)
+    {
+        if (AppDataModule && AppDataModule->EventsManager)
+            AppDataModule->EventsManager->Unsubscribe(FSubscriber);
+        delete FSubscriber;
+        FSubscriber = nullptr;
+    }
     if (frmControl == this)
         frmControl = nullptr;
 }
@@ -99,10 +150,6 @@ void TfrmControl::StartTimeshift(bool) {}
 void TfrmControl::PauseTimeshift() {}
 
 void TfrmControl::StopTimeshift() {}
-
-void TfrmControl::OnShowFilesClick(TObject*) {}
-
-void TfrmControl::btnSchedulerClick(TObject*) {}
 
 std::uint32_t TfrmControl::GetRecordStartTick()
 {

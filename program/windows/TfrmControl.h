@@ -5,11 +5,15 @@
 
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
+#include "windows/CTaskList.h"
 #include "windows/TStickyForm.h"
 
 #include <cstdint>
 
+class CEventsBase;
 class TImage;
+class TsiLang;
+class TTimer;
 class TKVDMultyTrim;
 class TspDynamicSkinForm;
 
@@ -53,9 +57,48 @@ public:
 
     void slVolumeChange(TObject* Sender);
 
+    // --- The scheduler's task runner (TfrmControlTasks.cpp) ---
+    // The tag of the ActionTimer steps the runner handles.
+    static constexpr int atagRecordTask = 115;
+    static constexpr int atagRunTask = 120;
+    // Finishes the record task that is running (the recording stopped). StopRecord calls it.
+    void FinishRunningTask();
+    // No task waits for the ActionTimer any more: both queue indexes -1, the timer's Tag 0.
+    void ClearTaskQueue();
+    // At destruction: the tasks into "settings.xml" when the current tuner has a name.
+    void SaveTasks();
+    // The scheduler's tasks of the current tuner.
+    CTaskList taskList;
+    // The task (and its favourite's position) waiting for the ActionTimer; -1 when none.
+    std::int32_t queuedTaskIndex = -1;
+    std::int32_t queuedChannelIndex = -1;
+    // --- end of the task runner ---
+
+    // --- Stand-in for the panel's own work (the same declarations come with it; keep one copy
+    // when merging): the command timer, the signal timer, the recording limit, the event-bus
+    // handlers of the runner and the panel's texts. ---
+    TTimer* ActionTimer = nullptr;
+    TTimer* DTVQualityTimer = nullptr;
+    void OnActionTimer(TObject* Sender);
+    void OnTunerStarted();
+    void OnTunerStopped();
+    void OnTaskDue(std::int32_t Action, std::int32_t Channel);
+    void OnTaskActionTimer(int Tag);
+    TsiLang* siLang = nullptr;
+    String Text(const char* Key) const;
+    std::uint32_t RecordLimitMs() const { return FRecordLimitMs; }
+    // --- end of the stand-in ---
+
 protected:
     // Every show joins the docking of the program's windows around the screen window.
     void DoShow() override;
+
+private:
+    // Runs the queued task (ActionTimer Tag 120).
+    void RunQueuedTask();
+    // Stand-in (see above).
+    std::uint32_t FRecordLimitMs = 0;
+    CEventsBase* FSubscriber = nullptr;
 };
 
 extern TfrmControl* frmControl;

@@ -391,6 +391,8 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     InfoPanel->HidePanel();
     StopSurfingView();
     AppDataModule->Actions->actStopExecute(this);
+    // The records of this run go; the files on disk stay.
+    RecordedFiles.Clear();
     if (FSubscriber)
     {
         AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
@@ -419,28 +421,11 @@ void TfrmScreen::ToggleFullScreen() {}
 
 void TfrmScreen::SwitchCompactView() {}
 
-void TfrmScreen::PlayFile(int, int) {}
-
-void TfrmScreen::PlayAdjacentFile(int) {}
-
-void TfrmScreen::StopFilePlayback() {}
-
-void TfrmScreen::PauseFilePlayback(bool) {}
-
-void TfrmScreen::ResumeFilePlayback(int) {}
-
-void TfrmScreen::SeekFilePlayback(double) {}
-
 void TfrmScreen::RebuildChannelMenu() {}
 
 TAppTuner* TfrmScreen::Tuner() const
 {
     return FTuner.get();
-}
-
-double TfrmScreen::GetFilePlayPosition()
-{
-    return -1;
 }
 
 void TfrmScreen::SetScreenBarPauseSkin(const String&) {}

@@ -13,6 +13,7 @@
 // TfrmScreenLocale.cpp (the first tuning of a digital and of an analog tuner),
 // TfrmScreenPages.cpp (overlay pages, info messages, event-bus handlers).
 
+#include "core/CRecordedFiles.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
@@ -27,6 +28,7 @@ class CEventsBase;
 class CHestanWrapper;
 class CPreviewSateThread;
 class CReadFormatThread;
+class CVFPlayerWP;
 class Exception;
 class TAppTuner;
 class TCHestan4;
@@ -123,14 +125,19 @@ public:
     void OnSurfingStopped();
     void StopSurfingView();
 
-    // Live view and file playback. These belong to the screen window's own work still to come:
-    // they change nothing and report nothing as done.
+    // Live view. These belong to the screen window's own work still to come: they change nothing
+    // and report nothing as done.
     void ToggleFullScreen();
     void SwitchCompactView();
+    // File playback (TfrmScreenPlayback.cpp). PlayFile codes: -253 the last file, -252 the current
+    // one (the first when there is none), 0 the first, n > 0 index n (the first beyond the list);
+    // Mode: how many files to play, -1 to the end of the list.
     void PlayFile(int IndexOrCode, int Mode);
+    // -251 the previous, -250 the next file, while a file plays; other codes do nothing.
     void PlayAdjacentFile(int Code);
     void StopFilePlayback();
     void PauseFilePlayback(bool Notify);
+    // Count >= 0 also sets how many files remain to play; -1 keeps it.
     void ResumeFilePlayback(int Index);
     void SeekFilePlayback(double PositionMs);
     // The file player's position in ms; -1 while no file is open.
@@ -183,6 +190,36 @@ public:
     TMenuItem* ppiCompactEnabled = nullptr;
     TMenuItem* ppmCompactView = nullptr;
     TMenuItem* ppiCompactStartup = nullptr;
+
+    // --- File playback of the recordings made since the start (TfrmScreenPlayback.cpp) ---
+    // A recording stopped without error: appended, and it becomes the current file.
+    void AddRecordedFile(const String& Path);
+    // The file player over the picture, made at the first file played: the live sound is muted
+    // and its mute and volume go to the player. Nothing when it exists.
+    void CreateFilePlayer();
+    // Stops and removes the file player; the live sound takes the player's mute state.
+    void DestroyFilePlayer();
+    // Opens and plays the file: true when it plays. Otherwise, with NextOnFailure, the playback
+    // goes on with the next file; false.
+    bool OpenAndPlayFile(const String& Path, bool NextOnFailure = true);
+    // Closes the current file and plays the next one while files remain to play, else asks the
+    // stop action (ActionTimer Tag 100). Also the player's end-of-file handler.
+    void PlayNextFile(TObject* Sender = nullptr);
+    // The mouse on the picture; the file player forwards its events here. (The picture's own
+    // handling comes with the picture's mouse; until then TfrmScreenPlayback.cpp holds empty
+    // bodies, marked there.)
+    void dxCaptureLButtonDown(TObject* Sender, long PosX, long PosY);
+    void dxCaptureLButtonDblClk(TObject* Sender, long PosX, long PosY);
+    void dxCaptureRButtonUp(TObject* Sender, long PosX, long PosY);
+    // The recordings of this run, in the order they were made, with the current file's index
+    // (-1 before any, Count() when it stands past the last).
+    CRecordedFiles RecordedFiles;
+    // How many more files the running playback may play; negative = to the end of the list.
+    std::int32_t FilesToPlay = 0;
+    // The file player panel while playback is set up, else null (owned by the window). The
+    // window's sound (SetMute, SetVolume) goes to it while a file plays.
+    CVFPlayerWP* FilePlayer = nullptr;
+    // --- end of file playback ---
 
 protected:
     void Dispatch(TMessage& Message) override;
