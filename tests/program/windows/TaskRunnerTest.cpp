@@ -11,17 +11,22 @@
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TMessageTextView.h"
 #include "devices/_tagChannel.h"
 #include "display/Display.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
+#include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
 #include "win/Thread.h"
 #include "windows/AppWindowTargets.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
+#include "windows/TfrmFiles.h"
+#include "windows/TfrmSchedullerTaskList.h"
 #include "windows/TfrmScreen.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace task_runner_test
 {
@@ -318,5 +324,45 @@ TEST_F(TaskRunnerTest, SavesTheTasksWhenThePanelGoes)
         EXPECT_EQ(Read.LoadTaskList(Module->Paths.SettingsPath), Named);
         EXPECT_EQ(Read.GetCount(), Named ? 1 : 0);
     }
+}
+} // namespace task_runner_test
+
+namespace task_runner_test
+{
+// The panel's two windows: the recorded-files window only with recordings (else the message),
+// the task list window; each with its state set while it is open.
+TEST_F(TaskRunnerTest, OpensTheFilesAndTaskListWindowsWithTheirStates)
+{
+    std::vector<std::string> Seen;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int i = Screen->FormCount() - 1; i >= 0; --i)
+        {
+            TCustomForm* Form = Screen->Forms(i);
+            if (!Form->Visible())
+                continue;
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Form))
+                Seen.push_back("box: " + Box->edMsg()->Text());
+            else if (dynamic_cast<TfrmFiles*>(Form))
+                Seen.push_back(std::string("files") + (Module->Actions->HasState(stFilesOpen) ? " (open)" : ""));
+            else if (dynamic_cast<TfrmSchedullerTaskList*>(Form))
+                Seen.push_back(std::string("tasks") + (Module->Actions->HasState(stSchedulerOpen) ? " (open)" : ""));
+            else
+                continue;
+            Form->SetModalResult(mrCancel);
+            return;
+        }
+    };
+    frmControl->OnShowFilesClick(frmControl);
+    frmScreen->AddRecordedFile(Root.Path() + "/Movie_00000.mpg");
+    Module->Actions->IncludeState(stHasRecordedFile);
+    frmControl->OnShowFilesClick(frmControl);
+    frmControl->btnSchedulerClick(frmControl->btnScheduler);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Seen, (std::vector<std::string>{"box: No recorded programs. Click [Record] to record selected channel.",
+                                              "files (open)", "tasks (open)"}));
+    EXPECT_FALSE(Module->Actions->HasState(stFilesOpen));
+    EXPECT_FALSE(Module->Actions->HasState(stSchedulerOpen));
+    EXPECT_TRUE(Module->Actions->HasState(stHasRecordedFile)) << "a recording is still listed";
 }
 } // namespace task_runner_test
