@@ -71,13 +71,18 @@ function(qel_library)
 endfunction()
 
 # qel_test(NAME <target> LIBS <targets...> [SUBFOLDERS <dirs...>] [DATA <targets...>]
-#   [LABELS <labels...>])
+#   [LABELS <labels...>] [SHARDS <n>])
 # One test executable from every .cpp file of the calling folder and of the SUBFOLDERS named
 # (tests mirror a library's subfolders), registered with CTest. The folder is on the include path,
 # so a support header at its top is found from its subfolders. DATA names the targets that lay
 # out the data the tests read (data/...): building the tests builds them too.
+#
+# Each test is registered on its own (label "each": `ctest -R <name>` runs one test in its own
+# process), and the executable is registered again as SHARDS runs (default 2) that split its tests
+# between them (label "shard"). The full run takes the shards: starting one sanitized test program
+# costs more than most tests, and a program per test spent more time starting than testing.
 function(qel_test)
-  cmake_parse_arguments(ARG "" "NAME" "LIBS;SUBFOLDERS;DATA;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;SHARDS" "LIBS;SUBFOLDERS;DATA;LABELS" ${ARGN})
   _qel_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_NAME} ${ARG_SUBFOLDERS})
   if(NOT sources)
     message(FATAL_ERROR "${ARG_NAME}: no test sources in ${CMAKE_CURRENT_SOURCE_DIR}")
@@ -97,7 +102,17 @@ function(qel_test)
   set(labels unit ${ARG_LABELS})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS "each;${labels}" TIMEOUT 300)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 2)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(shard ${ARG_NAME}.shard${index})
+    add_test(NAME ${shard} COMMAND ${ARG_NAME})
+    set_tests_properties(${shard} PROPERTIES LABELS "shard;${labels}" TIMEOUT 1500
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # The folder of real broadcast captures, shared/fixtures/ts beside the project's folder (or beside

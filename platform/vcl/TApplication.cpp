@@ -249,7 +249,8 @@ void TApplication::NormalizeTopMosts()
     for (int I = 0; I < Screen->FormCount(); ++I)
     {
         TCustomForm* Form = Screen->Forms(I);
-        if (Form->HandleAllocated() && IsWindowVisible(Form->Handle()) &&
+        // The main form keeps its band: a program puts it on top by its own choice.
+        if (Form != FMainForm && Form->HandleAllocated() && IsWindowVisible(Form->Handle()) &&
             (GetWindowLong(Form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST))
         {
             FTopMostList.push_back(Form->Handle());

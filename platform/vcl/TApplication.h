@@ -59,7 +59,8 @@ public:
     void Minimize();
     void Restore();
     void BringToFront();
-    // Takes the topmost state off the program's topmost windows (nesting), and puts it back.
+    // Takes the topmost state off the program's topmost windows but the main form (nesting), and
+    // puts it back.
     void NormalizeTopMosts();
     void RestoreTopMosts();
 

@@ -81,6 +81,8 @@ public:
     void Scroll(int DX, int DY);
     bool IsEditing() const;
     TListItem* EditingItem() const { return FEditItem; }
+    // The in-place edit box while a caption is edited, else null.
+    TInPlaceTextEdit* EditControl() const { return IsEditing() ? FEditor : nullptr; }
     // The column header's window (report view), or null.
     HWND HeaderHandle();
 

@@ -23,6 +23,8 @@ public:
     virtual void Popup(int X, int Y);
     // Closes a menu that is showing (nothing chosen).
     void CloseMenu();
+    // Whether the menu is showing now.
+    bool Showing() const { return FShowing; }
 
     TNotifyEvent OnPopup;
 

@@ -8,6 +8,7 @@
 
 #include "core/AppActions.h"
 #include "core/AppStates.h"
+#include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
 #include "skin/TspSkinButton.h"
@@ -192,14 +193,14 @@ void TfrmControl::OnShowFilesClick(TObject*)
     if (!AppDataModule || !frmScreen)
         return;
     TAppActions* Actions = AppDataModule->Actions;
-    if (frmScreen->RecordedFiles.Count() > 0)
+    if (frmScreen->RecordedFiles()->Count() > 0)
     {
         Actions->IncludeState(stFilesOpen);
         {
-            auto Files = std::make_unique<TfrmFiles>(this, &frmScreen->RecordedFiles);
+            auto Files = std::make_unique<TfrmFiles>(this, frmScreen->RecordedFiles());
             Files->ShowModal();
         }
-        if (frmScreen->RecordedFiles.Count() == 0)
+        if (frmScreen->RecordedFiles()->Count() == 0)
             Actions->ExcludeState(stHasRecordedFile, true);
         Actions->ExcludeState(stFilesOpen, true);
         return;

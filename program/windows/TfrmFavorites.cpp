@@ -1,5 +1,6 @@
 #include "windows/TfrmFavorites.h"
 
+#include "analog/IVantorATV.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
@@ -10,11 +11,11 @@
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
 #include "core/TSkinListViewScreenshot.h"
-#include "analog/IVantorATV.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmChannelProperties.h"
 #include "devices/_tagTVChannel.h"
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
@@ -22,6 +23,8 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinStdLabel.h"
+#include "vcl/ShortCuts.h"
+#include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
@@ -33,9 +36,8 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPngImage.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
-#include "vcl/ShortCuts.h"
-#include "vcl/SysUtilsFiles.h"
 #include "win/Input.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowTypes.h"
@@ -194,10 +196,12 @@ void TfrmFavorites::CreateControls()
     SimplySerfingTimer = new TTimer(this);
     SimplySerfingTimer->SetName("SimplySerfingTimer");
     SimplySerfingTimer->SetEnabled(false);
+    SimplySerfingTimer->SetOnTimer(Bind(this, &TfrmFavorites::OnSimplySerfingTimer));
     ChannelSelectTimer = new TTimer(this);
     ChannelSelectTimer->SetName("ChannelSelectTimer");
     ChannelSelectTimer->SetInterval(50);
     ChannelSelectTimer->SetEnabled(false);
+    ChannelSelectTimer->SetOnTimer(Bind(this, &TfrmFavorites::OnChannelSelectTimer));
 }
 
 void TfrmFavorites::CreatePopupMenu()
@@ -252,6 +256,11 @@ TfrmFavorites::~TfrmFavorites()
     lvChannels->OnResize = TNotifyEvent();
     for (TspSkinButton* Button : {btnUp, btnDown, btnRename, btnRemove, btnClear})
         Button->OnClick = TNotifyEvent();
+    for (TTimer* Timer : {SimplySerfingTimer, ChannelSelectTimer})
+    {
+        Timer->SetEnabled(false);
+        Timer->SetOnTimer(TNotifyEvent());
+    }
     if (AppDataModule && AppDataModule->UserSettings)
         AppDataModule->UserSettings->WriteBool("FavButtonsVisible", ppiShowButtons->Checked());
     if (frmFavorites == this)
@@ -571,19 +580,6 @@ void TfrmFavorites::MarkChanged()
     lvChannels->Tag = 1;
 }
 
-// --- Channel selection (waits for the screen window's tuning) ------------------------------
-
-bool TfrmFavorites::GoToChannel(int)
-{
-    return false;
-}
-
-void TfrmFavorites::StartSurfing() {}
-
-void TfrmFavorites::StopSurfing() {}
-
-void TfrmFavorites::lvChannelsSelectItem(TObject*, TListItem*, bool) {}
-
 // --- Editing -------------------------------------------------------------------------------
 
 void TfrmFavorites::UpdateButtons()
@@ -707,7 +703,42 @@ void TfrmFavorites::ppiShowButtonsClick(TObject*)
     btnClear->SetVisible(Visible);
 }
 
-void TfrmFavorites::ppiPropertiesClick(TObject*) {}
+void TfrmFavorites::ppiPropertiesClick(TObject*)
+{
+    TAppActions* Actions = AppDataModule ? AppDataModule->Actions : nullptr;
+    if (DigitalStandard != 0 && Actions && Actions->HasState(stChannelSelecting))
+        return;
+    TListItem* Selected = lvChannels->Selected();
+    _tagChannel* Channel = Selected ? ItemChannel(Selected) : nullptr;
+    if (!Channel)
+        return;
+    auto Dialog = std::make_unique<TfrmChannelProperties>(this);
+    frmChannelProperties = Dialog.get();
+    PlaceDialogBeside(this, Dialog.get());
+    const bool Filled = DigitalStandard == 0 ? Dialog->SetChannel(Channel, AnalogWrapper.get())
+                                             : Dialog->SetChannel(Channel, DigitalWrapper.get());
+    if (Filled)
+    {
+        if (Actions)
+            Actions->IncludeState(stChannelPropertiesOpen);
+        if (Dialog->ShowModal() == mrOk && Dialog->GetChannel(Channel))
+            Selected->SetCaption(Channel->name);
+        if (Actions)
+            Actions->ExcludeState(stChannelPropertiesOpen, true);
+    }
+    Dialog.reset();
+    frmChannelProperties = nullptr;
+}
+
+void PlaceDialogBeside(TCustomForm* Form, TCustomForm* Dialog)
+{
+    Dialog->SetPosition(poDefaultPosOnly);
+    const int ScreenWidth = Screen ? Screen->Width() : 0;
+    const int X = Form->Left() < ScreenWidth / 2 ? Form->Left() + 30
+                                                 : Form->Left() + Form->Width() - Dialog->Width() - 30;
+    const int Y = Form->Top() + 30;
+    Dialog->SetBounds(X, Y, Dialog->Width(), Dialog->Height());
+}
 
 // --- Display -------------------------------------------------------------------------------
 

@@ -56,9 +56,13 @@ public:
     // Takes the favourite flags the user set in the settings window's list of all channels.
     void SyncWithChannelList(CChannelList* ChannelList);
 
-    // Channel selection and surfing. These belong to the channel selection, which needs the
-    // screen window's tuning; until it is built they change nothing and report nothing as done.
+    // Channel selection (TfrmFavoritesSelect.cpp). GoToChannel codes: a position, -255 the item
+    // before the selected one (wrapping), -254 the one after it (wrapping), -253 the channel viewed
+    // before, 0xFF05xxxx a typed digit (low byte its character); any other code picks the saved
+    // last position while nothing is selected. False with an empty list or without a target.
     bool GoToChannel(int Code);
+    // Surfing (TfrmFavoritesSurfing.cpp): the favourites one after another every channel-change
+    // delay + 5500 ms, until stopped.
     void StartSurfing();
     void StopSurfing();
 
@@ -89,7 +93,7 @@ public:
     void btnRemoveClick(TObject* Sender);
     void btnClearClick(TObject* Sender);
     void ppiShowButtonsClick(TObject* Sender);
-    // The channel properties dialog; it does not exist yet, so this opens nothing.
+    // The channel properties dialog of the selected favourite, beside this window, modal.
     void ppiPropertiesClick(TObject* Sender);
     // The mouse left the list and the hint was hidden: the next hover shows it again.
     void ResetHoverHint();
@@ -104,6 +108,24 @@ public:
     // The balloon while it is shown (null otherwise).
     TSkinListViewScreenshot* Balloon() const { return FBalloon; }
     CListViewExtension* ListExtension() const { return FListExtension.get(); }
+
+    // --- Channel selection and surfing (TfrmFavoritesSelect.cpp, TfrmFavoritesSurfing.cpp) ---
+    // GoToChannel's code of a typed digit: this in the high 16 bits, the character in the low ones.
+    static constexpr int TypedDigitCode = 0xFF05;
+    // SimplySerfingTimer tags: a surfing step, the end of a typed number.
+    static constexpr int SurfingStepTag = 118;
+    static constexpr int TypedNumberTag = 119;
+    // Tunes the channel of the item at Position (SelectItem: the item is selected first, without
+    // the list's click path). While another selection runs the request waits for it
+    // (ChannelSelectTimer, the last request winning) and the result is false. False too for a
+    // position outside the list, a channel that is gone, and a digital service selection that
+    // failed. stChannelSelecting and stBusy are cleared however the selection ends.
+    bool SelectFavoriteChannel(int Position, bool SelectItem);
+    void OnChannelSelectTimer(TObject* Sender);
+    // A surfing step (Tag 118) or the end of a typed number (Tag 119).
+    void OnSimplySerfingTimer(TObject* Sender);
+    // The selection asked for while another one ran (-1 none).
+    int PendingSelection() const { return PendingIndex; }
 
     // The skinned frame on the form skin.
     TspDynamicSkinForm* SkinForm = nullptr;
@@ -150,6 +172,32 @@ private:
     void DeleteWrappers();
     void CreateWrappers();
 
+    // --- Channel selection and surfing (TfrmFavoritesSelect.cpp, TfrmFavoritesSurfing.cpp) ---
+    // The selection's steps from the item's channel on; false when the channel is gone.
+    bool RunSelection(int Position, bool SelectItem);
+    void TuneAnalog(_tagChannel* Channel);
+    // False when the digital service selection raised an error.
+    bool TuneDigital(_tagChannel* Channel);
+    // A typed digit: true with Target set when the number is complete (Target -1 when it names
+    // no item); false while more digits may follow or when the digit is ignored.
+    bool TypedDigit(char Digit, int& Target);
+    void EndTypedNumber();
+    void SurfingStep();
+    // The position after the selected item (0 after the last); -1 without a selected item.
+    int NextPosition();
+    void ShowChannelName(const String& Name, bool Visible);
+    // Item data numbers of the channel selected last and of the one before it; 0 none.
+    std::int32_t PreviousItem = 0;
+    std::int32_t CurrentItem = 0;
+    // The selection waiting for ChannelSelectTimer.
+    std::int32_t PendingIndex = -1;
+    bool PendingSelectItem = false;
+    // The digits of a channel number being typed.
+    String TypedDigits;
+    // The tick count when the last typed number was completed; none before the first.
+    std::uint32_t LastEntryTick = 0;
+    bool HasLastEntry = false;
+
     void lvChannelsSelectItem(TObject* Sender, TListItem* Item, bool Selected);
     void lvChannelsEdited(TObject* Sender, TListItem* Item, String& S);
     void lvChannelsCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
@@ -172,3 +220,7 @@ private:
 };
 
 extern TfrmFavorites* frmFavorites;
+
+// Moves Dialog beside Form: 30 pixels in from Form's left edge when Form is in the left half of the
+// screen, else 30 pixels in from its right edge; 30 pixels below its top. Size and Z order stay.
+void PlaceDialogBeside(TCustomForm* Form, TCustomForm* Dialog);

@@ -8,6 +8,7 @@
 #include "core/CEventsManager.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
+#include "core/CRecordedFiles.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/QELUTILSVersion.h"
@@ -52,9 +53,6 @@ void JoinScreenWindowDocking(TStickyForm* Form)
 
 namespace
 {
-// The lParam of a second start's hand-over and of the tray balloon's time-out.
-constexpr LPARAM TrayBalloonTimeoutLParam = 1050;
-
 TspSkinButton* TitleButton(TfrmScreen* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left)
 {
     auto* Button = NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, SkinName, Left, 2, 18, 18);
@@ -139,6 +137,9 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
         dxCapture->OnError = Bind(this, &TfrmScreen::dxCaptureError);
         dxCapture->OnTunerArrived = Bind(this, &TfrmScreen::OnTunerArrived);
         dxCapture->OnTunerRemoved = Bind(this, &TfrmScreen::OnTunerRemoved);
+        dxCapture->OnLButtonDown = Bind(this, &TfrmScreen::dxCaptureLButtonDown);
+        dxCapture->OnLButtonDblClk = Bind(this, &TfrmScreen::dxCaptureLButtonDblClk);
+        dxCapture->OnRButtonUp = Bind(this, &TfrmScreen::dxCaptureRButtonUp);
     }
     catch (const Exception&)
     {
@@ -153,6 +154,8 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
     ppmCompactView = NamedMenuItem(this, "ppmCompactView");
     ppiCompactStartup = NamedMenuItem(this, "ppiCompactStartup");
     MakeDevicePictures();
+    MakeViewComponents();
+    MakeTrayComponents();
 
     // The window's texts, read through its own translating component.
     FsiLang = new TsiLang(this, "frmScreen");
@@ -160,9 +163,11 @@ TfrmScreen::TfrmScreen(TComponent* AOwner)
         FsiLang->SetDefaultText(Entry.Key, Entry.Default);
     if (LanguageData)
         FsiLang->SetLangDispatcher(LanguageData->LangDispatcher());
+    CreateScreenPopupMenu();
     ppiCompactEnabled->SetCaption(Text("ppiCompactEnabled"));
 
     FStickyManager = std::make_unique<CStickyDialogManager>();
+    FRecordedFiles = std::make_unique<CRecordedFiles>();
     ShowSplash();
     // The docking manager keeps these handlers when the window registers and calls them after
     // its own.
@@ -237,6 +242,11 @@ TfrmScreen::~TfrmScreen()
     }
     StartTimer->SetEnabled(false);
     ActionTimer->SetEnabled(false);
+    CursorTimer->SetEnabled(false);
+    UnhookTrayWindow();
+    // The tray pictures go before the icon (the owner frees its components last made first)
+    // without telling it: it lets go of them now.
+    TrayIcon->SetIcons(nullptr);
     if (AppDataModule && FSubscriber)
         AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
     FSubscriber.reset();
@@ -271,10 +281,15 @@ void TfrmScreen::Dispatch(TMessage& Message)
     case WM_RESTOREINSTANCE:
         OnRestoreMessage(Message);
         return;
+    case WM_ACTIVATEAPP:
+        // Another program became active: the (skinned) hint showing over ours goes.
+        if (Message.WParam == 0 && Application)
+            Application->HideHint();
+        break;
     case WM_TRAYBALLOONTIMEOUT:
-        if (Message.LParam == TrayBalloonTimeoutLParam)
+        if (Message.LParam == TRAYBALLOONTIMEOUT_LPARAM)
         {
-            FTrayBalloons = false;
+            OnTrayBalloonTimeout();
             return;
         }
         break;
@@ -340,6 +355,7 @@ void TfrmScreen::FormShow()
     }
     FStickyManager->RegisterStickyWindow(this, StickyHandlers(), true);
     StartTimer->SetEnabled(true);
+    ReplaceMaximizeButton();
     HideSplash(false);
     FPreviewThread = std::make_unique<CPreviewSateThread>(FHestanWrapper.get());
 }
@@ -349,8 +365,6 @@ void TfrmScreen::OnAppException(TObject* Sender, Exception* E)
     if (AppDataModule)
         AppDataModule->AppException(Sender, E);
 }
-
-void TfrmScreen::OnAppMessage(MSG&, bool&) {}
 
 bool TfrmScreen::CloseQuery()
 {
@@ -392,7 +406,7 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     StopSurfingView();
     AppDataModule->Actions->actStopExecute(this);
     // The records of this run go; the files on disk stay.
-    RecordedFiles.Clear();
+    FRecordedFiles->Clear();
     if (FSubscriber)
     {
         AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
@@ -417,18 +431,10 @@ void TfrmScreen::OnRestoreMessage(TMessage& Message)
     Message.Result = 1;
 }
 
-void TfrmScreen::ToggleFullScreen() {}
-
-void TfrmScreen::SwitchCompactView() {}
-
-void TfrmScreen::RebuildChannelMenu() {}
-
 TAppTuner* TfrmScreen::Tuner() const
 {
     return FTuner.get();
 }
-
-void TfrmScreen::SetScreenBarPauseSkin(const String&) {}
 
 void TfrmScreen::OnSysCommand(HWND Window, TMessage& Message)
 {

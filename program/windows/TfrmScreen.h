@@ -11,9 +11,10 @@
 // The methods are spread by concern: TfrmScreen.cpp (life, messages, closing),
 // TfrmScreenTuner.cpp (tuner start, timers, tuner events), TfrmScreenDigital.cpp and
 // TfrmScreenLocale.cpp (the first tuning of a digital and of an analog tuner),
-// TfrmScreenPages.cpp (overlay pages, info messages, event-bus handlers).
+// TfrmScreenPages.cpp (overlay pages, info messages, event-bus handlers), TfrmScreenViews.cpp
+// (full screen, compact view, always on top, sound, caption buttons) and TfrmScreenTray.cpp (the
+// tray icon).
 
-#include "core/CRecordedFiles.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "windows/TStickyForm.h"
@@ -26,9 +27,10 @@
 
 class CEventsBase;
 class CHestanWrapper;
+class CRecordedFiles;
 class CPreviewSateThread;
-class CReadFormatThread;
 class CVFPlayerWP;
+class CReadFormatThread;
 class Exception;
 class TAppTuner;
 class TCHestan4;
@@ -37,6 +39,12 @@ class TInfoPanel;
 class TScreenTuner;
 class CStickyDialogManager;
 class TPanel;
+class TFormAbout;
+class TPopupMenu;
+class TWinControl;
+class TspSkinData;
+class TfrmScreenBar;
+class TspSkinHint;
 class TMenuItem;
 class TQELGraphicControl;
 class TQELGraphicPanel;
@@ -50,6 +58,7 @@ constexpr UINT WM_RESTOREINSTANCE = 0x416;
 constexpr LPARAM RESTOREINSTANCE_LPARAM = 74;
 // Posted to the screen window when the tray balloon timed out (lParam 1050).
 constexpr UINT WM_TRAYBALLOONTIMEOUT = 0x41A;
+constexpr LPARAM TRAYBALLOONTIMEOUT_LPARAM = 1050;
 
 class TfrmScreen : public TStickyForm
 {
@@ -125,8 +134,7 @@ public:
     void OnSurfingStopped();
     void StopSurfingView();
 
-    // Live view. These belong to the screen window's own work still to come: they change nothing
-    // and report nothing as done.
+    // Live view (TfrmScreenViews.cpp) and file playback.
     void ToggleFullScreen();
     void SwitchCompactView();
     // File playback (TfrmScreenPlayback.cpp). PlayFile codes: -253 the last file, -252 the current
@@ -143,9 +151,11 @@ public:
     // The file player's position in ms; -1 while no file is open.
     double GetFilePlayPosition();
     void SetScreenBarPauseSkin(const String& SkinName);
-    // Rebuilds the channel menu (still to come: nothing yet).
-    void RebuildChannelMenu();
-    // The application's message handler while the window lives (keys are ignored while closing).
+    // Rebuilds the popup menu's channel submenu from the favourites window's list.
+    void FillChannelsMenu();
+    // The application's message handler while the window lives (TfrmScreenKeys.cpp): the
+    // program-wide keyboard map, the caption double click, mouse moves and the hint's mouse
+    // leave. Keys are dropped while closing.
     void OnAppMessage(MSG& Msg, bool& Handled);
     void OnAppException(TObject* Sender, Exception* E);
 
@@ -157,6 +167,12 @@ public:
     // After a move or size by the frame: a non-client click at the top-left corner settles the
     // skin frame, then the mouse capture is released.
     void OnExitSizeMove(HWND Window, TMessage& Message);
+
+    // --- Recorded files (TfrmScreenRecordedFiles.cpp) ---
+    // The recordings made since the start; the control panel adds each one that ended without an
+    // error, and it becomes the current file.
+    CRecordedFiles* RecordedFiles() const { return FRecordedFiles.get(); }
+    void AddRecordedFile(const String& Path);
 
     // The docking manager of the program's windows; the screen window is its main window.
     CStickyDialogManager* StickyManager() const { return FStickyManager.get(); }
@@ -192,8 +208,6 @@ public:
     TMenuItem* ppiCompactStartup = nullptr;
 
     // --- File playback of the recordings made since the start (TfrmScreenPlayback.cpp) ---
-    // A recording stopped without error: appended, and it becomes the current file.
-    void AddRecordedFile(const String& Path);
     // The file player over the picture, made at the first file played: the live sound is muted
     // and its mute and volume go to the player. Nothing when it exists.
     void CreateFilePlayer();
@@ -205,15 +219,6 @@ public:
     // Closes the current file and plays the next one while files remain to play, else asks the
     // stop action (ActionTimer Tag 100). Also the player's end-of-file handler.
     void PlayNextFile(TObject* Sender = nullptr);
-    // The mouse on the picture; the file player forwards its events here. (The picture's own
-    // handling comes with the picture's mouse; until then TfrmScreenPlayback.cpp holds empty
-    // bodies, marked there.)
-    void dxCaptureLButtonDown(TObject* Sender, long PosX, long PosY);
-    void dxCaptureLButtonDblClk(TObject* Sender, long PosX, long PosY);
-    void dxCaptureRButtonUp(TObject* Sender, long PosX, long PosY);
-    // The recordings of this run, in the order they were made, with the current file's index
-    // (-1 before any, Count() when it stands past the last).
-    CRecordedFiles RecordedFiles;
     // How many more files the running playback may play; negative = to the end of the list.
     std::int32_t FilesToPlay = 0;
     // The file player panel while playback is set up, else null (owned by the window). The
@@ -269,6 +274,162 @@ private:
     // goes.
     std::unique_ptr<CPreviewSateThread> FPreviewThread;
     std::vector<std::unique_ptr<CReadFormatThread>> FFormatThreads;
+    // Recorded files of this run.
+    std::unique_ptr<CRecordedFiles> FRecordedFiles;
+
+    // --- Views (full screen, compact, always on top), the cursor and the full-screen bar, sound,
+    // caption buttons and the tray (TfrmScreenViews.cpp, TfrmScreenTray.cpp).
+public:
+    // CursorTimer phases (its Tag).
+    static constexpr int ctagIdle = 0;
+    static constexpr int ctagSlideOut = 108;
+    static constexpr int ctagSlideIn = 109;
+
+    void OnCursorTimer(TObject* Sender);
+    void ppmOnTopClick(TObject* Sender);
+    // Sound of the live picture, or of the file player while a recording plays. Volume 0..65535.
+    void SetMute(bool Mute);
+    bool IsMuted();
+    void SetVolume(std::int32_t Volume);
+    std::int32_t GetVolume();
+    void ppiVolumeDownClick(TObject* Sender);
+    void ppiVolumeUpClick(TObject* Sender);
+    // The bar's channel name; an empty text shows "sNoChannels".
+    void SetScreenBarChannelName(const String& Name);
+    // The full-screen bar while in full screen, else null.
+    TfrmScreenBar* ScreenBar() const { return FScreenBar; }
+    // Caption buttons and the skin frame.
+    void BtnClick(TObject* Sender);
+    void SkinFormMaximize(TObject* Sender);
+    void OnSystemMenuOpen(TObject* Sender);
+    void ppiCompactStartupClick(TObject* Sender);
+    // Puts a TNewTitleButton running the full-screen action in place of the skin's maximise
+    // caption button.
+    void ReplaceMaximizeButton();
+    // Tray.
+    void TrayIconDblClick(TObject* Sender);
+    void ppmTrayRestoreClick(TObject* Sender);
+    void ppmTrayHideClick(TObject* Sender);
+    void TrayIconBalloonHintClick(TObject* Sender);
+    // Replaces the tray icon window's procedure by TrayWindowProc (kept in OldTrayWindowProc)
+    // and puts it back.
+    void HookTrayWindow();
+    void UnhookTrayWindow();
+    // The tray window's procedure during a tray start: a balloon time-out is reported to the
+    // screen window (WM_TRAYBALLOONTIMEOUT, lParam 1050); every message goes on to the old one.
+    static LRESULT TrayWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+    bool TrayBalloons() const { return FTrayBalloons; }
+    // The last value given to SetMute (the sound wished for when the file player hands back).
+    bool MuteWish() const { return FMuteWish; }
+
+    // 4000 ms in the form; 1000 ms, then 20 ms steps while the bar slides, in full screen.
+    TTimer* CursorTimer = nullptr;
+    TMenuItem* ppmOnTop = nullptr;
+    TPopupMenu* TrayPopupMenu = nullptr;
+    TMenuItem* ppmTrayRestore = nullptr;
+    TMenuItem* ppmTrayHide = nullptr;
+    TMenuItem* ppmTrayExit = nullptr;
+    // Tray pictures: a tray start (cycling), a digital tuner with and without video (cycling).
+    TImageList* ilTrayLoad = nullptr;
+    TImageList* ilPreview = nullptr;
+    TImageList* ilNoPreview = nullptr;
+
+private:
+    void MakeViewComponents();
+    void MakeTrayComponents();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void SetTopmost(bool Topmost);
+    // The cursor of the picture (the tuner control, else the capture panel) and of the file
+    // player panel.
+    void SetPictureCursor(TCursor Cursor);
+    TWinControl* PictureControl() const;
+    // The file player panel while one exists (made by the playback of recordings).
+    CVFPlayerWP* ScreenFilePlayer() const;
+    // The tray balloon's time-out, posted by TrayWindowProc.
+    void OnTrayBalloonTimeout();
+    // The monitor nearest to the window: its whole rectangle, or its work area.
+    TRect MonitorRect(bool WorkArea) const;
+
+    TfrmScreenBar* FScreenBar = nullptr;
+    bool FMuteWish = false;
+    // The skin of the window outside compact view.
+    TspSkinData* FNormalSkin = nullptr;
+
+    // --- Keyboard map, mouse on the picture, the screen popup menu and its channel submenu
+    // (TfrmScreenKeys.cpp, TfrmScreenMenus.cpp).
+public:
+    // The message handler's WM_MOUSEMOVE step (TfrmScreenViews.cpp): in full screen a move (a new
+    // position, or any position with a button held) slides a hidden bar in and restarts the idle
+    // time; the position is kept in any case. Pos is the message's position word, Buttons its
+    // MK_* flags.
+    void OnScreenMouseMove(LPARAM Pos, WPARAM Buttons);
+    // The tuner control's mouse events; the no-preview page and the file player panel forward
+    // theirs here too.
+    void dxCaptureLButtonDown(TObject* Sender, long X, long Y);
+    void dxCaptureLButtonDblClk(TObject* Sender, long X, long Y);
+    void dxCaptureRButtonUp(TObject* Sender, long X, long Y);
+    void lblCaptionMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The no-preview page's mouse, handed to the picture's handlers: left down, right down (as the
+    // picture's right button up) and double click.
+    void NoPreviewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void NoPreviewDblClick(TObject* Sender, TQELGraphicControl* Item);
+    // The screen popup menu.
+    void OnScreenMenuPopup(TObject* Sender);
+    void ppiShowFavoritesClick(TObject* Sender);
+    void ppiShowSnapshotsClick(TObject* Sender);
+    void ppiShowControlsClick(TObject* Sender);
+    // Leaves full screen and runs the About box modally with its documents.
+    void ppiAboutClick(TObject* Sender);
+    void ppiVisitwebsiteClick(TObject* Sender);
+    void ppiEmailClick(TObject* Sender);
+    // The hidden compact-view item does nothing of its own (its action does the work).
+    void ppmCompactViewClick(TObject* Sender);
+    // The About box while ppiAboutClick runs it, else null.
+    TFormAbout* AboutBox() const { return FAboutBox; }
+
+    TPopupMenu* ScreenPopupMenu = nullptr;
+    TMenuItem* ppmChannels = nullptr;
+    TMenuItem* ppmFullScreen = nullptr;
+    TMenuItem* ppmCompactMode = nullptr;
+    TMenuItem* ppmVolume = nullptr;
+    TMenuItem* ppiVolumeDown = nullptr;
+    TMenuItem* ppiVolumeUp = nullptr;
+    TMenuItem* ppiMute = nullptr;
+    TMenuItem* ppmShowPanels = nullptr;
+    TMenuItem* ppiShowFavorites = nullptr;
+    TMenuItem* ppiShowSnapshots = nullptr;
+    TMenuItem* ppiShowControls = nullptr;
+    TMenuItem* ppiPanelsShowAll = nullptr;
+    TMenuItem* ppiPanelsHideAll = nullptr;
+    TMenuItem* Default1 = nullptr;
+    TMenuItem* ppiAbout = nullptr;
+    TMenuItem* ppiVisitwebsite = nullptr;
+    TMenuItem* ppiEmail = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    // The program's skinned hint; its Tag tells whose hint shows: 1 the channel list's, 2 the
+    // snapshot list's, 0 none.
+    TspSkinHint* AppSkinHint = nullptr;
+
+private:
+    void CreateScreenPopupMenu();
+    bool RunKeyDown(WORD Key);
+    bool RunSpaceKey();
+    void RunSysKeyDown(MSG& Msg, bool& Handled);
+    void OnHintMouseLeave(HWND Window);
+    // The favourites window's channel navigation with a code (a list index or a typed digit).
+    void GoToFavoriteChannel(int Code);
+    void ChannelMenuItemClick(TObject* Sender);
+    // Drags the window by its caption: posted (the caption label) or sent (the form).
+    void DragWindow(bool Post);
+    // The full-screen bar while it exists (it is owned by the window), else null.
+    TfrmScreenBar* OwnedScreenBar() const;
+
+    TFormAbout* FAboutBox = nullptr;
+    // The position word of the last WM_MOUSEMOVE the message handler saw (kept by
+    // OnScreenMouseMove).
+    LPARAM FLastMousePos = 0;
 };
 
 // Registers a window other than the screen window with the screen window's docking manager (once

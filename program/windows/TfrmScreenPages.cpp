@@ -332,6 +332,8 @@ void TfrmScreen::ShowNoPreviewPage()
         return;
     FNoPreviewPage = NewPage();
     FNoPreviewPage->SetVisible(false);
+    FNoPreviewPage->OnMouseDown = Bind(this, &TfrmScreen::NoPreviewMouseDown);
+    FNoPreviewPage->OnDblClick = Bind(this, &TfrmScreen::NoPreviewDblClick);
     TQELGraphicControl* Message = AddPageItem(FNoPreviewPage, String(), 14, false);
     Message->SetEnabled(false);
     Message->StartRect()->SetBounds(10, 127, 434, 100);
@@ -573,7 +575,7 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
     {
         if (Video)
         {
-            SetTrayLoading(false, nullptr);
+            SetTrayLoading(false, ilPreview);
             HideMessagePage();
             if (Actions->HasState(stRadioChannel))
                 ShowMessagePage(String(), RadioPictureKind);
@@ -582,7 +584,7 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
         }
         else
         {
-            SetTrayLoading(true, nullptr);
+            SetTrayLoading(true, ilNoPreview);
             ShowMessagePage(Text("cNoPreview"), 0);
             PageLog("preview off");
             OutputDebugString("NO PREVIEW");
@@ -664,9 +666,3 @@ void TfrmScreen::OnOperationStopped(std::int32_t Source, std::int32_t KindReason
 }
 
 void TfrmScreen::OnSurfingSnapshot(std::int32_t, std::int32_t) {}
-
-void TfrmScreen::OnSurfingStarted() {}
-
-void TfrmScreen::OnSurfingStopped() {}
-
-void TfrmScreen::StopSurfingView() {}

@@ -7,6 +7,7 @@
 
 #include "core/AppEvents.h"
 #include "core/AppStates.h"
+#include "core/CRecordedFiles.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "core/QELUTILSText.h"
@@ -43,11 +44,6 @@ __tagPlayInfo* PlayRecord()
     return AppDataModule ? &AppDataModule->PlayInfo : nullptr;
 }
 } // namespace
-
-void TfrmScreen::AddRecordedFile(const String& Path)
-{
-    RecordedFiles.AddRecordedFile(Path);
-}
 
 void TfrmScreen::CreateFilePlayer()
 {
@@ -89,20 +85,20 @@ void TfrmScreen::PlayFile(int IndexOrCode, int Mode)
     if (Record)
         Record->Reset();
     FilesToPlay = Mode;
-    const int Count = RecordedFiles.Count();
+    const int Count = FRecordedFiles->Count();
     if (Count > 0 && Mode != 0)
     {
         int Index = 0;
         if (IndexOrCode == PlayLastFile)
             Index = Count - 1;
         else if (IndexOrCode == PlayCurrentFile)
-            Index = RecordedFiles.CurrentFileIndex >= 0 && RecordedFiles.CurrentFileIndex < Count
-                        ? RecordedFiles.CurrentFileIndex
+            Index = FRecordedFiles->CurrentFileIndex >= 0 && FRecordedFiles->CurrentFileIndex < Count
+                        ? FRecordedFiles->CurrentFileIndex
                         : 0;
         else if (IndexOrCode > 0 && IndexOrCode < Count)
             Index = IndexOrCode;
-        RecordedFiles.CurrentFileIndex = Index;
-        __tagFileInfo* File = RecordedFiles.Item(Index);
+        FRecordedFiles->CurrentFileIndex = Index;
+        __tagFileInfo* File = FRecordedFiles->Item(Index);
         CreateFilePlayer();
         // A file that does not play is reported here and the playback stops; it does not go on
         // with the next file first.
@@ -149,7 +145,7 @@ bool TfrmScreen::OpenAndPlayFile(const String& Path, bool NextOnFailure)
     }
     if (Record)
     {
-        Record->SetIndex(RecordedFiles.CurrentFileIndex);
+        Record->SetIndex(FRecordedFiles->CurrentFileIndex);
         Record->SetFullPath(Path);
         Record->SetState(__tagPlayInfo::Running);
     }
@@ -166,13 +162,13 @@ void TfrmScreen::PlayNextFile(TObject*)
         if (Record)
             Record->SetState(__tagPlayInfo::Ended);
     }
-    const int Count = RecordedFiles.Count();
-    RecordedFiles.CurrentFileIndex = std::min(RecordedFiles.CurrentFileIndex + 1, Count);
+    const int Count = FRecordedFiles->Count();
+    FRecordedFiles->CurrentFileIndex = std::min(FRecordedFiles->CurrentFileIndex + 1, Count);
     if (FilesToPlay > 0)
         --FilesToPlay;
-    if (RecordedFiles.CurrentFileIndex < Count && FilesToPlay != 0)
+    if (FRecordedFiles->CurrentFileIndex < Count && FilesToPlay != 0)
     {
-        __tagFileInfo* File = RecordedFiles.Item(RecordedFiles.CurrentFileIndex);
+        __tagFileInfo* File = FRecordedFiles->Item(FRecordedFiles->CurrentFileIndex);
         // A file that does not play has already gone on with the ones after it.
         if (OpenAndPlayFile(File->GetFullPath()))
         {
@@ -192,15 +188,15 @@ void TfrmScreen::PlayAdjacentFile(int Code)
         return;
     if (Code == PlayPreviousFile)
     {
-        if (RecordedFiles.CurrentFileIndex < 1)
+        if (FRecordedFiles->CurrentFileIndex < 1)
             return;
         // PlayNextFile moves one on from two back.
-        RecordedFiles.CurrentFileIndex -= 2;
+        FRecordedFiles->CurrentFileIndex -= 2;
         PlayNextFile();
     }
     else if (Code == PlayNextFileCode)
     {
-        if (RecordedFiles.CurrentFileIndex + 1 < RecordedFiles.Count())
+        if (FRecordedFiles->CurrentFileIndex + 1 < FRecordedFiles->Count())
             PlayNextFile();
     }
 }
@@ -248,11 +244,3 @@ double TfrmScreen::GetFilePlayPosition()
 {
     return FilePlayer && FilePlayer->IsFileOpen ? FilePlayer->GetPosition() : -1;
 }
-
-// --- The mouse on the picture: empty here until the picture's own mouse handling is merged in
-// (its bodies replace these three). The file player forwards its events to them already. ---
-void TfrmScreen::dxCaptureLButtonDown(TObject*, long, long) {}
-
-void TfrmScreen::dxCaptureLButtonDblClk(TObject*, long, long) {}
-
-void TfrmScreen::dxCaptureRButtonUp(TObject*, long, long) {}

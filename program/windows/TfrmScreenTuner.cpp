@@ -17,8 +17,11 @@
 #include "win/DebugOutput.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
+#include "skin/TspSkinListView.h"
+#include "vcl/TListItems.h"
 #include "windows/CReadFormatThread.h"
 #include "windows/TInfoPanel.h"
+#include "windows/TSelectChannelThread.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 
@@ -130,12 +133,21 @@ std::int32_t TfrmScreen::StartTuner(int Index, bool First)
         else
             frmFavorites->FillList(true, false);
     }
-    // The start-up channel selection is not there yet: the start always tunes the defaults.
-    if (Wrapper.GetTunerType() == DigitalTunerType)
-        InitDigitalTuner();
-    else
-        SelectLocaleCountry();
-    RebuildChannelMenu();
+    // The favourite saved as the last one is tuned; without one the tuner's defaults.
+    bool Selected = false;
+    if (frmFavorites && frmFavorites->lvChannels->Items()->Count() > 0)
+    {
+        FProgressText = Text("sProgressMsg4");
+        Selected = RunStartupChannelSelection();
+    }
+    if (!Selected)
+    {
+        if (Wrapper.GetTunerType() == DigitalTunerType)
+            InitDigitalTuner();
+        else
+            SelectLocaleCountry();
+    }
+    FillChannelsMenu();
     return 0;
 }
 
@@ -185,6 +197,7 @@ void TfrmScreen::OnStartTimer(TObject*)
     const int Tag = static_cast<int>(StartTimer->Tag);
     if (Tag == stagTrayStart)
     {
+        TrayIcon->SetIcons(ilTrayLoad);
         TrayIcon->SetCycleIcons(true);
         TrayIcon->SetVisible(true);
         StartTimer->Tag = stagEnumerate;
@@ -192,6 +205,7 @@ void TfrmScreen::OnStartTimer(TObject*)
             Actions->ShowForm(this, false, true);
         SetBoundsRect(FNormalBounds);
         TrayIcon->ShowBalloonHint(Caption(), Text("sProgressMsg3"));
+        HookTrayWindow();
         StartTimer->SetEnabled(true);
         return;
     }
@@ -396,8 +410,7 @@ void TfrmScreen::ShowPanelWindows()
 
 void TfrmScreen::EndTrayStart()
 {
-    if (OldTrayWindowProc)
-        OldTrayWindowProc = nullptr;
+    UnhookTrayWindow();
     TrayIcon->HideBalloonHint();
     TrayIcon->SetIcons(nullptr);
     TrayIcon->SetCycleIcons(false);

@@ -545,8 +545,10 @@ void PaintScreenSkin(const String& File, const String& Preview)
     NinePart(Frame, 4, 20);
     Frame.CaptionRect = RECT{8, 2, 52, 18};
     Font(Frame, 12, Ink, true);
-    Frame.MinWidth = 360;
-    Frame.MinHeight = 310;
+    // The screen window's compact view goes down to 240 x 180; its normal view keeps its own
+    // larger minimum.
+    Frame.MinWidth = 240;
+    Frame.MinHeight = 180;
     Frame.SaveToFile(&Ini);
 
     for (const char* Name : {"time", "rectime", "timefscr"})

@@ -250,5 +250,7 @@ TEST_F(DeviceStates, AStalledStreamIsReportedAfterTwentyOneEmptyWaits)
         engine.GetAdditionalParam("IsFirstVideoFrameArrived", &arrived);
         return arrived.boolVal == VARIANT_TRUE;
     }));
-    EXPECT_EQ(engine.ConsecutiveTimeOuts(), 0u);
+    // A wait may still time out between two pictures while a test clock jumps; a sample sets the
+    // count back to nothing.
+    EXPECT_TRUE(AdvanceUntil([&] { return engine.ConsecutiveTimeOuts() == 0; }));
 }

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -174,6 +175,9 @@ TEST_F(TrajectoryPresets, AWriteFailingPartWayLeavesTheOldFile)
     const bool Written = View->Save();
     setrlimit(RLIMIT_FSIZE, &Saved);
     std::signal(SIGXFSZ, PreviousHandler);
+    // A report written to a standard error that goes to a file failed under the small limit and
+    // left the stream failed: later reports would be lost.
+    std::cerr.clear();
     EXPECT_FALSE(Written);
     EXPECT_EQ(ReadText(Path), Old) << "byte for byte";
     int Files = 0;

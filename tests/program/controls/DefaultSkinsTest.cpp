@@ -49,7 +49,9 @@ TEST(DefaultSkins, ScreenSkinHoldsTheAreasAndRecordsTheWindowsUse)
         EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
     EXPECT_EQ(Skin.GetControlIndex("FormNoShadow"), -1);
     ASSERT_NE(Skin.FormFrame(), nullptr);
-    EXPECT_EQ(Skin.FormFrame()->MinWidth, 360);
+    // Small enough for the screen window's compact view.
+    EXPECT_EQ(Skin.FormFrame()->MinWidth, 240);
+    EXPECT_EQ(Skin.FormFrame()->MinHeight, 180);
 }
 
 TEST(DefaultSkins, FormSkinHoldsFrameAndControlRecords)

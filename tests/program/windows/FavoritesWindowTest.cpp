@@ -9,6 +9,7 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TSkinListViewScreenshot.h"
 #include "devices/CChannelList.h"
+#include "devices/TfrmChannelProperties.h"
 #include "display/Display.h"
 #include "lang/TsiLang.h"
 #include "skin/TspSkinButton.h"
@@ -19,6 +20,7 @@
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
+#include "vcl/TForm.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
@@ -480,5 +482,33 @@ TEST_F(FavoritesWindowTest, SelectedRowIsPaintedInTheSkinsButtonFace)
     EXPECT_EQ(Pixel, Face);
     ASSERT_TRUE(display::WindowPixel(Form->lvChannels->Handle(), Other.right - 20, Other.bottom - 2, Pixel));
     EXPECT_EQ(Pixel, Plain);
+}
+
+// Properties without a server wrapper show no dialog and leave no state behind; the dialog goes
+// 30 pixels in from the window's edge on the screen's nearer half.
+TEST_F(FavoritesWindowTest, PropertiesDialogNeedsAWrapperAndGoesBesideTheWindow)
+{
+    TfrmFavorites* Form = Open();
+    ASSERT_NE(Form->GetItemChannel(-252), nullptr);
+    Form->ppiPropertiesClick(nullptr);
+    EXPECT_EQ(frmChannelProperties, nullptr);
+    EXPECT_FALSE(Module->Actions->HasState(stChannelPropertiesOpen));
+
+    TForm Anchor(nullptr), Dialog(nullptr);
+    Dialog.SetBounds(0, 0, 300, 200);
+    struct Case
+    {
+        int Left;
+        int X;
+    };
+    // The headless screen is 1024 pixels wide.
+    for (const Case C : {Case{100, 130}, Case{511, 541}, Case{512, 512 + 242 - 300 - 30}})
+    {
+        Anchor.SetBounds(C.Left, 50, 242, 343);
+        PlaceDialogBeside(&Anchor, &Dialog);
+        EXPECT_EQ(Dialog.Left(), C.X) << C.Left;
+        EXPECT_EQ(Dialog.Top(), 80);
+        EXPECT_EQ(Dialog.Width(), 300);
+    }
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"

@@ -7,6 +7,7 @@
 #include "core/AppEvents.h"
 #include "core/CEventsBase.h"
 #include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
@@ -124,10 +125,10 @@ protected:
     // The screen window's list holds these recordings (a missing one by name), none current.
     void UseRecordings(const std::vector<int>& Colours)
     {
-        frmScreen->RecordedFiles.Clear();
+        frmScreen->RecordedFiles()->Clear();
         for (int C : Colours)
             frmScreen->AddRecordedFile(C < 0 ? Rig.Root() + "/missing.mpg" : Paths[static_cast<size_t>(C)]);
-        frmScreen->RecordedFiles.CurrentFileIndex = -1;
+        frmScreen->RecordedFiles()->CurrentFileIndex = -1;
         AppDataModule->Actions->IncludeState(stHasRecordedFile);
         Kinds.clear();
         Played.clear();
@@ -202,7 +203,7 @@ TEST_F(ScreenPlaybackTest, NextAndPreviousAtTheEnds)
 {
     WriteRecordings(8);
     UseRecordings({Red, Green, Blue, White});
-    frmScreen->RecordedFiles.CurrentFileIndex = 0;
+    frmScreen->RecordedFiles()->CurrentFileIndex = 0;
     AppDataModule->Actions->actPlay->Execute();
     ASSERT_TRUE(PlayingIndex(0));
     AppDataModule->Actions->actPlayPrev->Execute();

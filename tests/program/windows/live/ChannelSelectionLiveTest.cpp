@@ -1,0 +1,381 @@
+// Channel selection through the favourites window on the simulated air: the start-up selection of
+// the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
+// clock, a request made while a selection runs, surfing, and an analog favourite.
+
+#include "ScreenProgramRig.h"
+
+#include "analog/IVantorATV.h"
+#include "broadcast/ChannelPlan.h"
+#include "com/ComPtr.h"
+#include "core/AppActions.h"
+#include "core/AppEvents.h"
+#include "core/CEventsManager.h"
+#include "core/DataModule.h"
+#include "devices/CATVControlWrapper.h"
+#include "devices/CChannelList.h"
+#include "devices/CDTVControlWrapper.h"
+#include "devices/CHestanWrapper.h"
+#include "devices/_tagTVChannel.h"
+#include "media/core/QELOstrel3.h"
+#include "skin/TspSkinListView.h"
+#include "support/TestCardBand.h"
+#include "tuner/host/TCHestan4.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "windows/TInfoPanel.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using screen_test::ScreenProgramRig;
+
+bool SelectionState(int State)
+{
+    return AppDataModule && AppDataModule->Actions->HasState(State);
+}
+
+// A service of the DVB-T air: its network in the installation's file, its position in the
+// multiplex (its card's tint) and its service id.
+struct AirService
+{
+    const char* Name;
+    int Network;
+    int Num;
+    int Id;
+};
+constexpr AirService SpreeTv{"Spree TV", 0, 0, 769};
+constexpr AirService HavelTv{"Havel TV", 0, 1, 770};
+constexpr AirService SpreeRadio{"Spree Radio", 0, 3, 772};
+constexpr AirService StadtTv{"Stadt TV", 2, 0, 801};
+
+// Twelve favourites of the DVB-T tuner in list order (services repeat), in two groups, with the
+// third one saved as the last selected.
+const AirService Favourites[12] = {SpreeTv, StadtTv, HavelTv, SpreeRadio, SpreeTv, HavelTv,
+                                   StadtTv, SpreeTv, HavelTv, StadtTv,    SpreeTv, HavelTv};
+
+void WriteFavourites(const std::string& Path)
+{
+    std::string Groups[2];
+    for (int I = 0; I < 12; ++I)
+    {
+        const AirService& S = Favourites[I];
+        Groups[S.Network == 0 ? 0 : 1] += "<channel name=\"" + std::string(S.Name) + " " + std::to_string(I + 1) +
+                                          "\" num=\"" + std::to_string(S.Num) + "\" index=\"" + std::to_string(I) +
+                                          "\" provider=\"0\" network=\"" + std::to_string(S.Network) +
+                                          "\" audioindex=\"0\" dtype=\"" + (S.Id == 772 ? "2" : "1") +
+                                          "\" protect=\"False\"/>";
+    }
+    std::ofstream(Path, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><channels last=\"2\"><group uid=\"1001\">" << Groups[0]
+        << "</group><group uid=\"1003\">" << Groups[1] << "</group></channels></device></settings>";
+}
+
+// The lower band of the live picture, as the tuner's snapshot gives it, shows the tint of the
+// channel.
+bool LiveBandShows(unsigned Tint)
+{
+    ComPtr<IUnknown> Object;
+    Object.Attach(frmScreen->HestanWrapper()->GetSnapShot(true));
+    ComPtr<IQELUncompressedVideoFrame> Frame;
+    if (!Object || FAILED(Object->QueryInterface(IID_PPV_ARGS(&Frame))) || !Frame)
+        return false;
+    LONG Width = 0, Height = 0, Stride = 0, Space = 0;
+    Frame->get_Width(&Width);
+    Frame->get_Height(&Height);
+    Frame->get_Stride(0, &Stride);
+    Frame->get_ColorSpace(&Space);
+    BYTE* Pixels = nullptr;
+    Frame->get_Buffer(&Pixels);
+    if (!Pixels || Width <= 16 || Height <= 16)
+        return false;
+    const LONG Row = (Space & QEL_CS_BOTTOM_UP) ? 8 : Height - 8;
+    const BYTE* P = Pixels + Row * Stride + (Width - 16) * 4;
+    const auto Expected = testing_support::TestCardBand(Tint);
+    for (size_t C = 0; C < 3; ++C)
+        if (std::abs(P[C] - Expected[C]) > 24)
+            return false;
+    return true;
+}
+
+bool LiveCardShowsTint(unsigned Tint)
+{
+    return ScreenProgramRig::PumpUntil([Tint] { return LiveBandShows(Tint); }, 20000);
+}
+
+int SelectedPosition()
+{
+    return frmFavorites->GetSelectedIndex();
+}
+
+int SelectedServiceId()
+{
+    CDTVControlWrapper* Digital = frmFavorites->GetDTVWrapper();
+    CDTVControlWrapper::CPSProperties* Properties = Digital ? Digital->GetCPSProperties() : nullptr;
+    return Properties ? Properties->serviceID : 0;
+}
+
+int TypedDigit(char Digit)
+{
+    return TfrmFavorites::TypedDigitCode << 16 | Digit;
+}
+
+// The index of the first log line containing Text at or after From; -1 when none.
+int LogLineIndex(const std::vector<std::string>& Lines, const std::string& Text, int From = 0)
+{
+    for (int I = std::max(From, 0); I < static_cast<int>(Lines.size()); ++I)
+        if (Lines[static_cast<size_t>(I)].find(Text) != std::string::npos)
+            return I;
+    return -1;
+}
+
+// The DVB-T tuner alone, started with the twelve favourites.
+class ChannelSelectionLive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.Create();
+        WriteFavourites(AppDataModule->Paths.FavoritesPath);
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] {
+            return SelectionState(stTunerReady) && SelectionState(stVideoPresent) &&
+                   !SelectionState(stChannelSelecting);
+        }));
+    }
+
+    // Waits until no selection runs and the picture moves again (or a radio service plays).
+    static void Settle()
+    {
+        ScreenProgramRig::PumpUntil(
+            [] {
+                return !SelectionState(stChannelSelecting) &&
+                       (SelectionState(stVideoPresent) || SelectionState(stRadioChannel));
+            },
+            20000);
+    }
+
+    ScreenProgramRig Rig;
+};
+
+TEST_F(ChannelSelectionLive, StartupKeysBackAndTypedNumbers)
+{
+    // The start tuned the favourite saved as the last one, on its worker thread's hand-over.
+    EXPECT_EQ(SelectedPosition(), 2);
+    EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
+    EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
+    EXPECT_TRUE(Rig.Logged("execute thread on select channel"));
+    EXPECT_TRUE(Rig.Logged("channel is selected"));
+    EXPECT_FALSE(Rig.Logged("initialize DVBT"));
+    EXPECT_FALSE(SelectionState(stBusy));
+    TAppActions* Actions = AppDataModule->Actions;
+
+    // Nothing was viewed before the first channel: back does nothing.
+    EXPECT_TRUE(frmFavorites->GoToChannel(-253));
+    EXPECT_EQ(SelectedPosition(), 2);
+    Actions->UpdateActions();
+    Actions->actChannelNext->Execute();
+    Settle();
+    EXPECT_EQ(SelectedPosition(), 3);
+    EXPECT_TRUE(SelectionState(stRadioChannel));
+    for (const int Expected : {2, 3, 2})
+    {
+        EXPECT_TRUE(frmFavorites->GoToChannel(-253));
+        Settle();
+        EXPECT_EQ(SelectedPosition(), Expected);
+    }
+    EXPECT_FALSE(SelectionState(stRadioChannel));
+
+    // The keys wrap at both ends.
+    EXPECT_TRUE(frmFavorites->GoToChannel(11));
+    Settle();
+    Actions->UpdateActions();
+    Actions->actChannelNext->Execute();
+    Settle();
+    EXPECT_EQ(SelectedPosition(), 0);
+    EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
+    Actions->UpdateActions();
+    Actions->actChannelPrev->Execute();
+    Settle();
+    EXPECT_EQ(SelectedPosition(), 11);
+    // With a channel selected, a code that is no position names nothing.
+    EXPECT_FALSE(frmFavorites->GoToChannel(-1));
+    EXPECT_FALSE(frmFavorites->GoToChannel(12));
+
+    // Typed numbers on the test clock (twelve favourites: two digits make a number).
+    struct Step
+    {
+        const char* Digits;
+        unsigned WaitMs; // after the digits
+        int Expected;    // the selected position afterwards
+    };
+    const Step Steps[] = {
+        {"1", 1200, 0},                  // one digit and 1000 ms: the first
+        {"", 2100, 0},                   // (the guard after an entry runs out)
+        {"12", 100, 11},                 // both digits: the twelfth at once
+        {"", 2100, 11},  {"05", 100, 4}, // a leading zero
+        {"", 2100, 4},   {"99", 0, 4},   // beyond the list: nothing, but a completed entry
+        {"2", 1200, 4},                  // within 2000 ms of the entry: ignored
+    };
+    for (const Step& S : Steps)
+    {
+        for (const char* D = S.Digits; *D; ++D)
+            EXPECT_TRUE(frmFavorites->GoToChannel(TypedDigit(*D)) || std::string(S.Digits) == "99") << S.Digits;
+        ScreenProgramRig::RunClock(S.WaitMs);
+        Settle();
+        EXPECT_EQ(SelectedPosition(), S.Expected) << "after \"" << S.Digits << "\"";
+    }
+}
+
+TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
+{
+    bool Asked = false;
+    std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
+    Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Kind != ekChannelChanging || Asked)
+            return;
+        Asked = true;
+        // Both wait for the running selection; the later one replaces the earlier.
+        EXPECT_FALSE(frmFavorites->SelectFavoriteChannel(5, true));
+        EXPECT_FALSE(frmFavorites->SelectFavoriteChannel(7, true));
+    };
+    const size_t Before = Rig.LogLines().size();
+    EXPECT_TRUE(frmFavorites->GoToChannel(1));
+    EXPECT_TRUE(Asked);
+    EXPECT_TRUE(
+        ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7 && frmFavorites->PendingSelection() < 0; }));
+    Settle();
+    AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+    EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
+    const std::vector<std::string> Lines = Rig.LogLines();
+    const int First = LogLineIndex(Lines, "fv: start 1 channel select", static_cast<int>(Before));
+    const int Finished = LogLineIndex(Lines, "fv: select channel finished", First);
+    const int Second = LogLineIndex(Lines, "fv: start 7 channel select", First);
+    ASSERT_GE(First, 0);
+    EXPECT_GT(Second, Finished);
+    EXPECT_GT(Finished, First);
+    EXPECT_EQ(LogLineIndex(Lines, "fv: start 5 channel select", First), -1);
+
+    // A position outside the list ends the selection at once, and the next one runs.
+    EXPECT_FALSE(frmFavorites->SelectFavoriteChannel(12, true));
+    EXPECT_TRUE(Rig.Logged("fv: channel index is not valid"));
+    EXPECT_FALSE(SelectionState(stChannelSelecting));
+    EXPECT_FALSE(SelectionState(stBusy));
+    EXPECT_TRUE(frmFavorites->SelectFavoriteChannel(2, true));
+    EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
+}
+
+TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
+{
+    // One step every channel-change delay + 5500 ms after the previous step's selection ended.
+    AppDataModule->TuneChannelDelay = 200;
+    std::vector<unsigned long long> Changing, Changed;
+    std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
+    Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        (Kind == ekChannelChanging ? Changing : Changed).push_back(ScreenProgramRig::Now());
+    };
+    int Started = 0, Stopped = 0;
+    Subscriber->OnSurfingStarted = [&] { ++Started; };
+    Subscriber->OnSurfingStopped = [&] { ++Stopped; };
+    TAppActions* Actions = AppDataModule->Actions;
+    Actions->UpdateActions();
+    Actions->actChannelsSerfing->Execute();
+    // The first step at once: the favourite after the selected one.
+    EXPECT_TRUE(SelectionState(stSurfing));
+    EXPECT_FALSE(SelectionState(stSurfingStarting));
+    EXPECT_EQ(Started, 1);
+    EXPECT_EQ(SelectedPosition(), 3);
+    EXPECT_EQ(frmScreen->InfoPanel->Tag, 4);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Changed.size() >= 3; }, 30000));
+    EXPECT_EQ(SelectedPosition(), 5);
+    for (size_t Step = 1; Step < 3; ++Step)
+    {
+        const long long Gap = static_cast<long long>(Changing[Step] - Changed[Step - 1]);
+        EXPECT_GE(Gap, 5700) << Step;
+        EXPECT_LE(Gap, 5700 + 1000) << Step;
+    }
+
+    // A click on a favourite stops surfing and tunes it, 200 ms later.
+    Settle();
+    frmFavorites->lvChannels->Items()->Item(9)->SetSelected(true);
+    EXPECT_TRUE(SelectionState(stSurfing));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SelectionState(stSurfing); }));
+    EXPECT_EQ(Stopped, 1);
+    Settle();
+    EXPECT_EQ(SelectedPosition(), 9);
+    EXPECT_EQ(SelectedServiceId(), StadtTv.Id);
+    EXPECT_FALSE(SelectionState(stBusy));
+
+    // A digit takes the surfing timer: the steps end, the surfing state stays until stopped.
+    Actions->UpdateActions();
+    Actions->actChannelsSerfing->Execute();
+    EXPECT_EQ(SelectedPosition(), 10);
+    EXPECT_TRUE(frmFavorites->GoToChannel(TypedDigit('1')));
+    ScreenProgramRig::RunClock(1200);
+    Settle();
+    EXPECT_EQ(SelectedPosition(), 0);
+    const size_t Changes = Changed.size();
+    ScreenProgramRig::RunClock(7000);
+    EXPECT_EQ(Changed.size(), Changes);
+    EXPECT_TRUE(SelectionState(stSurfing));
+    Actions->UpdateActions();
+    Actions->actChannelsSerfing->Execute();
+    EXPECT_FALSE(SelectionState(stSurfing));
+    EXPECT_EQ(Stopped, 2);
+    AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+}
+
+TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"PVR-250"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerReady); }));
+    // No favourites: the start tuned the defaults itself.
+    EXPECT_FALSE(Rig.Logged("execute thread on select channel"));
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), -1);
+
+    // Two German stations as favourites, on the input, mode and standard the tuner uses.
+    std::unique_ptr<CATVControlWrapper> Analog(frmScreen->HestanWrapper()->CreateATVWrapper());
+    ASSERT_NE(Analog, nullptr);
+    ULONG Standard = 0;
+    (*Analog)->get_appliedVideoStandardNum(&Standard);
+    CChannelList* List = frmFavorites->GetChannelList();
+    List->SelectGroup(1);
+    for (const int Number : {5, 27})
+    {
+        auto* Channel = dynamic_cast<_tagTVChannel*>(List->NewChannel());
+        ASSERT_NE(Channel, nullptr);
+        Channel->name = "Channel " + std::to_string(Number);
+        Channel->num = Number;
+        Channel->input = Analog->GetAppliedTunerInputNum();
+        Channel->videosource = Analog->GetTunerInputMode();
+        Channel->country = 83;
+        Channel->videostandard = static_cast<std::int32_t>(Standard);
+        Channel->videofrequency = static_cast<std::int32_t>(broadcast::ChannelPlan::VideoFrequencyHz(49, Number));
+    }
+    Analog.reset();
+    frmFavorites->FillList(false, true);
+    for (const int Position : {1, 0})
+    {
+        EXPECT_TRUE(frmFavorites->GoToChannel(Position));
+        EXPECT_EQ(SelectedPosition(), Position);
+        EXPECT_TRUE(LiveCardShowsTint(Position == 0 ? 5 : 27)) << Position;
+    }
+    EXPECT_TRUE(Rig.Logged("fv: apply ATV tuner settings"));
+    EXPECT_TRUE(Rig.Logged("fv: set channel num"));
+    EXPECT_FALSE(SelectionState(stChannelSelecting));
+}
+} // namespace
