@@ -91,12 +91,16 @@ protected:
     void TearDown() override
     {
         StopClockRunner();
+        // Worker threads a channel change started (the stream format's) end on the test clock.
+        StopRunner = false;
+        StartClockRunner(true);
         delete frmFavorites;
         delete frmControl;
         delete frmScreen;
         Module.reset();
         AppDataModule = nullptr;
         testing_support::PumpApplication();
+        StopClockRunner();
     }
 
     // A task of the panel's list, status and start as given (start in ms from now).
@@ -123,14 +127,15 @@ protected:
     // Runs the command timer's step now (as its tick would).
     static void RunActionTimer() { frmControl->OnActionTimer(frmControl->ActionTimer); }
 
-    // Moves the test clock on by 10 ms whenever the user-interface thread sleeps on it.
-    void StartClockRunner()
+    // Moves the test clock on by 10 ms whenever the user-interface thread sleeps on it (Always:
+    // all the time).
+    void StartClockRunner(bool Always = false)
     {
         const DWORD Ui = GetCurrentThreadId();
-        ClockRunner = std::thread([this, Ui] {
+        ClockRunner = std::thread([this, Ui, Always] {
             while (!StopRunner)
             {
-                if (WinKernel::SleepDeadline(Ui) != 0)
+                if (Always || WinKernel::SleepDeadline(Ui) != 0)
                     Clock.Clock.Advance(10);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
