@@ -27,9 +27,10 @@ bool IsNtsc(const DeviceInfo& d)
 } // namespace
 
 AnalogSource::AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& device,
-                           std::chrono::system_clock::time_point start)
+                           std::chrono::system_clock::time_point start, int videoBitRate)
     : FAir(std::move(air)), FDevice(device),
-      FStartMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count())
+      FStartMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count()),
+      FVideoBitRate(videoBitRate)
 {
     if (IsNtsc(device))
     {
@@ -40,7 +41,7 @@ AnalogSource::AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& dev
     const AnalogDeviceType type = device.AnalogType;
     if (type == AnalogDeviceType::MPEG2_PS || type == AnalogDeviceType::MPEG2_TS)
     {
-        FVideo = std::make_unique<VideoEncoder>(FWidth, FHeight, FRateNum, FRateDen, 4000000);
+        FVideo = std::make_unique<VideoEncoder>(FWidth, FHeight, FRateNum, FRateDen, FVideoBitRate);
         FAudio = std::make_unique<AudioEncoder>();
     }
     else
@@ -83,6 +84,16 @@ void AnalogSource::SetFrequency(uint32_t videoFrequencyHz)
                                            static_cast<unsigned>(FSignal.Channel->Number));
         FTone = std::make_unique<ToneGenerator>(300.0 + 20.0 * FSignal.Channel->Number, AudioEncoder::SampleRate);
     }
+}
+
+void AnalogSource::SetVideoBitRate(int bitRate)
+{
+    if (bitRate == FVideoBitRate)
+        return;
+    // Made first, so a rate the codec refuses leaves the running encoder as it was.
+    if (FVideo)
+        FVideo = std::make_unique<VideoEncoder>(FWidth, FHeight, FRateNum, FRateDen, bitRate);
+    FVideoBitRate = bitRate;
 }
 
 int64_t AnalogSource::StreamTimeMicroseconds() const

@@ -34,10 +34,18 @@ struct AnalogOutput
 class AnalogSource
 {
 public:
-    AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& device, std::chrono::system_clock::time_point start);
+    static constexpr int DefaultVideoBitRate = 4000000;
+
+    // videoBitRate: bit/s of the MPEG-2 video of the stream devices (the others ignore it).
+    AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& device, std::chrono::system_clock::time_point start,
+                 int videoBitRate = DefaultVideoBitRate);
     ~AnalogSource();
 
     void SetFrequency(uint32_t videoFrequencyHz);
+    // Another video bit rate from the next step on: the video encoder starts again (with a
+    // sequence header and a key picture); a raw device only keeps the number.
+    void SetVideoBitRate(int bitRate);
+    int VideoBitRate() const { return FVideoBitRate; }
     const AnalogReport& Signal() const { return FSignal; }
 
     void GenerateStep(AnalogOutput& out);
@@ -57,6 +65,7 @@ private:
     int FHeight = 576;
     int FRateNum = 25;
     int FRateDen = 1;
+    int FVideoBitRate = DefaultVideoBitRate;
     AnalogReport FSignal;
     bool FTuned = false;
     std::unique_ptr<TestCard> FCard;

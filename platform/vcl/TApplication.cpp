@@ -1,6 +1,7 @@
 #include "vcl/TApplication.h"
 
 #include "vcl/Exception.h"
+#include "vcl/PropertyFrame.h"
 #include "vcl/SysUtilsParams.h"
 #include "vcl/TCustomForm.h"
 #include "vcl/TDataModule.h"
@@ -48,6 +49,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     Handle();
+    InstallPropertyFrame();
 }
 
 HWND TApplication::Handle()

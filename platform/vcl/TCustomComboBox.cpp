@@ -130,13 +130,28 @@ void TCustomComboBox::SetDroppedDown(bool Value)
     }
     else
     {
-        FDroppedDown = false;
-        FList->CloseUp();
-        if (MouseCapture())
-            SetMouseCapture(false);
+        HideList();
         CloseUp();
     }
     Invalidate();
+}
+
+void TCustomComboBox::HideList()
+{
+    FDroppedDown = false;
+    FList->CloseUp();
+    if (MouseCapture())
+        SetMouseCapture(false);
+}
+
+void TCustomComboBox::PickFromList(int Index)
+{
+    // The list goes away first, but the pick is reported before the close-up, as the skinned
+    // combo boxes do: a handler can tell a pick from the open list from a choice made by code.
+    HideList();
+    Invalidate();
+    ChooseItem(Index);
+    CloseUp();
 }
 
 TRect TCustomComboBox::ButtonRect() const
@@ -195,10 +210,7 @@ void TCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     {
         const int Index = ListItemAtScreen(ClientToScreen(TPoint(X, Y)));
         if (Index >= 0)
-        {
-            SetDroppedDown(false);
-            ChooseItem(Index);
-        }
+            PickFromList(Index);
         else if (!FIgnoreNextUp)
             SetDroppedDown(false);
     }
@@ -252,9 +264,10 @@ void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
             Index = Count - 1;
             break;
         case VK_RETURN:
-            SetDroppedDown(false);
             if (Index >= 0)
-                ChooseItem(Index);
+                PickFromList(Index);
+            else
+                SetDroppedDown(false);
             Key = 0;
             return;
         case VK_ESCAPE:

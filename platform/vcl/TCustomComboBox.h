@@ -4,7 +4,8 @@
 // Assigning ItemIndex, like choosing an item, raises OnClick and then OnChange (also when the
 // index does not change). OnDropDown and OnCloseUp bracket the list being shown; the keyboard
 // moves the choice (Up/Down, Home/End, F4 or Alt+Down to drop down, Enter to take, Escape to
-// close).
+// close). An item taken from the open list closes the list, raises OnClick, OnChange and OnSelect,
+// and then OnCloseUp.
 
 #include "vcl/StdCtrlsTypes.h"
 #include "vcl/TCustomControl.h"
@@ -64,6 +65,8 @@ protected:
 
 private:
     void ItemsChanged(TObject* Sender);
+    void HideList();
+    void PickFromList(int Index);
     // The item of the list under a screen point, or -1 when the point is outside the list.
     int ListItemAtScreen(const TPoint& ScreenPos) const;
 

@@ -97,6 +97,11 @@ HDC MakeDc(HWND hwnd, const RECT& clip)
         origin = POINT{own.x - topOrigin.x, own.y - topOrigin.y};
         area = clip;
         OffsetRect(&area, origin.x, origin.y);
+        // A hidden child window (or one inside a hidden child) draws nothing: the pixels where it
+        // would be belong to what is shown there.
+        for (Window* w = window; w && w != topWindow; w = manager.Get(w->Parent))
+            if (!w->IsVisibleFlag())
+                area = RECT{};
         // Drawing stays inside every ancestor.
         for (Window* w = window; w && w != topWindow; w = manager.Get(w->Parent))
         {

@@ -3,9 +3,26 @@
 #include "com/ComPtr.h"
 #include "com/TaskMemory.h"
 #include "com/PropertyPages.h"
+#include "core/DataModule.h"
+#include "skin/TspDynamicSkinForm.h"
+#include "vcl/PropertyFrame.h"
+#include "vcl/TForm.h"
 
 namespace devices
 {
+namespace
+{
+// The frame wears the program's form skin, like the dialogs that open it.
+void SkinPropertyFrame(TForm& Frame)
+{
+    auto* Skin = new TspDynamicSkinForm(&Frame);
+    Skin->SetName("SkinForm");
+    Skin->SetSizeable(false);
+    Skin->SetSysMenu(false);
+    Skin->SetSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr);
+}
+} // namespace
+
 bool ShowPropertyFrame(HWND Owner, IUnknown* Filter, IUnknown* PageSource)
 {
     if (!Filter || !PageSource)
@@ -19,6 +36,7 @@ bool ShowPropertyFrame(HWND Owner, IUnknown* Filter, IUnknown* PageSource)
     bool Shown = false;
     if (List.cElems > 0)
     {
+        SetPropertyFrameLook(&SkinPropertyFrame);
         IUnknown* Objects[] = {Filter};
         Shown = SUCCEEDED(OleCreatePropertyFrame(Owner, 230, 30, nullptr, 1, Objects, List.cElems, List.pElems, 0, 0,
                                                  nullptr));

@@ -1,7 +1,7 @@
 #pragma once
 // Showing a capture filter's property pages, as both server wrappers do: the page source lists
 // its pages (ISpecifyPropertyPages::GetPages) and the platform's property frame shows them, owned
-// by the window, at 230, 30, without a caption, for the filter alone.
+// by the window, at 230, 30, without a caption, for the filter alone, in the program's form skin.
 
 #include "win/WinTypes.h"
 

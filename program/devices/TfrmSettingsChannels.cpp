@@ -20,6 +20,7 @@
 #include "skin/TspSkinPanel.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/TApplication.h"
+#include "vcl/TBitmap.h"
 #include "vcl/TBrush.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
@@ -30,6 +31,7 @@
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TPen.h"
+#include "vcl/TPngImage.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTabSheet.h"
 #include "win/Clock.h"
@@ -254,6 +256,15 @@ void TfrmSettings::ShowScanOverlay(const String& Caption)
 {
     ScanView->SetParent(tabChannels);
     ScanView->SetTarget(lvChannels, spSkinPanel1);
+    // The data module's shadow picture dims the captured list behind the text.
+    if (AppDataModule && AppDataModule->ilShadow && AppDataModule->ilShadow->Count() > 0)
+    {
+        TBitmap Shadow;
+        AppDataModule->ilShadow->GetBitmap(0, &Shadow);
+        TPngImage Png;
+        Png.Assign(&Shadow);
+        ScanView->SetBackground(&Png);
+    }
     ScanView->SetCaptionAlignment(taLeftJustify);
     ScanView->SetPicture(Image1->Picture()->Graphic(), 76);
     ScanView->GetFont()->SetSize(8);

@@ -104,6 +104,8 @@ void TfrmFavorites::ShowChannelName(const String& Name, bool Visible)
         else
             frmControl->lblChannelName->SetVisible(false);
     }
+    if (frmScreen)
+        frmScreen->SetScreenBarChannelName(Visible ? Name : String());
     if (frmScreen && frmScreen->TrayIcon)
         frmScreen->TrayIcon->SetHint(Visible ? String(AppConstants::ApplicationTitle) + " - " + Name
                                              : String(AppConstants::ApplicationTitle));

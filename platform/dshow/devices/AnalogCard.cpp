@@ -88,7 +88,8 @@ void AnalogCard::UpdatePump()
         std::lock_guard lock(FSourceLock);
         try
         {
-            FSource = std::make_unique<broadcast::AnalogSource>(FAir, info, broadcast::WallTimeNow());
+            FSource = std::make_unique<broadcast::AnalogSource>(FAir, info, broadcast::WallTimeNow(),
+                                                                 FSettings.EncoderBitRate());
             FSource->SetFrequency(FSettings.PictureFrequencyHz());
         }
         catch (const std::exception&)
@@ -105,8 +106,17 @@ void AnalogCard::UpdatePump()
 void AnalogCard::Retune()
 {
     std::lock_guard lock(FSourceLock);
-    if (FSource)
-        FSource->SetFrequency(FSettings.PictureFrequencyHz());
+    if (!FSource)
+        return;
+    try
+    {
+        FSource->SetVideoBitRate(FSettings.EncoderBitRate());
+    }
+    catch (const std::exception&)
+    {
+        // The codec refused the rate: the stream goes on at the old one.
+    }
+    FSource->SetFrequency(FSettings.PictureFrequencyHz());
 }
 
 int64_t AnalogCard::Step()

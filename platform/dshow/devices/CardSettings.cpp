@@ -282,6 +282,26 @@ uint32_t CardSettings::PictureFrequencyHz() const
     return FVideoRoute == VideoTunerRoute ? FFrequency : 0;
 }
 
+LONG CardSettings::EncoderBitRate() const
+{
+    std::lock_guard lock(FLock);
+    return FEncoderBitRate;
+}
+
+HRESULT CardSettings::SetEncoderBitRate(LONG bitRate)
+{
+    if (bitRate < MinEncoderBitRate || bitRate > MaxEncoderBitRate || bitRate % EncoderBitRateStep != 0)
+        return E_INVALIDARG;
+    {
+        std::lock_guard lock(FLock);
+        if (FEncoderBitRate == bitRate)
+            return S_OK;
+        FEncoderBitRate = bitRate;
+    }
+    Moved();
+    return S_OK;
+}
+
 bool CardSettings::AudioInputEnabled(LONG index) const
 {
     std::lock_guard lock(FLock);

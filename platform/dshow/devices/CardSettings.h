@@ -1,8 +1,9 @@
 #pragma once
 // What a simulated card is set to, shared by all filters of the card: the tuner (country, inputs
 // and their type, mode, channel, frequency, fine tuning), the decoder's video standard, the
-// crossbar's routes and the enabled inputs of its audio device. Changes that move the picture
-// (another frequency, another video route) are reported through the callback, outside the lock.
+// crossbar's routes, the enabled inputs of its audio device and the bit rate of its MPEG encoder.
+// Changes that move the picture (another frequency, another video route) or the stream (another
+// bit rate) are reported through the callback, outside the lock.
 
 #include "broadcast/Air.h"
 #include "broadcast/BroadcastTypes.h"
@@ -65,6 +66,14 @@ public:
     // The frequency the picture comes from: the tuner's while the crossbar routes the tuner.
     uint32_t PictureFrequencyHz() const;
 
+    // MPEG encoder: the video bit rate in bit/s.
+    static constexpr LONG MinEncoderBitRate = 1000000;
+    static constexpr LONG MaxEncoderBitRate = 15000000;
+    static constexpr LONG EncoderBitRateStep = 100000;
+    LONG EncoderBitRate() const;
+    // E_INVALIDARG outside MinEncoderBitRate..MaxEncoderBitRate or off the step.
+    HRESULT SetEncoderBitRate(LONG bitRate);
+
     // Audio device inputs.
     bool AudioInputEnabled(LONG index) const;
     void SetAudioInputEnabled(LONG index, bool enabled);
@@ -90,6 +99,7 @@ private:
     LONG FVideoRoute = VideoTunerRoute;
     LONG FAudioRoute = AudioTunerRoute;
     std::vector<bool> FAudioInputs;
+    LONG FEncoderBitRate = 4000000;
 };
 
 // The AnalogVideoStandard bit of a standard's name ("PAL_B"), 0 for an unknown name.

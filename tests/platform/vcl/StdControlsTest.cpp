@@ -153,7 +153,8 @@ TEST_F(StdControlsTest, ComboDropsDownARealListAndTakesTheClickedItem)
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     ASSERT_TRUE(WaitUntil([&] { return !Combo->DroppedDown(); }));
     EXPECT_EQ(Combo->ItemIndex(), 2);
-    EXPECT_EQ(Events, (std::vector<std::string>{"drop", "close", "change:three"}));
+    // The pick is reported before the close-up.
+    EXPECT_EQ(Events, (std::vector<std::string>{"drop", "change:three", "close"}));
     // Keys move the choice while closed.
     Combo->SetFocus();
     Press(VK_UP);

@@ -13,6 +13,7 @@
 #include "devices/TfrmChannelProperties.h"
 #include "devices/TfrmEPG.h"
 #include "devices/TfrmLNBSettings.h"
+#include "devices/TfrmSettings.h"
 #include "devices/_DVB_S_Channel.h"
 #include "devices/_DVB_T_Channel.h"
 #include "devices/_tagTVChannel.h"
@@ -28,6 +29,7 @@
 #include "skin/TspSkinTrackBar.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
+#include "vcl/TScreen.h"
 #include "vcl/TForm.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
@@ -482,3 +484,62 @@ TEST_F(DeviceDialogsTest, PicturesOfTheLNBDialogAndTheWaitingGuide)
     EXPECT_GT(Grey, 20) << "the waiting text is not drawn";
 }
 } // namespace
+
+// "Custom..." of the settings window's LNB list opens the LNB dialog only when the user takes it
+// from the open list (with the mouse or Enter): chosen from code, or with the list closed by
+// Escape, it opens nothing.
+TEST_F(DeviceDialogsTest, CustomLNBOpensItsDialogOnlyFromTheOpenList)
+{
+    TfrmSettings Settings(nullptr);
+    TspSkinComboBox* Combo = Settings.cmbDVBSLNBParams;
+    Combo->SetVisible(true);
+    const int Custom = Combo->Items()->Count() - 1;
+    ASSERT_EQ(Combo->Items()->Strings(Custom).rfind("Custom...", 0), 0u);
+    int Dialogs = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (auto* Lnb = dynamic_cast<TfrmLNBSettings*>(Screen->Forms(I)); Lnb && Lnb->Visible())
+            {
+                ++Dialogs;
+                Lnb->SetModalResult(mrCancel);
+            }
+    };
+    const auto ListKey = [&](WORD VirtualKey) { Combo->Perform(WM_KEYDOWN, VirtualKey, 0); };
+    struct TCase
+    {
+        const char* Way;
+        std::function<void()> Choose;
+        int Dialogs;
+    };
+    const TCase Cases[] = {
+        {"from code", [&] { Combo->SetItemIndex(Custom); }, 0},
+        {"list closed with Escape",
+         [&] {
+             Combo->SetDroppedDown(true);
+             ListKey(VK_END);
+             ListKey(VK_ESCAPE);
+         },
+         0},
+        {"taken from the open list",
+         [&] {
+             Combo->SetItemIndex(0);
+             Combo->SetDroppedDown(true);
+             EXPECT_TRUE(ComboDroppedDown);
+             ListKey(VK_END);
+             ListKey(VK_RETURN);
+         },
+         1},
+    };
+    for (const TCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Way);
+        Dialogs = 0;
+        Case.Choose();
+        Pump();
+        EXPECT_EQ(Dialogs, Case.Dialogs);
+        EXPECT_FALSE(ComboDroppedDown);
+        EXPECT_FALSE(Combo->DroppedDown());
+    }
+    Application->OnIdle = nullptr;
+}

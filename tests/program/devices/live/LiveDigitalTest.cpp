@@ -197,10 +197,11 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     LiveTunerRig::PumpFor(300);
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
     // Two seconds of pause leave the picture two seconds further behind; a loaded machine whose
-    // player falls behind the air adds at most the wall time that passed.
+    // player falls behind the air adds at most the wall time that passed, the resume may start a
+    // picture group early and the buffer's end moves in steps.
     const double PausedMs = 1000 * Seconds(PauseStart, std::chrono::steady_clock::now());
     EXPECT_GE(End - Current - LagBefore, 2000 - 700);
-    EXPECT_LE(End - Current - LagBefore, std::max(2000.0, PausedMs) + 700);
+    EXPECT_LE(End - Current - LagBefore, std::max(2000.0, PausedMs) + 1500);
     // A seek past the end moves nothing.
     Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));
     double After = 0;

@@ -2,9 +2,13 @@
 // user's scans per standard, the stop, cancel and unplug cases, and OK over a damaged file.
 #include "LiveTunerRig.h"
 
+#include "ToolRunner.h"
+
 #include "FakeAppWindows.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
+#include "core/CListViewExtension.h"
+#include "core/CListViewTextPanel.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
@@ -15,10 +19,18 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinGauge.h"
+#include "skin/TspSkinStdLabel.h"
 #include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPageControl.h"
 #include "vcl/Exception.h"
+#include "vcl/PropertyFrame.h"
+#include "vcl/TEdit.h"
+#include "vcl/TPageControl.h"
+#include "vcl/TPropertyFrameForm.h"
+#include "vcl/TTabSheet.h"
+#include "vcl/TDialogButton.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
@@ -35,9 +47,11 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TImageList.h"
 #include "win/Disks.h"
+#include "win/WindowPlacement.h"
 #include "win/Files.h"
 #include "windows/TScreenTuner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -84,6 +98,13 @@ void Redraw(TWinControl* Control)
 {
     InvalidateAll(Control);
     Application->ProcessMessages();
+}
+
+// xmllint's word on a file: empty when it accepts it, else what it said.
+std::string XmllintComplaint(const std::string& Path)
+{
+    const auto Result = testing_support::RunTool({"xmllint", "--noout", Path});
+    return Result.ExitCode == 0 ? std::string() : "exit " + std::to_string(Result.ExitCode) + ": " + Result.Err;
 }
 
 std::string ReadAll(const std::string& Path)
@@ -232,6 +253,9 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
             // The overlay covers the list with its picture.
             OverlayShot = display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-scanning"));
             EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 20), -1);
+            // The shadow picture dims the captured list: its empty rows are no longer the list's colour.
+            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), static_cast<std::int64_t>(ColorToRGB(clWindow)));
+            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), -1);
         }
         EXPECT_TRUE(Module->Actions->HasState(stBusy));
         EXPECT_FALSE(D->btnOK->Enabled());
@@ -249,6 +273,16 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     EXPECT_EQ(ItemNamed("Premium Kino")->SubItems()->Strings(0), "Scrambled");
     EXPECT_EQ(ItemNamed("Spree Radio")->SubItems()->Strings(1), "Audio");
     EXPECT_TRUE(OverlayShot);
+    // The empty-list text is gone once the scan filled the list.
+    CListViewExtension::TTextPanel* EmptyText = D->ListExtension->Panel();
+    EXPECT_TRUE(EmptyText == nullptr || !EmptyText->Visible());
+    // Nor does the hidden text draw itself when everything is repainted.
+    Redraw(D->lvChannels);
+    int Grey = 0;
+    for (int Y = 100; Y < 200; ++Y)
+        for (int X = 100; X < 350; ++X)
+            Grey += Pixel(D->lvChannels->Handle(), X, Y) == ColorToRGB(CListViewExtension::TTextPanel::TextColor);
+    EXPECT_EQ(Grey, 0);
 
     // The selected row takes the skin's selection colour; ticked and unticked rows differ in
     // their status icon.
@@ -273,6 +307,7 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     const std::string Saved = ReadAll(Module->Paths.SettingsPath);
     EXPECT_NE(Saved.find("Stadt TV"), std::string::npos);
     EXPECT_EQ(Saved.find("Fernes TV"), std::string::npos);
+    EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
 
     // The next opening shows them.
     D = Open();
@@ -333,6 +368,7 @@ TEST_F(LiveSettings, OneNetworkScansOfDvbsDvbcAndAtsc)
         const std::string Saved = ReadAll(Module->Paths.SettingsPath);
         EXPECT_NE(Saved.find(C.Group), std::string::npos) << Saved;
         EXPECT_NE(Saved.find(C.Free), std::string::npos);
+        EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
         Dialog.reset();
     }
     CmdLineTest = false;
@@ -351,12 +387,40 @@ TEST_F(LiveSettings, AnalogGermanyScan)
     Module->UserSettings->WriteBool("ScanContinue", false);
     int LastGauge = -1;
     bool Grew = false;
+    // The gauge as drawn: how far along its middle row the fill colour reaches.
+    std::vector<int> FillWidths;
+    const auto DrawnFill = [&] {
+        TspSkinGauge* G = D->gScanProgress;
+        if (!G->HandleAllocated() || !G->Showing())
+            return -1;
+        G->Invalidate();
+        G->Update();
+        const int Y = G->Height() / 2;
+        const std::int64_t Fill = Pixel(G->Handle(), 3, Y);
+        // Empty and full look alike along the row: only a part-filled gauge is measured.
+        if (Fill == Pixel(G->Handle(), G->Width() - 4, Y))
+            return -1;
+        int X = 3;
+        while (X < G->Width() - 3 && Pixel(G->Handle(), X, Y) == Fill)
+            ++X;
+        return X - 3;
+    };
     Scan([&] {
         const int Value = D->gScanProgress->Value();
         Grew = Grew || (LastGauge >= 0 && Value > LastGauge);
         LastGauge = Value;
+        if (const int Width = DrawnFill(); Width >= 0 && (FillWidths.empty() || Width != FillWidths.back()))
+        {
+            FillWidths.push_back(Width);
+            if (FillWidths.size() == 3)
+                display::SaveWindowImage(D->gScanProgress->Handle(), ShotPath("settings-analog-gauge"));
+        }
     });
     EXPECT_TRUE(Grew);
+    // The part-filled gauge grows as drawn, never shrinking during the scan.
+    ASSERT_GE(FillWidths.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(FillWidths.begin(), FillWidths.end())) << ::testing::PrintToString(FillWidths);
+    EXPECT_GT(FillWidths.back(), FillWidths.front());
     ExpectIdle();
     ASSERT_GT(D->lvChannels->Items()->Count(), 27);
     const std::vector<std::string> Captions_ = Captions();
@@ -371,6 +435,7 @@ TEST_F(LiveSettings, AnalogGermanyScan)
     EXPECT_EQ(D->lvChannels->Selected()->Caption(), "Channel 40");
     D->btnOK->Click();
     EXPECT_NE(ReadAll(Module->Paths.SettingsPath).find("Channel 27"), std::string::npos);
+    EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
 }
 
 // Stop ends after the current network and keeps the dialog; Cancel during a scan closes with
@@ -484,6 +549,52 @@ TEST_F(LiveSettings, ApplyRules)
     Disks::ClearTestFreeSpace();
 }
 
+// The buffer estimate's label on the form skin: red text ("stdlabelerr") while the buffer does
+// not fit on the time-shift folder's drive, the plain look once it does.
+TEST_F(LiveSettings, BufferLabelShowsTheErrorLookWhenTheBufferDoesNotFit)
+{
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    ASSERT_TRUE(Module->LoadSkins(std::string(QEL_INSTALLED_APP_DIR) + "/Skins"));
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    const std::string Folder = Rig.Root() + "/timeshift";
+    ASSERT_TRUE(CreateDirectory(Folder.c_str(), nullptr));
+    Module->Paths.TimeshiftFolder = Folder;
+    // Red pixels of the label, as drawn on the dialog.
+    const auto RedPixels = [](TfrmSettings* D) {
+        Redraw(D);
+        RECT Window{};
+        GetWindowRect(D->Handle(), &Window);
+        const TPoint Origin = D->lblTSBufferSize->ClientToScreen(TPoint(0, 0));
+        int Red = 0;
+        for (int Y = 0; Y < D->lblTSBufferSize->Height(); ++Y)
+            for (int X = 0; X < D->lblTSBufferSize->Width(); ++X)
+            {
+                const std::int64_t P = Pixel(D->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y);
+                const int R = P & 0xFF, G = (P >> 8) & 0xFF, B = (P >> 16) & 0xFF;
+                Red += P >= 0 && R > 0x90 && G < 0x70 && B < 0x70;
+            }
+        return Red;
+    };
+    for (const auto& [Free, Fits] : {std::pair{100ull << 20, false}, std::pair{1ull << 40, true}})
+    {
+        SCOPED_TRACE(Free);
+        Disks::SetTestFreeSpace(Folder, Free);
+        TfrmSettings* D = Open();
+        D->PageControl->SetActivePageIndex(2);
+        D->txtTimeshiftMaxTime->SetText("01:00:00");
+        EXPECT_EQ(D->lblTSBufferSize->SkinDataName(), Fits ? "stdlabeldis" : "stdlabelerr");
+        if (Fits)
+            EXPECT_EQ(RedPixels(D), 0);
+        else
+        {
+            EXPECT_GT(RedPixels(D), 20);
+            EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath("settings-buffer-too-large")));
+        }
+    }
+    Disks::ClearTestFreeSpace();
+}
+
 // Apply without a changed device parameter sends nothing to an analog tuner and leaves the
 // preview running.
 TEST_F(LiveSettings, AnalogApplyWithoutAChangeTouchesNothing)
@@ -499,22 +610,106 @@ TEST_F(LiveSettings, AnalogApplyWithoutAChangeTouchesNothing)
     EXPECT_EQ(Module->TimeshiftMaxTime, 1800000);
 }
 
-// The property-page command on the program-stream card asks first while the preview runs; with
-// no property frame installed it says that there is no dialog, and the preview and the busy
-// state are as before, whatever was answered.
-TEST_F(LiveSettings, PropertyPageCommandAsksAndGivesThePreviewBack)
+// What the property frame looked like when it showed, and what was done in it.
+struct TFrameVisit
 {
+    bool PreviewOn = false;
+    bool Skinned = false;
+    TPoint At;
+    std::string Tab;
+    std::string BitRate; // the encoder page's field as the frame showed it
+};
+
+// Runs Action while message boxes are answered with Answer and each property frame that shows is
+// noted, given BitRate (when not empty) and closed with OK (or Cancel when BitRate is empty).
+int AnsweringWithFrames(int Answer, const std::string& BitRate, std::vector<TFrameVisit>& Visits,
+                        const std::function<bool()>& PreviewOn, const std::function<void()>& Action)
+{
+    int Boxes = 0;
+    TPropertyFrameForm* Seen = nullptr;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+        {
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                ++Boxes;
+                Box->SetModalResult(Answer);
+            }
+            auto* Frame = dynamic_cast<TPropertyFrameForm*>(Screen->Forms(I));
+            if (!Frame || !Frame->Visible() || Frame == Seen)
+                continue;
+            Seen = Frame;
+            TFrameVisit Visit;
+            Visit.PreviewOn = PreviewOn();
+            for (int C = 0; C < Frame->ComponentCount(); ++C)
+                Visit.Skinned = Visit.Skinned || dynamic_cast<TspDynamicSkinForm*>(Frame->Components(C)) != nullptr;
+            Visit.At = TPoint(Frame->Left(), Frame->Top());
+            Redraw(Frame);
+            EXPECT_TRUE(display::SaveWindowImage(Frame->Handle(), ShotPath("property-frame-encoder")));
+            // The skinned frame replaces the form's own: its caption band is not the face colour.
+            Visit.Skinned = Visit.Skinned && Frame->CustomFrame() && Pixel(Frame->Handle(), 40, 12) != -1 &&
+                            Pixel(Frame->Handle(), 40, 12) != Pixel(Frame->Handle(), 20, Frame->Height() - 20);
+            Visit.Tab = Frame->PageControl()->ActivePage()->Caption();
+            TEdit* Rate = Frame->FieldEdit("Video bit rate (kbit/s)");
+            Visit.BitRate = Rate ? Rate->Text() : "-";
+            Visits.push_back(Visit);
+            if (Rate && !BitRate.empty())
+            {
+                Rate->SetText(BitRate);
+                Frame->OkButton()->Click();
+            }
+            else
+                Frame->CancelButton()->Click();
+        }
+    };
+    Action();
+    Application->OnIdle = nullptr;
+    return Boxes;
+}
+
+// The property-page command on the program-stream card asks first while the preview runs, shows
+// the encoder's page in the skinned frame at 230, 30 of the dialog, and gives the preview and the
+// busy state back however it was answered. A bit rate typed there reaches the encoder: the next
+// opening reads it back from the filter.
+TEST_F(LiveSettings, PropertyPageCommandShowsTheEncoderPageAndTheBitRateTakes)
+{
+    InstallPropertyFrame();
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    ASSERT_TRUE(Module->LoadSkins(std::string(QEL_INSTALLED_APP_DIR) + "/Skins"));
     ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
     TfrmSettings* D = Open();
     ASSERT_TRUE(D->btnAdditionalSettings->Enabled());
-    for (int Answer : {mrNo, mrYes})
+    const TPoint Expected = D->ClientToScreen(TPoint(230, 30));
+    const auto PreviewOn = [&] { return Rig.Wrapper().IsPreviewOn(); };
+    struct TCase
     {
-        SCOPED_TRACE(Answer);
+        int Answer;
+        const char* Typed;
+        bool PreviewDuringFrame;
+        const char* Shown;
+    };
+    for (const TCase& Case : {TCase{mrNo, "", true, "4000"}, TCase{mrYes, "2000", false, "4000"},
+                              TCase{mrNo, "", true, "2000"}})
+    {
+        SCOPED_TRACE(Case.Typed);
         ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
-        EXPECT_EQ(Answering(Answer, [&] { D->btnAdditionalSettings->Click(); }), 2);
+        std::vector<TFrameVisit> Visits;
+        EXPECT_EQ(AnsweringWithFrames(Case.Answer, Case.Typed, Visits, PreviewOn,
+                                      [&] { D->btnAdditionalSettings->Click(); }),
+                  1);
+        ASSERT_EQ(Visits.size(), 1u);
+        EXPECT_EQ(Visits[0].PreviewOn, Case.PreviewDuringFrame);
+        EXPECT_TRUE(Visits[0].Skinned);
+        EXPECT_EQ(Visits[0].At.x, Expected.x);
+        EXPECT_EQ(Visits[0].At.y, Expected.y);
+        EXPECT_EQ(Visits[0].Tab, "Encoder");
+        EXPECT_EQ(Visits[0].BitRate, Case.Shown);
         EXPECT_TRUE(Rig.Wrapper().IsPreviewOn());
         EXPECT_FALSE(Module->Actions->HasState(stBusy));
     }
+    SetPropertyFrameLook(nullptr);
 }
 
 } // namespace
