@@ -27,6 +27,7 @@ inline constexpr TScreenText Texts[] = {
     {"cProgramm", "Programm"},
     {"sOnPlayStart", "Playing video file.%01Use the previous-file, next-file and recorded-files buttons to choose "
                      "another recording."},
+    {"msgPlayError1", "Can not play file %1.\nPossible file is damage or not contain video data."},
     {"cBeta", "Beta"},
     {"sInfoRecord", "Recording has been started.%01You can record a video file no longer than %1 minutes."},
     {"sInfoSerfing", "Surfing mode.%01It shows your favorite channels one by one every 5 seconds."},

@@ -279,6 +279,7 @@ void TfrmControl::PlaceButtons(TspSkinData* Skin)
 
 TfrmControl::~TfrmControl()
 {
+    SaveTasks();
     if (FSubscriber)
     {
         if (AppDataModule && AppDataModule->EventsManager)
@@ -421,7 +422,7 @@ void TfrmControl::OnActionTimer(TObject*)
         const std::int32_t Code = AppDataModule->ErrorInfo.GetCode();
         ShowMessageDlg(String("Record not started!\nError: ") + std::to_string(Code), 1, {mbOK});
         AppDataModule->ErrorInfo.Arm(false);
-        ActionTimer->Tag = 0;
+        ClearTaskQueue();
         break;
     }
     case atagTimeshiftFailed:

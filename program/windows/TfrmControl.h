@@ -12,6 +12,7 @@
 
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
+#include "windows/CTaskList.h"
 #include "windows/TStickyForm.h"
 
 #include <cstdint>
@@ -131,8 +132,22 @@ public:
     void OnChannelChange(std::int32_t Kind, std::int32_t Channel);
     void OnSurfingStarted();
     void OnSurfingStopped();
-    // The scheduler's task runner (TfrmControlTasks.cpp): the tuner events, the due task, and the
-    // ActionTimer tags that are not the panel's own.
+    // --- The scheduler's task runner (TfrmControlTasks.cpp) ---
+    // The tag of the ActionTimer steps the runner handles.
+    static constexpr int atagRecordTask = 115;
+    static constexpr int atagRunTask = 120;
+    // Finishes the record task that is running (the recording stopped). StopRecord calls it.
+    void FinishRunningTask();
+    // No task waits for the ActionTimer any more: both queue indexes -1, the timer's Tag 0.
+    void ClearTaskQueue();
+    // At destruction: the tasks into "settings.xml" when the current tuner has a name.
+    void SaveTasks();
+    // The scheduler's tasks of the current tuner.
+    CTaskList taskList;
+    // The task (and its favourite's position) waiting for the ActionTimer; -1 when none.
+    std::int32_t queuedTaskIndex = -1;
+    std::int32_t queuedChannelIndex = -1;
+    // The tuner events, the due task, and the ActionTimer tags that are not the panel's own.
     void OnTunerStarted();
     void OnTunerStopped();
     void OnTaskDue(std::int32_t Action, std::int32_t Channel);
@@ -154,6 +169,8 @@ protected:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // Runs the queued task (ActionTimer Tag 120).
+    void RunQueuedTask();
     void PlaceButtons(TspSkinData* Skin);
     void PlaceSignalLabels();
     // The state picture and text shown in front; HideState hides both.

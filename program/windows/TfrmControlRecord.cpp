@@ -86,6 +86,7 @@ void TfrmControl::StartRecord()
 void TfrmControl::StopRecord()
 {
     FWatchDrive.clear();
+    FinishRunningTask();
     CHestanWrapper* Tuner = RecordWrapper();
     if (Tuner)
         Tuner->StopRecord();

@@ -1,17 +1,211 @@
-// The control panel's scheduler task runner: re-arming the stored tasks when a tuner starts, the
-// due task, its ActionTimer steps, and the scheduler and recorded-files windows opened from the
-// panel. Not built yet: these handlers do nothing.
+// The control panel's scheduler task runner: the stored tasks are armed again when a tuner has
+// started, a due task (evTaskDue) is queued for the command timer, which switches to the task's
+// favourite and, for a recording, waits for moving video and starts the recording with its length
+// as the limit. Also the two windows the panel opens: the scheduler's task list and the
+// recorded-files window.
 
 #include "windows/TfrmControl.h"
 
-void TfrmControl::OnTunerStarted() {}
+#include "core/AppActions.h"
+#include "core/AppStates.h"
+#include "core/CRecordedFiles.h"
+#include "core/DataModule.h"
+#include "core/TFormMessageDlg.h"
+#include "skin/TspSkinButton.h"
+#include "vcl/TApplication.h"
+#include "vcl/TTimer.h"
+#include "win/Clock.h"
+#include "windows/CWaitTaskThread.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmFiles.h"
+#include "windows/TfrmSchedullerTaskList.h"
+#include "windows/TfrmScreen.h"
 
-void TfrmControl::OnTunerStopped() {}
+#include <algorithm>
+#include <memory>
 
-void TfrmControl::OnTaskDue(std::int32_t, std::int32_t) {}
+namespace
+{
+// How much longer than the channel-change delay a record task waits for moving video, in ms.
+constexpr DWORD VideoWaitExtraMs = 10000;
+// What a scheduled recording records beyond the task's duration, in ms.
+constexpr std::uint32_t RecordLimitExtraMs = 1000;
+// Message box type "information".
+constexpr int TaskMessageInformation = 2;
 
-void TfrmControl::OnTaskActionTimer(int) {}
+int FavouriteIndexOf(std::int32_t Uid)
+{
+    return frmFavorites ? frmFavorites->IndexOfChannelId(static_cast<std::uint32_t>(Uid)) : -1;
+}
 
-void TfrmControl::OnShowFilesClick(TObject*) {}
+bool TaskInList(const CTaskList& List, const __tagSchedullerTask* Task)
+{
+    for (int i = 0; i < List.GetCount(); ++i)
+        if (List.GetTask(i) == Task)
+            return true;
+    return false;
+}
+} // namespace
 
-void TfrmControl::btnSchedulerClick(TObject*) {}
+void TfrmControl::OnTunerStarted()
+{
+    if (!AppDataModule)
+        return;
+    taskList.SetDevice(AppDataModule->DeviceInfo);
+    taskList.LoadTaskList(AppDataModule->Paths.SettingsPath);
+    for (int i = 0; i < taskList.GetCount(); ++i)
+    {
+        __tagSchedullerTask* Task = taskList.GetTask(i);
+        if (Task->GetStatus() != TaskStatus::tsExpect)
+            continue;
+        // Disarmed first (skipped when its start has passed), then armed by a new wait thread.
+        Task->FinishTask();
+        if (taskList.FindTaskConflict(i) == -2 && FavouriteIndexOf(Task->channel) >= 0)
+            (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
+    }
+    if (AppDataModule->DeviceInfo.Type == 2)
+        DTVQualityTimer->SetEnabled(true);
+}
+
+void TfrmControl::OnTunerStopped()
+{
+    DTVQualityTimer->SetEnabled(false);
+    taskList.FinishFirstTask();
+}
+
+void TfrmControl::OnTaskDue(std::int32_t Action, std::int32_t Channel)
+{
+    if (!AppDataModule)
+        return;
+    TAppActions* Actions = AppDataModule->Actions;
+    if (Actions->HasState(stTunerStarting) || Actions->HasState(stSettingsOpen) || !Actions->HasState(stTunerReady) ||
+        Actions->HasState(stTimeshift))
+        return;
+    if (Action == taRecord && (Actions->HasState(stPlaying) || Actions->HasState(stRecording)))
+        return;
+    if (queuedTaskIndex >= 0)
+        return;
+    queuedChannelIndex = FavouriteIndexOf(Channel);
+    if (queuedChannelIndex < 0)
+        return;
+    queuedTaskIndex = taskList.FindTask(Channel, static_cast<std::uint8_t>(Action));
+    if (queuedTaskIndex >= 0)
+    {
+        ActionTimer->Tag = atagRunTask;
+        ActionTimer->SetEnabled(true);
+    }
+}
+
+void TfrmControl::OnTaskActionTimer(int Tag)
+{
+    if (Tag == atagRunTask)
+        RunQueuedTask();
+    else if (Tag == atagRecordTask && AppDataModule)
+    {
+        AppDataModule->ErrorInfo.Arm(true);
+        AppDataModule->Actions->actRecord->Execute();
+        if (AppDataModule->ErrorInfo.GetCode() != 0)
+        {
+            // The panel reports the failed start (Tag 116) and clears the queue then.
+            ActionTimer->Tag = 116;
+            ActionTimer->SetEnabled(true);
+        }
+        else
+            ClearTaskQueue();
+    }
+}
+
+void TfrmControl::RunQueuedTask()
+{
+    __tagSchedullerTask* Task =
+        queuedTaskIndex >= 0 && queuedChannelIndex >= 0 ? taskList.GetTask(queuedTaskIndex) : nullptr;
+    if (!Task || Task->GetStatus() != TaskStatus::tsExpect || !AppDataModule)
+    {
+        ClearTaskQueue();
+        return;
+    }
+    Task->StartTask();
+    if (frmFavorites)
+        frmFavorites->GoToChannel(queuedChannelIndex);
+    if (Task->action == taRecord)
+    {
+        TAppActions* Actions = AppDataModule->Actions;
+        const DWORD Limit = static_cast<DWORD>(std::max(AppDataModule->TuneChannelDelay, 0)) + VideoWaitExtraMs;
+        const DWORD Start = GetTickCount();
+        while (!Actions->HasState(stVideoPresent) && GetTickCount() - Start < Limit)
+        {
+            Sleep(10);
+            Application->ProcessMessages();
+        }
+        // The messages handled meanwhile may have removed the task (the task list window).
+        if (!TaskInList(taskList, Task))
+        {
+            ClearTaskQueue();
+            return;
+        }
+        if (Actions->HasState(stVideoPresent))
+        {
+            FRecordLimitMs = Task->duration + RecordLimitExtraMs;
+            ActionTimer->Tag = atagRecordTask;
+            ActionTimer->SetEnabled(true);
+            return;
+        }
+    }
+    // A view task is done; a record task without moving video ends without recording.
+    Task->FinishTask();
+    ClearTaskQueue();
+}
+
+void TfrmControl::ClearTaskQueue()
+{
+    queuedTaskIndex = -1;
+    queuedChannelIndex = -1;
+    ActionTimer->Tag = 0;
+}
+
+void TfrmControl::FinishRunningTask()
+{
+    taskList.FinishRunningTask(taRecord);
+}
+
+void TfrmControl::SaveTasks()
+{
+    if (AppDataModule && !AppDataModule->DeviceInfo.Name.empty())
+        taskList.SaveTaskList(AppDataModule->Paths.SettingsPath);
+}
+
+void TfrmControl::btnSchedulerClick(TObject*)
+{
+    if (!AppDataModule)
+        return;
+    TAppActions* Actions = AppDataModule->Actions;
+    Actions->IncludeState(stSchedulerOpen);
+    {
+        auto List = std::make_unique<TfrmSchedullerTaskList>(this);
+        List->SetTaskList(&taskList, AppDataModule->GetChannelList());
+        List->ShowModal();
+    }
+    Actions->ExcludeState(stSchedulerOpen, true);
+}
+
+void TfrmControl::OnShowFilesClick(TObject*)
+{
+    if (!AppDataModule || !frmScreen)
+        return;
+    TAppActions* Actions = AppDataModule->Actions;
+    if (frmScreen->RecordedFiles()->Count() > 0)
+    {
+        Actions->IncludeState(stFilesOpen);
+        {
+            auto Files = std::make_unique<TfrmFiles>(this, frmScreen->RecordedFiles());
+            Files->ShowModal();
+        }
+        if (frmScreen->RecordedFiles()->Count() == 0)
+            Actions->ExcludeState(stHasRecordedFile, true);
+        Actions->ExcludeState(stFilesOpen, true);
+        return;
+    }
+    ShowMessageDlg(Text("warnNoPlayFiles"), TaskMessageInformation, TMsgDlgButtons() << mbOK);
+    if (btnRecord && btnRecord->Enabled())
+        btnRecord->SetFocus();
+}

@@ -405,6 +405,8 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     InfoPanel->HidePanel();
     StopSurfingView();
     AppDataModule->Actions->actStopExecute(this);
+    // The records of this run go; the files on disk stay.
+    FRecordedFiles->Clear();
     if (FSubscriber)
     {
         AppDataModule->EventsManager->Unsubscribe(FSubscriber.get());
@@ -429,26 +431,9 @@ void TfrmScreen::OnRestoreMessage(TMessage& Message)
     Message.Result = 1;
 }
 
-void TfrmScreen::PlayFile(int, int) {}
-
-void TfrmScreen::PlayAdjacentFile(int) {}
-
-void TfrmScreen::StopFilePlayback() {}
-
-void TfrmScreen::PauseFilePlayback(bool) {}
-
-void TfrmScreen::ResumeFilePlayback(int) {}
-
-void TfrmScreen::SeekFilePlayback(double) {}
-
 TAppTuner* TfrmScreen::Tuner() const
 {
     return FTuner.get();
-}
-
-double TfrmScreen::GetFilePlayPosition()
-{
-    return -1;
 }
 
 void TfrmScreen::OnSysCommand(HWND Window, TMessage& Message)

@@ -134,14 +134,18 @@ public:
     void OnSurfingStopped();
     void StopSurfingView();
 
-    // Live view (TfrmScreenViews.cpp) and file playback. The playback operations belong to the
-    // screen window's own work still to come: they change nothing and report nothing as done.
+    // Live view (TfrmScreenViews.cpp) and file playback.
     void ToggleFullScreen();
     void SwitchCompactView();
+    // File playback (TfrmScreenPlayback.cpp). PlayFile codes: -253 the last file, -252 the current
+    // one (the first when there is none), 0 the first, n > 0 index n (the first beyond the list);
+    // Mode: how many files to play, -1 to the end of the list.
     void PlayFile(int IndexOrCode, int Mode);
+    // -251 the previous, -250 the next file, while a file plays; other codes do nothing.
     void PlayAdjacentFile(int Code);
     void StopFilePlayback();
     void PauseFilePlayback(bool Notify);
+    // Count >= 0 also sets how many files remain to play; -1 keeps it.
     void ResumeFilePlayback(int Index);
     void SeekFilePlayback(double PositionMs);
     // The file player's position in ms; -1 while no file is open.
@@ -202,6 +206,25 @@ public:
     TMenuItem* ppiCompactEnabled = nullptr;
     TMenuItem* ppmCompactView = nullptr;
     TMenuItem* ppiCompactStartup = nullptr;
+
+    // --- File playback of the recordings made since the start (TfrmScreenPlayback.cpp) ---
+    // The file player over the picture, made at the first file played: the live sound is muted
+    // and its mute and volume go to the player. Nothing when it exists.
+    void CreateFilePlayer();
+    // Stops and removes the file player; the live sound takes the player's mute state.
+    void DestroyFilePlayer();
+    // Opens and plays the file: true when it plays. Otherwise, with NextOnFailure, the playback
+    // goes on with the next file; false.
+    bool OpenAndPlayFile(const String& Path, bool NextOnFailure = true);
+    // Closes the current file and plays the next one while files remain to play, else asks the
+    // stop action (ActionTimer Tag 100). Also the player's end-of-file handler.
+    void PlayNextFile(TObject* Sender = nullptr);
+    // How many more files the running playback may play; negative = to the end of the list.
+    std::int32_t FilesToPlay = 0;
+    // The file player panel while playback is set up, else null (owned by the window). The
+    // window's sound (SetMute, SetVolume) goes to it while a file plays.
+    CVFPlayerWP* FilePlayer = nullptr;
+    // --- end of file playback ---
 
 protected:
     void Dispatch(TMessage& Message) override;

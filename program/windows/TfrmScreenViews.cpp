@@ -191,8 +191,7 @@ TWinControl* TfrmScreen::PictureControl() const
 
 CVFPlayerWP* TfrmScreen::ScreenFilePlayer() const
 {
-    // The file player panel comes with the playback of recordings; until then there is none.
-    return nullptr;
+    return FilePlayer;
 }
 
 void TfrmScreen::SetPictureCursor(TCursor Cursor)

@@ -163,9 +163,14 @@ TaskStatus __tagSchedullerTask::RefreshTaskStatus()
                 next = TaskStatus::tsSkipped;
             break;
         case TaskStatus::tsSkipped:
+            if (ahead > 0)
+                next = TaskStatus::tsNone;
+            break;
         case TaskStatus::tsComplete:
         case TaskStatus::tsAborted:
-            if (ahead > 0)
+            // The runner takes a task up 2 s before its start, so a view task completes (and a
+            // recording may end) within T before it: only a start further ahead was edited.
+            if (ahead > ToleranceMs)
                 next = TaskStatus::tsNone;
             break;
         case TaskStatus::tsExecuted:

@@ -32,7 +32,8 @@ TEST(SchedullerTask, StatusReadFollowsTheClock)
     } rows[] = {
         {0, -1, 2},        {0, 1000, 0},      {9, -1, 2},          {9, 1000, 9},       // new, or unknown value
         {1, -2000, 1},     {1, -2001, 2},     {1, 60000, 1},                            // armed: 2 s of grace
-        {2, 1, 0},         {3, 1000, 0},      {5, 1000, 0},        {2, -1000, 2},      // finished, moved ahead
+        {2, 1, 0},         {3, 2001, 0},      {5, 2001, 0},        {2, -1000, 2},      // finished, moved ahead
+        {3, 2000, 3},      {5, 1990, 5},                                                // run within T before
         {3, -1000, 3},     {4, -600000, 4},   {4, 600000, 4},                           // running stays
     };
     for (const Row& row : rows)

@@ -1,0 +1,374 @@
+// The control panel's scheduler task runner on the test clock, with the favourites window bound to
+// a DVB-T tuner: stored tasks armed again at a tuner start, which due tasks are queued, a queued
+// view or record task run by the command timer, the recording's end, and the tasks saved when the
+// panel goes.
+
+#include "SchedulerTestSupport.h"
+
+#include "controls/SkinDataKinds.h"
+#include "core/AppActions.h"
+#include "core/AppEvents.h"
+#include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TMessageTextView.h"
+#include "devices/_tagChannel.h"
+#include "display/Display.h"
+#include "support/ApplicationPump.h"
+#include "support/ScopedTestRoot.h"
+#include "vcl/TApplication.h"
+#include "vcl/TScreen.h"
+#include "vcl/TTimer.h"
+#include "win/Clock.h"
+#include "win/Thread.h"
+#include "windows/AppWindowTargets.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmFiles.h"
+#include "windows/TfrmSchedullerTaskList.h"
+#include "windows/TfrmScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace task_runner_test
+{
+using scheduler_tests::Ms;
+
+constexpr const char* RunnerTuner = "Digital TV Tuner";
+constexpr std::int32_t RunnerTypeWord = 2 | (3 << 8);
+// Not a favourite.
+constexpr std::int32_t StrangerUid = 99999;
+
+class TaskRunnerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        display::UseHeadless(SIZE{1024, 768});
+        RegisterQELSkinDataKinds();
+    }
+
+    void SetUp() override
+    {
+        AppClosing = false;
+        CanStart = true;
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
+        AppDataModule = Module.get();
+        // Past the first start: the record action records instead of asking for the settings.
+        Module->UserSettings->WriteBool("FirstStart", false);
+        std::ofstream(Module->Paths.FavoritesPath, std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><channels>"
+               "<group uid=\"3002\"><channel name=\"One\" num=\"0\" network=\"1\" index=\"0\"/>"
+               "<channel name=\"Two\" num=\"1\" network=\"1\" index=\"1\"/></group></channels></device></settings>\n";
+        frmScreen = new TfrmScreen(nullptr);
+        frmControl = new TfrmControl(nullptr);
+        frmFavorites = new TfrmFavorites(nullptr);
+        Module->DeviceInfo.Type = 2;
+        Module->DeviceInfo.TypeWord = RunnerTypeWord;
+        Module->DeviceInfo.Name = RunnerTuner;
+        frmFavorites->DeviceChanged();
+        frmFavorites->LoadChannels();
+        frmFavorites->FillList(true, false);
+        ASSERT_NE(frmFavorites->GetChannelAt(1), nullptr);
+        FavouriteUid = frmFavorites->GetChannelAt(1)->uid;
+        Module->Actions->IncludeState(stTunerReady);
+    }
+
+    void TearDown() override
+    {
+        StopClockRunner();
+        // Worker threads a channel change started (the stream format's) end on the test clock.
+        StopRunner = false;
+        StartClockRunner(true);
+        delete frmFavorites;
+        delete frmControl;
+        delete frmScreen;
+        Module.reset();
+        AppDataModule = nullptr;
+        testing_support::PumpApplication();
+        StopClockRunner();
+    }
+
+    // A task of the panel's list, status and start as given (start in ms from now).
+    __tagSchedullerTask* AddTask(TaskStatus Status, std::uint8_t Action, std::int32_t Channel, double StartInMs,
+                                 std::uint32_t Duration = 60000)
+    {
+        auto* Task = new __tagSchedullerTask();
+        Task->name = "Task " + std::to_string(frmControl->taskList.GetCount() + 1);
+        Task->channel = Channel;
+        Task->action = Action;
+        Task->duration = Duration;
+        Task->start = Now().Val + StartInMs * Ms;
+        Task->status = Status;
+        frmControl->taskList.AddTask(Task);
+        return Task;
+    }
+
+    static bool Queued()
+    {
+        return frmControl->ActionTimer->Enabled() && frmControl->ActionTimer->Tag == TfrmControl::atagRunTask &&
+               frmControl->queuedTaskIndex >= 0;
+    }
+
+    // Runs the command timer's step now (as its tick would).
+    static void RunActionTimer() { frmControl->OnActionTimer(frmControl->ActionTimer); }
+
+    // Moves the test clock on by 10 ms whenever the user-interface thread sleeps on it (Always:
+    // all the time).
+    void StartClockRunner(bool Always = false)
+    {
+        const DWORD Ui = GetCurrentThreadId();
+        ClockRunner = std::thread([this, Ui, Always] {
+            while (!StopRunner)
+            {
+                if (Always || WinKernel::SleepDeadline(Ui) != 0)
+                    Clock.Clock.Advance(10);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    }
+
+    void StopClockRunner()
+    {
+        StopRunner = true;
+        if (ClockRunner.joinable())
+            ClockRunner.join();
+    }
+
+    scheduler_tests::TSchedulerClock Clock;
+    testing_support::ScopedTestRoot Root;
+    TAppWindowTargets Targets;
+    std::unique_ptr<TAppDataModule> Module;
+    std::int32_t FavouriteUid = 0;
+    std::thread ClockRunner;
+    std::atomic<bool> StopRunner{false};
+};
+
+// At a tuner start the stored tasks are read; an armed one is disarmed and, without conflict and
+// on a favourite, armed again by a new wait thread, which posts it when it is due; one whose start
+// passed while the program was closed reads Skipped, a new one stays new.
+TEST_F(TaskRunnerTest, TunerStartArmsTheStoredTasksAgain)
+{
+    const double Start = Now().Val + 10 * 60000 * Ms;
+    char Text[1024];
+    std::snprintf(Text, sizeof Text,
+                  "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+                  "<task name=\"armed\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "<task name=\"passed\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "<task name=\"new\" channel=\"%d\" status=\"0\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "<task name=\"stranger\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "</scheduller></device></settings>\n",
+                  FavouriteUid, Start, FavouriteUid, Now().Val - 3600000 * Ms, FavouriteUid, Start + 3600000 * Ms,
+                  StrangerUid, Start + 7200000 * Ms);
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+
+    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+    CTaskList& Tasks = frmControl->taskList;
+    ASSERT_EQ(Tasks.GetCount(), 4);
+    const TaskStatus Expected[] = {TaskStatus::tsExpect, TaskStatus::tsSkipped, TaskStatus::tsNone,
+                                   TaskStatus::tsNone};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), Expected[i]) << Tasks.GetTask(i)->name;
+    EXPECT_TRUE(frmControl->DTVQualityTimer->Enabled()) << "a digital tuner";
+
+    // The new wait thread posts the armed task 2 s before its start; the runner queues it.
+    Clock.Clock.Advance(10 * 60000 - 2000);
+    for (int i = 0; i < 500 && !Queued(); ++i)
+    {
+        CheckSynchronize();
+        testing_support::PumpApplication();
+        Clock.Clock.Advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(Queued());
+    EXPECT_EQ(frmControl->queuedTaskIndex, 0);
+    EXPECT_EQ(frmControl->queuedChannelIndex, 1);
+
+    Module->EventsManager->FireEvent(evTunerStopped, 0, 0);
+    EXPECT_FALSE(frmControl->DTVQualityTimer->Enabled());
+}
+
+// Which due tasks the runner queues, by the program's state and the task.
+TEST_F(TaskRunnerTest, QueuesADueTaskOnlyWhenItCanRun)
+{
+    const struct
+    {
+        const char* Case;
+        std::vector<int> States;
+        bool Ready;
+        std::uint8_t Action;
+        bool Favourite;
+        bool Queued;
+    } Cases[] = {
+        {"view task", {}, true, taView, true, true},
+        {"record task", {}, true, taRecord, true, true},
+        {"no tuner ready", {}, false, taView, true, false},
+        {"tuner starting", {stTunerStarting}, true, taView, true, false},
+        {"settings open", {stSettingsOpen}, true, taView, true, false},
+        {"time shift", {stTimeshift}, true, taView, true, false},
+        {"record while playing", {stPlaying}, true, taRecord, true, false},
+        {"record while recording", {stRecording}, true, taRecord, true, false},
+        {"view while playing", {stPlaying}, true, taView, true, true},
+        {"channel not a favourite", {}, true, taView, false, false},
+    };
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.Case);
+        frmControl->taskList.ClearTasks();
+        frmControl->ClearTaskQueue();
+        frmControl->ActionTimer->SetEnabled(false);
+        const std::int32_t Uid = C.Favourite ? FavouriteUid : StrangerUid;
+        AddTask(TaskStatus::tsExpect, C.Action, Uid, 2000);
+        for (int State : C.States)
+            Module->Actions->IncludeState(static_cast<std::int8_t>(State));
+        if (!C.Ready)
+            Module->Actions->ExcludeState(stTunerReady, false);
+        Module->EventsManager->FireEvent(evTaskDue, C.Action, Uid);
+        EXPECT_EQ(Queued(), C.Queued);
+        for (int State : C.States)
+            Module->Actions->ExcludeState(static_cast<std::int8_t>(State), false);
+        Module->Actions->IncludeState(stTunerReady);
+    }
+
+    // A second due task while the first still waits is ignored.
+    frmControl->taskList.ClearTasks();
+    frmControl->ClearTaskQueue();
+    AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 2000);
+    AddTask(TaskStatus::tsExpect, taView, FavouriteUid, 2000);
+    Module->EventsManager->FireEvent(evTaskDue, taRecord, FavouriteUid);
+    Module->EventsManager->FireEvent(evTaskDue, taView, FavouriteUid);
+    EXPECT_EQ(frmControl->queuedTaskIndex, 0);
+}
+
+// The queued task runs: a view task is complete at once; a record task with moving video arms
+// the recording step with its length + 1 s as the limit, and the recording's stop finishes it;
+// without moving video within the channel delay + 10 s it ends as Aborted; a task no longer armed
+// is dropped.
+TEST_F(TaskRunnerTest, RunsTheQueuedTask)
+{
+    __tagSchedullerTask* View = AddTask(TaskStatus::tsExpect, taView, FavouriteUid, 1000);
+    Module->EventsManager->FireEvent(evTaskDue, taView, FavouriteUid);
+    ASSERT_TRUE(Queued());
+    RunActionTimer();
+    EXPECT_EQ(View->GetStatus(), TaskStatus::tsComplete) << "finished just before its start";
+    Clock.Clock.Advance(3000);
+    EXPECT_EQ(View->GetStatus(), TaskStatus::tsComplete) << "and after it";
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    EXPECT_EQ(frmControl->ActionTimer->Tag, 0);
+
+    frmControl->taskList.ClearTasks();
+    __tagSchedullerTask* Record = AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 1000, 60000);
+    Module->Actions->IncludeState(stVideoPresent);
+    Module->EventsManager->FireEvent(evTaskDue, taRecord, FavouriteUid);
+    RunActionTimer();
+    EXPECT_EQ(Record->GetStatus(), TaskStatus::tsExecuted);
+    EXPECT_EQ(frmControl->RecordLimitMs(), 61000u);
+    EXPECT_TRUE(frmControl->ActionTimer->Enabled());
+    EXPECT_EQ(frmControl->ActionTimer->Tag, TfrmControl::atagRecordTask);
+    EXPECT_EQ(frmControl->queuedTaskIndex, 0) << "the queue stays until the recording step";
+    RunActionTimer();
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    // The recording stopped at its limit: the running record task is complete.
+    Clock.Clock.Advance(62000);
+    frmControl->FinishRunningTask();
+    EXPECT_EQ(Record->GetStatus(), TaskStatus::tsComplete);
+    Module->Actions->ExcludeState(stRecording, false);
+
+    frmControl->taskList.ClearTasks();
+    Module->Actions->ExcludeState(stVideoPresent, false);
+    Module->TuneChannelDelay = 500;
+    __tagSchedullerTask* Dark = AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 1000);
+    Module->EventsManager->FireEvent(evTaskDue, taRecord, FavouriteUid);
+    StartClockRunner();
+    const DWORD Before = GetTickCount();
+    RunActionTimer();
+    const DWORD Waited = GetTickCount() - Before;
+    StopClockRunner();
+    EXPECT_GE(Waited, 10500u);
+    EXPECT_LT(Waited, 10700u);
+    EXPECT_EQ(Dark->GetStatus(), TaskStatus::tsAborted);
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+
+    // Stopped by the user after being queued: dropped, the status stays.
+    frmControl->taskList.ClearTasks();
+    __tagSchedullerTask* Stopped = AddTask(TaskStatus::tsExpect, taView, FavouriteUid, 1000);
+    Module->EventsManager->FireEvent(evTaskDue, taView, FavouriteUid);
+    Stopped->status = TaskStatus::tsNone;
+    RunActionTimer();
+    EXPECT_EQ(Stopped->GetStatus(), TaskStatus::tsNone);
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+}
+
+// The panel saves its tasks into "settings.xml" when it goes, only with a named tuner.
+TEST_F(TaskRunnerTest, SavesTheTasksWhenThePanelGoes)
+{
+    for (const bool Named : {false, true})
+    {
+        SCOPED_TRACE(Named ? "named tuner" : "no tuner");
+        std::remove(Module->Paths.SettingsPath.c_str());
+        frmControl->taskList.SetDevice(RunnerTuner, RunnerTypeWord);
+        AddTask(TaskStatus::tsNone, taView, FavouriteUid, 600000);
+        Module->DeviceInfo.Name = Named ? RunnerTuner : "";
+        delete frmControl;
+        frmControl = new TfrmControl(nullptr);
+        CTaskList Read;
+        Read.SetDevice(RunnerTuner, RunnerTypeWord);
+        EXPECT_EQ(Read.LoadTaskList(Module->Paths.SettingsPath), Named);
+        EXPECT_EQ(Read.GetCount(), Named ? 1 : 0);
+    }
+}
+} // namespace task_runner_test
+
+namespace task_runner_test
+{
+// The panel's two windows: the recorded-files window only with recordings (else the message),
+// the task list window; each with its state set while it is open.
+TEST_F(TaskRunnerTest, OpensTheFilesAndTaskListWindowsWithTheirStates)
+{
+    std::vector<std::string> Seen;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int i = Screen->FormCount() - 1; i >= 0; --i)
+        {
+            TCustomForm* Form = Screen->Forms(i);
+            if (!Form->Visible())
+                continue;
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Form))
+                Seen.push_back("box: " + Box->edMsg()->Text());
+            else if (dynamic_cast<TfrmFiles*>(Form))
+                Seen.push_back(std::string("files") + (Module->Actions->HasState(stFilesOpen) ? " (open)" : ""));
+            else if (dynamic_cast<TfrmSchedullerTaskList*>(Form))
+                Seen.push_back(std::string("tasks") + (Module->Actions->HasState(stSchedulerOpen) ? " (open)" : ""));
+            else
+                continue;
+            Form->SetModalResult(mrCancel);
+            return;
+        }
+    };
+    frmControl->OnShowFilesClick(frmControl);
+    frmScreen->AddRecordedFile(Root.Path() + "/Movie_00000.mpg");
+    Module->Actions->IncludeState(stHasRecordedFile);
+    frmControl->OnShowFilesClick(frmControl);
+    frmControl->btnSchedulerClick(frmControl->btnScheduler);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Seen, (std::vector<std::string>{"box: No recorded programs. Click [Record] to record selected channel.",
+                                              "files (open)", "tasks (open)"}));
+    EXPECT_FALSE(Module->Actions->HasState(stFilesOpen));
+    EXPECT_FALSE(Module->Actions->HasState(stSchedulerOpen));
+    EXPECT_TRUE(Module->Actions->HasState(stHasRecordedFile)) << "a recording is still listed";
+}
+} // namespace task_runner_test

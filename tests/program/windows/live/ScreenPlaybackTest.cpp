@@ -1,0 +1,284 @@
+// The screen window plays the recordings made since the start, on the simulated air with the live
+// DVB-T picture behind: the order of the files, how many are played, next and previous at the
+// ends, a file that cannot be played, and the live sound after the playback.
+
+#include "ScreenProgramRig.h"
+
+#include "core/AppEvents.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
+#include "core/DataModule.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TMessageTextView.h"
+#include "devices/CHestanWrapper.h"
+#include "display/Display.h"
+#include "support/TestRecording.h"
+#include "vcl/TApplication.h"
+#include "vcl/TScreen.h"
+#include "windows/CVFPlayerWP.h"
+#include "windows/TfrmScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace screen_playback_test
+{
+using screen_test::ScreenProgramRig;
+
+// The recordings' colours (Y, U, V) and what the picture shows of them.
+enum class Colour
+{
+    Red,
+    Green,
+    Blue,
+    White
+};
+
+struct TRecordingColour
+{
+    Colour Name;
+    unsigned char Y, U, V;
+};
+constexpr TRecordingColour RecordingColours[] = {
+    {Colour::Red, 81, 90, 240}, {Colour::Green, 145, 54, 34}, {Colour::Blue, 41, 240, 110}, {Colour::White, 235, 128, 128}};
+
+// The colour a 0xRRGGBB pixel reads as; -1 for none of them.
+int ColourOf(std::uint32_t Rgb)
+{
+    const int R = (Rgb >> 16) & 0xFF, G = (Rgb >> 8) & 0xFF, B = Rgb & 0xFF;
+    if (R > 180 && G > 180 && B > 180)
+        return static_cast<int>(Colour::White);
+    if (R > 150 && G < 100 && B < 100)
+        return static_cast<int>(Colour::Red);
+    if (G > 150 && R < 100 && B < 100)
+        return static_cast<int>(Colour::Green);
+    if (B > 150 && R < 100 && G < 100)
+        return static_cast<int>(Colour::Blue);
+    return -1;
+}
+
+// The colour shown in the middle of the file player, -1 without one.
+int ShownColour()
+{
+    CVFPlayerWP* Player = frmScreen->FilePlayer;
+    if (!Player || !Player->PlayerCtrl)
+        return -1;
+    std::uint32_t Rgb = 0;
+    const HWND Window = Player->PlayerCtrl->Handle();
+    RECT R{};
+    GetClientRect(Window, &R);
+    if (!display::WindowPixel(Window, R.right / 2, R.bottom / 2, Rgb))
+        return -1;
+    return ColourOf(Rgb);
+}
+
+// The colour of a recording by its file name ("rec<colour>.mpg"), -1 for another.
+int ColourOfName(const String& Name)
+{
+    return Name.size() == 8 && Name.rfind("rec", 0) == 0 ? Name[3] - '0' : -1;
+}
+
+bool InState(int State)
+{
+    return AppDataModule->Actions->HasState(State);
+}
+
+class ScreenPlaybackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.Create();
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return InState(stTunerReady) && InState(stVideoPresent); }));
+        Events.reset(AppDataModule->EventsManager->Subscribe());
+        Events->OnFilePlayer = [this](std::int32_t Kind, std::int32_t) {
+            Kinds.push_back(Kind);
+            if (Kind == ekPlayStarted || Kind == ekPlayNextFile)
+                Played.push_back(ColourOfName(AppDataModule->PlayInfo.FileName));
+        };
+    }
+
+    // The four recordings, each Seconds long.
+    void WriteRecordings(double Seconds)
+    {
+        for (const TRecordingColour& C : RecordingColours)
+        {
+            const std::string Path = Rig.Root() + "/rec" + std::to_string(static_cast<int>(C.Name)) + ".mpg";
+            ASSERT_TRUE(testing_support::WriteColourRecording(Path, 352, 288, Seconds, C.Y, C.U, C.V));
+            Paths.push_back(Path);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (AppDataModule && Events)
+            AppDataModule->EventsManager->Unsubscribe(Events.get());
+        Application->OnIdle = nullptr;
+    }
+
+    // The screen window's list holds these recordings (a missing one by name), none current.
+    void UseRecordings(const std::vector<int>& Colours)
+    {
+        frmScreen->RecordedFiles()->Clear();
+        for (int C : Colours)
+            frmScreen->AddRecordedFile(C < 0 ? Rig.Root() + "/missing.mpg" : Paths[static_cast<size_t>(C)]);
+        frmScreen->RecordedFiles()->CurrentFileIndex = -1;
+        AppDataModule->Actions->IncludeState(stHasRecordedFile);
+        Kinds.clear();
+        Played.clear();
+    }
+
+    // Starts a playback as the recorded-files window does.
+    static void Play(int Code, int Count)
+    {
+        frmScreen->PlayFile(Code, Count);
+        if (frmScreen->FilePlayer)
+            AppDataModule->Actions->IncludeState(stPlaying);
+    }
+
+    // Waits until the file at Index plays and shows its picture.
+    static bool PlayingIndex(int Index)
+    {
+        return ScreenProgramRig::PumpUntil([&] {
+            return frmScreen->FilePlayer && AppDataModule->PlayInfo.GetIndex() == Index &&
+                   frmScreen->GetFilePlayPosition() > 300 && ShownColour() >= 0;
+        });
+    }
+
+    static bool Stopped()
+    {
+        return ScreenProgramRig::PumpUntil([] { return !frmScreen->FilePlayer && !InState(stPlaying); });
+    }
+
+    ScreenProgramRig Rig;
+    std::vector<std::string> Paths;
+    std::unique_ptr<CEventsBase> Events;
+    std::vector<int> Kinds;
+    // The recording each started file was, by its colour.
+    std::vector<int> Played;
+};
+
+constexpr int Red = 0, Green = 1, Blue = 2, White = 3, Missing = -1;
+
+// The files a playback plays, in order, and the events it fires, by list, code and count.
+TEST_F(ScreenPlaybackTest, PlaysTheChosenRecordingsInOrderThenStops)
+{
+    WriteRecordings(2.5);
+    EXPECT_EQ(frmScreen->GetFilePlayPosition(), -1) << "no file open";
+    const struct
+    {
+        const char* Case;
+        std::vector<int> Files;
+        int Code, Count;
+        std::vector<int> Played;
+        std::vector<int> Kinds;
+    } Cases[] = {
+        {"the current (none) to the end", {Red, Green, Blue}, -252, -1, {Red, Green, Blue}, {1, 5, 5, 4}},
+        {"only the third", {Red, Green, Blue, White}, 2, 1, {Blue}, {1, 4}},
+        {"an index equal to the count plays the first", {Red, Green, Blue}, 3, 1, {Red}, {1, 4}},
+        {"the last", {Red, Green, Blue}, -253, -1, {Blue}, {1, 4}},
+        {"a missing file on the way is passed over", {Red, Missing, Green}, 0, -1, {Red, Green}, {1, 5, 4}},
+    };
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.Case);
+        UseRecordings(C.Files);
+        Play(C.Code, C.Count);
+        ASSERT_TRUE(Stopped());
+        EXPECT_EQ(Played, C.Played);
+        EXPECT_EQ(Kinds, C.Kinds);
+        EXPECT_EQ(frmScreen->GetFilePlayPosition(), -1);
+    }
+}
+
+// The play action starts with the current file; previous on the first and next on the last file
+// do nothing; next with no file left to play stops.
+TEST_F(ScreenPlaybackTest, NextAndPreviousAtTheEnds)
+{
+    WriteRecordings(8);
+    UseRecordings({Red, Green, Blue, White});
+    frmScreen->RecordedFiles()->CurrentFileIndex = 0;
+    AppDataModule->Actions->actPlay->Execute();
+    ASSERT_TRUE(PlayingIndex(0));
+    AppDataModule->Actions->actPlayPrev->Execute();
+    EXPECT_TRUE(PlayingIndex(0));
+    EXPECT_EQ(Kinds, (std::vector<int>{1})) << "previous on the first file";
+    AppDataModule->Actions->actPlayNext->Execute();
+    ASSERT_TRUE(PlayingIndex(1));
+    EXPECT_EQ(ShownColour(), Green);
+    AppDataModule->Actions->actPlayPrev->Execute();
+    ASSERT_TRUE(PlayingIndex(0));
+    EXPECT_EQ(ShownColour(), Red);
+    AppDataModule->Actions->actStop->Execute();
+    ASSERT_TRUE(Stopped());
+
+    Kinds.clear();
+    Play(-253, -1);
+    ASSERT_TRUE(PlayingIndex(3));
+    AppDataModule->Actions->actPlayNext->Execute();
+    EXPECT_TRUE(PlayingIndex(3)) << "next on the last file";
+    AppDataModule->Actions->actStop->Execute();
+    ASSERT_TRUE(Stopped());
+    EXPECT_EQ(Kinds, (std::vector<int>{1, 4}));
+
+    // The third of four, alone: next finds no file left to play.
+    Kinds.clear();
+    Play(2, 1);
+    ASSERT_TRUE(PlayingIndex(2));
+    AppDataModule->Actions->actPlayNext->Execute();
+    ASSERT_TRUE(Stopped());
+    EXPECT_EQ(Kinds, (std::vector<int>{1, 4}));
+}
+
+// The file the playback starts with cannot be played: the user is told, the next file is not
+// started, and the playback stops.
+TEST_F(ScreenPlaybackTest, AFirstFileThatCannotBePlayedIsReportedAndStops)
+{
+    WriteRecordings(1);
+    UseRecordings({Missing, Red});
+    std::vector<String> Boxes;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(i)); Box && Box->Visible())
+            {
+                Boxes.push_back(Box->edMsg()->Text());
+                Box->SetModalResult(mrOk);
+            }
+    };
+    Play(0, -1);
+    Application->OnIdle = nullptr;
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Can not play file missing.mpg.\nPossible file is damage or not contain video data.");
+    AppDataModule->Actions->IncludeState(stPlaying); // as the play action leaves it
+    ASSERT_TRUE(Stopped());
+    EXPECT_EQ(Kinds, (std::vector<int>{4}));
+}
+
+// While a file plays the live sound is muted; afterwards it has the player's last mute state.
+TEST_F(ScreenPlaybackTest, TheLiveSoundTakesThePlayersMuteState)
+{
+    WriteRecordings(8);
+    CHestanWrapper* Wrapper = frmScreen->HestanWrapper();
+    for (const bool PlayerMute : {true, false})
+    {
+        SCOPED_TRACE(PlayerMute ? "muted in the player" : "sound on in the player");
+        Wrapper->SetMute(!PlayerMute);
+        UseRecordings({Red, Green});
+        Play(0, -1);
+        ASSERT_TRUE(PlayingIndex(0));
+        EXPECT_EQ(frmScreen->FilePlayer->GetMute(), !PlayerMute) << "the player starts with the live state";
+        EXPECT_TRUE(Wrapper->IsMuted()) << "live is quiet during playback";
+        frmScreen->FilePlayer->SetMute(PlayerMute);
+        AppDataModule->Actions->actStop->Execute();
+        ASSERT_TRUE(Stopped());
+        EXPECT_EQ(Wrapper->IsMuted(), PlayerMute);
+    }
+}
+} // namespace screen_playback_test
