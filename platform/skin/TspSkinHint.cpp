@@ -10,7 +10,31 @@ TspSkinHint::TspSkinHint(TComponent* AOwner) : TspSkinComponent(AOwner)
 
 TspSkinHint::~TspSkinHint()
 {
+    FWindow.reset();
     Uninstall();
+}
+
+void TspSkinHint::ActivateHint(const TPoint& P, const String& AHint)
+{
+    if (AHint.empty())
+    {
+        HideHint();
+        return;
+    }
+    if (!FWindow)
+        FWindow = std::make_unique<TspSkinHintWindow>(nullptr, this);
+    const TRect Size = FWindow->CalcHintRect(300, AHint);
+    // Below the mouse pointer, as the application places its hints.
+    const TRect R(P.x, P.y + 20, P.x + Size.Width(), P.y + 20 + Size.Height());
+    FWindow->ActivateHint(R, AHint);
+}
+
+void TspSkinHint::HideHint()
+{
+    if (!FWindow)
+        return;
+    FWindow->SetVisible(false);
+    FWindow->ReleaseHandle();
 }
 
 void TspSkinHint::SetActive(bool Value)
@@ -43,6 +67,9 @@ void TspSkinHint::Uninstall()
 
 void TspSkinHint::ChangeSkinData()
 {
-    if (FInstalled && Application && !ComponentState().Contains(csDestroying))
+    if (ComponentState().Contains(csDestroying))
+        return;
+    HideHint();
+    if (FInstalled && Application)
         Application->CancelHint();
 }

@@ -3,8 +3,14 @@
 // from the "HINT" object of SkinData (frame picture fitted by the nine-part builder, background
 // colour, font). Without a skin, or when the skin has no hint object, hints look as usual.
 // Freeing the component (or clearing Active) gives the application its plain hint window back.
+// A window of the program may also show a text of its own through the component (ActivateHint).
 
 #include "skin/TspSkinComponent.h"
+#include "vcl/Types.h"
+
+#include <memory>
+
+class TspSkinHintWindow;
 
 class TspSkinHint : public TspSkinComponent
 {
@@ -18,10 +24,18 @@ public:
     // A hint showing now was drawn from the old skin: it is taken down.
     void ChangeSkinData() override;
 
+    // Shows AHint in the component's own skinned hint window below the screen point P (the
+    // mouse), apart from the application's control hints; an empty text hides it.
+    void ActivateHint(const TPoint& P, const String& AHint);
+    void HideHint();
+    // The window the text shows in (null before the first ActivateHint).
+    TspSkinHintWindow* HintWindow() const { return FWindow.get(); }
+
 private:
     void Install();
     void Uninstall();
 
     bool FActive = true;
     bool FInstalled = false;
+    std::unique_ptr<TspSkinHintWindow> FWindow;
 };

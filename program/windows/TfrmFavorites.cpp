@@ -20,6 +20,7 @@
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinHint.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinStdLabel.h"
@@ -774,6 +775,13 @@ void TfrmFavorites::lvChannelsMouseMove(TObject*, TShiftState, int X, int Y)
     FHoverIndex = Item->Index();
     FHoverHint = "(" + std::to_string(FHoverIndex + 1) + "/" + std::to_string(lvChannels->Items()->Count()) + ") " +
                  Item->Caption();
+    // Shown in the screen window's skinned hint, marked as the channel list's so that the screen
+    // window hides it when the mouse leaves the list.
+    if (frmScreen && frmScreen->AppSkinHint)
+    {
+        frmScreen->AppSkinHint->Tag = 1;
+        frmScreen->AppSkinHint->ActivateHint(lvChannels->ClientToScreen(TPoint(X, Y)), FHoverHint);
+    }
 }
 
 void TfrmFavorites::ResetHoverHint()

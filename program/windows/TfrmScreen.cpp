@@ -18,6 +18,7 @@
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinHint.h"
 #include "skin/TspSkinStdLabel.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/Exception.h"
@@ -283,8 +284,13 @@ void TfrmScreen::Dispatch(TMessage& Message)
         return;
     case WM_ACTIVATEAPP:
         // Another program became active: the (skinned) hint showing over ours goes.
-        if (Message.WParam == 0 && Application)
-            Application->HideHint();
+        if (Message.WParam == 0)
+        {
+            if (Application)
+                Application->HideHint();
+            if (AppSkinHint)
+                AppSkinHint->HideHint();
+        }
         break;
     case WM_TRAYBALLOONTIMEOUT:
         if (Message.LParam == TRAYBALLOONTIMEOUT_LPARAM)

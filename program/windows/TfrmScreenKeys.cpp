@@ -260,14 +260,14 @@ void TfrmScreen::OnHintMouseLeave(HWND Window)
     if (AppSkinHint->Tag == screen_keys::HintOfChannelList && frmFavorites && IsWindowOf(frmFavorites->lvChannels))
     {
         AppSkinHint->Tag = 0;
-        Application->CancelHint();
+        AppSkinHint->HideHint();
         frmFavorites->ResetHoverHint();
     }
     else if (AppSkinHint->Tag == screen_keys::HintOfSnapshotList && frmSnapshots &&
              IsWindowOf(frmSnapshots->lvSnapshots))
     {
         AppSkinHint->Tag = 0;
-        Application->CancelHint();
+        AppSkinHint->HideHint();
         frmSnapshots->ResetHoverItem();
     }
 }

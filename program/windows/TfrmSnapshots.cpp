@@ -11,6 +11,7 @@
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinData.h"
+#include "skin/TspSkinHint.h"
 #include "skin/TspSkinListView.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/SysUtilsFiles.h"
@@ -327,10 +328,15 @@ void TfrmSnapshots::lvSnapshotsMouseMove(TObject*, TShiftState, int X, int Y)
     TListItem* Item = lvSnapshots->GetItemAt(X, Y);
     if (!Item || Item->Index() == lvSnapshots->Tag)
         return;
-    // The text is made (and the file size kept) here; showing it belongs to the screen window's
-    // skinned hint, which marks it as the snapshots hint.
-    HintText(Item->Index());
+    const String ItemHint = HintText(Item->Index());
     lvSnapshots->Tag = Item->Index();
+    // Shown in the screen window's skinned hint, marked as the snapshot list's so that the screen
+    // window hides it when the mouse leaves the list.
+    if (frmScreen && frmScreen->AppSkinHint)
+    {
+        frmScreen->AppSkinHint->Tag = 2;
+        frmScreen->AppSkinHint->ActivateHint(lvSnapshots->ClientToScreen(TPoint(X, Y)), ItemHint);
+    }
 }
 
 void TfrmSnapshots::lvSnapshotsCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)

@@ -164,6 +164,40 @@ TEST(SkinHint, HintsShowInTheSkinnedWindowAndFallBackSafely)
     Application->CancelHint();
 }
 
+// A window of the program shows its own text through the component: in the component's skinned
+// window below the given point, apart from the application's hint; an empty text, HideHint and a
+// change of skin take it down.
+TEST(SkinHint, OwnTextShowsBelowThePointUntilHidden)
+{
+    FormFixture F;
+    F.Show();
+    auto Skin = ctl_tests::MakeSkin(HintSkin);
+    auto* Hint = new TspSkinHint(F.Form());
+    Hint->SetSkinData(Skin.get());
+    auto Shown = [Hint] { return Hint->HintWindow() && Hint->HintWindow()->Visible(); };
+
+    Hint->ActivateHint(TPoint(200, 150), "(2/3) Two");
+    FormFixture::Pump();
+    ASSERT_TRUE(Shown());
+    TspSkinHintWindow* Window = Hint->HintWindow();
+    EXPECT_EQ(Window->Caption(), "(2/3) Two");
+    EXPECT_EQ(Window->Left(), 200);
+    EXPECT_GT(Window->Top(), 150);
+    EXPECT_TRUE(Near(WindowColor(Window->Handle(), 1, 1), static_cast<TColor>(ctl_tests::BlockColors[0]), 2));
+    EXPECT_TRUE(!Application->HintWindow() || !Application->HintWindow()->Visible());
+
+    Hint->HideHint();
+    EXPECT_FALSE(Shown());
+    Hint->ActivateHint(TPoint(10, 10), "again");
+    EXPECT_TRUE(Shown());
+    Hint->ActivateHint(TPoint(10, 10), "");
+    EXPECT_FALSE(Shown());
+    Hint->ActivateHint(TPoint(10, 10), "again");
+    Hint->SetSkinData(nullptr);
+    EXPECT_FALSE(Shown());
+    delete Hint;
+}
+
 namespace
 {
 // Items 30 px high: normal look block 1 (blue), active look block 2 (red); frame background 4.

@@ -7,6 +7,7 @@
 #include "display/Display.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinHint.h"
+#include "skin/TspSkinHintWindow.h"
 #include "skin/TspSkinListView.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
@@ -527,6 +528,52 @@ TEST_F(ScreenKeysTest, MouseLeaveEndsOnlyTheLeftListsHint)
         PostMessage(List->Handle(), WM_MOUSELEAVE, 0, 0);
         PumpApplication();
         EXPECT_EQ(frmScreen->AppSkinHint->Tag, C.TagAfter);
+    }
+}
+
+// Hovering an item of the channel list or the snapshot list shows that item's hint in the screen
+// window's skinned hint, marked with the list's Tag; the mouse leaving the list takes it down, and
+// hovering the same item again shows it again.
+TEST_F(ScreenKeysTest, ListHintsShowInTheSkinnedHintUntilTheMouseLeaves)
+{
+    LoadFavorites();
+    auto Record = std::make_unique<TfrmSnapshots::__tagSnapshotInfo>();
+    Record->SetFullPath(Root.Path() + "/Snapshot_00001.bmp");
+    Record->Width = 720;
+    Record->Height = 540;
+    frmSnapshots->Snapshots.push_back(std::move(Record));
+    frmSnapshots->lvSnapshots->Items()->Add()->SetCaption("Snapshot_00001.bmp");
+    struct Case
+    {
+        bool ChannelList;
+        std::intptr_t Tag;
+        std::string Start; // what the shown text starts with
+    };
+    for (const Case& C : {Case{true, 1, "(2/3) Two"}, Case{false, 2, "File Name: Snapshot_00001.bmp\nDimension: 720*540"}})
+    {
+        SCOPED_TRACE(C.Start);
+        TCustomListView* List = C.ChannelList ? static_cast<TCustomListView*>(frmFavorites->lvChannels)
+                                              : static_cast<TCustomListView*>(frmSnapshots->lvSnapshots);
+        const int Index = C.ChannelList ? 1 : 0;
+        ASSERT_GT(List->Items()->Count(), Index);
+        const TRect Bounds = List->Items()->Item(Index)->DisplayRect(drBounds);
+        const LPARAM Pos = MAKELPARAM((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2);
+        auto HintShown = [] {
+            const THintWindow* Window = frmScreen->AppSkinHint->HintWindow();
+            return Window && Window->Visible() ? Window->Caption() : String();
+        };
+        for (int Round = 0; Round < 2; ++Round)
+        {
+            SCOPED_TRACE(Round);
+            PostMessage(List->Handle(), WM_MOUSEMOVE, 0, Pos);
+            PumpApplication();
+            EXPECT_EQ(HintShown().substr(0, C.Start.size()), C.Start);
+            EXPECT_EQ(frmScreen->AppSkinHint->Tag, C.Tag);
+            PostMessage(List->Handle(), WM_MOUSELEAVE, 0, 0);
+            PumpApplication();
+            EXPECT_EQ(HintShown(), "");
+            EXPECT_EQ(frmScreen->AppSkinHint->Tag, 0);
+        }
     }
 }
 

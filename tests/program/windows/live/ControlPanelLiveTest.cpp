@@ -128,7 +128,8 @@ protected:
 };
 
 // A recording of the live programme: the first free name, an MPEG-2 720 x 576 file with MP2
-// sound as long as the panel's clock said, listed as the current recorded file.
+// sound as long as the panel's clock said, whose pictures are the service's card, listed as the
+// current recorded file.
 TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
 {
     Actions()->actRecordExecute(nullptr);
@@ -163,6 +164,21 @@ TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
     EXPECT_EQ(Probe.Height, 576);
     EXPECT_EQ(Probe.AudioCodec, "mp2");
     EXPECT_NEAR(Probe.DurationMs, Elapsed, 500);
+
+    // A picture decoded from the file shows the card of the service that was live: its cyan and
+    // red bars.
+    const testing_support::DecodedPicture Picture = testing_support::DecodeFirstPicture(Path);
+    ASSERT_EQ(Picture.Width, 720);
+    ASSERT_EQ(Picture.Height, 576);
+    for (const int Bar : {2, 5})
+    {
+        const int X = 720 * (2 * Bar + 1) / 16, Y = 576 * 7 / 12;
+        const std::size_t Chroma = static_cast<std::size_t>(Y / 2 * (720 / 2) + X / 2);
+        const std::uint32_t Shown = screen_test::YuvColour(Picture.Y[static_cast<std::size_t>(Y * 720 + X)],
+                                                           Picture.U[Chroma], Picture.V[Chroma]);
+        EXPECT_TRUE(screen_test::NearColour(Shown, screen_test::TestCardColour(720, 576, X, Y)))
+            << "bar " << Bar << ": " << std::hex << Shown;
+    }
 }
 
 // Pause stops the recording clock, resume continues it from where it stood (the paused span

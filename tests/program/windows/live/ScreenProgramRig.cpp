@@ -199,9 +199,15 @@ std::uint32_t TestCardColour(int Width, int Height, int X, int Y)
         V(static_cast<size_t>(Width * Height / 4));
     broadcast::YuvPlanes Planes{Y0.data(), U.data(), V.data(), Width, Width / 2, Width / 2, Width, Height};
     broadcast::TestCard(Width, Height, "card", 0).Paint(Planes, 0, "");
-    const double L = 1.164 * (Y0[static_cast<size_t>(Y * Width + X)] - 16);
-    const double Cb = U[static_cast<size_t>(Y / 2 * (Width / 2) + X / 2)] - 128;
-    const double Cr = V[static_cast<size_t>(Y / 2 * (Width / 2) + X / 2)] - 128;
+    return YuvColour(Y0[static_cast<size_t>(Y * Width + X)], U[static_cast<size_t>(Y / 2 * (Width / 2) + X / 2)],
+                     V[static_cast<size_t>(Y / 2 * (Width / 2) + X / 2)]);
+}
+
+std::uint32_t YuvColour(int Luma, int U, int V)
+{
+    const double L = 1.164 * (Luma - 16);
+    const double Cb = U - 128;
+    const double Cr = V - 128;
     return static_cast<std::uint32_t>(Clamp(L + 1.596 * Cr)) << 16 |
            static_cast<std::uint32_t>(Clamp(L - 0.392 * Cb - 0.813 * Cr)) << 8 |
            static_cast<std::uint32_t>(Clamp(L + 2.017 * Cb));

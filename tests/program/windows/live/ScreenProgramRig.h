@@ -89,4 +89,6 @@ bool NearColour(std::uint32_t Actual, std::uint32_t Expected, int Tolerance = 40
 // The colour (0x00RRGGBB) of the test card at a point of its picture (outside the sweeping bar
 // and the texts), as a renderer shows it.
 std::uint32_t TestCardColour(int Width, int Height, int X, int Y);
+// The colour (0x00RRGGBB) of a BT.601 studio-range YUV sample, as a renderer shows it.
+std::uint32_t YuvColour(int Luma, int U, int V);
 } // namespace screen_test
