@@ -2,6 +2,7 @@
 
 #include "skin/SkinControlDraw.h"
 #include "skin/SkinEditDraw.h"
+#include "skin/TspSkinData.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 
@@ -60,14 +61,14 @@ void TspSkinComboBox::Paint()
         return;
     }
     C->Brush()->SetStyle(bsClear);
-    TRect T(Field.left + 2, Field.top, Field.right, Field.bottom);
-    C->TextRect(T, Text(), TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix});
-    if (Focused() && (Style() == csDropDown || Style() == csSimple))
+    // The selection in the skin's selection colours.
+    TColor Selection = clHighlight;
+    TColor SelectionText = clHighlightText;
+    if (SkinData())
     {
-        const int X = T.left + C->TextWidth(Text());
-        C->Pen()->SetColor(C->Font()->Color());
-        C->MoveTo(X, T.top + 3);
-        C->LineTo(X, T.bottom - 3);
+        Selection = static_cast<TColor>(SkinData()->SkinColors().cHighLight);
+        SelectionText = static_cast<TColor>(SkinData()->SkinColors().cHighLightText);
     }
+    PaintEditText(C, TRect(Field.left + 2, Field.top, Field.right, Field.bottom), Selection, SelectionText);
     C->Brush()->SetStyle(bsSolid);
 }

@@ -3,6 +3,7 @@
 #include "vcl/StdCtrlsDraw.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TComboBoxDropDown.h"
+#include "vcl/TCustomEdit.h"
 #include "vcl/TStringList.h"
 #include "win/Input.h"
 
@@ -76,9 +77,41 @@ void TCustomComboBox::SetItemIndex(int Value)
     Change();
 }
 
+void TCustomComboBox::SetSelection(int Start, int Length)
+{
+    const int TextLength = vcl_stdctrls::Utf8Length(Text());
+    FSelStart = std::clamp(Start, 0, TextLength);
+    FSelLength = std::clamp(Length, 0, TextLength - FSelStart);
+    Invalidate();
+}
+
+void TCustomComboBox::SetSelStart(int Value)
+{
+    SetSelection(Value, 0);
+}
+
+void TCustomComboBox::SetSelLength(int Value)
+{
+    SetSelection(FSelStart, Value);
+}
+
+String TCustomComboBox::SelText() const
+{
+    const String T = Text();
+    const size_t From = vcl_stdctrls::Utf8Offset(T, FSelStart);
+    return T.substr(From, vcl_stdctrls::Utf8Offset(T, FSelStart + FSelLength) - From);
+}
+
+void TCustomComboBox::SelectAll()
+{
+    SetSelection(0, vcl_stdctrls::Utf8Length(Text()));
+}
+
 void TCustomComboBox::CMTextChanged(TMessage& Message)
 {
     TCustomControl::CMTextChanged(Message);
+    // Typing places the caret itself; any other new text puts it at the end.
+    SetSelection(vcl_stdctrls::Utf8Length(Text()), 0);
     if (!FSettingText && FStyle != csDropDown && FStyle != csSimple)
         FItemIndex = FItems->IndexOf(Text());
 }
@@ -317,24 +350,34 @@ void TCustomComboBox::KeyPress(char& Key)
         return;
     if (FStyle == csDropDown || FStyle == csSimple)
     {
-        // Typing edits the text at its end.
-        String T = Text();
+        // Typing replaces the selection (Backspace without one takes the character before the caret).
+        const String Old = Text();
+        int Start = FSelStart;
+        int Length = FSelLength;
+        String Typed;
         if (C == 8)
         {
-            if (T.empty())
-                return;
-            T.pop_back();
-            while (!T.empty() && (static_cast<unsigned char>(T.back()) & 0xC0) == 0x80)
-                T.pop_back();
+            if (Length == 0)
+            {
+                if (Start == 0)
+                    return;
+                --Start;
+                Length = 1;
+            }
         }
         else if (C >= 32)
-            T += Key;
+            Typed = String(1, Key);
         else
             return;
         Key = 0;
+        const size_t From = vcl_stdctrls::Utf8Offset(Old, Start);
+        const size_t To = vcl_stdctrls::Utf8Offset(Old, Start + Length);
+        String T = Old;
+        T.replace(From, To - From, Typed);
         FSettingText = true;
         SetText(T);
         FSettingText = false;
+        SetSelection(Start + vcl_stdctrls::Utf8Length(Typed), 0);
         Change();
         return;
     }
@@ -414,13 +457,36 @@ void TCustomComboBox::Paint()
     }
     C->FillRect(Field);
     C->Brush()->SetStyle(bsClear);
-    TRect T(Field.left + 2, Field.top, Field.right, Field.bottom);
-    C->TextRect(T, Text(), TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix});
-    if (Focused() && (FStyle == csDropDown || FStyle == csSimple))
+    PaintEditText(C, TRect(Field.left + 2, Field.top, Field.right, Field.bottom), clHighlight, clHighlightText);
+}
+
+void TCustomComboBox::PaintEditText(TCanvas* ACanvas, const TRect& Area, TColor SelectionColor,
+                                    TColor SelectionTextColor)
+{
+    const String T = Text();
+    TRect R = Area;
+    ACanvas->TextRect(R, T, TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix});
+    if (!Focused() || (FStyle != csDropDown && FStyle != csSimple))
+        return;
+    const int TextHeight = ACanvas->TextHeight(T.empty() ? String(" ") : T);
+    const int Y = Area.top + (Area.Height() - TextHeight) / 2;
+    const size_t From = vcl_stdctrls::Utf8Offset(T, FSelStart);
+    const size_t To = vcl_stdctrls::Utf8Offset(T, FSelStart + FSelLength);
+    const int X1 = Area.left + ACanvas->TextWidth(T.substr(0, From));
+    const int X2 = Area.left + ACanvas->TextWidth(T.substr(0, To));
+    if (To > From)
     {
-        const int X = T.left + C->TextWidth(Text());
-        C->Pen()->SetColor(clWindowText);
-        C->MoveTo(X, T.top + 3);
-        C->LineTo(X, T.bottom - 3);
+        const TColor TextColour = ACanvas->Font()->Color();
+        const TBrushStyle BrushStyle = ACanvas->Brush()->Style();
+        ACanvas->Brush()->SetStyle(bsSolid);
+        ACanvas->Brush()->SetColor(SelectionColor);
+        ACanvas->Font()->SetColor(SelectionTextColor);
+        ACanvas->TextRect(TRect(X1, Y, std::min(X2, Area.right), Y + TextHeight), X1, Y, T.substr(From, To - From));
+        ACanvas->Font()->SetColor(TextColour);
+        ACanvas->Brush()->SetStyle(BrushStyle);
     }
+    // The caret at the selection's end.
+    ACanvas->Pen()->SetColor(ACanvas->Font()->Color());
+    ACanvas->MoveTo(X2, Area.top + 3);
+    ACanvas->LineTo(X2, Area.bottom - 3);
 }

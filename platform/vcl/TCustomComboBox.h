@@ -5,7 +5,9 @@
 // index does not change). OnDropDown and OnCloseUp bracket the list being shown; the keyboard
 // moves the choice (Up/Down, Home/End, F4 or Alt+Down to drop down, Enter to take, Escape to
 // close). An item taken from the open list closes the list, raises OnClick, OnChange and OnSelect,
-// and then OnCloseUp.
+// and then OnCloseUp. The editable styles keep a selection of their text (SelStart/SelLength
+// count characters; the caret stands at its end): typing and Backspace replace it, and a text
+// set by code leaves the caret at its end with nothing selected.
 
 #include "vcl/StdCtrlsTypes.h"
 #include "vcl/TCustomControl.h"
@@ -37,6 +39,13 @@ public:
     // The list window while dropped down (null otherwise).
     TComboBoxDropDown* DropDownList() const { return FDroppedDown ? FList.get() : nullptr; }
 
+    int SelStart() const { return FSelStart; }
+    void SetSelStart(int Value);
+    int SelLength() const { return FSelLength; }
+    void SetSelLength(int Value);
+    String SelText() const;
+    void SelectAll();
+
     // Draws an item as the owner-draw styles do (OnDrawItem on Canvas).
     void DrawItemOn(TCanvas* ACanvas, int Index, const TRect& Rect, TOwnerDrawState State);
 
@@ -62,9 +71,13 @@ protected:
     // The user chose an item (from the list or with the keys).
     void ChooseItem(int Index);
     TRect ButtonRect() const;
+    // Draws the editable styles' text in Area with the selection (in the given colours) and,
+    // when focused, the caret, in the canvas's font and font colour.
+    void PaintEditText(TCanvas* ACanvas, const TRect& Area, TColor SelectionColor, TColor SelectionTextColor);
 
 private:
     void ItemsChanged(TObject* Sender);
+    void SetSelection(int Start, int Length);
     void HideList();
     void PickFromList(int Index);
     // The item of the list under a screen point, or -1 when the point is outside the list.
@@ -79,4 +92,6 @@ private:
     bool FDroppedDown = false;
     bool FSettingText = false;
     bool FIgnoreNextUp = false;
+    int FSelStart = 0;
+    int FSelLength = 0;
 };

@@ -474,6 +474,8 @@ void TfrmChannelProperties::cmbDTVChannelNameKeyUp(TObject*, WORD& Key, TShiftSt
         Items->Add(Typed);
     else
         Items->SetStrings(1, Typed);
+    // The name stays selected, so the next typing starts a new one.
+    cmbDTVChannelName->SelectAll();
     cmbDTVChannelName->SetItemIndex(Items->Count() - 1);
 }
 

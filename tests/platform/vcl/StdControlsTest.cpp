@@ -161,6 +161,106 @@ TEST_F(StdControlsTest, ComboDropsDownARealListAndTakesTheClickedItem)
     ASSERT_TRUE(WaitUntil([&] { return Combo->ItemIndex() == 1; }));
 }
 
+TEST_F(StdControlsTest, EditableComboTypingReplacesTheSelection)
+{
+    struct Case
+    {
+        const char* What;
+        int SelStart; // -1: the selection the text left (caret at the end); -2: SelectAll
+        int SelLength;
+        const char* Typed;
+        const char* Text;
+        int CaretAfter;
+    };
+    const Case Cases[] = {
+        {"text set by code: caret at its end", -1, 0, "x", "Spree TVx", 9},
+        {"select all, then type", -2, 0, "Kino", "Kino", 4},
+        {"a middle part replaced", 6, 2, "K", "Spree K", 7},
+        {"Backspace takes the selection", -2, 0, "\b", "", 0},
+        {"Backspace without one takes a character", 3, 0, "\b", "Spee TV", 2},
+        {"Backspace at the start does nothing", 0, 0, "\b", "Spree TV", 0},
+        {"a selection past the end is cut to the text", 5, 99, "!", "Spree!", 6},
+    };
+    auto Form = MakeForm();
+    for (const Case& C : Cases)
+    {
+        auto* Combo = Place<TComboBox>(Form.get(), 10, 10, 150, 23);
+        Combo->Items()->Add("Spree TV");
+        Combo->SetItemIndex(0);
+        int Changes = 0;
+        Combo->OnChange = [&](TObject*) { ++Changes; };
+        if (C.SelStart == -2)
+            Combo->SelectAll();
+        else if (C.SelStart >= 0)
+        {
+            Combo->SetSelStart(C.SelStart);
+            Combo->SetSelLength(C.SelLength);
+        }
+        Type(Combo, C.Typed);
+        EXPECT_EQ(Combo->Text(), C.Text) << C.What;
+        EXPECT_EQ(Combo->SelStart(), C.CaretAfter) << C.What;
+        EXPECT_EQ(Combo->SelLength(), 0) << C.What;
+        EXPECT_EQ(Changes, Combo->Text() == "Spree TV" ? 0 : static_cast<int>(std::string(C.Typed).size())) << C.What;
+        delete Combo;
+    }
+
+    // Characters, not bytes: the selection of a UTF-8 text.
+    auto* Combo = Place<TComboBox>(Form.get(), 10, 10, 150, 23);
+    Combo->SetText("K\xC3\xBC" "che");
+    Combo->SetSelStart(1);
+    Combo->SetSelLength(1);
+    EXPECT_EQ(Combo->SelText(), "\xC3\xBC");
+    Type(Combo, "u");
+    EXPECT_EQ(Combo->Text(), "Kuche");
+    // A fixed list has no text to select into: typing still picks items.
+    Combo->SetStyle(csDropDownList);
+    Combo->Items()->Add("alpha");
+    Combo->Items()->Add("beta");
+    Type(Combo, "b");
+    EXPECT_EQ(Combo->ItemIndex(), 1);
+}
+
+TEST_F(StdControlsTest, EditableComboDrawsItsSelectionWhileFocused)
+{
+    auto Form = MakeForm();
+    auto* Combo = Place<TComboBox>(Form.get(), 10, 10, 150, 23);
+    Combo->SetText("MMMMMMMM");
+    Form->Show();
+    Combo->SetFocus();
+    // Selection-coloured pixels along the text's middle row.
+    auto Highlighted = [&] {
+        Combo->Invalidate();
+        Application->ProcessMessages();
+        const auto V = static_cast<std::uint32_t>(ColorToRGB(clHighlight));
+        const std::uint32_t Highlight = ((V & 0xFF) << 16) | (V & 0xFF00) | ((V >> 16) & 0xFF);
+        int Count = 0;
+        for (int X = 2; X < 120; ++X)
+        {
+            std::uint32_t Rgb = 0;
+            for (int Y = 5; Y < 18; ++Y)
+                if (display::WindowPixel(Combo->Handle(), X, Y, Rgb) && Rgb == Highlight)
+                {
+                    ++Count;
+                    break;
+                }
+        }
+        return Count;
+    };
+    EXPECT_EQ(Highlighted(), 0);
+    Combo->SelectAll();
+    const int All = Highlighted();
+    EXPECT_GT(All, 30);
+    Combo->SetSelStart(0);
+    Combo->SetSelLength(2);
+    const int Two = Highlighted();
+    EXPECT_GT(Two, 0);
+    EXPECT_LT(Two, All / 2);
+    // Another control focused: no selection shown.
+    Combo->SelectAll();
+    Place<TEdit>(Form.get(), 10, 50, 100, 23)->SetFocus();
+    EXPECT_EQ(Highlighted(), 0);
+}
+
 TEST_F(StdControlsTest, MaskEditTypingLandsAroundTheLiterals)
 {
     struct Case

@@ -35,12 +35,14 @@
 #include "vcl/TStrings.h"
 #include "vcl/TTabSheet.h"
 #include "win/Input.h"
+#include "win/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -407,9 +409,20 @@ TEST_F(DeviceDialogsTest, RenamingATerrestrialChannelChangesOnlyItsName)
     Dialog.cmbDTVChannelNameKeyUp(Dialog.cmbDTVChannelName, Enter, TShiftState{});
     ASSERT_EQ(Dialog.cmbDTVChannelName->Items()->Count(), 2);
     EXPECT_EQ(Dialog.cmbDTVChannelName->ItemIndex(), 1);
+    // The whole name stays selected: typing starts a new one, and the next Enter replaces the
+    // second entry.
+    EXPECT_EQ(Dialog.cmbDTVChannelName->SelStart(), 0);
+    EXPECT_EQ(Dialog.cmbDTVChannelName->SelText(), "Spree HD");
+    for (const char C : std::string("Spree 2"))
+        Dialog.cmbDTVChannelName->Perform(WM_CHAR, static_cast<unsigned char>(C), 0);
+    EXPECT_EQ(Dialog.cmbDTVChannelName->Text(), "Spree 2");
+    Dialog.cmbDTVChannelNameKeyUp(Dialog.cmbDTVChannelName, Enter, TShiftState{});
+    ASSERT_EQ(Dialog.cmbDTVChannelName->Items()->Count(), 2);
+    EXPECT_EQ(Dialog.cmbDTVChannelName->Items()->Strings(1), "Spree 2");
+    EXPECT_EQ(Dialog.cmbDTVChannelName->SelLength(), 7);
     Dialog.btnOKClick(nullptr);
     ASSERT_TRUE(Dialog.GetChannel(&Channel));
-    EXPECT_EQ(Channel.name, "Spree HD");
+    EXPECT_EQ(Channel.name, "Spree 2");
     EXPECT_EQ(Channel.network, 2);
     EXPECT_EQ(Channel.audioindex, 1);
     EXPECT_EQ(Channel.num, 4);

@@ -40,6 +40,8 @@
 #include "broadcast/DeviceSet.h"
 #include "core/TextPlacement.h"
 #include "display/Display.h"
+#include "display/SdlBackend.h"
+#include "win/DisplayBackend.h"
 #include "skin/TspSkinData.h"
 #include "vcl/GraphicsTypes.h"
 #include "vcl/TBitmap.h"
@@ -119,6 +121,8 @@ std::string ReadAll(const std::string& Path)
 class LiveSettings : public ::testing::Test
 {
 protected:
+    explicit LiveSettings(LiveTunerRig::TScreen Screen = LiveTunerRig::TScreen::Headless) : Rig(Screen) {}
+
     void SetUp() override
     {
         QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
@@ -222,6 +226,95 @@ protected:
         EXPECT_EQ(Dialog->ScanView, nullptr);
     }
 
+    // The DVB-T user scenario: "All Networks" scanned while the progress is sampled (weak and
+    // empty networks add nothing), the found channels with their ticks, columns and drawn rows,
+    // OK writes "settings.xml" and the next opening shows the channels again.
+    void DvbtAllNetworksScanApplyOkAndReopen()
+    {
+        ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+        TfrmSettings* D = Open();
+        ASSERT_NE(D->DTVWrapper, nullptr);
+        EXPECT_EQ(D->DigitalType, 3);
+        ASSERT_GT(D->cmbDTVProvider->Items()->Count(), 0);
+        ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), 0);
+        D->cmbDTVNetwork->SetItemIndex(0);
+        ASSERT_EQ(D->cmbDTVNetwork->Items()->Strings(0), "All Networks");
+        TfrmSettings::SetComboIndex(D->cmbChannelScanMode, 0, false);
+        std::vector<std::string> Samples;
+        bool OverlayShot = false;
+        bool Shooting = false;
+        Scan([&] {
+            if (D->ScanState != TfrmSettings::ssScanning || !D->ScanView)
+                return;
+            Samples.push_back(D->ScanView->Caption());
+            if (!Shooting && D->ScanView->HasSubCaption())
+            {
+                Shooting = true;
+                // The overlay covers the list with its picture.
+                OverlayShot = display::SaveWindowImage(D->Handle(), ShotPath(Rig.OnSdl() ? "settings-dvbt-scanning-sdl" : "settings-dvbt-scanning"));
+                EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 20), -1);
+                // The shadow picture dims the captured list: its empty rows are no longer the list's colour.
+                EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), static_cast<std::int64_t>(ColorToRGB(clWindow)));
+                EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), -1);
+            }
+            EXPECT_TRUE(Module->Actions->HasState(stBusy));
+            EXPECT_FALSE(D->btnOK->Enabled());
+            EXPECT_FALSE(D->btnApply->Enabled());
+        });
+        EXPECT_FALSE(Samples.empty());
+        ExpectIdle();
+        const std::vector<std::string> Expected = {"Spree TV",  "Havel TV",  "Premium Kino",
+                                                   "Spree Radio", "Stadt TV", "Kiez Radio"};
+        EXPECT_EQ(Captions(), Expected);
+        ASSERT_NE(ItemNamed("Premium Kino"), nullptr);
+        EXPECT_FALSE(ItemNamed("Premium Kino")->Checked());
+        EXPECT_TRUE(ItemNamed("Spree TV")->Checked());
+        EXPECT_FALSE(ItemNamed("Spree Radio")->Checked());
+        EXPECT_EQ(ItemNamed("Premium Kino")->SubItems()->Strings(0), "Scrambled");
+        EXPECT_EQ(ItemNamed("Spree Radio")->SubItems()->Strings(1), "Audio");
+        EXPECT_TRUE(OverlayShot);
+        // The empty-list text is gone once the scan filled the list.
+        CListViewExtension::TTextPanel* EmptyText = D->ListExtension->Panel();
+        EXPECT_TRUE(EmptyText == nullptr || !EmptyText->Visible());
+        // Nor does the hidden text draw itself when everything is repainted.
+        Redraw(D->lvChannels);
+        int Grey = 0;
+        for (int Y = 100; Y < 200; ++Y)
+            for (int X = 100; X < 350; ++X)
+                Grey += Pixel(D->lvChannels->Handle(), X, Y) == ColorToRGB(CListViewExtension::TTextPanel::TextColor);
+        EXPECT_EQ(Grey, 0);
+
+        // The selected row takes the skin's selection colour; ticked and unticked rows differ in
+        // their status icon.
+        TListItem* Spree = ItemNamed("Spree TV");
+        D->lvChannels->ClearSelection();
+        Spree->SetSelected(true);
+        Redraw(D->lvChannels);
+        const TRect Row = Spree->DisplayRect(drBounds);
+        EXPECT_EQ(Pixel(D->lvChannels->Handle(), Row.left + 200, (Row.top + Row.bottom) / 2),
+                  ColorToRGB(Module->FormSkinData->SkinColors().cHighLight));
+        const TRect Unticked = ItemNamed("Premium Kino")->DisplayRect(drBounds);
+        bool IconsDiffer = false;
+        for (int x = 2; x < 18 && !IconsDiffer; ++x)
+            for (int y = 1; y < 15 && !IconsDiffer; ++y)
+                IconsDiffer = Pixel(D->lvChannels->Handle(), Row.left + x, Row.top + y) !=
+                              Pixel(D->lvChannels->Handle(), Unticked.left + x, Unticked.top + y);
+        EXPECT_TRUE(IconsDiffer);
+        EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath(Rig.OnSdl() ? "settings-dvbt-channels-sdl" : "settings-dvbt-channels")));
+
+        D->btnOK->Click();
+        EXPECT_EQ(D->ModalResult(), mrOk);
+        const std::string Saved = ReadAll(Module->Paths.SettingsPath);
+        EXPECT_NE(Saved.find("Stadt TV"), std::string::npos);
+        EXPECT_EQ(Saved.find("Fernes TV"), std::string::npos);
+        EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
+
+        // The next opening shows them.
+        D = Open();
+        D->cmbDTVNetwork->SetItemIndex(0);
+        EXPECT_EQ(Captions(), Expected);
+    }
+
     LiveTunerRig Rig;
     TFakeAppWindows Windows;
     std::unique_ptr<TScreenTuner> Tuner;
@@ -231,88 +324,58 @@ protected:
 
 TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
 {
-    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
-    TfrmSettings* D = Open();
-    ASSERT_NE(D->DTVWrapper, nullptr);
-    EXPECT_EQ(D->DigitalType, 3);
-    ASSERT_GT(D->cmbDTVProvider->Items()->Count(), 0);
-    ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), 0);
-    D->cmbDTVNetwork->SetItemIndex(0);
-    ASSERT_EQ(D->cmbDTVNetwork->Items()->Strings(0), "All Networks");
-    TfrmSettings::SetComboIndex(D->cmbChannelScanMode, 0, false);
-    std::vector<std::string> Samples;
-    bool OverlayShot = false;
-    bool Shooting = false;
-    Scan([&] {
-        if (D->ScanState != TfrmSettings::ssScanning || !D->ScanView)
-            return;
-        Samples.push_back(D->ScanView->Caption());
-        if (!Shooting && D->ScanView->HasSubCaption())
+    DvbtAllNetworksScanApplyOkAndReopen();
+}
+
+// The same scenario drawn through SDL on a real X server: runs under xvfb-run (see CMakeLists.txt),
+// skipped without a display.
+class LiveSettingsSdl : public LiveSettings
+{
+protected:
+    LiveSettingsSdl() : LiveSettings(HasDisplay() ? LiveTunerRig::TScreen::Sdl : LiveTunerRig::TScreen::Headless) {}
+    static bool HasDisplay()
+    {
+        const char* Display = std::getenv("DISPLAY");
+        return Display && *Display;
+    }
+};
+
+TEST_F(LiveSettingsSdl, DvbtAllNetworksScanApplyOkAndReopen)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(Rig.OnSdl());
+    DvbtAllNetworksScanApplyOkAndReopen();
+    ASSERT_NE(Dialog, nullptr);
+
+    // The SDL window shows the reopened dialog as drawn: its size, and the channel list's
+    // pixels read back from the renderer match the drawn ones.
+    auto Sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(Sdl);
+    Redraw(Dialog.get());
+    std::vector<std::uint32_t> Pixels;
+    int Width = 0, Height = 0;
+    ASSERT_TRUE(Sdl->ReadBack(Dialog->Handle(), Pixels, Width, Height));
+    ASSERT_EQ(Width, Dialog->Width());
+    ASSERT_EQ(Height, Dialog->Height());
+    const TPoint ListOrigin = Dialog->ScreenToClient(Dialog->lvChannels->ClientToScreen(TPoint(0, 0)));
+    const TPoint Offset = Dialog->ClientOffset();
+    int Compared = 0;
+    for (int Y = 5; Y < Dialog->lvChannels->Height() - 5; Y += 17)
+        for (int X = 5; X < Dialog->lvChannels->Width() - 5; X += 23)
         {
-            Shooting = true;
-            // The overlay covers the list with its picture.
-            OverlayShot = display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-scanning"));
-            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 20), -1);
-            // The shadow picture dims the captured list: its empty rows are no longer the list's colour.
-            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), static_cast<std::int64_t>(ColorToRGB(clWindow)));
-            EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), -1);
+            std::uint32_t Drawn = 0;
+            if (!display::WindowPixel(Dialog->lvChannels->Handle(), X, Y, Drawn))
+                continue;
+            const int SX = ListOrigin.x + Offset.x + X;
+            const int SY = ListOrigin.y + Offset.y + Y;
+            ASSERT_TRUE(SX >= 0 && SY >= 0 && SX < Width && SY < Height);
+            EXPECT_EQ(Pixels[static_cast<size_t>(SY) * static_cast<size_t>(Width) + static_cast<size_t>(SX)] & 0x00FFFFFFu,
+                      Drawn)
+                << X << "," << Y;
+            ++Compared;
         }
-        EXPECT_TRUE(Module->Actions->HasState(stBusy));
-        EXPECT_FALSE(D->btnOK->Enabled());
-        EXPECT_FALSE(D->btnApply->Enabled());
-    });
-    EXPECT_FALSE(Samples.empty());
-    ExpectIdle();
-    const std::vector<std::string> Expected = {"Spree TV",  "Havel TV",  "Premium Kino",
-                                               "Spree Radio", "Stadt TV", "Kiez Radio"};
-    EXPECT_EQ(Captions(), Expected);
-    ASSERT_NE(ItemNamed("Premium Kino"), nullptr);
-    EXPECT_FALSE(ItemNamed("Premium Kino")->Checked());
-    EXPECT_TRUE(ItemNamed("Spree TV")->Checked());
-    EXPECT_FALSE(ItemNamed("Spree Radio")->Checked());
-    EXPECT_EQ(ItemNamed("Premium Kino")->SubItems()->Strings(0), "Scrambled");
-    EXPECT_EQ(ItemNamed("Spree Radio")->SubItems()->Strings(1), "Audio");
-    EXPECT_TRUE(OverlayShot);
-    // The empty-list text is gone once the scan filled the list.
-    CListViewExtension::TTextPanel* EmptyText = D->ListExtension->Panel();
-    EXPECT_TRUE(EmptyText == nullptr || !EmptyText->Visible());
-    // Nor does the hidden text draw itself when everything is repainted.
-    Redraw(D->lvChannels);
-    int Grey = 0;
-    for (int Y = 100; Y < 200; ++Y)
-        for (int X = 100; X < 350; ++X)
-            Grey += Pixel(D->lvChannels->Handle(), X, Y) == ColorToRGB(CListViewExtension::TTextPanel::TextColor);
-    EXPECT_EQ(Grey, 0);
-
-    // The selected row takes the skin's selection colour; ticked and unticked rows differ in
-    // their status icon.
-    TListItem* Spree = ItemNamed("Spree TV");
-    D->lvChannels->ClearSelection();
-    Spree->SetSelected(true);
-    Redraw(D->lvChannels);
-    const TRect Row = Spree->DisplayRect(drBounds);
-    EXPECT_EQ(Pixel(D->lvChannels->Handle(), Row.left + 200, (Row.top + Row.bottom) / 2),
-              ColorToRGB(Module->FormSkinData->SkinColors().cHighLight));
-    const TRect Unticked = ItemNamed("Premium Kino")->DisplayRect(drBounds);
-    bool IconsDiffer = false;
-    for (int x = 2; x < 18 && !IconsDiffer; ++x)
-        for (int y = 1; y < 15 && !IconsDiffer; ++y)
-            IconsDiffer = Pixel(D->lvChannels->Handle(), Row.left + x, Row.top + y) !=
-                          Pixel(D->lvChannels->Handle(), Unticked.left + x, Unticked.top + y);
-    EXPECT_TRUE(IconsDiffer);
-    EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath("settings-dvbt-channels")));
-
-    D->btnOK->Click();
-    EXPECT_EQ(D->ModalResult(), mrOk);
-    const std::string Saved = ReadAll(Module->Paths.SettingsPath);
-    EXPECT_NE(Saved.find("Stadt TV"), std::string::npos);
-    EXPECT_EQ(Saved.find("Fernes TV"), std::string::npos);
-    EXPECT_EQ(XmllintComplaint(Module->Paths.SettingsPath), "");
-
-    // The next opening shows them.
-    D = Open();
-    D->cmbDTVNetwork->SetItemIndex(0);
-    EXPECT_EQ(Captions(), Expected);
+    EXPECT_GT(Compared, 50);
 }
 
 // One network each for DVB-S and DVB-C, RF channel 33 for ATSC (its network list shown with

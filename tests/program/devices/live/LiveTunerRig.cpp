@@ -17,9 +17,11 @@
 
 namespace live_test
 {
-LiveTunerRig::LiveTunerRig()
+LiveTunerRig::LiveTunerRig(TScreen Screen)
 {
-    display::UseHeadless();
+    FOnSdl = Screen == TScreen::Sdl && display::UseSdl();
+    if (!FOnSdl)
+        display::UseHeadless();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FInitialized = CoInitialize(nullptr) == S_OK;
     for (const char* path : {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER, QEL_DIGITAL_SERVER})
@@ -51,6 +53,8 @@ LiveTunerRig::~LiveTunerRig()
     CoFreeUnusedLibraries();
     if (FInitialized)
         CoUninitialize();
+    if (FOnSdl)
+        display::Stop();
 }
 
 bool LiveTunerRig::PumpUntil(const std::function<bool()>& done, int timeoutMs)

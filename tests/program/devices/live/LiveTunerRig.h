@@ -3,7 +3,8 @@
 // holds them, on the real capture servers and the simulated cards: the three modules registered
 // into a fresh root. StartTuner starts a tuner as the screen window does: every kind detected
 // (mask 31), the tuner found by name and type word, the installation's network files handed to
-// the wrapper, the tuner started and its preview on.
+// the wrapper, the tuner started and its preview on. The windows draw headless, or on SDL when
+// the rig is made for a real X server (and one can be opened).
 
 #include "devices/CHestanWrapper.h"
 #include "support/ScopedTestRoot.h"
@@ -20,13 +21,20 @@ namespace live_test
 class LiveTunerRig
 {
 public:
-    LiveTunerRig();
+    enum class TScreen
+    {
+        Headless,
+        Sdl
+    };
+    explicit LiveTunerRig(TScreen Screen = TScreen::Headless);
     ~LiveTunerRig();
     LiveTunerRig(const LiveTunerRig&) = delete;
     LiveTunerRig& operator=(const LiveTunerRig&) = delete;
 
     CHestanWrapper& Wrapper() { return *FWrapper; }
     const std::string& Root() const { return FRoot.Path(); }
+    // True when the windows draw through SDL.
+    bool OnSdl() const { return FOnSdl; }
 
     // Detects every kind of tuner (mask 31) and returns the list index of the entry of that name
     // and type word; -1 when there is none.
@@ -43,6 +51,7 @@ public:
 private:
     testing_support::ScopedTestRoot FRoot;
     bool FInitialized = false;
+    bool FOnSdl = false;
     std::unique_ptr<TForm> FForm;
     TCHestan4* FHost = nullptr;
     std::unique_ptr<CHestanWrapper> FWrapper;
