@@ -104,7 +104,8 @@ protected:
         };
     }
 
-    // The four recordings, each Seconds long.
+    // The four recordings, each Seconds long. Tests that look at one file while it plays take
+    // files long enough that a loaded machine never sees it end and the next one start first.
     void WriteRecordings(double Seconds)
     {
         for (const TRecordingColour& C : RecordingColours)
@@ -201,7 +202,7 @@ TEST_F(ScreenPlaybackTest, PlaysTheChosenRecordingsInOrderThenStops)
 // do nothing; next with no file left to play stops.
 TEST_F(ScreenPlaybackTest, NextAndPreviousAtTheEnds)
 {
-    WriteRecordings(8);
+    WriteRecordings(30);
     UseRecordings({Red, Green, Blue, White});
     frmScreen->RecordedFiles()->CurrentFileIndex = 0;
     AppDataModule->Actions->actPlay->Execute();
@@ -264,7 +265,7 @@ TEST_F(ScreenPlaybackTest, AFirstFileThatCannotBePlayedIsReportedAndStops)
 // While a file plays the live sound is muted; afterwards it has the player's last mute state.
 TEST_F(ScreenPlaybackTest, TheLiveSoundTakesThePlayersMuteState)
 {
-    WriteRecordings(8);
+    WriteRecordings(30);
     CHestanWrapper* Wrapper = frmScreen->HestanWrapper();
     for (const bool PlayerMute : {true, false})
     {
