@@ -82,6 +82,15 @@ protected:
     void SetUp() override
     {
         Rig.KeepOnlyDevices({"Cinergy T"});
+        StartProgram();
+        ASSERT_EQ(frmFavorites->GetSelectedIndex(), 2);
+        Drive = QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder);
+        Disks::SetTestFreeSpace(Drive, 1000000000);
+    }
+
+    // Makes the program, shows it and waits for the live picture of the tuner.
+    void StartProgram()
+    {
         Rig.Create();
         AppDataModule->WindowTargets->WriteFirstStart(false);
         AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
@@ -99,9 +108,15 @@ protected:
             return SchedulerState(stTunerReady) && SchedulerState(stVideoPresent) &&
                    !SchedulerState(stChannelSelecting);
         }));
-        ASSERT_EQ(frmFavorites->GetSelectedIndex(), 2);
-        Drive = QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder);
-        Disks::SetTestFreeSpace(Drive, 1000000000);
+    }
+
+    // Closes the program as the user does: the panel saves its tasks.
+    void CloseProgram()
+    {
+        AppDataModule->EventsManager->Unsubscribe(Subscriber);
+        delete Subscriber;
+        Subscriber = nullptr;
+        Rig.Close();
     }
 
     void TearDown() override
@@ -115,25 +130,43 @@ protected:
         }
     }
 
-    // Stores an armed task of the tuner in "settings.xml" (as the program saves it at close) and
+    struct StoredTask
+    {
+        const char* Name;
+        std::uint8_t Action;
+        int Favourite;
+        double StartInMs;
+        std::uint32_t DurationMs;
+    };
+
+    // Stores armed tasks of the tuner in "settings.xml" (as the program saves them at close) and
     // lets the panel read the stored tasks as it does at a tuner start.
-    void StoreArmedTaskAndRearm(const char* Name, std::uint8_t Action, int Favourite, double StartInMs,
-                                std::uint32_t DurationMs)
+    void StoreArmedTasksAndRearm(const std::vector<StoredTask>& Tasks)
     {
         CTaskList Stored;
         Stored.SetDevice(AppDataModule->DeviceInfo);
-        auto* Task = new __tagSchedullerTask();
-        Task->name = Name;
-        Task->channel = static_cast<std::int32_t>(frmFavorites->GetChannelAt(Favourite)->uid);
-        Task->action = Action;
-        Task->duration = DurationMs;
-        Task->start = Now().Val + StartInMs * OneMs;
-        Task->status = TaskStatus::tsExpect;
-        Stored.AddTask(Task);
+        for (const StoredTask& T : Tasks)
+        {
+            auto* Task = new __tagSchedullerTask();
+            Task->name = T.Name;
+            Task->channel = static_cast<std::int32_t>(frmFavorites->GetChannelAt(T.Favourite)->uid);
+            Task->action = T.Action;
+            Task->duration = T.DurationMs;
+            Task->start = Now().Val + T.StartInMs * OneMs;
+            Task->status = TaskStatus::tsExpect;
+            Stored.AddTask(Task);
+        }
         ASSERT_TRUE(Stored.SaveTaskList(AppDataModule->Paths.SettingsPath));
         frmControl->OnTunerStarted();
-        ASSERT_EQ(frmControl->taskList.GetCount(), 1);
-        ASSERT_EQ(Task0()->GetStatus(), TaskStatus::tsExpect) << "armed again";
+        ASSERT_EQ(frmControl->taskList.GetCount(), static_cast<int>(Tasks.size()));
+        for (int I = 0; I < frmControl->taskList.GetCount(); ++I)
+            ASSERT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), TaskStatus::tsExpect) << "armed again";
+    }
+
+    void StoreArmedTaskAndRearm(const char* Name, std::uint8_t Action, int Favourite, double StartInMs,
+                                std::uint32_t DurationMs)
+    {
+        StoreArmedTasksAndRearm({{Name, Action, Favourite, StartInMs, DurationMs}});
     }
 
     static __tagSchedullerTask* Task0() { return frmControl->taskList.GetTask(0); }
@@ -252,5 +285,74 @@ TEST_F(SchedulerLive, LowDiskDuringAScheduledRecordingAbortsTheTask)
     EXPECT_EQ(Decoded.Errors, 0);
     EXPECT_GT(Decoded.VideoFrames, 25 * 2);
     EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A close and a new start: the panel saves its armed tasks at close; at the next tuner start the
+// one whose start passed meanwhile reads Skipped and does not run, the other is armed again and
+// records its favourite.
+TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
+{
+    StoreArmedTasksAndRearm({{"missed", taView, 0, 6000, 0}, {"later", taRecord, 1, 40000, 2000}});
+    const double Missed = frmControl->taskList.GetTask(0)->GetStartTime();
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    CloseProgram();
+    {
+        CTaskList Saved;
+        Saved.SetDevice(screen_test::DvbtTunerName, screen_test::DvbtTypeWord);
+        ASSERT_TRUE(Saved.LoadTaskList(Settings));
+        ASSERT_EQ(Saved.GetCount(), 2);
+        for (int I = 0; I < 2; ++I)
+            EXPECT_EQ(Saved.GetTask(I)->GetStatus(), TaskStatus::tsExpect) << Saved.GetTask(I)->name;
+    }
+    // Closed until the first task's start has passed.
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([Missed] { return Now().Val > Missed + 2500 * OneMs; }, 30000));
+    StartProgram();
+    ASSERT_EQ(frmControl->taskList.GetCount(), 2);
+    EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+    EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsExpect);
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 30000));
+    EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+    ASSERT_EQ(Due.size(), 1u) << "only the armed task became due";
+    EXPECT_EQ(Due[0].Action, taRecord);
+    const testing_support::MediaDecode Decoded =
+        testing_support::DecodeMedia(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A task due while a time shift runs or the settings window is open is not run; once its start has
+// passed it reads Skipped, and the channel stays.
+TEST_F(SchedulerLive, TaskDueDuringTimeshiftOrSettingsIsSkipped)
+{
+    for (const bool Timeshift : {true, false})
+    {
+        SCOPED_TRACE(Timeshift ? "time shift" : "settings open");
+        Due.clear();
+        if (Timeshift)
+        {
+            AppDataModule->Actions->actPauseExecute(nullptr);
+            ASSERT_TRUE(SchedulerState(stTimeshift));
+        }
+        else
+            AppDataModule->Actions->IncludeState(stSettingsOpen);
+        StoreArmedTaskAndRearm("busy", taView, 0, 3000, 0);
+        const double Start = Task0()->GetStartTime();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([Start] { return Now().Val > Start + 2500 * OneMs; }, 30000));
+        EXPECT_EQ(Due.size(), 1u) << "due, but not run";
+        EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsSkipped);
+        EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+        if (Timeshift)
+        {
+            AppDataModule->Actions->actStopExecute(nullptr);
+            ASSERT_FALSE(SchedulerState(stTimeshift));
+        }
+        else
+            AppDataModule->Actions->ExcludeState(stSettingsOpen, true);
+        EXPECT_EQ(frmFavorites->GetSelectedIndex(), 2);
+    }
 }
 } // namespace scheduler_live
