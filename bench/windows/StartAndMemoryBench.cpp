@@ -7,10 +7,11 @@
 
 #include "WindowsBenchRig.h"
 
+#include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "core/DataModule.h"
 #include "vcl/TApplication.h"
-#include "windows/TfrmControl.h"
+#include "windows/AppWindowTargets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,8 @@ bool StartForMemory(WindowsBenchRig& Rig, benchmark::State& State)
         State.SkipWithError("the DVB-T tuner did not start with the favourite's picture");
         return false;
     }
+    // Past the first-start question, which the record action would ask first.
+    AppDataModule->WindowTargets->WriteFirstStart(false);
     ResetPeakResident();
     return true;
 }
@@ -99,11 +102,12 @@ void RecordingMemory(benchmark::State& State)
     bool Ran = false;
     for (auto _ : State)
     {
-        frmControl->StartRecord();
+        TAppActions* Actions = AppDataModule->Actions;
+        Actions->actRecordExecute(nullptr);
         Ran = Has(stRecording);
         RunFor(std::chrono::seconds(60));
         Ran = Ran && Has(stRecording);
-        frmControl->StopRecord();
+        Actions->actStopExecute(nullptr);
     }
     Report(State, "60 s of recording", Ran);
 }
@@ -117,15 +121,17 @@ void TimeshiftMemory(benchmark::State& State)
     bool Ran = false;
     for (auto _ : State)
     {
-        frmControl->StartTimeshift(false);
+        TAppActions* Actions = AppDataModule->Actions;
+        Actions->actTimeshiftExecute(nullptr);
         Ran = Has(stTimeshift);
         RunFor(std::chrono::seconds(20));
-        frmControl->PauseTimeshift();
+        Actions->actPauseExecute(nullptr);
+        Ran = Ran && Has(stPaused);
         RunFor(std::chrono::seconds(20));
-        frmControl->PauseTimeshift();
+        Actions->actPauseExecute(nullptr);
         RunFor(std::chrono::seconds(20));
-        Ran = Ran && Has(stTimeshift);
-        frmControl->StopTimeshift();
+        Ran = Ran && Has(stTimeshift) && !Has(stPaused);
+        Actions->actStopExecute(nullptr);
     }
     Report(State, "60 s of time shift (live, paused, resumed)", Ran);
 }

@@ -85,6 +85,13 @@ HRESULT Out(T* out, const V& value)
         *out = value ? VARIANT_TRUE : VARIANT_FALSE;
     else if constexpr (std::is_same_v<T, BSTR> && std::is_convertible_v<const V&, std::string_view>)
     {
+        // A null text (no name) is handed on as a null string, never read.
+        if constexpr (std::is_pointer_v<V>)
+            if (!value)
+            {
+                *out = nullptr;
+                return S_OK;
+            }
         const std::string_view text = value;
         *out = StringToBstr(text);
         if (!*out && !text.empty())

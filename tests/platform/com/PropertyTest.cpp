@@ -31,6 +31,12 @@ TEST(Property, OutChecksThePointerAndGivesTheComForms)
     EXPECT_EQ(com::Out(&text, std::string("Caf\xC3\xA9")), S_OK);
     EXPECT_EQ(com::BstrToString(text), "Caf\xC3\xA9");
     SysFreeString(text);
+    // No text at all (a null string) comes out as a null string, not as a read of nothing.
+    text = com::StringToBstr("left over");
+    BSTR owned = text;
+    EXPECT_EQ(com::Out(&text, static_cast<BSTR>(nullptr)), S_OK);
+    EXPECT_EQ(text, nullptr);
+    SysFreeString(owned);
     Counted object;
     {
         const ComPtr<IUnknown> held(&object);
