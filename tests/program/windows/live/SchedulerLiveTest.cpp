@@ -2,7 +2,8 @@
 // in "settings.xml" is armed again when the tuner has started, becomes due on the test clock, and
 // the control panel's runner tunes its favourite and records for the task's length; the file is
 // read back and decoded whole. A view task only tunes; the drive running low ends a scheduled
-// recording as Aborted.
+// recording as Aborted; armed tasks saved at close run after a new start (one missed meanwhile reads
+// Skipped); a task due during a time shift or with the settings open is not run.
 
 #include "ScreenProgramRig.h"
 
