@@ -1,8 +1,8 @@
 #pragma once
 // What a media file holds, read with libavformat as ffprobe reads it: the first video stream's
-// codec and size, the first audio stream's codec, and the duration; and its first whole picture,
-// decoded with libavcodec. Header only; the test must link FFmpeg's libraries
-// (PkgConfig::QEL_MEDIA_DEPS).
+// codec and size, the first audio stream's codec, and the duration; its first whole picture,
+// decoded with libavcodec; and the whole file decoded (the errors counted, a point of a picture
+// read). Header only; the test must link FFmpeg's libraries (PkgConfig::QEL_MEDIA_DEPS).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -123,6 +123,102 @@ inline DecodedPicture DecodeFirstPicture(const std::string& Path)
             return Result;
         }
     }
+    return Result;
+}
+
+struct MediaDecode
+{
+    bool Opened = false;
+    int VideoFrames = 0;
+    int AudioFrames = 0;
+    // Packets the decoders refused and pictures or sound blocks they flagged as corrupt.
+    int Errors = 0;
+    // Y, U and V at the point asked for, of the picture in the middle of the file (a planar
+    // 4:2:0 picture; -1 when none was decoded).
+    int Y = -1;
+    int U = -1;
+    int V = -1;
+};
+
+// Decodes every packet of the first video and audio streams; the picture point (X, Y) is read
+// from the video frame half way through by count (frames counted in a first pass by packets).
+inline MediaDecode DecodeMedia(const std::string& Path, int X, int Y)
+{
+    MediaDecode Result;
+    AVFormatContext* Context = nullptr;
+    if (avformat_open_input(&Context, Path.c_str(), nullptr, nullptr) < 0)
+        return Result;
+    struct Stream
+    {
+        int Index = -1;
+        AVCodecContext* Codec = nullptr;
+    } Video, Audio;
+    if (avformat_find_stream_info(Context, nullptr) >= 0)
+    {
+        for (Stream* S : {&Video, &Audio})
+        {
+            const AVMediaType Type = S == &Video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+            S->Index = av_find_best_stream(Context, Type, -1, -1, nullptr, 0);
+            if (S->Index < 0)
+                continue;
+            const AVCodecParameters* Parameters = Context->streams[S->Index]->codecpar;
+            const AVCodec* Decoder = avcodec_find_decoder(Parameters->codec_id);
+            S->Codec = Decoder ? avcodec_alloc_context3(Decoder) : nullptr;
+            if (!S->Codec || avcodec_parameters_to_context(S->Codec, Parameters) < 0 ||
+                avcodec_open2(S->Codec, Decoder, nullptr) < 0)
+                ++Result.Errors;
+        }
+        Result.Opened = Video.Codec != nullptr;
+    }
+    // The video packets, to know the middle frame.
+    int VideoPackets = 0;
+    AVPacket* Packet = av_packet_alloc();
+    AVFrame* Frame = av_frame_alloc();
+    while (Result.Opened && av_read_frame(Context, Packet) >= 0)
+    {
+        VideoPackets += Packet->stream_index == Video.Index;
+        av_packet_unref(Packet);
+    }
+    if (Result.Opened && av_seek_frame(Context, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE) < 0)
+        avformat_seek_file(Context, -1, INT64_MIN, 0, INT64_MAX, 0);
+    const auto Drain = [&](Stream& S, bool IsVideo) {
+        while (avcodec_receive_frame(S.Codec, Frame) >= 0)
+        {
+            Result.Errors += (Frame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || Frame->decode_error_flags != 0;
+            if (!IsVideo)
+            {
+                ++Result.AudioFrames;
+                continue;
+            }
+            if (Result.VideoFrames++ == VideoPackets / 2 && X < Frame->width && Y < Frame->height)
+            {
+                Result.Y = Frame->data[0][Y * Frame->linesize[0] + X];
+                Result.U = Frame->data[1][Y / 2 * Frame->linesize[1] + X / 2];
+                Result.V = Frame->data[2][Y / 2 * Frame->linesize[2] + X / 2];
+            }
+        }
+    };
+    while (Result.Opened && av_read_frame(Context, Packet) >= 0)
+    {
+        for (Stream* S : {&Video, &Audio})
+            if (S->Codec && Packet->stream_index == S->Index)
+            {
+                if (avcodec_send_packet(S->Codec, Packet) < 0)
+                    ++Result.Errors;
+                Drain(*S, S == &Video);
+            }
+        av_packet_unref(Packet);
+    }
+    for (Stream* S : {&Video, &Audio})
+        if (S->Codec)
+        {
+            avcodec_send_packet(S->Codec, nullptr);
+            Drain(*S, S == &Video);
+            avcodec_free_context(&S->Codec);
+        }
+    av_frame_free(&Frame);
+    av_packet_free(&Packet);
+    avformat_close_input(&Context);
     return Result;
 }
 } // namespace testing_support

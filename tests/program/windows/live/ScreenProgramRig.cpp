@@ -52,10 +52,25 @@ ScreenProgramRig::ScreenProgramRig() : FAppDir(QEL_INSTALLED_APP_DIR)
 
 ScreenProgramRig::~ScreenProgramRig()
 {
+    Close();
+    for (const std::string& Path : FUnplugged)
+        broadcast::DeviceSet::Instance().Plug(Path);
+    FTicker.reset();
+    CoFreeUnusedLibraries();
+    if (FInitialized)
+        CoUninitialize();
+}
+
+void ScreenProgramRig::Close()
+{
     delete frmSnapshots;
+    frmSnapshots = nullptr;
     delete frmFavorites;
+    frmFavorites = nullptr;
     delete frmControl;
+    frmControl = nullptr;
     delete frmScreen;
+    frmScreen = nullptr;
     if (FModule && FSubscriber)
         FModule->EventsManager->Unsubscribe(FSubscriber.get());
     FSubscriber.reset();
@@ -64,12 +79,6 @@ ScreenProgramRig::~ScreenProgramRig()
     AppClosing = false;
     StartCompact = false;
     Application->ProcessMessages();
-    for (const std::string& Path : FUnplugged)
-        broadcast::DeviceSet::Instance().Plug(Path);
-    FTicker.reset();
-    CoFreeUnusedLibraries();
-    if (FInitialized)
-        CoUninitialize();
 }
 
 void ScreenProgramRig::UseAppCopy()

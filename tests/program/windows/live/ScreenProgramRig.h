@@ -51,6 +51,9 @@ public:
     // starts the tuner search).
     void Create();
     void Show();
+    // The windows and the data module go as at the program's close (the panel saves its tasks);
+    // Create and Show start the program again in the same root.
+    void Close();
     TAppDataModule* Module() const { return FModule.get(); }
 
     // Handles messages until done() or timeoutMs of real time.

@@ -1,0 +1,359 @@
+// The scheduler end to end on the simulated air (one DVB-T tuner, three favourites): a task stored
+// in "settings.xml" is armed again when the tuner has started, becomes due on the test clock, and
+// the control panel's runner tunes its favourite and records for the task's length; the file is
+// read back and decoded whole. A view task only tunes; the drive running low ends a scheduled
+// recording as Aborted; armed tasks saved at close run after a new start (one missed meanwhile reads
+// Skipped); a task due during a time shift or with the settings open is not run.
+
+#include "ScreenProgramRig.h"
+
+#include "core/AppActions.h"
+#include "core/AppEvents.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
+#include "core/DataModule.h"
+#include "core/QELUTILSDisks.h"
+#include "core/TFormMessageDlg.h"
+#include "core/TMessageTextView.h"
+#include "devices/_tagChannel.h"
+#include "support/MediaProbe.h"
+#include "vcl/DateUtils.h"
+#include "vcl/TApplication.h"
+#include "vcl/TScreen.h"
+#include "win/Disks.h"
+#include "windows/CTaskList.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
+#include "windows/TfrmScreen.h"
+#include "windows/__tagSchedullerTask.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace scheduler_live
+{
+using screen_test::ScreenProgramRig;
+
+// One millisecond as a date-time number.
+constexpr double OneMs = 1.0 / 86400000.0;
+
+// The favourites in list order: Spree TV and Havel TV (the second service of its multiplex, whose
+// card has a band tint of its own), then Stadt TV of another network, saved as the last one and
+// tuned at the start. A favourite's id is made of its group and its number, so the two networks'
+// first services are in groups of their own.
+void WriteSchedulerFavourites(const std::string& Path)
+{
+    std::ofstream(Path, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><channels last=\"2\"><group uid=\"1001\">"
+        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "</group><group uid=\"1003\">"
+        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "</group></channels></device></settings>";
+}
+
+// The band colour of a service's card (Y, U, V) near the decoded one.
+bool BandMatches(const testing_support::MediaDecode& Decoded, unsigned Tint)
+{
+    const int Expected[3] = {48, static_cast<int>(96 + Tint * 37 % 64), static_cast<int>(96 + Tint * 53 % 64)};
+    const int Actual[3] = {Decoded.Y, Decoded.U, Decoded.V};
+    for (int C = 0; C < 3; ++C)
+        if (std::abs(Actual[C] - Expected[C]) > 10)
+            return false;
+    return true;
+}
+
+bool SchedulerState(int State)
+{
+    return AppDataModule && AppDataModule->Actions->HasState(State);
+}
+
+class SchedulerLive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Rig.KeepOnlyDevices({"Cinergy T"});
+        StartProgram();
+        ASSERT_EQ(frmFavorites->GetSelectedIndex(), 2);
+        Drive = QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder);
+        Disks::SetTestFreeSpace(Drive, 1000000000);
+    }
+
+    // Makes the program, shows it and waits for the live picture of the tuner.
+    void StartProgram()
+    {
+        Rig.Create();
+        AppDataModule->WindowTargets->WriteFirstStart(false);
+        AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
+        WriteSchedulerFavourites(AppDataModule->Paths.FavoritesPath);
+        Subscriber = AppDataModule->EventsManager->Subscribe();
+        Subscriber->OnTaskDue = [this](std::int32_t Action, std::int32_t Channel) {
+            Due.push_back({Action, Channel, Now().Val});
+        };
+        Subscriber->OnRecord = [this](std::int32_t Kind, std::int32_t Value) {
+            if (Kind == ekRecordStarted)
+                RecordLimits.push_back(Value);
+        };
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] {
+            return SchedulerState(stTunerReady) && SchedulerState(stVideoPresent) &&
+                   !SchedulerState(stChannelSelecting);
+        }));
+    }
+
+    // Closes the program as the user does: the panel saves its tasks.
+    void CloseProgram()
+    {
+        AppDataModule->EventsManager->Unsubscribe(Subscriber);
+        delete Subscriber;
+        Subscriber = nullptr;
+        Rig.Close();
+    }
+
+    void TearDown() override
+    {
+        Application->OnIdle = nullptr;
+        Disks::ClearTestFreeSpace();
+        if (AppDataModule && Subscriber)
+        {
+            AppDataModule->EventsManager->Unsubscribe(Subscriber);
+            delete Subscriber;
+        }
+    }
+
+    struct StoredTask
+    {
+        const char* Name;
+        std::uint8_t Action;
+        int Favourite;
+        double StartInMs;
+        std::uint32_t DurationMs;
+    };
+
+    // Stores armed tasks of the tuner in "settings.xml" (as the program saves them at close) and
+    // lets the panel read the stored tasks as it does at a tuner start.
+    void StoreArmedTasksAndRearm(const std::vector<StoredTask>& Tasks)
+    {
+        CTaskList Stored;
+        Stored.SetDevice(AppDataModule->DeviceInfo);
+        for (const StoredTask& T : Tasks)
+        {
+            auto* Task = new __tagSchedullerTask();
+            Task->name = T.Name;
+            Task->channel = static_cast<std::int32_t>(frmFavorites->GetChannelAt(T.Favourite)->uid);
+            Task->action = T.Action;
+            Task->duration = T.DurationMs;
+            Task->start = Now().Val + T.StartInMs * OneMs;
+            Task->status = TaskStatus::tsExpect;
+            Stored.AddTask(Task);
+        }
+        ASSERT_TRUE(Stored.SaveTaskList(AppDataModule->Paths.SettingsPath));
+        frmControl->OnTunerStarted();
+        ASSERT_EQ(frmControl->taskList.GetCount(), static_cast<int>(Tasks.size()));
+        for (int I = 0; I < frmControl->taskList.GetCount(); ++I)
+            ASSERT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), TaskStatus::tsExpect) << "armed again";
+    }
+
+    void StoreArmedTaskAndRearm(const char* Name, std::uint8_t Action, int Favourite, double StartInMs,
+                                std::uint32_t DurationMs)
+    {
+        StoreArmedTasksAndRearm({{Name, Action, Favourite, StartInMs, DurationMs}});
+    }
+
+    static __tagSchedullerTask* Task0() { return frmControl->taskList.GetTask(0); }
+
+    // Answers every message box with OK and keeps its text.
+    void AnswerMessageBoxes()
+    {
+        Application->OnIdle = [this](TObject*, bool& Done) {
+            Done = false;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                {
+                    BoxTexts.push_back(Box->edMsg()->Text());
+                    Box->SetModalResult(mrOk);
+                    return;
+                }
+        };
+    }
+
+    struct DueEvent
+    {
+        std::int32_t Action;
+        std::int32_t Channel;
+        double At;
+    };
+
+    ScreenProgramRig Rig;
+    CEventsBase* Subscriber = nullptr;
+    std::string Drive;
+    std::vector<DueEvent> Due;
+    std::vector<std::int32_t> RecordLimits;
+    std::vector<String> BoxTexts;
+};
+
+// A stored record task for the second favourite, four seconds long: due 2 s before its start, the
+// runner tunes Havel TV, waits for moving video and records with the length + 1 s as the limit;
+// the recording stops by itself, the task reads Complete, and the file is MPEG-2 720 x 576 with
+// MP2 sound of about 5 s that decodes whole and shows Havel TV's card; the screen window lists it.
+TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
+{
+    const std::uint32_t Length = 4000;
+    StoreArmedTaskAndRearm("evening", taRecord, 1, 6000, Length);
+    const double Start = Task0()->GetStartTime();
+    const std::int32_t Uid = Task0()->channel;
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000));
+    ASSERT_EQ(Due.size(), 1u);
+    EXPECT_EQ(Due[0].Action, taRecord);
+    EXPECT_EQ(Due[0].Channel, Uid);
+    EXPECT_NEAR((Start - Due[0].At) / OneMs, 2000, 300) << "due 2 s before its start";
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsExecuted);
+    ASSERT_EQ(RecordLimits.size(), 1u);
+    EXPECT_EQ(RecordLimits[0], static_cast<std::int32_t>(Length + 1000));
+
+    // The recording ends by itself at its limit.
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    const std::string Path = AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg";
+    ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    EXPECT_EQ(frmScreen->RecordedFiles()->Item(0)->GetFullPath(), Path);
+
+    const testing_support::MediaProbe Probe = testing_support::ProbeMedia(Path);
+    ASSERT_TRUE(Probe.Opened);
+    EXPECT_EQ(Probe.VideoCodec, "mpeg2video");
+    EXPECT_EQ(Probe.Width, 720);
+    EXPECT_EQ(Probe.Height, 576);
+    EXPECT_EQ(Probe.AudioCodec, "mp2");
+    EXPECT_NEAR(Probe.DurationMs, Length + 1000, 1000);
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(Path, 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_GT(Decoded.VideoFrames, 25 * 4);
+    EXPECT_GT(Decoded.AudioFrames, 0);
+    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A stored view task only tunes its favourite and reads Complete; nothing is recorded.
+TEST_F(SchedulerLive, StoredViewTaskOnlyTunes)
+{
+    StoreArmedTaskAndRearm("news", taView, 0, 4000, 0);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return Task0()->GetStatus() == TaskStatus::tsComplete; }, 60000));
+    ASSERT_EQ(Due.size(), 1u);
+    EXPECT_EQ(Due[0].Action, taView);
+    // The selection goes on in its worker thread after the task has finished.
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil(
+        [] {
+            return frmFavorites->GetSelectedIndex() == 0 && !SchedulerState(stChannelSelecting) &&
+                   SchedulerState(stVideoPresent);
+        },
+        20000))
+        << frmFavorites->GetSelectedIndex();
+    EXPECT_FALSE(SchedulerState(stRecording));
+    EXPECT_TRUE(RecordLimits.empty());
+    EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 0);
+}
+
+// The drive falling below 100,000,000 bytes during a scheduled recording: the recording stops,
+// the screen window says why, the file so far decodes without an error, the task reads Aborted.
+TEST_F(SchedulerLive, LowDiskDuringAScheduledRecordingAbortsTheTask)
+{
+    StoreArmedTaskAndRearm("long film", taRecord, 1, 4000, 600000);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000));
+    ASSERT_TRUE(ScreenProgramRig::RunClock(3000));
+    AnswerMessageBoxes();
+    Disks::SetTestFreeSpace(Drive, 99999999);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return !SchedulerState(stRecording) && !BoxTexts.empty(); }, 20000));
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(BoxTexts[0], frmScreen->Text("msgOperationFreeSpace"));
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsAborted);
+    ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    const testing_support::MediaDecode Decoded =
+        testing_support::DecodeMedia(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_GT(Decoded.VideoFrames, 25 * 2);
+    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A close and a new start: the panel saves its armed tasks at close; at the next tuner start the
+// one whose start passed meanwhile reads Skipped and does not run, the other is armed again and
+// records its favourite.
+TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
+{
+    StoreArmedTasksAndRearm({{"missed", taView, 0, 6000, 0}, {"later", taRecord, 1, 40000, 2000}});
+    const double Missed = frmControl->taskList.GetTask(0)->GetStartTime();
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    CloseProgram();
+    {
+        CTaskList Saved;
+        Saved.SetDevice(screen_test::DvbtTunerName, screen_test::DvbtTypeWord);
+        ASSERT_TRUE(Saved.LoadTaskList(Settings));
+        ASSERT_EQ(Saved.GetCount(), 2);
+        for (int I = 0; I < 2; ++I)
+            EXPECT_EQ(Saved.GetTask(I)->GetStatus(), TaskStatus::tsExpect) << Saved.GetTask(I)->name;
+    }
+    // Closed until the first task's start has passed.
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([Missed] { return Now().Val > Missed + 2500 * OneMs; }, 30000));
+    StartProgram();
+    ASSERT_EQ(frmControl->taskList.GetCount(), 2);
+    EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+    EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsExpect);
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 30000));
+    EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+    ASSERT_EQ(Due.size(), 1u) << "only the armed task became due";
+    EXPECT_EQ(Due[0].Action, taRecord);
+    const testing_support::MediaDecode Decoded =
+        testing_support::DecodeMedia(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A task due while a time shift runs or the settings window is open is not run; once its start has
+// passed it reads Skipped, and the channel stays.
+TEST_F(SchedulerLive, TaskDueDuringTimeshiftOrSettingsIsSkipped)
+{
+    for (const bool Timeshift : {true, false})
+    {
+        SCOPED_TRACE(Timeshift ? "time shift" : "settings open");
+        Due.clear();
+        if (Timeshift)
+        {
+            AppDataModule->Actions->actPauseExecute(nullptr);
+            ASSERT_TRUE(SchedulerState(stTimeshift));
+        }
+        else
+            AppDataModule->Actions->IncludeState(stSettingsOpen);
+        StoreArmedTaskAndRearm("busy", taView, 0, 3000, 0);
+        const double Start = Task0()->GetStartTime();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([Start] { return Now().Val > Start + 2500 * OneMs; }, 30000));
+        EXPECT_EQ(Due.size(), 1u) << "due, but not run";
+        EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsSkipped);
+        EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+        if (Timeshift)
+        {
+            AppDataModule->Actions->actStopExecute(nullptr);
+            ASSERT_FALSE(SchedulerState(stTimeshift));
+        }
+        else
+            AppDataModule->Actions->ExcludeState(stSettingsOpen, true);
+        EXPECT_EQ(frmFavorites->GetSelectedIndex(), 2);
+    }
+}
+} // namespace scheduler_live
