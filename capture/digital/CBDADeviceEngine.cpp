@@ -514,7 +514,16 @@ void CBDADeviceEngine::StartWorker()
     JoinWorker();
     ResetEvent(FWorkerStop);
     FWorkerRunning = true;
-    FWorker = std::thread([this] { SampleWorker(); });
+    // The worker's own references are taken here: a worker that took the mode lock itself could
+    // wait for it while a stop that holds it waits for the worker's end.
+    ComPtr<ISkelly> skelly;
+    ComPtr<ITSDemuxer> demuxer;
+    {
+        std::lock_guard modeLock(FModeLock);
+        skelly = grabber;
+        demuxer = tsDemuxer;
+    }
+    FWorker = std::thread([this, skelly, demuxer] { SampleWorker(skelly, demuxer); });
 }
 
 void CBDADeviceEngine::JoinWorker()

@@ -77,7 +77,7 @@ public:
     HRESULT CreateCaptureOutputs() { return CreateOutputs(true); }
     HRESULT ReleasePreviewOutputs();
     HRESULT ReleaseCaptureOutputs();
-    void SampleWorker();
+    void SampleWorker(ComPtr<ISkelly> skelly, ComPtr<ITSDemuxer> demuxer);
     static bool MakeMediaData(const BYTE* data, LONG size, ComPtr<IQELMediaData>& object);
 
     ULONG Mode() const { return mode; }

@@ -42,18 +42,12 @@ bool CBDADeviceEngine::MakeMediaData(const BYTE* data, LONG size, ComPtr<IQELMed
     return true;
 }
 
-void CBDADeviceEngine::SampleWorker()
+void CBDADeviceEngine::SampleWorker(ComPtr<ISkelly> skelly, ComPtr<ITSDemuxer> demuxer)
 {
+    // skelly and demuxer are the worker's own references: a tear-down releases the engine's, not
+    // these.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     previewSampleCount = 0;
-    // The worker's own references: a tear-down releases the engine's, not these.
-    ComPtr<ISkelly> skelly;
-    ComPtr<ITSDemuxer> demuxer;
-    {
-        std::lock_guard modeLock(FModeLock);
-        skelly = grabber;
-        demuxer = tsDemuxer;
-    }
     HANDLE done = nullptr, ready = nullptr;
     if (skelly)
         skelly->GetEvents(&done, &ready);
