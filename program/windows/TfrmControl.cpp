@@ -32,6 +32,7 @@
 #include "win/WindowMessaging.h"
 #include "windows/ControlPanelTexts.h"
 #include "windows/SkinnedChild.h"
+#include "windows/StatePictures.h"
 #include "windows/TfrmScreen.h"
 
 #include <initializer_list>
@@ -69,49 +70,6 @@ TspSkinStdLabel* PanelLabel(TfrmControl* Owner, TspSkinData* Skin, const char* N
 bool Running(int State)
 {
     return AppDataModule && AppDataModule->Actions && AppDataModule->Actions->HasState(State);
-}
-
-// The four state pictures, 9 x 9 on black made transparent: a red dot (recording), an amber bar
-// pair (time shift), a green triangle (playback) and three blue steps (surfing).
-void AddPanelStatePictures(TImageList* List)
-{
-    const TColor Mask = clBlack;
-    for (int Index = 0; Index < 4; ++Index)
-    {
-        TBitmap Picture;
-        Picture.SetSize(StateImageSize, StateImageSize);
-        TCanvas* C = Picture.Canvas();
-        C->Brush()->SetColor(Mask);
-        C->FillRect(TRect{0, 0, StateImageSize, StateImageSize});
-        switch (Index)
-        {
-        case 0:
-            C->Brush()->SetColor(static_cast<TColor>(0x2020E0));
-            C->Pen()->SetColor(static_cast<TColor>(0x2020E0));
-            C->Ellipse(0, 0, StateImageSize, StateImageSize);
-            break;
-        case 1:
-            C->Brush()->SetColor(static_cast<TColor>(0x10B0F0));
-            C->FillRect(TRect{1, 1, 4, 8});
-            C->FillRect(TRect{5, 1, 8, 8});
-            break;
-        case 2:
-        {
-            C->Brush()->SetColor(static_cast<TColor>(0x30C040));
-            C->Pen()->SetColor(static_cast<TColor>(0x30C040));
-            const TPoint Points[] = {{1, 0}, {8, 4}, {1, 8}};
-            C->Polygon(Points, 2);
-            break;
-        }
-        default:
-            C->Brush()->SetColor(static_cast<TColor>(0xF0A030));
-            C->FillRect(TRect{0, 6, 3, 9});
-            C->FillRect(TRect{3, 3, 6, 9});
-            C->FillRect(TRect{6, 0, 9, 9});
-            break;
-        }
-        List->AddMasked(&Picture, Mask);
-    }
 }
 } // namespace control_panel
 
@@ -155,7 +113,7 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     ilState->SetName("ilState");
     ilState->SetWidth(StateImageSize);
     ilState->SetHeight(StateImageSize);
-    AddPanelStatePictures(ilState);
+    AddStatePictures(ilState, 4);
     lblState = PanelLabel(this, Skin, "lblState", "statelabel", "", 31, 34, 80);
     lblState->SetVisible(false);
     lblChannelName = PanelLabel(this, Skin, "lblChannelName", "chnamelabel", "", 120, 34, 180);

@@ -29,6 +29,7 @@
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 #include "windows/SkinnedChild.h"
+#include "windows/StatePictures.h"
 #include "windows/TfrmScreen.h"
 
 #include <algorithm>
@@ -68,43 +69,6 @@ String Clock(double Ms)
     return QELUTILS::TimeToStr(static_cast<std::int32_t>(std::max(0.0, std::min(Ms, 2147483647.0))), 0);
 }
 
-// The three state pictures, 9 x 9: a red dot (recording), an amber bar pair (timeshift) and a
-// green triangle (playback), on black made transparent.
-void AddStatePictures(TImageList* List)
-{
-    const TColor Mask = clBlack;
-    for (int Index = 0; Index < 3; ++Index)
-    {
-        TBitmap Picture;
-        Picture.SetSize(StateImageSize, StateImageSize);
-        TCanvas* C = Picture.Canvas();
-        C->Brush()->SetColor(Mask);
-        C->FillRect(TRect{0, 0, StateImageSize, StateImageSize});
-        switch (Index)
-        {
-        case 0:
-            C->Brush()->SetColor(static_cast<TColor>(0x2020E0));
-            C->Pen()->SetColor(static_cast<TColor>(0x2020E0));
-            C->Ellipse(0, 0, StateImageSize, StateImageSize);
-            break;
-        case 1:
-            C->Brush()->SetColor(static_cast<TColor>(0x10B0F0));
-            C->FillRect(TRect{1, 1, 4, 8});
-            C->FillRect(TRect{5, 1, 8, 8});
-            break;
-        default:
-        {
-            C->Brush()->SetColor(static_cast<TColor>(0x30C040));
-            C->Pen()->SetColor(static_cast<TColor>(0x30C040));
-            const TPoint Points[] = {{1, 0}, {8, 4}, {1, 8}};
-            C->Polygon(Points, 2);
-            break;
-        }
-        }
-        List->AddMasked(&Picture, Mask);
-    }
-}
-
 // The next clock mode of a click while an operation runs: first -> second -> wall clock -> first;
 // any other value goes to the wall clock.
 int NextMode(int Tag, int First, int Second)
@@ -141,7 +105,7 @@ TfrmScreenBar::TfrmScreenBar(TComponent* AOwner) : TForm(AOwner)
     ilState->SetName("ilState");
     ilState->SetWidth(StateImageSize);
     ilState->SetHeight(StateImageSize);
-    AddStatePictures(ilState);
+    AddStatePictures(ilState, 3);
     imgState = new TImage(this);
     imgState->SetName("imgState");
     imgState->SetParent(this);
