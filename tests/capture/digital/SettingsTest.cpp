@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 using namespace digital_test;
 
@@ -33,6 +34,8 @@ const char* const SatelliteEdges = R"(<?xml version="1.0"?>
   <transponder name="Vertical" frequency="11778" polarization="V" symbolrate="27500"/>
   <transponder name="Lower case" frequency="11778" polarization="v" symbolrate="27500"/>
   <transponder name="Not a number" frequency="12x" polarization="H"/>
+  <transponder name="Largest in kHz" frequency="2147483" polarization="H"/>
+  <transponder name="Too large in kHz" frequency="2147484" polarization="H"/>
 </satellite></DVB-S></Parameters>)";
 
 const char* const TerrestrialEdges = R"(<?xml version="1.0"?>
@@ -49,7 +52,9 @@ const char* const AtscEdges = R"(<?xml version="1.0"?>
   <item name="C20" frequency="509000" channel="20"/><item name="C21" frequency="515000" channel="21"/>
   <item name="C22" frequency="521000" channel="22"/><item name="C23" frequency="527000" channel="23"/>
   <item name="C24" frequency="533000" channel="24"/><item name="C25" frequency="539000" channel="25"/>
-</network></ATSC></Parameters>)";
+</network>
+<network region="Absurd" minPhysicalChannel="-2147483648" maxPhysicalChannel="2147483647"/>
+</ATSC></Parameters>)";
 
 struct Settings
 {
@@ -236,6 +241,32 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(hr, S_FALSE);
              EXPECT_EQ(rig.LastError(), 2000);
              EXPECT_EQ(Number([&](LONG* v) { return s.T->get_providersCount(v); }), 3);
+         }},
+        {"numbers that do not fit their fields read as none, never overflow", DTV_TYPE_DVBS,
+         [&] {
+             VARIANT_BOOL loaded = VARIANT_FALSE;
+             BSTR path = com::StringToBstr(satellites);
+             s.S->LoadTranspondersInfoXML(path, &loaded);
+             SysFreeString(path);
+             s.S->put_satelliteNum(0);
+             s.S->put_transponderNum(3);
+             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 2147483000);
+             s.S->put_transponderNum(4);
+             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 0);
+
+             Select(rig, DTV_TYPE_ATSC);
+             path = com::StringToBstr(atsc);
+             s.A->LoadNetworksInfoXML(path, &loaded);
+             SysFreeString(path);
+             s.A->put_tuneByChannelNumbers(VARIANT_TRUE);
+             s.A->put_providerNum(0);
+             // A channel whose distance from the lowest one does not fit selects no item.
+             EXPECT_EQ(s.A->put_physicalChannel(std::numeric_limits<LONG>::min()), S_OK);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkNum(v); }), -1);
+             // Physical channels beyond any channel plan read as 0.
+             s.A->put_providerNum(1);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_minPhysicalChannel(v); }), 0);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_maxPhysicalChannel(v); }), 0);
          }},
     };
     for (const Case& c : cases)
