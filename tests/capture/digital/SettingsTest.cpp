@@ -130,7 +130,7 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderPolarization(v); }), 1);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderSymbolRate(v); }), 22000);
          }},
-        {"DVB-S edges: 11778 V 27500, lower-case v, a frequency that is no number", DTV_TYPE_DVBS,
+        {"DVB-S edges: 11778 V 27500, lower-case v, frequencies that are no number or too large", DTV_TYPE_DVBS,
          [&] {
              VARIANT_BOOL loaded = VARIANT_FALSE;
              BSTR path = com::StringToBstr(satellites);
@@ -143,6 +143,11 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderSymbolRate(v); }), 27500);
              s.S->put_transponderNum(1);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderPolarization(v); }), -1);
+             // Megahertz whose kilohertz do not fit 32 bits are none.
+             s.S->put_transponderNum(3);
+             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 2147483000);
+             s.S->put_transponderNum(4);
+             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 0);
              s.S->put_transponderNum(2);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 0);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderSymbolRate(v); }), 0);
@@ -188,7 +193,8 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(Number([&](LONG* v) { return s.C->get_networkQAM(v); }), 256);
              EXPECT_EQ(Number([&](LONG* v) { return s.C->get_networkSymbolRate(v); }), 6900);
          }},
-        {"ATSC: channel 25 - 14 selects item 11; frequency refused while tuning by channel", DTV_TYPE_ATSC,
+        {"ATSC: channel 25 - 14 selects item 11, absurd channels none; frequency refused while tuning by channel",
+         DTV_TYPE_ATSC,
          [&] {
              VARIANT_BOOL loaded = VARIANT_FALSE;
              BSTR path = com::StringToBstr(NetworksFile("ATSC_networks.xml"));
@@ -210,6 +216,14 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(s.A->put_physicalChannel(25), S_OK);
              EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkNum(v); }), 11);
              EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkFrequency(v); }), 539000);
+             // A channel whose distance from the lowest one does not fit selects no item.
+             EXPECT_EQ(s.A->put_physicalChannel(std::numeric_limits<LONG>::min()), S_OK);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkNum(v); }), -1);
+             // Physical channels beyond any channel plan read as 0.
+             s.A->put_providerNum(1);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_minPhysicalChannel(v); }), 0);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_maxPhysicalChannel(v); }), 0);
+             s.A->put_providerNum(0);
              s.A->put_tuneByChannelNumbers(VARIANT_FALSE);
              EXPECT_EQ(s.A->put_networkFrequency(600000), S_OK);
              EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkFrequency(v); }), 600000);
@@ -241,32 +255,6 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(hr, S_FALSE);
              EXPECT_EQ(rig.LastError(), 2000);
              EXPECT_EQ(Number([&](LONG* v) { return s.T->get_providersCount(v); }), 3);
-         }},
-        {"numbers that do not fit their fields read as none, never overflow", DTV_TYPE_DVBS,
-         [&] {
-             VARIANT_BOOL loaded = VARIANT_FALSE;
-             BSTR path = com::StringToBstr(satellites);
-             s.S->LoadTranspondersInfoXML(path, &loaded);
-             SysFreeString(path);
-             s.S->put_satelliteNum(0);
-             s.S->put_transponderNum(3);
-             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 2147483000);
-             s.S->put_transponderNum(4);
-             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 0);
-
-             Select(rig, DTV_TYPE_ATSC);
-             path = com::StringToBstr(atsc);
-             s.A->LoadNetworksInfoXML(path, &loaded);
-             SysFreeString(path);
-             s.A->put_tuneByChannelNumbers(VARIANT_TRUE);
-             s.A->put_providerNum(0);
-             // A channel whose distance from the lowest one does not fit selects no item.
-             EXPECT_EQ(s.A->put_physicalChannel(std::numeric_limits<LONG>::min()), S_OK);
-             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkNum(v); }), -1);
-             // Physical channels beyond any channel plan read as 0.
-             s.A->put_providerNum(1);
-             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_minPhysicalChannel(v); }), 0);
-             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_maxPhysicalChannel(v); }), 0);
          }},
     };
     for (const Case& c : cases)
