@@ -118,7 +118,8 @@ SkinArchiveContents ReadSkinArchive(const String& FileName)
         const String Name = RawName;
         if (!Name.empty() && Name.back() == '/')
             continue;
-        std::vector<std::uint8_t> Data = ReadEntry(Archive.get(), static_cast<zip_uint64_t>(I), FileName, Name, FileSize, Budget);
+        std::vector<std::uint8_t> Data = ReadEntry(Archive.get(), static_cast<zip_uint64_t>(I), FileName, Name,
+                                                   FileSize, Budget);
         if (Name == SkinTextEntry)
         {
             Contents.SkinText.assign(Data.begin(), Data.end());

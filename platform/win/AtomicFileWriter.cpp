@@ -137,7 +137,8 @@ void RemoveStaleTemporaries(const std::string& path)
         const std::string name = entry.path().filename().string();
         const std::string_view suffix = std::string_view(name).substr(std::min(name.size(), start.size()));
         if (name.compare(0, start.size(), start) != 0 || suffix.size() != 6 ||
-            !std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            !std::all_of(suffix.begin(), suffix.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
             continue;
         const std::string file = entry.path().string();
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

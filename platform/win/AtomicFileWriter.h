@@ -54,10 +54,13 @@ private:
     struct stat FWritten{};
     Step FFailedStep = Step::None;
 };
+
+// How old a temporary file must be before RemoveStaleTemporaries takes it for a leftover, seconds.
+inline constexpr int StaleTemporaryAge = 60;
+
 // Removes the temporary files that killed writers of `path` left beside it: regular files named
 // ".<name>.tmp-" and six letters or digits, at least StaleTemporaryAge old and locked by no
 // writer. A write going on in another process holds its lock and is left alone; the age covers
 // the moment between a temporary file's creation and its lock. Failures are ignored.
 void RemoveStaleTemporaries(const std::string& path);
-inline constexpr int StaleTemporaryAge = 60; // seconds
 } // namespace Files

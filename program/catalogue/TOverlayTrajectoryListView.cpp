@@ -19,6 +19,7 @@
 #include <locale.h>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -260,25 +261,24 @@ bool TOverlayTrajectoryListView::Load()
     FUnreadableSaveFile.clear();
     // A file that cannot be read is reported and not loaded; one that was read and does not load
     // is damaged: the save file of that kind is kept aside by the next Save.
-    auto Version = [](XML::XMLDocumentWrapper& Document, const std::string& Path, FileState& State) {
+    auto Version = [](XML::XMLDocumentWrapper& Document, const std::string& Path) -> std::pair<int, FileState> {
         if (Path.empty())
-            return -1;
+            return {-1, FileState::Missing};
         std::string Reason;
-        State = ReadableState(Path, Reason);
+        const FileState State = ReadableState(Path, Reason);
         if (State == FileState::Readable)
         {
             const int Read = FileVersion(Document, Path);
             if (Read >= 0)
-                return Read;
+                return {Read, State};
             Reason = ParseFailure(Path);
         }
         Report(Path, Reason);
-        return -1;
+        return {-1, State};
     };
     XML::XMLDocumentWrapper SaveDocument, LoadDocument;
-    FileState SaveState = FileState::Missing, LoadState = FileState::Missing;
-    const int SaveVersion = Version(SaveDocument, FSavePresetPath, SaveState);
-    const int LoadVersion = Version(LoadDocument, FLoadPresetPath, LoadState);
+    const auto [SaveVersion, SaveState] = Version(SaveDocument, FSavePresetPath);
+    const int LoadVersion = Version(LoadDocument, FLoadPresetPath).first;
     if (SaveVersion < 0 && SaveState == FileState::Readable)
         FDamagedSaveFile = FSavePresetPath;
     if (SaveState == FileState::Unreadable)

@@ -14,8 +14,8 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {

@@ -411,9 +411,9 @@ QEL_CHILD_MAIN(ThumbnailsPastSpecialFiles)
     for (int I = 0; I < Browser->Viewer()->Count(); ++I)
         if (Browser->ItemRecord(I)->Name == "c.png")
             Picture = Browser->ItemRecord(I);
-    const bool Made = Picture && browser_tests::WaitUntil(
-                                     [&] { return Picture->Thumbnail && Browser->ThumbThread()->QueueCount() == 0; },
-                                     20000);
+    const bool Made = Picture &&
+                      browser_tests::WaitUntil(
+                          [&] { return Picture->Thumbnail && Browser->ThumbThread()->QueueCount() == 0; }, 20000);
     delete Browser;
     browser_tests::WaitUntil([] { return TKVDFolderWatcher::Running() == 0; });
     return Made ? 0 : 1;

@@ -237,10 +237,10 @@ TEST_F(ProgramStartTest, SettingsOfAnotherTypeReadAsTheirDefaults)
         bool Starts;
     };
     const Case Cases[] = {
-        {HKEY_CURRENT_USER, "RecordPath", Dword, true},      {HKEY_CURRENT_USER, "SnapshotsPath", Dword, true},
-        {HKEY_CURRENT_USER, "TimeshiftPath", Binary, true},  {HKEY_CURRENT_USER, "TimeshiftMaxTime", Text, true},
-        {HKEY_CURRENT_USER, "LastSkin", Dword, true},        {HKEY_CURRENT_USER, "FavButtonsVisible", Text, true},
-        {HKEY_LOCAL_MACHINE, "HelpPath", Dword, true},       {HKEY_LOCAL_MACHINE, "AppPath", Dword, false},
+        {HKEY_CURRENT_USER, "RecordPath", Dword, true},     {HKEY_CURRENT_USER, "SnapshotsPath", Dword, true},
+        {HKEY_CURRENT_USER, "TimeshiftPath", Binary, true}, {HKEY_CURRENT_USER, "TimeshiftMaxTime", Text, true},
+        {HKEY_CURRENT_USER, "LastSkin", Dword, true},       {HKEY_CURRENT_USER, "FavButtonsVisible", Text, true},
+        {HKEY_LOCAL_MACHINE, "HelpPath", Dword, true},      {HKEY_LOCAL_MACHINE, "AppPath", Dword, false},
         {HKEY_LOCAL_MACHINE, "DefaultSkin", Dword, false},
     };
     auto Write = [](const Case& C) {
