@@ -287,7 +287,8 @@ void TfrmSettings::cmbDTVNetworkChange(TObject*)
         const LONG Inversion = GET_LONG(S, networkInversion);
         if (Inversion >= 0 && Inversion <= 2)
             lblDTVSymbolRate->SetCaption(Inversion == 0 ? "Off" : Inversion == 1 ? "On" : "Auto");
-        lblDTVPolarization->SetCaption(IntToStr(GET_LONG(S, networkBandwidth) / 1000) + MHz);
+        // The server gives the bandwidth in MHz, as the network file holds it.
+        lblDTVPolarization->SetCaption(IntToStr(GET_LONG(S, networkBandwidth)) + MHz);
     }
     else if (DigitalType == 4)
     {
