@@ -112,7 +112,7 @@ std::int32_t TfrmSettings::NetworkGroupUid(int Entry)
 void TfrmSettings::ShowDigitalTuner()
 {
     DigitalType = (AppDataModule->DeviceInfo.TypeWord >> 8) & 0xFF;
-    StreamBitRate = DVBStreamBitRate;
+    StreamBitRate = EstimateBitRate(DVBStreamBitRate);
     LayoutDigitalTuner();
     if (HestanWrapper)
         DTVWrapper = HestanWrapper->CreateDTVWrapper();
@@ -150,7 +150,7 @@ void TfrmSettings::ShowDigitalTuner()
         {
             if (DigitalType == 1)
             {
-                StreamBitRate = ATSCStreamBitRate;
+                StreamBitRate = EstimateBitRate(ATSCStreamBitRate);
                 const bool ByNetwork = AppDataModule->UserSettings->ReadBool("DTVScanNetwork", false);
                 SetComboIndex(cmbATSCTuneType, ByNetwork ? 0 : 1, false);
                 if (IATSCSettings* S = DTVWrapper->GetATSCSettings())
