@@ -128,8 +128,8 @@ void TfrmSettings::OnFormatReady()
     lblVideoFormat->SetCaption(VideoFormatText(Format));
     lblAudioFormat->SetCaption(AudioFormatText(Format));
     lblTSBufferSize->SetCaption(Text("sTSBuferSize"));
-    StreamBitRate =
-        EstimateBitRate((Format.HasVideo ? Format.VideoBitrate : 0) + (Format.HasAudio ? Format.AudioBitrate : 0));
+    StreamBitRate = EstimateBitRate((Format.HasVideo ? Format.VideoBitrate : 0) +
+                                    (Format.HasAudio ? Format.AudioBitrate : 0));
     lblVideoFormat->Refresh();
     lblAudioFormat->Refresh();
     lblTSBufferSize->Refresh();
