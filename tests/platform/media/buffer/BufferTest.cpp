@@ -12,14 +12,19 @@
 
 namespace
 {
-ULONGLONG Param(CPelliq* buffer, const char* name)
+VARIANT ParamValue(CPelliq* buffer, const char* name)
 {
     VARIANT value;
     VariantInit(&value);
     BSTR key = com::StringToBstr(name);
     EXPECT_EQ(buffer->GetAdditionalParam(key, &value), S_OK);
     SysFreeString(key);
-    return value.ullVal;
+    return value;
+}
+
+ULONGLONG Param(CPelliq* buffer, const char* name)
+{
+    return ParamValue(buffer, name).ullVal;
 }
 } // namespace
 
@@ -68,11 +73,7 @@ TEST(Buffer, BitRateOfWhatTheBufferTakes)
     ComObject<CPelliq>::CreateInstance(&buffer);
     ComPtr<IUnknown> keep(buffer->GetUnknown());
     const auto BitRate = [buffer] {
-        VARIANT value;
-        VariantInit(&value);
-        BSTR key = com::StringToBstr("BitRate");
-        EXPECT_EQ(buffer->GetAdditionalParam(key, &value), S_OK);
-        SysFreeString(key);
+        const VARIANT value = ParamValue(buffer, "BitRate");
         EXPECT_EQ(value.vt, VT_I4);
         return value.lVal;
     };
