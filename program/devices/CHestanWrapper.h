@@ -126,8 +126,7 @@ public:
     IUnknown* GetVideoFormat();
     IUnknown* GetAudioFormat();
     // Bits per second of the live stream as the preview buffer takes it (and a time shift would
-    // record it), measured over its stream time since the last start or channel change; 0 while
-    // not yet known.
+    // record it), measured since its last start or channel change; 0 while not yet known.
     std::int32_t GetStreamBitRate();
 
     // Timeshift.
