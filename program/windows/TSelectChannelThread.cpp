@@ -54,7 +54,11 @@ void TSelectChannelThread::SelectChannel()
 {
     try
     {
-        const bool Selected = frmFavorites && frmFavorites->GoToChannel(-1);
+        // A restart keeps the favourite the list shows selected: that one is tuned again (GoToChannel
+        // (-1) would leave it to the default channel). At the first start nothing is selected and
+        // the favourite saved as the last one is tuned.
+        const int Shown = frmFavorites ? frmFavorites->GetSelectedIndex() : -1;
+        const bool Selected = frmFavorites && frmFavorites->GoToChannel(Shown >= 0 ? Shown : -1);
         FResult->store(Selected ? 1 : 0);
         StartupLog("channel is selected");
     }

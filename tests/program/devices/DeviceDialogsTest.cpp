@@ -14,6 +14,8 @@
 #include "devices/TfrmEPG.h"
 #include "devices/TfrmLNBSettings.h"
 #include "devices/TfrmSettings.h"
+#include "devices/_ATSC_Channel.h"
+#include "devices/_DVB_C_Channel.h"
 #include "devices/_DVB_S_Channel.h"
 #include "devices/_DVB_T_Channel.h"
 #include "devices/_tagTVChannel.h"
@@ -427,6 +429,45 @@ TEST_F(DeviceDialogsTest, RenamingATerrestrialChannelChangesOnlyItsName)
     EXPECT_EQ(Channel.audioindex, 1);
     EXPECT_EQ(Channel.num, 4);
     EXPECT_FALSE(Channel.protect);
+}
+
+// The audio stream chosen in the dialog reaches the caller's record with OK, for every digital
+// standard; with no stream listed (the service is not on the air) the record keeps its own.
+TEST_F(DeviceDialogsTest, TheChosenAudioStreamReachesTheRecordOfEveryStandard)
+{
+    _DVB_S_Channel Satellite;
+    _DVB_T_Channel Terrestrial;
+    _DVB_C_Channel Cable;
+    _ATSC_Channel Atsc;
+    struct
+    {
+        int Subtype;
+        _tagDTVChannel* Record;
+    } const Cases[] = {{2, &Satellite}, {3, &Terrestrial}, {4, &Cable}, {1, &Atsc}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Subtype);
+        UseTuner(2, Case.Subtype);
+        CDTVControlWrapper Digital(nullptr, nullptr);
+        Case.Record->name = "Service";
+        Case.Record->audioindex = 1;
+        for (const bool Listed : {false, true})
+        {
+            TfrmChannelProperties Dialog(nullptr);
+            ASSERT_TRUE(Dialog.SetChannel(Case.Record, &Digital));
+            if (Listed)
+            {
+                // Two streams as the server lists them, the first one chosen.
+                Dialog.cmbDTVAudioStream->Items()->Add("eng (pid: 0x101)");
+                Dialog.cmbDTVAudioStream->Items()->Add("deu (pid: 0x102)");
+                Dialog.cmbDTVAudioStream->SetItemIndex(0);
+            }
+            Dialog.btnOKClick(nullptr);
+            ASSERT_TRUE(Dialog.GetChannel(Case.Record));
+            EXPECT_EQ(Case.Record->audioindex, Listed ? 0 : 1) << Listed;
+            EXPECT_EQ(Case.Record->name, "Service");
+        }
+    }
 }
 
 TEST_F(DeviceDialogsTest, ProgrammeGuideWithoutADigitalServerKeepsItsWaitingText)

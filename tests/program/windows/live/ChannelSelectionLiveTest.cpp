@@ -6,11 +6,13 @@
 
 #include "analog/IVantorATV.h"
 #include "broadcast/ChannelPlan.h"
+#include "broadcast/DeviceSet.h"
 #include "com/ComPtr.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
+#include "core/QELUTILSDisks.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
@@ -22,6 +24,7 @@
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
+#include "win/Disks.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -334,6 +338,48 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
     EXPECT_FALSE(SelectionState(stSurfing));
     EXPECT_EQ(Stopped, 2);
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+}
+
+// The tuner pulled out and plugged back, once while only showing and once while recording: it
+// comes back with the favourite it showed, in a few seconds, without an error.
+TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
+{
+    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    TAppActions* Actions = AppDataModule->Actions;
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder), 1000000000);
+    for (const bool Recording : {false, true})
+    {
+        SCOPED_TRACE(Recording ? "recording" : "showing");
+        const int Restarted = Rig.TunerRestarted;
+        if (Recording)
+        {
+            Actions->UpdateActions();
+            Actions->actRecordExecute(nullptr);
+            ASSERT_TRUE(SelectionState(stRecording));
+            ScreenProgramRig::RunClock(1000);
+        }
+        const size_t Before = Rig.LogLines().size();
+        ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerLost); }, 30000));
+        ScreenProgramRig::RunClock(8000);
+        const auto Plugged = std::chrono::steady_clock::now();
+        ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Device));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] { return Rig.TunerRestarted > Restarted && SelectionState(stVideoPresent); }, 60000));
+        EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
+        // The favourite itself was tuned, not the tuner's first service on the way.
+        EXPECT_EQ(LogLineIndex(Rig.LogLines(), "initialize DVBT", static_cast<int>(Before)), -1);
+        const auto Seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Plugged).count();
+        // A few seconds on an idle machine; the bound leaves room for a loaded one.
+        EXPECT_LE(Seconds, 20);
+        EXPECT_EQ(AppDataModule->ErrorInfo.GetCode(), 0);
+        EXPECT_EQ(SelectedPosition(), 2);
+        EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
+        EXPECT_FALSE(SelectionState(stTunerLost));
+    }
+    Disks::ClearTestFreeSpace();
 }
 
 TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)

@@ -8,9 +8,17 @@
 #include "controls/TQELGraphicPanel.h"
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmEPG.h"
 #include "display/Display.h"
+#include "skin/TspSkinListView.h"
 #include "tuner/host/TCHestan4.h"
+#include "vcl/TApplication.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
+#include "win/Activation.h"
+#include "win/Input.h"
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 #include "windows/TInfoPanel.h"
@@ -18,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -301,6 +310,66 @@ TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
     ScreenProgramRig::RunClock(300);
     ExpectTestCard();
     broadcast::DeviceSet::Instance().Plug(Lower);
+}
+
+// The first start of a DVB-S tuner on a fresh profile tunes the first transponder through the
+// universal Ku-band LNB and shows its card.
+TEST(ScreenLive, FirstDvbsStartShowsTheLiveCard)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Skystar"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(LiveCardShown(Rig));
+    EXPECT_TRUE(Rig.Logged("initialize DVBS"));
+    EXPECT_EQ(frmScreen->DigitalSubtype(), 2);
+    ScreenProgramRig::RunClock(300);
+    ExpectTestCard();
+}
+
+// Alt+F12 over the live picture of a DVB-T service opens the programme guide, which fills with
+// the service's events (the schedule of the air) while it shows modally.
+TEST(ScreenLive, AltF12OpensTheGuideOfTheLiveService)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(LiveCardShown(Rig));
+    int Rows = -1;
+    String FirstCaption;
+    bool Opened = false;
+    // Runs inside the guide's modal loop: waits for its rows (at most 30 s), then closes it.
+    const auto Shown = std::chrono::steady_clock::now();
+    TTimer Watch(nullptr);
+    Watch.SetInterval(50);
+    Watch.SetOnTimer([&](TObject*) {
+        TfrmEPG* Guide = nullptr;
+        for (int I = 0; I < frmScreen->ComponentCount(); ++I)
+            if (auto* Window = dynamic_cast<TfrmEPG*>(frmScreen->Components(I)); Window && Window->Visible())
+                Guide = Window;
+        if (!Guide)
+            return;
+        Opened = true;
+        Rows = Guide->lvEvents->Items()->Count();
+        if (Rows == 0 && std::chrono::steady_clock::now() - Shown < std::chrono::seconds(30))
+            return;
+        if (Rows > 0)
+            FirstCaption = Guide->lvEvents->Items()->Item(0)->SubItems()->Strings(1);
+        Watch.SetEnabled(false);
+        Guide->Close();
+    });
+    SetForegroundWindow(frmScreen->Handle());
+    ::SetFocus(frmScreen->Handle());
+    WinInput::InjectKey(VK_MENU, true);
+    WinInput::InjectKey(VK_F12, true);
+    ScreenProgramRig::PumpUntil([&] { return Opened && !Watch.Enabled(); }, 40000);
+    WinInput::InjectKey(VK_F12, false);
+    WinInput::InjectKey(VK_MENU, false);
+    Application->ProcessMessages();
+    ASSERT_TRUE(Opened);
+    EXPECT_GT(Rows, 0);
+    EXPECT_FALSE(FirstCaption.empty());
 }
 
 // A first network without a multiplex on the air: the preview watch reports the missing picture
