@@ -1,11 +1,11 @@
 #include "devices/CDTVControlWrapper.h"
 
+#include "com/ValueHolders.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/ComValues.h"
 #include "devices/PropertyFrame.h"
 #include "digital/IVantorDTV.h"
 
-using devices::OwnedBstr;
+using com::OwnedBstr;
 
 namespace
 {
@@ -60,7 +60,7 @@ String ReadText(ITransportStreamControl* Control, HRESULT (STDMETHODCALLTYPE ITr
     BSTR Text = nullptr;
     if (FAILED((Control->*Getter)(&Text)))
         return String();
-    return devices::TakeText(Text);
+    return com::TakeText(Text);
 }
 } // namespace
 
