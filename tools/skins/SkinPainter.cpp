@@ -584,7 +584,9 @@ void PaintScreenSkin(const String& File, const String& Preview)
 
 namespace
 {
-const Rgb Text = Hex(0x1E2733), Slate = Hex(0x2F3B4C), Light = Hex(0xF4F6F9), Line = Hex(0x9AA6B6),
+// Light is the button face (the forms' client areas, and the mark of a list's current row): grey
+// enough to stand apart from a list's white.
+const Rgb Text = Hex(0x1E2733), Slate = Hex(0x2F3B4C), Light = Hex(0xDEE4EB), Line = Hex(0x9AA6B6),
           Accent = Hex(0x2D7FD3);
 
 // The timeline editor's items at x 290..420, y 0..80 of the form skin's picture: clips
@@ -1072,8 +1074,10 @@ void PaintFormSkin(const String& File, const String& Preview)
     // Tabs 70 x 24 (normal, active, mouse over) and the page frame; panels; the list frame.
     for (int S = 0; S < 3; ++S)
     {
-        const Rgb Top[] = {Hex(0xE3E8EE), Light, Hex(0xEEF4FB)};
-        Box(C, S * 72, 270, 70, 26, 5, Top[S], S == 1 ? Light : Hex(0xD5DCE5), S == 1 ? Line : Hex(0xB4BECB));
+        // The active tab in the face colour of its page, the others a shade darker.
+        const Rgb Top[] = {Hex(0xD2D9E2), Light, Hex(0xEEF4FB)};
+        const Rgb Bottom[] = {Hex(0xC3CCD7), Light, Hex(0xD5DCE5)};
+        Box(C, S * 72, 270, 70, 26, 5, Top[S], Bottom[S], S == 1 ? Line : Hex(0xB4BECB));
     }
     Box(C, 220, 270, 60, 46, 3, Light, Light, Line);
     auto& Tab = Add<TspDataSkinTabControl>(Skin, "tab", 0, Rc(220, 270, 60, 46));

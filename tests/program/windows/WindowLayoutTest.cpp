@@ -374,6 +374,33 @@ TEST_F(WindowLayoutTest, ControlPanelButtonsShowTheirWholePicturesAndTheirAction
     Application->HideHint();
 }
 
+// The thumbs of the volume and play bars stand on the panel without a pixel of the skin's key
+// colour (magenta) around their rounded corners.
+TEST_F(WindowLayoutTest, SliderThumbsShowNoKeyColour)
+{
+    CreateModule();
+    CreateWindows();
+    Application->ProcessMessages();
+    RECT Window{};
+    GetWindowRect(frmControl->Handle(), &Window);
+    for (TKVDMultyTrim* Bar : {frmControl->slVolume, frmControl->slPlay})
+    {
+        SCOPED_TRACE(Bar->Name());
+        const TPoint Origin = Bar->ClientToScreen(TPoint(0, 0));
+        int Keyed = 0;
+        for (int Y = 0; Y < Bar->Height(); ++Y)
+            for (int X = 0; X < Bar->Width(); ++X)
+            {
+                std::uint32_t Rgb = 0;
+                display::WindowPixel(frmControl->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y, Rgb);
+                const std::uint32_t R = (Rgb >> 16) & 0xFF, G = (Rgb >> 8) & 0xFF, B = Rgb & 0xFF;
+                if (R > 0x90 && B > 0x90 && G + 0x60 < std::min(R, B))
+                    ++Keyed;
+            }
+        EXPECT_EQ(Keyed, 0);
+    }
+}
+
 // The default layout gives every window its own place (the snapshots window's too, though it opens
 // later) and every button lies inside its window's client area, the favourites window's row of
 // action buttons included.
