@@ -231,19 +231,24 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     {
         const std::uint32_t mask = SDL_BUTTON(event.button.button);
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        // A release already passed on while following the held button.
-        if (!down && (FHeldButtons & mask) == 0)
-            break;
-        if (down && toScreen(event.button.windowID, event.button.x, event.button.y, pt))
-            MovePointer(pt);
-        if (!down)
+        if (down)
+        {
+            if (toScreen(event.button.windowID, event.button.x, event.button.y, pt))
+                MovePointer(pt);
+            FHeldButtons |= mask;
+        }
+        else
+        {
+            // The pointer where it was let go; a release already passed on while following the
+            // held button is not passed on again.
             FollowHeldButtons();
+            if ((FHeldButtons & mask) == 0)
+                break;
+            FHeldButtons &= ~mask;
+        }
         const auto button = event.button.button == SDL_BUTTON_RIGHT    ? WinInput::MouseButton::Right
                             : event.button.button == SDL_BUTTON_MIDDLE ? WinInput::MouseButton::Middle
                                                                        : WinInput::MouseButton::Left;
-        if (!down && (FHeldButtons & mask) == 0)
-            break;
-        FHeldButtons = down ? FHeldButtons | mask : FHeldButtons & ~mask;
         WinInput::InjectMouseButton(button, down);
         break;
     }

@@ -345,7 +345,7 @@ int CStickyDialogManager::ParkedCount() const
     return Count;
 }
 
-bool CStickyDialogManager::DockParked(_tagStickyWindowInfo& Window)
+void CStickyDialogManager::DockParked(_tagStickyWindowInfo& Window)
 {
     const HWND Beside = Window.ParkedBeside;
     Window.ParkedBeside = nullptr;
@@ -354,17 +354,16 @@ bool CStickyDialogManager::DockParked(_tagStickyWindowInfo& Window)
     RECT Own{}, MainRect{};
     if (!Parent || !Parent->Docked() || !Main || !GetWindowRect(Window.Handle, &Own) ||
         !GetWindowRect(Main->Handle, &MainRect))
-        return false;
+        return;
     // Only where it was left: a window placed elsewhere meanwhile comes back free.
     if (Own.left - MainRect.left != Window.ParkedOffset.x || Own.top - MainRect.top != Window.ParkedOffset.y)
-        return false;
+        return;
     Window.Rect = Own;
     Window.DockLevel = Parent->DockLevel + 1;
     Window.Confirmed = true;
     FDockLinks[Window.Handle] = Beside;
     RecomputeGroup();
     Recount();
-    return true;
 }
 
 void CStickyDialogManager::ReleaseDependants(HWND Window)

@@ -77,10 +77,12 @@ private:
     void PlaceDockedRects();
     void MoveDockedWindows();
     void ReleaseDependants(HWND Window);
-    // Hidden windows that keep their place beside the group (ParkedBeside).
+    // Hidden windows that keep their place beside the group (ParkedBeside): one parked beside a
+    // window, their count, and one shown again docked where it was left (when it still stands
+    // there and the window it belongs beside is docked) or freed.
     void Park(_tagStickyWindowInfo& Window, HWND Beside);
     int ParkedCount() const;
-    bool DockParked(_tagStickyWindowInfo& Window);
+    void DockParked(_tagStickyWindowInfo& Window);
     bool AttachPass(const WINDOWPOS& Proposal);
     bool MoveSnap(_tagStickyWindowInfo& Window, RECT Proposal);
     bool SizeSnap(_tagStickyWindowInfo& Window, RECT Proposal);
