@@ -21,6 +21,7 @@ class TListItem;
 class TsiLang;
 class TTimer;
 class TSkinListViewScreenshot;
+class TImageList;
 class CListViewExtension;
 class CEventsBase;
 
@@ -136,6 +137,8 @@ public:
     TspSkinButton* btnRename = nullptr;
     TspSkinButton* btnRemove = nullptr;
     TspSkinButton* btnClear = nullptr;
+    // The pictures of the remove and clear buttons (ListButtonGlyphs).
+    TImageList* ilButtons = nullptr;
     TspSkinButton* btnAdd = nullptr;
     TPopupMenu* FavoritesPopupMenu = nullptr;
     TMenuItem* ppiShowButtons = nullptr;
