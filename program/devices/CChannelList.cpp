@@ -79,14 +79,14 @@ bool CChannelList::LoadFromFile(const String& path)
             return false;
         }
         auto document = NewChannelDocument();
-        document->LoadFromFile(path);
+        xml::LoadSettingsFile(document.get(), path);
         if (Load(document.get()))
             return true;
-        FLastError = "The channel file \"" + path + "\" is not a settings file.";
+        FLastError = "The channels in \"" + path + "\" could not be read.";
     }
     catch (const std::exception& error)
     {
-        FLastError = "The channel file \"" + path + "\" could not be read: " + error.what();
+        FLastError = error.what();
     }
     Clear();
     return false;
@@ -109,13 +109,13 @@ bool CChannelList::SaveToFile(const String& path)
         {
             try
             {
-                document->LoadFromFile(FFilePath);
+                xml::LoadSettingsFile(document.get(), FFilePath);
             }
             catch (const std::exception& error)
             {
                 // Writing over a file that could not be read would drop every other device's
                 // channels and tasks: it is left as it is.
-                FLastError = "The channel file \"" + FFilePath + "\" is damaged and was left as it is: " + error.what();
+                FLastError = error.what();
                 return false;
             }
         }
@@ -130,7 +130,7 @@ bool CChannelList::SaveToFile(const String& path)
     }
     catch (const std::exception& error)
     {
-        FLastError = "The channel file \"" + FFilePath + "\" could not be written: " + error.what();
+        FLastError = error.what();
         return false;
     }
 }

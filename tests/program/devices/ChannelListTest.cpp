@@ -164,20 +164,27 @@ TEST_F(ChannelFileTest, AUidBeyond32BitsGivesThatChannelUidZeroAndTheGroupIsRead
     EXPECT_EQ(list.GetChannel(2)->uid, 40013);
 }
 
-TEST_F(ChannelFileTest, ADamagedFileIsReportedAndNeverWrittenOver)
+// A damaged file, or a well-formed one of another kind, is reported (the file and why) and never
+// written over.
+TEST_F(ChannelFileTest, AnUnusableFileIsReportedAndNeverWrittenOver)
 {
-    const std::string damaged = "<settings><device name=\"Digital TV Tuner\" type=\"770\"><channels>";
-    Write(damaged);
-    CChannelList list;
-    list.SetDevice("Digital TV Tuner", DvbtType);
-    EXPECT_FALSE(list.LoadFromFile(path));
-    EXPECT_NE(list.LastError().find(path), String::npos);
-    EXPECT_EQ(list.Count(), 0);
-    list.SelectGroup(1101);
-    AddService(list, 0, 0, "T1");
-    EXPECT_FALSE(list.SaveToFile(path));
-    EXPECT_NE(list.LastError().find("damaged"), String::npos);
-    EXPECT_EQ(Read(), damaged);
+    for (const std::string unusable :
+         {"<settings><device name=\"Digital TV Tuner\" type=\"770\"><channels>",
+          "<Settings><device name=\"Digital TV Tuner\" type=\"770\"><channels><group uid=\"1101\"><channel "
+          "name=\"T0\" num=\"0\"/></group></channels></device></Settings>"})
+    {
+        Write(unusable);
+        CChannelList list;
+        list.SetDevice("Digital TV Tuner", DvbtType);
+        EXPECT_FALSE(list.LoadFromFile(path)) << unusable;
+        EXPECT_NE(list.LastError().find(path), String::npos) << list.LastError();
+        EXPECT_EQ(list.Count(), 0);
+        list.SelectGroup(1101);
+        AddService(list, 0, 0, "T1");
+        EXPECT_FALSE(list.SaveToFile(path)) << unusable;
+        EXPECT_NE(list.LastError().find(path), String::npos) << list.LastError();
+        EXPECT_EQ(Read(), unusable);
+    }
 
     // Without a known path nothing is written; a missing file loads as false with an empty list.
     CChannelList fresh;
