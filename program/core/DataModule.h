@@ -28,6 +28,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class CChannelList;
@@ -91,6 +93,17 @@ public:
     // At shut-down while the tuner is ready: "SoundData" (the key created when missing) and the
     // tuner's surf mode and audio device into "settings.xml".
     void SaveDeviceSettings();
+    // What went wrong with one of the program's own files ("settings.xml", "favorites.xml").
+    enum class TFileProblem
+    {
+        Unreadable,         // read at a tuner start, it cannot be used and is left as it is
+        FavouritesNotSaved, // the favourites could not be saved at the close
+        SettingsNotSaved,   // the tuner's settings or scheduler tasks could not be saved at the close
+    };
+    // Tells the user in an error box through the windows, once per problem and reason in a run
+    // (the readers of one file all report the same reason); the text also goes to the log and to
+    // standard error. The reason names the file.
+    void ReportFileProblem(TFileProblem Problem, const String& Reason);
     // After a tuner arrived or was removed: finds the current tuner's place in the new list (by
     // name and type word), re-reads the stream format and fires evDeviceListChanged.
     void DeviceListChanged();
@@ -144,6 +157,9 @@ private:
     void ReadCommandLine();
     void ReadDefaultTuner();
     String Text(const char* Key, const char* Default) const;
+
+    // The file problems told so far in this run.
+    std::set<std::pair<TFileProblem, String>> FReportedFileProblems;
 };
 
 extern TAppDataModule* AppDataModule;

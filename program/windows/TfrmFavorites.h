@@ -47,12 +47,16 @@ public:
     // Binds the window to the current tuner: an empty list of its device and new server wrappers.
     void DeviceChanged();
     // Reads the current tuner's favourites from "favorites.xml"; an empty list without the file.
+    // A file that cannot be read leaves the list empty and is reported (through the data module).
     void LoadChannels();
     // Rebuilds the list from the favourites, ordered by their index values. With Select the item
     // selected before (by data number with SelectionByData, else by position) is selected again.
     void FillList(bool Select, bool SelectionByData);
     // Writes the list's order and selection into "favorites.xml"; false when the save failed.
     bool SaveChannels();
+    // The program's close, while its windows are still up: saves the favourites (when a tuner is
+    // set) and tells the user when that fails. The destructor then leaves the file alone.
+    void SaveChannelsAtClose();
     // Takes the favourite flags the user set in the settings window's list of all channels.
     void SyncWithChannelList(CChannelList* ChannelList);
 
@@ -217,6 +221,7 @@ private:
     String FHoverHint;
     int FHoverIndex = -1;
     bool FShownOnce = false;
+    bool FSavedAtClose = false;
 };
 
 extern TfrmFavorites* frmFavorites;
