@@ -265,6 +265,27 @@ TEST(ScreenLive, NetworkFilesMissing)
     }
 }
 
+// A damaged network file: the tuner starts without networks (and shows no picture), and the log
+// names the file and why it was not read.
+TEST(ScreenLive, DamagedNetworkFileIsNamedInTheLog)
+{
+    ScreenProgramRig Rig;
+    Rig.UseAppCopy();
+    const std::string Damaged = Rig.AppDir() + "/DVBT_networks.xml";
+    std::ofstream(Damaged, std::ios::trunc) << "<?xml version=\"1.0\"?>\n<Parameters><DVB-T><network";
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
+    EXPECT_TRUE(Rig.Logged("network file not loaded: \"" + Damaged + "\": ")) << [&] {
+        std::string All;
+        for (const std::string& Line : Rig.LogLines())
+            All += Line + "\n";
+        return All;
+    }();
+    EXPECT_TRUE(Rig.Logged("(line 2, column "));
+}
+
 TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
 {
     ScreenProgramRig Rig;
