@@ -235,6 +235,29 @@ TEST(ScreenLive, WithoutTunersTheNoTunerPageOffersARefresh)
     EXPECT_FALSE(HasState(stTunerReady));
 }
 
+// Machine settings that cannot be written (the hive's lock file is a folder, which stops the
+// superuser too): the tuning space of a digital tuner cannot be stored, so no tuner is found, and
+// standard error says why.
+TEST(ScreenLive, UnwritableMachineSettingsAreNamedOnStandardError)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    const std::string Lock = Rig.Root() + "/install/registry/machine.hive.lock";
+    std::filesystem::remove(Lock);
+    std::filesystem::create_directory(Lock);
+    testing::internal::CaptureStderr();
+    Rig.Show();
+    const bool Refresh = ScreenProgramRig::PumpUntil([] { return PageItem(TfrmScreen::itagRefresh) != nullptr; });
+    const std::string Told = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(Lock);
+    ASSERT_TRUE(Refresh);
+    EXPECT_EQ(FirstCaption(frmScreen->OverlayPage()), frmScreen->Text("sNoTunersFound"));
+    EXPECT_NE(Told.find("QELVantorDTV: tuning spaces cannot be stored in the machine settings (Access is denied.)"),
+              std::string::npos)
+        << Told;
+}
+
 // Only the DVB-C network file may be missing; without the ATSC one the start stops.
 TEST(ScreenLive, NetworkFilesMissing)
 {
