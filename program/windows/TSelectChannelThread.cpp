@@ -54,8 +54,13 @@ void TSelectChannelThread::SelectChannel()
 {
     try
     {
-        const bool Selected = frmFavorites && frmFavorites->GoToChannel(-1);
-        FResult->store(Selected ? 1 : 0);
+        // Only a favourite that was tuned counts: otherwise the start tunes the tuner's own first
+        // channel, so that a favourite that cannot be tuned does not leave every start without a
+        // picture.
+        bool Tuned = false;
+        if (frmFavorites)
+            frmFavorites->GoToChannel(-1, &Tuned);
+        FResult->store(Tuned ? 1 : 0);
         StartupLog("channel is selected");
     }
     catch (const std::exception& E)

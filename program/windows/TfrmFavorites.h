@@ -63,8 +63,10 @@ public:
     // Channel selection (TfrmFavoritesSelect.cpp). GoToChannel codes: a position, -255 the item
     // before the selected one (wrapping), -254 the one after it (wrapping), -253 the channel viewed
     // before, 0xFF05xxxx a typed digit (low byte its character); any other code picks the saved
-    // last position while nothing is selected. False with an empty list or without a target.
-    bool GoToChannel(int Code);
+    // last position while nothing is selected. False with an empty list or without a target; true
+    // also when the selection failed or waits for another, which Tuned (when given) tells apart:
+    // true only when the channel was tuned.
+    bool GoToChannel(int Code, bool* Tuned = nullptr);
     // Surfing (TfrmFavoritesSurfing.cpp): the favourites one after another every channel-change
     // delay + 5500 ms, until stopped.
     void StartSurfing();

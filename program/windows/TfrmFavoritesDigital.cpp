@@ -40,6 +40,61 @@ void DigitalSelectLog(const String& Line)
     if (AppDataModule)
         AppDataModule->WriteLog(Line);
 }
+
+// Whether the index the settings hold lies within the list the count getter gives.
+template <typename TInterface>
+bool Listed(TInterface* Settings, HRESULT (STDMETHODCALLTYPE TInterface::*Index)(LONG*),
+            HRESULT (STDMETHODCALLTYPE TInterface::*Count)(LONG*))
+{
+    const LONG Value = ReadLong(Settings, Index);
+    return Value >= 0 && Value < ReadLong(Settings, Count, 0);
+}
+
+// Whether the network the standard's settings now hold is one of the server's network file: a
+// favourite that names another (the file changed since, or the record is damaged) tunes nothing.
+bool NetworkListed(CDTVControlWrapper& Digital, std::uint8_t Standard)
+{
+    switch (Standard)
+    {
+    case 2:
+        if (IDVBSSettings* Settings = Digital.GetDVBSSettings())
+        {
+            using I = IDVBSSettings;
+            return Listed(Settings, &I::get_satelliteNum, &I::get_satellitesCount) &&
+                   Listed(Settings, &I::get_transponderNum, &I::get_transpondersCount);
+        }
+        break;
+    case 3:
+        if (IDVBTSettings* Settings = Digital.GetDVBTSettings())
+        {
+            using I = IDVBTSettings;
+            return Listed(Settings, &I::get_providerNum, &I::get_providersCount) &&
+                   Listed(Settings, &I::get_networkNum, &I::get_networksCount);
+        }
+        break;
+    case 4:
+        if (IDVBCSettings* Settings = Digital.GetDVBCSettings())
+        {
+            using I = IDVBCSettings;
+            return Listed(Settings, &I::get_providerNum, &I::get_providersCount) &&
+                   Listed(Settings, &I::get_networkNum, &I::get_networksCount);
+        }
+        break;
+    case 1:
+        if (IATSCSettings* Settings = Digital.GetATSCSettings())
+        {
+            using I = IATSCSettings;
+            VARIANT_BOOL ByChannelNumbers = VARIANT_TRUE;
+            Settings->get_tuneByChannelNumbers(&ByChannelNumbers);
+            return Listed(Settings, &I::get_providerNum, &I::get_providersCount) &&
+                   (ByChannelNumbers != VARIANT_FALSE || Listed(Settings, &I::get_networkNum, &I::get_networksCount));
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
 } // namespace
 
 bool TfrmFavorites::TuneDigital(_tagChannel* Record)
@@ -144,6 +199,14 @@ bool TfrmFavorites::TuneDigital(_tagChannel* Record)
     auto* Channel = dynamic_cast<_tagDTVChannel*>(Record);
     if (!Channel)
         return true;
+    // Nothing is tuned for a network that is not there: the caller learns that the channel was
+    // not selected (the start-up then takes the tuner's first network, so one bad record cannot
+    // spoil every start).
+    if (!NetworkListed(Digital, DigitalStandard))
+    {
+        DigitalSelectLog("fv: the favourite's network is not in the network file");
+        return false;
+    }
     if (Changed)
     {
         DigitalSelectLog("fv: apply DTV tuner settings");
