@@ -50,6 +50,14 @@ bool Listed(TInterface* Settings, HRESULT (STDMETHODCALLTYPE TInterface::*Index)
     return Value >= 0 && Value < ReadLong(Settings, Count, 0);
 }
 
+// Whether the provider and the network a network standard's settings hold are listed.
+template <typename TSettings>
+bool ProviderAndNetworkListed(TSettings* Settings)
+{
+    return Listed(Settings, &TSettings::get_providerNum, &TSettings::get_providersCount) &&
+           Listed(Settings, &TSettings::get_networkNum, &TSettings::get_networksCount);
+}
+
 // Whether the network the standard's settings now hold is one of the server's network file: a
 // favourite that names another (the file changed since, or the record is damaged) tunes nothing.
 bool NetworkListed(CDTVControlWrapper& Digital, std::uint8_t Standard)
@@ -66,28 +74,21 @@ bool NetworkListed(CDTVControlWrapper& Digital, std::uint8_t Standard)
         break;
     case 3:
         if (IDVBTSettings* Settings = Digital.GetDVBTSettings())
-        {
-            using I = IDVBTSettings;
-            return Listed(Settings, &I::get_providerNum, &I::get_providersCount) &&
-                   Listed(Settings, &I::get_networkNum, &I::get_networksCount);
-        }
+            return ProviderAndNetworkListed(Settings);
         break;
     case 4:
         if (IDVBCSettings* Settings = Digital.GetDVBCSettings())
-        {
-            using I = IDVBCSettings;
-            return Listed(Settings, &I::get_providerNum, &I::get_providersCount) &&
-                   Listed(Settings, &I::get_networkNum, &I::get_networksCount);
-        }
+            return ProviderAndNetworkListed(Settings);
         break;
     case 1:
         if (IATSCSettings* Settings = Digital.GetATSCSettings())
         {
-            using I = IATSCSettings;
+            // Tuned by physical channel, the network list is not used.
             VARIANT_BOOL ByChannelNumbers = VARIANT_TRUE;
             Settings->get_tuneByChannelNumbers(&ByChannelNumbers);
-            return Listed(Settings, &I::get_providerNum, &I::get_providersCount) &&
-                   (ByChannelNumbers != VARIANT_FALSE || Listed(Settings, &I::get_networkNum, &I::get_networksCount));
+            return ByChannelNumbers != VARIANT_FALSE
+                       ? Listed(Settings, &IATSCSettings::get_providerNum, &IATSCSettings::get_providersCount)
+                       : ProviderAndNetworkListed(Settings);
         }
         break;
     default:
