@@ -162,8 +162,9 @@ void TMessageTextView::Relayout()
         }
         else
             X += Gap;
-        // A word wider than the whole line (a long path) is broken at the line's end; the rest goes
-        // on on the next line, so nothing of it is cut off.
+        // A word that does not fit in what is left of the line (a long path, or the end of a link
+        // that runs on) is broken at the line's end; the rest goes on on the next line, so nothing
+        // of it is cut off.
         const bool Broken = W > MaxWidth - X;
         if (Broken)
         {
