@@ -255,7 +255,9 @@ void TfrmControl::PlaceButtons(TspSkinData* Skin)
 
 TfrmControl::~TfrmControl()
 {
-    SaveTasks();
+    // Without the program's close (SaveTasksAtClose) there is no one to tell: a failure is logged.
+    if (!FSavedAtClose && !SaveTasks() && AppDataModule)
+        AppDataModule->WriteLog("tasks not saved: " + taskList.LastError());
     if (FSubscriber)
     {
         if (AppDataModule && AppDataModule->EventsManager)

@@ -264,8 +264,9 @@ TfrmFavorites::~TfrmFavorites()
     delete FSubscriber;
     FSubscriber = nullptr;
     DeleteWrappers();
-    if (!FavouritesList->DeviceName().empty())
-        SaveChannels();
+    // Without the program's close (SaveChannelsAtClose) there is no one to tell: a failure is logged.
+    if (!FSavedAtClose && !FavouritesList->DeviceName().empty() && !SaveChannels() && AppDataModule)
+        AppDataModule->WriteLog("favourites not saved: " + FavouritesList->LastError());
     FListExtension.reset();
     ClearList();
     FavouritesList->Clear();
@@ -377,7 +378,8 @@ void TfrmFavorites::LoadChannels()
     if (!Path.empty() && FileExists(Path))
     {
         FavouritesList->FavouriteOnLoad = true;
-        FavouritesList->LoadFromFile(Path);
+        if (!FavouritesList->LoadFromFile(Path))
+            AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, FavouritesList->LastError());
     }
 }
 
@@ -482,6 +484,14 @@ bool TfrmFavorites::SaveChannels()
         if (_tagChannel* Channel = ItemChannel(lvChannels->Items()->Item(I)))
             Channel->index = I;
     return FavouritesList->SaveToFile(AppDataModule ? AppDataModule->Paths.FavoritesPath : String());
+}
+
+void TfrmFavorites::SaveChannelsAtClose()
+{
+    FSavedAtClose = true;
+    if (!FavouritesList->DeviceName().empty() && !SaveChannels() && AppDataModule)
+        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::FavouritesNotSaved,
+                                         FavouritesList->LastError());
 }
 
 void TfrmFavorites::SyncWithChannelList(CChannelList* All)

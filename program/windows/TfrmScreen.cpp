@@ -39,6 +39,8 @@
 #include "windows/SkinnedChild.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TScreenTuner.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
 
 #include "vcl/TFont.h"
 
@@ -427,6 +429,12 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     }
     if (AppDataModule->Actions->HasState(stTunerReady))
         AppDataModule->SaveDeviceSettings();
+    // The favourites and the tasks are saved while the windows are up, so that a failed save can
+    // still be told.
+    if (frmFavorites)
+        frmFavorites->SaveChannelsAtClose();
+    if (frmControl)
+        frmControl->SaveTasksAtClose();
     AppDataModule->SaveLayout();
     AppDataModule->WriteLog("Close Application");
 }
