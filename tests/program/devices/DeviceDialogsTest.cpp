@@ -31,6 +31,9 @@
 #include "support/ScopedTestRoot.h"
 #include "utils/CListViewTextPanel.h"
 #include "vcl/TApplication.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TFont.h"
 #include "vcl/TScreen.h"
 #include "vcl/TForm.h"
 #include "vcl/TListItems.h"
@@ -596,4 +599,26 @@ TEST_F(DeviceDialogsTest, CustomLNBOpensItsDialogOnlyFromTheOpenList)
         EXPECT_FALSE(Combo->DroppedDown());
     }
     Application->OnIdle = nullptr;
+}
+
+// The longest texts of the settings page fit their controls: every scan mode the standards offer
+// in its combo beside the button, and the default-tuner box's caption beside the box.
+TEST_F(DeviceDialogsTest, SettingsPageTextsFitTheirControls)
+{
+    TfrmSettings Dialog(nullptr);
+    TBitmap Measure(10, 10);
+    TCanvas* C = Measure.Canvas();
+    TspSkinComboBox* Combo = Dialog.cmbChannelScanMode;
+    C->Font()->Assign(Combo->Font());
+    // The text starts 5 pixels in (the skin's client area and a margin) and ends at the drop-down
+    // button, 19 pixels from the right edge.
+    const int Room = Combo->Width() - 5 - 19;
+    for (const char* Key : {"sDTVScanAllTransponders", "sDTVScanFromLastTransponder", "sDTVScanAllNetworks",
+                            "sDTVScanFromLastNetwork", "sATSCScanFromFirstChannel", "sATSCScanContinue"})
+        EXPECT_LE(C->TextWidth(Dialog.Text(Key)), Room) << Key;
+    C->Font()->Assign(Dialog.lblTVScanMode->Font());
+    EXPECT_LE(Dialog.lblTVScanMode->Left() + C->TextWidth(Dialog.lblTVScanMode->Caption()), Combo->Left());
+    TspSkinCheckRadioBox* Box = Dialog.chUseDefaultTuner;
+    C->Font()->Assign(Box->Font());
+    EXPECT_LE(C->TextWidth(Box->Caption()) + 20, Box->Width());
 }

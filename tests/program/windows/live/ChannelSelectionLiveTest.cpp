@@ -382,6 +382,30 @@ TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
     Disks::ClearTestFreeSpace();
 }
 
+// The favourite saved as the last one names a network that is not in the network file (a damaged
+// record): it is not tuned, and every start shows the tuner's first network instead of no picture.
+TEST(ChannelSelectionStart, AFavouriteOfNoListedNetworkDoesNotSpoilTheStart)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    for (int Start = 0; Start < 2; ++Start)
+    {
+        SCOPED_TRACE(Start == 0 ? "first start" : "next start");
+        Rig.Create();
+        std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
+            << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+            << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\"><channel name=\"Absurd\" "
+            << "num=\"0\" index=\"0\" provider=\"0\" network=\"2147483647\" audioindex=\"0\" dtype=\"1\"/>"
+            << "</group></channels></device></settings>";
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerReady); }));
+        EXPECT_TRUE(Rig.Logged("fv: the favourite's network is not in the network file"));
+        EXPECT_TRUE(Rig.Logged("initialize DVBT"));
+        EXPECT_TRUE(LiveCardShowsTint(SpreeTv.Num));
+        Rig.Close();
+    }
+}
+
 TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
 {
     ScreenProgramRig Rig;

@@ -244,6 +244,29 @@ TEST(ScreenLive, WithoutTunersTheNoTunerPageOffersARefresh)
     EXPECT_FALSE(HasState(stTunerReady));
 }
 
+// Machine settings that cannot be written (the hive's lock file is a folder, which stops the
+// superuser too): the tuning space of a digital tuner cannot be stored, so no tuner is found, and
+// standard error says why.
+TEST(ScreenLive, UnwritableMachineSettingsAreNamedOnStandardError)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    const std::string Lock = Rig.Root() + "/install/registry/machine.hive.lock";
+    std::filesystem::remove(Lock);
+    std::filesystem::create_directory(Lock);
+    testing::internal::CaptureStderr();
+    Rig.Show();
+    const bool Refresh = ScreenProgramRig::PumpUntil([] { return PageItem(TfrmScreen::itagRefresh) != nullptr; });
+    const std::string Told = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(Lock);
+    ASSERT_TRUE(Refresh);
+    EXPECT_EQ(FirstCaption(frmScreen->OverlayPage()), frmScreen->Text("sNoTunersFound"));
+    EXPECT_NE(Told.find("QELVantorDTV: tuning spaces cannot be stored in the machine settings (Access is denied.)"),
+              std::string::npos)
+        << Told;
+}
+
 // Only the DVB-C network file may be missing; without the ATSC one the start stops.
 TEST(ScreenLive, NetworkFilesMissing)
 {
@@ -272,6 +295,27 @@ TEST(ScreenLive, NetworkFilesMissing)
         EXPECT_EQ(Rig.TunerStarted, 0);
         EXPECT_FALSE(HasState(stTunerReady));
     }
+}
+
+// A damaged network file: the tuner starts without networks (and shows no picture), and the log
+// names the file and why it was not read.
+TEST(ScreenLive, DamagedNetworkFileIsNamedInTheLog)
+{
+    ScreenProgramRig Rig;
+    Rig.UseAppCopy();
+    const std::string Damaged = Rig.AppDir() + "/DVBT_networks.xml";
+    std::ofstream(Damaged, std::ios::trunc) << "<?xml version=\"1.0\"?>\n<Parameters><DVB-T><network";
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
+    EXPECT_TRUE(Rig.Logged("network file not loaded: \"" + Damaged + "\": ")) << [&] {
+        std::string All;
+        for (const std::string& Line : Rig.LogLines())
+            All += Line + "\n";
+        return All;
+    }();
+    EXPECT_TRUE(Rig.Logged("(line 2, column "));
 }
 
 TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
