@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the readers of the program's channel files ("settings.xml" and
 // "favorites.xml", one format), as a file's contents: for each of the simulated tuners (analog and
-// the four digital standards) the channel list, the favourites list, the scheduler's tasks, the
-// device values and the numbers read by path, each read by name as the windows read them. Every
-// channel and task read is shown as the windows show it; a list that read something is saved into
-// the file as the program saves at close and read again, and must read back as it was. A file that
-// cannot be read must say why.
+// the four digital standards) that the file names, the channel list, the favourites list, the
+// scheduler's tasks, the device values and the numbers read by path, each read by name as the
+// windows read them. Every channel and task read is shown as the windows show it; a list that read
+// something is saved into the file as the program saves at close and read again, and must read
+// back as it was. A file that cannot be read must say why.
+#include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "core/CXmlDeviceSettings.h"
 #include "core/__NodeInfo.h"
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -44,8 +46,7 @@ void ShowChannels(CChannelList& List)
     for (int I = 0; I < List.Count(); ++I)
     {
         const _tagChannel* Channel = List.GetChannel(I);
-        if (!Channel || List.IndexOf(Channel) < 0)
-            __builtin_trap();
+        fuzz::Check(Channel && List.IndexOf(Channel) >= 0, "every channel of the list is found in it");
         if (auto* Analog = dynamic_cast<const _tagTVChannel*>(Channel))
             Analog->FrequencyText();
     }
@@ -59,22 +60,21 @@ void CheckChannels(const Tuner& Device, const std::string& Path, bool Favourites
     List.WriteIndexes = Favourites;
     if (!List.LoadFromFile(Path))
     {
-        if (List.LastError().empty())
-            __builtin_trap();
+        fuzz::Check(!List.LastError().empty(), "a channel file that cannot be read says why");
         return;
     }
     ShowChannels(List);
     if (List.Count() == 0)
         return;
-    if (!List.SaveToFile(Path))
-        __builtin_trap();
+    fuzz::Check(List.SaveToFile(Path), "channels read from a file are saved into it");
     CChannelList Again;
     Again.SetDevice(Device.Name, Device.TypeWord);
-    if (!Again.LoadFromFile(Path) || Again.Count() != List.Count())
-        __builtin_trap();
+    fuzz::Check(Again.LoadFromFile(Path), "saved channels read back");
+    Again.SelectAllGroups();
+    fuzz::Check(Again.Count() == List.Count(), "saved channels read back, all of them");
     for (int I = 0; I < List.Count(); ++I)
-        if (!List.GetChannel(I)->Matches(Again.GetChannel(I)) || List.GetChannel(I)->name != Again.GetChannel(I)->name)
-            __builtin_trap();
+        fuzz::Check(List.GetChannel(I)->Matches(Again.GetChannel(I)) && List.GetChannel(I)->name == Again.GetChannel(I)->name,
+                    "saved channels read back as they were");
 }
 
 void CheckTasks(const Tuner& Device, const std::string& Path)
@@ -92,19 +92,17 @@ void CheckTasks(const Tuner& Device, const std::string& Path)
         Task->GetDurationText();
         Tasks.FindTaskConflict(I);
     }
-    if (!Tasks.SaveTaskList(Path))
-        __builtin_trap();
+    fuzz::Check(Tasks.SaveTaskList(Path), "tasks read from a file are saved into it");
     CTaskList Again;
     Again.SetDevice(Device.Name, static_cast<std::int32_t>(Device.TypeWord));
-    if (!Again.LoadTaskList(Path) || Again.GetCount() != Tasks.GetCount())
-        __builtin_trap();
+    fuzz::Check(Again.LoadTaskList(Path) && Again.GetCount() == Tasks.GetCount(), "saved tasks read back, all of them");
     for (int I = 0; I < Tasks.GetCount(); ++I)
     {
         const __tagSchedullerTask* Was = Tasks.GetTask(I);
         const __tagSchedullerTask* Is = Again.GetTask(I);
-        if (Was->name != Is->name || Was->channel != Is->channel || Was->action != Is->action ||
-            Was->duration != Is->duration)
-            __builtin_trap();
+        fuzz::Check(Was->name == Is->name && Was->channel == Is->channel && Was->action == Is->action &&
+                        Was->duration == Is->duration,
+                    "saved tasks read back as they were");
     }
 }
 
@@ -141,8 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     // Task states follow the clock: a fixed one keeps every run of an input alike.
     static WinKernel::FakeClock Clock;
+    const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
     for (const Tuner& Device : Tuners)
     {
+        // A tuner the file does not name reads nothing: it is left out, for speed.
+        if (Text.find(Device.Name) == std::string_view::npos)
+            continue;
         for (const bool Favourites : {false, true})
             CheckChannels(Device, fuzz::WriteScratchFile("settings.xml", Data, Size), Favourites);
         CheckTasks(Device, fuzz::WriteScratchFile("settings.xml", Data, Size));

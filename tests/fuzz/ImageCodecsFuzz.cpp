@@ -3,6 +3,7 @@
 // thumbnail browser reads it, its header first and then decoded at the smallest scale that covers
 // a thumbnail. A damaged picture may only raise the codecs' own error; a decoded one has the size
 // its pixels fill.
+#include "FuzzCheck.h"
 #include "gdi/ImageCodecs.h"
 
 #include <cstddef>
@@ -15,9 +16,9 @@ constexpr int ThumbWidth = 40, ThumbHeight = 40;
 
 void CheckDecoded(const gdi::RasterImage& Image)
 {
-    if (Image.Width() <= 0 || Image.Height() <= 0 ||
-        Image.Pixels().size() != static_cast<std::size_t>(Image.Width()) * Image.Height() * 4)
-        __builtin_trap();
+    fuzz::Check(Image.Width() > 0 && Image.Height() > 0 &&
+                    Image.Pixels().size() == static_cast<std::size_t>(Image.Width()) * Image.Height() * 4,
+                "a decoded picture has the size its pixels fill");
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 // read back: from then on the file must stay as it is, byte for byte (what the compact form read
 // also settles in the text form, once written in it). A damaged file may only
 // raise the class library's read errors.
+#include "FuzzCheck.h"
 #include "lang/TsiLanguageFile.h"
 #include "vcl/EReadError.h"
 
@@ -28,8 +29,7 @@ void CheckSettles(const TsiLanguageFile& File, String (TsiLanguageFile::*Save)()
     const String Once = (File.*Save)();
     TsiLanguageFile Again;
     (Again.*Load)(Once);
-    if ((Again.*Save)() != Once)
-        __builtin_trap();
+    fuzz::Check((Again.*Save)() == Once, "a language file written and read back is written the same");
 }
 } // namespace
 
@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     catch (const EReadError&)
     {
-        if (Compact.LanguageCount() != 0 || !Compact.Sections().empty())
-            __builtin_trap(); // a damaged file leaves nothing half read
+        fuzz::Check(Compact.LanguageCount() == 0 && Compact.Sections().empty(), "a damaged file leaves nothing half read");
         return 0;
     }
     LookUpEverything(Compact);

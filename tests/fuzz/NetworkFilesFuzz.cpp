@@ -8,6 +8,7 @@
 #include "FuzzScratch.h"
 #include "com/Apartment.h"
 #include "com/Bstr.h"
+#include "com/ClassObjects.h"
 #include "com/ComPtr.h"
 #include "com/ServerLibrary.h"
 #include "common/QELVantorDevice.h"

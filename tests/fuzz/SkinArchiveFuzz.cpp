@@ -6,6 +6,7 @@
 // others "picture0.png", "picture1.png", ... A skin that cannot be used may only raise the skin's
 // own error; the records of one that loads are drawn at a few sizes, as the skinned controls
 // draw them.
+#include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "controls/SkinDataKinds.h"
 #include "skin/EspSkinError.h"
@@ -49,7 +50,7 @@ void DrawRecords(const TspSkinData& Skin)
         if (!Picture)
             continue;
         TspSkinPicture Drawn;
-        for (const auto [W, H] : {std::pair{1, 1}, std::pair{37, 23}, std::pair{300, 40}})
+        for (const auto& [W, H] : {std::pair{1, 1}, std::pair{37, 23}, std::pair{300, 40}})
             CreateSkinControlImage(*Record, *Picture, W, H, Drawn);
     }
 }
@@ -72,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     catch (const EspSkinError&)
     {
-        if (!Skin.Empty())
-            __builtin_trap(); // a skin that cannot be used leaves the one held before
+        fuzz::Check(Skin.Empty(), "a skin that cannot be used leaves the one held before");
         return 0;
     }
     DrawRecords(Skin);

@@ -2,6 +2,7 @@
 // that shows them (with the preview pictures drawn from the paths read). What it read is saved and
 // read again twice: an item that cannot be drawn may be dropped on the first way round, but from
 // then on the file must stay as it is.
+#include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "catalogue/TOverlayTrajectoryListView.h"
 #include "com/Apartment.h"
@@ -48,8 +49,7 @@ private:
 
 std::string SaveAndLoad(TOverlayTrajectoryListView& View)
 {
-    if (!View.Save() || !View.Load())
-        __builtin_trap();
+    fuzz::Check(View.Save() && View.Load(), "presets read are saved and read back");
     return View.PresetsText();
 }
 } // namespace
@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (!View.Load())
         return 0;
     const std::string Once = SaveAndLoad(View);
-    if (SaveAndLoad(View) != Once)
-        __builtin_trap();
+    fuzz::Check(SaveAndLoad(View) == Once, "presets saved and read back twice stay as they were");
     return 0;
 }
