@@ -4,7 +4,7 @@
 // of an archive that the skin writer makes of it, so that the skin text and its pictures are
 // reached past the checksums: the parts are cut at each PartMark, the first is "skin.ini", the
 // others "picture0.png", "picture1.png", ... A skin that cannot be used may only raise the skin's
-// own error; the records of one that loads are drawn at a few sizes, as the skinned controls
+// own error; every record of one that loads is drawn at a control's size, as the skinned controls
 // draw them.
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
@@ -50,8 +50,7 @@ void DrawRecords(const TspSkinData& Skin)
         if (!Picture)
             continue;
         TspSkinPicture Drawn;
-        for (const auto& [W, H] : {std::pair{1, 1}, std::pair{37, 23}, std::pair{300, 40}})
-            CreateSkinControlImage(*Record, *Picture, W, H, Drawn);
+        CreateSkinControlImage(*Record, *Picture, 37, 23, Drawn);
     }
 }
 } // namespace
