@@ -15,7 +15,9 @@ public:
     Scratch()
     {
         std::error_code Error;
-        const std::filesystem::path Base = std::filesystem::is_directory("/dev/shm", Error)
+        const char* Temporary = std::getenv("TMPDIR");
+        const std::filesystem::path Base = Temporary && *Temporary ? std::filesystem::path(Temporary)
+                                           : std::filesystem::is_directory("/dev/shm", Error)
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
         std::string Pattern = (Base / "qel-fuzz-XXXXXX").string();

@@ -5,6 +5,7 @@
 // detected once. What a file gives is read back as the settings dialog lists it: every satellite or
 // provider by name, then its transponders or networks (for ATSC, its physical channels) with their
 // tuning values; at most Listed of each, since every look-up walks the list again.
+#include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "com/Apartment.h"
 #include "com/Bstr.h"
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +34,6 @@ struct Server
     std::vector<std::pair<ULONG, LONG>> Tuners; // device number, standard
 };
 Server* TheServer = nullptr;
-
-void Stop(const char* What)
-{
-    std::fprintf(stderr, "network_files: %s\n", What);
-    std::abort();
-}
 
 template <class Settings>
 void ReadText(Settings* S, HRESULT (Settings::*Get)(BSTR*))
@@ -127,17 +120,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The server reads the description of the simulated air that this build installed; its
     // registration goes into the scratch root's machine hive.
     fuzz::ScratchFolder();
-    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
-        Stop("no COM apartment");
+    fuzz::Check(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)), "the thread joins a COM apartment");
     TheServer = new Server;
     std::string Error;
-    if (FAILED(ServerLibrary::Load(QEL_DTV_SERVER, TheServer->Module, Error)) ||
-        FAILED(TheServer->Module->RegisterServer()))
-        Stop("the digital server cannot be registered");
-    if (FAILED(CoCreateInstance(CLSID_CVantorDTV, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&TheServer->Dtv))) ||
-        FAILED(TheServer->Dtv->QueryInterface(IID_PPV_ARGS(&TheServer->Device))) ||
-        FAILED(TheServer->Device->DetectDevices()))
-        Stop("the digital server cannot be made");
+    fuzz::Check(SUCCEEDED(ServerLibrary::Load(QEL_DTV_SERVER, TheServer->Module, Error)) &&
+                    SUCCEEDED(TheServer->Module->RegisterServer()),
+                "the digital server is registered");
+    fuzz::Check(
+        SUCCEEDED(CoCreateInstance(CLSID_CVantorDTV, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&TheServer->Dtv))) &&
+            SUCCEEDED(TheServer->Dtv->QueryInterface(IID_PPV_ARGS(&TheServer->Device))) &&
+            SUCCEEDED(TheServer->Device->DetectDevices()),
+        "the digital server is made and finds the simulated tuners");
     ULONG Count = 0;
     TheServer->Device->get_deviceCount(&Count);
     for (ULONG I = 0; I < Count; ++I)
@@ -147,8 +140,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         TheServer->Dtv->get_digitalTVType(&Standard);
         TheServer->Tuners.emplace_back(I, Standard);
     }
-    if (TheServer->Tuners.empty())
-        Stop("no simulated tuner");
+    fuzz::Check(!TheServer->Tuners.empty(), "the simulated tuners are there");
     return 0;
 }
 

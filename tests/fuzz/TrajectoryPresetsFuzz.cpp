@@ -25,7 +25,7 @@ class Catalogue
 public:
     Catalogue()
     {
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        fuzz::Check(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)), "the thread joins a COM apartment");
         display::UseHeadless();
         FForm = std::make_unique<TForm>(nullptr);
         FForm->SetBounds(0, 0, 320, 220);
