@@ -2,8 +2,8 @@
 // and as the compact form (".sib"). What a form reads is looked up as the forms do (every key of
 // every section in every language, and one language past the last), written in the same form and
 // read back: from then on the file must stay as it is, byte for byte (what the compact form read
-// also settles in the text form, once written in it). A damaged file may only
-// raise the class library's read errors.
+// also settles in the text form, once written in it). A damaged file may only raise the class
+// library's read error.
 #include "FuzzCheck.h"
 #include "lang/TsiLanguageFile.h"
 #include "vcl/EReadError.h"
