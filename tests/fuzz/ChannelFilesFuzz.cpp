@@ -30,9 +30,9 @@ struct Tuner
 
 // The simulated devices, as the program names them in the files.
 const Tuner Tuners[] = {
-    {"Vexo PVR-250 MPEG Capture", 0x0101},    {"Compro VideoMate Live Source", 0x0401},
-    {"Skystar BDA DVBS Tuner", 0x0202},       {"Digital TV Tuner", 0x0302},
-    {"Digital TV Tuner", 0x0402},             {"HDHome ATSC Tuner", 0x0102},
+    {"Vexo PVR-250 MPEG Capture", 0x0101}, {"Compro VideoMate Live Source", 0x0401},
+    {"Skystar BDA DVBS Tuner", 0x0202},    {"Digital TV Tuner", 0x0302},
+    {"Digital TV Tuner", 0x0402},          {"HDHome ATSC Tuner", 0x0102},
 };
 
 // What the windows show of each channel, and the list's own lookups.
@@ -73,7 +73,8 @@ void CheckChannels(const Tuner& Device, const std::string& Path, bool Favourites
     Again.SelectAllGroups();
     fuzz::Check(Again.Count() == List.Count(), "saved channels read back, all of them");
     for (int I = 0; I < List.Count(); ++I)
-        fuzz::Check(List.GetChannel(I)->Matches(Again.GetChannel(I)) && List.GetChannel(I)->name == Again.GetChannel(I)->name,
+        fuzz::Check(List.GetChannel(I)->Matches(Again.GetChannel(I)) &&
+                        List.GetChannel(I)->name == Again.GetChannel(I)->name,
                     "saved channels read back as they were");
 }
 

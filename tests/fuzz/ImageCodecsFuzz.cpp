@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     catch (const gdi::ImageCodecError&)
     {
+        // A damaged picture: the codecs' own error is the answer.
     }
     int Width = 0, Height = 0;
     if (gdi::DetectImageFormat(Data, Size) == gdi::ImageFormat::Jpeg && gdi::ReadJpegSize(Data, Size, Width, Height))
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         }
         catch (const gdi::ImageCodecError&)
         {
+            // Damaged past its header, as above.
         }
     }
     return 0;

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     catch (const EReadError&)
     {
-        fuzz::Check(Compact.LanguageCount() == 0 && Compact.Sections().empty(), "a damaged file leaves nothing half read");
+        fuzz::Check(Compact.LanguageCount() == 0 && Compact.Sections().empty(),
+                    "a damaged file leaves nothing half read");
         return 0;
     }
     LookUpEverything(Compact);

@@ -62,9 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (Size == 0)
         return 0;
     const std::string_view Rest(reinterpret_cast<const char*>(Data) + 1, Size - 1);
-    const std::string Path = Data[0] % 2 == 0
-                                 ? fuzz::WriteScratchFile("skin.ini", Data + 1, Size - 1)
-                                 : ArchiveOfParts(Rest);
+    const std::string Path = Data[0] % 2 == 0 ? fuzz::WriteScratchFile("skin.ini", Data + 1, Size - 1)
+                                              : ArchiveOfParts(Rest);
     TspSkinData Skin(nullptr);
     try
     {

@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (!Document.loadXML(std::string(reinterpret_cast<const char*>(Data), Size)))
     {
         const XMLDOMParseError& Error = Document.parseError();
-        fuzz::Check(Error.errorCode != 0 && !Error.reason.empty() && Error.line >= 1, "a refused text says why and where");
+        fuzz::Check(Error.errorCode != 0 && !Error.reason.empty() && Error.line >= 1,
+                    "a refused text says why and where");
         fuzz::Check(!Document.documentElement(), "a refused text leaves no document");
         return 0;
     }
