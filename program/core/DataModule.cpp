@@ -15,7 +15,6 @@
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinControl.h"
 #include "skin/TspSkinData.h"
-#include "vcl/ERegistryException.h"
 #include "vcl/Exception.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsParams.h"
@@ -29,6 +28,7 @@
 #include "vcl/TPicture.h"
 #include "vcl/TRegistry.h"
 #include "vcl/TScreen.h"
+#include "win/AtomicFileWriter.h"
 #include "win/Clock.h"
 #include "win/DebugOutput.h"
 #include "win/Monitors.h"
@@ -37,6 +37,7 @@
 #include "win/WindowPlacement.h"
 
 #include <cstring>
+#include <limits>
 
 TAppDataModule* AppDataModule = nullptr;
 bool CanStart = true;
@@ -54,21 +55,9 @@ const char* const TAppDataModule::MakerKey = AppConstants::MakerKey;
 
 namespace
 {
+constexpr int DefaultTimeshiftSeconds = 1800;
 // Longest full skin file name LoadSkins accepts.
 constexpr std::size_t MaxSkinPath = 260;
-
-// A whole REG_BINARY value of the store; false when it is missing or of another type.
-bool ReadBinaryValue(QELRegistry& Store, const char* Name, std::vector<std::uint8_t>& Bytes)
-{
-    try
-    {
-        return Store.ReadBinary(Name, Bytes);
-    }
-    catch (const ERegistryException&)
-    {
-        return false;
-    }
-}
 
 // A skin picture in a class-library bitmap (32-bit pixels).
 void PictureToBitmap(const TspSkinPicture& Picture, TBitmap& Bitmap)
@@ -162,6 +151,9 @@ TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TData
 
     Logs.SetEnabled(false);
     Logs.SetFileName(Paths.DataFolder + "/app.log");
+    // What saves cut short by a kill left beside the data files goes at the next start.
+    Files::RemoveStaleTemporaries(Paths.SettingsPath);
+    Files::RemoveStaleTemporaries(Paths.FavoritesPath);
     ReadCommandLine();
 
     Format.Text = Text("sFormatError", "(not ready)");
@@ -184,7 +176,13 @@ TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TData
                        Text("cShortMSeconds", "msec"));
 
     EventsManager = std::make_unique<CEventsManager>();
-    TimeshiftMaxTime = UserSettings->ReadInteger("TimeshiftMaxTime", 1800) * 1000;
+    // Seconds in the settings, milliseconds in force: a length that is none or whose milliseconds
+    // do not fit is the default.
+    const int TimeshiftSeconds = UserSettings->ReadInteger("TimeshiftMaxTime", DefaultTimeshiftSeconds);
+    TimeshiftMaxTime = (TimeshiftSeconds > 0 && TimeshiftSeconds <= std::numeric_limits<int>::max() / 1000
+                            ? TimeshiftSeconds
+                            : DefaultTimeshiftSeconds) *
+                       1000;
 
     HelpViewer = std::make_unique<CHelpViewer>();
     if (MachineSettings->ValueExists("HelpPath"))
@@ -406,7 +404,7 @@ void TAppDataModule::RestoreLayout()
     // A saved layout is used once: the value goes whatever it held.
     std::vector<std::uint8_t> Bytes;
     TLayoutData Saved;
-    if (ReadBinaryValue(*UserSettings, "ShowData", Bytes) && Saved.Read(Bytes))
+    if (UserSettings->ReadBinary("ShowData", Bytes) && Saved.Read(Bytes))
         Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
     UserSettings->DeleteValue("ShowData");
 
@@ -468,7 +466,7 @@ void TAppDataModule::ReadDefaultTuner()
         return;
     std::vector<std::uint8_t> Bytes;
     TDefaultTunerData Tuner;
-    if (ReadBinaryValue(*UserSettings, "DefaultTunerInfo", Bytes) && Tuner.Read(Bytes))
+    if (UserSettings->ReadBinary("DefaultTunerInfo", Bytes) && Tuner.Read(Bytes))
     {
         DefaultDeviceInfo.TypeWord = Tuner.TypeWord;
         DefaultDeviceInfo.Name = Tuner.Name;

@@ -11,7 +11,6 @@
 #include "core/QELRegistry.h"
 #include "core/TSoundData.h"
 #include "core/__NodeInfo.h"
-#include "vcl/ERegistryException.h"
 #include "vcl/Exception.h"
 
 namespace
@@ -19,6 +18,7 @@ namespace
 constexpr int AnalogSubtypeSeparateAudio = 4;
 constexpr int ChannelDelayAnalog = 1000;
 constexpr int ChannelDelayDigital = 5000;
+constexpr long MaxChannelDelay = 3600000;
 
 int Subtype(int TypeWord)
 {
@@ -43,15 +43,8 @@ void TAppDataModule::LoadDeviceSettings()
 {
     TSoundData Sound;
     std::vector<std::uint8_t> Bytes;
-    try
-    {
-        if (UserSettings && UserSettings->ReadBinary("SoundData", Bytes))
-            Sound = TSoundData::Read(Bytes);
-    }
-    catch (const ERegistryException&)
-    {
-        // Another type of value: the defaults stand.
-    }
+    if (UserSettings && UserSettings->ReadBinary("SoundData", Bytes))
+        Sound = TSoundData::Read(Bytes);
     if (WindowTargets)
         WindowTargets->SetControlMute(Sound.Muted);
     SetVolume(Sound.Volume);
@@ -87,7 +80,9 @@ void TAppDataModule::LoadDeviceSettings()
             DeviceInfo.TypeWord |= (Standard & 0xFF) << 8;
         Delay = ChannelDelayDigital;
     }
-    TuneChannelDelay = static_cast<std::int32_t>(ReadDeviceNumber(Paths.SettingsPath, DeviceInfo.Name, "tunechanneldelay", Delay));
+    // The waits add their own time to the delay: one beyond an hour, or below 0, is the default.
+    const long Read = ReadDeviceNumber(Paths.SettingsPath, DeviceInfo.Name, "tunechanneldelay", Delay);
+    TuneChannelDelay = Read >= 0 && Read <= MaxChannelDelay ? static_cast<std::int32_t>(Read) : Delay;
 
     try
     {

@@ -29,6 +29,7 @@
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace settings_form;
@@ -546,12 +547,15 @@ void TfrmSettings::StartDigitalScan(TObject*)
             {
                 auto* Last = dynamic_cast<_tagDTVChannel*>(ChannelList->GetChannel(ChannelList->Count() - 1));
                 auto* LastATSC = dynamic_cast<_ATSC_Channel*>(Last);
+                // The last channel's network comes from the settings file: one outside the list
+                // continues from its nearer end.
                 if (!RFMode && Last)
                 {
-                    Params.CurrentNetwork = Last->network + 1;
+                    Params.CurrentNetwork = std::clamp(Last->network, -1, Params.Networks) + 1;
                     Params.BaseNetwork = 0;
                 }
-                else if (RFMode && LastATSC && ATSC)
+                else if (RFMode && LastATSC && ATSC && LastATSC->rfch >= Base &&
+                         LastATSC->rfch <= GET_LONG(ATSC, maxPhysicalChannel))
                 {
                     Params.CurrentNetwork = Params.BaseNetwork = LastATSC->rfch;
                     Params.Networks = GET_LONG(ATSC, maxPhysicalChannel) - LastATSC->rfch;

@@ -22,6 +22,7 @@
 #include "windows/TfrmScreen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -145,7 +146,9 @@ void TfrmControl::RunQueuedTask()
         }
         if (Actions->HasState(stVideoPresent))
         {
-            FRecordLimitMs = Task->duration + RecordLimitExtraMs;
+            // The longest duration a task file holds still records to its end.
+            FRecordLimitMs = Task->duration <= UINT32_MAX - RecordLimitExtraMs ? Task->duration + RecordLimitExtraMs
+                                                                               : UINT32_MAX;
             ActionTimer->Tag = atagRecordTask;
             ActionTimer->SetEnabled(true);
             return;

@@ -64,6 +64,9 @@ TEST_F(DeviceSettingsTest, TypeWordAndChannelDelayFollowTheStartedTuner)
     } const Cases[] = {
         {2, "", 0x0302, 5000},
         {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)", 0x0302, 2500},
+        // Delays that would overflow the waits built on them, or are none, give the default.
+        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2147483647</tunechanneldelay></device></settings>)", 0x0302, 5000},
+        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>-1</tunechanneldelay></device></settings>)", 0x0302, 5000},
         {0, "", 0x0401, 1000},
     };
     for (const auto& Case : Cases)

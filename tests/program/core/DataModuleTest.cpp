@@ -12,10 +12,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -85,6 +89,37 @@ TEST_F(DataModuleTest, StartsWithTheInstalledSkinsAndReadsItsValues)
     AppDataModule = nullptr;
     EXPECT_EQ(User.ReadString("RecordPath", ""), Root.Path() + "/rec2");
     EXPECT_FALSE(User.ReadString("SnapshotsPath", "").empty());
+}
+
+TEST_F(DataModuleTest, TimeshiftLengthsWhoseMillisecondsDoNotFitAreTheDefault)
+{
+    QELRegistry User(HKEY_CURRENT_USER, ProgramKey);
+    for (const auto& [Seconds, Ms] : {std::pair{2147483, 2147483000}, std::pair{2147484, 1800000},
+                                      std::pair{-2147484, 1800000}, std::pair{0, 1800000}})
+    {
+        User.WriteInteger("TimeshiftMaxTime", Seconds);
+        CreateModule();
+        EXPECT_EQ(Module->TimeshiftMaxTime, Ms) << Seconds;
+        Module.reset();
+        AppDataModule = nullptr;
+    }
+}
+
+TEST_F(DataModuleTest, TemporaryFilesOfSavesCutShortGoAtTheNextStart)
+{
+    // A kill between the temporary file and its rename left these; one of another name stays.
+    const std::string Folder = Root.Path() + "/data/NORVANE/QELMorvik";
+    std::filesystem::create_directories(Folder);
+    const timespec Past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const char* Name : {".settings.xml.tmp-A1b2C3", ".favorites.xml.tmp-x9Y8z7", ".notes.xml.tmp-A1b2C3"})
+    {
+        std::ofstream(Folder + "/" + Name) << "<settings";
+        utimensat(AT_FDCWD, (Folder + "/" + Name).c_str(), Past, 0);
+    }
+    CreateModule();
+    EXPECT_FALSE(std::filesystem::exists(Folder + "/.settings.xml.tmp-A1b2C3"));
+    EXPECT_FALSE(std::filesystem::exists(Folder + "/.favorites.xml.tmp-x9Y8z7"));
+    EXPECT_TRUE(std::filesystem::exists(Folder + "/.notes.xml.tmp-A1b2C3"));
 }
 
 TEST_F(DataModuleTest, SkinPairsThatCannotBeLoadedRefuseTheStart)
