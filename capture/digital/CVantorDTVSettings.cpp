@@ -72,11 +72,16 @@ HRESULT CVantorDTV::LoadDescription(BSTR xmlPath, VARIANT_BOOL* result, bool sat
     {
         if (list.Type != type)
             continue;
-        switch (networkNodes.Load(com::BstrToString(xmlPath), list.Standard, list.Top))
+        std::string why;
+        switch (networkNodes.Load(com::BstrToString(xmlPath), list.Standard, list.Top, why))
         {
         case NetworkNodes::LoadResult::NotRead:
             Log().WriteLog(satellites ? "\tError: Can't load TranspondersInfoXML.\r\n"
                                       : "\tError: Can't load NetworksInfoXML.\r\n");
+            // The error keeps why, for the program to tell: without the file the tuner finds no
+            // picture, and nothing else would say so.
+            Log().WriteLog("\t\t%s\r\n", why.c_str());
+            SetLastError(2000, why);
             return S_FALSE;
         case NetworkNodes::LoadResult::NoParameters:
             break;

@@ -259,27 +259,63 @@ void TAppDataModule::AppException(TObject*, Exception* E)
 
 bool TAppDataModule::LoadSkins(const String& SkinFolder)
 {
+    // Why a pair was not loaded goes to the log and to standard error: the start is refused with a
+    // message about missing modules, which names nothing.
+    const auto Tell = [this](const String& Line) {
+        WriteLog(Line);
+        OutputDebugString(Line.c_str());
+    };
     if (SkinFolder.empty() || !DirectoryExists(SkinFolder))
+    {
+        Tell("skins not loaded: the skin folder \"" + SkinFolder + "\" does not exist");
         return false;
-    String Pair = UserSettings->ReadString("LastSkin", "");
-    if (Pair.empty())
-        Pair = MachineSettings->ReadString("DefaultSkin", "");
-    const std::size_t Comma = Pair.find(", ");
-    if (Pair.empty() || Comma == String::npos)
-        return false;
-    const String ScreenName = Pair.substr(0, Comma);
-    const String FormName = Pair.substr(Comma + 2);
-    // Skin names are plain file names inside the skin folder.
-    for (const String& Name : {ScreenName, FormName})
-        if (Name.empty() || Name.find('/') != String::npos)
+    }
+    const String LastSkin = UserSettings->ReadString("LastSkin", "");
+    const String DefaultSkin = MachineSettings->ReadString("DefaultSkin", "");
+    String Error;
+    if (!LastSkin.empty())
+    {
+        if (LoadSkinPair(SkinFolder, LastSkin, Error))
+            return true;
+        // The installation's own pair serves when the chosen one cannot be loaded.
+        Tell("skins of \"LastSkin\" not loaded: " + Error);
+        if (DefaultSkin.empty() || DefaultSkin == LastSkin)
             return false;
+    }
+    if (LoadSkinPair(SkinFolder, DefaultSkin, Error))
+        return true;
+    Tell("skins of \"DefaultSkin\" not loaded: " + Error);
+    return false;
+}
+
+bool TAppDataModule::LoadSkinPair(const String& SkinFolder, const String& Pair, String& Error)
+{
+    const std::size_t Comma = Pair.find(", ");
+    const String ScreenName = Comma == String::npos ? String() : Pair.substr(0, Comma);
+    const String FormName = Comma == String::npos ? String() : Pair.substr(Comma + 2);
+    // Skin names are plain file names inside the skin folder.
+    if (ScreenName.empty() || FormName.empty() || ScreenName.find('/') != String::npos ||
+        FormName.find('/') != String::npos)
+    {
+        Error = "\"" + Pair + "\" is not two file names joined by \", \"";
+        return false;
+    }
     const String Folder = IncludeTrailingPathDelimiter(SkinFolder);
     const String ScreenFile = Folder + ScreenName;
     const String FormFile = Folder + FormName;
-    if (ScreenFile.size() > MaxSkinPath || FormFile.size() > MaxSkinPath)
-        return false;
-    if (!FileExists(ScreenFile) || DirectoryExists(ScreenFile) || !FileExists(FormFile) || DirectoryExists(FormFile))
-        return false;
+    for (const String& File : {ScreenFile, FormFile})
+    {
+        if (File.size() > MaxSkinPath)
+        {
+            Error = "\"" + File + "\" is longer than " + std::to_string(MaxSkinPath) + " characters";
+            return false;
+        }
+        if (!FileExists(File))
+        {
+            Error = "the skin file \"" + File + "\" does not exist";
+            return false;
+        }
+    }
     // Both files are read before either skin changes, so a damaged second file keeps both
     // built-in skins.
     TspCompressedStoredSkin ScreenSkin(nullptr);
@@ -289,8 +325,9 @@ bool TAppDataModule::LoadSkins(const String& SkinFolder)
         ScreenSkin.LoadFromCompressedFile(ScreenFile);
         FormSkin.LoadFromCompressedFile(FormFile);
     }
-    catch (const EspSkinError&)
+    catch (const EspSkinError& E)
     {
+        Error = E.Message();
         return false;
     }
     ScreenStoredSkin->SetSkin(ScreenSkin.SkinText(), ScreenSkin.Pictures());

@@ -1,5 +1,6 @@
 // The data module's work on the running tuner: device settings after a tuner start and at
-// shut-down, tuner-list changes, volume, signal, and the forwarders to the windows.
+// shut-down, the report of a settings file that cannot be read or saved, tuner-list changes,
+// volume, signal, and the forwarders to the windows.
 
 #include "core/DataModule.h"
 
@@ -9,9 +10,13 @@
 #include "core/CEventsManager.h"
 #include "core/CXmlDeviceSettings.h"
 #include "core/QELRegistry.h"
+#include "core/QELUTILSText.h"
 #include "core/TSoundData.h"
 #include "core/__NodeInfo.h"
 #include "vcl/Exception.h"
+#include "win/DebugOutput.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -101,7 +106,7 @@ void TAppDataModule::LoadDeviceSettings()
     }
     catch (const Exception& E)
     {
-        WriteLog(E.Message());
+        ReportFileProblem(TFileProblem::Unreadable, E.Message());
     }
 }
 
@@ -131,8 +136,28 @@ void TAppDataModule::SaveDeviceSettings()
     }
     catch (const Exception& E)
     {
-        WriteLog(E.Message());
+        ReportFileProblem(TFileProblem::SettingsNotSaved, E.Message());
     }
+}
+
+void TAppDataModule::ReportFileProblem(TFileProblem Problem, const String& Reason)
+{
+    if (!FReportedFileProblems.insert({Problem, Reason}).second)
+        return;
+    const String Message = QELUTILS::FormatString(
+        Problem == TFileProblem::Unreadable
+            ? Text("msgFileUnreadable", "This file cannot be read. It was left as it is, and nothing will be saved "
+                                        "into it:\n%1")
+        : Problem == TFileProblem::FavouritesNotSaved
+            ? Text("msgFavoritesNotSaved", "The favourite channels could not be saved:\n%1")
+            : Text("msgSettingsNotSaved", "The tuner settings and scheduler tasks could not be saved:\n%1"),
+        Reason, "", "");
+    String Line = Message;
+    std::replace(Line.begin(), Line.end(), '\n', ' ');
+    WriteLog(Line);
+    OutputDebugString(Line.c_str());
+    if (WindowTargets)
+        WindowTargets->ShowError(Message);
 }
 
 void TAppDataModule::DeviceListChanged()

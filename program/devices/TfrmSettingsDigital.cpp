@@ -113,7 +113,7 @@ std::int32_t TfrmSettings::NetworkGroupUid(int Entry)
 void TfrmSettings::ShowDigitalTuner()
 {
     DigitalType = (AppDataModule->DeviceInfo.TypeWord >> 8) & 0xFF;
-    StreamBitRate = DVBStreamBitRate;
+    StreamBitRate = EstimateBitRate(DVBStreamBitRate);
     LayoutDigitalTuner();
     if (HestanWrapper)
         DTVWrapper = HestanWrapper->CreateDTVWrapper();
@@ -151,7 +151,7 @@ void TfrmSettings::ShowDigitalTuner()
         {
             if (DigitalType == 1)
             {
-                StreamBitRate = ATSCStreamBitRate;
+                StreamBitRate = EstimateBitRate(ATSCStreamBitRate);
                 const bool ByNetwork = AppDataModule->UserSettings->ReadBool("DTVScanNetwork", false);
                 SetComboIndex(cmbATSCTuneType, ByNetwork ? 0 : 1, false);
                 if (IATSCSettings* S = DTVWrapper->GetATSCSettings())
@@ -288,7 +288,8 @@ void TfrmSettings::cmbDTVNetworkChange(TObject*)
         const LONG Inversion = GET_LONG(S, networkInversion);
         if (Inversion >= 0 && Inversion <= 2)
             lblDTVSymbolRate->SetCaption(Inversion == 0 ? "Off" : Inversion == 1 ? "On" : "Auto");
-        lblDTVPolarization->SetCaption(IntToStr(GET_LONG(S, networkBandwidth) / 1000) + MHz);
+        // The server gives the bandwidth in MHz, as the network file holds it.
+        lblDTVPolarization->SetCaption(IntToStr(GET_LONG(S, networkBandwidth)) + MHz);
     }
     else if (DigitalType == 4)
     {

@@ -53,7 +53,10 @@ void TfrmControl::OnTunerStarted()
     if (!AppDataModule)
         return;
     taskList.SetDevice(AppDataModule->DeviceInfo);
-    taskList.LoadTaskList(AppDataModule->Paths.SettingsPath);
+    // Tasks that cannot be read cannot be armed: the user is told (once for the file, which the
+    // device settings read before).
+    if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
+        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, taskList.LastError());
     for (int i = 0; i < taskList.GetCount(); ++i)
     {
         __tagSchedullerTask* Task = taskList.GetTask(i);
@@ -171,10 +174,18 @@ void TfrmControl::FinishRunningTask()
     taskList.FinishRunningTask(taRecord);
 }
 
-void TfrmControl::SaveTasks()
+bool TfrmControl::SaveTasks()
 {
-    if (AppDataModule && !AppDataModule->DeviceInfo.Name.empty())
-        taskList.SaveTaskList(AppDataModule->Paths.SettingsPath);
+    if (!AppDataModule || AppDataModule->DeviceInfo.Name.empty())
+        return true;
+    return taskList.SaveTaskList(AppDataModule->Paths.SettingsPath);
+}
+
+void TfrmControl::SaveTasksAtClose()
+{
+    FSavedAtClose = true;
+    if (!SaveTasks())
+        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::SettingsNotSaved, taskList.LastError());
 }
 
 void TfrmControl::btnSchedulerClick(TObject*)

@@ -248,13 +248,22 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(loaded, VARIANT_TRUE);
              EXPECT_EQ(Number([&](LONG* v) { return s.C->get_providersCount(v); }), 3);
          }},
-        {"a file that cannot be read keeps the list and leaves 2000", DTV_TYPE_DVBT,
+        {"a file that cannot be read keeps the list and leaves 2000 with the file and why", DTV_TYPE_DVBT,
          [&] {
-             HRESULT hr = S_OK;
-             EXPECT_EQ(Load(s.T, rig.Root.Path() + "/missing.xml", &hr), VARIANT_FALSE);
-             EXPECT_EQ(hr, S_FALSE);
-             EXPECT_EQ(rig.LastError(), 2000);
-             EXPECT_EQ(Number([&](LONG* v) { return s.T->get_providersCount(v); }), 3);
+             const std::string damaged = WriteFile(rig.Root.Path(), "damaged.xml", "<Parameters><DVB-T><network");
+             for (const std::string& path : {rig.Root.Path() + "/missing.xml", damaged})
+             {
+                 HRESULT hr = S_OK;
+                 EXPECT_EQ(Load(s.T, path, &hr), VARIANT_FALSE);
+                 EXPECT_EQ(hr, S_FALSE);
+                 LONG number = 0;
+                 BSTR text = nullptr;
+                 rig.Device->GetLastError(&number, &text);
+                 EXPECT_EQ(number, 2000);
+                 EXPECT_EQ(com::BstrToString(text).rfind("\"" + path + "\": ", 0), 0u) << com::BstrToString(text);
+                 SysFreeString(text);
+                 EXPECT_EQ(Number([&](LONG* v) { return s.T->get_providersCount(v); }), 3);
+             }
          }},
     };
     for (const Case& c : cases)
