@@ -89,8 +89,7 @@ public:
     // The event window is registered for device interfaces of notificationClass.
     CQELVantorDeviceBase(Engine& engine, const GUID& notificationClass)
         : FEngine(&engine), FNotificationClass(notificationClass)
-    {
-    }
+    {}
     ~CQELVantorDeviceBase()
     {
         if (FNotification)

@@ -30,8 +30,7 @@ HRESULT CBDADeviceEngine::HandOutPropertyPage(bool tunerFilter, IUnknown** pIFil
 {
     owner->ClearLastError();
     ComPtr<IBaseFilter> filter;
-    ComPtr<ISpecifyPropertyPages> pages =
-        tunerFilter ? GetTunerPropertyPages(filter) : GetCapturePropertyPages(filter);
+    ComPtr<ISpecifyPropertyPages> pages = tunerFilter ? GetTunerPropertyPages(filter) : GetCapturePropertyPages(filter);
     *pIPropPage = pages ? static_cast<IUnknown*>(pages.Detach()) : nullptr;
     if (*pIPropPage)
         *pIFilter = static_cast<IUnknown*>(filter.Detach());

@@ -1,7 +1,7 @@
 // The automation value holders and the writers of a caller's variant: what they held goes at the
 // end of the scope, what a variant held goes before a new value.
-#include "com/ComObject.h"
 #include "com/ValueHolders.h"
+#include "com/ComObject.h"
 
 #include <gtest/gtest.h>
 
