@@ -4,6 +4,7 @@
 
 #include "com/Property.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 #include "win/MessageQueue.h"
 
 namespace
@@ -53,6 +54,8 @@ private:
 
 LONG CVantorDTV::WaitForServiceInformation()
 {
+    // One wait at a time: the caller holds the wait guard.
+    QEL_INVARIANT(FWaiting.load());
     CBDADeviceEngine& engine = deviceEngine;
     if (!(engine.Mode() & DEVICE_STATE_SCAN))
         engine.SetGraphMode(engine.Mode() | DEVICE_STATE_SCAN);
