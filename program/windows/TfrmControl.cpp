@@ -182,6 +182,8 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     };
     Timer1 = NewTimer("Timer1", 900, true, &TfrmControl::Timer1Timer);
     PlayTimer = NewTimer("PlayTimer", 100, false, &TfrmControl::OnPlayTimer);
+    FPlayBar = std::make_unique<TSeekBarDriver>(slPlay, PlayTimer);
+    FPlayBar->OnPlaySeek = Bind(this, &TfrmControl::ShowSeekTarget);
     ActionTimer = NewTimer("ActionTimer", 10, false, &TfrmControl::OnActionTimer);
     ScreenSaverTimer = NewTimer("ScreenSaverTimer", 1000, false, &TfrmControl::OnScreenSaverTimer);
     DTVQualityTimer = NewTimer("DTVQualityTimer", 900, false, &TfrmControl::OnDTVQualityTimer);
