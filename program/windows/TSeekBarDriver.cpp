@@ -45,6 +45,16 @@ bool TSeekBarDriver::TimeshiftWindow(double& Begin, double& End, double& Current
     return Begin < End;
 }
 
+void TSeekBarDriver::SetUpTrackBar(TKVDMultyTrim* Bar)
+{
+    Bar->MoveZoomAreaByMouse = false;
+    Bar->MoveMarkerByMouse = false;
+    TKVDMTSelection* Filled = Bar->AddSelection(0, 0);
+    Filled->StartLocked = true;
+    Filled->EndLocked = true;
+    Bar->JumpWhenClick = false;
+}
+
 void TSeekBarDriver::JumpAndDrag(TObject* Sender, int X, int Y)
 {
     auto* Bar = dynamic_cast<TKVDMultyTrim*>(Sender);

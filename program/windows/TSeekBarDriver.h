@@ -27,6 +27,9 @@ public:
     static bool Running(int State);
     // The time-shift buffer's window as the tuner gives it; false when it holds nothing yet.
     static bool TimeshiftWindow(double& Begin, double& End, double& Current);
+    // A track bar of the forms (the play or the volume bar): one selection from 0 (the filled
+    // part), never grabbed, and no jump on a plain click.
+    static void SetUpTrackBar(TKVDMultyTrim* Bar);
     // A press on a track bar (the play or the volume bar): the thumb jumps to the point and a drag
     // starts on it, through a made-up middle-button release and press.
     static void JumpAndDrag(TObject* Sender, int X, int Y);

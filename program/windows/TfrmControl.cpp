@@ -161,15 +161,7 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     slPlay->OnMouseUp = Bind(this, &TfrmControl::slPlayMouseUp);
     slPlay->OnMouseDown = Bind(this, &TfrmControl::SliderMouseDown);
     for (TKVDMultyTrim* Bar : {slPlay, slVolume})
-    {
-        Bar->MoveZoomAreaByMouse = false;
-        Bar->MoveMarkerByMouse = false;
-        // One selection from 0 (the filled part), never grabbed, and no jump on a plain click.
-        TKVDMTSelection* Filled = Bar->AddSelection(0, 0);
-        Filled->StartLocked = true;
-        Filled->EndLocked = true;
-        Bar->JumpWhenClick = false;
-    }
+        TSeekBarDriver::SetUpTrackBar(Bar);
 
     auto NewTimer = [this](const char* Name, unsigned Interval, bool Enabled, void (TfrmControl::*Handler)(TObject*)) {
         auto* Timer = new TTimer(this);

@@ -160,15 +160,7 @@ TfrmScreenBar::TfrmScreenBar(TComponent* AOwner) : TForm(AOwner)
     slVolume->OnChange = Bind(this, &TfrmScreenBar::slVolumeChange);
     slVolume->OnMouseDown = Bind(this, &TfrmScreenBar::SliderMouseDown);
     for (TKVDMultyTrim* Bar : {slPlay, slVolume})
-    {
-        Bar->MoveZoomAreaByMouse = false;
-        Bar->MoveMarkerByMouse = false;
-        // One selection from 0 (the filled part), never grabbed, and no jump on a plain click.
-        TKVDMTSelection* Filled = Bar->AddSelection(0, 0);
-        Filled->StartLocked = true;
-        Filled->EndLocked = true;
-        Bar->JumpWhenClick = false;
-    }
+        TSeekBarDriver::SetUpTrackBar(Bar);
 
     PlayTimer = new TTimer(this);
     PlayTimer->SetName("PlayTimer");
