@@ -8,6 +8,7 @@
 #include "common/QELVantorDevice.h"
 #include "digital/CVantorDTV.h"
 #include "media/ts/ITSDemuxerOutput.h"
+#include "win/Invariant.h"
 #include "win/KernelObject.h"
 #include "win/Synch.h"
 
@@ -131,7 +132,12 @@ void CBDADeviceEngine::SetGraphMode(ULONG newMode)
     if (turnedOff(DEVICE_STATE_SCAN))
         ok = StopScanBuffer() && ok;
     if (ok)
+    {
+        // A mode beyond 0 stands on a built graph; one that streams on a running graph.
+        QEL_INVARIANT(!(newMode & (DEVICE_STATE_INITIALIZED | StreamingBits)) || graphBuilt);
+        QEL_INVARIANT(!(newMode & StreamingBits) || graphRunning);
         mode = newMode;
+    }
 }
 
 bool CBDADeviceEngine::EnsureBuilt()
@@ -216,6 +222,8 @@ bool CBDADeviceEngine::StartScanBuffer()
         return false;
     }
     log.WriteLog("\tScan started!\r\n");
+    // The scan buffer is the one preview buffer, which StopScanBuffer stops and the scan reads.
+    QEL_INVARIANT(previewReceivers.size() == 1 && previewOutputs.size() == 1);
     StartWorker();
     return true;
 }

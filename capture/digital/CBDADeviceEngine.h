@@ -138,8 +138,8 @@ private:
     // the worker, which ends by itself.
     void SwitchCaptureOff();
 
-    std::recursive_mutex FModeLock;
-    std::mutex lock;
+    std::recursive_mutex FModeLock; // guarded by FModeLock: the graph and buffer fields, FWorker. Taken before `lock`
+    std::mutex lock; // guarded by lock: wholeStreamFile; held while the worker takes a sample in
 
     std::atomic<ULONG> mode{0};
 

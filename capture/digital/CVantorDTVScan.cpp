@@ -5,6 +5,7 @@
 #include "com/Property.h"
 #include "com/ValueHolders.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 #include "win/MessageQueue.h"
 
 namespace
@@ -54,6 +55,8 @@ private:
 
 LONG CVantorDTV::WaitForServiceInformation()
 {
+    // One wait at a time: the caller holds the wait guard.
+    QEL_INVARIANT(FWaiting.load());
     CBDADeviceEngine& engine = deviceEngine;
     if (!(engine.DeviceState() & DEVICE_STATE_SCAN))
         engine.SetGraphMode(engine.DeviceState() | DEVICE_STATE_SCAN);

@@ -11,6 +11,7 @@
 #include "media/buffer/QELPelliq.h"
 #include "media/videofile/QELTamrin3.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 #include "win/Thread.h"
 #include "win/WindowMessages.h"
 
@@ -51,6 +52,8 @@ void CHestan4::WorkLock::Unlock()
 {
     if (!FHeld)
         return;
+    // Only the thread that took the lock lets it go, one level at a time.
+    QEL_INVARIANT(FControl.FLockDepth > 0 && FControl.FLockOwner.load() == GetCurrentThreadId());
     FHeld = false;
     std::vector<std::function<void()>> events;
     if (--FControl.FLockDepth == 0)
@@ -270,13 +273,17 @@ void CHestan4::OperationTick()
     {
         // A failure no step provides for still ends the operation.
     }
+    // A request waits for the running operation to end, so nothing replaced this one meanwhile.
     LONG expected = code;
-    FOperation.compare_exchange_strong(expected, TUNER_OP_NONE);
+    const bool ended = FOperation.compare_exchange_strong(expected, TUNER_OP_NONE);
+    QEL_INVARIANT(ended || code == TUNER_OP_NONE);
     CoUninitialize();
 }
 
 void CHestan4::RunOperation(LONG code)
 {
+    // Every work runs on the operation thread with FLock held.
+    QEL_INVARIANT(FLockOwner.load() == GetCurrentThreadId());
     switch (code)
     {
     case TUNER_OP_DETECT_TUNERS: WorkDetectTuners(); break;

@@ -13,6 +13,7 @@
 #include "media/videofile/QELTamrin3.h"
 #include "tuner/OutputFormatChoice.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 
 #include <cstring>
 
@@ -264,6 +265,8 @@ void CHestan4::WorkStartPreview(WorkLock& lock)
         device->StopPreview();
         return WorkError(TUNER_ERROR_PLAYER_START, "\tError %d: Can't start Kessar!\r\n");
     }
+    // The preview runs on a started tuner, whose source the player reads.
+    QEL_INVARIANT(FTunerStarted && FPreviewSource);
     FPreviewOn = true;
     FLog.WriteLog("\tPreview started.\r\n");
 }
@@ -367,6 +370,7 @@ void CHestan4::WorkStartRecord()
         FVideoFile->CloseFile();
         return;
     }
+    QEL_INVARIANT(FTunerStarted && FCaptureReceiver && FCaptureSource);
     FRecordOn = true;
     FLog.WriteLog("\tRecord started.\r\n");
 }

@@ -5,6 +5,7 @@
 
 #include "com/ValueHolders.h"
 #include "tuner/VantorServers.h"
+#include "win/Invariant.h"
 
 namespace
 {
@@ -152,6 +153,7 @@ void CHestan4::WorkStartTuner()
     FTSDemuxer = nullptr;
     if (FAILED(device->GetControlInterface(DEVICE_CONTROL_TS_DEMUXER, &FTSDemuxer)))
         FTSDemuxer = nullptr;
+    QEL_INVARIANT(FTunerLink && FLockOwner.load() == GetCurrentThreadId());
     FTunerStarted = true;
     FLog.WriteLog("\r\nTuner started: #%d - %s.\r\n", static_cast<int>(AppliedDeviceNum(device.Get())),
                   CTunerLink::DeviceName(device.Get()).c_str());

@@ -3,6 +3,7 @@
 #include "media/buffer/MediaSerializer.h"
 #include "media/core/QELOstrel3.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 
 #include <chrono>
 #include <filesystem>
@@ -47,6 +48,7 @@ HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
     {
         std::lock_guard lock(FLock);
         FStarted = FStore.Open(FFolder, FMaxTimeMs);
+        QEL_INVARIANT(FStarted == FStore.IsOpen() && (!FStarted || FStore.NextSequence() == 0));
         FStartTick = GetTickCount64();
         FPlaying = false;
         FReadSequence = 0;
@@ -66,6 +68,7 @@ HRESULT CUVideoTimeShift::Stop()
         FStarted = false;
         FPlaying = false;
         FStore.Close();
+        QEL_INVARIANT(!FStore.IsOpen());
     }
     FRecorded.notify_all();
     return S_OK;
@@ -129,6 +132,7 @@ void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio)
         std::lock_guard lock(FLock);
         if (!FStarted)
             return;
+        QEL_INVARIANT(FStore.IsOpen()); // a started object records into an open store
         FStore.Append(NowMs(), audio, record);
     }
     FRecorded.notify_all();
@@ -169,6 +173,8 @@ HRESULT CUVideoTimeShift::Seek(double ms)
                 break;
             }
         }
+        // The reader lands on a record the store holds.
+        QEL_INVARIANT(sequence >= FStore.FirstSequence() && sequence < FStore.NextSequence());
         FReadSequence = sequence;
         FAnchored = false;
         FPrerollMs = SeekPrerollMs;
@@ -219,6 +225,8 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 FAnchored = false;
                 ++FGeneration;
             }
+            // The reader stands in the window, at most at its live end.
+            QEL_INVARIANT(FReadSequence <= FStore.NextSequence());
             if (const media::TimeShiftStore::Entry* entry = FStore.Find(FReadSequence))
             {
                 const double now = NowMs();

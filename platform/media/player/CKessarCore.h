@@ -77,6 +77,7 @@ private:
     // Applies mute and volume, queues the samples and waits while the output has enough.
     void PlaySound(std::vector<std::int16_t>& samples);
 
+    // guarded by FLock: FSource down to FSound (the decoding thread uses FSound unlocked while it runs)
     std::mutex FLock;
     std::condition_variable FChanged;
     ComPtr<IQELVideoSource> FSource;
@@ -95,7 +96,7 @@ private:
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
     std::mutex FSourceLock;
 
-    std::mutex FPictureLock;
+    std::mutex FPictureLock; // guarded by FPictureLock: FPicture, FHasPicture. A leaf
     media::BgraPicture FPicture;
     bool FHasPicture = false;
 };
