@@ -38,6 +38,9 @@ VideoEncoder::VideoEncoder(int width, int height, int frameRateNum, int frameRat
     FContext->rc_buffer_size = 1835008; // the MP@ML video buffer
     FContext->gop_size = 12;
     FContext->max_b_frames = 0;
+    // Each picture comes out of Encode with its own step: without this the encoder holds one
+    // picture back, and the step's time stamp would go with the picture before.
+    FContext->flags |= AV_CODEC_FLAG_LOW_DELAY;
     FContext->thread_count = 1;
     int error = avcodec_open2(FContext.get(), codec, nullptr);
     if (error < 0)

@@ -1,8 +1,8 @@
 #pragma once
 // What a media file holds, read with libavformat as ffprobe reads it: the first video stream's
 // codec and size, the first audio stream's codec, and the duration; its first whole picture,
-// decoded with libavcodec; and the whole file decoded (the errors counted, a point of a picture
-// read). Header only; the test must link FFmpeg's libraries (PkgConfig::QEL_MEDIA_DEPS).
+// decoded with libavcodec; every picture with its time stamp; and the whole file decoded (the
+// errors counted, a point of a picture read). Header only; the test must link FFmpeg's libraries (PkgConfig::QEL_MEDIA_DEPS).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,51 @@ inline DecodedPicture DecodeFirstPicture(const std::string& Path)
         }
     }
     return Result;
+}
+
+// Every picture of the file's first video stream in presentation order, decoded, with its time
+// stamp in 90 kHz ticks (AV_NOPTS_VALUE when it has none); the number of pictures.
+inline int ForEachPicture(const std::string& Path, const std::function<void(const AVFrame& Picture, std::int64_t Pts)>& Take)
+{
+    AVFormatContext* Context = nullptr;
+    if (avformat_open_input(&Context, Path.c_str(), nullptr, nullptr) < 0)
+        return 0;
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> CloseInput(&Context, avformat_close_input);
+    if (avformat_find_stream_info(Context, nullptr) < 0)
+        return 0;
+    const int Stream = av_find_best_stream(Context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (Stream < 0)
+        return 0;
+    const AVRational TimeBase = Context->streams[Stream]->time_base;
+    const AVCodecParameters* Parameters = Context->streams[Stream]->codecpar;
+    const AVCodec* Codec = avcodec_find_decoder(Parameters->codec_id);
+    AVCodecContext* Decoder = Codec ? avcodec_alloc_context3(Codec) : nullptr;
+    std::unique_ptr<AVCodecContext*, void (*)(AVCodecContext**)> FreeDecoder(&Decoder, avcodec_free_context);
+    AVPacket* Packet = av_packet_alloc();
+    std::unique_ptr<AVPacket*, void (*)(AVPacket**)> FreePacket(&Packet, av_packet_free);
+    AVFrame* Frame = av_frame_alloc();
+    std::unique_ptr<AVFrame*, void (*)(AVFrame**)> FreeFrame(&Frame, av_frame_free);
+    if (!Decoder || !Packet || !Frame || avcodec_parameters_to_context(Decoder, Parameters) < 0 ||
+        avcodec_open2(Decoder, Codec, nullptr) < 0)
+        return 0;
+    int Count = 0;
+    const auto Drain = [&] {
+        while (avcodec_receive_frame(Decoder, Frame) == 0)
+        {
+            const std::int64_t Stamp = Frame->best_effort_timestamp;
+            Take(*Frame, Stamp == AV_NOPTS_VALUE ? Stamp : av_rescale_q(Stamp, TimeBase, AVRational{1, 90000}));
+            ++Count;
+        }
+    };
+    while (av_read_frame(Context, Packet) >= 0)
+    {
+        if (Packet->stream_index == Stream && avcodec_send_packet(Decoder, Packet) >= 0)
+            Drain();
+        av_packet_unref(Packet);
+    }
+    avcodec_send_packet(Decoder, nullptr);
+    Drain();
+    return Count;
 }
 
 struct MediaDecode

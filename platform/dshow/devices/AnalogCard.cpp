@@ -1,8 +1,10 @@
 #include "dshow/devices/AnalogCard.h"
 
 #include "broadcast/WallTime.h"
+#include "dshow/devices/AirTap.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
+#include "win/Clock.h"
 #include "win/Invariant.h"
 
 #include <algorithm>
@@ -124,11 +126,17 @@ int64_t AnalogCard::Step()
     broadcast::AnalogOutput out;
     StepTiming timing;
     int64_t reachedUs = 0;
+    AirPicture picture; // of the step, for a test's tap
     {
         std::lock_guard lock(FSourceLock);
         if (!FSource)
             return 0;
         const int64_t frameUs = 1000000ll * FSource->FrameRateDen() / FSource->FrameRateNum();
+        const int64_t frame = FSource->Frames();
+        picture.Pts = FSource->Clock().PicturePts(frame);
+        picture.TimeOfDayMs = FSource->Clock().PictureTimeOfDayMs(frame);
+        picture.FrameTicks = FSource->Clock().FrameTicks(frame + 1) - FSource->Clock().FrameTicks(frame);
+        picture.Picture = FSource->Signal().Present;
         try
         {
             FSource->GenerateStep(out);
@@ -167,6 +175,8 @@ int64_t AnalogCard::Step()
     }
     for (CardSink* sink : sinks)
         sink->DeliverStep(out, timing);
+    picture.Tick = GetTickCount64();
+    TapAir(FDevice.DevicePath, picture);
     ++FDelivered;
     FDeliveredBytes += static_cast<int64_t>(out.Stream.size() + out.Frame.size());
     return reachedUs;

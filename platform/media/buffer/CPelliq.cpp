@@ -12,17 +12,13 @@
 #include "win/Clock.h"
 
 #include <cstring>
+#include <utility>
 
 QEL_OBJECT_ENTRY_AUTO(CLSID_CPelliq, CPelliq);
 
 void CPelliq::FinalRelease()
 {
-    for (auto& inlet : FInlets)
-        inlet->Cut();
-    for (auto& output : FOutputs)
-        output->SetPacketSink(nullptr);
-    FOutputs.clear();
-    FInlets.clear();
+    DetachDemuxOutput();
     if (FTimeShift)
     {
         FTimeShift->Stop();
@@ -113,8 +109,13 @@ HRESULT CPelliq::SendData(IUnknown* mediaObject)
 
 void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp)
 {
+    // While the time shift records, its object is what the player reads: the queue would only
+    // pile up what no one takes.
     if (CUVideoTimeShift* timeShift = TimeShift(); timeShift && timeShift->IsStarted())
+    {
         timeShift->Record(mediaObject, audio);
+        return;
+    }
     media::QueuedSample sample;
     sample.Object = mediaObject;
     sample.Bytes = bytes;
@@ -273,7 +274,10 @@ HRESULT CPelliq::Start(VARIANT_BOOL* success)
         std::lock_guard lock(FLock);
         FStartTick = GetTickCount64();
     }
-    FStarted = true;
+    // A buffer that starts again (a preview after a time shift, after a stop) begins with the
+    // present: what it held from before is no live picture any more.
+    if (!FStarted.exchange(true))
+        FQueue.Clear();
     *success = VARIANT_TRUE;
     return S_OK;
 }
@@ -346,6 +350,9 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
                 SendData(chunk);
         },
         audioOnly != VARIANT_FALSE);
+    // The output taken before stops feeding the buffer first: an output stays routed for as long
+    // as it is referenced, and two would hand the buffer every packet twice.
+    DetachDemuxOutput();
     const HRESULT hr = demuxOutput->SetPacketSink([inlet](const BYTE* packets, std::size_t bytes) {
         inlet->OnPackets(packets, bytes);
     });
@@ -354,10 +361,35 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
         inlet->Cut();
         return hr;
     }
-    std::lock_guard lock(FLock);
-    FInlets.push_back(std::move(inlet));
-    FOutputs.push_back(std::move(demuxOutput));
+    std::shared_ptr<media::DemuxInlet> earlierInlet;
+    ComPtr<ITSDemuxerOutput> earlierOutput;
+    {
+        std::lock_guard lock(FLock);
+        earlierInlet = std::exchange(FInlet, std::move(inlet));
+        earlierOutput = std::exchange(FOutput, std::move(demuxOutput));
+    }
+    // Attached meanwhile by another thread: that one goes.
+    if (earlierInlet)
+        earlierInlet->Cut();
+    if (earlierOutput)
+        earlierOutput->SetPacketSink(nullptr);
     return S_OK;
+}
+
+void CPelliq::DetachDemuxOutput()
+{
+    std::shared_ptr<media::DemuxInlet> inlet;
+    ComPtr<ITSDemuxerOutput> output;
+    {
+        std::lock_guard lock(FLock);
+        inlet = std::move(FInlet);
+        output = std::move(FOutput);
+    }
+    // Outside the buffer's lock: the inlet's and the router's locks come before it.
+    if (inlet)
+        inlet->Cut();
+    if (output)
+        output->SetPacketSink(nullptr);
 }
 
 HRESULT CPelliq::get_videoCurrentTime(double* ms)

@@ -86,6 +86,8 @@ public:
 
 private:
     void Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp);
+    // Ends the route from the demultiplexer output the buffer took (if any).
+    void DetachDemuxOutput();
     void DetectFromBytes(const BYTE* data, std::size_t size);
     void DetectFromFrame(IUnknown* mediaObject);
     void DetectFromAudio(IQELAudioData* audio);
@@ -94,7 +96,7 @@ private:
     CUVideoTimeShift* TimeShift();
 
     // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
-    // FNextProbe, FStartTick, FTimeShift, FInlets, FOutputs and the source side's FCompressedVideo,
+    // FNextProbe, FStartTick, FTimeShift, FInlet, FOutput and the source side's FCompressedVideo,
     // FVideoTime, FAudioTime, FGeneration. Taken inside an inlet's lock, before the time shift's
     // (lock order: media/README.md). FQueue has a lock of its own.
     mutable std::mutex FLock;
@@ -111,8 +113,9 @@ private:
     unsigned long long FStartTick = 0;
     media::SampleQueue FQueue;
     ComObject<CUVideoTimeShift>* FTimeShift = nullptr; // one reference held
-    std::vector<std::shared_ptr<media::DemuxInlet>> FInlets;
-    std::vector<ComPtr<ITSDemuxerOutput>> FOutputs;
+    // The demultiplexer output that feeds the buffer, through its inlet.
+    std::shared_ptr<media::DemuxInlet> FInlet;
+    ComPtr<ITSDemuxerOutput> FOutput;
     // Source side.
     com::Property<bool> FCompressedVideo{true};
     double FVideoTime = 0.0;

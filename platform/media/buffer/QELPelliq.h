@@ -40,7 +40,8 @@ struct IQELVideoReceiver : IUnknown
     // "GetUVideoTimeShift" (VT_UNKNOWN: the time-shift object), "DroppedCount" (VT_UI8),
     // "QueuedBytes" (VT_UI8).
     virtual HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) = 0;
-    // Takes the packets of a demultiplexer output (ITSDemuxerOutput) as a transport stream.
+    // Takes the packets of a demultiplexer output (ITSDemuxerOutput) as a transport stream, in
+    // place of the output it took before (a buffer is fed by one output at a time).
     virtual HRESULT STDMETHODCALLTYPE AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly) = 0;
 };
 QEL_DECLARE_IID(IQELVideoReceiver, "{BA13DE88-836E-48F3-8F4F-6CA1FADD53AE}");

@@ -40,13 +40,16 @@ int Clamp(double Value)
 }
 } // namespace
 
-ScreenProgramRig::ScreenProgramRig() : FAppDir(QEL_INSTALLED_APP_DIR)
+ScreenProgramRig::ScreenProgramRig(bool WallClock) : FAppDir(QEL_INSTALLED_APP_DIR)
 {
+    if (!WallClock)
+        FClock = std::make_unique<WinKernel::FakeClock>();
     display::UseHeadless(SIZE{1024, 768});
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FInitialized = CoInitialize(nullptr) == S_OK;
     RegisterProgramModules();
-    FTicker = std::make_unique<tuner_tests::ClockTicker>(FClock, 10, std::chrono::milliseconds(10));
+    if (FClock)
+        FTicker = std::make_unique<tuner_tests::ClockTicker>(*FClock, 10, std::chrono::milliseconds(10));
     RegisterQELSkinDataKinds();
 }
 

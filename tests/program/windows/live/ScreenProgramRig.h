@@ -28,7 +28,9 @@ constexpr int DvbtTypeWord = 0x0302;
 class ScreenProgramRig
 {
 public:
-    ScreenProgramRig();
+    // On the test clock, moved on in real time, or (WallClock) on the system's own clock, as
+    // the program runs for a user.
+    explicit ScreenProgramRig(bool WallClock = false);
     // The windows and the data module go, the devices come back.
     ~ScreenProgramRig();
     ScreenProgramRig(const ScreenProgramRig&) = delete;
@@ -74,7 +76,7 @@ public:
 
 private:
     testing_support::ScopedTestRoot FRoot;
-    WinKernel::FakeClock FClock;
+    std::unique_ptr<WinKernel::FakeClock> FClock; // none on the wall clock
     std::unique_ptr<tuner_tests::ClockTicker> FTicker;
     bool FInitialized = false;
     std::string FAppDir;
