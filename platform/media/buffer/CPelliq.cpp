@@ -1,6 +1,7 @@
 #include "media/buffer/CPelliq.h"
 
 #include "com/ObjectMap.h"
+#include "media/buffer/MediaSerializer.h"
 #include "media/core/CQELAudioFormat.h"
 #include "media/core/CQELVideoFormat.h"
 #include "media/core/MediaObjects.h"
@@ -121,6 +122,8 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     sample.Bytes = bytes;
     sample.TimeStamp = timeStamp;
     sample.Audio = audio;
+    sample.Arrived = GetTickCount64();
+    sample.EntryPoint = media::IsEntryPoint(mediaObject);
     FQueue.Push(std::move(sample));
 }
 
@@ -423,6 +426,13 @@ HRESULT CPelliq::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
     }
     *mediaObject = sample.Object.Detach();
     return S_OK;
+}
+
+HRESULT CPelliq::SkipToPresent(ULONG maxAgeMs)
+{
+    const unsigned long long now = GetTickCount64();
+    // The reader's decoding goes on through the gap: the entry point starts a picture group.
+    return FQueue.SkipToNewestEntryPoint(now > maxAgeMs ? now - maxAgeMs : 0) ? S_OK : S_FALSE;
 }
 
 HRESULT CPelliq::get_Generation(LONG* value)

@@ -20,10 +20,10 @@
 
 #include "media/ts/ITSDemuxerOutput.h"
 
-class CPelliq : public ComObjectRoot, public IQELVideoReceiver, public IQELVideoSource
+class CPelliq : public ComObjectRoot, public IQELVideoReceiver, public IQELVideoSource, public IQELLiveSource
 {
 public:
-    using Interfaces = InterfaceList<IQELVideoReceiver, IQELVideoSource>;
+    using Interfaces = InterfaceList<IQELVideoReceiver, IQELVideoSource, IQELLiveSource>;
 
     void FinalRelease();
 
@@ -77,6 +77,9 @@ public:
     HRESULT STDMETHODCALLTYPE Seek(double ms) override;
     HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
     HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) override;
+
+    // IQELLiveSource
+    HRESULT STDMETHODCALLTYPE SkipToPresent(ULONG maxAgeMs) override;
 
     // Bytes waiting for the reader.
     std::size_t QueuedBytesForTest() const { return FQueue.QueuedBytes(); }

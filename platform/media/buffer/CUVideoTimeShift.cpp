@@ -219,10 +219,15 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 FAnchored = false;
                 ++FGeneration;
             }
+            // Records fall due at the pace they were recorded, from where the reader was anchored.
+            // Only a reader that was away re-anchors: one that stays behind while it reads (a
+            // loaded machine) would otherwise lose that time for good and play slower than live.
+            const double now = NowMs();
+            if (now - std::exchange(FLastReadMs, now) > ResumeThresholdMs)
+                FAnchored = false;
             if (const media::TimeShiftStore::Entry* entry = FStore.Find(FReadSequence))
             {
-                const double now = NowMs();
-                if (!FAnchored || now - (FAnchorClock + entry->TimeStamp - FAnchorStamp) > ResumeThresholdMs)
+                if (!FAnchored)
                 {
                     FAnchored = true;
                     FAnchorClock = now - std::exchange(FPrerollMs, 0.0);

@@ -70,7 +70,8 @@ public:
     // The buffer's formats, for readers that ask for them.
     void SetFallbackFormats(IUnknown* video, IUnknown* audio);
 
-    // A reader that comes back this late to a record plays on from it instead of catching up.
+    // A reader that read nothing for this long (a paused player) plays on from the record it
+    // stands at; one that reads on but fell behind (a slow moment) catches up with the pace.
     static constexpr double ResumeThresholdMs = 300.0;
     // After a seek this much of the buffer is handed out at once, so that the reader has the
     // first pictures of the new place without waiting for their time.
@@ -98,6 +99,7 @@ private:
     // Reader side.
     std::uint64_t FReadSequence = 0;
     bool FAnchored = false;
+    double FLastReadMs = 0.0; // when the playing reader last asked for data
     double FAnchorClock = 0.0;
     double FAnchorStamp = 0.0;
     double FPrerollMs = 0.0; // for the next anchoring

@@ -16,4 +16,6 @@ ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* data, std::size_t si
 // Whether playing can start at the record: a whole picture, a key frame, or stream bytes that
 // hold an MPEG sequence header (which starts a group of pictures).
 bool IsEntryPoint(const std::uint8_t* data, std::size_t size);
+// The same for a media-core object.
+bool IsEntryPoint(IUnknown* object);
 } // namespace media

@@ -67,6 +67,19 @@ struct IQELVideoSource : IUnknown
 };
 QEL_DECLARE_IID(IQELVideoSource, "{B6330EEB-F440-4A97-93E4-65E9D09B7BE3}");
 
+// The source side of a live buffer, for a reader that shows the present (the player): samples
+// queued longer than maxAgeMs are dropped, up to the newest point where playing can start again
+// (a picture group's start, a whole picture), so that a reader that fell behind (a slow start, a
+// stall, a pause) is live again. A reader that must have everything (the file saver) never calls
+// it.
+struct IQELLiveSource : IUnknown
+{
+    // S_OK when samples were dropped, S_FALSE when none were old enough or no later point was
+    // there to go on from.
+    virtual HRESULT STDMETHODCALLTYPE SkipToPresent(ULONG maxAgeMs) = 0;
+};
+QEL_DECLARE_IID(IQELLiveSource, "{23DCA595-5C41-4609-A140-8526E43A6841}");
+
 struct IUVideoTimeShift : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE set_StreamType(LONG value) = 0;

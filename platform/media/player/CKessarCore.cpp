@@ -325,6 +325,8 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
         LONG generation = 0;
         {
             std::lock_guard lock(FSourceLock);
+            if (FLive)
+                FLive->SkipToPresent(MaxLiveLagMs);
             source->get_Generation(&generation);
             source->ReadData(20, &object);
         }
@@ -342,6 +344,8 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
 void CKessarCore::Run(ComPtr<IQELVideoSource> source)
 {
     source->get_Generation(&FGeneration);
+    FLive = nullptr;
+    source.As(FLive);
     media::PictureDecoder decoder;
     LONG rate = 0, channels = 0;
     {
@@ -356,7 +360,10 @@ void CKessarCore::Run(ComPtr<IQELVideoSource> source)
         bool restart = false;
         ComPtr<IUnknown> object = carry ? std::move(carry) : NextObject(source, restart);
         if (!object)
+        {
+            FLive = nullptr;
             return; // stopping
+        }
         ComPtr<IQELUncompressedVideoFrame> frame;
         if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))))
         {

@@ -6,7 +6,8 @@
 // muted or scaled by the volume and queued on an SDL audio device (or a silent sink where there
 // is none); the reading waits while more than a short span of sound is queued, so the sound
 // paces the player. Pausing stops the reading and the sound, so a time-shift source holds its
-// place and a live buffer drops what comes meanwhile.
+// place; a live buffer's samples that waited longer than MaxLiveLagMs (while paused, at a slow
+// start, after a stall) are skipped up to the newest picture group, so live stays live.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -52,6 +53,8 @@ public:
 
     // The volume of full sound (and the highest one): the program's scale.
     static constexpr LONG FullVolume = 65535;
+    // How long a live buffer's sample may wait for the player before the player skips ahead.
+    static constexpr ULONG MaxLiveLagMs = 500;
 
     // What the sound output has done since playing started, and the largest sample value queued
     // since the last call (read and reset).
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<media::AudioOutput> FSound;
     std::atomic<int> FSoundPeak{0};
     LONG FGeneration = 0; // decoding thread only
+    ComPtr<IQELLiveSource> FLive; // decoding thread only: the source, when it is a live buffer
 
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
     std::mutex FSourceLock;
