@@ -124,6 +124,12 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     sample.Audio = audio;
     sample.Arrived = GetTickCount64();
     sample.EntryPoint = media::IsEntryPoint(mediaObject);
+    if (ComPtr<IQELMediaData> data; SUCCEEDED(mediaObject->QueryInterface(IID_PPV_ARGS(&data))))
+    {
+        VARIANT_BOOL discontinuity = VARIANT_FALSE;
+        data->get_IsDiscontinuity(&discontinuity);
+        sample.Discontinuity = discontinuity != VARIANT_FALSE;
+    }
     FQueue.Push(std::move(sample));
 }
 
@@ -263,6 +269,7 @@ HRESULT CPelliq::Clear()
         FFoundVideo = nullptr;
         FFoundAudio = nullptr;
         FFormatReady = false;
+        FHandedOut = false;
         ++FGeneration;
     }
     FQueue.Wake();
@@ -280,7 +287,11 @@ HRESULT CPelliq::Start(VARIANT_BOOL* success)
     // A buffer that starts again (a preview after a time shift, after a stop) begins with the
     // present: what it held from before is no live picture any more.
     if (!FStarted.exchange(true))
+    {
         FQueue.Clear();
+        std::lock_guard lock(FLock);
+        FHandedOut = false;
+    }
     *success = VARIANT_TRUE;
     return S_OK;
 }
@@ -422,6 +433,11 @@ HRESULT CPelliq::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
         return S_FALSE;
     {
         std::lock_guard lock(FLock);
+        // A stream that started again (the device restarted its stream, new time stamps) does not
+        // follow on from what the reader had: a new generation, from this sample on.
+        if (sample.Discontinuity && FHandedOut)
+            ++FGeneration;
+        FHandedOut = true;
         (sample.Audio ? FAudioTime : FVideoTime) = sample.TimeStamp;
     }
     *mediaObject = sample.Object.Detach();

@@ -100,7 +100,7 @@ private:
 
     // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
     // FNextProbe, FStartTick, FTimeShift, FInlet, FOutput and the source side's FCompressedVideo,
-    // FVideoTime, FAudioTime, FGeneration. Taken inside an inlet's lock, before the time shift's
+    // FVideoTime, FAudioTime, FGeneration, FHandedOut. Taken inside an inlet's lock, before the time shift's
     // (lock order: media/README.md). FQueue has a lock of its own.
     mutable std::mutex FLock;
     com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
@@ -124,4 +124,5 @@ private:
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     LONG FGeneration = 0;
+    bool FHandedOut = false; // the reader had a sample since the start or the last Clear
 };

@@ -61,8 +61,9 @@ struct IQELVideoSource : IUnknown
     virtual HRESULT STDMETHODCALLTYPE get_audioFormat(IUnknown** format) = 0;
     // The next media object, waiting up to timeoutMs; S_FALSE and null when none came.
     virtual HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) = 0;
-    // Increases whenever what the reader gets stops following on from what it had (Clear, Seek):
-    // a reader restarts its decoding when it changes.
+    // Increases whenever what the reader gets stops following on from what it had (Clear, Seek,
+    // a sample marked as a discontinuity): a reader restarts its decoding when it changes, with
+    // the object read when it changed.
     virtual HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) = 0;
 };
 QEL_DECLARE_IID(IQELVideoSource, "{B6330EEB-F440-4A97-93E4-65E9D09B7BE3}");

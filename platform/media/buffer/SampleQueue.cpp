@@ -82,12 +82,15 @@ std::size_t SampleQueue::SkipToNewestEntryPoint(unsigned long long arrivedBefore
             --newest;
         if (newest <= 1)
             return 0; // no entry point after the oldest sample
+        bool discontinuity = false;
         for (std::size_t i = 0; i + 1 < newest; ++i)
         {
             FBytes -= FSamples.front().Bytes;
+            discontinuity = discontinuity || FSamples.front().Discontinuity;
             dropped.push_back(std::move(FSamples.front()));
             FSamples.pop_front();
         }
+        FSamples.front().Discontinuity = FSamples.front().Discontinuity || discontinuity;
         FDropped += dropped.size();
     }
     // The objects are released outside the lock.

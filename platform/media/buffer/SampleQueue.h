@@ -21,6 +21,7 @@ struct QueuedSample
     bool Audio = false;
     unsigned long long Arrived = 0; // tick count when it was queued
     bool EntryPoint = false;        // playing can start at it
+    bool Discontinuity = false;     // it does not follow on from the sample before
 };
 
 class SampleQueue
@@ -38,7 +39,8 @@ public:
     bool Pop(QueuedSample& sample, unsigned timeoutMs);
     void Clear();
     // When the oldest sample arrived before `arrivedBefore`, drops every sample before the newest
-    // entry point (counted as dropped); the number dropped.
+    // entry point (counted as dropped; a discontinuity among them goes to the entry point); the
+    // number dropped.
     std::size_t SkipToNewestEntryPoint(unsigned long long arrivedBefore);
     // Makes waiting readers return.
     void Wake();

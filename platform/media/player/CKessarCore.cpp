@@ -327,8 +327,9 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
             std::lock_guard lock(FSourceLock);
             if (FLive)
                 FLive->SkipToPresent(MaxLiveLagMs);
-            source->get_Generation(&generation);
             source->ReadData(20, &object);
+            // After the read: the object may be the first of a new generation.
+            source->get_Generation(&generation);
         }
         if (generation != FGeneration)
         {
