@@ -150,3 +150,4 @@ TEST(CardClockOfAnalogCard, AgreesWithTheTimeStampOnEveryPicture)
         EXPECT_GE(check.Count(), 2 * source.Clock().RoundedRate());
     }
 }
+
