@@ -88,6 +88,15 @@ HRESULT CUVideoTimeShift::SetPlayForPlayer()
     return S_OK;
 }
 
+HRESULT CUVideoTimeShift::ReaderPaused(VARIANT_BOOL paused)
+{
+    // After a pause the reader plays on from the record it stands at.
+    std::lock_guard lock(FLock);
+    if (paused == VARIANT_FALSE)
+        FAnchored = false;
+    return S_OK;
+}
+
 HRESULT CUVideoTimeShift::SetPauseForPlayer()
 {
     std::lock_guard lock(FLock);
@@ -219,14 +228,11 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 FAnchored = false;
                 ++FGeneration;
             }
-            // Records fall due at the pace they were recorded, from where the reader was anchored.
-            // Only a reader that was away re-anchors: one that stays behind while it reads (a
-            // loaded machine) would otherwise lose that time for good and play slower than live.
-            const double now = NowMs();
-            if (now - std::exchange(FLastReadMs, now) > ResumeThresholdMs)
-                FAnchored = false;
+            // Records fall due at the pace they were recorded, from where the reader was anchored
+            // (at the start, after a seek or a pause): a reader behind that gets them at once.
             if (const media::TimeShiftStore::Entry* entry = FStore.Find(FReadSequence))
             {
+                const double now = NowMs();
                 if (!FAnchored)
                 {
                     FAnchored = true;

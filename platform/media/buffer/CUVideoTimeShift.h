@@ -2,7 +2,8 @@
 // The time-shift object of a buffer: everything the buffer receives while it runs is kept in
 // "*.mem" files for the last DumpMaxTime milliseconds, and its source side plays that back at the
 // pace it was recorded. A reader that stops (a paused player, SetPauseForPlayer) finds the
-// programme where it left it; the recording goes on meanwhile.
+// programme where it left it; the recording goes on meanwhile. A reader that falls behind while it
+// reads (a slow moment) catches up with the pace.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -14,10 +15,10 @@
 #include <mutex>
 #include <string>
 
-class CUVideoTimeShift : public ComObjectRoot, public IUVideoTimeShift, public IQELVideoSource
+class CUVideoTimeShift : public ComObjectRoot, public IUVideoTimeShift, public IQELVideoSource, public IQELPacedSource
 {
 public:
-    using Interfaces = InterfaceList<IUVideoTimeShift, IQELVideoSource>;
+    using Interfaces = InterfaceList<IUVideoTimeShift, IQELVideoSource, IQELPacedSource>;
 
     CUVideoTimeShift();
 
@@ -64,15 +65,15 @@ public:
     HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
     HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) override;
 
+    // IQELPacedSource
+    HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) override;
+
     // The buffer hands over what it receives.
     void Record(IUnknown* mediaObject, bool audio);
     bool IsStarted() const;
     // The buffer's formats, for readers that ask for them.
     void SetFallbackFormats(IUnknown* video, IUnknown* audio);
 
-    // A reader that read nothing for this long (a paused player) plays on from the record it
-    // stands at; one that reads on but fell behind (a slow moment) catches up with the pace.
-    static constexpr double ResumeThresholdMs = 300.0;
     // After a seek this much of the buffer is handed out at once, so that the reader has the
     // first pictures of the new place without waiting for their time.
     static constexpr double SeekPrerollMs = 120.0;
@@ -99,7 +100,6 @@ private:
     // Reader side.
     std::uint64_t FReadSequence = 0;
     bool FAnchored = false;
-    double FLastReadMs = 0.0; // when the playing reader last asked for data
     double FAnchorClock = 0.0;
     double FAnchorStamp = 0.0;
     double FPrerollMs = 0.0; // for the next anchoring

@@ -81,6 +81,15 @@ struct IQELLiveSource : IUnknown
 };
 QEL_DECLARE_IID(IQELLiveSource, "{23DCA595-5C41-4609-A140-8526E43A6841}");
 
+// A source that hands its data out at the pace it was recorded (the time shift), for the reader
+// that plays it: told when the reader pauses and when it plays again, so that after a pause it
+// plays on from where it stood, while a reader that only fell behind (a slow moment) catches up.
+struct IQELPacedSource : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) = 0;
+};
+QEL_DECLARE_IID(IQELPacedSource, "{810B9E65-587D-4179-B7E7-4737A3342B92}");
+
 struct IUVideoTimeShift : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE set_StreamType(LONG value) = 0;

@@ -6,7 +6,7 @@
 // muted or scaled by the volume and queued on an SDL audio device (or a silent sink where there
 // is none); the reading waits while more than a short span of sound is queued, so the sound
 // paces the player. Pausing stops the reading and the sound, so a time-shift source holds its
-// place; a live buffer's samples that waited longer than MaxLiveLagMs (while paused, at a slow
+// place (it is told of the pause and of the play that ends it); a live buffer's samples that waited longer than MaxLiveLagMs (while paused, at a slow
 // start, after a stall) are skipped up to the newest picture group, so live stays live.
 
 #include "com/ComObject.h"
@@ -79,6 +79,8 @@ private:
     void PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter);
     // Applies mute and volume, queues the samples and waits while the output has enough.
     void PlaySound(std::vector<std::int16_t>& samples);
+    // Tells a source that keeps its own pace that the player paused or plays again (FLock held).
+    void TellPaced(bool paused);
 
     std::mutex FLock;
     std::condition_variable FChanged;
@@ -99,7 +101,10 @@ private:
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
     std::mutex FSourceLock;
 
-    std::mutex FPictureLock;
-    media::BgraPicture FPicture;
-    bool FHasPicture = false;
+    // The picture shown, kept whole while a paint or a snapshot has it.
+    std::shared_ptr<const media::BgraPicture> Shown();
+
+    std::mutex FPictureLock; // guarded by FPictureLock: FPicture
+    std::shared_ptr<media::BgraPicture> FPicture; // null while there is none; read only once shown
+    std::shared_ptr<media::BgraPicture> FRecycled; // decoding thread only: a picture shown before
 };

@@ -45,7 +45,10 @@ ScreenProgramRig::ScreenProgramRig(bool WallClock) : FAppDir(QEL_INSTALLED_APP_D
     if (!WallClock)
         FClock = std::make_unique<WinKernel::FakeClock>();
     display::UseHeadless(SIZE{1024, 768});
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // On the wall clock no audio device at all: the player's silent sink takes the sound at
+    // exactly the pace a device would, where SDL's dummy device, on a loaded machine, takes it
+    // slower than real time and so slows the picture it paces.
+    setenv("SDL_AUDIODRIVER", WallClock ? "none" : "dummy", 1);
     FInitialized = CoInitialize(nullptr) == S_OK;
     RegisterProgramModules();
     if (FClock)
