@@ -110,13 +110,6 @@ HRESULT CPelliq::SendData(IUnknown* mediaObject)
 
 void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp)
 {
-    // While the time shift records, its object is what the player reads: the queue would only
-    // pile up what no one takes.
-    if (CUVideoTimeShift* timeShift = TimeShift(); timeShift && timeShift->IsStarted())
-    {
-        timeShift->Record(mediaObject, audio);
-        return;
-    }
     media::QueuedSample sample;
     sample.Object = mediaObject;
     sample.Bytes = bytes;
@@ -124,13 +117,48 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     sample.Audio = audio;
     sample.Arrived = GetTickCount64();
     sample.EntryPoint = media::IsEntryPoint(mediaObject);
-    if (ComPtr<IQELMediaData> data; SUCCEEDED(mediaObject->QueryInterface(IID_PPV_ARGS(&data))))
+    sample.Discontinuity = media::IsDiscontinuity(mediaObject);
+    CUVideoTimeShift* timeShift = nullptr;
+    std::deque<media::QueuedSample> earlier;
     {
-        VARIANT_BOOL discontinuity = VARIANT_FALSE;
-        data->get_IsDiscontinuity(&discontinuity);
-        sample.Discontinuity = discontinuity != VARIANT_FALSE;
+        std::lock_guard lock(FLock);
+        // The first sample after a start does not follow on from what came before the stop.
+        if (std::exchange(FRestarted, false))
+            sample.Discontinuity = true;
+        timeShift = FTimeShift;
+        if (timeShift && timeShift->IsStarted())
+        {
+            if (!FHistory.empty() && sample.Arrived - FHistory.back().Arrived <= HistoryKeptMs)
+                earlier.swap(FHistory);
+            FHistory.clear();
+        }
+        else if (timeShift)
+            KeepHistory(sample);
+    }
+    // While the time shift records, its object is what the player reads: the queue would only
+    // pile up what no one takes. It begins with what came shortly before.
+    if (timeShift && timeShift->IsStarted())
+    {
+        if (!earlier.empty())
+            timeShift->RecordEarlier(earlier);
+        timeShift->Record(mediaObject, audio, sample.Discontinuity);
+        return;
     }
     FQueue.Push(std::move(sample));
+}
+
+void CPelliq::KeepHistory(const media::QueuedSample& sample)
+{
+    FHistory.push_back(sample);
+    // From the newest picture group start that leaves at least HistoryMs.
+    for (std::size_t i = FHistory.size(); i-- > 1;)
+        if (FHistory[i].EntryPoint && sample.Arrived - FHistory[i].Arrived >= HistoryMs)
+        {
+            FHistory.erase(FHistory.begin(), FHistory.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    while (FHistory.size() > 1 && sample.Arrived - FHistory.front().Arrived > HistoryKeptMs)
+        FHistory.pop_front();
 }
 
 void CPelliq::DetectFromBytes(const BYTE* data, std::size_t size)
@@ -270,6 +298,7 @@ HRESULT CPelliq::Clear()
         FFoundAudio = nullptr;
         FFormatReady = false;
         FHandedOut = false;
+        FHistory.clear(); // another channel or input
         ++FGeneration;
     }
     FQueue.Wake();
@@ -291,6 +320,7 @@ HRESULT CPelliq::Start(VARIANT_BOOL* success)
         FQueue.Clear();
         std::lock_guard lock(FLock);
         FHandedOut = false;
+        FRestarted = true;
     }
     *success = VARIANT_TRUE;
     return S_OK;
@@ -301,12 +331,6 @@ HRESULT CPelliq::Stop()
     FStarted = false;
     FQueue.Wake();
     return S_OK;
-}
-
-CUVideoTimeShift* CPelliq::TimeShift()
-{
-    std::lock_guard lock(FLock);
-    return FTimeShift;
 }
 
 HRESULT CPelliq::GetAdditionalParam(BSTR name, VARIANT* value)

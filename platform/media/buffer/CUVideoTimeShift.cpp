@@ -4,6 +4,7 @@
 #include "media/core/QELOstrel3.h"
 #include "win/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <utility>
@@ -51,6 +52,7 @@ HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
         FPlaying = false;
         FReadSequence = 0;
         FAnchored = false;
+        FHandedOut = false;
         FVideoTime = FAudioTime = 0.0;
         ++FGeneration;
         *success = FStarted ? VARIANT_TRUE : VARIANT_FALSE;
@@ -129,10 +131,28 @@ HRESULT CUVideoTimeShift::GetAdditionalParam(BSTR name, VARIANT* value)
     return S_OK;
 }
 
-void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio)
+void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samples)
+{
+    std::vector<std::vector<std::uint8_t>> records(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (!media::SerializeMediaObject(samples[i].Object.Get(), records[i], samples[i].Discontinuity))
+            records[i].clear();
+    {
+        std::lock_guard lock(FLock);
+        if (!FStarted || samples.empty() || FStore.NextSequence() != 0)
+            return;
+        FStartTick = std::min<unsigned long long>(FStartTick, samples.front().Arrived);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (!records[i].empty())
+                FStore.Append(static_cast<double>(samples[i].Arrived - FStartTick), samples[i].Audio, records[i]);
+    }
+    FRecorded.notify_all();
+}
+
+void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio, bool discontinuity)
 {
     std::vector<std::uint8_t> record;
-    if (!media::SerializeMediaObject(mediaObject, record))
+    if (!media::SerializeMediaObject(mediaObject, record, discontinuity))
         return;
     {
         std::lock_guard lock(FLock);
@@ -180,6 +200,7 @@ HRESULT CUVideoTimeShift::Seek(double ms)
         }
         FReadSequence = sequence;
         FAnchored = false;
+        FHandedOut = false;
         FPrerollMs = SeekPrerollMs;
         FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
         ++FGeneration;
@@ -226,6 +247,7 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 // The reader fell out of the window: go on from the oldest data kept.
                 FReadSequence = FStore.FirstSequence();
                 FAnchored = false;
+                FHandedOut = false;
                 ++FGeneration;
             }
             // Records fall due at the pace they were recorded, from where the reader was anchored
@@ -249,6 +271,10 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                         (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
                         if (ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size()))
                         {
+                            // Where the recording does not follow on (the buffer started again
+                            // while it was recorded) the reader starts a new generation.
+                            if (std::exchange(FHandedOut, true) && media::IsDiscontinuity(object.Get()))
+                                ++FGeneration;
                             *mediaObject = object.Detach();
                             return S_OK;
                         }

@@ -9,9 +9,11 @@
 #include "com/ComPtr.h"
 #include "com/Property.h"
 #include "media/buffer/QELPelliq.h"
+#include "media/buffer/SampleQueue.h"
 #include "media/buffer/TimeShiftStore.h"
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -68,8 +70,13 @@ public:
     // IQELPacedSource
     HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) override;
 
-    // The buffer hands over what it receives.
-    void Record(IUnknown* mediaObject, bool audio);
+    // The buffer hands over what it receives; discontinuity: it does not follow on from what came
+    // before (the buffer started again).
+    void Record(IUnknown* mediaObject, bool audio, bool discontinuity = false);
+    // What the buffer passed on shortly before the time shift started (by arrival tick, from a
+    // picture group's start), as the beginning of a recording that holds nothing yet: the time
+    // stamps then count from the first of these.
+    void RecordEarlier(const std::deque<media::QueuedSample>& samples);
     bool IsStarted() const;
     // The buffer's formats, for readers that ask for them.
     void SetFallbackFormats(IUnknown* video, IUnknown* audio);
@@ -105,6 +112,7 @@ private:
     double FPrerollMs = 0.0; // for the next anchoring
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
+    bool FHandedOut = false; // the reader had a record since the start, a seek or a jump
     com::Property<bool> FCompressedVideo{true};
     LONG FGeneration = 0;
 };

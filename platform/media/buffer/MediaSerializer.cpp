@@ -51,7 +51,7 @@ void WriteCommon(IQELMediaData* data, const RecordHeader& header)
 }
 } // namespace
 
-bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out)
+bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out, bool discontinuity)
 {
     if (!object)
         return false;
@@ -101,6 +101,7 @@ bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out)
     else
         return false;
     ReadCommon(data.Get(), header);
+    header.Discontinuity = header.Discontinuity || discontinuity;
     BYTE* buffer = nullptr;
     LONG size = 0;
     data->get_Buffer(&buffer);
@@ -226,5 +227,12 @@ bool IsEntryPoint(IUnknown* object)
     data->get_BufferSize(&size);
     return StartsPlaying(isCompressed ? KindCompressed : KindData, type == 1, buffer,
                          size > 0 ? static_cast<std::size_t>(size) : 0);
+}
+bool IsDiscontinuity(IUnknown* object)
+{
+    ComPtr<IQELMediaData> data;
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    return object && SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&data))) &&
+           SUCCEEDED(data->get_IsDiscontinuity(&flag)) && flag != VARIANT_FALSE;
 }
 } // namespace media

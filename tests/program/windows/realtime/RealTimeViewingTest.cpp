@@ -25,6 +25,7 @@
 #include "media/player/QELKessar.h"
 #include "support/TestCardClock.h"
 #include "tuner/IHestan4.h"
+#include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "win/Clock.h"
 #include "windows/TfrmFavorites.h"
@@ -274,12 +275,21 @@ protected:
         EXPECT_NEAR(static_cast<double>(Shown), Expected, Air->FrameMs() + 1) << Text;
     }
 
-    // An action of the panel's buttons, as a click runs it.
-    static void Execute(void (TAppActions::*Handler)(TObject*))
+    // A button of the panel, clicked once it is enabled (the buttons wait for the picture after
+    // every start); At gets the wall time of the click.
+    static void Click(TAction* TAppActions::*Button, double* At = nullptr)
     {
         TAppActions* Actions = AppDataModule->Actions;
-        Actions->UpdateActions();
-        (Actions->*Handler)(nullptr);
+        TAction* Action = Actions->*Button;
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] {
+                Actions->UpdateActions();
+                return Action->Enabled();
+            },
+            20000));
+        if (At)
+            *At = WallMs();
+        Action->Execute();
     }
 
     // Live; the time-shift button and 10 s of time-shifted play; Stop back to live; a pause of
@@ -296,7 +306,7 @@ protected:
         ExpectScreenClockAgrees(Card, "live");
 
         // The time-shift button: the picture goes on from the buffer at the programme's pace.
-        Execute(&TAppActions::actTimeshiftExecute);
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actTimeshift));
         ASSERT_TRUE(HasState(stTimeshift));
         ASSERT_GT(TimeUntil(WallMs(), 10000, [](const Sample& S) { return S.Behind() > LiveToleranceMs; }), 0);
         const std::vector<Sample> Shifted = Watch(10000);
@@ -309,23 +319,25 @@ protected:
         ExpectScreenClockAgrees(Card, "time shift");
 
         // Stop: live again within 2 s.
-        const double StopAt = WallMs();
-        Execute(&TAppActions::actStopExecute);
+        double StopAt = 0;
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop, &StopAt));
         ASSERT_FALSE(HasState(stTimeshift));
+        const double StopTook = WallMs() - StopAt;
         const double Back = TimeUntil(StopAt, 10000, Live);
         const double AfterStop = MedianBehind(Watch(1000));
-        std::printf("[%s] Stop: live after %.0f ms, then %.0f ms behind the air\n", Card, Back, AfterStop);
+        std::printf("[%s] Stop: live after %.0f ms (the click took %.0f ms), then %.0f ms behind the air\n", Card,
+                    Back, StopTook, AfterStop);
         EXPECT_GT(Back, 0);
         EXPECT_LE(Back, 2000);
         EXPECT_LE(AfterStop, LiveToleranceMs);
         EXPECT_GE(AfterStop, -AheadSlackMs);
 
         // Pause from live for 5 s, then resume: 5 s behind, and it stays there.
-        const double PauseAt = WallMs();
-        Execute(&TAppActions::actPauseExecute);
+        double PauseAt = 0;
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
         ScreenProgramRig::PumpUntil([&] { return WallMs() >= PauseAt + 5000; });
-        Execute(&TAppActions::actPauseExecute);
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause));
         ASSERT_FALSE(HasState(stPaused));
         Watch(1000);
         const std::vector<Sample> Resumed = Watch(3000);
@@ -336,8 +348,8 @@ protected:
         EXPECT_NEAR(Early, 5000, 1000);
         EXPECT_NEAR(Late, Early, 500);
         ExpectScreenClockAgrees(Card, "resumed");
-        Execute(&TAppActions::actStopExecute);
-        const double Back2 = TimeUntil(WallMs(), 10000, Live);
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop, &StopAt));
+        const double Back2 = TimeUntil(StopAt, 10000, Live);
         EXPECT_GT(Back2, 0);
         EXPECT_LE(Back2, 2000);
     }
