@@ -129,7 +129,8 @@ inline DecodedPicture DecodeFirstPicture(const std::string& Path)
 
 // Every picture of the file's first video stream in presentation order, decoded, with its time
 // stamp in 90 kHz ticks (AV_NOPTS_VALUE when it has none); the number of pictures.
-inline int ForEachPicture(const std::string& Path, const std::function<void(const AVFrame& Picture, std::int64_t Pts)>& Take)
+inline int ForEachPicture(const std::string& Path,
+                          const std::function<void(const AVFrame& Picture, std::int64_t Pts)>& Take)
 {
     AVFormatContext* Context = nullptr;
     if (avformat_open_input(&Context, Path.c_str(), nullptr, nullptr) < 0)

@@ -55,8 +55,7 @@ inline long long CardClockMs(const std::string& text, int rate)
 {
     int h = 0, m = 0, s = 0, f = 0;
     char tail = 0;
-    if (text.size() != 11 || std::sscanf(text.c_str(), "%2d:%2d:%2d:%2d%c", &h, &m, &s, &f, &tail) != 4 ||
-        f >= rate)
+    if (text.size() != 11 || std::sscanf(text.c_str(), "%2d:%2d:%2d:%2d%c", &h, &m, &s, &f, &tail) != 4 || f >= rate)
         return -1;
     return ((h * 60LL + m) * 60 + s) * 1000 + f * 1000LL / rate;
 }

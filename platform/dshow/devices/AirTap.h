@@ -14,11 +14,11 @@ namespace dshow::devices
 {
 struct AirPicture
 {
-    ULONGLONG Tick = 0;         // GetTickCount64 when the step was handed over
-    int64_t Pts = 0;            // 90 kHz time stamp of the step's picture
-    int64_t TimeOfDayMs = 0;    // the clock on its card, ms since 1970 UTC
-    int64_t FrameTicks = 3600;  // 90 kHz ticks of one picture period
-    bool Picture = true;        // false: the step carried no picture (no station, no lock)
+    ULONGLONG Tick = 0;        // GetTickCount64 when the step was handed over
+    int64_t Pts = 0;           // 90 kHz time stamp of the step's picture
+    int64_t TimeOfDayMs = 0;   // the clock on its card, ms since 1970 UTC
+    int64_t FrameTicks = 3600; // 90 kHz ticks of one picture period
+    bool Picture = true;       // false: the step carried no picture (no station, no lock)
 };
 using AirTap = std::function<void(const AirPicture& picture)>;
 

@@ -214,8 +214,7 @@ bool IsEntryPoint(IUnknown* object)
         return false;
     if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))))
         return true;
-    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))) ||
-        FAILED(object->QueryInterface(IID_PPV_ARGS(&data))))
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))) || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))))
         return false;
     LONG type = 0;
     const bool isCompressed = SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&compressed)));

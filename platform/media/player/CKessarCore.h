@@ -104,7 +104,7 @@ private:
     // The picture shown, kept whole while a paint or a snapshot has it.
     std::shared_ptr<const media::BgraPicture> Shown();
 
-    std::mutex FPictureLock; // guarded by FPictureLock: FPicture
-    std::shared_ptr<media::BgraPicture> FPicture; // null while there is none; read only once shown
+    std::mutex FPictureLock;                       // guarded by FPictureLock: FPicture
+    std::shared_ptr<media::BgraPicture> FPicture;  // null while there is none; read only once shown
     std::shared_ptr<media::BgraPicture> FRecycled; // decoding thread only: a picture shown before
 };

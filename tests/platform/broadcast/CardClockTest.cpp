@@ -20,8 +20,8 @@ namespace
 {
 std::shared_ptr<const Air> ClockAir()
 {
-    static std::shared_ptr<const Air> air =
-        std::make_shared<const Air>(BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
+    static std::shared_ptr<const Air> air = std::make_shared<const Air>(
+        BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
     return air;
 }
 
@@ -150,4 +150,3 @@ TEST(CardClockOfAnalogCard, AgreesWithTheTimeStampOnEveryPicture)
         EXPECT_GE(check.Count(), 2 * source.Clock().RoundedRate());
     }
 }
-

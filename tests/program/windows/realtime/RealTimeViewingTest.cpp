@@ -170,7 +170,8 @@ protected:
         Rig.Show();
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady) && HasState(stVideoPresent); }));
         ComPtr<IUnknown> Object;
-        ASSERT_EQ(frmScreen->HestanWrapper()->Control()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &Object), S_OK);
+        ASSERT_EQ(frmScreen->HestanWrapper()->Control()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &Object),
+                  S_OK);
         ASSERT_EQ(Object.As(FPlayer), S_OK);
         FSampler = std::thread([this] { Sampling(); });
     }
@@ -262,8 +263,8 @@ protected:
             for (LONG X = 0; X < Width; ++X)
             {
                 const BYTE* P = Pixels + Y * Stride + X * 4;
-                Luma[static_cast<std::size_t>(Y * Width + X)] =
-                    static_cast<std::uint8_t>(16 + (25 * P[0] + 129 * P[1] + 66 * P[2]) / 256);
+                Luma[static_cast<std::size_t>(Y * Width + X)] = static_cast<std::uint8_t>(
+                    16 + (25 * P[0] + 129 * P[1] + 66 * P[2]) / 256);
             }
         const std::string Text = testing_support::ReadCardClock(Luma.data(), Width, Width, Height);
         const double Rate = 1000.0 / Air->FrameMs();
@@ -313,8 +314,8 @@ protected:
         ASSERT_GT(Shifted.size(), 100u);
         const double ShiftRate = Slope(Shifted, [](const Sample& S) { return S.ShownMs; });
         const double AirRate = Slope(Shifted, [](const Sample& S) { return S.AirMs; });
-        std::printf("[%s] time shift: %.2f s of programme in 10 s (the air %.2f s), %.0f ms behind at the end\n",
-                    Card, ShiftRate * 10, AirRate * 10, Shifted.back().Behind());
+        std::printf("[%s] time shift: %.2f s of programme in 10 s (the air %.2f s), %.0f ms behind at the end\n", Card,
+                    ShiftRate * 10, AirRate * 10, Shifted.back().Behind());
         EXPECT_NEAR(ShiftRate * 10, 10.0, 0.5);
         ExpectScreenClockAgrees(Card, "time shift");
 
@@ -325,8 +326,8 @@ protected:
         const double StopTook = WallMs() - StopAt;
         const double Back = TimeUntil(StopAt, 10000, Live);
         const double AfterStop = MedianBehind(Watch(1000));
-        std::printf("[%s] Stop: live after %.0f ms (the click took %.0f ms), then %.0f ms behind the air\n", Card,
-                    Back, StopTook, AfterStop);
+        std::printf("[%s] Stop: live after %.0f ms (the click took %.0f ms), then %.0f ms behind the air\n", Card, Back,
+                    StopTook, AfterStop);
         EXPECT_GT(Back, 0);
         EXPECT_LE(Back, 2000);
         EXPECT_LE(AfterStop, LiveToleranceMs);
