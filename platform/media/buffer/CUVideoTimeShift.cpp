@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -53,6 +54,7 @@ HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
         FReadSequence = 0;
         FAnchored = false;
         FHandedOut = false;
+        FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
         FVideoTime = FAudioTime = 0.0;
         ++FGeneration;
         *success = FStarted ? VARIANT_TRUE : VARIANT_FALSE;
@@ -144,7 +146,8 @@ void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samp
         FStartTick = std::min<unsigned long long>(FStartTick, samples.front().Arrived);
         for (std::size_t i = 0; i < samples.size(); ++i)
             if (!records[i].empty())
-                FStore.Append(static_cast<double>(samples[i].Arrived - FStartTick), samples[i].Audio, records[i]);
+                FStore.Append(static_cast<double>(samples[i].Arrived - FStartTick),
+                              media::StreamTimeMs(samples[i].Object.Get()), samples[i].Audio, records[i]);
     }
     FRecorded.notify_all();
 }
@@ -158,7 +161,7 @@ void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio, bool discontinu
         std::lock_guard lock(FLock);
         if (!FStarted)
             return;
-        FStore.Append(NowMs(), audio, record);
+        FStore.Append(NowMs(), media::StreamTimeMs(mediaObject), audio, record);
     }
     FRecorded.notify_all();
 }
@@ -201,6 +204,7 @@ HRESULT CUVideoTimeShift::Seek(double ms)
         FReadSequence = sequence;
         FAnchored = false;
         FHandedOut = false;
+        FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
         FPrerollMs = SeekPrerollMs;
         FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
         ++FGeneration;
@@ -231,6 +235,13 @@ HRESULT CUVideoTimeShift::get_Generation(LONG* value)
     return com::Out(value, FGeneration);
 }
 
+bool CUVideoTimeShift::Jumps(double streamTime) const
+{
+    // A stream that started again, or a step far beyond what any gap in the recording explains:
+    // the pace goes on from that record.
+    return !std::isnan(FLastStreamTime) && std::abs(streamTime - FLastStreamTime) > StreamJumpMs;
+}
+
 HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
 {
     if (!mediaObject)
@@ -248,20 +259,19 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 FReadSequence = FStore.FirstSequence();
                 FAnchored = false;
                 FHandedOut = false;
+                FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
                 ++FGeneration;
             }
-            // Records fall due at the pace they were recorded, from where the reader was anchored
-            // (at the start, after a seek or a pause): a reader behind that gets them at once.
             if (const media::TimeShiftStore::Entry* entry = FStore.Find(FReadSequence))
             {
                 const double now = NowMs();
-                if (!FAnchored)
+                if (!FAnchored || Jumps(entry->StreamTime))
                 {
                     FAnchored = true;
                     FAnchorClock = now - std::exchange(FPrerollMs, 0.0);
-                    FAnchorStamp = entry->TimeStamp;
+                    FAnchorStamp = entry->StreamTime;
                 }
-                if (now >= FAnchorClock + entry->TimeStamp - FAnchorStamp)
+                if (now >= FAnchorClock + entry->StreamTime - FAnchorStamp)
                 {
                     std::vector<std::uint8_t> record;
                     media::TimeShiftStore::Entry read;
@@ -269,6 +279,7 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                     if (FStore.Read(read.Sequence = entry->Sequence, record, read))
                     {
                         (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
+                        FLastStreamTime = read.StreamTime;
                         if (ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size()))
                         {
                             // Where the recording does not follow on (the buffer started again

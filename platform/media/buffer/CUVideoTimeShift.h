@@ -1,9 +1,11 @@
 #pragma once
 // The time-shift object of a buffer: everything the buffer receives while it runs is kept in
 // "*.mem" files for the last DumpMaxTime milliseconds, and its source side plays that back at the
-// pace it was recorded. A reader that stops (a paused player, SetPauseForPlayer) finds the
-// programme where it left it; the recording goes on meanwhile. A reader that falls behind while it
-// reads (a slow moment) catches up with the pace.
+// pace of the stream's own clock (the time stamps in the records; a record without one goes on
+// from the one before by the time between their arrivals), so that the recording plays evenly
+// however unevenly it arrived. A reader that
+// stops (a paused player, SetPauseForPlayer) finds the programme where it left it; the recording
+// goes on meanwhile. A reader that falls behind while it reads (a slow moment) catches up.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -14,6 +16,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -81,6 +84,9 @@ public:
     // The buffer's formats, for readers that ask for them.
     void SetFallbackFormats(IUnknown* video, IUnknown* audio);
 
+    // A step of the stream's clock from one record to the next beyond this (the stream started
+    // again) starts the pace anew.
+    static constexpr double StreamJumpMs = 1000.0;
     // After a seek this much of the buffer is handed out at once, so that the reader has the
     // first pictures of the new place without waiting for their time.
     static constexpr double SeekPrerollMs = 120.0;
@@ -89,6 +95,8 @@ public:
 
 private:
     double NowMs() const;
+    // Whether the pace must start anew at a record of this stream time (FLock held).
+    bool Jumps(double streamTime) const;
 
     // guarded by FLock: every field below (the store has no lock of its own). Taken inside the
     // buffer's lock, and last: nothing else is locked while it is held (lock order:
@@ -108,7 +116,8 @@ private:
     std::uint64_t FReadSequence = 0;
     bool FAnchored = false;
     double FAnchorClock = 0.0;
-    double FAnchorStamp = 0.0;
+    double FAnchorStamp = 0.0; // stream time at the anchor
+    double FLastStreamTime = std::numeric_limits<double>::quiet_NaN(); // of the last record handed out
     double FPrerollMs = 0.0; // for the next anchoring
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;

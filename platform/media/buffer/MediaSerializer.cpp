@@ -2,9 +2,12 @@
 
 #include "media/core/MediaObjects.h"
 #include "media/core/QELOstrel3.h"
+#include "mpeg/PesTimestamp.h"
 #include "mpeg/SequenceHeader.h"
 
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace media
 {
@@ -227,6 +230,27 @@ bool IsEntryPoint(IUnknown* object)
     return StartsPlaying(isCompressed ? KindCompressed : KindData, type == 1, buffer,
                          size > 0 ? static_cast<std::size_t>(size) : 0);
 }
+double StreamTimeMs(IUnknown* object)
+{
+    ComPtr<IQELMediaData> data;
+    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))))
+        return std::numeric_limits<double>::quiet_NaN();
+    ComPtr<IQELUncompressedVideoFrame> frame;
+    ComPtr<IQELAudioData> audio;
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) || SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
+    {
+        double stamp = 0.0;
+        data->get_TimeStamp(&stamp);
+        return stamp;
+    }
+    BYTE* buffer = nullptr;
+    LONG size = 0;
+    data->get_Buffer(&buffer);
+    data->get_BufferSize(&size);
+    const std::optional<std::int64_t> pts = mpeg::FindPesPts(buffer, size > 0 ? static_cast<std::size_t>(size) : 0);
+    return pts ? static_cast<double>(*pts) / 90.0 : std::numeric_limits<double>::quiet_NaN();
+}
+
 bool IsDiscontinuity(IUnknown* object)
 {
     ComPtr<IQELMediaData> data;

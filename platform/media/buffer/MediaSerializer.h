@@ -21,4 +21,7 @@ bool IsEntryPoint(const std::uint8_t* data, std::size_t size);
 bool IsEntryPoint(IUnknown* object);
 // Whether a media-core object is marked as not following on from the one before.
 bool IsDiscontinuity(IUnknown* object);
+// Where a media-core object stands on its stream's own clock (ms): the time stamp of a picture or
+// a sound block, the first PES time stamp in stream bytes; NaN when it tells none.
+double StreamTimeMs(IUnknown* object);
 } // namespace media

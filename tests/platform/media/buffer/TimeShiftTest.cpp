@@ -276,3 +276,31 @@ TEST_F(TimeShiftTest, BeginsWithWhatTheBufferPassedOnBefore)
     EXPECT_EQ(after, generation + 1);
     EXPECT_NEAR(PlayerTime(), 2000.0, StepMs);
 }
+
+// A second of stream that arrived in one burst (a capture that stalled and caught up) plays at
+// the pace of the stream's own clock, the time stamps its records carry.
+TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    for (std::int64_t i = 0; i < 25; ++i)
+    {
+        // A video PES header with a PTS, one picture (3600 ticks) after the one before.
+        const std::int64_t pts = 90000 + i * 3600;
+        std::vector<BYTE> chunk = {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0x80, 0x05,
+                                   static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)), static_cast<BYTE>(pts >> 22),
+                                   static_cast<BYTE>(0x01 | ((pts >> 14) & 0xFE)), static_cast<BYTE>(pts >> 7),
+                                   static_cast<BYTE>(0x01 | ((pts << 1) & 0xFE))};
+        chunk.resize(1880, 0x55);
+        FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));
+    }
+    for (ULONGLONG t = 0; t <= 480; t += 20)
+    {
+        ComPtr<IUnknown> data;
+        while (FPlayer->ReadData(0, &data) == S_OK)
+            ++FRead;
+        FClock.Advance(20);
+    }
+    EXPECT_EQ(FRead, 13); // the pictures of 0 .. 480 ms
+}
