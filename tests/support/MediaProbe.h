@@ -67,70 +67,11 @@ struct DecodedPicture
     std::vector<std::uint8_t> V;
 };
 
-// The first intra-coded picture of the file's first video stream: a recording may begin inside a
-// picture group, whose first pictures refer to pictures the file does not hold.
-inline DecodedPicture DecodeFirstPicture(const std::string& Path)
-{
-    DecodedPicture Result;
-    AVFormatContext* Context = nullptr;
-    if (avformat_open_input(&Context, Path.c_str(), nullptr, nullptr) < 0)
-        return Result;
-    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> CloseInput(&Context, avformat_close_input);
-    if (avformat_find_stream_info(Context, nullptr) < 0)
-        return Result;
-    const int Stream = av_find_best_stream(Context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (Stream < 0)
-        return Result;
-    const AVCodecParameters* Parameters = Context->streams[Stream]->codecpar;
-    const AVCodec* Codec = avcodec_find_decoder(Parameters->codec_id);
-    AVCodecContext* Decoder = Codec ? avcodec_alloc_context3(Codec) : nullptr;
-    std::unique_ptr<AVCodecContext*, void (*)(AVCodecContext**)> FreeDecoder(&Decoder, avcodec_free_context);
-    AVPacket* Packet = av_packet_alloc();
-    std::unique_ptr<AVPacket*, void (*)(AVPacket**)> FreePacket(&Packet, av_packet_free);
-    AVFrame* Frame = av_frame_alloc();
-    std::unique_ptr<AVFrame*, void (*)(AVFrame**)> FreeFrame(&Frame, av_frame_free);
-    if (!Decoder || !Packet || !Frame || avcodec_parameters_to_context(Decoder, Parameters) < 0 ||
-        avcodec_open2(Decoder, Codec, nullptr) < 0)
-        return Result;
-    bool Ended = false;
-    while (!Ended)
-    {
-        if (av_read_frame(Context, Packet) < 0)
-        {
-            Ended = true;
-            avcodec_send_packet(Decoder, nullptr); // drain what the decoder holds
-        }
-        else
-        {
-            if (Packet->stream_index == Stream)
-                avcodec_send_packet(Decoder, Packet);
-            av_packet_unref(Packet);
-        }
-        while (avcodec_receive_frame(Decoder, Frame) == 0)
-        {
-            if (Frame->pict_type != AV_PICTURE_TYPE_I || Frame->format != AV_PIX_FMT_YUV420P)
-                continue;
-            Result.Width = Frame->width;
-            Result.Height = Frame->height;
-            auto Copy = [&](int Plane, int W, int H, std::vector<std::uint8_t>& To) {
-                To.resize(static_cast<size_t>(W) * static_cast<size_t>(H));
-                for (int Row = 0; Row < H; ++Row)
-                    std::copy_n(Frame->data[Plane] + static_cast<std::ptrdiff_t>(Row) * Frame->linesize[Plane], W,
-                                To.begin() + static_cast<std::ptrdiff_t>(Row) * W);
-            };
-            Copy(0, Frame->width, Frame->height, Result.Y);
-            Copy(1, Frame->width / 2, Frame->height / 2, Result.U);
-            Copy(2, Frame->width / 2, Frame->height / 2, Result.V);
-            return Result;
-        }
-    }
-    return Result;
-}
-
 // Every picture of the file's first video stream in presentation order, decoded, with its time
-// stamp in 90 kHz ticks (AV_NOPTS_VALUE when it has none); the number of pictures.
+// stamp in 90 kHz ticks (AV_NOPTS_VALUE when it has none), until Take returns false; the number
+// of pictures taken.
 inline int ForEachPicture(const std::string& Path,
-                          const std::function<void(const AVFrame& Picture, std::int64_t Pts)>& Take)
+                          const std::function<bool(const AVFrame& Picture, std::int64_t Pts)>& Take)
 {
     AVFormatContext* Context = nullptr;
     if (avformat_open_input(&Context, Path.c_str(), nullptr, nullptr) < 0)
@@ -154,23 +95,48 @@ inline int ForEachPicture(const std::string& Path,
         avcodec_open2(Decoder, Codec, nullptr) < 0)
         return 0;
     int Count = 0;
+    bool More = true;
     const auto Drain = [&] {
-        while (avcodec_receive_frame(Decoder, Frame) == 0)
+        while (More && avcodec_receive_frame(Decoder, Frame) == 0)
         {
             const std::int64_t Stamp = Frame->best_effort_timestamp;
-            Take(*Frame, Stamp == AV_NOPTS_VALUE ? Stamp : av_rescale_q(Stamp, TimeBase, AVRational{1, 90000}));
+            More = Take(*Frame, Stamp == AV_NOPTS_VALUE ? Stamp : av_rescale_q(Stamp, TimeBase, AVRational{1, 90000}));
             ++Count;
         }
     };
-    while (av_read_frame(Context, Packet) >= 0)
+    while (More && av_read_frame(Context, Packet) >= 0)
     {
         if (Packet->stream_index == Stream && avcodec_send_packet(Decoder, Packet) >= 0)
             Drain();
         av_packet_unref(Packet);
     }
-    avcodec_send_packet(Decoder, nullptr);
+    avcodec_send_packet(Decoder, nullptr); // what the decoder still holds
     Drain();
     return Count;
+}
+
+// The first intra-coded picture of the file's first video stream: a recording may begin inside a
+// picture group, whose first pictures refer to pictures the file does not hold.
+inline DecodedPicture DecodeFirstPicture(const std::string& Path)
+{
+    DecodedPicture Result;
+    ForEachPicture(Path, [&](const AVFrame& Frame, std::int64_t) {
+        if (Frame.pict_type != AV_PICTURE_TYPE_I || Frame.format != AV_PIX_FMT_YUV420P)
+            return true;
+        Result.Width = Frame.width;
+        Result.Height = Frame.height;
+        auto Copy = [&](int Plane, int W, int H, std::vector<std::uint8_t>& To) {
+            To.resize(static_cast<size_t>(W) * static_cast<size_t>(H));
+            for (int Row = 0; Row < H; ++Row)
+                std::copy_n(Frame.data[Plane] + static_cast<std::ptrdiff_t>(Row) * Frame.linesize[Plane], W,
+                            To.begin() + static_cast<std::ptrdiff_t>(Row) * W);
+        };
+        Copy(0, Frame.width, Frame.height, Result.Y);
+        Copy(1, Frame.width / 2, Frame.height / 2, Result.U);
+        Copy(2, Frame.width / 2, Frame.height / 2, Result.V);
+        return false;
+    });
+    return Result;
 }
 
 struct MediaDecode

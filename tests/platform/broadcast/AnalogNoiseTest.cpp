@@ -39,6 +39,7 @@ TEST(AnalogNoise, TheProgramStreamKeepsPaceWithThePictures)
     const int pictures = testing_support::ForEachPicture(file.Path(), [&](const AVFrame&, int64_t pts) {
         first = first < 0 ? pts : first;
         last = pts;
+        return true;
     });
     // All but the last tenth of a second, which the muxer may still hold.
     EXPECT_GE(pictures, 75 - 4);

@@ -89,6 +89,7 @@ TEST_P(CardClockOfMultiplex, AgreesWithTheTimeStampOnEveryPicture)
     testing_support::ForEachPicture(file.Path(), [&](const AVFrame& picture, int64_t pts) {
         check.Picture(ReadCardClock(picture.data[0], picture.linesize[0], picture.width, picture.height),
                       source.Clock().TimeOfDayMs(pts));
+        return true;
     });
     EXPECT_GE(check.Count(), 2 * c.Rate);
 }
@@ -145,6 +146,7 @@ TEST(CardClockOfAnalogCard, AgreesWithTheTimeStampOnEveryPicture)
                 if (pts < whole)
                     check.Picture(ReadCardClock(picture.data[0], picture.linesize[0], picture.width, picture.height),
                                   source.Clock().TimeOfDayMs(pts));
+                return true;
             });
         }
         EXPECT_GE(check.Count(), 2 * source.Clock().RoundedRate());

@@ -58,6 +58,10 @@ public:
     void Close();
     TAppDataModule* Module() const { return FModule.get(); }
 
+    // Stations of the German channel plan as favourites of group 1 on the input, mode and standard
+    // the running analog tuner uses, shown in the favourites window; false without one.
+    static bool AddAnalogFavourites(const std::vector<int>& Channels);
+
     // Handles messages until done() or timeoutMs of real time.
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     // Lets the test clock run on by ms.

@@ -10,16 +10,11 @@
 
 #include "ScreenProgramRig.h"
 
-#include "analog/IVantorATV.h"
-#include "broadcast/ChannelPlan.h"
 #include "com/Bstr.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "core/DataModule.h"
-#include "devices/CATVControlWrapper.h"
-#include "devices/CChannelList.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/_tagTVChannel.h"
 #include "dshow/devices/AirTap.h"
 #include "media/core/QELOstrel3.h"
 #include "media/player/QELKessar.h"
@@ -374,23 +369,7 @@ TEST_F(RealTimeViewing, DigitalTimeShiftKeepsThePaceAndStopGoesLive)
 TEST_F(RealTimeViewing, AnalogProgramStreamTimeShiftKeepsThePaceAndStopGoesLive)
 {
     ASSERT_NO_FATAL_FAILURE(Start("PVR-250"));
-    std::unique_ptr<CATVControlWrapper> Analog(frmScreen->HestanWrapper()->CreateATVWrapper());
-    ASSERT_NE(Analog, nullptr);
-    ULONG Standard = 0;
-    (*Analog)->get_appliedVideoStandardNum(&Standard);
-    CChannelList* List = frmFavorites->GetChannelList();
-    List->SelectGroup(1);
-    auto* Channel = dynamic_cast<_tagTVChannel*>(List->NewChannel());
-    ASSERT_NE(Channel, nullptr);
-    Channel->name = "Channel 5";
-    Channel->num = 5;
-    Channel->input = Analog->GetAppliedTunerInputNum();
-    Channel->videosource = Analog->GetTunerInputMode();
-    Channel->country = 83;
-    Channel->videostandard = static_cast<std::int32_t>(Standard);
-    Channel->videofrequency = static_cast<std::int32_t>(broadcast::ChannelPlan::VideoFrequencyHz(49, 5));
-    Analog.reset();
-    frmFavorites->FillList(false, true);
+    ASSERT_TRUE(ScreenProgramRig::AddAnalogFavourites({5}));
     ASSERT_TRUE(frmFavorites->GoToChannel(0));
     ViewingRoad("analog PS");
 }
