@@ -119,6 +119,7 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     sample.EntryPoint = media::IsEntryPoint(mediaObject);
     sample.Discontinuity = media::IsDiscontinuity(mediaObject);
     CUVideoTimeShift* timeShift = nullptr;
+    bool recording = false;
     std::deque<media::QueuedSample> earlier;
     {
         std::lock_guard lock(FLock);
@@ -126,7 +127,8 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
         if (std::exchange(FRestarted, false))
             sample.Discontinuity = true;
         timeShift = FTimeShift;
-        if (timeShift && timeShift->IsStarted())
+        recording = timeShift && timeShift->IsStarted();
+        if (recording)
         {
             if (!FHistory.empty() && sample.Arrived - FHistory.back().Arrived <= HistoryKeptMs)
                 earlier.swap(FHistory);
@@ -137,7 +139,7 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     }
     // While the time shift records, its object is what the player reads: the queue would only
     // pile up what no one takes. It begins with what came shortly before.
-    if (timeShift && timeShift->IsStarted())
+    if (recording)
     {
         if (!earlier.empty())
             timeShift->RecordEarlier(earlier);

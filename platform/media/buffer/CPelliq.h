@@ -109,8 +109,9 @@ private:
 
     // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
     // FNextProbe, FStartTick, FTimeShift, FInlet, FOutput, FHistory, FRestarted and the source
-    // side's FCompressedVideo, FVideoTime, FAudioTime, FGeneration, FHandedOut. Taken inside an inlet's lock, before the time shift's
-    // (lock order: media/README.md). FQueue has a lock of its own.
+    // side's FCompressedVideo, FVideoTime, FAudioTime, FGeneration, FHandedOut. Taken inside an
+    // inlet's lock, before the time shift's (lock order: media/README.md). FQueue has a lock of
+    // its own.
     mutable std::mutex FLock;
     com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
     com::Property<bool> FCompressedInput;
