@@ -32,6 +32,8 @@ namespace
 {
 constexpr int ExitDevicesBusy = 1;
 constexpr int ExitMissingModules = 2;
+// An error raised out of the start (or out of the message loop): its message was shown.
+constexpr int ExitFailed = 3;
 
 // Creates a named mutex; Taken tells whether the name existed already or belongs to another user.
 HANDLE CreateTestMutex(const char* Name, bool& Taken)
@@ -146,12 +148,14 @@ int RunProgram()
     catch (Exception& E)
     {
         Application->ShowException(&E);
+        ExitCode = ExitFailed;
     }
     catch (const std::exception& E)
     {
         // Shown as the class library's exception, with the original text kept.
         Exception Shown(E.what());
         Application->ShowException(&Shown);
+        ExitCode = ExitFailed;
     }
     DestroyModules();
     CloseIfOpen(Media);

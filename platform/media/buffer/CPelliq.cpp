@@ -123,6 +123,9 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     std::deque<media::QueuedSample> earlier;
     {
         std::lock_guard lock(FLock);
+        if (FRateBytes == 0)
+            FRateStartTick = sample.Arrived;
+        FRateBytes += bytes;
         // The first sample after a start does not follow on from what came before the stop.
         if (std::exchange(FRestarted, false))
             sample.Discontinuity = true;
@@ -301,6 +304,7 @@ HRESULT CPelliq::Clear()
         FFormatReady = false;
         FHandedOut = false;
         FHistory.clear(); // another channel or input
+        FRateBytes = 0;
         ++FGeneration;
     }
     FQueue.Wake();
@@ -314,6 +318,7 @@ HRESULT CPelliq::Start(VARIANT_BOOL* success)
     {
         std::lock_guard lock(FLock);
         FStartTick = GetTickCount64();
+        FRateBytes = 0;
     }
     // A buffer that starts again (a preview after a time shift, after a stop) begins with the
     // present: what it held from before is no live picture any more.
@@ -355,6 +360,20 @@ HRESULT CPelliq::GetAdditionalParam(BSTR name, VARIANT* value)
         value->vt = VT_UNKNOWN;
         value->punkVal = static_cast<IUVideoTimeShift*>(FTimeShift);
         value->punkVal->AddRef();
+        return S_OK;
+    }
+    if (key == "BitRate")
+    {
+        // What the buffer took (and its time shift recorded) per second since the first sample
+        // after the last Start or Clear, on the clock the time shift keeps its length by; 0 for
+        // the first second.
+        std::lock_guard lock(FLock);
+        const unsigned long long span = FRateBytes > 0 ? GetTickCount64() - FRateStartTick : 0;
+        VariantClear(value);
+        value->vt = VT_I4;
+        value->lVal = span >= MinRateSpanMs
+                          ? static_cast<LONG>(static_cast<double>(FRateBytes) * 8000.0 / static_cast<double>(span))
+                          : 0;
         return S_OK;
     }
     if (key == "DroppedCount" || key == "QueuedBytes")

@@ -14,6 +14,7 @@
 #include "media/core/QELOstrel3.h"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -94,6 +95,8 @@ public:
     // asked for); never samples older than HistoryKeptMs.
     static constexpr unsigned long long HistoryMs = 800;
     static constexpr unsigned long long HistoryKeptMs = 5000;
+    // How long the buffer takes samples before it tells their bit rate, ms.
+    static constexpr unsigned long long MinRateSpanMs = 1000;
 
 private:
     void Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp);
@@ -108,10 +111,10 @@ private:
                        LONG codecType, LONG fourcc, LONG bitrate);
 
     // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
-    // FNextProbe, FStartTick, FTimeShift, FInlet, FOutput, FHistory, FRestarted and the source
-    // side's FCompressedVideo, FVideoTime, FAudioTime, FGeneration, FHandedOut. Taken inside an
-    // inlet's lock, before the time shift's (lock order: media/README.md). FQueue has a lock of
-    // its own.
+    // FNextProbe, FStartTick, the rate's FRateBytes and FRateStartTick, FTimeShift, FInlet, FOutput,
+    // FHistory, FRestarted and the source side's FCompressedVideo, FVideoTime, FAudioTime,
+    // FGeneration, FHandedOut. Taken inside an inlet's lock, before the time shift's (lock order:
+    // media/README.md). FQueue has a lock of its own.
     mutable std::mutex FLock;
     com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
     com::Property<bool> FCompressedInput;
@@ -124,6 +127,9 @@ private:
     std::atomic<bool> FFormatReady{false};
     std::atomic<bool> FStarted{false};
     unsigned long long FStartTick = 0;
+    // Bytes taken since the last Start or Clear, and the tick count of the first of them.
+    std::uint64_t FRateBytes = 0;
+    unsigned long long FRateStartTick = 0;
     media::SampleQueue FQueue;
     ComObject<CUVideoTimeShift>* FTimeShift = nullptr; // one reference held
     // The last samples passed on while no time shift recorded (only when there is a time-shift
