@@ -5,8 +5,8 @@
 
 #include "tuner/CHestan4.h"
 
-#include "com/Bstr.h"
 #include "com/ClassObjects.h"
+#include "com/ValueHolders.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/core/QELDurnak3.h"
 #include "media/ts/TSDemuxerInterfaces.h"
@@ -73,10 +73,7 @@ void CHestan4::StreamIdentifiers(IQELVantorDevice* device, LONG tunerType, ULONG
     audioId = 0;
     if (tunerType != TUNER_TYPE_ATV || FConverter.StreamKind() != MT_STREAM_TRANSPORT)
         return;
-    BSTR name = nullptr;
-    device->get_deviceName(&name);
-    const std::string text = com::BstrToString(name);
-    SysFreeString(name);
+    const std::string text = CTunerLink::DeviceName(device);
     if (text.size() > 5 && text.compare(0, 6, "Behold") == 0)
     {
         videoId = 0x100;
@@ -339,9 +336,7 @@ void CHestan4::WorkStartRecord()
                                      analogTransport, demuxer.Get()))
         return WorkError(TUNER_ERROR_RECORD_PARAMS, "\tError %d: Can't tune record (MTConverter-CaptureParams)!\r\n");
 
-    BSTR fileName = com::StringToBstr(FRecordFileName);
-    const HRESULT created = FVideoFile->CreateFile(fileName);
-    SysFreeString(fileName);
+    const HRESULT created = FVideoFile->CreateFile(com::OwnedBstr(FRecordFileName).Get());
     if (FAILED(created))
         return WorkError(TUNER_ERROR_CREATE_VIDEO_FILE, "\tError %d: Can't create tamrin!\r\n");
     FFileSaver->set_TamrinTemplate(FVideoFile.Get());

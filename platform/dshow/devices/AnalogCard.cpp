@@ -5,7 +5,6 @@
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
 #include "win/Clock.h"
-#include "win/Invariant.h"
 
 #include <algorithm>
 
@@ -35,43 +34,23 @@ HRESULT AnalogCard::Check() const
 
 void AnalogCard::AddSink(CardSink* sink)
 {
-    {
-        std::lock_guard lock(FSinkLock);
-        QEL_INVARIANT(std::find(FSinks.begin(), FSinks.end(), sink) == FSinks.end());
-        FSinks.push_back(sink);
-    }
+    FSinks.Add(sink);
     UpdatePump();
 }
 
 void AnalogCard::RemoveSink(CardSink* sink)
 {
-    {
-        std::lock_guard lock(FSinkLock);
-        auto it = std::find(FSinks.begin(), FSinks.end(), sink);
-        if (it == FSinks.end())
-            return;
-        FSinks.erase(it);
-    }
-    // A step being handed to this sink may wait for a consumer downstream: let it go, then wait
-    // until the step is through.
-    sink->BeginStreamFlush();
-    {
-        std::lock_guard dispatch(FDispatchLock);
-    }
-    sink->EndStreamFlush();
-    UpdatePump();
+    if (FSinks.Remove(sink))
+        UpdatePump();
 }
 
 void AnalogCard::UpdatePump()
 {
     std::lock_guard control(FPumpControl);
-    bool any = false, stream = false;
-    {
-        std::lock_guard lock(FSinkLock);
-        any = !FSinks.empty();
-        stream = std::any_of(FSinks.begin(), FSinks.end(),
-                             [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
-    }
+    const std::vector<CardSink*> sinks = FSinks.Registered();
+    const bool any = !sinks.empty();
+    const bool stream =
+        std::any_of(sinks.begin(), sinks.end(), [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
     if (!any || !FPlugged)
     {
         FPump.Stop();
@@ -167,18 +146,14 @@ int64_t AnalogCard::Step()
     }
     ApplyDamage(out, faults);
 
-    std::lock_guard dispatch(FDispatchLock);
-    std::vector<CardSink*> sinks;
-    {
-        std::lock_guard lock(FSinkLock);
-        sinks = FSinks;
-    }
-    for (CardSink* sink : sinks)
-        sink->DeliverStep(out, timing);
+    FSinks.Dispatch([&](std::span<CardSink* const> sinks) {
+        for (CardSink* sink : sinks)
+            sink->DeliverStep(out, timing);
+        ++FDelivered;
+        FDeliveredBytes += static_cast<int64_t>(out.Stream.size() + out.Frame.size());
+    });
     picture.Tick = GetTickCount64();
     TapAir(FDevice.DevicePath, picture);
-    ++FDelivered;
-    FDeliveredBytes += static_cast<int64_t>(out.Stream.size() + out.Frame.size());
     return reachedUs;
 }
 
@@ -221,17 +196,9 @@ void AnalogCard::OnDeviceRemoval(const broadcast::DeviceInfo& device)
     if (device.DevicePath != FDevice.DevicePath)
         return;
     FPlugged = false;
-    {
-        std::lock_guard lock(FSinkLock);
-        for (CardSink* sink : FSinks)
-            sink->BeginStreamFlush();
-    }
-    {
+    FSinks.FlushAround([this] {
         std::lock_guard control(FPumpControl);
         FPump.Stop();
-    }
-    std::lock_guard lock(FSinkLock);
-    for (CardSink* sink : FSinks)
-        sink->EndStreamFlush();
+    });
 }
 } // namespace dshow::devices
