@@ -1,8 +1,10 @@
 #include "dshow/devices/AnalogCard.h"
 
 #include "broadcast/WallTime.h"
+#include "dshow/devices/AirTap.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
+#include "win/Clock.h"
 
 #include <algorithm>
 
@@ -103,11 +105,17 @@ int64_t AnalogCard::Step()
     broadcast::AnalogOutput out;
     StepTiming timing;
     int64_t reachedUs = 0;
+    AirPicture picture; // of the step, for a test's tap
     {
         std::lock_guard lock(FSourceLock);
         if (!FSource)
             return 0;
         const int64_t frameUs = 1000000ll * FSource->FrameRateDen() / FSource->FrameRateNum();
+        const int64_t frame = FSource->Frames();
+        picture.Pts = FSource->Clock().PicturePts(frame);
+        picture.TimeOfDayMs = FSource->Clock().PictureTimeOfDayMs(frame);
+        picture.FrameTicks = FSource->Clock().FrameTicks(frame + 1) - FSource->Clock().FrameTicks(frame);
+        picture.Picture = FSource->Signal().Present;
         try
         {
             FSource->GenerateStep(out);
@@ -144,6 +152,8 @@ int64_t AnalogCard::Step()
         ++FDelivered;
         FDeliveredBytes += static_cast<int64_t>(out.Stream.size() + out.Frame.size());
     });
+    picture.Tick = GetTickCount64();
+    TapAir(FDevice.DevicePath, picture);
     return reachedUs;
 }
 

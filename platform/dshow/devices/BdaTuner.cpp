@@ -2,6 +2,7 @@
 
 #include "broadcast/WallTime.h"
 #include "dshow/bda/BdaGuids.h"
+#include "dshow/devices/AirTap.h"
 #include "dshow/devices/BdaStreamTap.h"
 #include "dshow/devices/CardMedium.h"
 #include "dshow/graph/GraphErrors.h"
@@ -192,6 +193,8 @@ int64_t BdaTuner::Step()
     std::vector<uint8_t> bytes;
     bool discontinuity = false;
     int64_t startUs = 0, reachedUs = 0;
+    AirPicture picture; // of the step, for a test's tap
+    picture.Picture = false;
     {
         std::lock_guard lock(FSourceLock);
         // The multiplex the tuning locks on now; another one than the stream's starts a new stream.
@@ -215,6 +218,11 @@ int64_t BdaTuner::Step()
         if (FSource)
         {
             const int64_t before = FSource->StreamTimeMicroseconds();
+            const int64_t frame = FSource->Frames();
+            picture.Picture = true;
+            picture.Pts = FSource->Clock().PicturePts(frame);
+            picture.TimeOfDayMs = FSource->Clock().PictureTimeOfDayMs(frame);
+            picture.FrameTicks = FSource->Clock().FrameTicks(frame + 1) - FSource->Clock().FrameTicks(frame);
             try
             {
                 FSource->GenerateStep(bytes);
@@ -238,8 +246,14 @@ int64_t BdaTuner::Step()
         FSinks.Dispatch([&](std::span<BdaStreamSink* const> sinks) {
             for (BdaStreamSink* sink : sinks)
                 sink->DeliverStep(bytes, startUs * 10, reachedUs * 10, discontinuity);
-            if (!sinks.empty())
-                TapBdaStream(FDevice.DevicePath, bytes);
+            if (sinks.empty())
+                return;
+            TapBdaStream(FDevice.DevicePath, bytes);
+            if (picture.Picture)
+            {
+                picture.Tick = GetTickCount64();
+                TapAir(FDevice.DevicePath, picture);
+            }
         });
     }
     return reachedUs;
