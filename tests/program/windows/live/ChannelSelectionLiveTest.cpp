@@ -12,6 +12,8 @@
 #include "core/DataModule.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmSettings.h"
+#include "devices/_tagChannel.h"
 #include "media/core/QELOstrel3.h"
 #include "skin/TspSkinListView.h"
 #include "support/TestCardBand.h"
@@ -19,6 +21,8 @@
 #include "utils/QELUTILSDisks.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
+#include "vcl/TTimer.h"
+#include "windows/AppWindowTargets.h"
 #include "win/Disks.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TfrmFavorites.h"
@@ -423,5 +427,66 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
     EXPECT_TRUE(Rig.Logged("fv: apply ATV tuner settings"));
     EXPECT_TRUE(Rig.Logged("fv: set channel num"));
     EXPECT_FALSE(SelectionState(stChannelSelecting));
+}
+// A fresh profile on each digital standard: the settings window's scan of the network the tuner
+// started on (the scan switches the preview off), OK, then the found service the start showed is
+// chosen in the favourites window: its picture is live again, and time shift starts on it.
+TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
+{
+    struct TCase
+    {
+        const char* Device;
+        const char* Chosen; // the first service of the network the tuner starts on
+    };
+    const TCase Cases[] = {
+        {"Skystar", "Nord Eins"},
+        {"Cinergy C", "Kabel Eins Nord"},
+        {"Cinergy T", "Spree TV"},
+    };
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Device);
+        ScreenProgramRig Rig;
+        Rig.KeepOnlyDevices({C.Device});
+        Rig.Create();
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [] { return SelectionState(stTunerReady) && SelectionState(stVideoPresent); }));
+        TAppActions* Actions = AppDataModule->Actions;
+        // The settings window driven from inside its modal loop: scan, then OK.
+        int Found = -1;
+        TTimer Driver(nullptr);
+        Driver.SetInterval(50);
+        Driver.SetOnTimer([&](TObject*) {
+            if (!frmSettings || !frmSettings->Visible())
+                return;
+            Driver.SetEnabled(false);
+            frmSettings->btnStartScan->Click();
+            Found = frmSettings->lvChannels->Items()->Count();
+            frmSettings->btnOK->Click();
+        });
+        Driver.SetEnabled(true);
+        Actions->ShowSettings(0);
+        ASSERT_GT(Found, 1);
+        // The favourites list selects its first item again after the dialog; let that run.
+        ScreenProgramRig::RunClock(1000);
+        ScreenProgramRig::PumpUntil([] { return !SelectionState(stChannelSelecting); }, 20000);
+        int Position = -1;
+        for (int I = 0; _tagChannel* Channel = frmFavorites->GetChannelAt(I); ++I)
+            if (Channel->name == C.Chosen)
+                Position = I;
+        ASSERT_GE(Position, 0);
+        EXPECT_TRUE(frmFavorites->GoToChannel(Position));
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil(
+            [] { return !SelectionState(stChannelSelecting) && SelectionState(stVideoPresent); }, 20000));
+        EXPECT_TRUE(LiveCardShowsTint(0));
+        EXPECT_FALSE(AppDataModule->WindowTargets->ReadFirstStart());
+        Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.TimeshiftFolder), 1000000000);
+        Actions->UpdateActions();
+        Actions->actTimeshiftExecute(nullptr);
+        EXPECT_TRUE(SelectionState(stTimeshift));
+        Actions->actStopExecute(nullptr);
+        Disks::ClearTestFreeSpace();
+    }
 }
 } // namespace
