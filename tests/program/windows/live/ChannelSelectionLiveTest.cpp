@@ -453,8 +453,10 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         ASSERT_TRUE(ScreenProgramRig::PumpUntil(
             [] { return SelectionState(stTunerReady) && SelectionState(stVideoPresent); }));
         TAppActions* Actions = AppDataModule->Actions;
-        // The settings window driven from inside its modal loop: scan, then OK.
+        // The settings window driven from inside its modal loop: scan, the first found service
+        // chosen in its list (live tuning), then OK.
         int Found = -1;
+        bool PreviewAfterScan = true, PreviewAfterChoice = false;
         TTimer Driver(nullptr);
         Driver.SetInterval(50);
         Driver.SetOnTimer([&](TObject*) {
@@ -463,11 +465,21 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
             Driver.SetEnabled(false);
             frmSettings->btnStartScan->Click();
             Found = frmSettings->lvChannels->Items()->Count();
+            PreviewAfterScan = frmScreen->HestanWrapper()->IsPreviewOn();
+            if (Found > 0)
+            {
+                TListItem* First = frmSettings->lvChannels->Items()->Item(0);
+                First->SetSelected(true);
+                frmSettings->lvChannelsSelectItem(frmSettings->lvChannels, First, true);
+            }
+            PreviewAfterChoice = frmScreen->HestanWrapper()->IsPreviewOn();
             frmSettings->btnOK->Click();
         });
         Driver.SetEnabled(true);
         Actions->ShowSettings(0);
         ASSERT_GT(Found, 1);
+        EXPECT_FALSE(PreviewAfterScan);
+        EXPECT_TRUE(PreviewAfterChoice);
         // The favourites list selects its first item again after the dialog; let that run.
         ScreenProgramRig::RunClock(1000);
         ScreenProgramRig::PumpUntil([] { return !SelectionState(stChannelSelecting); }, 20000);
