@@ -15,12 +15,14 @@
 #include "devices/TfrmSettings.h"
 #include "devices/_tagChannel.h"
 #include "media/core/QELOstrel3.h"
+#include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinListView.h"
 #include "support/TestCardBand.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
+#include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
 #include "windows/AppWindowTargets.h"
 #include "win/Disks.h"
@@ -428,20 +430,25 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
     EXPECT_TRUE(Rig.Logged("fv: set channel num"));
     EXPECT_FALSE(SelectionState(stChannelSelecting));
 }
-// A fresh profile on each digital standard: the settings window's scan of the network the tuner
-// started on (the scan switches the preview off), OK, then the found service the start showed is
-// chosen in the favourites window: its picture is live again, and time shift starts on it.
+// A fresh profile on each digital standard: the settings window's scan of one network (the scan
+// switches the preview off), its first service chosen in the window's list, OK, then the same
+// service chosen in the favourites window. Mostly it is the service the start already showed: the
+// picture comes back all the same, and time shift starts on it.
 TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
 {
     struct TCase
     {
         const char* Device;
-        const char* Chosen; // the first service of the network the tuner starts on
+        const char* Entry;  // the network list's entry scanned
+        const char* Chosen; // its first service
+        bool StartShows;    // the first start's tuning finds a picture (ATSC tunes its lowest RF
+                            // channel, empty on this air)
     };
     const TCase Cases[] = {
-        {"Skystar", "Nord Eins"},
-        {"Cinergy C", "Kabel Eins Nord"},
-        {"Cinergy T", "Spree TV"},
+        {"Skystar", "1.007 Nordlicht", "Nord Eins", true},
+        {"Cinergy C", "", "Kabel Eins Nord", true},
+        {"Cinergy T", "", "Spree TV", true},
+        {"HD-A1", "RF Channel 33", "WNYA-HD", false},
     };
     for (const TCase& C : Cases)
     {
@@ -450,11 +457,13 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         Rig.KeepOnlyDevices({C.Device});
         Rig.Create();
         Rig.Show();
-        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
-            [] { return SelectionState(stTunerReady) && SelectionState(stVideoPresent); }));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] {
+            return SelectionState(stTunerReady) && (SelectionState(stVideoPresent) || !C.StartShows);
+        }));
         TAppActions* Actions = AppDataModule->Actions;
-        // The settings window driven from inside its modal loop: scan, the first found service
-        // chosen in its list (live tuning), then OK.
+        // The settings window driven from inside its modal loop: scan of the network (DVB-C and
+        // DVB-T: entry 1, their first network), the first found service chosen in its list (live
+        // tuning), then OK.
         int Found = -1;
         bool PreviewAfterScan = true, PreviewAfterChoice = false;
         TTimer Driver(nullptr);
@@ -463,6 +472,8 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
             if (!frmSettings || !frmSettings->Visible())
                 return;
             Driver.SetEnabled(false);
+            const int Entry = frmSettings->cmbDTVNetwork->Items()->IndexOf(C.Entry);
+            frmSettings->cmbDTVNetwork->SetItemIndex(Entry > 0 ? Entry : 1);
             frmSettings->btnStartScan->Click();
             Found = frmSettings->lvChannels->Items()->Count();
             PreviewAfterScan = frmScreen->HestanWrapper()->IsPreviewOn();
