@@ -145,7 +145,7 @@ class ChannelSelectionLive : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.KeepOnlyDevices({"Wavelet T"});
         Rig.Create();
         WriteFavourites(AppDataModule->Paths.FavoritesPath);
         Rig.Show();
@@ -339,7 +339,7 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
 TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"PVR-250"});
+    Rig.KeepOnlyDevices({"Encorder 250"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerReady); }));

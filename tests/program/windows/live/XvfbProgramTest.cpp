@@ -47,7 +47,7 @@ std::string OnlyDvbtAir(const std::string& Root)
     for (std::sregex_iterator It(Air.begin(), Air.end(), Device); It != End; ++It)
     {
         Kept += Air.substr(Last, static_cast<size_t>(It->position()) - Last);
-        if (It->str().find("model=\"Cinergy T\"") != std::string::npos)
+        if (It->str().find("model=\"Wavelet T\"") != std::string::npos)
             Kept += It->str();
         Last = static_cast<size_t>(It->position() + It->length());
     }
