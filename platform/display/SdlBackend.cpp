@@ -1,11 +1,14 @@
 #include "display/SdlBackend.h"
 
+#include "display/SdlAudio.h"
+
 #include "win/Cursors.h"
 #include "win/Activation.h"
 #include "win/Input.h"
 #include "win/LayeredWindow.h"
 #include "win/MessageQueue.h"
 #include "win/WindowLifetime.h"
+#include "win/PrivateFolder.h"
 #include "win/SystemPaths.h"
 #include "win/WindowMessaging.h"
 
@@ -14,9 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
-#include <sys/stat.h>
 #include <vector>
 
 namespace display
@@ -94,14 +95,12 @@ SDL_SystemCursor SystemCursorOf(WORD id)
 
 std::shared_ptr<SdlBackend> SdlBackend::Create()
 {
-    // SDL's video drivers want a runtime folder.
+    // SDL's video drivers want a runtime folder: this user's own.
     if (!std::getenv("XDG_RUNTIME_DIR"))
     {
         const std::string runtime = SystemPaths::Runtime();
-        std::error_code error;
-        std::filesystem::create_directories(runtime, error);
-        ::chmod(runtime.c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+        if (WinKernel::OpenPrivateFolder(runtime).Valid())
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
     std::shared_ptr<SdlBackend> backend(new SdlBackend);
     std::promise<bool> started;
@@ -140,6 +139,8 @@ SdlBackend::~SdlBackend()
 void SdlBackend::Run(std::promise<bool>& started)
 {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Ctrl+C and kill are the window system's to handle (SDL would turn them into a quit event).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         started.set_value(false);
@@ -561,7 +562,7 @@ void SdlBackend::Beep(UINT type)
         if (!FAudioTried)
         {
             FAudioTried = true;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            if (!StartSdlAudio())
                 return;
             SDL_AudioSpec want{};
             want.freq = 44100;

@@ -1,12 +1,25 @@
 #include "win/DebugOutput.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+
+BOOL IsDebuggerPresent()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = "TracerPid:";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::strtol(line.c_str() + key.size(), nullptr, 10) != 0 ? TRUE : FALSE;
+    return FALSE;
+}
 
 void OutputDebugString(LPCSTR lpOutputString)
 {
-    if (!lpOutputString)
+    if (!lpOutputString || !IsDebuggerPresent())
         return;
     const size_t length = std::strlen(lpOutputString);
     // One write per call, so lines of several threads do not interleave.

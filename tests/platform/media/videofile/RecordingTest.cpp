@@ -20,9 +20,18 @@
 #include "support/ScopedTestRoot.h"
 
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 using namespace broadcast;
 using media_test::ProbeCodecs;
@@ -159,9 +168,55 @@ void ExpectPlayable(const std::string& path, double seconds, bool strict = true)
     }
 }
 
+// FFmpeg's warnings while a test runs (from any thread), instead of standard error.
+class FfmpegWarnings
+{
+public:
+    FfmpegWarnings() { av_log_set_callback(&Collect); }
+    ~FfmpegWarnings()
+    {
+        av_log_set_callback(&av_log_default_callback);
+        std::lock_guard lock(Lock());
+        Lines().clear();
+    }
+    static bool Contain(const std::string& text)
+    {
+        std::lock_guard lock(Lock());
+        for (const std::string& line : Lines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<std::string>& Lines() // guarded by Lock()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Collect(void*, int level, const char* format, va_list args)
+    {
+        if (level > AV_LOG_WARNING)
+            return;
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, args);
+        std::lock_guard lock(Lock());
+        Lines().emplace_back(line);
+    }
+};
+
 class RecordingTest : public ::testing::Test
 {
 protected:
+    // No recording leaves the muxer without the decoder buffer size (it would warn once a file).
+    void TearDown() override { EXPECT_FALSE(FfmpegWarnings::Contain("VBV buffer size not set")); }
+    FfmpegWarnings FWarnings;
+
     std::string PathOf(const std::string& name) const { return (std::filesystem::path(FRoot.Path()) / name).string(); }
 
     // One television service of 8 s of a DVB-T multiplex, made once.
