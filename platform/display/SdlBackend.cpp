@@ -163,6 +163,8 @@ void SdlBackend::Run(std::promise<bool>& started)
             FollowFocus();
         }
         RunQueued();
+        if (FCheckFocus)
+            KeepFocus();
         std::lock_guard guard(FLock);
         if (FQuit)
             break;
@@ -256,12 +258,16 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
         }
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         {
-            if (const HWND hwnd = WindowOf(event.window.windowID))
+            const HWND hwnd = WindowOf(event.window.windowID);
+            if (!FocusAskPending())
                 FFocusGained = hwnd;
+            else if (hwnd == FFocusAsked)
+                FFocusAsked = nullptr; // the focus this backend gave: the window is active already
         }
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
-            FFocusLost = true;
+            if (!FocusAskPending())
+                FFocusLost = true;
         }
         else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
         {
@@ -306,6 +312,36 @@ void SdlBackend::FollowFocus()
             if (GetActiveWindow() == active)
                 WinUser::Activate(nullptr, WA_INACTIVE, false);
         });
+}
+
+void SdlBackend::SetActiveSurface(HWND topLevel)
+{
+    Post([this, topLevel] {
+        FActive = topLevel;
+        FCheckFocus = true;
+    });
+}
+
+bool SdlBackend::FocusAskPending()
+{
+    // A focus event comes within a moment of the request; one that never comes (the window had
+    // the focus already) must not hold the user's own focus changes back for long.
+    constexpr auto Patience = std::chrono::seconds(1);
+    if (FFocusAsked && std::chrono::steady_clock::now() - FFocusAskedAt > Patience)
+        FFocusAsked = nullptr;
+    return FFocusAsked != nullptr;
+}
+
+void SdlBackend::KeepFocus()
+{
+    FCheckFocus = false;
+    auto it = FActive ? FNative.find(FActive) : FNative.end();
+    if (it == FNative.end() || !it->second.Window || !(SDL_GetWindowFlags(it->second.Window) & SDL_WINDOW_SHOWN))
+        return;
+    // Nothing happens on the screen when the window has the keyboard already.
+    SDL_SetWindowInputFocus(it->second.Window);
+    FFocusAsked = FActive;
+    FFocusAskedAt = std::chrono::steady_clock::now();
 }
 
 SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyle)
@@ -411,6 +447,7 @@ void SdlBackend::SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle)
 
 void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle)
 {
+    FCheckFocus = true;
     if (!visible)
     {
         auto it = FNative.find(hwnd);

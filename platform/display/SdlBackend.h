@@ -4,7 +4,10 @@
 // the taskbar for tool windows), showing the window's picture through a streaming texture and
 // stacked in the window system's z-order. SDL input becomes WinInput calls; the pointer leaving
 // a window is reported as a move to where it went; the keyboard focus moving to one of the SDL
-// windows activates its window, and leaving all of them deactivates the active one. A layered
+// windows activates its window, and leaving all of them deactivates the active one. The other way
+// round, the keyboard focus goes to the SDL window of the active window and stays there while
+// other windows are shown and hidden (SDL gives it to every window it shows when no window manager
+// runs, and nobody has it once that window hides again). A layered
 // window appears only once it has a picture (drawn opaque: per-pixel transparency and
 // click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
 // the window system's calls hand their work to it. Each SDL window has its window's text as title,
@@ -14,6 +17,7 @@
 #include "display/SurfaceBackend.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -58,6 +62,7 @@ public:
     bool HasScreenSaverSwitch() const override { return true; }
     bool ScreenSaverAllowed() const override { return FScreenSaverAllowed; }
     void SetScreenSaverAllowed(bool allowed) override;
+    void SetActiveSurface(HWND topLevel) override;
 
     // What the SDL window of a top-level window shows, read back from its renderer (ARGB, rows
     // top-down). Waits for the work queued before it. False when the window is not on screen.
@@ -89,6 +94,11 @@ private:
     void ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle);
     // Turns the focus changes of one batch of SDL events into the window system's activation.
     void FollowFocus();
+    // Gives the keyboard focus to the active window's SDL window when it is on the screen.
+    void KeepFocus();
+    // Whether a focus change this backend asked for has not shown in SDL's events yet: the focus
+    // events before it are stale and change no activation.
+    bool FocusAskPending();
 
     SIZE FScreen{1920, 1080};
     std::thread FThread;
@@ -103,6 +113,10 @@ private:
     std::vector<HWND> FOrder;       // the stacking last applied, topmost first
     HWND FFocusGained = nullptr;     // in the current batch of events
     bool FFocusLost = false;
+    HWND FActive = nullptr;          // the window system's active window, as last told
+    bool FCheckFocus = false;        // windows were shown, hidden or activated since the last check
+    HWND FFocusAsked = nullptr;      // the window given the keyboard, until SDL reports it has it
+    std::chrono::steady_clock::time_point FFocusAskedAt;
     std::uint32_t FAudio = 0;  // the audio device of the beeps; 0 before the first or without one
     bool FAudioTried = false;  // whether opening it was tried
     std::atomic<bool> FScreenSaverAllowed{true};
