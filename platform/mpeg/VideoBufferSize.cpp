@@ -14,7 +14,8 @@ bool SetVideoBufferSize(AVStream* stream, int bits)
     if (!properties)
         return false;
     properties->buffer_size = bits;
-    if (av_stream_add_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES, reinterpret_cast<std::uint8_t*>(properties), size) < 0)
+    auto* data = reinterpret_cast<std::uint8_t*>(properties);
+    if (av_stream_add_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES, data, size) < 0)
     {
         av_free(properties);
         return false;

@@ -17,11 +17,10 @@
 #include "media/ts/TSDemuxer.h"
 #include "media/videofile/AvOutputFile.h"
 #include "media/videofile/CTamrin3.h"
+#include "mpeg/FfmpegLog.h"
 #include "support/ScopedTestRoot.h"
 
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -172,49 +171,35 @@ void ExpectPlayable(const std::string& path, double seconds, bool strict = true)
 class FfmpegWarnings
 {
 public:
-    FfmpegWarnings() { av_log_set_callback(&Collect); }
-    ~FfmpegWarnings()
+    FfmpegWarnings()
     {
-        av_log_set_callback(&av_log_default_callback);
-        std::lock_guard lock(Lock());
-        Lines().clear();
+        mpeg::SetFfmpegLogWatcher([this](int Level, const std::string& Text) {
+            if (Level > AV_LOG_WARNING)
+                return;
+            std::lock_guard lock(FLock);
+            FLines.push_back(Text);
+        });
     }
-    static bool Contain(const std::string& text)
+    ~FfmpegWarnings() { mpeg::SetFfmpegLogWatcher(nullptr); }
+    bool Contain(const std::string& Text)
     {
-        std::lock_guard lock(Lock());
-        for (const std::string& line : Lines())
-            if (line.find(text) != std::string::npos)
+        std::lock_guard lock(FLock);
+        for (const std::string& Line : FLines)
+            if (Line.find(Text) != std::string::npos)
                 return true;
         return false;
     }
 
 private:
-    static std::mutex& Lock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static std::vector<std::string>& Lines() // guarded by Lock()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    static void Collect(void*, int level, const char* format, va_list args)
-    {
-        if (level > AV_LOG_WARNING)
-            return;
-        char line[1024];
-        std::vsnprintf(line, sizeof line, format, args);
-        std::lock_guard lock(Lock());
-        Lines().emplace_back(line);
-    }
+    std::mutex FLock;
+    std::vector<std::string> FLines; // guarded by FLock
 };
 
 class RecordingTest : public ::testing::Test
 {
 protected:
     // No recording leaves the muxer without the decoder buffer size (it would warn once a file).
-    void TearDown() override { EXPECT_FALSE(FfmpegWarnings::Contain("VBV buffer size not set")); }
+    void TearDown() override { EXPECT_FALSE(FWarnings.Contain("VBV buffer size not set")); }
     FfmpegWarnings FWarnings;
 
     std::string PathOf(const std::string& name) const { return (std::filesystem::path(FRoot.Path()) / name).string(); }
