@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace display
@@ -335,10 +336,14 @@ bool SdlBackend::FocusAskPending()
 void SdlBackend::KeepFocus()
 {
     FCheckFocus = false;
+    const bool shown = std::exchange(FShownSinceCheck, false);
     auto it = FActive ? FNative.find(FActive) : FNative.end();
     if (it == FNative.end() || !it->second.Window || !(SDL_GetWindowFlags(it->second.Window) & SDL_WINDOW_SHOWN))
         return;
-    // Nothing happens on the screen when the window has the keyboard already.
+    // A window just shown may be taking the keyboard (SDL gives it every window it shows when no
+    // window manager runs); otherwise what SDL reports holds.
+    if (!shown && SDL_GetKeyboardFocus() == it->second.Window)
+        return;
     SDL_SetWindowInputFocus(it->second.Window);
     FFocusAsked = FActive;
     FFocusAskedAt = std::chrono::steady_clock::now();
@@ -448,6 +453,7 @@ void SdlBackend::SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle)
 void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle)
 {
     FCheckFocus = true;
+    FShownSinceCheck = FShownSinceCheck || visible;
     if (!visible)
     {
         auto it = FNative.find(hwnd);

@@ -113,9 +113,10 @@ private:
     std::vector<HWND> FOrder;       // the stacking last applied, topmost first
     HWND FFocusGained = nullptr;     // in the current batch of events
     bool FFocusLost = false;
-    HWND FActive = nullptr;          // the window system's active window, as last told
-    bool FCheckFocus = false;        // windows were shown, hidden or activated since the last check
-    HWND FFocusAsked = nullptr;      // the window given the keyboard, until SDL reports it has it
+    HWND FActive = nullptr;        // the window system's active window, as last told
+    bool FCheckFocus = false;      // windows were shown, hidden or activated since the last check
+    bool FShownSinceCheck = false; // a window was shown since the last check
+    HWND FFocusAsked = nullptr;    // the window given the keyboard, until SDL reports it has it
     std::chrono::steady_clock::time_point FFocusAskedAt;
     std::uint32_t FAudio = 0;  // the audio device of the beeps; 0 before the first or without one
     bool FAudioTried = false;  // whether opening it was tried

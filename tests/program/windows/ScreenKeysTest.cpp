@@ -624,7 +624,7 @@ QEL_CHILD_MAIN(CloseWhileRecordingAfterASignal)
     Module->Actions->IncludeState(stTunerReady);
     Module->Actions->IncludeState(stRecording);
     frmScreen->Close();
-    const bool Asked = std::find(Targets.Calls.begin(), Targets.Calls.end(), "confirm") != Targets.Calls.end();
+    const bool Asked = std::count(Targets.Calls.begin(), Targets.Calls.end(), "confirm") > 0;
     const bool Closed = AppClosing;
     delete frmScreen;
     frmScreen = nullptr;
