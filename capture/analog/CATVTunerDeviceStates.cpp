@@ -41,7 +41,10 @@ ULONG CATVTunerDevice::SetDeviceState(ULONG state)
             return old;
         }
     }
-    // Only the steps below decide whether the state changes; warnings of the build stay readable.
+    // Only the steps below decide whether the state changes. The build's warnings (a separate sound
+    // device that cannot be bound, added or rendered: the build goes on without sound) are in the
+    // log; once the state is reached they are no failure of this call, so they do not stay behind
+    // as the last error, which the callers read as one.
     bool failed = false;
     if ((state & DEVICE_STATE_PREVIEW) && !(old & DEVICE_STATE_PREVIEW))
     {
@@ -80,6 +83,8 @@ ULONG CATVTunerDevice::SetDeviceState(ULONG state)
     const LONG error = LastErrorNumber();
     if (!failed && error != -106)
     {
+        if (error == -129 || error == -131 || error == -136)
+            ClearLastError();
         FState = state;
         return state;
     }

@@ -84,4 +84,6 @@ private:
 
     mutable std::mutex FTunersLock; // guarded by FTunersLock: tuners
     std::vector<tagBDATunerDevice> tuners;
+    // A tuning space that could not be stored was told on standard error.
+    std::atomic<bool> spaceNotStoredTold{false};
 };

@@ -11,6 +11,10 @@
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/PinQueries.h"
+#include "win/DebugOutput.h"
+
+#include <atomic>
+#include <string>
 
 namespace
 {
@@ -23,6 +27,17 @@ struct SpaceNames
     const char* Friendly;
     const char* Kind; // for the log lines: "ATSC", "DVBS", "DVBT", "DVBC"
 };
+
+// A tuning space that cannot be stored leaves its tuner out, and the program then says only that
+// no tuners are found: the debugger output (standard error) tells why, once per device list.
+void TellSpaceNotStored(std::atomic<bool>& told, HRESULT hr)
+{
+    if (told.exchange(true))
+        return;
+    const std::string line = "QELVantorDTV: tuning spaces cannot be stored in the machine settings (" +
+                             com::HResultMessage(hr) + "); digital tuners are left out";
+    OutputDebugString(line.c_str());
+}
 
 SpaceNames NamesOf(LONG standard)
 {
@@ -278,7 +293,10 @@ HRESULT CBDADeviceList::CreateTuningSpaceOf(LONG standard, ComPtr<ITuningSpace>&
     VARIANT index;
     VariantInit(&index);
     if (FAILED(hr = step(container->Add(made, &index), "\tError: ITuningSpaceContainer::Add failed.\r\n")))
+    {
+        TellSpaceNotStored(spaceNotStoredTold, hr);
         return hr;
+    }
     ComPtr<ITuningSpace> clone;
     if (FAILED(hr = made->Clone(&clone)))
     {

@@ -4,8 +4,22 @@
 
 #include "com/Property.h"
 
+#include <limits>
+
 namespace
 {
+// The largest frequency in megahertz whose kilohertz still fit the 32-bit fields.
+constexpr LONG MaxMegahertz = std::numeric_limits<LONG>::max() / 1000;
+// ATSC physical channels are numbered 2-69 on the air and up to 158 on cable: a larger or negative
+// number in a description file is none (0), so that the channel ranges built from it stay small.
+constexpr LONG MaxPhysicalChannel = 999;
+
+LONG PhysicalChannel(const XMLDOMNode& provider, const std::string& attribute)
+{
+    const LONG channel = NetworkNodes::Number(provider, attribute);
+    return channel >= 0 && channel <= MaxPhysicalChannel ? channel : 0;
+}
+
 bool IsNetworkStandard(LONG type)
 {
     return type == DTV_TYPE_ATSC || type == DTV_TYPE_DVBT || type == DTV_TYPE_DVBC;
@@ -58,11 +72,16 @@ HRESULT CVantorDTV::LoadDescription(BSTR xmlPath, VARIANT_BOOL* result, bool sat
     {
         if (list.Type != type)
             continue;
-        switch (networkNodes.Load(com::BstrToString(xmlPath), list.Standard, list.Top))
+        std::string why;
+        switch (networkNodes.Load(com::BstrToString(xmlPath), list.Standard, list.Top, why))
         {
         case NetworkNodes::LoadResult::NotRead:
             Log().WriteLog(satellites ? "\tError: Can't load TranspondersInfoXML.\r\n"
                                       : "\tError: Can't load NetworksInfoXML.\r\n");
+            // The error keeps why, for the program to tell: without the file the tuner finds no
+            // picture, and nothing else would say so.
+            Log().WriteLog("\t\t%s\r\n", why.c_str());
+            SetLastError(2000, why);
             return S_FALSE;
         case NetworkNodes::LoadResult::NoParameters:
             break;
@@ -134,8 +153,9 @@ HRESULT CVantorDTV::put_transponderNum(LONG num)
         return S_FALSE;
     pending.transponderNum = num;
     const XMLDOMNode transponder = networkNodes.Child(pending.satelliteNum, "transponder", num);
+    // Megahertz in the file, kilohertz in the field: a number too large for that is none.
     const LONG megahertz = NetworkNodes::Number(transponder, "frequency");
-    pending.transponderFrequency = megahertz > 0 ? megahertz * 1000 : megahertz;
+    pending.transponderFrequency = megahertz <= 0 ? megahertz : (megahertz <= MaxMegahertz ? megahertz * 1000 : 0);
     if (transponder)
     {
         pending.transponderPolarization = PolarizationOf(NetworkNodes::Text(transponder, "polarization"));
@@ -271,8 +291,8 @@ HRESULT CVantorDTV::put_providerNum(LONG num)
             return S_FALSE;
         if (const XMLDOMNode provider = networkNodes.Top(num))
         {
-            pending.minPhysicalChannel = NetworkNodes::Number(provider, "minPhysicalChannel");
-            pending.maxPhysicalChannel = NetworkNodes::Number(provider, "maxPhysicalChannel");
+            pending.minPhysicalChannel = PhysicalChannel(provider, "minPhysicalChannel");
+            pending.maxPhysicalChannel = PhysicalChannel(provider, "maxPhysicalChannel");
         }
     }
     return S_OK;
@@ -434,7 +454,11 @@ HRESULT CVantorDTV::put_physicalChannel(LONG channel)
     if (digitalTVType != DTV_TYPE_ATSC || !pending.tuneByChannelNumbers)
         return S_FALSE;
     pending.physicalChannel = channel;
-    pending.networkNum = channel - pending.minPhysicalChannel;
+    // A distance from the lowest channel that does not fit an index selects no item.
+    const LONGLONG index = LONGLONG{channel} - pending.minPhysicalChannel;
+    pending.networkNum = index >= std::numeric_limits<LONG>::min() && index <= std::numeric_limits<LONG>::max()
+                             ? static_cast<LONG>(index)
+                             : -1;
     pending.networkFrequency = -1;
     pending.networkSymbolRate = -1;
     const XMLDOMNode item = networkNodes.Child(pending.providerNum, "item", pending.networkNum);

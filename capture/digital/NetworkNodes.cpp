@@ -5,11 +5,17 @@
 #include <charconv>
 
 NetworkNodes::LoadResult NetworkNodes::Load(const std::string& path, const std::string& standard,
-                                            const std::string& top)
+                                            const std::string& top, std::string& why)
 {
     DOMDocument document;
     if (!document.load(path))
+    {
+        const XMLDOMParseError& error = document.parseError();
+        why = "\"" + path + "\": " + error.reason;
+        if (error.line > 0)
+            why += " (line " + std::to_string(error.line) + ", column " + std::to_string(error.linepos) + ")";
         return LoadResult::NotRead;
+    }
     const XMLDOMNode parameters = document.documentElement();
     if (!parameters || parameters.nodeName() != "Parameters")
         return LoadResult::NoParameters;

@@ -26,7 +26,8 @@ public:
     };
 
     // standard: "DVB-S", "DVB-T", "DVB-C" or "ATSC"; top: "satellite", "network" or "provider".
-    LoadResult Load(const std::string& path, const std::string& standard, const std::string& top);
+    // For NotRead, why names the file and the parser's reason.
+    LoadResult Load(const std::string& path, const std::string& standard, const std::string& top, std::string& why);
 
     // 0 without a list.
     LONG Count() const;

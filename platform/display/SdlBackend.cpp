@@ -163,6 +163,7 @@ void SdlBackend::Run(std::promise<bool>& started)
                 HandleEvent(event);
             FollowFocus();
         }
+        FollowHeldButtons();
         RunQueued();
         if (FCheckFocus)
             KeepFocus();
@@ -224,18 +225,35 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     switch (event.type)
     {
     case SDL_MOUSEMOTION:
-        if (toScreen(event.motion.windowID, event.motion.x, event.motion.y, pt))
-            WinInput::InjectMouseMove(pt.x, pt.y);
+        if (FHeldButtons != 0)
+            FollowHeldButtons();
+        else if (toScreen(event.motion.windowID, event.motion.x, event.motion.y, pt))
+            MovePointer(pt);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
-        if (toScreen(event.button.windowID, event.button.x, event.button.y, pt))
-            WinInput::InjectMouseMove(pt.x, pt.y);
+        const std::uint32_t mask = SDL_BUTTON(event.button.button);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (down)
+        {
+            if (toScreen(event.button.windowID, event.button.x, event.button.y, pt))
+                MovePointer(pt);
+            FHeldButtons |= mask;
+        }
+        else
+        {
+            // The pointer where it was let go; a release already passed on while following the
+            // held button is not passed on again.
+            FollowHeldButtons();
+            if ((FHeldButtons & mask) == 0)
+                break;
+            FHeldButtons &= ~mask;
+        }
         const auto button = event.button.button == SDL_BUTTON_RIGHT    ? WinInput::MouseButton::Right
                             : event.button.button == SDL_BUTTON_MIDDLE ? WinInput::MouseButton::Middle
                                                                        : WinInput::MouseButton::Left;
-        WinInput::InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        WinInput::InjectMouseButton(button, down);
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -276,11 +294,39 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
             // nothing of ours, the window system sees it leave (WM_MOUSELEAVE).
             int x = 0, y = 0;
             SDL_GetGlobalMouseState(&x, &y);
-            WinInput::InjectMouseMove(x, y);
+            MovePointer(POINT{x, y});
         }
         break;
     default:
         break;
+    }
+}
+
+void SdlBackend::MovePointer(POINT pt)
+{
+    if (pt.x == FPointer.x && pt.y == FPointer.y)
+        return;
+    FPointer = pt;
+    WinInput::InjectMouseMove(pt.x, pt.y);
+}
+
+void SdlBackend::FollowHeldButtons()
+{
+    if (FHeldButtons == 0)
+        return;
+    int x = 0, y = 0;
+    const std::uint32_t pressed = SDL_GetGlobalMouseState(&x, &y);
+    MovePointer(POINT{x, y});
+    for (std::uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
+    {
+        const std::uint32_t mask = SDL_BUTTON(button);
+        if ((FHeldButtons & mask) == 0 || (pressed & mask) != 0)
+            continue;
+        FHeldButtons &= ~mask;
+        WinInput::InjectMouseButton(button == SDL_BUTTON_RIGHT    ? WinInput::MouseButton::Right
+                                    : button == SDL_BUTTON_MIDDLE ? WinInput::MouseButton::Middle
+                                                                  : WinInput::MouseButton::Left,
+                                    false);
     }
 }
 

@@ -3,7 +3,9 @@
 // window, placed at the window's screen rectangle (always on top for topmost windows, kept off
 // the taskbar for tool windows), showing the window's picture through a streaming texture and
 // stacked in the window system's z-order. SDL input becomes WinInput calls; the pointer leaving
-// a window is reported as a move to where it went; the keyboard focus moving to one of the SDL
+// a window is reported as a move to where it went; while a mouse button is held, the pointer is
+// followed on the whole screen until the button is let go, wherever that happens (SDL itself
+// follows it only for a window with the keyboard focus); the keyboard focus moving to one of the SDL
 // windows activates its window, and leaving all of them deactivates the active one. The other way
 // round, the keyboard focus goes to the SDL window of the active window and stays there while
 // other windows are shown and hidden (SDL gives it to every window it shows when no window manager
@@ -99,6 +101,11 @@ private:
     // Whether a focus change this backend asked for has not shown in SDL's events yet: the focus
     // events before it are stale and change no activation.
     bool FocusAskPending();
+    // The pointer at a screen point: a move unless it is already there.
+    void MovePointer(POINT pt);
+    // While buttons are held: the pointer's place on the screen and the buttons let go since,
+    // read from the X server (SDL reports neither outside a window without the keyboard focus).
+    void FollowHeldButtons();
 
     SIZE FScreen{1920, 1080};
     std::thread FThread;
@@ -118,6 +125,8 @@ private:
     bool FShownSinceCheck = false; // a window was shown since the last check
     HWND FFocusAsked = nullptr;    // the window given the keyboard, until SDL reports it has it
     std::chrono::steady_clock::time_point FFocusAskedAt;
+    POINT FPointer{-1, -1};          // where the window system was last told the pointer is
+    std::uint32_t FHeldButtons = 0;  // SDL button mask of the presses passed on and not yet let go
     std::uint32_t FAudio = 0;  // the audio device of the beeps; 0 before the first or without one
     bool FAudioTried = false;  // whether opening it was tried
     std::atomic<bool> FScreenSaverAllowed{true};

@@ -40,6 +40,11 @@ std::vector<std::uint8_t> EncodeJpeg(const RasterImage& image, int quality = 85)
 // 24 or 32 bits per pixel; bottom-up rows unless topDown.
 std::vector<std::uint8_t> EncodeBmp(const RasterImage& image, int bitsPerPixel = 32, bool topDown = false);
 
+// The largest picture file read (a BMP of 8192 x 8192 pixels at 32 bits).
+inline constexpr long long MaxImageFileSize = 256LL << 20;
+
+// A whole picture file. Raises ImageCodecError at once, never waiting, for anything but a regular
+// file of at most MaxImageFileSize bytes (a folder, a pipe, a device) or a file that cannot be read.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 RasterImage LoadImageFile(const std::string& path);

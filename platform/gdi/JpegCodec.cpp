@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -21,6 +22,10 @@
 
 namespace
 {
+// The most memory libjpeg may take for its own work (the coefficients of a progressive picture
+// take 2 to 6 bytes a pixel): beyond it the decoder fails instead of allocating.
+constexpr long MaxDecoderMemory = 512L << 20;
+
 struct ErrorManager
 {
     jpeg_error_mgr Base;
@@ -59,6 +64,7 @@ bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned
     if (setjmp(err->Jump))
         return false;
     jpeg_create_decompress(cinfo);
+    cinfo->mem->max_memory_to_use = MaxDecoderMemory;
     jpeg_mem_src(cinfo, data, size);
     jpeg_read_header(cinfo, true);
     cinfo->out_color_space = JCS_EXT_BGRA;
@@ -133,6 +139,11 @@ struct Decompressor
 
     gdi::RasterImage Pixels()
     {
+        // A progressive picture is held whole while it is decoded, at any output scale: a header
+        // claiming more than the pixel cap is refused before anything of its size is allocated.
+        if (static_cast<long long>(Info.image_width) * Info.image_height > gdi::MaxImagePixels)
+            throw gdi::ImageCodecError("JPEG: picture too large (" + std::to_string(Info.image_width) + " x " +
+                                       std::to_string(Info.image_height) + ")");
         gdi::RasterImage image(static_cast<int>(Info.output_width), static_cast<int>(Info.output_height));
         if (!ReadPixels(&Info, &Err, image.Pixels().data(), Info.output_width * 4))
             throw gdi::ImageCodecError(std::string("JPEG: ") + Err.Message);

@@ -5,8 +5,34 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+
+namespace
+{
+// The rows of a picture come out of its compressed data, and deflate packs at most 1032 bytes into
+// one: a header whose rows need more than the whole file could give is refused before its pixels
+// are allocated. The header ("IHDR", checked by libpng before this) opens every PNG file:
+// width and height at bytes 16 and 20, bit depth and colour type at 24 and 25.
+bool RowsFitTheFile(const std::uint8_t* file, size_t size)
+{
+    constexpr std::uint64_t MaxDeflateRatio = 1032;
+    auto Word = [&](size_t at) {
+        return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 | std::uint64_t{file[at + 2]} << 8 |
+               file[at + 3];
+    };
+    if (size < 26)
+        return false;
+    const std::uint64_t width = Word(16), height = Word(20);
+    const unsigned channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const unsigned colourType = file[25];
+    const std::uint64_t bitsPerPixel = std::uint64_t{file[24]} * (colourType < 7 ? channels[colourType] : 4);
+    // Each row: a filter byte and its packed samples.
+    const std::uint64_t rowBytes = 1 + (width * bitsPerPixel + 7) / 8;
+    return rowBytes * height <= std::uint64_t{size} * MaxDeflateRatio;
+}
+} // namespace
 
 namespace gdi
 {
@@ -20,6 +46,11 @@ RasterImage DecodePng(const void* data, size_t size)
         const std::string message = std::string("PNG: ") + (data && size ? image.message : "no data");
         png_image_free(&image);
         throw ImageCodecError(message);
+    }
+    if (!RowsFitTheFile(static_cast<const std::uint8_t*>(data), size))
+    {
+        png_image_free(&image);
+        throw ImageCodecError("PNG: the picture's data is too short for its size");
     }
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_BGRA;

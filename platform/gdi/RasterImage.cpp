@@ -4,9 +4,7 @@ namespace gdi
 {
 RasterImage::RasterImage(int width, int height)
 {
-    // Larger pictures than this are refused rather than allocated.
-    constexpr long long maxPixels = 1LL << 28;
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > maxPixels)
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MaxImagePixels)
         throw ImageCodecError("image size out of range");
     FWidth = width;
     FHeight = height;

@@ -8,10 +8,15 @@
 
 namespace gdi
 {
+// The most pixels a picture may have (16384 x 16384): larger ones are refused rather than
+// allocated, whatever their file claims.
+inline constexpr long long MaxImagePixels = 1LL << 28;
+
 class RasterImage
 {
 public:
     RasterImage() = default;
+    // Raises ImageCodecError for a size of none or of more than MaxImagePixels.
     RasterImage(int width, int height);
 
     int Width() const { return FWidth; }

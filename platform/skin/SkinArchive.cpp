@@ -4,7 +4,9 @@
 
 #include <zip.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace skin
 {
@@ -35,12 +37,37 @@ String ZipErrorText(int Code)
     throw EspSkinError("Skin file \"" + FileName + "\" cannot be used: " + Cause);
 }
 
-std::vector<std::uint8_t> ReadEntry(zip_t* Archive, zip_uint64_t Index, const String& FileName, const String& Name)
+// A skin's text is a few kilobytes and its pictures are small: an entry, and all entries together,
+// larger than these are refused before anything of their size is allocated.
+constexpr std::uint64_t MaxEntrySize = 64ULL << 20;
+constexpr std::uint64_t MaxArchiveContents = 256ULL << 20;
+
+// Whether an entry's sizes can be true of an archive file of FileSize bytes: its stored data lies
+// inside the file, and the data it unpacks to comes out of that (stored as is, or deflated at
+// most 1032 to 1); other methods are only held to the cap.
+bool SizesFitTheFile(const zip_stat_t& Stat, std::uint64_t FileSize)
+{
+    constexpr std::uint64_t MaxDeflateRatio = 1032;
+    if (!(Stat.valid & ZIP_STAT_COMP_SIZE) || !(Stat.valid & ZIP_STAT_COMP_METHOD) || Stat.comp_size > FileSize)
+        return false;
+    if (Stat.comp_method == ZIP_CM_STORE)
+        return Stat.size == Stat.comp_size;
+    if (Stat.comp_method == ZIP_CM_DEFLATE)
+        return Stat.size <= Stat.comp_size * MaxDeflateRatio;
+    return true;
+}
+
+std::vector<std::uint8_t> ReadEntry(zip_t* Archive, zip_uint64_t Index, const String& FileName, const String& Name,
+                                    std::uint64_t FileSize, std::uint64_t& Budget)
 {
     zip_stat_t Stat;
     zip_stat_init(&Stat);
-    if (zip_stat_index(Archive, Index, 0, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(Archive, Index, 0, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE) ||
+        !SizesFitTheFile(Stat, FileSize))
         Fail(FileName, "the entry \"" + Name + "\" is damaged");
+    if (Stat.size > MaxEntrySize || Stat.size > Budget)
+        Fail(FileName, "the entry \"" + Name + "\" is too large");
+    Budget -= Stat.size;
     ZipFilePtr File(zip_fopen_index(Archive, Index, 0));
     if (!File)
         Fail(FileName, "the entry \"" + Name + "\" cannot be opened (" + zip_strerror(Archive) + ")");
@@ -75,6 +102,11 @@ SkinArchiveContents ReadSkinArchive(const String& FileName)
             Fail(FileName, "it is not a skin archive or it is cut short");
         Fail(FileName, "the archive is damaged (" + ZipErrorText(Code) + ")");
     }
+    std::error_code SizeError;
+    const std::uint64_t FileSize = std::filesystem::file_size(FileName, SizeError);
+    if (SizeError)
+        Fail(FileName, "the archive cannot be read (" + SizeError.message() + ")");
+    std::uint64_t Budget = MaxArchiveContents;
     SkinArchiveContents Contents;
     bool HasText = false;
     const zip_int64_t Count = zip_get_num_entries(Archive.get(), 0);
@@ -86,7 +118,8 @@ SkinArchiveContents ReadSkinArchive(const String& FileName)
         const String Name = RawName;
         if (!Name.empty() && Name.back() == '/')
             continue;
-        std::vector<std::uint8_t> Data = ReadEntry(Archive.get(), static_cast<zip_uint64_t>(I), FileName, Name);
+        std::vector<std::uint8_t> Data = ReadEntry(Archive.get(), static_cast<zip_uint64_t>(I), FileName, Name,
+                                                   FileSize, Budget);
         if (Name == SkinTextEntry)
         {
             Contents.SkinText.assign(Data.begin(), Data.end());

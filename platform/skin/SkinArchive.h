@@ -4,8 +4,9 @@
 // picture's name inside the archive), each a PNG file.
 //
 // Reading checks the whole archive: a missing file, a file that is no zip archive, a damaged
-// entry (bad checksum, cut short) or a missing "skin.ini" raise EspSkinError with the file's name
-// and the cause.
+// entry (bad checksum, cut short, sizes that cannot be true of the file), an entry larger than
+// 64 MiB (or entries of more than 256 MiB together) or a missing "skin.ini" raise EspSkinError
+// with the file's name and the cause; nothing is allocated for a size the file cannot hold.
 
 #include "vcl/System.h"
 

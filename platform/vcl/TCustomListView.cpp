@@ -605,6 +605,15 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomListView::MouseMove(TShiftState Shift, int X, int Y)
 {
+    // As the system's list view does for its hot item and tips: the window hears of the pointer
+    // leaving it (WM_MOUSELEAVE), and so does whoever watches its messages.
+    if (HandleAllocated())
+    {
+        TRACKMOUSEEVENT Track;
+        Track.dwFlags = TME_LEAVE;
+        Track.hwndTrack = Handle();
+        TrackMouseEvent(&Track);
+    }
     if (FScrollDrag == TScrollPart::Thumb)
     {
         const TScrollBarGeometry G = ScrollBar(FScrollDragVertical);

@@ -9,6 +9,46 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <vector>
+
+namespace
+{
+// The widest line of text the message shows; longer lines wrap.
+constexpr int MaxLineWidth = 560;
+
+int LineWidth(const TFont* Font, const String& Line)
+{
+    return vcl_stdctrls::MeasureText(Font, Line, TTextFormat{}).cx + 8;
+}
+
+// The text's lines ("\n" breaks one) wrapped at blanks to MaxLineWidth; a word wider than that
+// stays whole on its own line.
+std::vector<String> WrappedLines(const TFont* Font, const String& Text)
+{
+    std::vector<String> Lines;
+    std::istringstream Source(Text);
+    String Line;
+    while (std::getline(Source, Line))
+    {
+        std::istringstream Words(Line);
+        String Word;
+        String Current;
+        while (Words >> Word)
+        {
+            const String Longer = Current.empty() ? Word : Current + " " + Word;
+            if (!Current.empty() && LineWidth(Font, Longer) > MaxLineWidth)
+            {
+                Lines.push_back(Current);
+                Current = Word;
+            }
+            else
+                Current = Longer;
+        }
+        Lines.push_back(Current);
+    }
+    return Lines;
+}
+} // namespace
 
 TDialogMessageForm::TDialogMessageForm(TComponent* AOwner, const String& Title, const String& Text, bool Question)
     : TForm(AOwner), FQuestion(Question)
@@ -19,17 +59,15 @@ TDialogMessageForm::TDialogMessageForm(TComponent* AOwner, const String& Title, 
     SetCaption(Title);
     SetColor(clBtnFace);
     SetKeyPreview(true);
-    std::istringstream Lines(Text);
-    String Line;
     int Y = 12;
     int Widest = 160;
-    while (std::getline(Lines, Line))
+    for (const String& Line : WrappedLines(Font(), Text))
     {
         auto* Label = new TDialogText(this);
         Label->SetParent(this);
         Label->SetCaption(Line);
-        const int W = vcl_stdctrls::MeasureText(Font(), Line, TTextFormat{}).cx + 8;
-        Widest = std::max(Widest, std::min(W, 560));
+        const int W = LineWidth(Font(), Line);
+        Widest = std::max(Widest, std::min(W, MaxLineWidth));
         Label->SetBounds(12, Y, W, 18);
         Y += 18;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The small modal message of the dialogs this library draws itself: a few lines of text and
-// either an OK button or Yes and No (Enter answers with the first button, Escape with the last).
+// The small modal message of the dialogs this library draws itself: a few lines of text (lines
+// wider than 560 pixels wrap at blanks) and either an OK button or Yes and No (Enter answers with
+// the first button, Escape with the last).
 
 #include "vcl/TForm.h"
 

@@ -1,8 +1,13 @@
 #include "win/AtomicFileWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Files
@@ -29,6 +34,15 @@ mode_t CurrentUmask()
         std::fclose(status);
     }
     return mask;
+}
+
+// ".<name>.tmp-" beside a file: how its temporary files begin.
+std::string TemporaryPrefix(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + (folder.back() == '/' ? "." : "/.") + name + ".tmp-";
 }
 
 bool WriteAll(int fd, std::string_view data)
@@ -81,13 +95,13 @@ int AtomicFileWriter::Write(std::string_view data)
     FFile = -1;
     FFailedStep = Step::None;
 
-    const std::size_t slash = FPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : FPath.substr(0, slash == 0 ? 1 : slash);
-    const std::string name = slash == std::string::npos ? FPath : FPath.substr(slash + 1);
-    std::string temp = folder + (folder.back() == '/' ? "." : "/.") + name + ".tmp-XXXXXX";
+    std::string temp = TemporaryPrefix(FPath) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return Fail(Step::CreateTemporary, errno);
+    // Held until the rename: the file is then no one's leftover. A file system without locks
+    // leaves it unlocked, and only its age protects it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     // Keep the permissions of the file being replaced; a new file gets the chosen ones.
     struct stat old{};
@@ -101,8 +115,44 @@ int AtomicFileWriter::Write(std::string_view data)
         ::unlink(temp.c_str());
         return Fail(Step::Write, err);
     }
+    ::flock(fd, LOCK_UN);
     FFile = fd;
     FWritten = written;
     return 0;
+}
+
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string prefix = TemporaryPrefix(path);
+    const std::size_t slash = prefix.rfind('/');
+    const std::string folder = prefix.substr(0, slash == 0 ? 1 : slash);
+    const std::string start = prefix.substr(slash + 1);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return;
+    const std::time_t now = std::time(nullptr);
+    for (const auto& entry : entries)
+    {
+        const std::string name = entry.path().filename().string();
+        const std::string_view suffix = std::string_view(name).substr(std::min(name.size(), start.size()));
+        if (name.compare(0, start.size(), start) != 0 || suffix.size() != 6 ||
+            !std::all_of(suffix.begin(), suffix.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        const std::string file = entry.path().string();
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened{};
+        struct stat named{};
+        // Only a regular file, old enough, whose writer's lock is gone; and still the file of
+        // that name (not renamed over its target meanwhile) when it is removed.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && now - opened.st_mtime >= StaleTemporaryAge &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
 }
 } // namespace Files

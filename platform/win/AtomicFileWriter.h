@@ -3,6 +3,10 @@
 // data goes to a hidden temporary file in the same folder (".<name>.tmp-XXXXXX"), is flushed to
 // disk and then renamed over the target. The registry hives and the class library's file saves
 // both write this way.
+//
+// A writer holds an exclusive lock (flock) on its temporary file from its creation until the
+// rename: a process killed in between leaves the file behind, unlocked, and
+// RemoveStaleTemporaries removes such files at the next start.
 
 #include <string>
 #include <string_view>
@@ -50,4 +54,13 @@ private:
     struct stat FWritten{};
     Step FFailedStep = Step::None;
 };
+
+// How old a temporary file must be before RemoveStaleTemporaries takes it for a leftover, seconds.
+inline constexpr int StaleTemporaryAge = 60;
+
+// Removes the temporary files that killed writers of `path` left beside it: regular files named
+// ".<name>.tmp-" and six letters or digits, at least StaleTemporaryAge old and locked by no
+// writer. A write going on in another process holds its lock and is left alone; the age covers
+// the moment between a temporary file's creation and its lock. Failures are ignored.
+void RemoveStaleTemporaries(const std::string& path);
 } // namespace Files

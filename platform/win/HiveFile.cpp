@@ -1,11 +1,11 @@
 #include "win/HiveFile.h"
 
 #include "win/AtomicFileWriter.h"
+#include "win/FileKeeping.h"
 #include "win/HiveFormat.h"
 #include "win/LastError.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -130,7 +130,11 @@ std::shared_ptr<HiveFile> HiveFile::For(const std::string& path)
     std::lock_guard guard(mutex);
     auto& hive = hives[path];
     if (!hive)
+    {
+        // The first use in a process: what writers killed at an earlier start left goes.
+        Files::RemoveStaleTemporaries(path);
         hive = std::make_shared<HiveFile>(path);
+    }
     return hive;
 }
 
@@ -198,17 +202,8 @@ LONG HiveFile::MoveAside(const struct stat& damaged, int line, const std::string
 {
     const std::string what = "registry: the hive \"" + FPath + "\" is damaged (line " + std::to_string(line) + ": " +
                              reason + ")";
-    const std::string base = FPath + ".damaged-" + TimeStamp();
-    std::string aside = base;
-    int result = -1;
-    for (int n = 2; n < 100; ++n)
-    {
-        result = ::renameat2(AT_FDCWD, FPath.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
-        if (result == 0 || errno != EEXIST)
-            break;
-        aside = base + "-" + std::to_string(n);
-    }
-    if (result == 0)
+    const std::string aside = Files::MoveAside(FPath, FPath + ".damaged-" + TimeStamp());
+    if (!aside.empty())
     {
         std::cerr << what << "; it was moved aside to \"" << aside << "\" and the hive starts empty" << std::endl;
         FState = CacheState::Missing;

@@ -9,7 +9,8 @@
 // so a reader sees the old or the new hive and never a part of one. A hive file that cannot be parsed is moved aside to
 // "<hive>.damaged-<date>-<time>" and reported once on stderr; the operation that found it fails
 // with ERROR_REGISTRY_CORRUPT and the hive starts empty. A missing hive file is an empty hive; the
-// first write creates it and its folders.
+// first write creates it and its folders. The first use of a hive in a process removes the
+// temporary files that writers killed before their rename left beside it.
 
 #include "win/RegistryKey.h"
 

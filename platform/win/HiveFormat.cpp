@@ -168,25 +168,47 @@ void AppendValue(std::string& out, const RegistryValue& value)
     out += '\n';
 }
 
-void AppendKey(std::string& out, const RegistryKey& key, std::string& path)
+void AppendHeaderAndValues(std::string& out, const RegistryKey& key, const std::string& path)
 {
-    if (!path.empty() || !key.Values().empty())
+    out += '[';
+    out += path;
+    out += "]\n";
+    for (const auto& value : key.Values())
+        AppendValue(out, value);
+}
+
+// Every key below the root, depth first in name order, without recursion. A key gets its header
+// line when it holds values or has no sub-keys; a key that only leads to others is created again
+// by their headers, so the text grows with the hive, not with the square of its depth.
+void AppendKeys(std::string& out, const RegistryKey& root)
+{
+    if (!root.Values().empty())
+        AppendHeaderAndValues(out, root, std::string());
+    struct Level
     {
-        out += '[';
-        out += path;
-        out += "]\n";
-        for (const auto& value : key.Values())
-            AppendValue(out, value);
-    }
-    for (std::size_t i = 0; i < key.SubKeyCount(); ++i)
+        const RegistryKey* Key;
+        std::size_t Next;     // the sub-key to visit next
+        std::size_t PathMark; // the length of the path before this key's name
+    };
+    std::vector<Level> levels{{&root, 0, 0}};
+    std::string path;
+    while (!levels.empty())
     {
-        const RegistryKey& sub = key.SubKeyAt(i);
+        Level& level = levels.back();
+        if (level.Next == level.Key->SubKeyCount())
+        {
+            path.resize(level.PathMark);
+            levels.pop_back();
+            continue;
+        }
+        const RegistryKey& sub = level.Key->SubKeyAt(level.Next++);
         const std::size_t mark = path.size();
         if (!path.empty())
             path += '\\';
         AppendKeyName(path, sub.Name());
-        AppendKey(out, sub, path);
-        path.resize(mark);
+        if (!sub.Values().empty() || sub.SubKeyCount() == 0)
+            AppendHeaderAndValues(out, sub, path);
+        levels.push_back({&sub, 0, mark});
     }
 }
 
@@ -328,6 +350,16 @@ bool DecodeKeyPath(std::string_view path, std::vector<std::string>& names, std::
                 reason = "empty key name in the key path";
                 return false;
             }
+            if (name.size() > MaxKeyNameLength)
+            {
+                reason = "a key name longer than " + std::to_string(MaxKeyNameLength) + " characters";
+                return false;
+            }
+            if (names.size() == MaxKeyDepth)
+            {
+                reason = "keys deeper than " + std::to_string(MaxKeyDepth) + " levels";
+                return false;
+            }
             names.push_back(std::move(name));
             name.clear();
             continue;
@@ -437,6 +469,10 @@ bool ParseValue(std::string_view line, RegistryKey& key, std::string& reason)
         else
             ok = in.Fail("unknown value type \"" + std::string(typeName) + "\"");
     }
+    if (ok && name.size() > MaxValueNameLength)
+        ok = in.Fail("a value name longer than " + std::to_string(MaxValueNameLength) + " characters");
+    if (ok && data.size() > MaxValueDataSize)
+        ok = in.Fail("value data larger than " + std::to_string(MaxValueDataSize) + " bytes");
     if (!ok)
     {
         reason = in.Reason;
@@ -517,8 +553,7 @@ bool HiveFormat::Parse(std::string_view text, RegistryKey& root, int& errorLine,
 std::string HiveFormat::Write(const RegistryKey& root)
 {
     std::string out = std::string(Magic) + " " + std::to_string(Version) + "\n";
-    std::string path;
-    AppendKey(out, root, path);
+    AppendKeys(out, root);
     return out;
 }
 } // namespace registry

@@ -9,16 +9,19 @@
 //   "Servers"=multi_sz:"one","two"
 //   @=sz:"the key's default value"
 //
-// The first line names the format and its version. Every key has a header line with its path
-// from the hive's root (empty keys too; the root itself is "[]"), followed by its values, one a
-// line: a quoted name ("@" for the default value), "=", a type and the data. Types: sz and
+// The first line names the format and its version. A key has a header line with its path from the
+// hive's root (the root itself is "[]"), followed by its values, one a line: a quoted name ("@"
+// for the default value), "=", a type and the data. The writer gives a header to every key that
+// holds values or has no sub-keys; a header creates the keys on its path, so a key that only leads
+// to others needs none. Types: sz and
 // expand_sz (one quoted text), multi_sz (quoted texts separated by commas), dword and qword
 // (decimal numbers), binary and none (hex bytes), and hex(N) (any type number N with hex bytes),
 // which also carries data that does not fit its type's short form (a text without its terminating
 // zero, a dword of another size), so that every value reads back byte for byte.
 // Quoted texts escape backslash, quote and control characters (\\ \" \n \r \t \xHH); in key paths,
 // whose names cannot hold a backslash, '%' and control characters are written as %HH.
-// Blank lines and lines starting with ';' are ignored.
+// Blank lines and lines starting with ';' are ignored. A text beyond the registry's bounds
+// (RegistryKey.h: name lengths, depth, data size) does not parse.
 
 #include "win/RegistryKey.h"
 

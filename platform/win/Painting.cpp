@@ -66,6 +66,30 @@ void MarkInvalid(WindowManager& manager, Window& window, const RECT& rect, bool 
     }
 }
 
+// Whether an ancestor of the window on the same thread has a paint waiting over part of it.
+// Lock held.
+bool AncestorPaintsOver(WindowManager& manager, const Window& window)
+{
+    RECT own = window.Rect;
+    if (const Window* parent = manager.Get(window.Parent))
+    {
+        const POINT origin = manager.ClientOrigin(*parent);
+        OffsetRect(&own, origin.x, origin.y);
+    }
+    for (const Window* a = manager.Get(window.Parent); a && a->Handle != manager.Desktop(); a = manager.Get(a->Parent))
+    {
+        if (!a->PaintQueued || !a->HasInvalid || a->ThreadId != window.ThreadId)
+            continue;
+        RECT pending = a->Invalid;
+        const POINT origin = manager.ClientOrigin(*a);
+        OffsetRect(&pending, origin.x, origin.y);
+        RECT common;
+        if (IntersectRect(&common, &pending, &own))
+            return true;
+    }
+    return false;
+}
+
 void QueuePaints(const std::vector<HWND>& queue)
 {
     for (HWND hwnd : queue)
@@ -256,6 +280,17 @@ LRESULT WinUser::DispatchPaint(HWND hwnd)
         window->PaintQueued = false;
         if (!window->HasInvalid)
             return 0;
+        // A parent paints before its children, which it may paint over: while an ancestor of this
+        // thread still waits to paint where this window lies, this window paints after it. The
+        // ancestor's WM_PAINT is in the queue already, so putting this one back once is enough.
+        if (!window->PaintDeferred && AncestorPaintsOver(manager, *window))
+        {
+            window->PaintDeferred = true;
+            window->PaintQueued = true;
+            PostWindowMessage(hwnd, WM_PAINT, 0, 0, POINT{});
+            return 0;
+        }
+        window->PaintDeferred = false;
     }
     return CallWindowProcedure(hwnd, WM_PAINT, 0, 0);
 }

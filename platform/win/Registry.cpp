@@ -7,13 +7,16 @@
 
 using registry::HiveFile;
 using registry::KeyLocation;
+using registry::MaxKeyDepth;
+using registry::MaxKeyNameLength;
+using registry::MaxValueDataSize;
+using registry::MaxValueNameLength;
 using registry::RegistryHandles;
 using registry::RegistryKey;
 using registry::RegistryValue;
 
 namespace
 {
-constexpr DWORD MaxKeyNameLength = 255;
 constexpr REGSAM WriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
 LSTATUS Status(DWORD code) { return static_cast<LSTATUS>(code); }
@@ -191,6 +194,8 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*l
     KeyLocation target = base;
     target.Path.insert(target.Path.end(), names.begin(), names.end());
     target.Predefined = false;
+    if (target.Path.size() > MaxKeyDepth)
+        return Status(ERROR_INVALID_PARAMETER);
 
     // An existing key is only opened: that needs no write to the hive.
     bool exists = false;
@@ -273,6 +278,8 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD d
     if (const LSTATUS status = Locate(hKey, KEY_SET_VALUE, location); status != ERROR_SUCCESS)
         return status;
     const std::string_view name = lpValueName ? lpValueName : "";
+    if (name.size() > MaxValueNameLength || cbData > MaxValueDataSize)
+        return Status(ERROR_INVALID_PARAMETER);
     std::vector<BYTE> data(lpData, lpData + cbData);
     return location.Hive->Modify(
         [&](RegistryKey& root, bool& changed) -> LSTATUS

@@ -4,6 +4,7 @@
 
 #include "win/WinTypes.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,16 @@
 
 namespace registry
 {
+// The bounds of the registry every hive keeps, as the platform's registry documents them: a key
+// name of at most 255 characters, keys at most 512 levels below a hive's root, a value name of at
+// most 16 383 characters; and value data of at most 1 MiB (the platform's standard hive format).
+// Names are counted in bytes of their UTF-8 text. Calls that would go beyond them are refused and
+// a hive file beyond them is damaged.
+inline constexpr std::size_t MaxKeyNameLength = 255;
+inline constexpr std::size_t MaxKeyDepth = 512;
+inline constexpr std::size_t MaxValueNameLength = 16383;
+inline constexpr std::size_t MaxValueDataSize = std::size_t{1} << 20;
+
 // True when two names are equal ignoring ASCII case.
 bool SameName(std::string_view a, std::string_view b);
 

@@ -180,7 +180,17 @@ bool WindowManager::PlaceInZOrder(Window& window, HWND insertAfter)
             siblings = before; // no effect on a window that is not topmost
             return false;
         }
+        // Its owners and the windows it owns leave the topmost band with it.
         window.ExStyle &= ~WS_EX_TOPMOST;
+        for (Window* owner = Get(window.Owner); owner; owner = Get(owner->Owner))
+            owner->ExStyle &= ~WS_EX_TOPMOST;
+        for (HWND h : siblings)
+            for (Window* owner = Get(Get(h)->Owner); owner; owner = Get(owner->Owner))
+                if (owner == &window)
+                {
+                    Get(h)->ExStyle &= ~WS_EX_TOPMOST;
+                    break;
+                }
         siblings.insert(firstNormal(), window.Handle);
     }
     else if (insertAfter == HWND_TOP)

@@ -2,6 +2,7 @@
 
 #include "xml/XmlStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,28 @@ constexpr long XML_E_PARSE = static_cast<long>(0xC00CE500u);
 
 constexpr unsigned ParseOptions =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+
+// The deepest nesting of elements a document may have, as the platform's parser allows by
+// default. Deeper documents are refused: nothing a program reads nests that deep, and writing one
+// back with indentation would grow with the square of its depth.
+constexpr int MaxElementDepth = 256;
+
+// Finds the first element nested deeper than MaxElementDepth, without recursion.
+class DepthProbe : public pugi::xml_tree_walker
+{
+public:
+    pugi::xml_node TooDeep;
+
+    bool for_each(pugi::xml_node& Node) override
+    {
+        if (Node.type() == pugi::node_element && depth() >= MaxElementDepth)
+        {
+            TooDeep = Node;
+            return false;
+        }
+        return true;
+    }
+};
 
 bool IsLocalPath(const std::string& Path)
 {
@@ -65,15 +88,32 @@ bool DOMDocument::Parse(const std::string& Bytes, const std::string& Url)
     Store->Document.reset();
     const pugi::xml_parse_result Result =
         Store->Document.load_buffer(Bytes.data(), Bytes.size(), ParseOptions, pugi::encoding_auto);
+    std::string Reason;
+    std::ptrdiff_t Offset = 0;
     if (!Result)
+    {
+        Reason = Result.description();
+        Offset = Result.offset;
+    }
+    else
+    {
+        DepthProbe Probe;
+        Store->Document.traverse(Probe);
+        if (Probe.TooDeep)
+        {
+            Reason = "Elements are nested deeper than " + std::to_string(MaxElementDepth) + " levels";
+            Offset = std::max<std::ptrdiff_t>(Probe.TooDeep.offset_debug(), 0);
+        }
+    }
+    if (!Reason.empty())
     {
         FStore = std::make_shared<xml_detail::XmlStore>();
         FParseError.errorCode = XML_E_PARSE;
-        FParseError.reason = Result.description();
+        FParseError.reason = Reason;
         FParseError.url = Url;
-        FParseError.filepos = static_cast<long>(Result.offset);
+        FParseError.filepos = static_cast<long>(Offset);
         long Line = 1, Column = 1;
-        for (std::ptrdiff_t I = 0; I < Result.offset && I < static_cast<std::ptrdiff_t>(Bytes.size()); ++I)
+        for (std::ptrdiff_t I = 0; I < Offset && I < static_cast<std::ptrdiff_t>(Bytes.size()); ++I)
         {
             if (Bytes[static_cast<std::size_t>(I)] == '\n')
                 ++Line, Column = 1;

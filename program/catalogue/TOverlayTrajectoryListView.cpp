@@ -7,8 +7,10 @@
 #include "vcl/TCustomImageList.h"
 #include "vcl/TListItems.h"
 #include "win/AtomicFileWriter.h"
+#include "win/FileKeeping.h"
 #include "xml/DOMDocument.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,11 @@
 #include <locale.h>
 #include <memory>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -93,13 +100,35 @@ int FileVersion(XML::XMLDocumentWrapper& Document, const std::string& Path)
     return Version;
 }
 
-// Why a presets file does not load: the system's error for an unreadable file, the parser's
-// reason and line for a malformed one.
-std::string LoadFailure(const std::string& Path)
+enum class FileState
 {
-    std::error_code Error;
-    if (!std::filesystem::exists(Path, Error))
-        return std::strerror(ENOENT);
+    Readable,
+    Missing,
+    Unreadable, // present, but not a file this process can open and read
+};
+
+// Whether a presets file can be read at all, and why not. Opened without waiting, so a pipe in its
+// place cannot hold the load up.
+FileState ReadableState(const std::string& Path, std::string& Reason)
+{
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+    {
+        Reason = std::strerror(errno);
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    }
+    struct stat Status{};
+    const bool Regular = ::fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode);
+    ::close(Fd);
+    if (Regular)
+        return FileState::Readable;
+    Reason = "not a regular file";
+    return FileState::Unreadable;
+}
+
+// The parser's reason and line for a presets file that was read but is not well-formed.
+std::string ParseFailure(const std::string& Path)
+{
     DOMDocument Document;
     if (Document.load(Path))
         return "not loaded";
@@ -229,18 +258,31 @@ bool TOverlayTrajectoryListView::Load()
     BeginUpdate();
     Init();
     FDamagedSaveFile.clear();
+    FUnreadableSaveFile.clear();
+    // A file that cannot be read is reported and not loaded; one that was read and does not load
+    // is damaged: the save file of that kind is kept aside by the next Save.
+    auto Version = [](XML::XMLDocumentWrapper& Document, const std::string& Path) -> std::pair<int, FileState> {
+        if (Path.empty())
+            return {-1, FileState::Missing};
+        std::string Reason;
+        const FileState State = ReadableState(Path, Reason);
+        if (State == FileState::Readable)
+        {
+            const int Read = FileVersion(Document, Path);
+            if (Read >= 0)
+                return {Read, State};
+            Reason = ParseFailure(Path);
+        }
+        Report(Path, Reason);
+        return {-1, State};
+    };
     XML::XMLDocumentWrapper SaveDocument, LoadDocument;
-    const int SaveVersion = FileVersion(SaveDocument, FSavePresetPath);
-    const int LoadVersion = FileVersion(LoadDocument, FLoadPresetPath);
-    std::error_code Error;
-    if (SaveVersion < 0 && !FSavePresetPath.empty())
-    {
-        Report(FSavePresetPath, LoadFailure(FSavePresetPath));
-        if (std::filesystem::exists(FSavePresetPath, Error))
-            FDamagedSaveFile = FSavePresetPath;
-    }
-    if (LoadVersion < 0 && !FLoadPresetPath.empty())
-        Report(FLoadPresetPath, LoadFailure(FLoadPresetPath));
+    const auto [SaveVersion, SaveState] = Version(SaveDocument, FSavePresetPath);
+    const int LoadVersion = Version(LoadDocument, FLoadPresetPath).first;
+    if (SaveVersion < 0 && SaveState == FileState::Readable)
+        FDamagedSaveFile = FSavePresetPath;
+    if (SaveState == FileState::Unreadable)
+        FUnreadableSaveFile = FSavePresetPath;
     if (SaveVersion < 0 && LoadVersion < 0)
     {
         EndUpdate();
@@ -307,14 +349,19 @@ bool TOverlayTrajectoryListView::Save()
         Report(FSavePresetPath, Error.message());
         return false;
     }
+    if (!FUnreadableSaveFile.empty() && FUnreadableSaveFile == FSavePresetPath)
+    {
+        // Its presets were never read: writing over the file would lose them.
+        Report(FSavePresetPath, "not written: the file could not be read");
+        return false;
+    }
     if (!FDamagedSaveFile.empty() && FDamagedSaveFile == FSavePresetPath &&
         std::filesystem::exists(FSavePresetPath, Error))
     {
-        // The user's damaged file is kept aside, never overwritten.
-        std::filesystem::rename(FSavePresetPath, FSavePresetPath + ".damaged", Error);
-        if (Error)
+        // The user's damaged file is kept aside, never over a copy kept before.
+        if (Files::MoveAside(FSavePresetPath, FSavePresetPath + ".damaged").empty())
         {
-            Report(FSavePresetPath, "cannot keep the damaged file: " + Error.message());
+            Report(FSavePresetPath, std::string("cannot keep the damaged file: ") + std::strerror(errno));
             return false;
         }
         FDamagedSaveFile.clear();

@@ -8,8 +8,11 @@
 // "trajectory" (six numbers a node: controlIn, point, controlOut), "scale", "angle" and "time" (one
 // number a node). Numbers are read and written in the C locale whatever the process's locale.
 // Save replaces the file atomically (a failed write leaves the old one); a save file that Load
-// found damaged is kept as "<name>.damaged" by the next Save. Why a load or save failed (file,
-// line, the parser's reason or the system's error) goes to standard error.
+// found damaged (read, but not well-formed) is kept as "<name>.damaged" by the next Save, or as
+// "<name>.damaged-2", ... when a copy kept before has that name. A save file that Load could not
+// read (no access, a folder or pipe in its place) is not damaged: it is left as it is and Save
+// refuses to write over it. Why a load or save failed (file, line, the parser's reason or the
+// system's error) goes to standard error.
 
 #include "catalogue/TStaticListView.h"
 #include "catalogue/TrajectoryNode.h"
@@ -52,8 +55,10 @@ protected:
 private:
     String FLoadPresetPath;
     String FSavePresetPath;
-    // The save file that the last Load found present but unreadable; Save keeps it aside.
+    // The save file that the last Load read but could not parse; Save keeps it aside.
     std::string FDamagedSaveFile;
+    // The save file that the last Load could not read; Save leaves it alone and writes nothing.
+    std::string FUnreadableSaveFile;
 };
 
 namespace Overlaytrajectorylistview

@@ -71,4 +71,7 @@ public:
     virtual CChannelList* GetChannelList() = 0;
     virtual _tagChannel* GetItemChannel(int Code) = 0;
     virtual bool GetDigitalSignal(int& Quality, int& Strength) = 0;
+
+    // Tells the user of an error: the program's message box with the error icon and OK.
+    virtual void ShowError(const String& Text) = 0;
 };

@@ -36,15 +36,14 @@ void CXmlDeviceSettings::Open(const String& path)
     {
         try
         {
-            FDocument->LoadFromFile(path);
+            xml::LoadSettingsFile(FDocument.get(), path);
         }
-        catch (const EXMLDocError& error)
+        catch (const EXMLDocError&)
         {
-            // Nothing may be saved over a file that could not be read: it would drop every
+            // Nothing may be saved over a file that could not be used: it would drop every
             // tuner's channels and tasks.
             FDocument.reset();
-            throw EXMLDocError("The settings file \"" + path + "\" is damaged and was left as it is: " +
-                               error.Message());
+            throw;
         }
     }
 }

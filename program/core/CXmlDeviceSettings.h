@@ -21,8 +21,9 @@ public:
     CXmlDeviceSettings& operator=(const CXmlDeviceSettings&) = delete;
 
     // Starts a new document (version "1.0") for the path and loads the file when it exists. A
-    // file that cannot be parsed raises EXMLDocError naming it; the object then holds no
-    // document, so a later Save writes nothing and the file stays as it is on disk.
+    // file that cannot be parsed or is not a settings file raises EXMLDocError naming it and the
+    // reason; the object then holds no document, so a later Save writes nothing and the file
+    // stays as it is on disk.
     void Open(const String& path);
     // Finds the tuner's `device` element; never creates one.
     void SelectDevice(const String& name, int type);

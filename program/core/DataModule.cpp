@@ -15,7 +15,6 @@
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinControl.h"
 #include "skin/TspSkinData.h"
-#include "vcl/ERegistryException.h"
 #include "vcl/Exception.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsParams.h"
@@ -29,6 +28,7 @@
 #include "vcl/TPicture.h"
 #include "vcl/TRegistry.h"
 #include "vcl/TScreen.h"
+#include "win/AtomicFileWriter.h"
 #include "win/Clock.h"
 #include "win/DebugOutput.h"
 #include "win/Monitors.h"
@@ -37,6 +37,7 @@
 #include "win/WindowPlacement.h"
 
 #include <cstring>
+#include <limits>
 
 TAppDataModule* AppDataModule = nullptr;
 bool CanStart = true;
@@ -54,21 +55,9 @@ const char* const TAppDataModule::MakerKey = AppConstants::MakerKey;
 
 namespace
 {
+constexpr int DefaultTimeshiftSeconds = 1800;
 // Longest full skin file name LoadSkins accepts.
 constexpr std::size_t MaxSkinPath = 260;
-
-// A whole REG_BINARY value of the store; false when it is missing or of another type.
-bool ReadBinaryValue(QELRegistry& Store, const char* Name, std::vector<std::uint8_t>& Bytes)
-{
-    try
-    {
-        return Store.ReadBinary(Name, Bytes);
-    }
-    catch (const ERegistryException&)
-    {
-        return false;
-    }
-}
 
 // A skin picture in a class-library bitmap (32-bit pixels).
 void PictureToBitmap(const TspSkinPicture& Picture, TBitmap& Bitmap)
@@ -162,6 +151,9 @@ TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TData
 
     Logs.SetEnabled(false);
     Logs.SetFileName(Paths.DataFolder + "/app.log");
+    // What saves cut short by a kill left beside the data files goes at the next start.
+    Files::RemoveStaleTemporaries(Paths.SettingsPath);
+    Files::RemoveStaleTemporaries(Paths.FavoritesPath);
     ReadCommandLine();
 
     Format.Text = Text("sFormatError", "(not ready)");
@@ -184,7 +176,13 @@ TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TData
                        Text("cShortMSeconds", "msec"));
 
     EventsManager = std::make_unique<CEventsManager>();
-    TimeshiftMaxTime = UserSettings->ReadInteger("TimeshiftMaxTime", 1800) * 1000;
+    // Seconds in the settings, milliseconds in force: a length that is none or whose milliseconds
+    // do not fit is the default.
+    const int TimeshiftSeconds = UserSettings->ReadInteger("TimeshiftMaxTime", DefaultTimeshiftSeconds);
+    TimeshiftMaxTime = (TimeshiftSeconds > 0 && TimeshiftSeconds <= std::numeric_limits<int>::max() / 1000
+                            ? TimeshiftSeconds
+                            : DefaultTimeshiftSeconds) *
+                       1000;
 
     HelpViewer = std::make_unique<CHelpViewer>();
     if (MachineSettings->ValueExists("HelpPath"))
@@ -261,27 +259,63 @@ void TAppDataModule::AppException(TObject*, Exception* E)
 
 bool TAppDataModule::LoadSkins(const String& SkinFolder)
 {
+    // Why a pair was not loaded goes to the log and to standard error: the start is refused with a
+    // message about missing modules, which names nothing.
+    const auto Tell = [this](const String& Line) {
+        WriteLog(Line);
+        OutputDebugString(Line.c_str());
+    };
     if (SkinFolder.empty() || !DirectoryExists(SkinFolder))
+    {
+        Tell("skins not loaded: the skin folder \"" + SkinFolder + "\" does not exist");
         return false;
-    String Pair = UserSettings->ReadString("LastSkin", "");
-    if (Pair.empty())
-        Pair = MachineSettings->ReadString("DefaultSkin", "");
-    const std::size_t Comma = Pair.find(", ");
-    if (Pair.empty() || Comma == String::npos)
-        return false;
-    const String ScreenName = Pair.substr(0, Comma);
-    const String FormName = Pair.substr(Comma + 2);
-    // Skin names are plain file names inside the skin folder.
-    for (const String& Name : {ScreenName, FormName})
-        if (Name.empty() || Name.find('/') != String::npos)
+    }
+    const String LastSkin = UserSettings->ReadString("LastSkin", "");
+    const String DefaultSkin = MachineSettings->ReadString("DefaultSkin", "");
+    String Error;
+    if (!LastSkin.empty())
+    {
+        if (LoadSkinPair(SkinFolder, LastSkin, Error))
+            return true;
+        // The installation's own pair serves when the chosen one cannot be loaded.
+        Tell("skins of \"LastSkin\" not loaded: " + Error);
+        if (DefaultSkin.empty() || DefaultSkin == LastSkin)
             return false;
+    }
+    if (LoadSkinPair(SkinFolder, DefaultSkin, Error))
+        return true;
+    Tell("skins of \"DefaultSkin\" not loaded: " + Error);
+    return false;
+}
+
+bool TAppDataModule::LoadSkinPair(const String& SkinFolder, const String& Pair, String& Error)
+{
+    const std::size_t Comma = Pair.find(", ");
+    const String ScreenName = Comma == String::npos ? String() : Pair.substr(0, Comma);
+    const String FormName = Comma == String::npos ? String() : Pair.substr(Comma + 2);
+    // Skin names are plain file names inside the skin folder.
+    if (ScreenName.empty() || FormName.empty() || ScreenName.find('/') != String::npos ||
+        FormName.find('/') != String::npos)
+    {
+        Error = "\"" + Pair + "\" is not two file names joined by \", \"";
+        return false;
+    }
     const String Folder = IncludeTrailingPathDelimiter(SkinFolder);
     const String ScreenFile = Folder + ScreenName;
     const String FormFile = Folder + FormName;
-    if (ScreenFile.size() > MaxSkinPath || FormFile.size() > MaxSkinPath)
-        return false;
-    if (!FileExists(ScreenFile) || DirectoryExists(ScreenFile) || !FileExists(FormFile) || DirectoryExists(FormFile))
-        return false;
+    for (const String& File : {ScreenFile, FormFile})
+    {
+        if (File.size() > MaxSkinPath)
+        {
+            Error = "\"" + File + "\" is longer than " + std::to_string(MaxSkinPath) + " characters";
+            return false;
+        }
+        if (!FileExists(File))
+        {
+            Error = "the skin file \"" + File + "\" does not exist";
+            return false;
+        }
+    }
     // Both files are read before either skin changes, so a damaged second file keeps both
     // built-in skins.
     TspCompressedStoredSkin ScreenSkin(nullptr);
@@ -291,8 +325,9 @@ bool TAppDataModule::LoadSkins(const String& SkinFolder)
         ScreenSkin.LoadFromCompressedFile(ScreenFile);
         FormSkin.LoadFromCompressedFile(FormFile);
     }
-    catch (const EspSkinError&)
+    catch (const EspSkinError& E)
     {
+        Error = E.Message();
         return false;
     }
     ScreenStoredSkin->SetSkin(ScreenSkin.SkinText(), ScreenSkin.Pictures());
@@ -406,7 +441,7 @@ void TAppDataModule::RestoreLayout()
     // A saved layout is used once: the value goes whatever it held.
     std::vector<std::uint8_t> Bytes;
     TLayoutData Saved;
-    if (ReadBinaryValue(*UserSettings, "ShowData", Bytes) && Saved.Read(Bytes))
+    if (UserSettings->ReadBinary("ShowData", Bytes) && Saved.Read(Bytes))
         Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
     UserSettings->DeleteValue("ShowData");
 
@@ -468,7 +503,7 @@ void TAppDataModule::ReadDefaultTuner()
         return;
     std::vector<std::uint8_t> Bytes;
     TDefaultTunerData Tuner;
-    if (ReadBinaryValue(*UserSettings, "DefaultTunerInfo", Bytes) && Tuner.Read(Bytes))
+    if (UserSettings->ReadBinary("DefaultTunerInfo", Bytes) && Tuner.Read(Bytes))
     {
         DefaultDeviceInfo.TypeWord = Tuner.TypeWord;
         DefaultDeviceInfo.Name = Tuner.Name;

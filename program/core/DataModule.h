@@ -12,7 +12,7 @@
 //            tuner, bit 1 start compact), "DefaultTunerInfo", "ShowData" (window places, used
 //            once), "LastSkin" (skin pair);
 //   machine: "AppPath" (installation folder), "DefaultSkin" (skin pair used while "LastSkin" is
-//            empty), "HelpPath" and "HelpType" (falling back to the maker key).
+//            empty or cannot be loaded), "HelpPath" and "HelpType" (falling back to the maker key).
 // A skin pair is "<screen skin file>, <form skin file>", both in the installation's "Skins".
 
 #include "core/AppActions.h"
@@ -28,6 +28,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class CChannelList;
@@ -58,8 +60,10 @@ public:
     // the message go to the log and the debugger output, nothing is shown.
     void AppException(TObject* Sender, Exception* E);
 
-    // Loads the skin pair named by "LastSkin" (else "DefaultSkin") from the folder; false, with the
-    // built-in skins left in place, when the folder or a file is missing or the pair is malformed.
+    // Loads the skin pair named by "LastSkin" from the folder, or "DefaultSkin" when "LastSkin" is
+    // empty or cannot be loaded; false, with the built-in skins left in place, when neither pair
+    // can be (the folder or a file is missing or damaged, or the pair is malformed). Why a pair
+    // was not loaded goes to the log and to standard error.
     bool LoadSkins(const String& SkinFolder);
     // Lays out the control panel, the channel status icons and the main window from the screen
     // skin. Called once when the screen window is first shown.
@@ -91,6 +95,17 @@ public:
     // At shut-down while the tuner is ready: "SoundData" (the key created when missing) and the
     // tuner's surf mode and audio device into "settings.xml".
     void SaveDeviceSettings();
+    // What went wrong with one of the program's own files ("settings.xml", "favorites.xml").
+    enum class TFileProblem
+    {
+        Unreadable,         // read at a tuner start, it cannot be used and is left as it is
+        FavouritesNotSaved, // the favourites could not be saved at the close
+        SettingsNotSaved,   // the tuner's settings or scheduler tasks could not be saved at the close
+    };
+    // Tells the user in an error box through the windows, once per problem and reason in a run
+    // (the readers of one file all report the same reason); the text also goes to the log and to
+    // standard error. The reason names the file.
+    void ReportFileProblem(TFileProblem Problem, const String& Reason);
     // After a tuner arrived or was removed: finds the current tuner's place in the new list (by
     // name and type word), re-reads the stream format and fires evDeviceListChanged.
     void DeviceListChanged();
@@ -142,8 +157,13 @@ private:
     // The form of a panel window; null without windows or while it does not exist.
     TCustomForm* PanelForm(TAppPanel Panel) const;
     void ReadCommandLine();
+    // One skin pair from the folder; false, with the reason (naming the file) in Error.
+    bool LoadSkinPair(const String& SkinFolder, const String& Pair, String& Error);
     void ReadDefaultTuner();
     String Text(const char* Key, const char* Default) const;
+
+    // The file problems told so far in this run.
+    std::set<std::pair<TFileProblem, String>> FReportedFileProblems;
 };
 
 extern TAppDataModule* AppDataModule;

@@ -1,5 +1,6 @@
 // The data module's work on the running tuner: device settings after a tuner start and at
-// shut-down, tuner-list changes, volume, signal, and the forwarders to the windows.
+// shut-down, the report of a settings file that cannot be read or saved, tuner-list changes,
+// volume, signal, and the forwarders to the windows.
 
 #include "core/DataModule.h"
 
@@ -9,16 +10,20 @@
 #include "core/CEventsManager.h"
 #include "core/CXmlDeviceSettings.h"
 #include "core/QELRegistry.h"
+#include "core/QELUTILSText.h"
 #include "core/TSoundData.h"
 #include "core/__NodeInfo.h"
-#include "vcl/ERegistryException.h"
 #include "vcl/Exception.h"
+#include "win/DebugOutput.h"
+
+#include <algorithm>
 
 namespace
 {
 constexpr int AnalogSubtypeSeparateAudio = 4;
 constexpr int ChannelDelayAnalog = 1000;
 constexpr int ChannelDelayDigital = 5000;
+constexpr long MaxChannelDelay = 3600000;
 
 int Subtype(int TypeWord)
 {
@@ -43,15 +48,8 @@ void TAppDataModule::LoadDeviceSettings()
 {
     TSoundData Sound;
     std::vector<std::uint8_t> Bytes;
-    try
-    {
-        if (UserSettings && UserSettings->ReadBinary("SoundData", Bytes))
-            Sound = TSoundData::Read(Bytes);
-    }
-    catch (const ERegistryException&)
-    {
-        // Another type of value: the defaults stand.
-    }
+    if (UserSettings && UserSettings->ReadBinary("SoundData", Bytes))
+        Sound = TSoundData::Read(Bytes);
     if (WindowTargets)
         WindowTargets->SetControlMute(Sound.Muted);
     SetVolume(Sound.Volume);
@@ -87,7 +85,9 @@ void TAppDataModule::LoadDeviceSettings()
             DeviceInfo.TypeWord |= (Standard & 0xFF) << 8;
         Delay = ChannelDelayDigital;
     }
-    TuneChannelDelay = static_cast<std::int32_t>(ReadDeviceNumber(Paths.SettingsPath, DeviceInfo.Name, "tunechanneldelay", Delay));
+    // The waits add their own time to the delay: one beyond an hour, or below 0, is the default.
+    const long Read = ReadDeviceNumber(Paths.SettingsPath, DeviceInfo.Name, "tunechanneldelay", Delay);
+    TuneChannelDelay = Read >= 0 && Read <= MaxChannelDelay ? static_cast<std::int32_t>(Read) : Delay;
 
     try
     {
@@ -106,7 +106,7 @@ void TAppDataModule::LoadDeviceSettings()
     }
     catch (const Exception& E)
     {
-        WriteLog(E.Message());
+        ReportFileProblem(TFileProblem::Unreadable, E.Message());
     }
 }
 
@@ -136,8 +136,28 @@ void TAppDataModule::SaveDeviceSettings()
     }
     catch (const Exception& E)
     {
-        WriteLog(E.Message());
+        ReportFileProblem(TFileProblem::SettingsNotSaved, E.Message());
     }
+}
+
+void TAppDataModule::ReportFileProblem(TFileProblem Problem, const String& Reason)
+{
+    if (!FReportedFileProblems.insert({Problem, Reason}).second)
+        return;
+    const String Message = QELUTILS::FormatString(
+        Problem == TFileProblem::Unreadable
+            ? Text("msgFileUnreadable", "This file cannot be read. It was left as it is, and nothing will be saved "
+                                        "into it:\n%1")
+        : Problem == TFileProblem::FavouritesNotSaved
+            ? Text("msgFavoritesNotSaved", "The favourite channels could not be saved:\n%1")
+            : Text("msgSettingsNotSaved", "The tuner settings and scheduler tasks could not be saved:\n%1"),
+        Reason, "", "");
+    String Line = Message;
+    std::replace(Line.begin(), Line.end(), '\n', ' ');
+    WriteLog(Line);
+    OutputDebugString(Line.c_str());
+    if (WindowTargets)
+        WindowTargets->ShowError(Message);
 }
 
 void TAppDataModule::DeviceListChanged()

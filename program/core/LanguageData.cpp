@@ -16,8 +16,14 @@ TLanguageData::TLanguageData(TComponent* AOwner)
     : TComponent(AOwner), FLangDispatcher(new TsiLangDispatcher(this)), FsiLang(new TsiLang(this, "LanguageData"))
 {
     FsiLang->SetLangDispatcher(FLangDispatcher);
+    LoadLanguages();
+    // Published only once the module is whole: a constructor that raises leaves no pointer to
+    // the freed object behind.
     LanguageData = this;
+}
 
+void TLanguageData::LoadLanguages()
+{
     QELRegistry Settings(HKEY_LOCAL_MACHINE, ProgramKey);
     const int CurLang = Settings.ReadInteger("CurLang", 0);
     const String PathToExe = Settings.ReadString("PathToExe", ParamStr(0));

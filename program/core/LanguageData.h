@@ -29,9 +29,12 @@ public:
     static const char* const ProgramKey;
 
 private:
+    // Picks the language file and the language from the machine settings and loads them.
+    void LoadLanguages();
+
     TsiLangDispatcher* FLangDispatcher;
     TsiLang* FsiLang;
 };
 
-// The one instance while it lives; null otherwise.
+// The one instance while it lives, set when its constructor has finished; null otherwise.
 extern TLanguageData* LanguageData;

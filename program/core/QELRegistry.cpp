@@ -22,6 +22,12 @@ private:
     TRegistry& FRegistry;
     REGSAM FAccess;
 };
+
+// The value kinds the reads accept; a value of any other type or size reads as missing.
+bool IsText(const TRegDataInfo& info) { return info.RegData == rdString || info.RegData == rdExpandString; }
+bool IsInteger(const TRegDataInfo& info) { return info.RegData == rdInteger && info.DataSize == 4; }
+bool IsDouble(const TRegDataInfo& info) { return info.RegData == rdBinary && info.DataSize == 8; }
+bool IsBinary(const TRegDataInfo& info) { return info.RegData == rdBinary; }
 } // namespace
 
 QELRegistry::QELRegistry(HKEY rootKey, const String& keyPath) : FRegistry(std::make_unique<TRegistry>()), FKeyPath(keyPath)
@@ -49,52 +55,48 @@ void QELRegistry::WithKeyForWriting(bool canCreate, Action action)
         action();
 }
 
+template <class Action>
+void QELRegistry::WithValueForReading(const String& name, bool (*accepts)(const TRegDataInfo&), Action action)
+{
+    WithKeyForReading(false, [&] {
+        TRegDataInfo info;
+        if (FRegistry->GetDataInfo(name, info) && accepts(info))
+            action();
+    });
+}
+
 String QELRegistry::ReadString(const String& name, const String& defaultValue)
 {
     String result = defaultValue;
-    WithKeyForReading(false, [&] {
-        if (FRegistry->ValueExists(name))
-            result = FRegistry->ReadString(name);
-    });
+    WithValueForReading(name, IsText, [&] { result = FRegistry->ReadString(name); });
     return result;
 }
 
 int QELRegistry::ReadInteger(const String& name, int defaultValue)
 {
     int result = defaultValue;
-    WithKeyForReading(false, [&] {
-        if (FRegistry->ValueExists(name))
-            result = FRegistry->ReadInteger(name);
-    });
+    WithValueForReading(name, IsInteger, [&] { result = FRegistry->ReadInteger(name); });
     return result;
 }
 
 bool QELRegistry::ReadBool(const String& name, bool defaultValue)
 {
     bool result = defaultValue;
-    WithKeyForReading(false, [&] {
-        if (FRegistry->ValueExists(name))
-            result = FRegistry->ReadBool(name);
-    });
+    WithValueForReading(name, IsInteger, [&] { result = FRegistry->ReadBool(name); });
     return result;
 }
 
 double QELRegistry::ReadFloat(const String& name, double defaultValue)
 {
     double result = defaultValue;
-    WithKeyForReading(false, [&] {
-        if (FRegistry->ValueExists(name))
-            result = FRegistry->ReadFloat(name);
-    });
+    WithValueForReading(name, IsDouble, [&] { result = FRegistry->ReadFloat(name); });
     return result;
 }
 
 bool QELRegistry::ReadBinary(const String& name, std::vector<std::uint8_t>& bytes)
 {
     bool found = false;
-    WithKeyForReading(false, [&] {
-        if (!FRegistry->ValueExists(name))
-            return;
+    WithValueForReading(name, IsBinary, [&] {
         const int size = FRegistry->GetDataSize(name);
         std::vector<std::uint8_t> read(size > 0 ? static_cast<std::size_t>(size) : 0);
         if (!read.empty())

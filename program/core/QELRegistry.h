@@ -2,9 +2,10 @@
 // The program's settings store in the registry. A store is bound to a root key (the user's or the
 // machine's hive) and a key path below it, normally with a trailing backslash. Every operation
 // opens that key, does one thing and closes it again, so no key stays open between calls.
-// Reads never fail for a missing key or value: they return the caller's default. Writes create
-// the key path when it is missing; a key that cannot be opened for writing is left alone silently.
-// A value of another type than a read asks for raises the class library's ERegistryException.
+// Reads never fail for a missing key or value: they return the caller's default. A value of
+// another type (or size) than a read asks for counts as missing too, so a setting damaged by hand
+// or by another program gives its default instead of ending the caller. Writes create the key path
+// when it is missing; a key that cannot be opened for writing is left alone silently.
 
 #include "vcl/System.h"
 #include "win/Registry.h"
@@ -15,6 +16,7 @@
 
 class TRegistry;
 class TStrings;
+struct TRegDataInfo;
 
 class QELRegistry
 {
@@ -26,13 +28,14 @@ public:
 
     // Text (REG_SZ or REG_EXPAND_SZ, not expanded); an existing empty text reads as "".
     String ReadString(const String& name, const String& defaultValue);
-    // REG_DWORD only, as a signed 32-bit number.
+    // REG_DWORD of 4 bytes only, as a signed 32-bit number.
     int ReadInteger(const String& name, int defaultValue);
     // REG_DWORD; any non-zero number is true.
     bool ReadBool(const String& name, bool defaultValue);
     // REG_BINARY of exactly 8 bytes: an IEEE double in little-endian order.
     double ReadFloat(const String& name, double defaultValue);
-    // REG_BINARY: the whole value into `bytes`; false (bytes untouched) when it is missing.
+    // REG_BINARY: the whole value into `bytes`; false (bytes untouched) when it is missing or of
+    // another type.
     bool ReadBinary(const String& name, std::vector<std::uint8_t>& bytes);
     // Empties the list, then fills it with the names of the key's values.
     void ReadNames(TStrings* list);
@@ -61,6 +64,10 @@ private:
     // is closed afterwards, also when `action` raises. Nothing runs when the key does not open.
     template <class Action>
     void WithKeyForWriting(bool canCreate, Action action);
+    // Runs `action` on the key path opened for reading when it holds the value `name` and
+    // `accepts` takes its type and size; nothing runs otherwise.
+    template <class Action>
+    void WithValueForReading(const String& name, bool (*accepts)(const TRegDataInfo&), Action action);
 
     std::unique_ptr<TRegistry> FRegistry;
     String FKeyPath;

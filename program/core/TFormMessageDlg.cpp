@@ -350,7 +350,9 @@ void TFormMessageDlg::edMsgResizeRequest(TObject*, const TRect& Rect)
         const int Grow = Rect.Height() - Available + 20;
         if (Grow >= 0)
         {
-            SetHeight(Height() + Grow / 2);
+            // By the whole shortfall, so that every line of a long text (a long path) is inside
+            // the box, within its size limits.
+            SetHeight(Height() + Grow);
             SetWidth(std::max(Width(), static_cast<int>(std::lround(Height() * SizeRatio))));
         }
     }

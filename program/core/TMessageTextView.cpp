@@ -30,6 +30,30 @@ int Measure(const TFont* Font, const String& Text)
 {
     return Text.empty() ? 0 : vcl_stdctrls::MeasureText(Font, Text, TTextFormat()).cx;
 }
+
+// How many bytes of a word wider than Width go on the line: the most whole characters that fit
+// (at least one), cut after the last '/' among them when there is one, so that a long path breaks
+// between its folders.
+size_t FittingLength(const TFont* Font, const String& Word, int Width)
+{
+    std::vector<size_t> Ends; // the byte length after each character
+    for (size_t I = 1; I <= Word.size(); ++I)
+        if (I == Word.size() || (static_cast<unsigned char>(Word[I]) & 0xC0) != 0x80)
+            Ends.push_back(I);
+    size_t Low = 0; // Ends[0 .. Low) fit
+    size_t High = Ends.size();
+    while (Low < High)
+    {
+        const size_t Mid = (Low + High) / 2;
+        if (Measure(Font, Word.substr(0, Ends[Mid])) <= Width)
+            Low = Mid + 1;
+        else
+            High = Mid;
+    }
+    const size_t Fit = Low == 0 ? Ends[0] : Ends[Low - 1];
+    const size_t Slash = Word.rfind('/', Fit - 1);
+    return Slash != String::npos && Slash > 0 && Slash + 1 < Fit ? Slash + 1 : Fit;
+}
 } // namespace
 
 TMessageTextView::TMessageTextView(TComponent* AOwner) : TCustomControl(AOwner)
@@ -128,22 +152,38 @@ void TMessageTextView::Relayout()
             else if (LinkStart < End)
                 End = LinkStart;
         }
-        const String Word = T.substr(I, End - I);
-        const int W = Measure(Font(), Word);
+        String Word = T.substr(I, End - I);
+        int W = Measure(Font(), Word);
         const int Gap = LineHasWord ? PendingBlanks * Space : 0;
-        if (LineHasWord && PendingBlanks > 0 && X + Gap + W > MaxWidth)
+        if (LineHasWord && (PendingBlanks > 0 || W > MaxWidth) && X + Gap + W > MaxWidth)
         {
             ++Line;
             X = 0;
         }
         else
             X += Gap;
+        // A word that does not fit in what is left of the line (a long path, or the end of a link
+        // that runs on) is broken at the line's end; the rest goes on on the next line, so nothing
+        // of it is cut off.
+        const bool Broken = W > MaxWidth - X;
+        if (Broken)
+        {
+            End = I + FittingLength(Font(), Word, MaxWidth - X);
+            Word.resize(End - I);
+            W = Measure(Font(), Word);
+        }
         FRuns.push_back(TRun{static_cast<int>(I), static_cast<int>(End - I), X, Line, Link});
         X += W;
         FTextWidth = std::max(FTextWidth, X);
         LineHasWord = true;
         PendingBlanks = 0;
         I = End;
+        if (Broken && I < T.size() && !IsBlank(T[I]))
+        {
+            ++Line;
+            X = 0;
+            LineHasWord = false;
+        }
     }
     FLineCount = T.empty() ? 0 : static_cast<size_t>(Line + 1);
     FTextHeight = static_cast<int>(FLineCount) * FLineHeight;

@@ -1,6 +1,8 @@
 #pragma once
 // The read-only text of the message box: plain text wrapped at word breaks to the control's width
-// ("\n" breaks a line), in which web, mail and file addresses are recognised and shown as links.
+// ("\n" breaks a line; a word longer than a line, such as a path, is broken at the line's end,
+// after a '/' when it has one), in which web, mail and file addresses are recognised and shown as
+// links.
 // After the text is set or wrapped anew it asks its owner for the height the text needs
 // (OnResizeRequest); a left-button press on a link reports the link's character range (OnLink).
 

@@ -1,5 +1,6 @@
 #include "core/XmlDeviceNodes.h"
 
+#include "vcl/EXMLDocError.h"
 #include "vcl/IXMLNodeList.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/TXMLDocument.h"
@@ -13,6 +14,16 @@ namespace
 const char* const SettingsElement = "settings";
 const char* const DeviceElement = "device";
 } // namespace
+
+void LoadSettingsFile(TXMLDocument* document, const String& path)
+{
+    document->LoadFromFile(path);
+    // A well-formed file always has a document element.
+    const _di_IXMLNode root = document->DocumentElement();
+    if (root && root->NodeName() != SettingsElement)
+        throw EXMLDocError("Cannot use \"" + path + "\": its document element is <" + root->NodeName() +
+                           ">, not <" + SettingsElement + ">");
+}
 
 _di_IXMLNode FindDeviceNode(TXMLDocument* document, const String& name, int type)
 {
@@ -85,8 +96,9 @@ _di_IXMLNode GetDeviceChildNode(TXMLDocument* document, const String& name, int 
             return nullptr;
         if (!document->DocumentElement())
             document->AddChild(SettingsElement);
+        // Another frame's document is never emptied to make room for this one.
         if (document->DocumentElement()->NodeName() != SettingsElement)
-            document->SetDocumentElement(document->CreateElement(SettingsElement));
+            return nullptr;
         _di_IXMLNode device = FindDeviceNode(document, name, type);
         if (device)
             result = device->ChildNodes()->FindNode(child);

@@ -3,7 +3,8 @@
 // tuner (attributes `name` and `type`, identified by both), under which every part of the
 // program keeps one child of its own. Every user loads the whole file, changes its own child and
 // saves the whole document, so the other parts' children are written back as they were read.
-// These functions swallow the document's exceptions and answer null or the default.
+// These functions swallow the document's exceptions and answer null or the default, except
+// LoadSettingsFile, whose failure is the caller's to report.
 
 #include "vcl/IXMLNode.h"
 #include "vcl/System.h"
@@ -12,6 +13,11 @@ class TXMLDocument;
 
 namespace xml
 {
+// Loads a file of this frame into the document. A file that is not well-formed, or whose document
+// element is not `settings`, raises EXMLDocError naming the file and the reason: such a file is
+// never written over, since every tuner's channels and tasks are in it.
+void LoadSettingsFile(TXMLDocument* document, const String& path);
+
 // The first child element of the document element whose `name` is the name (exact) and whose
 // `type` read as an integer is the type; null when there is none or no document element.
 _di_IXMLNode FindDeviceNode(TXMLDocument* document, const String& name, int type);
@@ -22,9 +28,9 @@ String ReadAttributeText(const _di_IXMLNode& node, const String& attribute, cons
 int ReadAttributeInt(const _di_IXMLNode& node, const String& attribute, int defaultValue);
 
 // The named child of the device's element. A missing document element is added as `settings`;
-// a document element of another name is replaced by an empty `settings` element. A missing
-// device element is added only with `create` (else null); a missing child of an existing device
-// element is always added. On a failure of the document, what was found so far, or null.
+// a document element of another name is left as it is and the result is null. A missing device
+// element is added only with `create` (else null); a missing child of an existing device element
+// is always added. On a failure of the document, what was found so far, or null.
 _di_IXMLNode GetDeviceChildNode(TXMLDocument* document, const String& name, int type, const String& child,
                                 bool create);
 

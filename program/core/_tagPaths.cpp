@@ -4,7 +4,6 @@
 #include "core/QELRegistry.h"
 #include "core/QELUTILSDisks.h"
 #include "core/QELUTILSFiles.h"
-#include "vcl/ERegistryException.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsFormat.h"
@@ -31,16 +30,7 @@ _tagPaths::_tagPaths()
     RecordFolder = ExpandFileName(documentsFolder);
     SnapshotsFolder = ExpandFileName(documentsFolder + "/Snapshots");
     TimeshiftFolder = ExpandFileName(documentsFolder + "/Timeshift");
-    try
-    {
-        QELRegistry machine(HKEY_LOCAL_MACHINE, AppConstants::ProgramKey);
-        AppPath = machine.ReadString("AppPath", "");
-    }
-    catch (const ERegistryException&)
-    {
-        // A value of another type counts as missing.
-        AppPath.clear();
-    }
+    AppPath = QELRegistry(HKEY_LOCAL_MACHINE, AppConstants::ProgramKey).ReadString("AppPath", "");
 }
 
 void _tagPaths::SetFolders(const String& record, const String& snapshots, const String& timeshift)

@@ -51,6 +51,31 @@ _tagChannel* NewRecordOfKind(std::uint32_t deviceType)
         return nullptr;
     }
 }
+
+// The uid of a group element; 0 when it is missing, not a number or beyond 32 bits.
+std::uint32_t GroupUid(IXMLNode* groupElement)
+{
+    int uid = 0;
+    const Variant text = groupElement->GetAttribute("uid");
+    if (VarIsNull(text) || VarIsEmpty(text) || !TryStrToInt(VarToStr(text), uid))
+        return 0;
+    return static_cast<std::uint32_t>(uid);
+}
+
+bool HasChildElements(IXMLNode* element)
+{
+    _di_IXMLNodeList children = element->ChildNodes();
+    for (int i = 0; i < children->Count(); ++i)
+        if (children->Nodes(i)->NodeType() == ntElement)
+            return true;
+    return false;
+}
+
+// A group that Load passes over for its uid but that holds channels: Save keeps it as it is.
+bool IsUnreadGroup(IXMLNode* node)
+{
+    return node->NodeType() == ntElement && GroupUid(node) == 0 && HasChildElements(node);
+}
 } // namespace
 
 CChannelList::CChannelList() = default;
@@ -79,14 +104,14 @@ bool CChannelList::LoadFromFile(const String& path)
             return false;
         }
         auto document = NewChannelDocument();
-        document->LoadFromFile(path);
+        xml::LoadSettingsFile(document.get(), path);
         if (Load(document.get()))
             return true;
-        FLastError = "The channel file \"" + path + "\" is not a settings file.";
+        FLastError = "The channels in \"" + path + "\" could not be read.";
     }
     catch (const std::exception& error)
     {
-        FLastError = "The channel file \"" + path + "\" could not be read: " + error.what();
+        FLastError = error.what();
     }
     Clear();
     return false;
@@ -109,13 +134,13 @@ bool CChannelList::SaveToFile(const String& path)
         {
             try
             {
-                document->LoadFromFile(FFilePath);
+                xml::LoadSettingsFile(document.get(), FFilePath);
             }
             catch (const std::exception& error)
             {
                 // Writing over a file that could not be read would drop every other device's
                 // channels and tasks: it is left as it is.
-                FLastError = "The channel file \"" + FFilePath + "\" is damaged and was left as it is: " + error.what();
+                FLastError = error.what();
                 return false;
             }
         }
@@ -130,7 +155,7 @@ bool CChannelList::SaveToFile(const String& path)
     }
     catch (const std::exception& error)
     {
-        FLastError = "The channel file \"" + FFilePath + "\" could not be written: " + error.what();
+        FLastError = error.what();
         return false;
     }
 }
@@ -168,21 +193,12 @@ bool CChannelList::Load(TXMLDocument* document)
 
 void CChannelList::LoadGroup(IXMLNode* groupElement)
 {
-    int uidValue = 0;
-    const Variant uidText = groupElement->GetAttribute("uid");
-    if (VarIsNull(uidText) || VarIsEmpty(uidText) || !TryStrToInt(VarToStr(uidText), uidValue))
-        uidValue = 0;
-    const auto uid = static_cast<std::uint32_t>(uidValue);
-    if (uid == 0)
-        return;
-    _di_IXMLNodeList children = groupElement->ChildNodes();
-    bool hasElements = false;
-    for (int i = 0; i < children->Count() && !hasElements; ++i)
-        hasElements = children->Nodes(i)->NodeType() == ntElement;
-    if (!hasElements)
+    const std::uint32_t uid = GroupUid(groupElement);
+    if (uid == 0 || !HasChildElements(groupElement))
         return;
 
     SelectGroup(uid);
+    _di_IXMLNodeList children = groupElement->ChildNodes();
     for (int i = 0; i < children->Count(); ++i)
     {
         _di_IXMLNode element = children->Nodes(i);
@@ -217,7 +233,12 @@ bool CChannelList::Save(TXMLDocument* document)
             xml::GetDeviceChildNode(document, FDeviceName, static_cast<int>(FDeviceType), ChannelsElement, true);
         if (!channels)
             return false;
-        channels->ChildNodes()->Clear();
+        // Everything Load reads is written anew; a group it could not read (its uid is no 32-bit
+        // number) stays as it is rather than being dropped with its channels.
+        _di_IXMLNodeList old = channels->ChildNodes();
+        for (int i = old->Count() - 1; i >= 0; --i)
+            if (!IsUnreadGroup(old->Nodes(i).get()))
+                old->Delete(i);
         if (Last >= 0)
             channels->SetAttribute("last", Variant(IntToStr(Last)));
         else if (channels->HasAttribute("last"))

@@ -50,7 +50,8 @@ public:
 
     // Reads this device's `channels` element; true and nothing changed when the device has none.
     virtual bool Load(TXMLDocument* document);
-    // Rewrites this device's `channels` element, creating what is missing above it.
+    // Rewrites this device's `channels` element, creating what is missing above it; a group Load
+    // passed over for its uid (0, missing or beyond 32 bits) but that holds channels is kept as it is.
     virtual bool Save(TXMLDocument* document);
 
     // Frees all groups and records; no current group.

@@ -1,9 +1,12 @@
 #include "devices/CDTVControlWrapper.h"
 
+#include "common/QELVantorDevice.h"
+#include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/ComValues.h"
 #include "devices/PropertyFrame.h"
 #include "digital/IVantorDTV.h"
+#include "win/DebugOutput.h"
 
 using devices::OwnedBstr;
 
@@ -163,10 +166,27 @@ IDVBCSettings* CDTVControlWrapper::GetDVBCSettings()
     return StandardSettings(FServer.Get(), FDVBCSettings, DTV_TYPE_DVBC, &IVantorDTV::GetDVBCInterface);
 }
 
+void CDTVControlWrapper::TellNotLoaded(const String& Path)
+{
+    // Without its network file the tuner shows only "No video data": the log and the debugger
+    // output (standard error) say which file it was and, when the server knows, why.
+    ComPtr<IQELVantorDevice> Device;
+    LONG Number = 0;
+    BSTR Why = nullptr;
+    if (FServer && SUCCEEDED(FServer->QueryInterface(IID_PPV_ARGS(&Device))) && Device)
+        Device->GetLastError(&Number, &Why);
+    // The server's reason names the file.
+    const String Line = "network file not loaded: " + (Why ? com::BstrToString(Why) : "\"" + Path + "\"");
+    SysFreeString(Why);
+    if (AppDataModule)
+        AppDataModule->WriteLog(Line);
+    OutputDebugString(Line.c_str());
+}
+
 bool CDTVControlWrapper::LoadNetworkFiles(__tagXMLInfo* XMLInfo)
 {
     // Hands the file to the interface once while it is not loaded and a path is known.
-    auto LoadOnce = [](auto* Settings, __tagXMLInfo& Info) {
+    auto LoadOnce = [this](auto* Settings, __tagXMLInfo& Info) {
         if (!Settings)
             return false;
         if (Info.loaded || Info.path.empty())
@@ -174,6 +194,8 @@ bool CDTVControlWrapper::LoadNetworkFiles(__tagXMLInfo* XMLInfo)
         OwnedBstr Path(Info.path);
         VARIANT_BOOL Loaded = VARIANT_FALSE;
         Info.loaded = SUCCEEDED(Settings->LoadNetworksInfoXML(Path.Get(), &Loaded)) && Loaded != VARIANT_FALSE;
+        if (!Info.loaded)
+            TellNotLoaded(Info.path);
         return true;
     };
     LONG Type = 0;
@@ -193,6 +215,8 @@ bool CDTVControlWrapper::LoadNetworkFiles(__tagXMLInfo* XMLInfo)
         OwnedBstr Path(Info.path);
         VARIANT_BOOL Loaded = VARIANT_FALSE;
         Info.loaded = SUCCEEDED(Settings->LoadTranspondersInfoXML(Path.Get(), &Loaded)) && Loaded != VARIANT_FALSE;
+        if (!Info.loaded)
+            TellNotLoaded(Info.path);
         return true;
     }
     case DTV_TYPE_DVBT:

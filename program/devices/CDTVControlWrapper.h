@@ -114,6 +114,9 @@ public:
 
 private:
     void RequeryStreamControl();
+    // A network file the server did not take: the file and the server's reason to the log and
+    // the debugger output.
+    void TellNotLoaded(const String& Path);
     // Both selections set to one service and audio stream.
     bool PutSelection(int ServiceIndex, int AudioStreamIndex);
     CPSProperties* Properties();

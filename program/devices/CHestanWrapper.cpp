@@ -462,6 +462,16 @@ IUnknown* CHestanWrapper::GetAudioFormat()
     return Format;
 }
 
+std::int32_t CHestanWrapper::GetStreamBitRate()
+{
+    OwnedBstr Key("BitRate");
+    OwnedVariant Rate(VT_I4);
+    if (!FPreviewReceiver || FAILED(FPreviewReceiver->GetAdditionalParam(Key.Get(), &Rate.Value)) ||
+        Rate.Value.vt != VT_I4)
+        return 0;
+    return Rate.Value.lVal;
+}
+
 void CHestanWrapper::StartTimeshift()
 {
     if (!IsTunerStarted() || FTimeShift)

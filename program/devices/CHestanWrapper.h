@@ -125,6 +125,9 @@ public:
     // The format objects (with a reference the caller releases); null when there is none.
     IUnknown* GetVideoFormat();
     IUnknown* GetAudioFormat();
+    // Bits per second of the live stream as the preview buffer takes it (and a time shift would
+    // record it), measured since its last start or channel change; 0 while not yet known.
+    std::int32_t GetStreamBitRate();
 
     // Timeshift.
     void StartTimeshift();

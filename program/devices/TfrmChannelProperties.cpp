@@ -398,7 +398,11 @@ bool TfrmChannelProperties::GetChannel(_tagChannel* Channel)
         return false;
     if (DigitalType == 2)
         return Channel->Assign(FDTVChannel.get());
+    // DVB-T, DVB-C and ATSC: the name and the audio stream chosen here; the tuning values stay the
+    // record's own.
     Channel->name = FDTVChannel->name;
+    if (auto* Digital = dynamic_cast<_tagDTVChannel*>(Channel))
+        Digital->audioindex = FDTVChannel->audioindex;
     return true;
 }
 
@@ -423,7 +427,9 @@ void TfrmChannelProperties::WriteCopy()
     if (!FDTVChannel)
         return;
     FDTVChannel->name = cmbDTVChannelName->Text();
-    FDTVChannel->audioindex = cmbDTVAudioStream->ItemIndex();
+    // No stream listed (the service is not on the air now): the record keeps the one it had.
+    if (cmbDTVAudioStream->ItemIndex() >= 0)
+        FDTVChannel->audioindex = cmbDTVAudioStream->ItemIndex();
     if (auto* Satellite = dynamic_cast<_DVB_S_Channel*>(FDTVChannel.get()); Satellite && DigitalType == 2)
     {
         Satellite->lnbtype = static_cast<std::uint8_t>(LNBType);

@@ -231,6 +231,10 @@ public:
     void ShowFolders();
     static String VideoFormatText(const __tagFormat& Format);
     static String AudioFormatText(const __tagFormat& Format);
+    // The bit rate the time-shift estimate uses: the live stream's as the preview buffer measures
+    // it (what the buffer really takes), else Otherwise (the stream formats' rates or the fixed
+    // rate of the standard).
+    std::int32_t EstimateBitRate(std::int32_t Otherwise) const;
 
     // Handlers.
     void FormShow(TObject* Sender);

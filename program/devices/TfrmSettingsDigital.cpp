@@ -29,6 +29,7 @@
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace settings_form;
@@ -112,7 +113,7 @@ std::int32_t TfrmSettings::NetworkGroupUid(int Entry)
 void TfrmSettings::ShowDigitalTuner()
 {
     DigitalType = (AppDataModule->DeviceInfo.TypeWord >> 8) & 0xFF;
-    StreamBitRate = DVBStreamBitRate;
+    StreamBitRate = EstimateBitRate(DVBStreamBitRate);
     LayoutDigitalTuner();
     if (HestanWrapper)
         DTVWrapper = HestanWrapper->CreateDTVWrapper();
@@ -150,7 +151,7 @@ void TfrmSettings::ShowDigitalTuner()
         {
             if (DigitalType == 1)
             {
-                StreamBitRate = ATSCStreamBitRate;
+                StreamBitRate = EstimateBitRate(ATSCStreamBitRate);
                 const bool ByNetwork = AppDataModule->UserSettings->ReadBool("DTVScanNetwork", false);
                 SetComboIndex(cmbATSCTuneType, ByNetwork ? 0 : 1, false);
                 if (IATSCSettings* S = DTVWrapper->GetATSCSettings())
@@ -287,7 +288,8 @@ void TfrmSettings::cmbDTVNetworkChange(TObject*)
         const LONG Inversion = GET_LONG(S, networkInversion);
         if (Inversion >= 0 && Inversion <= 2)
             lblDTVSymbolRate->SetCaption(Inversion == 0 ? "Off" : Inversion == 1 ? "On" : "Auto");
-        lblDTVPolarization->SetCaption(IntToStr(GET_LONG(S, networkBandwidth) / 1000) + MHz);
+        // The server gives the bandwidth in MHz, as the network file holds it.
+        lblDTVPolarization->SetCaption(IntToStr(GET_LONG(S, networkBandwidth)) + MHz);
     }
     else if (DigitalType == 4)
     {
@@ -546,12 +548,15 @@ void TfrmSettings::StartDigitalScan(TObject*)
             {
                 auto* Last = dynamic_cast<_tagDTVChannel*>(ChannelList->GetChannel(ChannelList->Count() - 1));
                 auto* LastATSC = dynamic_cast<_ATSC_Channel*>(Last);
+                // The last channel's network comes from the settings file: one outside the list
+                // continues from its nearer end.
                 if (!RFMode && Last)
                 {
-                    Params.CurrentNetwork = Last->network + 1;
+                    Params.CurrentNetwork = std::clamp(Last->network, -1, Params.Networks) + 1;
                     Params.BaseNetwork = 0;
                 }
-                else if (RFMode && LastATSC && ATSC)
+                else if (RFMode && LastATSC && ATSC && LastATSC->rfch >= Base &&
+                         LastATSC->rfch <= GET_LONG(ATSC, maxPhysicalChannel))
                 {
                     Params.CurrentNetwork = Params.BaseNetwork = LastATSC->rfch;
                     Params.Networks = GET_LONG(ATSC, maxPhysicalChannel) - LastATSC->rfch;

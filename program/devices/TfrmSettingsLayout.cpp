@@ -231,17 +231,19 @@ void TfrmSettings::BuildSettingsPage()
     cmbATSCTuneType->SetVisible(false);
     cmbATSCTuneType->OnClick = TNotifyEvent(this, &TfrmSettings::cmbATSCTuneTypeClick);
 
-    lblTVScanMode = Label(this, Page, "lblTVScanMode", "Scan mode", 8, 262, 130);
-    cmbChannelScanMode = Combo(this, Page, "cmbChannelScanMode", 140, 258, 306, {"Scan All Channels", "Continue scan"});
+    // The scan modes' texts are long ("Continue scan from last scaned transponder (...)"): their
+    // combo takes the row up to its short label.
+    lblTVScanMode = Label(this, Page, "lblTVScanMode", "Scan mode", 8, 262, 54);
+    cmbChannelScanMode = Combo(this, Page, "cmbChannelScanMode", 64, 258, 382, {"Scan All Channels", "Continue scan"});
     cmbChannelScanMode->OnChange = TNotifyEvent(this, &TfrmSettings::ComboBoxPropChange);
     lblTVScanAdditional = Label(this, Page, "lblTVScanAdditional", "Aditional", 8, 292, 130);
     cmbScanAdditional = Combo(this, Page, "cmbScanAdditional", 140, 288, 306,
                               {"(none)", "Automatically add the channel to the favorites list"});
     cmbScanAdditional->OnChange = TNotifyEvent(this, &TfrmSettings::ComboBoxPropChange);
     lblSerfingMode = Label(this, Page, "lblSerfingMode", "Serfing mode", 8, 322, 130);
-    cmbSerfingMode = Combo(this, Page, "cmbSerfingMode", 140, 318, 150, {"Simply", "Thumbnails"});
+    cmbSerfingMode = Combo(this, Page, "cmbSerfingMode", 140, 318, 100, {"Simply", "Thumbnails"});
     cmbSerfingMode->OnChange = TNotifyEvent(this, &TfrmSettings::ComboBoxPropChange);
-    chUseDefaultTuner = Place<TspSkinCheckRadioBox>(this, Page, "chUseDefaultTuner", 300, 318, 150, 20);
+    chUseDefaultTuner = Place<TspSkinCheckRadioBox>(this, Page, "chUseDefaultTuner", 250, 318, 196, 20);
     chUseDefaultTuner->SetCaption("Use this tuner as default for startup");
     chUseDefaultTuner->OnClick = TNotifyEvent(this, &TfrmSettings::chUseDefaultTunerClick);
 }

@@ -128,13 +128,22 @@ void TfrmSettings::OnFormatReady()
     lblVideoFormat->SetCaption(VideoFormatText(Format));
     lblAudioFormat->SetCaption(AudioFormatText(Format));
     lblTSBufferSize->SetCaption(Text("sTSBuferSize"));
-    StreamBitRate = (Format.HasVideo ? Format.VideoBitrate : 0) + (Format.HasAudio ? Format.AudioBitrate : 0);
+    StreamBitRate = EstimateBitRate((Format.HasVideo ? Format.VideoBitrate : 0) +
+                                    (Format.HasAudio ? Format.AudioBitrate : 0));
     lblVideoFormat->Refresh();
     lblAudioFormat->Refresh();
     lblTSBufferSize->Refresh();
     ShowFolders();
     txtTimeshiftMaxTimeChange(txtTimeshiftMaxTime);
     btnApply->SetEnabled(false);
+}
+
+std::int32_t TfrmSettings::EstimateBitRate(std::int32_t Otherwise) const
+{
+    // The streams' own rates leave out what they do not state (an MPEG-2 picture stream gives
+    // none), and the fixed rates of the standards are guesses: the measured rate is the buffer's.
+    const std::int32_t Measured = HestanWrapper ? HestanWrapper->GetStreamBitRate() : 0;
+    return Measured > 0 ? Measured : Otherwise;
 }
 
 String TfrmSettings::VideoFormatText(const __tagFormat& Format)

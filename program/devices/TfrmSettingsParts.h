@@ -3,6 +3,7 @@
 // dialog's fixed numbers. Private to TfrmSettings*.cpp.
 
 #include "core/DataModule.h"
+#include "devices/_DVB_S_Channel.h"
 #include "vcl/TWinControl.h"
 
 namespace settings_form
@@ -43,9 +44,9 @@ constexpr std::int32_t ATSCStreamBitRate = 18000000;
 
 // LNB values (kHz) by item of the LNB list: Ku band (also "Custom..." when no custom values are
 // given), C band, circular.
-constexpr std::int32_t KuLowBand = 9750000;
-constexpr std::int32_t KuHighBand = 10600000;
-constexpr std::int32_t KuSwitch = 11700000;
+using devices::KuHighBand;
+using devices::KuLowBand;
+using devices::KuSwitch;
 constexpr std::int32_t CBandLow = 5150000;
 constexpr std::int32_t CircularLow = 10750000;
 constexpr int LNBCustomItem = 3;

@@ -3,6 +3,17 @@
 
 #include "devices/_tagDTVChannel.h"
 
+#include <cstdint>
+
+namespace devices
+{
+// The universal Ku-band LNB, kHz: the settings window's first LNB choice, and the LNB a DVB-S
+// tuner is first tuned with when nothing was chosen yet.
+constexpr std::int32_t KuLowBand = 9750000;
+constexpr std::int32_t KuHighBand = 10600000;
+constexpr std::int32_t KuSwitch = 11700000;
+} // namespace devices
+
 struct _DVB_S_Channel : _tagDTVChannel
 {
     // Source must be a DVB-S record.

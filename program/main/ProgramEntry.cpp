@@ -39,7 +39,9 @@ namespace
 {
 constexpr int ExitDevicesBusy = 1;
 constexpr int ExitMissingModules = 2;
-constexpr int ExitNoInstance = 3;
+// An error raised out of the start (or out of the message loop), or a start that can neither run
+// nor hand over to this user's running instance: its message was shown.
+constexpr int ExitFailed = 3;
 
 // The capture devices are the machine's: the family's lock names are one for every user. The
 // single-instance and family-presence names are the user's own.
@@ -153,7 +155,7 @@ int RunProgram()
     if (!Instance)
     {
         ShowPlainMessageBox(LockFailureText(InstanceName, InstanceError));
-        return ExitNoInstance;
+        return ExitFailed;
     }
     if (InstanceError == ERROR_ALREADY_EXISTS)
     {
@@ -168,7 +170,7 @@ int RunProgram()
             ShowPlainMessageBox(NoHandOverText);
         }
         CloseHandle(Instance);
-        return Running ? 0 : ExitNoInstance;
+        return Running ? 0 : ExitFailed;
     }
     bool MediaTaken = false;
     HANDLE Media = CreateTestMutex(MediaName, MediaTaken);
@@ -202,12 +204,14 @@ int RunProgram()
     catch (Exception& E)
     {
         Application->ShowException(&E);
+        ExitCode = ExitFailed;
     }
     catch (const std::exception& E)
     {
         // Shown as the class library's exception, with the original text kept.
         Exception Shown(E.what());
         Application->ShowException(&Shown);
+        ExitCode = ExitFailed;
     }
     DestroyModules();
     CloseIfOpen(Media);

@@ -201,7 +201,9 @@ private:
     double FZoomUnitsPerPixel = 0;
     int FPressKind = -1;
     int FHitMarker = -1;
+    // The ruler's own hint while a marker's hint is shown in its place (FMarkerHintShown).
     String FSavedHint;
+    bool FMarkerHintShown = false;
     std::unique_ptr<TQELMarkers3> FMarkers;
     std::unique_ptr<TBitmap> FUpdateSnapshot;
     std::unique_ptr<TBitmap> FScaleCache;

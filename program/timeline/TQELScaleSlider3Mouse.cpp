@@ -137,15 +137,21 @@ void TQELScaleSlider3::MouseMove(TShiftState Shift, int X, int Y)
                 const TQELMarker3* Marker = FMarkers ? FMarkers->GetMarker(FHitMarker) : nullptr;
                 if ((H == HitMarker || H == HitFixedMarker) && FMarkers->ShowHints && Marker && !Marker->Hint.empty())
                 {
-                    FSavedHint = Hint();
+                    // The ruler's own hint is kept only while no marker's hint stands in its place.
+                    if (!FMarkerHintShown)
+                        FSavedHint = Hint();
+                    FMarkerHintShown = true;
                     SetHint(Marker->Hint);
                     FTimer->SetEnabled(false);
                     FTimer->SetInterval(static_cast<unsigned>(std::max(Application->HintPause(), 1)));
                     FTimer->SetOnTimer(Bind(this, &TQELScaleSlider3::OnHTimer));
                     FTimer->SetEnabled(true);
                 }
-                else
+                else if (FMarkerHintShown)
+                {
+                    FMarkerHintShown = false;
                     SetHint(FSavedHint);
+                }
             }
         }
         else if (FPressKind == HitThumb)

@@ -311,6 +311,12 @@ bool TAppWindowTargets::ConfirmYesNo(const String& Text)
     return ShowMessageDlg(Text, 3, TMsgDlgButtons() << mbYes << mbNo) == mrYes;
 }
 
+void TAppWindowTargets::ShowError(const String& Text)
+{
+    // Type 1: an error.
+    ShowMessageDlg(Text, 1, TMsgDlgButtons() << mbOK);
+}
+
 void TAppWindowTargets::SaveLayout()
 {
     AppDataModule->SaveLayout();

@@ -34,6 +34,7 @@ public:
     CChannelList* GetChannelList() override;
     _tagChannel* GetItemChannel(int Code) override;
     bool GetDigitalSignal(int& Quality, int& Strength) override;
+    void ShowError(const String& Text) override;
 
     TCustomForm* PanelForm(TAppPanel Panel) override;
 

@@ -37,16 +37,18 @@ void CTaskList::SetDevice(const String& name, std::int32_t type)
 bool CTaskList::LoadTaskList(const String& path)
 {
     ClearTasks();
+    FLastError.clear();
     if (path.empty() || !FileExists(path))
         return false;
     try
     {
         auto document = task_list_xml::NewDocument();
-        document->LoadFromFile(path);
+        xml::LoadSettingsFile(document.get(), path);
         return Load(document.get());
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        FLastError = error.what();
         ClearTasks();
         return false;
     }
@@ -54,22 +56,30 @@ bool CTaskList::LoadTaskList(const String& path)
 
 bool CTaskList::SaveTaskList(const String& path)
 {
+    FLastError.clear();
     if (path.empty())
+    {
+        FLastError = "No settings file is known to save the tasks to.";
         return false;
+    }
     try
     {
         auto document = task_list_xml::NewDocument();
-        // A file that exists but cannot be read raises here: it is left as it is rather than
+        // A file that exists but cannot be used raises here: it is left as it is rather than
         // replaced by this device's tasks alone.
         if (FileExists(path))
-            document->LoadFromFile(path);
+            xml::LoadSettingsFile(document.get(), path);
         if (!Save(document.get()))
+        {
+            FLastError = "The scheduler tasks could not be written into \"" + path + "\".";
             return false;
+        }
         document->SaveToFile(path);
         return true;
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        FLastError = error.what();
         return false;
     }
 }

@@ -28,12 +28,17 @@ public:
     std::int32_t DeviceType() const { return FDeviceType; }
 
     // Clears the tasks (keeping the device) and reads this device's tasks from the file; true when
-    // at least one task was read. False for a missing or unreadable file.
+    // at least one task was read. False for a missing file, and with the reason in LastError for
+    // a file that cannot be used.
     bool LoadTaskList(const String& path);
     // Writes this device's tasks into the file, keeping everything else in it; the file is
-    // written (through a temporary file) only after the document was filled. False when the
-    // existing file cannot be read (it is left as it is) or writing fails.
+    // written (through a temporary file) only after the document was filled. False, with the
+    // reason in LastError, when the existing file cannot be used (it is left as it is) or writing
+    // fails.
     bool SaveTaskList(const String& path);
+    // Why the last LoadTaskList or SaveTaskList failed (naming the file); empty after a success
+    // and after a load that found no file or no tasks.
+    const String& LastError() const { return FLastError; }
     // Reads the tasks of the device's `scheduller` element; creates nothing in the document.
     virtual bool Load(TXMLDocument* document);
     // Rewrites the device's `scheduller` element, creating what is missing above it.
@@ -66,4 +71,5 @@ private:
     QELSafeList<__tagSchedullerTask> FTasks;
     String FDeviceName;
     std::int32_t FDeviceType = 0;
+    String FLastError;
 };

@@ -54,8 +54,16 @@ void TSelectChannelThread::SelectChannel()
 {
     try
     {
-        const bool Selected = frmFavorites && frmFavorites->GoToChannel(-1);
-        FResult->store(Selected ? 1 : 0);
+        // A restart keeps the favourite the list shows selected: that one is tuned again (GoToChannel
+        // (-1) would leave it to the default channel). At the first start nothing is selected and
+        // the favourite saved as the last one is tuned. Only a favourite that was tuned counts:
+        // otherwise the start tunes the tuner's own first channel, so that a favourite that cannot
+        // be tuned does not leave every start without a picture.
+        const int Shown = frmFavorites ? frmFavorites->GetSelectedIndex() : -1;
+        bool Tuned = false;
+        if (frmFavorites)
+            frmFavorites->GoToChannel(Shown >= 0 ? Shown : -1, &Tuned);
+        FResult->store(Tuned ? 1 : 0);
         StartupLog("channel is selected");
     }
     catch (const std::exception& E)

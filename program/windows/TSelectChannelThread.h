@@ -1,10 +1,12 @@
 #pragma once
 // The start-up channel selection: after a tuner start it tunes the favourite that was selected when
-// the favourites were last saved (GoToChannel (-1)), while the starting side waits and keeps the
-// user interface going. The selection touches windows (the list, the labels, the timers, the event
+// the favourites were last saved (GoToChannel (-1)), or, when a lost tuner restarts, the favourite
+// the list still shows selected, while the starting side waits and keeps the user interface
+// going. The selection touches windows (the list, the labels, the timers, the event
 // bus's subscribers), so its work is handed to the user-interface thread (Synchronize), which the
 // starting side keeps serving while it waits for done; the steps, events and results are those
-// of the selection itself. Result and done are atomics owned by the starting side: result is
+// of the selection itself. Result is 1 only when the favourite was tuned (else the start tunes the
+// tuner's own first channel). Result and done are atomics owned by the starting side: result is
 // written before done, and read only once done is set. The thread frees itself.
 
 #include "vcl/TThread.h"

@@ -13,6 +13,9 @@
 #include "devices/CHestanWrapper.h"
 #include "devices/_tagChannel.h"
 #include "lang/TsiLang.h"
+#include "skin/SkinDraw.h"
+#include "skin/SkinRecordLookup.h"
+#include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
@@ -41,15 +44,16 @@ TfrmControl* frmControl = nullptr;
 
 namespace control_panel
 {
-// The panel as the screen skin draws it: 480 x 100, the display window at the top left
-// (8..308 x 8..54), a divider at x 318 and the right-hand column beyond it.
-constexpr int PanelWidth = 480;
+// The panel as the screen skin draws it: 454 x 100 (as wide as the main window), the display
+// window at the top left (8..308 x 8..54), a divider at x 313 and the right-hand column beyond it.
+constexpr int PanelWidth = 454;
 constexpr int PanelHeight = 100;
+// A button takes the size of its skin picture; these stand without one.
 constexpr int ButtonWidth = 24;
 constexpr int ButtonHeight = 20;
 constexpr int ButtonStep = 26;
 constexpr int LeftRowTop = 56;
-constexpr int RightColumn = 326;
+constexpr int RightColumn = 318;
 constexpr int PlayBarTop = 82;
 constexpr int VolumeTop = 40;
 // The signal labels: captions right-aligned to x 310, values from x 326, rows 17 and 28.
@@ -71,6 +75,19 @@ bool Running(int State)
 {
     return AppDataModule && AppDataModule->Actions && AppDataModule->Actions->HasState(State);
 }
+
+// A picture button at the size of its skin picture, so that the picture shows whole.
+TspSkinButton* PanelButton(TfrmControl* Owner, TspSkinData* Skin, const char* Name, const char* SkinName, int Left,
+                           int Top)
+{
+    int Width = ButtonWidth, Height = ButtonHeight;
+    if (const auto* Record = skin_ctl::FindRecord<TspDataSkinButtonControl>(Skin, SkinName))
+    {
+        Width = skin_draw::RectWidth(Record->SkinRect);
+        Height = skin_draw::RectHeight(Record->SkinRect);
+    }
+    return NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, SkinName, Left, Top, Width, Height);
+}
 } // namespace control_panel
 
 using namespace control_panel;
@@ -80,6 +97,9 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     SetName("frmControl");
     SetBorderStyle(bsNone);
     SetBounds(0, 0, PanelWidth, PanelHeight);
+    // The picture buttons say what they do in the hints of their actions; set before the buttons
+    // are placed, which take it from the form.
+    SetShowHint(true);
     TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
     // The panel is borderless: its skin form keeps the whole window for the background picture.
     SkinForm = new TspDynamicSkinForm(this);
@@ -126,7 +146,7 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     PlaceButtons(Skin);
 
     slVolume = NewSkinnedChild<TKVDMultyTrim>(this, Skin, "slVolume", "slvolume", RightColumn, VolumeTop,
-                                              PanelWidth - RightColumn - 18, 14);
+                                              PanelWidth - RightColumn - 8, 14);
     slVolume->SetMaxValue(65535);
     slVolume->SetEndView(65535);
     slVolume->SetHint("Volume");
@@ -220,8 +240,7 @@ void TfrmControl::PlaceButtons(TspSkinData* Skin)
     };
     for (const TButtonPlace& Place : Buttons)
     {
-        auto* Button = NewSkinnedChild<TspSkinButton>(this, Skin, Place.Name, Place.SkinName, Place.Left, Place.Top,
-                                                      ButtonWidth, ButtonHeight);
+        auto* Button = PanelButton(this, Skin, Place.Name, Place.SkinName, Place.Left, Place.Top);
         if (AppDataModule && AppDataModule->Actions)
             Button->SetAction(AppDataModule->Actions->*Place.Action);
         // The pictures say what a button does; the action's caption stays off the button.
@@ -229,15 +248,16 @@ void TfrmControl::PlaceButtons(TspSkinData* Skin)
         this->*Place.Field = Button;
     }
     btnScheduler->OnClick = Bind(this, &TfrmControl::btnSchedulerClick);
-    btnEPG = NewSkinnedChild<TspSkinButton>(this, Skin, "btnEPG", "btnsettings", R(4), RowB, ButtonWidth, ButtonHeight);
+    btnEPG = PanelButton(this, Skin, "btnEPG", "btnsettings", R(4), RowB);
     btnEPG->SetVisible(false);
-    spSkinButton20 = NewSkinnedChild<TspSkinButton>(this, Skin, "spSkinButton20", "btnminimize", R(2), RowB,
-                                                    ButtonWidth, ButtonHeight);
+    spSkinButton20 = PanelButton(this, Skin, "spSkinButton20", "btnminimize", R(2), RowB);
 }
 
 TfrmControl::~TfrmControl()
 {
-    SaveTasks();
+    // Without the program's close (SaveTasksAtClose) there is no one to tell: a failure is logged.
+    if (!FSavedAtClose && !SaveTasks() && AppDataModule)
+        AppDataModule->WriteLog("tasks not saved: " + taskList.LastError());
     if (FSubscriber)
     {
         if (AppDataModule && AppDataModule->EventsManager)

@@ -140,8 +140,12 @@ public:
     void FinishRunningTask();
     // No task waits for the ActionTimer any more: both queue indexes -1, the timer's Tag 0.
     void ClearTaskQueue();
-    // At destruction: the tasks into "settings.xml" when the current tuner has a name.
-    void SaveTasks();
+    // The tasks into "settings.xml" when the current tuner has a name; false when that failed
+    // (the reason in the task list's LastError).
+    bool SaveTasks();
+    // The program's close, while its windows are still up: saves the tasks and tells the user when
+    // that fails. The destructor then leaves the file alone.
+    void SaveTasksAtClose();
     // The scheduler's tasks of the current tuner.
     CTaskList taskList;
     // The task (and its favourite's position) waiting for the ActionTimer; -1 when none.
@@ -192,6 +196,7 @@ private:
     std::int32_t FTimeshiftLastPos = 0;
     String FWatchDrive;
     bool FSeekBusy = false;
+    bool FSavedAtClose = false;
     CEventsBase* FSubscriber = nullptr;
 };
 

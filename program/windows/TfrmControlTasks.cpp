@@ -22,6 +22,7 @@
 #include "windows/TfrmScreen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -52,7 +53,10 @@ void TfrmControl::OnTunerStarted()
     if (!AppDataModule)
         return;
     taskList.SetDevice(AppDataModule->DeviceInfo);
-    taskList.LoadTaskList(AppDataModule->Paths.SettingsPath);
+    // Tasks that cannot be read cannot be armed: the user is told (once for the file, which the
+    // device settings read before).
+    if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
+        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, taskList.LastError());
     for (int i = 0; i < taskList.GetCount(); ++i)
     {
         __tagSchedullerTask* Task = taskList.GetTask(i);
@@ -145,7 +149,9 @@ void TfrmControl::RunQueuedTask()
         }
         if (Actions->HasState(stVideoPresent))
         {
-            FRecordLimitMs = Task->duration + RecordLimitExtraMs;
+            // The longest duration a task file holds still records to its end.
+            FRecordLimitMs = Task->duration <= UINT32_MAX - RecordLimitExtraMs ? Task->duration + RecordLimitExtraMs
+                                                                               : UINT32_MAX;
             ActionTimer->Tag = atagRecordTask;
             ActionTimer->SetEnabled(true);
             return;
@@ -168,10 +174,18 @@ void TfrmControl::FinishRunningTask()
     taskList.FinishRunningTask(taRecord);
 }
 
-void TfrmControl::SaveTasks()
+bool TfrmControl::SaveTasks()
 {
-    if (AppDataModule && !AppDataModule->DeviceInfo.Name.empty())
-        taskList.SaveTaskList(AppDataModule->Paths.SettingsPath);
+    if (!AppDataModule || AppDataModule->DeviceInfo.Name.empty())
+        return true;
+    return taskList.SaveTaskList(AppDataModule->Paths.SettingsPath);
+}
+
+void TfrmControl::SaveTasksAtClose()
+{
+    FSavedAtClose = true;
+    if (!SaveTasks())
+        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::SettingsNotSaved, taskList.LastError());
 }
 
 void TfrmControl::btnSchedulerClick(TObject*)

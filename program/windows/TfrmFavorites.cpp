@@ -42,6 +42,7 @@
 #include "win/Input.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowTypes.h"
+#include "windows/ListButtonGlyphs.h"
 #include "windows/SkinnedChild.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmScreen.h"
@@ -62,6 +63,8 @@ const char* const RecordStarting = "Record was started.\nChannels switch \nnot a
 const char* const ClearWarning = "Clear channels list?";
 // The buttons' row under the list: the list grows by this much when they are hidden.
 constexpr int ButtonRow = 32;
+constexpr int ButtonSize = 28;
+constexpr int ButtonHeight = 26;
 constexpr int ClientWidth = 242;
 constexpr int ClientHeight = 343;
 } // namespace favorites_texts
@@ -80,12 +83,13 @@ void SetDataNumber(TListItem* Item, int Number)
 }
 
 TspSkinButton* FavoritesButton(TfrmFavorites* Owner, TspSkinData* Skin, const char* Name, const char* Hint, int Left,
-                               int Top, bool Visible)
+                               int Top, bool Visible, TAnchors Anchors = TAnchors{akLeft, akBottom})
 {
-    auto* Button = NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, "button", Left, Top, 28, 26);
+    auto* Button = NewSkinnedChild<TspSkinButton>(Owner, Skin, Name, "button", Left, Top, favorites_texts::ButtonSize,
+                                                  favorites_texts::ButtonHeight);
     Button->SetHint(Hint);
     Button->SetShowHint(true);
-    Button->SetAnchors(TAnchors{akLeft, akBottom});
+    Button->SetAnchors(Anchors);
     Button->SetVisible(Visible);
     return Button;
 }
@@ -106,13 +110,15 @@ TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmFavorites");
     SetCaption("Favorite Channels");
-    SetBounds(0, 0, favorites_texts::ClientWidth, favorites_texts::ClientHeight);
     SkinForm = new TspDynamicSkinForm(this);
     SkinForm->SetName("SkinForm");
     SkinForm->SetSysMenu(false);
     SkinForm->SetMinWidth(194);
     SkinForm->SetMinHeight(220);
     SkinForm->SetSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr);
+    // The controls are laid out on the client area inside the skin's frame.
+    SetClientWidth(favorites_texts::ClientWidth);
+    SetClientHeight(favorites_texts::ClientHeight);
 
     FavouritesList = std::make_unique<CChannelList>();
     FavouritesList->Clear();
@@ -180,14 +186,28 @@ void TfrmFavorites::CreateControls()
     btnUp = FavoritesButton(this, Skin, "btnUp", "Move channel up", 4, ButtonTop, false);
     btnDown = FavoritesButton(this, Skin, "btnDown", "Move channel down", 34, ButtonTop, false);
     btnRename = FavoritesButton(this, Skin, "btnRename", "Rename channel caption", 64, ButtonTop, false);
-    btnAdd = FavoritesButton(this, Skin, "btnAdd", "", 4, ButtonTop, true);
-    btnAdd->SetWidth(140);
+    // Add Channels takes the row's width up to Remove and Clear at the right edge, all following the
+    // window's size.
+    using favorites_texts::ButtonSize;
+    const int ClearLeft = ClientWidth - 4 - ButtonSize;
+    const int RemoveLeft = ClearLeft - 4 - ButtonSize;
+    btnAdd = FavoritesButton(this, Skin, "btnAdd", "", 4, ButtonTop, true, TAnchors{akLeft, akRight, akBottom});
+    btnAdd->SetWidth(RemoveLeft - 4 - 4);
     if (AppDataModule)
         btnAdd->SetAction(AppDataModule->Actions->actAddChannels);
-    btnRemove = FavoritesButton(this, Skin, "btnRemove", "Remove selected channel", 148, ButtonTop, true);
+    btnRemove = FavoritesButton(this, Skin, "btnRemove", "Remove selected channel", RemoveLeft, ButtonTop, true,
+                                TAnchors{akRight, akBottom});
     btnRemove->SetEnabled(false);
-    btnClear = FavoritesButton(this, Skin, "btnClear", "Clear channels list", 180, ButtonTop, true);
+    btnClear = FavoritesButton(this, Skin, "btnClear", "Clear channels list", ClearLeft, ButtonTop, true,
+                               TAnchors{akRight, akBottom});
     btnClear->SetEnabled(false);
+    ilButtons = new TImageList(this);
+    ilButtons->SetName("ilButtons");
+    AddListButtonGlyphs(ilButtons);
+    btnRemove->SetImageList(ilButtons);
+    btnRemove->SetImageIndex(lbgRemove);
+    btnClear->SetImageList(ilButtons);
+    btnClear->SetImageIndex(lbgClear);
     btnUp->OnClick = Bind(this, &TfrmFavorites::btnUpClick);
     btnDown->OnClick = Bind(this, &TfrmFavorites::btnDownClick);
     btnRename->OnClick = Bind(this, &TfrmFavorites::btnRenameClick);
@@ -244,8 +264,9 @@ TfrmFavorites::~TfrmFavorites()
     delete FSubscriber;
     FSubscriber = nullptr;
     DeleteWrappers();
-    if (!FavouritesList->DeviceName().empty())
-        SaveChannels();
+    // Without the program's close (SaveChannelsAtClose) there is no one to tell: a failure is logged.
+    if (!FSavedAtClose && !FavouritesList->DeviceName().empty() && !SaveChannels() && AppDataModule)
+        AppDataModule->WriteLog("favourites not saved: " + FavouritesList->LastError());
     FListExtension.reset();
     ClearList();
     FavouritesList->Clear();
@@ -357,7 +378,8 @@ void TfrmFavorites::LoadChannels()
     if (!Path.empty() && FileExists(Path))
     {
         FavouritesList->FavouriteOnLoad = true;
-        FavouritesList->LoadFromFile(Path);
+        if (!FavouritesList->LoadFromFile(Path))
+            AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, FavouritesList->LastError());
     }
 }
 
@@ -462,6 +484,14 @@ bool TfrmFavorites::SaveChannels()
         if (_tagChannel* Channel = ItemChannel(lvChannels->Items()->Item(I)))
             Channel->index = I;
     return FavouritesList->SaveToFile(AppDataModule ? AppDataModule->Paths.FavoritesPath : String());
+}
+
+void TfrmFavorites::SaveChannelsAtClose()
+{
+    FSavedAtClose = true;
+    if (!FavouritesList->DeviceName().empty() && !SaveChannels() && AppDataModule)
+        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::FavouritesNotSaved,
+                                         FavouritesList->LastError());
 }
 
 void TfrmFavorites::SyncWithChannelList(CChannelList* All)

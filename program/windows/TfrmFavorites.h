@@ -21,6 +21,7 @@ class TListItem;
 class TsiLang;
 class TTimer;
 class TSkinListViewScreenshot;
+class TImageList;
 class CListViewExtension;
 class CEventsBase;
 
@@ -47,20 +48,26 @@ public:
     // Binds the window to the current tuner: an empty list of its device and new server wrappers.
     void DeviceChanged();
     // Reads the current tuner's favourites from "favorites.xml"; an empty list without the file.
+    // A file that cannot be read leaves the list empty and is reported (through the data module).
     void LoadChannels();
     // Rebuilds the list from the favourites, ordered by their index values. With Select the item
     // selected before (by data number with SelectionByData, else by position) is selected again.
     void FillList(bool Select, bool SelectionByData);
     // Writes the list's order and selection into "favorites.xml"; false when the save failed.
     bool SaveChannels();
+    // The program's close, while its windows are still up: saves the favourites (when a tuner is
+    // set) and tells the user when that fails. The destructor then leaves the file alone.
+    void SaveChannelsAtClose();
     // Takes the favourite flags the user set in the settings window's list of all channels.
     void SyncWithChannelList(CChannelList* ChannelList);
 
     // Channel selection (TfrmFavoritesSelect.cpp). GoToChannel codes: a position, -255 the item
     // before the selected one (wrapping), -254 the one after it (wrapping), -253 the channel viewed
     // before, 0xFF05xxxx a typed digit (low byte its character); any other code picks the saved
-    // last position while nothing is selected. False with an empty list or without a target.
-    bool GoToChannel(int Code);
+    // last position while nothing is selected. False with an empty list or without a target; true
+    // also when the selection failed or waits for another, which Tuned (when given) tells apart:
+    // true only when the channel was tuned.
+    bool GoToChannel(int Code, bool* Tuned = nullptr);
     // Surfing (TfrmFavoritesSurfing.cpp): the favourites one after another every channel-change
     // delay + 5500 ms, until stopped.
     void StartSurfing();
@@ -136,6 +143,8 @@ public:
     TspSkinButton* btnRename = nullptr;
     TspSkinButton* btnRemove = nullptr;
     TspSkinButton* btnClear = nullptr;
+    // The pictures of the remove and clear buttons (ListButtonGlyphs).
+    TImageList* ilButtons = nullptr;
     TspSkinButton* btnAdd = nullptr;
     TPopupMenu* FavoritesPopupMenu = nullptr;
     TMenuItem* ppiShowButtons = nullptr;
@@ -217,6 +226,7 @@ private:
     String FHoverHint;
     int FHoverIndex = -1;
     bool FShownOnce = false;
+    bool FSavedAtClose = false;
 };
 
 extern TfrmFavorites* frmFavorites;

@@ -40,6 +40,62 @@ void DigitalSelectLog(const String& Line)
     if (AppDataModule)
         AppDataModule->WriteLog(Line);
 }
+
+// Whether the index the settings hold lies within the list the count getter gives.
+template <typename TInterface>
+bool Listed(TInterface* Settings, HRESULT (STDMETHODCALLTYPE TInterface::*Index)(LONG*),
+            HRESULT (STDMETHODCALLTYPE TInterface::*Count)(LONG*))
+{
+    const LONG Value = ReadLong(Settings, Index);
+    return Value >= 0 && Value < ReadLong(Settings, Count, 0);
+}
+
+// Whether the provider and the network a network standard's settings hold are listed.
+template <typename TSettings>
+bool ProviderAndNetworkListed(TSettings* Settings)
+{
+    return Listed(Settings, &TSettings::get_providerNum, &TSettings::get_providersCount) &&
+           Listed(Settings, &TSettings::get_networkNum, &TSettings::get_networksCount);
+}
+
+// Whether the network the standard's settings now hold is one of the server's network file: a
+// favourite that names another (the file changed since, or the record is damaged) tunes nothing.
+bool NetworkListed(CDTVControlWrapper& Digital, std::uint8_t Standard)
+{
+    switch (Standard)
+    {
+    case 2:
+        if (IDVBSSettings* Settings = Digital.GetDVBSSettings())
+        {
+            using I = IDVBSSettings;
+            return Listed(Settings, &I::get_satelliteNum, &I::get_satellitesCount) &&
+                   Listed(Settings, &I::get_transponderNum, &I::get_transpondersCount);
+        }
+        break;
+    case 3:
+        if (IDVBTSettings* Settings = Digital.GetDVBTSettings())
+            return ProviderAndNetworkListed(Settings);
+        break;
+    case 4:
+        if (IDVBCSettings* Settings = Digital.GetDVBCSettings())
+            return ProviderAndNetworkListed(Settings);
+        break;
+    case 1:
+        if (IATSCSettings* Settings = Digital.GetATSCSettings())
+        {
+            // Tuned by physical channel, the network list is not used.
+            VARIANT_BOOL ByChannelNumbers = VARIANT_TRUE;
+            Settings->get_tuneByChannelNumbers(&ByChannelNumbers);
+            return ByChannelNumbers != VARIANT_FALSE
+                       ? Listed(Settings, &IATSCSettings::get_providerNum, &IATSCSettings::get_providersCount)
+                       : ProviderAndNetworkListed(Settings);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
 } // namespace
 
 bool TfrmFavorites::TuneDigital(_tagChannel* Record)
@@ -144,6 +200,14 @@ bool TfrmFavorites::TuneDigital(_tagChannel* Record)
     auto* Channel = dynamic_cast<_tagDTVChannel*>(Record);
     if (!Channel)
         return true;
+    // Nothing is tuned for a network that is not there: the caller learns that the channel was
+    // not selected (the start-up then takes the tuner's first network, so one bad record cannot
+    // spoil every start).
+    if (!NetworkListed(Digital, DigitalStandard))
+    {
+        DigitalSelectLog("fv: the favourite's network is not in the network file");
+        return false;
+    }
     if (Changed)
     {
         DigitalSelectLog("fv: apply DTV tuner settings");

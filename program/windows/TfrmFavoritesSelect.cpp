@@ -280,8 +280,10 @@ void TfrmFavorites::EndTypedNumber()
     SimplySerfingTimer->Tag = 0;
 }
 
-bool TfrmFavorites::GoToChannel(int Code)
+bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
 {
+    if (Tuned)
+        *Tuned = false;
     TListItems* Items = lvChannels->Items();
     const int Count = Items->Count();
     if (Count == 0)
@@ -312,7 +314,9 @@ bool TfrmFavorites::GoToChannel(int Code)
     }
     if (Target < 0)
         return false;
-    SelectFavoriteChannel(Target, true);
+    const bool Done = SelectFavoriteChannel(Target, true);
+    if (Tuned)
+        *Tuned = Done;
     Items->Item(Target)->MakeVisible(false);
     if (DigitalStandard != 0 && frmScreen)
         frmScreen->StartReadFormatThread();

@@ -29,6 +29,7 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TSizeConstraints.h"
 #include "vcl/TStrings.h"
+#include "vcl/TTimer.h"
 #include "win/Input.h"
 #include "win/WindowMessages.h"
 #include "windows/CTaskList.h"
@@ -169,6 +170,13 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     btnDeleteTask = NewButton("btnDeleteTask", actSchedullerDeleteTask, 392);
     btnRemoveAll = NewButton("btnRemoveAll", actSchedullerDeleteAll, 488);
 
+    // Statuses change with time and with the task runner while the window shows: the status
+    // column is read again each second.
+    FStatusTimer = new TTimer(this);
+    FStatusTimer->SetEnabled(false);
+    FStatusTimer->SetInterval(StatusRefreshMs);
+    FStatusTimer->SetOnTimer(TNotifyEvent(this, &TfrmSchedullerTaskList::RefreshStatuses));
+
     Extension->Attach(lvTasks);
     Extension->DelayedSelect = false;
     Extension->SetEmptyTextTitled(true);
@@ -235,6 +243,7 @@ void TfrmSchedullerTaskList::DoShow()
 {
     for (TspSkinButton* button : {btnTaskStart, btnTaskStop, btnAddTask, btnEditTask, btnDeleteTask, btnRemoveAll})
         button->SetSpacing(4);
+    FStatusTimer->SetEnabled(true);
     if (!FSubscriber && AppDataModule && AppDataModule->EventsManager)
     {
         FSubscriber = AppDataModule->EventsManager->Subscribe();
@@ -253,6 +262,7 @@ void TfrmSchedullerTaskList::DoClose(TCloseAction& Action)
 
 void TfrmSchedullerTaskList::ReleaseHooks()
 {
+    FStatusTimer->SetEnabled(false);
     if (FSubscriber)
     {
         if (AppDataModule && AppDataModule->EventsManager)
@@ -303,17 +313,7 @@ void TfrmSchedullerTaskList::RefreshItem(int index)
     TListItem* item = lvTasks->Items()->Item(index);
     item->SetCaption(task->name);
     TStrings* sub = item->SubItems();
-    String status;
-    switch (task->GetStatus())
-    {
-    case TaskStatus::tsExpect: status = Text("cExpect"); break;
-    case TaskStatus::tsSkipped: status = Text("cSkipped"); break;
-    case TaskStatus::tsComplete: status = Text("cComplete"); break;
-    case TaskStatus::tsExecuted: status = Text("cExecuted"); break;
-    case TaskStatus::tsAborted: status = Text("cAborted"); break;
-    default: status = Text(task->GetStartTime() < Now().Val ? "cStartExpire" : "cUnknown"); break;
-    }
-    sub->SetStrings(0, status);
+    sub->SetStrings(0, StatusText(*task));
     String channelName = Text("cUnknown");
     for (int i = 0; FChannels && i < FChannels->Count(); ++i)
         if (const _tagChannel* channel = FChannels->GetChannel(i); channel && channel->uid == task->channel)
@@ -325,6 +325,36 @@ void TfrmSchedullerTaskList::RefreshItem(int index)
     sub->SetStrings(2, Text(task->action == taRecord ? "cRecord" : task->action == taView ? "cViewing" : "cNone"));
     sub->SetStrings(3, task->action == taRecord ? task->GetDurationText() : String("--:--"));
     sub->SetStrings(4, task->GetStartText());
+}
+
+String TfrmSchedullerTaskList::StatusText(__tagSchedullerTask& task) const
+{
+    switch (task.GetStatus())
+    {
+    case TaskStatus::tsExpect: return Text("cExpect");
+    case TaskStatus::tsSkipped: return Text("cSkipped");
+    case TaskStatus::tsComplete: return Text("cComplete");
+    case TaskStatus::tsExecuted: return Text("cExecuted");
+    case TaskStatus::tsAborted: return Text("cAborted");
+    default: return Text(task.GetStartTime() < Now().Val ? "cStartExpire" : "cUnknown");
+    }
+}
+
+void TfrmSchedullerTaskList::RefreshStatuses(TObject*)
+{
+    bool changed = false;
+    for (int i = 0; FTasks && i < FTasks->GetCount() && i < lvTasks->Items()->Count(); ++i)
+    {
+        TStrings* sub = lvTasks->Items()->Item(i)->SubItems();
+        const String status = StatusText(*FTasks->GetTask(i));
+        if (sub->Strings(0) == status)
+            continue;
+        sub->SetStrings(0, status);
+        changed = true;
+    }
+    // Start, Stop and Modify depend on the selected task's status.
+    if (changed)
+        UpdateTaskActions();
 }
 
 __tagSchedullerTask* TfrmSchedullerTaskList::SelectedTask(int& index) const

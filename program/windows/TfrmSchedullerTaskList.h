@@ -17,6 +17,7 @@ class CTaskList;
 class TAction;
 class TActionList;
 class TListItem;
+class TTimer;
 class TspDynamicSkinForm;
 class TspSkinButton;
 class TspSkinListView;
@@ -89,6 +90,10 @@ private:
     struct __tagSchedullerTask* SelectedTask(int& index) const;
     TListItem* AddRow();
     bool TunerReady() const;
+    // The status column's text of a task (reading the status may move it on, as every reader does).
+    String StatusText(struct __tagSchedullerTask& task) const;
+    // Rewrites the status column of every row whose task's status changed (StatusTimer).
+    void RefreshStatuses(TObject* Sender);
     // Escape, Delete while editing a caption, F1.
     void MessageHook(MSG& Msg, bool& Handled);
     void ReleaseHooks();
@@ -97,4 +102,7 @@ private:
     CChannelList* FChannels = nullptr;
     CEventsBase* FSubscriber = nullptr;
     bool FHookPushed = false;
+    // Runs while the window shows.
+    TTimer* FStatusTimer = nullptr;
+    static constexpr unsigned StatusRefreshMs = 1000;
 };

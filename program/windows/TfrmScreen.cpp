@@ -40,6 +40,8 @@
 #include "windows/SkinnedChild.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TScreenTuner.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
 
 #include "vcl/TFont.h"
 
@@ -361,6 +363,13 @@ void TfrmScreen::FormShow()
         StartTimer->Tag = stagTrayStart;
     }
     FStickyManager->RegisterStickyWindow(this, StickyHandlers(), true);
+    // The panels the layout placed but did not show join the docking hidden: one that stands
+    // beside the main window keeps that place until it is first shown.
+    if (AppDataModule && AppDataModule->WindowTargets)
+        for (TAppPanel Panel : {TAppPanel::Control, TAppPanel::Favorites, TAppPanel::Snapshots})
+            if (auto* Form = dynamic_cast<TStickyForm*>(AppDataModule->WindowTargets->PanelForm(Panel));
+                Form && !Form->Visible())
+                JoinScreenWindowDocking(Form);
     StartTimer->SetEnabled(true);
     ReplaceMaximizeButton();
     HideSplash(false);
@@ -422,6 +431,12 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     }
     if (AppDataModule->Actions->HasState(stTunerReady))
         AppDataModule->SaveDeviceSettings();
+    // The favourites and the tasks are saved while the windows are up, so that a failed save can
+    // still be told.
+    if (frmFavorites)
+        frmFavorites->SaveChannelsAtClose();
+    if (frmControl)
+        frmControl->SaveTasksAtClose();
     AppDataModule->SaveLayout();
     AppDataModule->WriteLog("Close Application");
 }

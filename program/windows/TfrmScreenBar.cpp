@@ -90,6 +90,9 @@ TfrmScreenBar::TfrmScreenBar(TComponent* AOwner) : TForm(AOwner)
     SetName("frmScreenBar");
     SetBorderStyle(bsNone);
     SetBounds(0, 0, DesignWidth, BarHeight);
+    // The picture buttons say what they do in the hints of their actions; set before the buttons
+    // are placed, which take it from the form.
+    SetShowHint(true);
     TspSkinData* Skin = AppDataModule ? AppDataModule->ScreenSkinData : nullptr;
     SkinForm = new TspDynamicSkinForm(this);
     SkinForm->SetName("SkinForm");

@@ -1,12 +1,13 @@
 // The first tuning of a digital tuner when no channel was selected at start: the first
-// satellite and transponder, or the first provider and network of the standard's description,
-// then the first service.
+// satellite and transponder through the universal Ku-band LNB, or the first provider and network
+// of the standard's description, then the first service.
 
 #include "windows/TfrmScreen.h"
 
 #include "core/DataModule.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/_DVB_S_Channel.h"
 #include "digital/IVantorDTV.h"
 
 #include <memory>
@@ -36,6 +37,11 @@ void TfrmScreen::InitDigitalTuner()
         {
             Settings->put_satelliteNum(0);
             Settings->put_transponderNum(0);
+            // The server starts without an LNB (all frequencies 0), which tunes nothing: the first
+            // tuning takes the universal Ku-band LNB, as the settings window's first LNB choice.
+            Settings->put_antennaLNBLowBand(devices::KuLowBand);
+            Settings->put_antennaLNBHighBand(devices::KuHighBand);
+            Settings->put_antennaLNBHiLoSwitch(devices::KuSwitch);
         }
         break;
     case 3:

@@ -240,6 +240,9 @@ void TfrmScreen::RunSysKeyDown(MSG& Msg, bool& Handled)
     case VK_F12:
     {
         auto Guide = std::make_unique<TfrmEPG>(this);
+        // The guide reads the previewed service's events through the favourites window's digital
+        // server wrapper (none for an analog tuner: the guide then keeps its waiting text).
+        Guide->SetDTVWrapper(frmFavorites ? frmFavorites->GetDTVWrapper() : nullptr);
         Guide->ShowModal();
         break;
     }

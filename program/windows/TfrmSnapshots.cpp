@@ -32,6 +32,8 @@
 #include "win/Shell.h"
 #include "win/WindowPlacement.h"
 #include "windows/CSnapshotThread.h"
+#include "windows/ListButtonGlyphs.h"
+#include "windows/SkinnedChild.h"
 #include "windows/TfrmScreen.h"
 
 #include <algorithm>
@@ -55,19 +57,25 @@ const TTextDefault Texts[] = {
     {"sThumbError", "thumbnail\nnot created"},
 };
 constexpr int MessageConfirmation = 3;
+constexpr int ClientWidth = 213;
+constexpr int ClientHeight = 415;
+constexpr int ButtonSize = 28;
+constexpr int ButtonHeight = 26;
 } // namespace snapshots_form
 
 TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmSnapshots");
     SetCaption("SNAPSHOTS");
-    SetClientWidth(213);
-    SetClientHeight(415);
     Constraints()->SetMinWidth(150);
     Constraints()->SetMinHeight(230);
+    TspSkinData* Skin = AppDataModule ? AppDataModule->FormSkinData : nullptr;
     SkinForm = new TspDynamicSkinForm(this);
     SkinForm->SetName("SkinForm");
-    SkinForm->SetSkinData(AppDataModule ? AppDataModule->FormSkinData : nullptr);
+    SkinForm->SetSkinData(Skin);
+    // The controls are laid out on the client area inside the skin's frame.
+    SetClientWidth(snapshots_form::ClientWidth);
+    SetClientHeight(snapshots_form::ClientHeight);
 
     FLang = new TsiLang(this, "frmSnapshots");
     for (const auto& Default : snapshots_form::Texts)
@@ -80,10 +88,12 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
     ilThumbnails->SetWidth(ThumbWidth);
     ilThumbnails->SetHeight(ThumbHeight);
 
+    using snapshots_form::ButtonSize;
+    const int ButtonTop = snapshots_form::ClientHeight - 4 - snapshots_form::ButtonHeight;
     lvSnapshots = new TspSkinListView(this);
     lvSnapshots->SetName("lvSnapshots");
     lvSnapshots->SetParent(this);
-    lvSnapshots->SetBounds(4, 4, 205, 370);
+    lvSnapshots->SetBounds(4, 4, snapshots_form::ClientWidth - 8, ButtonTop - 8);
     lvSnapshots->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
     lvSnapshots->SetViewStyle(vsIcon);
     lvSnapshots->SetLargeImages(ilThumbnails);
@@ -101,20 +111,31 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
     if (AppDataModule)
         lvSnapshots->SetSkinData(AppDataModule->FormSkinData);
 
-    auto MakeButton = [this](TspSkinButton*& Button, const char* Name, int Left) {
-        Button = new TspSkinButton(this);
-        Button->SetName(Name);
-        Button->SetParent(this);
-        Button->SetBounds(Left, 382, 66, 25);
-        Button->SetAnchors(TAnchors{akLeft, akBottom});
+    // Take Snapshot takes the row's width up to the two picture buttons at the right edge, all
+    // following the window's size.
+    const int ClearLeft = snapshots_form::ClientWidth - 4 - ButtonSize;
+    const int DeleteLeft = ClearLeft - 4 - ButtonSize;
+    auto MakeButton = [&](TspSkinButton*& Button, const char* Name, int Left, int Width, TAnchors Anchors) {
+        Button = NewSkinnedChild<TspSkinButton>(this, Skin, Name, "button", Left, ButtonTop, Width,
+                                                snapshots_form::ButtonHeight);
+        Button->SetAnchors(Anchors);
     };
-    MakeButton(btnCreateSnapshot, "btnCreateSnapshot", 4);
-    MakeButton(btnDelete, "btnDelete", 74);
-    MakeButton(btnClear, "btnClear", 144);
+    MakeButton(btnCreateSnapshot, "btnCreateSnapshot", 4, DeleteLeft - 8, TAnchors{akLeft, akRight, akBottom});
+    MakeButton(btnDelete, "btnDelete", DeleteLeft, ButtonSize, TAnchors{akRight, akBottom});
+    MakeButton(btnClear, "btnClear", ClearLeft, ButtonSize, TAnchors{akRight, akBottom});
     if (AppDataModule && AppDataModule->Actions)
         btnCreateSnapshot->SetAction(AppDataModule->Actions->actTakeSnapshot);
+    ilButtons = new TImageList(this);
+    ilButtons->SetName("ilButtons");
+    AddListButtonGlyphs(ilButtons);
     btnDelete->SetCaption("");
+    btnDelete->SetImageList(ilButtons);
+    btnDelete->SetImageIndex(lbgRemove);
     btnClear->SetCaption("");
+    btnClear->SetImageList(ilButtons);
+    btnClear->SetImageIndex(lbgClear);
+    // The action's hint says what the button does.
+    btnCreateSnapshot->SetShowHint(true);
     btnDelete->OnClick = Bind(this, &TfrmSnapshots::btnDeleteClick);
     btnClear->OnClick = Bind(this, &TfrmSnapshots::btnClearClick);
     btnDelete->SetEnabled(false);

@@ -82,6 +82,8 @@ public:
     TspDynamicSkinForm* SkinForm = nullptr;
     TspSkinListView* lvSnapshots = nullptr;
     TImageList* ilThumbnails = nullptr;
+    // The pictures of the delete buttons (ListButtonGlyphs).
+    TImageList* ilButtons = nullptr;
     TspSkinButton* btnCreateSnapshot = nullptr;
     TspSkinButton* btnDelete = nullptr;
     TspSkinButton* btnClear = nullptr;

@@ -128,6 +128,18 @@ void Fill(cairo_t* C, double X, double Y, double W, double H, Rgb Col)
     cairo_fill(C);
 }
 
+// A box on the key colour of a record that is drawn with a transparent colour: without smoothed
+// edges, so that every pixel is either the key (left out) or the box, never a mix of both.
+void KeyedBox(cairo_t* C, double X, double Y, double W, double H, double R, Rgb Top, Rgb Bottom, Rgb Border,
+              Rgb Key)
+{
+    Fill(C, X, Y, W, H, Key);
+    cairo_save(C);
+    cairo_set_antialias(C, CAIRO_ANTIALIAS_NONE);
+    Box(C, X, Y, W, H, R, Top, Bottom, Border);
+    cairo_restore(C);
+}
+
 // The symbol of a button, centred in a box of the given size.
 void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, double H, Rgb Col)
 {
@@ -178,16 +190,18 @@ void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, doubl
         cairo_arc(C, 0, 0, S * 0.85, 0, 2 * M_PI);
         cairo_fill(C);
     }
-    else if (G == "muteoff")
+    else if (G == "sound")
     {
+        // The speaker with its sound waves: the sound is on.
         Speaker();
         cairo_arc(C, S * 0.2, 0, S * 0.7, -0.8, 0.8);
         cairo_stroke(C);
         cairo_arc(C, S * 0.2, 0, S * 1.2, -0.8, 0.8);
         cairo_stroke(C);
     }
-    else if (G == "muteon")
+    else if (G == "muted")
     {
+        // The speaker crossed out: the sound is muted.
         Speaker();
         cairo_set_source_rgb(C, 0.95, 0.35, 0.3);
         cairo_move_to(C, S * 0.5, -S * 0.5);
@@ -408,27 +422,24 @@ void PaintScreenSkin(const String& File, const String& Preview)
     TspSkinData Skin(nullptr);
     TMemIniFile Ini("");
 
-    // Control panel background 480 x 100: brushed dark body, a display window for the texts.
-    Sheet Panel(480, 100);
-    Box(*Panel, 0, 0, 480, 100, 8, Hex(0x2B323C), Hex(0x12161B), Hex(0x05070A));
+    // Control panel background 454 x 100, as wide as the main window it docks under: brushed dark
+    // body, a display window for the texts, a divider at x 313 and the right-hand column beyond.
+    const int PanelWidth = 454;
+    Sheet Panel(PanelWidth, 100);
+    Box(*Panel, 0, 0, PanelWidth, 100, 8, Hex(0x2B323C), Hex(0x12161B), Hex(0x05070A));
     Box(*Panel, 8, 8, 300, 46, 5, Hex(0x07141C), Hex(0x0C222E), Hex(0x2E4A5A));
     cairo_set_source_rgba(*Panel, 1, 1, 1, 0.06);
     cairo_rectangle(*Panel, 9, 9, 298, 20);
     cairo_fill(*Panel);
-    Fill(*Panel, 318, 8, 1, 84, Hex(0x3A4350));
-    // Grip dots for dragging at the right edge.
-    for (int Y = 0; Y < 5; ++Y)
-    {
-        cairo_arc(*Panel, 470, 30 + Y * 9, 1.5, 0, 2 * M_PI);
-        cairo_set_source_rgb(*Panel, 0.4, 0.45, 0.5);
-        cairo_fill(*Panel);
-    }
+    Fill(*Panel, 313, 8, 1, 84, Hex(0x3A4350));
 
-    Sheet Sprites(360, 320);
-    // Buttons: 30 x 26 in normal, active (mouse over) and pressed picture side by side.
+    Sheet Sprites(520, 320);
+    // Buttons in normal, active (mouse over) and pressed picture side by side: the full-screen
+    // bar's 30 x 26 in three columns from x 0, the control panel's own 24 x 20 in two columns from
+    // x 360. Each control draws its picture at its own size, whole.
     const char* Buttons[][2] = {
-        {"btnpause", "pause"},          {"btnpaused", "paused"},      {"btnmuteon", "muteon"},
-        {"btnmuteoff", "muteoff"},      {"btnrecord", "record"},      {"btnplay", "play"},
+        {"btnpause", "pause"},          {"btnpaused", "paused"},      {"btnmuteon", "sound"},
+        {"btnmuteoff", "muted"},        {"btnrecord", "record"},      {"btnplay", "play"},
         {"btnstop", "stop"},            {"btntimeshift", "timeshift"}, {"btnsnapshot", "snapshot"},
         {"btnfavorites", "favorites"},  {"btnfiles", "files"},        {"btnprevfile", "prev"},
         {"btnnextfile", "next"},        {"btnserfing", "serfing"},    {"btnscheduler", "scheduler"},
@@ -436,37 +447,40 @@ void PaintScreenSkin(const String& File, const String& Preview)
         {"btnchanneldown", "down"},     {"btnbackchannel", "back"},   {"btnclose", "close"},
         {"btnminimize", "minimize"},
     };
-    const int BW = 30, BH = 26;
-    for (size_t I = 0; I < std::size(Buttons); ++I)
-    {
-        const int X = static_cast<int>(I % 3) * 3 * BW + static_cast<int>(I % 3) * 6, Y = static_cast<int>(I / 3) * (BH + 2);
-        const Rgb Tops[] = {Hex(0x3A4350), Hex(0x4A5666), Hex(0x1C2229)};
-        const Rgb Bots[] = {Hex(0x222830), Hex(0x2C3440), Hex(0x2A323C)};
+    const Rgb Tops[] = {Hex(0x3A4350), Hex(0x4A5666), Hex(0x1C2229)};
+    const Rgb Bots[] = {Hex(0x222830), Hex(0x2C3440), Hex(0x2A323C)};
+    auto PaintButton = [&](const String& Name, const char* Symbol, int X, int Y, int W, int H) {
         for (int S = 0; S < 3; ++S)
         {
-            Box(*Sprites, X + S * BW, Y, BW, BH, 4, Tops[S], Bots[S], Hex(0x0A0D11));
-            Glyph(*Sprites, Buttons[I][1], X + S * BW, Y + (S == 2 ? 1 : 0), BW, BH, S == 1 ? Cyan : Ink);
+            Box(*Sprites, X + S * W, Y, W, H, 4, Tops[S], Bots[S], Hex(0x0A0D11));
+            Glyph(*Sprites, Symbol, X + S * W, Y + (S == 2 ? 1 : 0), W, H, S == 1 ? Cyan : Ink);
         }
-        for (const String& Name : {String(Buttons[I][0]), FullScreenButtonName(Buttons[I][0])})
-        {
-            auto& B = Add<TspDataSkinButtonControl>(Skin, Name, 1, Rc(X, Y, BW, BH));
-            B.ActiveSkinRect = Rc(X + BW, Y, BW, BH);
-            B.DownSkinRect = Rc(X + 2 * BW, Y, BW, BH);
-            NinePart(B, 5);
-            B.StretchEffect = false;
-        }
+        auto& B = Add<TspDataSkinButtonControl>(Skin, Name, 1, Rc(X, Y, W, H));
+        B.ActiveSkinRect = Rc(X + W, Y, W, H);
+        B.DownSkinRect = Rc(X + 2 * W, Y, W, H);
+        NinePart(B, 5);
+        B.StretchEffect = false;
+    };
+    for (size_t I = 0; I < std::size(Buttons); ++I)
+    {
+        const int Column = static_cast<int>(I % 3), Row = static_cast<int>(I / 3);
+        PaintButton(FullScreenButtonName(Buttons[I][0]), Buttons[I][1], Column * 96, Row * 28, 30, 26);
+        const int PanelColumn = static_cast<int>(I % 2), PanelRow = static_cast<int>(I / 2);
+        PaintButton(Buttons[I][0], Buttons[I][1], 360 + PanelColumn * 78, PanelRow * 22, 24, 20);
     }
     // Track bars at y 220: groove, thumb (normal, active, disabled), selection and fade pieces.
     const int TY = 236;
     Box(*Sprites, 0, TY, 120, 8, 3, Hex(0x05080B), Hex(0x1A2129), Hex(0x000000));
     Box(*Sprites, 0, TY + 10, 120, 8, 3, Hex(0x1E7FB0), Hex(0x125A80), Hex(0x0A2A3C));
+    // The thumbs are drawn with the record's transparent colour: they stand on it.
+    const Rgb Key = Hex(0xFF00FF);
     for (int S = 0; S < 3; ++S)
     {
         const Rgb Top[] = {Hex(0xDDE6EE), Hex(0x8FE0FF), Hex(0x6A737D)};
-        Box(*Sprites, 126 + S * 14, TY - 3, 12, 14, 3, Top[S], Hex(0x7D8894), Hex(0x0A0D11));
+        KeyedBox(*Sprites, 126 + S * 14, TY - 3, 12, 14, 3, Top[S], Hex(0x7D8894), Hex(0x0A0D11), Key);
     }
-    Box(*Sprites, 170, TY, 8, 10, 2, Hex(0xDDE6EE), Hex(0x7D8894), Hex(0x0A0D11));
-    Box(*Sprites, 180, TY, 8, 10, 2, Hex(0x8FE0FF), Hex(0x4AA8D0), Hex(0x0A0D11));
+    KeyedBox(*Sprites, 170, TY, 8, 10, 2, Hex(0xDDE6EE), Hex(0x7D8894), Hex(0x0A0D11), Key);
+    KeyedBox(*Sprites, 180, TY, 8, 10, 2, Hex(0x8FE0FF), Hex(0x4AA8D0), Hex(0x0A0D11), Key);
     Box(*Sprites, 190, TY, 24, 8, 2, Hex(0x4FB6E0), Hex(0x2A86B0), Hex(0x0E3A50));
     Box(*Sprites, 216, TY, 24, 8, 2, Hex(0x364A58), Hex(0x24323C), Hex(0x0E3A50));
     // The volume and play bars: a groove 120 x 14 with room above and below for the thumb, the
@@ -495,7 +509,7 @@ void PaintScreenSkin(const String& File, const String& Preview)
         T.RTSelPoint = T.RTFadePoint = POINT{21, 2};
         T.LBSelPoint = T.LBFadePoint = POINT{3, 6};
         T.RBSelPoint = T.RBFadePoint = POINT{21, 6};
-        T.TransparentColor = Color(Hex(0xFF00FF));
+        T.TransparentColor = Color(Key);
         if (String(Name).rfind("slplay", 0) == 0)
             T.YForThumb = 6;
     }
@@ -519,10 +533,11 @@ void PaintScreenSkin(const String& File, const String& Preview)
     Ini.WriteString("AREAS", "rectimearea", "120,12,200,30");
     Ini.WriteString("AREAS", "statearea", "16,36,110,46");
     Ini.WriteString("AREAS", "chnamearea", "120,34,300,50");
-    // The capture panel goes at (left, top); right and bottom are the margins to the window's right
-    // and bottom edge. An area counts only with a positive size, so right and bottom exceed left
-    // and top.
-    Ini.WriteString("AREAS", "playerwindowarea", "4,24,5,25");
+    // The capture panel goes at (left, top) of the client area inside the frame; its width is the
+    // window's width less right and left, its height the window's height less bottom and top. The
+    // frame takes 4 + 4 pixels of the width and 20 + 4 of the height, so these margins leave the
+    // picture 4 pixels inside the frame on every side.
+    Ini.WriteString("AREAS", "playerwindowarea", "4,4,12,28");
     Ini.WriteString("AREAS", "chpresentarea", "250,236,266,252");
     Ini.WriteString("AREAS", "chaddarea", "268,236,284,252");
     Ini.WriteString("AREAS", "chnotaddarea", "286,236,302,252");
@@ -569,7 +584,9 @@ void PaintScreenSkin(const String& File, const String& Preview)
 
 namespace
 {
-const Rgb Text = Hex(0x1E2733), Slate = Hex(0x2F3B4C), Light = Hex(0xF4F6F9), Line = Hex(0x9AA6B6),
+// Light is the button face (the forms' client areas, and the mark of a list's current row): grey
+// enough to stand apart from a list's white.
+const Rgb Text = Hex(0x1E2733), Slate = Hex(0x2F3B4C), Light = Hex(0xDEE4EB), Line = Hex(0x9AA6B6),
           Accent = Hex(0x2D7FD3);
 
 // The timeline editor's items at x 290..420, y 0..80 of the form skin's picture: clips
@@ -1057,8 +1074,10 @@ void PaintFormSkin(const String& File, const String& Preview)
     // Tabs 70 x 24 (normal, active, mouse over) and the page frame; panels; the list frame.
     for (int S = 0; S < 3; ++S)
     {
-        const Rgb Top[] = {Hex(0xE3E8EE), Light, Hex(0xEEF4FB)};
-        Box(C, S * 72, 270, 70, 26, 5, Top[S], S == 1 ? Light : Hex(0xD5DCE5), S == 1 ? Line : Hex(0xB4BECB));
+        // The active tab in the face colour of its page, the others a shade darker.
+        const Rgb Top[] = {Hex(0xD2D9E2), Light, Hex(0xEEF4FB)};
+        const Rgb Bottom[] = {Hex(0xC3CCD7), Light, Hex(0xD5DCE5)};
+        Box(C, S * 72, 270, 70, 26, 5, Top[S], Bottom[S], S == 1 ? Line : Hex(0xB4BECB));
     }
     Box(C, 220, 270, 60, 46, 3, Light, Light, Line);
     auto& Tab = Add<TspDataSkinTabControl>(Skin, "tab", 0, Rc(220, 270, 60, 46));

@@ -113,6 +113,12 @@ HRESULT CPelliq::SendData(IUnknown* mediaObject)
 
 void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp)
 {
+    {
+        std::lock_guard lock(FLock);
+        if (FRateBytes == 0)
+            FRateStartTick = GetTickCount64();
+        FRateBytes += bytes;
+    }
     if (CUVideoTimeShift* timeShift = TimeShift(); timeShift && timeShift->IsStarted())
         timeShift->Record(mediaObject, audio);
     media::QueuedSample sample;
@@ -259,6 +265,7 @@ HRESULT CPelliq::Clear()
         FFoundVideo = nullptr;
         FFoundAudio = nullptr;
         FFormatReady = false;
+        FRateBytes = 0;
         ++FGeneration;
     }
     FQueue.Wake();
@@ -272,6 +279,7 @@ HRESULT CPelliq::Start(VARIANT_BOOL* success)
     {
         std::lock_guard lock(FLock);
         FStartTick = GetTickCount64();
+        FRateBytes = 0;
     }
     FStarted = true;
     *success = VARIANT_TRUE;
@@ -311,6 +319,20 @@ HRESULT CPelliq::GetAdditionalParam(BSTR name, VARIANT* value)
         value->vt = VT_UNKNOWN;
         value->punkVal = static_cast<IUVideoTimeShift*>(FTimeShift);
         value->punkVal->AddRef();
+        return S_OK;
+    }
+    if (key == "BitRate")
+    {
+        // What the buffer took (and its time shift recorded) per second since the first sample
+        // after the last Start or Clear, on the clock the time shift keeps its length by; 0 for
+        // the first second.
+        std::lock_guard lock(FLock);
+        const unsigned long long span = FRateBytes > 0 ? GetTickCount64() - FRateStartTick : 0;
+        VariantClear(value);
+        value->vt = VT_I4;
+        value->lVal = span >= MinRateSpanMs
+                          ? static_cast<LONG>(static_cast<double>(FRateBytes) * 8000.0 / static_cast<double>(span))
+                          : 0;
         return S_OK;
     }
     if (key == "DroppedCount" || key == "QueuedBytes")

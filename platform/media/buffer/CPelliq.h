@@ -14,6 +14,7 @@
 #include "media/core/QELOstrel3.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -83,6 +84,8 @@ public:
 
     // Bytes the stream is probed with at most before the buffer gives up finding its format.
     static constexpr std::size_t ProbeLimit = 4u << 20;
+    // How long the buffer takes samples before it tells their bit rate, ms.
+    static constexpr unsigned long long MinRateSpanMs = 1000;
 
 private:
     void Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp);
@@ -94,9 +97,10 @@ private:
     CUVideoTimeShift* TimeShift();
 
     // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
-    // FNextProbe, FStartTick, FTimeShift, FInlets, FOutputs and the source side's FCompressedVideo,
-    // FVideoTime, FAudioTime, FGeneration. Taken inside an inlet's lock, before the time shift's
-    // (lock order: media/README.md). FQueue has a lock of its own.
+    // FNextProbe, FStartTick, the rate's FRateBytes and FRateStartTick, FTimeShift, FInlets,
+    // FOutputs and the source side's FCompressedVideo, FVideoTime, FAudioTime, FGeneration. Taken
+    // inside an inlet's lock, before the time shift's (lock order: media/README.md). FQueue has a
+    // lock of its own.
     mutable std::mutex FLock;
     com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
     com::Property<bool> FCompressedInput;
@@ -109,6 +113,9 @@ private:
     std::atomic<bool> FFormatReady{false};
     std::atomic<bool> FStarted{false};
     unsigned long long FStartTick = 0;
+    // Bytes taken since the last Start or Clear, and the tick count of the first of them.
+    std::uint64_t FRateBytes = 0;
+    unsigned long long FRateStartTick = 0;
     media::SampleQueue FQueue;
     ComObject<CUVideoTimeShift>* FTimeShift = nullptr; // one reference held
     std::vector<std::shared_ptr<media::DemuxInlet>> FInlets;

@@ -38,7 +38,8 @@ struct IQELVideoReceiver : IUnknown
     virtual HRESULT STDMETHODCALLTYPE Start(VARIANT_BOOL* success) = 0;
     virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
     // "GetUVideoTimeShift" (VT_UNKNOWN: the time-shift object), "DroppedCount" (VT_UI8),
-    // "QueuedBytes" (VT_UI8).
+    // "QueuedBytes" (VT_UI8), "BitRate" (VT_I4: bits per second the buffer took since the first
+    // sample after its last Start or Clear; 0 for the first second).
     virtual HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) = 0;
     // Takes the packets of a demultiplexer output (ITSDemuxerOutput) as a transport stream.
     virtual HRESULT STDMETHODCALLTYPE AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly) = 0;

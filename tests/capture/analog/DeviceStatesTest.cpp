@@ -1,6 +1,7 @@
 // Device states of the analog engine on the simulated cards: the transition table, a graph that
-// does not run or whose build breaks off, pending settings applied during preview and capture,
-// the video-standard fallbacks with a refusing decoder, and a stalled stream on the test clock.
+// does not run or whose build breaks off, a card without its sound device, pending settings
+// applied during preview and capture, the video-standard fallbacks with a refusing decoder, and a
+// stalled stream on the test clock.
 #include "AnalogTestSupport.h"
 
 #include "analog/IVantorATV.h"
@@ -136,6 +137,22 @@ TEST_F(DeviceStates, AGraphThatDoesNotRunOrBreaksOffLeavesNothingBehind)
     EXPECT_EQ(Error(), -2);
     EXPECT_FALSE(engine.GraphExists());
     EXPECT_NE(NewLog().find("EXCEPTION: Device Initialization failed!\r\n"), std::string::npos);
+}
+
+// A card whose separate sound device is gone: the build goes on without sound and logs why, and
+// the card still starts and previews; its own warnings do not read as a failure to the caller.
+TEST_F(DeviceStates, ACardWithoutItsSoundDeviceStillStarts)
+{
+    CATVTunerDevice& engine = EngineOn(UyvyCard);
+    Unplug(Card{"Compro VideoMate Audio", ""});
+    NewLog();
+    EXPECT_EQ(engine.SetDeviceState(Init), Init);
+    EXPECT_EQ(Error(), 0);
+    ExpectInOrder(NewLog(), {"Can't Bind to Audio filter: hr=0x", "Can't add Audio filter to graph: hr=0x",
+                             "Can't render Audio filter to Skelly filter: hr=0x"});
+    EXPECT_EQ(engine.SetDeviceState(Init | Preview), Init | Preview);
+    EXPECT_EQ(Error(), 0);
+    EXPECT_EQ(engine.SetDeviceState(0), 0u);
 }
 
 TEST_F(DeviceStates, PendingSettingsApplyAroundThePreviewAndNotDuringCapture)

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 using namespace digital_test;
 
@@ -33,6 +34,8 @@ const char* const SatelliteEdges = R"(<?xml version="1.0"?>
   <transponder name="Vertical" frequency="11778" polarization="V" symbolrate="27500"/>
   <transponder name="Lower case" frequency="11778" polarization="v" symbolrate="27500"/>
   <transponder name="Not a number" frequency="12x" polarization="H"/>
+  <transponder name="Largest in kHz" frequency="2147483" polarization="H"/>
+  <transponder name="Too large in kHz" frequency="2147484" polarization="H"/>
 </satellite></DVB-S></Parameters>)";
 
 const char* const TerrestrialEdges = R"(<?xml version="1.0"?>
@@ -49,7 +52,9 @@ const char* const AtscEdges = R"(<?xml version="1.0"?>
   <item name="C20" frequency="509000" channel="20"/><item name="C21" frequency="515000" channel="21"/>
   <item name="C22" frequency="521000" channel="22"/><item name="C23" frequency="527000" channel="23"/>
   <item name="C24" frequency="533000" channel="24"/><item name="C25" frequency="539000" channel="25"/>
-</network></ATSC></Parameters>)";
+</network>
+<network region="Absurd" minPhysicalChannel="-2147483648" maxPhysicalChannel="2147483647"/>
+</ATSC></Parameters>)";
 
 struct Settings
 {
@@ -125,7 +130,7 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderPolarization(v); }), 1);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderSymbolRate(v); }), 22000);
          }},
-        {"DVB-S edges: 11778 V 27500, lower-case v, a frequency that is no number", DTV_TYPE_DVBS,
+        {"DVB-S edges: 11778 V 27500, lower-case v, frequencies that are no number or too large", DTV_TYPE_DVBS,
          [&] {
              VARIANT_BOOL loaded = VARIANT_FALSE;
              BSTR path = com::StringToBstr(satellites);
@@ -138,6 +143,11 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderSymbolRate(v); }), 27500);
              s.S->put_transponderNum(1);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderPolarization(v); }), -1);
+             // Megahertz whose kilohertz do not fit 32 bits are none.
+             s.S->put_transponderNum(3);
+             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 2147483000);
+             s.S->put_transponderNum(4);
+             EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 0);
              s.S->put_transponderNum(2);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 0);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderSymbolRate(v); }), 0);
@@ -183,7 +193,8 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(Number([&](LONG* v) { return s.C->get_networkQAM(v); }), 256);
              EXPECT_EQ(Number([&](LONG* v) { return s.C->get_networkSymbolRate(v); }), 6900);
          }},
-        {"ATSC: channel 25 - 14 selects item 11; frequency refused while tuning by channel", DTV_TYPE_ATSC,
+        {"ATSC: channel 25 - 14 selects item 11, absurd channels none; frequency refused while tuning by channel",
+         DTV_TYPE_ATSC,
          [&] {
              VARIANT_BOOL loaded = VARIANT_FALSE;
              BSTR path = com::StringToBstr(NetworksFile("ATSC_networks.xml"));
@@ -205,6 +216,14 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(s.A->put_physicalChannel(25), S_OK);
              EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkNum(v); }), 11);
              EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkFrequency(v); }), 539000);
+             // A channel whose distance from the lowest one does not fit selects no item.
+             EXPECT_EQ(s.A->put_physicalChannel(std::numeric_limits<LONG>::min()), S_OK);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkNum(v); }), -1);
+             // Physical channels beyond any channel plan read as 0.
+             s.A->put_providerNum(1);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_minPhysicalChannel(v); }), 0);
+             EXPECT_EQ(Number([&](LONG* v) { return s.A->get_maxPhysicalChannel(v); }), 0);
+             s.A->put_providerNum(0);
              s.A->put_tuneByChannelNumbers(VARIANT_FALSE);
              EXPECT_EQ(s.A->put_networkFrequency(600000), S_OK);
              EXPECT_EQ(Number([&](LONG* v) { return s.A->get_networkFrequency(v); }), 600000);
@@ -229,13 +248,22 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(loaded, VARIANT_TRUE);
              EXPECT_EQ(Number([&](LONG* v) { return s.C->get_providersCount(v); }), 3);
          }},
-        {"a file that cannot be read keeps the list and leaves 2000", DTV_TYPE_DVBT,
+        {"a file that cannot be read keeps the list and leaves 2000 with the file and why", DTV_TYPE_DVBT,
          [&] {
-             HRESULT hr = S_OK;
-             EXPECT_EQ(Load(s.T, rig.Root.Path() + "/missing.xml", &hr), VARIANT_FALSE);
-             EXPECT_EQ(hr, S_FALSE);
-             EXPECT_EQ(rig.LastError(), 2000);
-             EXPECT_EQ(Number([&](LONG* v) { return s.T->get_providersCount(v); }), 3);
+             const std::string damaged = WriteFile(rig.Root.Path(), "damaged.xml", "<Parameters><DVB-T><network");
+             for (const std::string& path : {rig.Root.Path() + "/missing.xml", damaged})
+             {
+                 HRESULT hr = S_OK;
+                 EXPECT_EQ(Load(s.T, path, &hr), VARIANT_FALSE);
+                 EXPECT_EQ(hr, S_FALSE);
+                 LONG number = 0;
+                 BSTR text = nullptr;
+                 rig.Device->GetLastError(&number, &text);
+                 EXPECT_EQ(number, 2000);
+                 EXPECT_EQ(com::BstrToString(text).rfind("\"" + path + "\": ", 0), 0u) << com::BstrToString(text);
+                 SysFreeString(text);
+                 EXPECT_EQ(Number([&](LONG* v) { return s.T->get_providersCount(v); }), 3);
+             }
          }},
     };
     for (const Case& c : cases)

@@ -22,11 +22,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #if QEL_TEST_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#endif
+#if QEL_TEST_XTST
+#include <X11/extensions/XTest.h>
 #endif
 
 namespace
@@ -490,6 +495,113 @@ TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
     DestroyWindow(dialog);
     DestroyWindow(popup);
     DestroyWindow(main);
+    display::Stop();
+}
+#endif
+
+#if QEL_TEST_XTST
+namespace
+{
+// What a window that takes the mouse capture on a left press saw of the pointer: the screen
+// points of the moves while it held the capture, and whether the release came.
+struct TPointerLog
+{
+    std::vector<POINT> Moves;
+    bool Pressed = false;
+    bool Released = false;
+};
+TPointerLog PointerLog;
+
+LRESULT CaptureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg)
+    {
+    case WM_LBUTTONDOWN:
+        PointerLog.Pressed = true;
+        SetCapture(hwnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd)
+        {
+            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(hwnd, &pt);
+            PointerLog.Moves.push_back(pt);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        PointerLog.Released = true;
+        ReleaseCapture();
+        return 0;
+    default:
+        return FillProc(hwnd, msg, wParam, lParam);
+    }
+}
+} // namespace
+
+// A press on a window and a drag out of it while no window has the keyboard focus (as after a
+// popup went away): the window that took the capture follows the pointer outside and gets the
+// release there.
+TEST(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &CaptureProc;
+    cls.lpszClassName = "CaptureWindow";
+    RegisterClassEx(&cls);
+    HWND top = CreateWindowEx(0, "CaptureWindow", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 150, nullptr, nullptr,
+                              nullptr, nullptr);
+    SetWindowLongPtr(top, GWLP_USERDATA, RGB(40, 40, 40));
+    PumpMessages();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height)); // the window is on the screen
+    PointerLog = TPointerLog();
+
+    Display* x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    XSetInputFocus(x11, None, RevertToNone, CurrentTime);
+    XTestFakeMotionEvent(x11, -1, 200, 110, CurrentTime);
+    XSync(x11, False);
+    // Each step waits at most 10 s of wall time, however loaded the machine.
+    auto PumpUntil = [&](const std::function<bool()>& Done) {
+        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Done() && std::chrono::steady_clock::now() < Limit)
+        {
+            PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    // SDL takes a click that comes right after a focus change for the focusing click and drops
+    // it: the press comes a moment later.
+    const auto Settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= Settle; });
+    XTestFakeButtonEvent(x11, 1, True, CurrentTime);
+    XSync(x11, False);
+    PumpUntil([] { return PointerLog.Pressed; });
+    ASSERT_TRUE(PointerLog.Pressed);
+    // Out of the window and on: every move is seen where the pointer is.
+    auto Seen = [](int x, int y) {
+        return std::any_of(PointerLog.Moves.begin(), PointerLog.Moves.end(),
+                           [x, y](const POINT& pt) { return pt.x == x && pt.y == y; });
+    };
+    for (const POINT& To : {POINT{230, 40}, POINT{260, 30}, POINT{300, 20}})
+    {
+        XTestFakeMotionEvent(x11, -1, To.x, To.y, CurrentTime);
+        XSync(x11, False);
+        PumpUntil([&] { return Seen(To.x, To.y); });
+        EXPECT_TRUE(Seen(To.x, To.y)) << To.x << "," << To.y;
+    }
+    XTestFakeButtonEvent(x11, 1, False, CurrentTime);
+    XSync(x11, False);
+    PumpUntil([] { return PointerLog.Released; });
+    EXPECT_TRUE(PointerLog.Released);
+    XCloseDisplay(x11);
+    DestroyWindow(top);
     display::Stop();
 }
 #endif

@@ -1,8 +1,12 @@
 #include "GdiTestSupport.h"
 
+#include "support/AllocationWatch.h"
 #include "support/ScopedTestRoot.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace
 {
@@ -107,6 +111,117 @@ TEST(ImageCodecs, DamagedDataIsAnErrorNotACrash)
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_THROW(gdi::DecodeImage(bytes.data(), bytes.size()), gdi::ImageCodecError) << name;
+}
+
+namespace
+{
+// A progressive grey JPEG whose header claims 42761 x 63257 pixels, cut after the first byte of
+// its first scan: 117 bytes.
+std::vector<std::uint8_t> HugeProgressiveJpeg()
+{
+    std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00}; // start, quantisers of table 0
+    bytes.insert(bytes.end(), 64, 0x10);
+    const std::uint8_t rest[] = {
+        0xFF, 0xC2, 0x00, 0x0B, 0x08, 0xF7, 0x19, 0xA7, 0x09, 0x01, 0x01, 0x11, 0x00, // progressive frame, 1 component
+        0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // DC code table 0
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,                                     //
+        0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x0F,                   // first DC scan, one byte
+    };
+    bytes.insert(bytes.end(), std::begin(rest), std::end(rest));
+    return bytes;
+}
+
+// PNG's CRC-32 (reflected, polynomial 0xEDB88320) of a chunk's type and data.
+std::uint32_t PngCrc(const std::uint8_t* data, size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& bytes, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// A whole one-pixel PNG whose header (with a right checksum) claims width x height.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes = gdi::EncodePng(gdi::RasterImage(1, 1));
+    PutBigEndian(bytes, 16, width);
+    PutBigEndian(bytes, 20, height);
+    PutBigEndian(bytes, 29, PngCrc(bytes.data() + 12, 17));
+    return bytes;
+}
+
+// A 24-bit bitmap header claiming width x height, without its pixels.
+std::vector<std::uint8_t> BmpClaiming(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes = gdi::EncodeBmp(gdi::RasterImage(1, 1), 24);
+    bytes.resize(54);
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[18 + i] = static_cast<std::uint8_t>(width >> (8 * i));
+        bytes[22 + i] = static_cast<std::uint8_t>(height >> (8 * i));
+    }
+    return bytes;
+}
+} // namespace
+
+// Tiny files whose headers claim huge pictures are refused before anything of the claimed size is
+// allocated (with AddressSanitizer the largest block is watched; elsewhere only the refusal).
+TEST(ImageCodecs, TinyFilesClaimingHugePicturesAllocateNothingOfThatSize)
+{
+    const std::vector<std::uint8_t> jpeg = HugeProgressiveJpeg();
+    const std::vector<std::uint8_t> png = PngClaiming(16384, 16384);
+    const std::vector<std::uint8_t> bmp = BmpClaiming(16384, 16384);
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Decode;
+    };
+    const Case cases[] = {
+        {"progressive JPEG, thumbnail scale", [&] { gdi::DecodeJpegScaled(jpeg.data(), jpeg.size(), 100, 100); }},
+        {"progressive JPEG, full size", [&] { gdi::DecodeImage(jpeg.data(), jpeg.size()); }},
+        {"PNG", [&] { gdi::DecodeImage(png.data(), png.size()); }},
+        {"BMP", [&] { gdi::DecodeImage(bmp.data(), bmp.size()); }},
+    };
+    for (const Case& c : cases)
+    {
+        testing_support::AllocationWatch watch;
+        EXPECT_THROW(c.Decode(), gdi::ImageCodecError) << c.Name;
+        if (watch.Available())
+        {
+            EXPECT_LT(watch.LargestBlock(), 16u << 20) << c.Name;
+        }
+    }
+    // The size checks refuse nothing real: a PNG as large as its data can make still decodes.
+    const gdi::RasterImage wide(4000, 3);
+    const std::vector<std::uint8_t> whole = gdi::EncodePng(wide);
+    EXPECT_EQ(gdi::DecodePng(whole.data(), whole.size()).Width(), 4000);
+}
+
+TEST(ImageCodecs, OnlyRegularFilesWithinTheCapAreReadAsPictures)
+{
+    // (A pipe, whose open would wait, is in the thumbnail browser's tests: it needs a process to
+    // fail in.)
+    testing_support::ScopedTestRoot root;
+    const std::string device = root.Path() + "/device.bmp";
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string oversized = root.Path() + "/oversized.bmp";
+    std::ofstream(oversized).close();
+    std::filesystem::resize_file(oversized, gdi::MaxImageFileSize + 1);
+    for (const std::string& path : {device, oversized, root.Path()})
+        EXPECT_THROW(gdi::ReadFileBytes(path), gdi::ImageCodecError) << path;
+    const std::string picture = root.Path() + "/one.png";
+    gdi::WriteFileBytes(picture, gdi::EncodePng(gdi::RasterImage(1, 1)));
+    EXPECT_EQ(gdi::ReadFileBytes(picture), gdi::EncodePng(gdi::RasterImage(1, 1)));
 }
 
 TEST(ImageCodecs, ContextRendersToPngFile)

@@ -8,6 +8,7 @@
 #include "skin/TspSkinControlKinds.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinDataObserver.h"
+#include "support/AllocationWatch.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TMemIniFile.h"
 
@@ -158,6 +159,15 @@ TEST(SkinData, UnusableFilesRaiseClearErrorsAndKeepTheSkin)
     for (size_t At = Renamed.find("skin.ini"); At != std::string::npos; At = Renamed.find("skin.ini", At))
         Renamed[At + 7] = 'x';
 
+    // The skin text claiming 0xFFFFFFF0 bytes in its local and its central header.
+    std::string Claiming = Bytes;
+    auto PutSize = [&](size_t At) {
+        for (int I = 0; I < 4; ++I)
+            Claiming[At + I] = static_cast<char>(0xFFFFFFF0u >> (8 * I));
+    };
+    PutSize(22);
+    PutSize(Claiming.find("PK\x01\x02") + 24);
+
     struct Case
     {
         String Path;
@@ -170,9 +180,12 @@ TEST(SkinData, UnusableFilesRaiseClearErrorsAndKeepTheSkin)
         {Root.Path() + "/nopicture.zip", "\"missing.png\" that the skin text names is missing"},
         {Root.Path() + "/badpicture.zip", "\"p.png\" is damaged"},
         {Write("notext.zip", Renamed), "the skin text \"skin.ini\" is missing"},
+        {Write("claiming.zip", Claiming), "\"skin.ini\" is damaged"},
     };
     for (const Case& C : Cases)
     {
+        // Nothing of a size the file cannot hold is allocated (watched with AddressSanitizer).
+        testing_support::AllocationWatch Watch;
         try
         {
             Skin.LoadFromCompressedFile(C.Path);
@@ -186,6 +199,10 @@ TEST(SkinData, UnusableFilesRaiseClearErrorsAndKeepTheSkin)
         EXPECT_FALSE(Skin.Empty());
         EXPECT_EQ(Skin.CtrlCount(), 3);
         EXPECT_EQ(Skin.GetControlIndex("ed"), 1);
+        if (Watch.Available())
+        {
+            EXPECT_LT(Watch.LargestBlock(), 16u << 20) << C.Path;
+        }
     }
 }
 

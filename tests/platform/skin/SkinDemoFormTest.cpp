@@ -89,9 +89,9 @@ TEST(SkinDemoForm, RendersFrameCaptionAndButtonsFromTheFormSkin)
     EXPECT_TRUE(Near(ControlPixel(Form->OKButton(), 8, 3), Picture.Pixel(Normal.left + 8, Normal.top + 3), 12));
     EXPECT_TRUE(Near(ControlPixel(Form->ApplyButton(), 8, 3), Picture.Pixel(Disabled.left + 8, Disabled.top + 3), 12));
     EXPECT_FALSE(Near(ControlPixel(Form->OKButton(), 8, 3), Picture.Pixel(Disabled.left + 8, Disabled.top + 3), 2));
-    // The client area in the skin's face colour.
+    // The client area in the skin's face colour: right of the buttons, where no control stands.
     const auto Face = static_cast<std::uint32_t>(Skin->SkinColors().cBtnFace);
-    EXPECT_TRUE(Near(ControlPixel(Form.get(), 300, 300 - 26 - 8),
+    EXPECT_TRUE(Near(ControlPixel(Form.get(), Form->ClientWidth() - 4, 250),
                      0xFF000000u | ((Face & 0xFF) << 16) | (Face & 0xFF00) | ((Face >> 16) & 0xFF), 2));
     Form.reset();
     Pump();

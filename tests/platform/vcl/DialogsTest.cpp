@@ -5,6 +5,7 @@
 #include "vcl/TColorDialogPalette.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDialogMessageForm.h"
+#include "vcl/TDialogText.h"
 #include "vcl/TEdit.h"
 #include "vcl/TFileDialogForm.h"
 #include "vcl/TListBox.h"
@@ -243,3 +244,28 @@ TEST_F(DialogsTest, ColorDialogReturnsAClickedOrTypedColour)
         EXPECT_EQ(Dialog.Color(), static_cast<TColor>(0x0080FF));
     }
 }
+
+namespace
+{
+// A line wider than the message allows wraps at blanks: every word is there, in order, and every
+// line lies inside the box.
+TEST_F(DialogsTest, MessageWrapsLongLinesInsideTheBox)
+{
+    const String Long = "Some of the program modules could not be found. The program will be now closed. Please "
+                        "reinstall the program.";
+    TDialogMessageForm Message(nullptr, "Title", Long + "\nSecond line", false);
+    std::vector<String> Lines;
+    for (int I = 0; I < Message.ControlCount(); ++I)
+        if (auto* Line = dynamic_cast<TDialogText*>(Message.Controls(I)))
+        {
+            Lines.push_back(Line->Caption());
+            EXPECT_LE(Line->Left() + Line->Width(), Message.ClientWidth() - 12) << Line->Caption();
+        }
+    ASSERT_GE(Lines.size(), 3u);
+    EXPECT_EQ(Lines.back(), "Second line");
+    String Joined;
+    for (size_t I = 0; I + 1 < Lines.size(); ++I)
+        Joined += (I ? " " : "") + Lines[I];
+    EXPECT_EQ(Joined, Long);
+}
+} // namespace

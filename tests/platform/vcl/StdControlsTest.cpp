@@ -29,6 +29,7 @@
 #include "vcl/TTrackBar.h"
 #include "vcl/TUpDown.h"
 #include "win/Input.h"
+#include "win/WindowPlacement.h"
 #include "win/MessageQueue.h"
 #include "win/WindowMessaging.h"
 
@@ -759,4 +760,31 @@ TEST_F(StdControlsTest, GaugeTextContrastsWithTheBarUnderIt)
             }
         EXPECT_GT(TextPixels, 20) << C.Progress << "%";
     }
+}
+
+// A page shown for the first time paints itself and what stands on it at once, without waiting
+// for the mouse.
+TEST_F(StdControlsTest, PageShownTheFirstTimePaintsWhatStandsOnIt)
+{
+    auto Form = MakeForm();
+    auto* Pages = Place<TPageControl>(Form.get(), 10, 10, 300, 200);
+    std::vector<TPanel*> Panels;
+    for (TColor Colour : {clRed, clBlue})
+    {
+        auto* Sheet = new TTabSheet(Form.get());
+        Sheet->SetPageControl(Pages);
+        auto* Panel = Place<TPanel>(Sheet, 20, 20, 100, 60);
+        Panel->SetColor(Colour);
+        Panels.push_back(Panel);
+    }
+    Form->Show();
+    Application->ProcessMessages();
+    Pages->SetActivePageIndex(1);
+    Application->ProcessMessages();
+    const TPoint Screen = Panels[1]->ClientToScreen(TPoint(50, 30));
+    RECT Window{};
+    GetWindowRect(Form->Handle(), &Window);
+    std::uint32_t Rgb = 0;
+    ASSERT_TRUE(display::WindowPixel(Form->Handle(), Screen.x - Window.left, Screen.y - Window.top, Rgb));
+    EXPECT_EQ(Rgb, 0x0000FFu);
 }

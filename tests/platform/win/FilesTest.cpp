@@ -6,12 +6,16 @@
 
 #include "support/ScopedTestRoot.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -277,4 +281,48 @@ TEST_F(FilesTest, AtomicFileWriterReplacesWholeFilesOrNothing)
     for (const auto& entry : std::filesystem::directory_iterator(root.Path()))
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"folder", "kept", "new"}));
+}
+
+TEST_F(FilesTest, StaleTemporariesOfKilledWritersAreRemovedAndNothingElse)
+{
+    // What a writer killed between its temporary file and the rename leaves, beside look-alikes.
+    const std::string target = Path("user.hive");
+    Write("user.hive", "current");
+    struct Case
+    {
+        const char* Name;
+        bool Old;
+        bool Locked; // a writer still at work holds its lock
+        bool Removed;
+    };
+    const Case cases[] = {
+        {".user.hive.tmp-a1B2c3", true, false, true},   {".user.hive.tmp-Young1", false, false, false},
+        {".user.hive.tmp-Busy12", true, true, false},   {".user.hive.tmp-abc", true, false, false},
+        {".user.hive.tmp-abc-de", true, false, false},  {"user.hive.tmp-a1B2c3", true, false, false},
+        {".other.hive.tmp-a1B2c3", true, false, false},
+    };
+    const timespec past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    std::vector<int> locks;
+    for (const Case& c : cases)
+    {
+        Write(c.Name, "partial");
+        if (c.Old)
+            ::utimensat(AT_FDCWD, Path(c.Name).c_str(), past, 0);
+        if (c.Locked)
+        {
+            locks.push_back(::open(Path(c.Name).c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+    }
+    // A folder of the pattern is no temporary file.
+    ASSERT_TRUE(std::filesystem::create_directory(Path(".user.hive.tmp-Folder")));
+    ::utimensat(AT_FDCWD, Path(".user.hive.tmp-Folder").c_str(), past, 0);
+
+    Files::RemoveStaleTemporaries(target);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(Path(c.Name)), !c.Removed) << c.Name;
+    EXPECT_TRUE(std::filesystem::exists(Path(".user.hive.tmp-Folder")));
+    EXPECT_EQ(Read("user.hive"), "current");
+    for (int fd : locks)
+        ::close(fd);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -264,6 +266,85 @@ TEST(Registry, HivesThatAreNotHivesAreDamaged)
     }
 }
 
+namespace
+{
+// A key path of `depth` names of `length` characters each, joined by backslashes.
+std::string DeepPath(std::size_t depth, std::size_t length)
+{
+    std::string path;
+    for (std::size_t i = 0; i < depth; ++i)
+        path += (i ? "\\" : "") + std::string(length, 'k');
+    return path;
+}
+} // namespace
+
+TEST(Registry, HivesBeyondTheRegistryBoundsAreDamaged)
+{
+    const std::string head = "QEL-REGISTRY-HIVE 1\n";
+    const std::string hexMiB(2 * registry::MaxValueDataSize, 'a');
+    struct Case
+    {
+        std::string Text;
+        bool Parses;
+    };
+    const Case cases[] = {
+        {head + "[" + DeepPath(1, 255) + "]\n", true},
+        {head + "[" + DeepPath(1, 256) + "]\n", false},
+        {head + "[" + DeepPath(512, 1) + "]\n", true},
+        {head + "[" + DeepPath(513, 1) + "]\n", false},
+        {head + "[" + DeepPath(100000, 1) + "]\n", false},
+        {head + "[a]\n\"" + std::string(16383, 'v') + "\"=dword:1\n", true},
+        {head + "[a]\n\"" + std::string(16384, 'v') + "\"=dword:1\n", false},
+        {head + "[a]\n\"v\"=binary:" + hexMiB + "\n", true},
+        {head + "[a]\n\"v\"=binary:" + hexMiB + "00\n", false},
+        {head + "[a]\n\"v\"=sz:\"" + std::string(registry::MaxValueDataSize, 'x') + "\"\n", false},
+    };
+    for (const Case& c : cases)
+    {
+        registry::RegistryKey root;
+        int line = 0;
+        std::string reason;
+        EXPECT_EQ(registry::HiveFormat::Parse(c.Text, root, line, reason), c.Parses)
+            << c.Text.size() << " bytes: " << reason;
+    }
+}
+
+TEST(Registry, DeepKeysAreBoundedAndWrittenWithoutRecursionInLinearSpace)
+{
+    testing_support::ScopedTestRoot root;
+    // One header line 100 000 keys deep: the hive is damaged, moved aside and starts empty.
+    const std::string hive = SystemPaths::UserHiveFile();
+    WriteFile(hive, "QEL-REGISTRY-HIVE 1\n[" + DeepPath(100000, 1) + "]\n");
+    ::testing::internal::CaptureStderr();
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "k", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_REGISTRY_CORRUPT));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("deeper than 512"), std::string::npos);
+    EXPECT_EQ(DamagedCopies(hive).size(), 1u);
+
+    // The deepest key the registry allows, with the longest names, is written and read back; the
+    // hive holds one header line for it, not one for every key on its path.
+    const std::string deepest = DeepPath(registry::MaxKeyDepth, registry::MaxKeyNameLength);
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, deepest.c_str(), &key), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(key, "v", 7), ERROR_SUCCESS);
+    HKEY deeper = nullptr;
+    EXPECT_EQ(CreateKey(key, "one-more", &deeper), static_cast<LSTATUS>(ERROR_INVALID_PARAMETER));
+    const std::string longName(registry::MaxValueNameLength + 1, 'n');
+    EXPECT_EQ(SetDword(key, longName.c_str(), 1), static_cast<LSTATUS>(ERROR_INVALID_PARAMETER));
+    const std::vector<BYTE> big(registry::MaxValueDataSize + 1);
+    EXPECT_EQ(RegSetValueEx(key, "big", 0, REG_BINARY, big.data(), static_cast<DWORD>(big.size())),
+              static_cast<LSTATUS>(ERROR_INVALID_PARAMETER));
+    RegCloseKey(key);
+    EXPECT_LT(fs::file_size(hive), 2 * deepest.size());
+    registry::RegistryKey read;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(registry::HiveFormat::Parse(ReadFile(hive), read, line, reason)) << reason;
+    std::vector<std::string> names(registry::MaxKeyDepth, std::string(registry::MaxKeyNameLength, 'k'));
+    const registry::RegistryKey* found = read.Find(names);
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(found->FindValue("v"), nullptr);
+}
+
 TEST(Registry, HandEditedHiveIsAccepted)
 {
     const std::string text = "QEL-REGISTRY-HIVE 1\r\n; edited by hand\r\n\r\n[Software\\My%25Key]\r\n"
@@ -278,7 +359,7 @@ TEST(Registry, HandEditedHiveIsAccepted)
     ASSERT_EQ(key->Values().size(), 3u);
     EXPECT_EQ(key->FindValue("Block")->Data, (std::vector<BYTE>{1, 2, 0xFF}));
     EXPECT_EQ(registry::HiveFormat::Write(root),
-              "QEL-REGISTRY-HIVE 1\n[Software]\n[Software\\My%25Key]\n\"Size\"=dword:42\n\"Block\"=binary:0102ff\n@=sz:\"d\"\n");
+              "QEL-REGISTRY-HIVE 1\n[Software\\My%25Key]\n\"Size\"=dword:42\n\"Block\"=binary:0102ff\n@=sz:\"d\"\n");
 }
 
 TEST(Registry, ThreadsWritingOneHiveLoseNothing)
@@ -320,9 +401,6 @@ TEST(Registry, HiveFileIsReadableText)
     RegCloseKey(key);
     EXPECT_EQ(ReadFile(SystemPaths::MachineHiveFile()),
               "QEL-REGISTRY-HIVE 1\n"
-              "[Software]\n"
-              "[Software\\NORVANE]\n"
-              "[Software\\NORVANE\\Hestan]\n"
               "[Software\\NORVANE\\Hestan\\2.00]\n"
               "\"AppPath\"=sz:\"/opt/qel/app\"\n"
               "\"CurLang\"=dword:3\n");
@@ -495,4 +573,20 @@ TEST(Registry, ClassesRootIsTheMachineClassesKey)
     ASSERT_EQ(RegQueryValueEx(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
     EXPECT_STREQ(text, module);
     RegCloseKey(key);
+}
+
+TEST(Registry, TemporaryHivesLeftByAKilledWriterGoAtTheNextStart)
+{
+    testing_support::ScopedTestRoot root;
+    const std::string hive = SystemPaths::UserHiveFile();
+    WriteFile(hive, "QEL-REGISTRY-HIVE 1\n[Software]\n\"v\"=dword:1\n");
+    const std::string left = fs::path(hive).parent_path().string() + "/.user.hive.tmp-Q8zK2a";
+    WriteFile(left, "QEL-REGISTRY-HIVE 1\n[Soft");
+    const timespec past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, left.c_str(), past, 0);
+    // This hive's first use in the process stands for the next start.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_FALSE(fs::exists(left));
 }

@@ -163,6 +163,24 @@ TEST(Window, TopmostWindowsStayAboveAndOwnedWindowsAboveTheirOwner)
         DestroyWindow(h);
 }
 
+// An owned window follows its owner into the topmost band and out of it again: once the owner is
+// back among the normal windows, a window brought to the top later lies above both.
+TEST(Window, OwnedWindowsLeaveTheTopmostBandWithTheirOwner)
+{
+    HWND owner = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100});
+    HWND owned = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100}, owner);
+    HWND later = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100});
+    SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetWindowLongPtr(owned, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(owner, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetWindowLongPtr(owned, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_LT(ZIndex(later), ZIndex(owned));
+    EXPECT_LT(ZIndex(owned), ZIndex(owner));
+    for (HWND h : {later, owned, owner})
+        DestroyWindow(h);
+}
+
 TEST(Window, WindowPosChangingHandlerCorrectsThePositionInPlace)
 {
     auto& rec = WindowRecorder::Instance();

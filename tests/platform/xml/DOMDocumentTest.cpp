@@ -79,6 +79,32 @@ TEST(DOMDocument, ReportsWhyALoadFailed)
     EXPECT_EQ(Doc.documentElement().text(), "&e;");
 }
 
+// Elements may nest 256 deep; a deeper document is refused as damaged, at the element that goes too
+// deep, however deep it goes (200 000 levels must neither exhaust the stack nor load).
+TEST(DOMDocument, RefusesElementsNestedTooDeep)
+{
+    const auto Nested = [](int Depth) {
+        std::string Text = "<?xml version=\"1.0\"?>\n";
+        for (int I = 0; I < Depth; ++I)
+            Text += "<a>";
+        Text += "x";
+        for (int I = 0; I < Depth; ++I)
+            Text += "</a>";
+        return Text;
+    };
+    DOMDocument Doc;
+    ASSERT_TRUE(Doc.loadXML(Nested(256)));
+    EXPECT_EQ(Doc.selectNodes("//a").length(), 256);
+    for (const int Depth : {257, 200000})
+    {
+        EXPECT_FALSE(Doc.loadXML(Nested(Depth))) << Depth;
+        EXPECT_NE(Doc.parseError().reason.find("nested deeper than 256"), std::string::npos) << Doc.parseError().reason;
+        EXPECT_EQ(Doc.parseError().line, 2);
+        EXPECT_EQ(Doc.parseError().linepos, 256 * 3 + 2) << "the name of the 257th element";
+        EXPECT_FALSE(Doc.documentElement());
+    }
+}
+
 TEST(DOMDocument, BuildsAndWritesATree)
 {
     DOMDocument Doc;

@@ -11,10 +11,14 @@
 
 #include <clocale>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using catalogue_tests::ComScope;
 using catalogue_tests::TempFolder;
@@ -202,6 +206,67 @@ TEST_F(TrajectoryPresets, ADamagedSaveFileIsKeptAside)
     ASSERT_TRUE(View->Save());
     EXPECT_EQ(ReadText(Folder.File("save.xml.damaged")), Damaged);
     EXPECT_NE(ReadText(Folder.File("save.xml")).find("0.500000"), std::string::npos);
+}
+
+TEST_F(TrajectoryPresets, ADamagedSaveFileNeverReplacesACopyKeptBefore)
+{
+    const std::string Path = Folder.File("save.xml");
+    View->SetSavePresetPath(Path);
+    for (const std::string Damaged : {"<items version=\"1\"><items", "<first copy kept", "<second"})
+    {
+        WriteFileText(Path, Damaged);
+        testing::internal::CaptureStderr();
+        View->Load();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(View->Save());
+    }
+    EXPECT_EQ(ReadText(Folder.File("save.xml.damaged")), "<items version=\"1\"><items");
+    EXPECT_EQ(ReadText(Folder.File("save.xml.damaged-2")), "<first copy kept");
+    EXPECT_EQ(ReadText(Folder.File("save.xml.damaged-3")), "<second");
+}
+
+// A save file that cannot be read is not damaged: it is reported with the system's reason, kept
+// where it is, and not written over (its presets were never read).
+TEST_F(TrajectoryPresets, AnUnreadableSaveFileIsLeftAloneAndNotWrittenOver)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+        const char* Reason;
+    };
+    const Case Cases[] = {
+        {"a folder in its place", [](const std::string& P) { std::filesystem::create_directories(P + "/inside"); },
+         "not a regular file"},
+        {"a file without access",
+         [](const std::string& P) {
+             WriteFileText(P, "<items version=\"1\"></items>");
+             chmod(P.c_str(), 0);
+         },
+         "Permission denied"},
+    };
+    for (const Case& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        // Root reads a file whatever its mode: the folder case stands for it there.
+        if (std::string(C.Reason) == "Permission denied" && geteuid() == 0)
+            continue;
+        const std::string Path = Folder.File(std::string("save-") + std::to_string(&C - Cases) + ".xml");
+        C.Make(Path);
+        View->SetSavePresetPath(Path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(View->Load());
+        const std::string Loaded = testing::internal::GetCapturedStderr();
+        EXPECT_NE(Loaded.find(C.Reason), std::string::npos) << Loaded;
+        EXPECT_EQ(Loaded.find("line 0"), std::string::npos) << Loaded;
+        View->AddItem(std::vector<TrajectoryNode>(2));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(View->Save());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("not written"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(Path + ".damaged"));
+        EXPECT_TRUE(std::filesystem::exists(Path));
+        chmod(Path.c_str(), 0644);
+    }
 }
 
 TEST_F(TrajectoryPresets, PreviewsAndInitWithoutImages)

@@ -10,6 +10,7 @@
 #include "gdi/ImageCodecs.h"
 #include "platform/vcl/ControlTestSupport.h"
 #include "skin/TspSkinScrollBar.h"
+#include "support/ChildProcess.h"
 #include "vcl/TApplication.h"
 #include "vcl/TThread.h"
 #include "win/Clock.h"
@@ -394,6 +395,42 @@ TEST_F(ThumbnailBrowserTest, AJpegDamagedPastItsHeaderKeepsItsIcon)
     EXPECT_FALSE(Cut->Thumbnail);
     EXPECT_EQ(Whole->ImageWidth, 200);
     EXPECT_EQ(Whole->ImageHeight, 120);
+}
+
+// In a process of its own: lists args[0] and makes the thumbnails; 0 when "c.png" got its
+// thumbnail and the browser then went away, 1 when it did not within the time.
+QEL_CHILD_MAIN(ThumbnailsPastSpecialFiles)
+{
+    FormFixture Form{600, 420};
+    auto* Browser = new TKVDThumbnailBrowser(Form.Form());
+    Browser->SetParent(Form.Form());
+    Browser->SetBounds(0, 0, 560, 400);
+    Form.Show();
+    Browser->SetDirectory(args.at(0));
+    TKVDTBItem* Picture = nullptr;
+    for (int I = 0; I < Browser->Viewer()->Count(); ++I)
+        if (Browser->ItemRecord(I)->Name == "c.png")
+            Picture = Browser->ItemRecord(I);
+    const bool Made = Picture &&
+                      browser_tests::WaitUntil(
+                          [&] { return Picture->Thumbnail && Browser->ThumbThread()->QueueCount() == 0; }, 20000);
+    delete Browser;
+    browser_tests::WaitUntil([] { return TKVDFolderWatcher::Running() == 0; });
+    return Made ? 0 : 1;
+}
+
+TEST_F(ThumbnailBrowserTest, SpecialFilesNamedAsPicturesNeitherBlockNorRunAway)
+{
+    // A pipe named like a picture (its open would wait for a writer), a link to an endless device,
+    // and a picture after them: the thumbnail thread passes the first two and ends when asked.
+    const std::string Folder = Root + "/special";
+    fs::create_directories(Folder);
+    ASSERT_EQ(mkfifo((Folder + "/a.jpg").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", Folder + "/a.bmp");
+    browser_tests::WritePicture(Folder + "/c.png", 30, 20, 0, 255, 0);
+    const pid_t Child = testing_support::SpawnChild("ThumbnailsPastSpecialFiles", {Folder});
+    ASSERT_GT(Child, 0);
+    EXPECT_EQ(testing_support::WaitChildFor(Child, 90), 0);
 }
 
 TEST(ThumbnailBrowserFit, FitsPicturesAndIconsIntoTheBox)

@@ -139,37 +139,54 @@ TEST_F(SettingsFileTest, DevicesAreIdentifiedByNameAndType)
     EXPECT_EQ(VarToStr(devices->Nodes(2)->GetAttribute("type")), "2");
 }
 
-TEST_F(SettingsFileTest, ForeignDocumentElementIsReplaced)
+// A damaged file and a well-formed one of another kind (another document element, or elements
+// nested 200 000 deep) are refused naming the file and why, and are never written over: they hold
+// every tuner's channels and tasks.
+TEST_F(SettingsFileTest, UnusableFilesAreReportedAndKept)
 {
-    Write("<?xml version=\"1.0\"?><config><device name=\"X\" type=\"1\"/></config>");
-    SaveDevice("Tuner A", 1025, 2);
-    _di_IXMLNode root = Load()->DocumentElement();
-    EXPECT_EQ(root->NodeName(), "settings");
-    ASSERT_EQ(root->ChildNodes()->Count(), 1);
-    EXPECT_EQ(VarToStr(root->ChildNodes()->Nodes(0)->GetAttribute("name")), "Tuner A");
-}
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<settings>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</settings>";
+    const struct
+    {
+        String text;
+        const char* reason;
+    } cases[] = {
+        {String(TwoDevices).substr(0, 150), "line 5"},
+        {"<?xml version=\"1.0\"?><Settings><device name=\"Tuner A\" type=\"1025\"/></Settings>",
+         "its document element is <Settings>, not <settings>"},
+        {"<?xml version=\"1.0\"?>" + deep, "nested deeper than 256 levels"},
+    };
+    for (const auto& unusable : cases)
+    {
+        Write(unusable.text);
+        CXmlDeviceSettings settings;
+        try
+        {
+            settings.Open(path);
+            ADD_FAILURE() << "an unusable file must be reported: " << unusable.reason;
+        }
+        catch (const EXMLDocError& error)
+        {
+            EXPECT_NE(error.Message().find(path), String::npos) << error.Message();
+            EXPECT_NE(error.Message().find(unusable.reason), String::npos) << error.Message();
+        }
+        settings.SelectDevice("Tuner A", 1025);
+        EXPECT_EQ(settings.GetSurfMode(), -1);
+        settings.SetSurfMode(3);
+        settings.Save();
+        EXPECT_EQ(Read(), unusable.text) << unusable.reason;
+        EXPECT_EQ(fs::directory_iterator(root.Path())->path().filename(), "settings.xml");
+    }
 
-TEST_F(SettingsFileTest, DamagedFileIsReportedAndKept)
-{
-    const String cut = String(TwoDevices).substr(0, 150);
-    Write(cut);
-    CXmlDeviceSettings settings;
-    try
-    {
-        settings.Open(path);
-        FAIL() << "a damaged file must be reported";
-    }
-    catch (const EXMLDocError& error)
-    {
-        EXPECT_NE(error.Message().find(path), String::npos) << error.Message();
-        EXPECT_NE(error.Message().find("damaged"), String::npos) << error.Message();
-    }
-    settings.SelectDevice("Tuner A", 1025);
-    EXPECT_EQ(settings.GetSurfMode(), -1);
-    settings.SetSurfMode(3);
-    settings.Save();
-    EXPECT_EQ(Read(), cut);
-    EXPECT_EQ(fs::directory_iterator(root.Path())->path().filename(), "settings.xml");
+    // The frame's writers never empty a document of another kind either.
+    TXMLDocument document(nullptr);
+    document.LoadFromXML("<config><device name=\"X\" type=\"1\"/></config>");
+    EXPECT_FALSE(xml::GetDeviceChildNode(&document, "X", 1, "channels", true));
+    EXPECT_EQ(document.DocumentElement()->NodeName(), "config");
+    EXPECT_EQ(document.DocumentElement()->ChildNodes()->Count(), 1);
 }
 
 TEST_F(SettingsFileTest, DeviceChildNodes)

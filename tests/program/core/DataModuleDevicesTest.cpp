@@ -11,6 +11,7 @@
 #include "FakeAppWindows.h"
 
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -64,6 +65,9 @@ TEST_F(DeviceSettingsTest, TypeWordAndChannelDelayFollowTheStartedTuner)
     } const Cases[] = {
         {2, "", 0x0302, 5000},
         {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)", 0x0302, 2500},
+        // Delays that would overflow the waits built on them, or are none, give the default.
+        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2147483647</tunechanneldelay></device></settings>)", 0x0302, 5000},
+        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>-1</tunechanneldelay></device></settings>)", 0x0302, 5000},
         {0, "", 0x0401, 1000},
     };
     for (const auto& Case : Cases)
@@ -105,6 +109,32 @@ TEST_F(DeviceSettingsTest, SoundSurfModeAndAudioDeviceSurviveSaveAndLoad)
     EXPECT_EQ(Windows.BarValue, 40000);
     ASSERT_FALSE(Windows.Calls.empty());
     EXPECT_EQ(Windows.Calls.front(), std::make_pair(String("mute"), 1.0));
+}
+
+// A "settings.xml" that cannot be used is told once at the start (file and reason: every reader of
+// the file meets the same reason) and once more when the close cannot save into it; it stays as
+// it was.
+TEST_F(DeviceSettingsTest, AnUnusableSettingsFileIsToldAtTheStartAndAtTheClose)
+{
+    const std::string Unusable = R"(<Settings><device name="Digital TV Tuner" type="770"/></Settings>)";
+    WriteSettings(Unusable);
+    const String Reason = "Cannot use \"" + Module->Paths.SettingsPath +
+                          "\": its document element is <Settings>, not <settings>";
+    Windows.FakeTuner.Num = 2;
+    Module->LoadDeviceSettings();
+    ASSERT_EQ(Windows.Errors.size(), 1u);
+    EXPECT_EQ(Windows.Errors[0],
+              "This file cannot be read. It was left as it is, and nothing will be saved into it:\n" + Reason);
+    Module->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, Reason);
+    Module->LoadDeviceSettings();
+    EXPECT_EQ(Windows.Errors.size(), 1u) << "told once";
+
+    Module->SurfMode = 2;
+    Module->SaveDeviceSettings();
+    ASSERT_EQ(Windows.Errors.size(), 2u);
+    EXPECT_EQ(Windows.Errors[1], "The tuner settings and scheduler tasks could not be saved:\n" + Reason);
+    std::ifstream In(Module->Paths.SettingsPath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Unusable);
 }
 
 TEST_F(DeviceSettingsTest, DeviceListChangedFindsTheTunerByNameAndTypeAndFiresOnce)

@@ -12,10 +12,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -87,39 +91,90 @@ TEST_F(DataModuleTest, StartsWithTheInstalledSkinsAndReadsItsValues)
     EXPECT_FALSE(User.ReadString("SnapshotsPath", "").empty());
 }
 
-TEST_F(DataModuleTest, SkinPairsThatCannotBeLoadedRefuseTheStart)
+TEST_F(DataModuleTest, TimeshiftLengthsWhoseMillisecondsDoNotFitAreTheDefault)
 {
-    std::filesystem::create_directories(Root.Path() + "/install/app/Skins/folder.ini");
+    QELRegistry User(HKEY_CURRENT_USER, ProgramKey);
+    for (const auto& [Seconds, Ms] : {std::pair{2147483, 2147483000}, std::pair{2147484, 1800000},
+                                      std::pair{-2147484, 1800000}, std::pair{0, 1800000}})
+    {
+        User.WriteInteger("TimeshiftMaxTime", Seconds);
+        CreateModule();
+        EXPECT_EQ(Module->TimeshiftMaxTime, Ms) << Seconds;
+        Module.reset();
+        AppDataModule = nullptr;
+    }
+}
+
+TEST_F(DataModuleTest, TemporaryFilesOfSavesCutShortGoAtTheNextStart)
+{
+    // A kill between the temporary file and its rename left these; one of another name stays.
+    const std::string Folder = Root.Path() + "/data/NORVANE/QELMorvik";
+    std::filesystem::create_directories(Folder);
+    const timespec Past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const char* Name : {".settings.xml.tmp-A1b2C3", ".favorites.xml.tmp-x9Y8z7", ".notes.xml.tmp-A1b2C3"})
+    {
+        std::ofstream(Folder + "/" + Name) << "<settings";
+        utimensat(AT_FDCWD, (Folder + "/" + Name).c_str(), Past, 0);
+    }
+    CreateModule();
+    EXPECT_FALSE(std::filesystem::exists(Folder + "/.settings.xml.tmp-A1b2C3"));
+    EXPECT_FALSE(std::filesystem::exists(Folder + "/.favorites.xml.tmp-x9Y8z7"));
+    EXPECT_TRUE(std::filesystem::exists(Folder + "/.notes.xml.tmp-A1b2C3"));
+}
+
+// A "LastSkin" pair that cannot be loaded gives way to the installation's "DefaultSkin"; the start
+// is refused only when neither loads. Why a pair was not loaded goes to standard error (and the
+// log), naming the file, since the refusal's message names nothing.
+TEST_F(DataModuleTest, SkinPairsThatCannotBeLoadedGiveWayToTheDefaultPair)
+{
+    const std::string Skins = Root.Path() + "/install/app/Skins";
+    std::filesystem::create_directories(Skins + "/folder.ini");
+    for (const char* Name : {"skin_screen.ini", "skin_main.ini"})
+        std::filesystem::copy_file(std::string(QEL_INSTALLED_APP_DIR) + "/Skins/" + Name, Skins + "/" + Name);
+    std::filesystem::copy_file(Skins + "/skin_screen.ini", Skins + "/chosen_screen.ini");
+    std::ofstream(Skins + "/broken.ini", std::ios::binary) << "PK\x03\x04 not a whole archive";
+    QELRegistry(HKEY_LOCAL_MACHINE, ProgramKey).WriteString("AppPath", Root.Path() + "/install/app/");
+    const char* const Default = "skin_screen.ini, skin_main.ini";
     struct Case
     {
         const char* LastSkin;
-        bool Loads;
+        const char* DefaultSkin;
+        const char* Loaded; // the screen skin's file, or null: the start is refused
+        const char* Cause;  // on standard error, or null: nothing
     };
     const Case Cases[] = {
-        {"skin_screen.ini, skin_main.ini", true},
-        {"skin_screen.ini,skin_main.ini", false},
-        {", skin_main.ini", false},
-        {"skin_screen.ini, ", false},
-        {"skin_screen.ini, missing.ini", false},
-        {"../Skins/skin_screen.ini, skin_main.ini", false},
+        {"chosen_screen.ini, skin_main.ini", Default, "chosen_screen.ini", nullptr},
+        {"", Default, "skin_screen.ini", nullptr},
+        {"chosen_screen.ini,skin_main.ini", Default, "skin_screen.ini", "not two file names joined by"},
+        {", skin_main.ini", Default, "skin_screen.ini", "not two file names joined by"},
+        {"chosen_screen.ini, ", Default, "skin_screen.ini", "not two file names joined by"},
+        {"../Skins/chosen_screen.ini, skin_main.ini", Default, "skin_screen.ini", "not two file names joined by"},
+        {"chosen_screen.ini, missing.ini", Default, "skin_screen.ini", "Skins/missing.ini\" does not exist"},
+        {"folder.ini, skin_main.ini", Default, "skin_screen.ini", "Skins/folder.ini\" does not exist"},
+        {"broken.ini, skin_main.ini", Default, "skin_screen.ini", "Skins/broken.ini\" cannot be used"},
+        {"broken.ini, skin_main.ini", "", nullptr, "Skins/broken.ini\" cannot be used"},
+        {"", "skin_main.ini, broken.ini", nullptr, "Skins/broken.ini\" cannot be used"},
+        {"", "", nullptr, "\"\" is not two file names"},
     };
     for (const Case& C : Cases)
     {
+        SCOPED_TRACE(std::string(C.LastSkin) + " | " + C.DefaultSkin);
         QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("LastSkin", C.LastSkin);
+        QELRegistry(HKEY_LOCAL_MACHINE, ProgramKey).WriteString("DefaultSkin", C.DefaultSkin);
         CanStart = true;
+        testing::internal::CaptureStderr();
         CreateModule();
-        EXPECT_EQ(CanStart, C.Loads) << C.LastSkin;
-        EXPECT_EQ(Module->ScreenStoredSkin->FileName() != "skin_screen.ini", C.Loads) << C.LastSkin;
+        const std::string Told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CanStart, C.Loaded != nullptr);
+        EXPECT_EQ(Module->ScreenStoredSkin->FileName(), C.Loaded ? Skins + "/" + C.Loaded : "skin_screen.ini");
+        if (C.Cause)
+            EXPECT_NE(Told.find(C.Cause), std::string::npos) << Told;
+        else
+            EXPECT_EQ(Told, "");
         Module.reset();
     }
-    // A folder named like a skin file does not count as one.
-    QELRegistry Machine(HKEY_LOCAL_MACHINE, ProgramKey);
     CreateModule();
-    EXPECT_FALSE(Module->LoadSkins(Root.Path() + "/install/app/Skins/x"));
-    std::filesystem::copy_file(std::string(QEL_INSTALLED_APP_DIR) + "/Skins/skin_main.ini",
-                               Root.Path() + "/install/app/Skins/skin_main.ini");
-    QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("LastSkin", "folder.ini, skin_main.ini");
-    EXPECT_FALSE(Module->LoadSkins(Root.Path() + "/install/app/Skins"));
+    EXPECT_FALSE(Module->LoadSkins(Skins + "/x"));
 }
 
 TEST_F(DataModuleTest, WithoutAnInstallationFolderTheStartIsRefused)

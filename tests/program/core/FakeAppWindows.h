@@ -112,6 +112,7 @@ public:
     bool ReadFirstStart() override { return false; }
     void WriteFirstStart(bool) override {}
     bool ConfirmYesNo(const String&) override { return false; }
+    void ShowError(const String& Text) override { Errors.push_back(Text); }
     void SaveLayout() override {}
     void CloseMainForm() override {}
     void MinimizeApplication() override {}
@@ -127,4 +128,6 @@ public:
     TNotifyEvent BarHandler;
     // What reached the windows, with its argument.
     std::vector<std::pair<String, double>> Calls;
+    // The texts of the error boxes shown.
+    std::vector<String> Errors;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -64,4 +65,37 @@ TEST(LanguageData, NoLanguageFileKeepsTheFormTexts)
     TLanguageData Data(nullptr);
     EXPECT_EQ(Data.LangDispatcher()->NumOfLanguages(), 0);
     EXPECT_EQ(Data.siLang()->GetTextOrDefault("sFile"), "");
+}
+
+TEST(LanguageData, SettingsOfAnotherTypeReadAsTheirDefaults)
+{
+    // "CurLang" as text, then "PathToExe" as a number: each is read as missing, the module is
+    // made whole and is the one instance (never a pointer to a module that failed half-way).
+    for (const bool TextLanguage : {true, false})
+    {
+        testing_support::ScopedTestRoot Root;
+        const String Exe = Root.Path() + "/QELMorvik";
+        WriteLanguages(Exe + ".sil", 3, "sil");
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TLanguageData::ProgramKey);
+        if (TextLanguage)
+        {
+            Machine.WriteString("PathToExe", Exe);
+            Machine.WriteString("CurLang", "x");
+        }
+        else
+        {
+            Machine.WriteInteger("PathToExe", 1);
+            Machine.WriteInteger("CurLang", 2);
+        }
+        std::unique_ptr<TLanguageData> Data;
+        ASSERT_NO_THROW(Data = std::make_unique<TLanguageData>(nullptr)) << TextLanguage;
+        EXPECT_EQ(LanguageData, Data.get());
+        // The first language, or no file at all (the default path is this test program's).
+        EXPECT_EQ(Data->LangDispatcher()->NumOfLanguages(), TextLanguage ? 3 : 0);
+        if (TextLanguage)
+        {
+            EXPECT_EQ(Data->siLang()->GetTextOrDefault("sFile"), "sil1");
+        }
+    }
+    EXPECT_EQ(LanguageData, nullptr);
 }

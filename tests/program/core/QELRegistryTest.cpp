@@ -1,6 +1,5 @@
 #include "core/QELRegistry.h"
 #include "support/ScopedTestRoot.h"
-#include "vcl/ERegistryException.h"
 #include "vcl/TStringList.h"
 #include "win/SystemPaths.h"
 
@@ -9,7 +8,6 @@
 #include <bit>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <limits>
 
 namespace
@@ -135,47 +133,36 @@ TEST_F(QELRegistryTest, BinaryValuesRoundTripWholeAndMissingOnesLeaveTheBufferAl
     EXPECT_TRUE(bytes.empty());
 
     FStore.WriteString("Text", "abc");
-    EXPECT_THROW(FStore.ReadBinary("Text", bytes), ERegistryException);
+    EXPECT_FALSE(FStore.ReadBinary("Text", bytes));
+    EXPECT_TRUE(bytes.empty());
 }
 
-TEST_F(QELRegistryTest, WrongTypesRaiseAndTheStoreStaysUsable)
+TEST_F(QELRegistryTest, ValuesOfAnotherTypeReadAsTheDefault)
 {
     FStore.WriteString("TimeshiftMaxTime", "1800");
     const BYTE four[4] = {0, 0, 0x80, 0x3F};
     SetRaw("Short", REG_BINARY, four, sizeof four);
     const BYTE sixteen[16] = {};
     SetRaw("Long", REG_BINARY, sixteen, sizeof sixteen);
+    const BYTE two[2] = {7, 0};
+    SetRaw("HalfDword", REG_DWORD, two, sizeof two);
     FStore.WriteInteger("Number", 3);
     FStore.WriteString("Tiny", "x");
 
-    struct Case
-    {
-        std::function<void()> Read;
-        const char* Message;
-    };
-    const Case cases[] = {
-        {[&] { FStore.ReadInteger("TimeshiftMaxTime", 1800); }, "Failed to get data for 'TimeshiftMaxTime'"},
-        {[&] { FStore.ReadBool("Short", false); }, "Invalid data type for 'Short'"},
-        {[&] { FStore.ReadFloat("Short", 0); }, "Invalid data type for 'Short'"},
-        {[&] { FStore.ReadFloat("Long", 0); }, "Failed to get data for 'Long'"},
-        {[&] { FStore.ReadString("Number", ""); }, "Invalid data type for 'Number'"},
-        {[&] { FStore.ReadInteger("Tiny", 0); }, "Invalid data type for 'Tiny'"},
-    };
-    for (const auto& c : cases)
-    {
-        try
-        {
-            c.Read();
-            ADD_FAILURE() << "no error for " << c.Message;
-        }
-        catch (const ERegistryException& e)
-        {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
-        // The full access mask is back: a write after the failed read still lands.
-        FStore.WriteString("After", c.Message);
-        EXPECT_EQ(FStore.ReadString("After", ""), c.Message);
-    }
+    EXPECT_EQ(FStore.ReadInteger("TimeshiftMaxTime", 1800), 1800);
+    EXPECT_EQ(FStore.ReadInteger("Tiny", -5), -5);
+    EXPECT_EQ(FStore.ReadInteger("Short", 9), 9);
+    EXPECT_EQ(FStore.ReadInteger("HalfDword", 9), 9);
+    EXPECT_TRUE(FStore.ReadBool("Short", true));
+    EXPECT_FALSE(FStore.ReadBool("Tiny", false));
+    EXPECT_EQ(FStore.ReadFloat("Short", 2.5), 2.5);
+    EXPECT_EQ(FStore.ReadFloat("Long", 2.5), 2.5);
+    EXPECT_EQ(FStore.ReadFloat("Number", 2.5), 2.5);
+    EXPECT_EQ(FStore.ReadString("Number", "default"), "default");
+    EXPECT_EQ(FStore.ReadString("Short", "default"), "default");
+    // The full access mask is back after each of them: a write still lands.
+    FStore.WriteString("After", "written");
+    EXPECT_EQ(FStore.ReadString("After", ""), "written");
 }
 
 TEST_F(QELRegistryTest, WritesCreateTheWholePathAndPersist)

@@ -276,17 +276,39 @@ TEST_F(StickyDialogManagerTest, ADockedWindowDraggedAwayIsFreedWithItsDependants
     EXPECT_EQ(WindowRect(Control.get()).top, 452);
 }
 
-TEST_F(StickyDialogManagerTest, HidingUndocksAndShowingDoesNotDockAgain)
+// A hidden window leaves the group (and lets go of what is docked to it) but keeps its place
+// beside it: it moves along with the main window out of sight and docks there again when shown.
+// A window hidden before the layout was read, standing beside the group, keeps its place too.
+TEST_F(StickyDialogManagerTest, HiddenWindowsKeepTheirPlaceBesideTheGroupAndDockWhenShown)
 {
+    Snapshots->Hide();
     Manager->UpdateLayout();
+    EXPECT_EQ(Level(Snapshots.get()), -1);
     Favorites->Hide();
     EXPECT_EQ(Level(Favorites.get()), -1);
-    EXPECT_EQ(Level(Snapshots.get()), -1);
     EXPECT_EQ(Level(Control.get()), 1);
     EXPECT_FALSE(Manager->WindowInfo(Favorites->Handle())->Visible);
+    EXPECT_EQ(Manager->DockedCount(), 1);
+
+    MoveTo(Main.get(), 450, 250);
+    EXPECT_EQ(WindowRect(Favorites.get()).left, 752);
+    EXPECT_EQ(WindowRect(Favorites.get()).top, 250);
+    EXPECT_EQ(WindowRect(Snapshots.get()).left, 954);
     Favorites->Show();
     EXPECT_TRUE(Manager->WindowInfo(Favorites->Handle())->Visible);
+    EXPECT_EQ(Level(Favorites.get()), 1);
+    Snapshots->Show();
+    EXPECT_EQ(Level(Snapshots.get()), 2);
+    MoveTo(Main.get(), 400, 300);
+    EXPECT_EQ(WindowRect(Favorites.get()).left, 702);
+    EXPECT_EQ(WindowRect(Snapshots.get()).left, 904);
+
+    // One placed elsewhere while hidden comes back free where it was put.
+    Favorites->Hide();
+    SetWindowPos(Favorites->Handle(), nullptr, 1300, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Favorites->Show();
     EXPECT_EQ(Level(Favorites.get()), -1);
+    EXPECT_EQ(WindowRect(Favorites.get()).left, 1300);
 
     Main->Hide();
     EXPECT_EQ(Level(Main.get()), 0);

@@ -366,6 +366,20 @@ TEST_F(MessageDlgTest, BoxFitsItsText)
         EXPECT_GE(Box.Width(), std::min(640, static_cast<int>(Box.Height() * 1.96875)) - 1);
         EXPECT_EQ(Box.edMsg()->Top(), (Box.pnlMain()->Height() - Box.edMsg()->Height()) / 2);
     }
+    {
+        // A path longer than any line breaks between its folders (a word without one at the
+        // line's end): nothing of it is cut off at the right, and all its lines are inside.
+        TFormMessageDlg Box(nullptr);
+        String Path = "/home";
+        for (int I = 0; I < 12; ++I)
+            Path += "/folder-number-" + std::to_string(I);
+        Box.SetMessageText("The favourite channels could not be saved:\nCannot create file \"" + Path +
+                           "/favorites.xml\". No such file or directory " + String(150, 'x'));
+        TMessageTextView* Text = Box.edMsg();
+        EXPECT_GT(Text->LineCount(), 4);
+        EXPECT_LE(Text->TextWidth(), Text->ClientWidth());
+        EXPECT_LE(Text->Top() + Text->TextHeight(), Box.pnlMain()->Height());
+    }
 }
 
 TEST_F(MessageDlgTest, LinksOpenOnlyWebAndMailAddresses)

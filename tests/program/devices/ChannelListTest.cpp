@@ -43,8 +43,8 @@ protected:
     const std::string path = root.Path() + "/settings.xml";
 };
 
-// A file with another device, this device's channels in two groups (one written after a uid 0
-// group and an empty group), a scheduler child and a channel of a damaged uid.
+// A file with another device, this device's channels in two groups (one written after groups
+// whose uid is 0, missing or beyond 32 bits, and an empty group), a scheduler child.
 const char* const TwoDevicesFile = R"(<?xml version="1.0"?>
 <settings>
   <device name="Analog Card" type="1025">
@@ -56,6 +56,7 @@ const char* const TwoDevicesFile = R"(<?xml version="1.0"?>
       <group uid="3002"><channel name="S1" num="0" network="1"/><channel name="S2" num="1" network="1"/></group>
       <group uid="0"><channel name="lost" num="0"/></group>
       <group><channel name="lost too" num="0"/></group>
+      <group uid="4294967296"><channel name="beyond" num="0"/></group>
       <group uid="4000"/>
       <group uid="1101"><channel name="T1" num="0" network="0"/></group>
     </channels>
@@ -92,6 +93,8 @@ TEST_F(ChannelFileTest, LoadReadsThisDevicesGroupsAndSkipsUnusableOnes)
     EXPECT_EQ(list.GetChannel(-1), nullptr);
 }
 
+// Saving rewrites the groups the list read, in uid order; the groups it could not read stay as
+// they were with their channels, and the other devices and children are kept.
 TEST_F(ChannelFileTest, SaveKeepsOtherDevicesAndOtherChildrenAndWritesGroupsByUid)
 {
     Write(TwoDevicesFile);
@@ -107,7 +110,10 @@ TEST_F(ChannelFileTest, SaveKeepsOtherDevicesAndOtherChildrenAndWritesGroupsByUi
     EXPECT_NE(text.find(R"(<task name="keep me" />)"), std::string::npos);
     EXPECT_NE(text.find("<serfmode>2</serfmode>"), std::string::npos);
     EXPECT_EQ(text.find("last="), std::string::npos);
-    EXPECT_EQ(text.find("lost"), std::string::npos);
+    for (const char* unread : {R"(<group uid="0">)", R"(<channel name="lost" num="0" />)", "<group>",
+                               R"(<channel name="lost too" num="0" />)", R"(<group uid="4294967296">)",
+                               R"(<channel name="beyond" num="0" />)"})
+        EXPECT_NE(text.find(unread), std::string::npos) << unread << "\n" << text;
     EXPECT_EQ(text.find(R"(uid="4000")"), std::string::npos);
     EXPECT_EQ(text.find(" index="), std::string::npos);
     EXPECT_LT(text.find(R"(uid="1101")"), text.find(R"(uid="3002")"));
@@ -164,20 +170,27 @@ TEST_F(ChannelFileTest, AUidBeyond32BitsGivesThatChannelUidZeroAndTheGroupIsRead
     EXPECT_EQ(list.GetChannel(2)->uid, 40013);
 }
 
-TEST_F(ChannelFileTest, ADamagedFileIsReportedAndNeverWrittenOver)
+// A damaged file, or a well-formed one of another kind, is reported (the file and why) and never
+// written over.
+TEST_F(ChannelFileTest, AnUnusableFileIsReportedAndNeverWrittenOver)
 {
-    const std::string damaged = "<settings><device name=\"Digital TV Tuner\" type=\"770\"><channels>";
-    Write(damaged);
-    CChannelList list;
-    list.SetDevice("Digital TV Tuner", DvbtType);
-    EXPECT_FALSE(list.LoadFromFile(path));
-    EXPECT_NE(list.LastError().find(path), String::npos);
-    EXPECT_EQ(list.Count(), 0);
-    list.SelectGroup(1101);
-    AddService(list, 0, 0, "T1");
-    EXPECT_FALSE(list.SaveToFile(path));
-    EXPECT_NE(list.LastError().find("damaged"), String::npos);
-    EXPECT_EQ(Read(), damaged);
+    for (const std::string unusable :
+         {"<settings><device name=\"Digital TV Tuner\" type=\"770\"><channels>",
+          "<Settings><device name=\"Digital TV Tuner\" type=\"770\"><channels><group uid=\"1101\"><channel "
+          "name=\"T0\" num=\"0\"/></group></channels></device></Settings>"})
+    {
+        Write(unusable);
+        CChannelList list;
+        list.SetDevice("Digital TV Tuner", DvbtType);
+        EXPECT_FALSE(list.LoadFromFile(path)) << unusable;
+        EXPECT_NE(list.LastError().find(path), String::npos) << list.LastError();
+        EXPECT_EQ(list.Count(), 0);
+        list.SelectGroup(1101);
+        AddService(list, 0, 0, "T1");
+        EXPECT_FALSE(list.SaveToFile(path)) << unusable;
+        EXPECT_NE(list.LastError().find(path), String::npos) << list.LastError();
+        EXPECT_EQ(Read(), unusable);
+    }
 
     // Without a known path nothing is written; a missing file loads as false with an empty list.
     CChannelList fresh;

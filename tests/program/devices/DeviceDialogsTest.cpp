@@ -14,6 +14,8 @@
 #include "devices/TfrmEPG.h"
 #include "devices/TfrmLNBSettings.h"
 #include "devices/TfrmSettings.h"
+#include "devices/_ATSC_Channel.h"
+#include "devices/_DVB_C_Channel.h"
 #include "devices/_DVB_S_Channel.h"
 #include "devices/_DVB_T_Channel.h"
 #include "devices/_tagTVChannel.h"
@@ -29,6 +31,9 @@
 #include "skin/TspSkinTrackBar.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TFont.h"
 #include "vcl/TScreen.h"
 #include "vcl/TForm.h"
 #include "vcl/TListItems.h"
@@ -429,6 +434,45 @@ TEST_F(DeviceDialogsTest, RenamingATerrestrialChannelChangesOnlyItsName)
     EXPECT_FALSE(Channel.protect);
 }
 
+// The audio stream chosen in the dialog reaches the caller's record with OK, for every digital
+// standard; with no stream listed (the service is not on the air) the record keeps its own.
+TEST_F(DeviceDialogsTest, TheChosenAudioStreamReachesTheRecordOfEveryStandard)
+{
+    _DVB_S_Channel Satellite;
+    _DVB_T_Channel Terrestrial;
+    _DVB_C_Channel Cable;
+    _ATSC_Channel Atsc;
+    struct
+    {
+        int Subtype;
+        _tagDTVChannel* Record;
+    } const Cases[] = {{2, &Satellite}, {3, &Terrestrial}, {4, &Cable}, {1, &Atsc}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Subtype);
+        UseTuner(2, Case.Subtype);
+        CDTVControlWrapper Digital(nullptr, nullptr);
+        Case.Record->name = "Service";
+        Case.Record->audioindex = 1;
+        for (const bool Listed : {false, true})
+        {
+            TfrmChannelProperties Dialog(nullptr);
+            ASSERT_TRUE(Dialog.SetChannel(Case.Record, &Digital));
+            if (Listed)
+            {
+                // Two streams as the server lists them, the first one chosen.
+                Dialog.cmbDTVAudioStream->Items()->Add("eng (pid: 0x101)");
+                Dialog.cmbDTVAudioStream->Items()->Add("deu (pid: 0x102)");
+                Dialog.cmbDTVAudioStream->SetItemIndex(0);
+            }
+            Dialog.btnOKClick(nullptr);
+            ASSERT_TRUE(Dialog.GetChannel(Case.Record));
+            EXPECT_EQ(Case.Record->audioindex, Listed ? 0 : 1) << Listed;
+            EXPECT_EQ(Case.Record->name, "Service");
+        }
+    }
+}
+
 TEST_F(DeviceDialogsTest, ProgrammeGuideWithoutADigitalServerKeepsItsWaitingText)
 {
     for (const bool ByEscape : {true, false})
@@ -555,4 +599,26 @@ TEST_F(DeviceDialogsTest, CustomLNBOpensItsDialogOnlyFromTheOpenList)
         EXPECT_FALSE(Combo->DroppedDown());
     }
     Application->OnIdle = nullptr;
+}
+
+// The longest texts of the settings page fit their controls: every scan mode the standards offer
+// in its combo beside the button, and the default-tuner box's caption beside the box.
+TEST_F(DeviceDialogsTest, SettingsPageTextsFitTheirControls)
+{
+    TfrmSettings Dialog(nullptr);
+    TBitmap Measure(10, 10);
+    TCanvas* C = Measure.Canvas();
+    TspSkinComboBox* Combo = Dialog.cmbChannelScanMode;
+    C->Font()->Assign(Combo->Font());
+    // The text starts 5 pixels in (the skin's client area and a margin) and ends at the drop-down
+    // button, 19 pixels from the right edge.
+    const int Room = Combo->Width() - 5 - 19;
+    for (const char* Key : {"sDTVScanAllTransponders", "sDTVScanFromLastTransponder", "sDTVScanAllNetworks",
+                            "sDTVScanFromLastNetwork", "sATSCScanFromFirstChannel", "sATSCScanContinue"})
+        EXPECT_LE(C->TextWidth(Dialog.Text(Key)), Room) << Key;
+    C->Font()->Assign(Dialog.lblTVScanMode->Font());
+    EXPECT_LE(Dialog.lblTVScanMode->Left() + C->TextWidth(Dialog.lblTVScanMode->Caption()), Combo->Left());
+    TspSkinCheckRadioBox* Box = Dialog.chUseDefaultTuner;
+    C->Font()->Assign(Box->Font());
+    EXPECT_LE(C->TextWidth(Box->Caption()) + 20, Box->Width());
 }

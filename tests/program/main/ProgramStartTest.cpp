@@ -1,4 +1,6 @@
 #include "InstallForTest.h"
+#include "core/DataModule.h"
+#include "core/QELRegistry.h"
 #include "display/Display.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
@@ -222,6 +224,67 @@ TEST_F(ProgramStartTest, StartsOnARealDisplay)
     PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
     EXPECT_NE(ReadFile(LogFile()).find("Close Application"), std::string::npos);
+}
+
+// Settings of another type than the program reads (edited by hand, or by another program) count as
+// missing: the program starts on their defaults, or refuses the start with its message and a
+// non-zero exit code when the default cannot serve (no installation folder, no skin pair).
+TEST_F(ProgramStartTest, SettingsOfAnotherTypeReadAsTheirDefaults)
+{
+    enum Kind
+    {
+        Dword,
+        Text,
+        Binary
+    };
+    struct Case
+    {
+        HKEY Hive;
+        const char* Name;
+        Kind Type;
+        bool Starts;
+    };
+    const Case Cases[] = {
+        {HKEY_CURRENT_USER, "RecordPath", Dword, true},     {HKEY_CURRENT_USER, "SnapshotsPath", Dword, true},
+        {HKEY_CURRENT_USER, "TimeshiftPath", Binary, true}, {HKEY_CURRENT_USER, "TimeshiftMaxTime", Text, true},
+        {HKEY_CURRENT_USER, "LastSkin", Dword, true},       {HKEY_CURRENT_USER, "FavButtonsVisible", Text, true},
+        {HKEY_LOCAL_MACHINE, "HelpPath", Dword, true},      {HKEY_LOCAL_MACHINE, "AppPath", Dword, false},
+        {HKEY_LOCAL_MACHINE, "DefaultSkin", Dword, false},
+    };
+    auto Write = [](const Case& C) {
+        QELRegistry Store(C.Hive, TAppDataModule::ProgramKey);
+        switch (C.Type)
+        {
+        case Dword: Store.WriteInteger(C.Name, 1); break;
+        case Text: Store.WriteString(C.Name, "x"); break;
+        case Binary: Store.WriteBinary(C.Name, {1, 2, 3}); break;
+        }
+    };
+    // Every value the start reads past at once: one start serves them all.
+    Install();
+    for (const Case& C : Cases)
+        if (C.Starts)
+            Write(C);
+    {
+        ProgramProcess Program(Root.Path(), {});
+        HWND Window = WaitForScreenWindow();
+        ASSERT_NE(Window, nullptr) << Program.ErrorText();
+        PostMessage(Window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
+        EXPECT_EQ(Program.ErrorText().find("Invalid data type"), std::string::npos) << Program.ErrorText();
+        // The folders went back as texts.
+        EXPECT_FALSE(program_test::UserRecordPath().empty());
+    }
+    for (const Case& C : Cases)
+    {
+        if (C.Starts)
+            continue;
+        Install();
+        Write(C);
+        ProgramProcess Program(Root.Path(), {});
+        EXPECT_EQ(Program.Wait(), 2) << C.Name;
+        EXPECT_NE(Program.ErrorText().find(MissingModulesText), std::string::npos) << C.Name << Program.ErrorText();
+    }
 }
 
 TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)

@@ -222,6 +222,40 @@ TEST_F(ScaleSliderTest, MarkersAreDraggedClickedAndHinted)
 
 }
 
+// The ruler's own hint comes back after marker hints whenever it was set, and only a marker's
+// hint ever stands in for it: passing markers without hints or from one hinted marker to the next
+// leaves the ruler's hint as it is.
+TEST_F(ScaleSliderTest, MarkerHintsGiveTheRulersOwnHintBack)
+{
+    using timeline_tests::MoveMouse;
+    // 9 units a pixel: hinted markers at 1800 (pixel 200) and 2700 (300), one without a hint at
+    // 4500 (500).
+    TQELMarkers3* Markers = Ruler->Markers();
+    Markers->AddMarker(1800)->Hint = "First";
+    Markers->AddMarker(2700)->Hint = "Second";
+    Markers->AddMarker(4500);
+    Markers->ShowHints = true;
+    Ruler->SetShowHint(true);
+    // Set after construction: passing the marker without a hint keeps it.
+    Ruler->SetHint("Ruler");
+    MoveMouse(Ruler, 500, 15);
+    EXPECT_EQ(Ruler->Hint(), "Ruler");
+    MoveMouse(Ruler, 650, 15);
+    EXPECT_EQ(Ruler->Hint(), "Ruler");
+    // From one hinted marker straight to the next, then onto the empty scale.
+    MoveMouse(Ruler, 200, 15);
+    EXPECT_EQ(Ruler->Hint(), "First");
+    MoveMouse(Ruler, 300, 15);
+    EXPECT_EQ(Ruler->Hint(), "Second");
+    MoveMouse(Ruler, 650, 15);
+    EXPECT_EQ(Ruler->Hint(), "Ruler");
+    // A hint the host sets meanwhile is the one given back next time.
+    Ruler->SetHint("Timeline");
+    MoveMouse(Ruler, 200, 15);
+    MoveMouse(Ruler, 500, 15);
+    EXPECT_EQ(Ruler->Hint(), "Timeline");
+}
+
 TEST_F(ScaleSliderTest, AreasAndTheCriticalLinePlainAndSkinned)
 {
     // Small area to 1800 (pixel 200), critical position 3600 (400), big area to 5400 (600).

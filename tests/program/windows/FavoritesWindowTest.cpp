@@ -32,6 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -456,8 +459,9 @@ TEST_F(FavoritesWindowTest, HoverHintCountsThePosition)
     EXPECT_EQ(Form->HoverHint(), "(4/12) Ch4");
 }
 
-// The window draws its items: the selected row in the form skin's button face, the others in the
-// list's colour, both from 2 pixels right of the row's left edge.
+// The window draws its items: the selected row (the current channel) in the form skin's button
+// face, the others in the list's colour, both from 2 pixels right of the row's left edge; the two
+// colours differ enough for the eye to find the current channel.
 TEST_F(FavoritesWindowTest, SelectedRowIsPaintedInTheSkinsButtonFace)
 {
     TfrmFavorites* Form = Open();
@@ -473,7 +477,10 @@ TEST_F(FavoritesWindowTest, SelectedRowIsPaintedInTheSkinsButtonFace)
     };
     const std::uint32_t Face = Rgb(Module->FormSkinData->SkinColors().cBtnFace);
     const std::uint32_t Plain = Rgb(Form->lvChannels->Color());
-    ASSERT_NE(Face, Plain);
+    int Apart = 0;
+    for (int Shift : {0, 8, 16})
+        Apart = std::max(Apart, std::abs(static_cast<int>((Face >> Shift) & 0xFF) - static_cast<int>((Plain >> Shift) & 0xFF)));
+    EXPECT_GE(Apart, 24);
     const TRect Selected = Form->lvChannels->Items()->Item(1)->DisplayRect(drBounds);
     const TRect Other = Form->lvChannels->Items()->Item(3)->DisplayRect(drBounds);
     std::uint32_t Pixel = 0;

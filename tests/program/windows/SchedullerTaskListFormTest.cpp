@@ -108,6 +108,40 @@ TEST_F(TaskListFormTest, RowsAndActionsFollowTheTasks)
     form.Close();
 }
 
+// While the window shows, each row follows its task's status as time passes and the runner works:
+// a new task whose start went by reads "Skipped" (and can no longer be started), an armed one
+// "Executed" while it runs and "Complete" once it finished.
+TEST_F(TaskListFormTest, RowsFollowTheStatusWhileTheWindowShows)
+{
+    TSchedulerClock clock;
+    Tasks.AddTask(NewTask("Soon", 100, taView, 10000));
+    Tasks.AddTask(NewTask("Armed", 101, taView, 20000));
+    ASSERT_TRUE(Tasks.GetTask(1)->ArmTask());
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+    form.Show();
+    testing_support::PumpApplication();
+    EXPECT_EQ(Row(form, 0)[1], "Unknown");
+    EXPECT_EQ(Row(form, 1)[1], "Expect");
+    EXPECT_TRUE(form.actSchedullerStartTask->Enabled());
+
+    const auto Pass = [&clock](unsigned ms) {
+        clock.Clock.Advance(ms);
+        testing_support::PumpApplication();
+    };
+    Pass(15000);
+    EXPECT_EQ(Row(form, 0)[1], "Skipped");
+    EXPECT_FALSE(form.actSchedullerStartTask->Enabled());
+    Pass(5000);
+    ASSERT_TRUE(Tasks.GetTask(1)->StartTask());
+    Pass(1000);
+    EXPECT_EQ(Row(form, 1)[1], "Executed");
+    Tasks.FinishRunningTask(taView);
+    Pass(1000);
+    EXPECT_EQ(Row(form, 1)[1], "Complete");
+    form.Close();
+}
+
 TEST_F(TaskListFormTest, StartStopAndConflicts)
 {
     Tasks.AddTask(NewTask("Armed", 101, taRecord, 3600000, 600000));

@@ -129,6 +129,36 @@ TEST_F(ScreenBarTest, LaysItselfOutAlongTheMonitorsBottomFromTheSkin)
     }
 }
 
+// The mute button shows the sound as it is: the speaker with its waves while the sound is on, the
+// speaker crossed out in red while it is muted.
+TEST_F(ScreenBarTest, MuteButtonShowsTheSoundAsItIs)
+{
+    for (const bool Muted : {false, true})
+    {
+        SCOPED_TRACE(Muted ? "muted" : "sound on");
+        Bar = std::make_unique<TfrmScreenBar>(nullptr);
+        Bar->SetPlacement(TRect{0, 0, 1024, 768});
+        Bar->IsScreenMuted = [Muted] { return Muted; };
+        Bar->Show();
+        PumpApplication();
+        TspSkinButton* Mute = Bar->btnMute;
+        const TPoint Origin = Mute->ClientToScreen(TPoint(0, 0));
+        RECT Window{};
+        GetWindowRect(Bar->Handle(), &Window);
+        int Red = 0;
+        for (int Y = 0; Y < Mute->Height(); ++Y)
+            for (int X = 0; X < Mute->Width(); ++X)
+            {
+                std::uint32_t Rgb = 0;
+                display::WindowPixel(Bar->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y, Rgb);
+                if (((Rgb >> 16) & 0xFF) > 0xC0 && ((Rgb >> 8) & 0xFF) < 0x80)
+                    ++Red;
+            }
+        EXPECT_EQ(Red > 0, Muted) << Red << " red pixels";
+        Bar.reset();
+    }
+}
+
 // A recording started while the bar is visible counts from its event; a pause freezes the clock
 // and the time after the resume goes on from there; the stop shows the channel name again.
 TEST_F(ScreenBarTest, RecordingClockCountsWithoutThePause)

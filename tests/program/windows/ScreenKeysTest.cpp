@@ -560,8 +560,12 @@ TEST_F(ScreenKeysTest, ListHintsShowInTheSkinnedHintUntilTheMouseLeaves)
                                               : static_cast<TCustomListView*>(frmSnapshots->lvSnapshots);
         const int Index = C.ChannelList ? 1 : 0;
         ASSERT_GT(List->Items()->Count(), Index);
+        // The pointer is moved over the list as a user moves it, the list's window alone shown.
+        frmFavorites->SetVisible(C.ChannelList);
+        frmSnapshots->SetVisible(!C.ChannelList);
+        PumpApplication();
         const TRect Bounds = List->Items()->Item(Index)->DisplayRect(drBounds);
-        const LPARAM Pos = MAKELPARAM((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2);
+        const TPoint Over = List->ClientToScreen(TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
         auto HintShown = [] {
             const THintWindow* Window = frmScreen->AppSkinHint->HintWindow();
             return Window && Window->Visible() ? Window->Caption() : String();
@@ -569,7 +573,7 @@ TEST_F(ScreenKeysTest, ListHintsShowInTheSkinnedHintUntilTheMouseLeaves)
         for (int Round = 0; Round < 2; ++Round)
         {
             SCOPED_TRACE(Round);
-            PostMessage(List->Handle(), WM_MOUSEMOVE, 0, Pos);
+            WinInput::InjectMouseMove(Over.x, Over.y);
             PumpApplication();
             EXPECT_EQ(HintShown().substr(0, C.Start.size()), C.Start);
             EXPECT_EQ(frmScreen->AppSkinHint->Tag, C.Tag);
@@ -579,6 +583,30 @@ TEST_F(ScreenKeysTest, ListHintsShowInTheSkinnedHintUntilTheMouseLeaves)
             EXPECT_EQ(frmScreen->AppSkinHint->Tag, 0);
         }
     }
+}
+
+// The pointer moved over a channel and then off the list, as a user moves it: the hint goes.
+TEST_F(ScreenKeysTest, ChannelHintGoesWhenThePointerLeavesTheList)
+{
+    LoadFavorites();
+    frmFavorites->Show();
+    PumpApplication();
+    TCustomListView* List = frmFavorites->lvChannels;
+    ASSERT_GT(List->Items()->Count(), 1);
+    const TRect Bounds = List->Items()->Item(1)->DisplayRect(drBounds);
+    const TPoint Over = List->ClientToScreen(TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
+    auto HintShown = [] {
+        const THintWindow* Window = frmScreen->AppSkinHint->HintWindow();
+        return Window && Window->Visible();
+    };
+    WinInput::InjectMouseMove(Over.x, Over.y);
+    PumpApplication();
+    ASSERT_TRUE(HintShown());
+    const TPoint Away = List->ClientToScreen(TPoint(List->Width() + 40, -40));
+    WinInput::InjectMouseMove(Away.x, Away.y);
+    PumpApplication();
+    EXPECT_FALSE(HintShown());
+    EXPECT_EQ(frmScreen->AppSkinHint->Tag, 0);
 }
 
 // While surfing a right click on the picture opens no menu and a left one stops surfing through

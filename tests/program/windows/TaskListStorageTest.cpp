@@ -140,7 +140,6 @@ TEST_F(TaskListFileTest, FilesWithoutTheTunersTasks)
     EXPECT_EQ(list.DeviceName(), "Tuner");
 
     const char* files[] = {
-        "<other><device name=\"Tuner\" type=\"2\"><scheduller><task/></scheduller></device></other>",
         "<settings><device name=\"Tuner\" type=\"3\"><scheduller><task/></scheduller></device></settings>",
         "<settings><device name=\"Tuner\" type=\"2\"><channels/></device></settings>",
     };
@@ -149,13 +148,21 @@ TEST_F(TaskListFileTest, FilesWithoutTheTunersTasks)
         Write(file);
         EXPECT_FALSE(list.LoadTaskList(path)) << file;
         EXPECT_EQ(list.GetCount(), 0) << file;
+        EXPECT_EQ(list.LastError(), "") << "nothing wrong with " << file;
     }
 
-    // A damaged file is never written over.
-    const String damaged = "<settings><device name=\"Tuner\"";
-    Write(damaged);
-    list.AddTask(Task("new", 1, taView, 0, clock.Base));
-    EXPECT_FALSE(list.SaveTaskList(path));
-    EXPECT_EQ(Read(), damaged);
+    // A damaged file, or one of another kind, is reported and never written over.
+    for (const String unusable : {"<settings><device name=\"Tuner\"",
+                                  "<Settings><device name=\"Tuner\" type=\"2\"><scheduller><task/></scheduller>"
+                                  "</device></Settings>"})
+    {
+        Write(unusable);
+        EXPECT_FALSE(list.LoadTaskList(path)) << unusable;
+        EXPECT_NE(list.LastError().find(path), String::npos) << list.LastError();
+        list.AddTask(Task("new", 1, taView, 0, clock.Base));
+        EXPECT_FALSE(list.SaveTaskList(path)) << unusable;
+        EXPECT_NE(list.LastError().find(path), String::npos) << list.LastError();
+        EXPECT_EQ(Read(), unusable);
+    }
 }
 } // namespace scheduler_tests

@@ -4,16 +4,21 @@
 #include "core/QELRegistry.h"
 #include "core/TLayoutData.h"
 #include "display/Display.h"
+#include "skin/SkinRecordLookup.h"
+#include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/Exception.h"
 #include "vcl/TApplication.h"
+#include "vcl/THintWindow.h"
 #include "vcl/TImage.h"
 #include "vcl/TImageList.h"
 #include "vcl/TPanel.h"
 #include "vcl/TRegistry.h"
+#include "vcl/TMenuItem.h"
+#include "win/Rects.h"
 #include "win/WindowPlacement.h"
 #include "windows/AppWindowTargets.h"
 #include "windows/TfrmControl.h"
@@ -23,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -31,6 +37,23 @@
 namespace
 {
 const char* const ProgramKey = TAppDataModule::ProgramKey;
+
+// The extent of the bright pixels (a button's symbol on its dark body) among the points of a
+// W x H area; Pixel gives 0x..RRGGBB of a point. Empty when there are none.
+template <class TPixel>
+TRect BrightExtent(int W, int H, TPixel Pixel)
+{
+    TRect Extent(W, H, 0, 0);
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+        {
+            const std::uint32_t C = Pixel(X, Y);
+            if (std::max({(C >> 16) & 0xFFu, (C >> 8) & 0xFFu, C & 0xFFu}) > 0x90)
+                Extent = TRect(std::min<int>(Extent.left, X), std::min<int>(Extent.top, Y),
+                               std::max<int>(Extent.right, X + 1), std::max<int>(Extent.bottom, Y + 1));
+        }
+    return Extent;
+}
 
 // The data module and the four windows on the installed skins, wired as the program wires them.
 class WindowLayoutTest : public ::testing::Test
@@ -299,5 +322,121 @@ TEST_F(WindowLayoutTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
     QELRegistry(HKEY_CURRENT_USER, ProgramKey).WriteString("ShowData", "text");
     Module->RestoreLayout();
     EXPECT_FALSE(QELRegistry(HKEY_CURRENT_USER, ProgramKey).ValueExists("ShowData"));
+}
+// Every picture button of the control panel shows its whole picture from the skin: it has the
+// picture's size and its symbol covers the same pixels as in the skin's strip. Buttons whose
+// actions have hints show them.
+TEST_F(WindowLayoutTest, ControlPanelButtonsShowTheirWholePicturesAndTheirActionsHints)
+{
+    CreateModule();
+    CreateWindows();
+    Application->ProcessMessages();
+    int Checked = 0;
+    for (int I = 0; I < frmControl->ControlCount(); ++I)
+    {
+        auto* Button = dynamic_cast<TspSkinButton*>(frmControl->Controls(I));
+        if (!Button || !Button->Visible())
+            continue;
+        SCOPED_TRACE(Button->Name());
+        const auto* Record =
+            skin_ctl::FindRecord<TspDataSkinButtonControl>(Module->ScreenSkinData, Button->SkinDataName());
+        ASSERT_NE(Record, nullptr);
+        const TspSkinPicture* Strip = Module->ScreenSkinData->Picture(Record->PictureIndex);
+        ASSERT_NE(Strip, nullptr);
+        const RECT& Picture = Record->SkinRect;
+        EXPECT_EQ(Button->Width(), Picture.right - Picture.left);
+        EXPECT_EQ(Button->Height(), Picture.bottom - Picture.top);
+        const TRect InStrip = BrightExtent(Picture.right - Picture.left, Picture.bottom - Picture.top,
+                                           [&](int X, int Y) { return Strip->Pixel(Picture.left + X, Picture.top + Y); });
+        ASSERT_FALSE(InStrip.IsEmpty());
+        const TPoint Origin = Button->ClientToScreen(TPoint(0, 0));
+        RECT Window{};
+        GetWindowRect(frmControl->Handle(), &Window);
+        const TRect Shown = BrightExtent(Button->Width(), Button->Height(), [&](int X, int Y) {
+            std::uint32_t Rgb = 0;
+            display::WindowPixel(frmControl->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y, Rgb);
+            return Rgb;
+        });
+        EXPECT_EQ(Shown, InStrip);
+        ++Checked;
+    }
+    // The 19 action buttons and the minimise button.
+    EXPECT_EQ(Checked, 20);
+
+    // The buttons tell what they are: the hint window shows their actions' hints.
+    EXPECT_EQ(frmControl->btnSettings->Hint(), "Settings");
+    EXPECT_TRUE(frmControl->btnSettings->ShowHint());
+    ASSERT_TRUE(frmControl->btnMute->Enabled());
+    Application->ActivateHint(frmControl->btnMute->ClientToScreen(TPoint(4, 4)));
+    ASSERT_NE(Application->HintWindow(), nullptr);
+    EXPECT_TRUE(Application->HintWindow()->Visible());
+    EXPECT_EQ(Application->HintWindow()->Caption(), "Sound On/Off");
+    Application->HideHint();
+}
+
+// The thumbs of the volume and play bars stand on the panel without a pixel of the skin's key
+// colour (magenta) around their rounded corners.
+TEST_F(WindowLayoutTest, SliderThumbsShowNoKeyColour)
+{
+    CreateModule();
+    CreateWindows();
+    Application->ProcessMessages();
+    RECT Window{};
+    GetWindowRect(frmControl->Handle(), &Window);
+    for (TKVDMultyTrim* Bar : {frmControl->slVolume, frmControl->slPlay})
+    {
+        SCOPED_TRACE(Bar->Name());
+        const TPoint Origin = Bar->ClientToScreen(TPoint(0, 0));
+        int Keyed = 0;
+        for (int Y = 0; Y < Bar->Height(); ++Y)
+            for (int X = 0; X < Bar->Width(); ++X)
+            {
+                std::uint32_t Rgb = 0;
+                display::WindowPixel(frmControl->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y, Rgb);
+                const std::uint32_t R = (Rgb >> 16) & 0xFF, G = (Rgb >> 8) & 0xFF, B = Rgb & 0xFF;
+                if (R > 0x90 && B > 0x90 && G + 0x60 < std::min(R, B))
+                    ++Keyed;
+            }
+        EXPECT_EQ(Keyed, 0);
+    }
+}
+
+// The default layout gives every window its own place (the snapshots window's too, though it opens
+// later) and every button lies inside its window's client area, the favourites window's row of
+// action buttons included.
+TEST_F(WindowLayoutTest, DefaultLayoutOverlapsNothingAndKeepsEveryButtonInside)
+{
+    CreateModule();
+    CreateWindows();
+    Module->Actions->ShowForm(frmSnapshots, true, false);
+    Application->ProcessMessages();
+    TCustomForm* const Forms[] = {frmScreen, frmControl, frmFavorites, frmSnapshots};
+    for (TCustomForm* A : Forms)
+        for (TCustomForm* B : Forms)
+            if (A != B)
+            {
+                RECT Common{};
+                const RECT RA = Place(A), RB = Place(B);
+                EXPECT_FALSE(IntersectRect(&Common, &RA, &RB)) << A->Name() << " covers " << B->Name();
+            }
+    ASSERT_TRUE(frmFavorites->ppiShowButtons->Checked());
+    for (TCustomForm* Form : Forms)
+    {
+        const TRect Client = Form->ClientRect();
+        for (int I = 0; I < Form->ControlCount(); ++I)
+        {
+            TControl* Control = Form->Controls(I);
+            if (!Control->Visible() || !dynamic_cast<TspSkinButton*>(Control))
+                continue;
+            const TRect R = Control->BoundsRect();
+            EXPECT_TRUE(R.left >= Client.left && R.top >= Client.top && R.right <= Client.right &&
+                        R.bottom <= Client.bottom)
+                << Form->Name() << "." << Control->Name();
+        }
+    }
+    const TRect Picture = frmScreen->CapturePanel->BoundsRect();
+    const TRect Client = frmScreen->ClientRect();
+    EXPECT_TRUE(Picture.left > Client.left && Picture.top > Client.top && Picture.right < Client.right &&
+                Picture.bottom < Client.bottom);
 }
 } // namespace

@@ -6,19 +6,25 @@
 #include "com/ComPtr.h"
 #include "media/buffer/CPelliq.h"
 #include "media/core/MediaObjects.h"
+#include "win/FakeClock.h"
 
 #include <vector>
 
 namespace
 {
-ULONGLONG Param(CPelliq* buffer, const char* name)
+VARIANT ParamValue(CPelliq* buffer, const char* name)
 {
     VARIANT value;
     VariantInit(&value);
     BSTR key = com::StringToBstr(name);
     EXPECT_EQ(buffer->GetAdditionalParam(key, &value), S_OK);
     SysFreeString(key);
-    return value.ullVal;
+    return value;
+}
+
+ULONGLONG Param(CPelliq* buffer, const char* name)
+{
+    return ParamValue(buffer, name).ullVal;
 }
 } // namespace
 
@@ -55,5 +61,41 @@ TEST(Buffer, FullQueueDropsTheOldestDownToTheSecondarySize)
     EXPECT_EQ(Param(buffer, "QueuedBytes"), 0u);
     ComPtr<IUnknown> none;
     EXPECT_EQ(buffer->ReadData(0, &none), S_FALSE);
+    buffer->Stop();
+}
+
+// The bit rate of what the buffer takes, on the program's clock: none for the first second, then
+// bytes per second since the first sample; a Clear starts the count again.
+TEST(Buffer, BitRateOfWhatTheBufferTakes)
+{
+    WinKernel::FakeClock clock;
+    ComObject<CPelliq>* buffer = nullptr;
+    ComObject<CPelliq>::CreateInstance(&buffer);
+    ComPtr<IUnknown> keep(buffer->GetUnknown());
+    const auto BitRate = [buffer] {
+        const VARIANT value = ParamValue(buffer, "BitRate");
+        EXPECT_EQ(value.vt, VT_I4);
+        return value.lVal;
+    };
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    buffer->Start(&ok);
+    // Nothing taken yet, however long the buffer ran.
+    clock.Advance(5000);
+    EXPECT_EQ(BitRate(), 0);
+    // 1000 bytes every 40 ms: 200000 bits a second.
+    std::vector<BYTE> chunk(1000);
+    const auto Feed = [&](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            buffer->SendData(media::NewMediaData(chunk.data(), chunk.size(), 0.0));
+            clock.Advance(40);
+        }
+    };
+    Feed(20);
+    EXPECT_EQ(BitRate(), 0);
+    Feed(230);
+    EXPECT_EQ(BitRate(), 200000);
+    buffer->Clear();
+    EXPECT_EQ(BitRate(), 0);
     buffer->Stop();
 }

@@ -327,6 +327,20 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     DvbtAllNetworksScanApplyOkAndReopen();
 }
 
+// A DVB-T network chosen on the Device Parameters page shows its frequency, inversion and
+// bandwidth as the network file gives them (the bandwidth in MHz).
+TEST_F(LiveSettings, DvbtNetworkValuesOnTheDeviceParametersPage)
+{
+    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    TfrmSettings* D = Open();
+    ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), 1);
+    TfrmSettings::SetComboIndex(D->cmbDTVNetwork, 1, true);
+    const String MHz = " " + D->Text("sMHZ");
+    EXPECT_EQ(D->lblDTVFrequency->Caption(), "506" + MHz);
+    EXPECT_EQ(D->lblDTVSymbolRate->Caption(), "Off");
+    EXPECT_EQ(D->lblDTVPolarization->Caption(), "8" + MHz);
+}
+
 // The same scenario drawn through SDL on a real X server: runs under xvfb-run (see CMakeLists.txt),
 // skipped without a display.
 class LiveSettingsSdl : public LiveSettings

@@ -6,11 +6,13 @@
 
 #include "analog/IVantorATV.h"
 #include "broadcast/ChannelPlan.h"
+#include "broadcast/DeviceSet.h"
 #include "com/ComPtr.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
+#include "core/QELUTILSDisks.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
@@ -22,6 +24,7 @@
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
+#include "win/Disks.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -334,6 +338,72 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
     EXPECT_FALSE(SelectionState(stSurfing));
     EXPECT_EQ(Stopped, 2);
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+}
+
+// The tuner pulled out and plugged back, once while only showing and once while recording: it
+// comes back with the favourite it showed, in a few seconds, without an error.
+TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
+{
+    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    TAppActions* Actions = AppDataModule->Actions;
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder), 1000000000);
+    for (const bool Recording : {false, true})
+    {
+        SCOPED_TRACE(Recording ? "recording" : "showing");
+        const int Restarted = Rig.TunerRestarted;
+        if (Recording)
+        {
+            Actions->UpdateActions();
+            Actions->actRecordExecute(nullptr);
+            ASSERT_TRUE(SelectionState(stRecording));
+            ScreenProgramRig::RunClock(1000);
+        }
+        const size_t Before = Rig.LogLines().size();
+        ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerLost); }, 30000));
+        ScreenProgramRig::RunClock(8000);
+        const auto Plugged = std::chrono::steady_clock::now();
+        ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Device));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] { return Rig.TunerRestarted > Restarted && SelectionState(stVideoPresent); }, 60000));
+        EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
+        // The favourite itself was tuned, not the tuner's first service on the way.
+        EXPECT_EQ(LogLineIndex(Rig.LogLines(), "initialize DVBT", static_cast<int>(Before)), -1);
+        const auto Seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Plugged).count();
+        // A few seconds on an idle machine; the bound leaves room for a loaded one.
+        EXPECT_LE(Seconds, 20);
+        EXPECT_EQ(AppDataModule->ErrorInfo.GetCode(), 0);
+        EXPECT_EQ(SelectedPosition(), 2);
+        EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
+        EXPECT_FALSE(SelectionState(stTunerLost));
+    }
+    Disks::ClearTestFreeSpace();
+}
+
+// The favourite saved as the last one names a network that is not in the network file (a damaged
+// record): it is not tuned, and every start shows the tuner's first network instead of no picture.
+TEST(ChannelSelectionStart, AFavouriteOfNoListedNetworkDoesNotSpoilTheStart)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    for (int Start = 0; Start < 2; ++Start)
+    {
+        SCOPED_TRACE(Start == 0 ? "first start" : "next start");
+        Rig.Create();
+        std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
+            << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+            << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\"><channel name=\"Absurd\" "
+            << "num=\"0\" index=\"0\" provider=\"0\" network=\"2147483647\" audioindex=\"0\" dtype=\"1\"/>"
+            << "</group></channels></device></settings>";
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerReady); }));
+        EXPECT_TRUE(Rig.Logged("fv: the favourite's network is not in the network file"));
+        EXPECT_TRUE(Rig.Logged("initialize DVBT"));
+        EXPECT_TRUE(LiveCardShowsTint(SpreeTv.Num));
+        Rig.Close();
+    }
 }
 
 TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)

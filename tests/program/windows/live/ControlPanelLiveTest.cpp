@@ -17,7 +17,10 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmSettings.h"
 #include "skin/TspSkinButton.h"
+#include "skin/TspSkinMaskEdit.h"
+#include "skin/TspSkinPageControl.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/MediaProbe.h"
 #include "vcl/TAction.h"
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -345,6 +349,55 @@ TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
     EXPECT_FALSE(frmControl->slPlay->Enabled());
     EXPECT_EQ(frmControl->lblRecTime->Caption(), "00:00:00");
     EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftStopped, 0}));
+}
+
+// The settings window's buffer size for a time-shift length is what the live stream really
+// takes: the estimate for 00:30:00, the same when the window opens and once the stream's format
+// is read, lies between 0.9 and 1.5 times what a recording of the programme grows by in 30
+// minutes (its growth over 12 s of the clock, scaled).
+TEST_F(ControlPanelLive, BufferSizeEstimateIsWhatTheLiveStreamTakes)
+{
+    ScreenProgramRig::RunClock(3000);
+    const auto Estimate = [](TfrmSettings* D) {
+        D->txtTimeshiftMaxTime->SetText("00:30:00");
+        const String Text = D->lblTSBufferSize->Caption();
+        const size_t At = Text.find('~');
+        EXPECT_NE(At, String::npos) << Text;
+        const double Value = At == String::npos ? 0.0 : std::atof(Text.c_str() + At + 1);
+        const double Unit = Text.find("GB") != String::npos ? 1024.0 : Text.find("MB") != String::npos ? 1.0 : 0.0;
+        EXPECT_GT(Unit, 0.0) << Text;
+        return Value * Unit;
+    };
+    double Shown = 0, AfterFormat = 0;
+    {
+        auto D = std::make_unique<TfrmSettings>(nullptr);
+        D->HestanWrapper = Tuner();
+        D->Show();
+        D->PageControl->SetActivePageIndex(2);
+        Shown = Estimate(D.get());
+        D->OnFormatReady();
+        AfterFormat = Estimate(D.get());
+        D->Close();
+    }
+    Actions()->actRecordExecute(nullptr);
+    ASSERT_TRUE(PanelState(stRecording));
+    ScreenProgramRig::RunClock(3000);
+    const std::string Path = RecordPath("Movie_00000.mpg");
+    const unsigned long long From = ScreenProgramRig::Now();
+    const auto Before = std::filesystem::file_size(Path);
+    ScreenProgramRig::RunClock(12000);
+    const auto After = std::filesystem::file_size(Path);
+    const double Seconds = static_cast<double>(ScreenProgramRig::Now() - From) / 1000.0;
+    Actions()->actStopExecute(nullptr);
+    ASSERT_GT(After, Before);
+    const double Recorded = static_cast<double>(After - Before) / Seconds * 1800 / 1048576.0;
+    // The buffer keeps the transport packets, a little more than the program-stream file.
+    for (const double Estimated : {Shown, AfterFormat})
+    {
+        EXPECT_GE(Estimated, Recorded * 0.9) << "MB for 30 minutes";
+        EXPECT_LE(Estimated, Recorded * 1.5) << "MB for 30 minutes";
+    }
+    EXPECT_NEAR(AfterFormat, Shown, Shown / 10);
 }
 
 // Pause from live just as the tuner is pulled out: the picture never plays, so the paused start

@@ -8,9 +8,17 @@
 #include "controls/TQELGraphicPanel.h"
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmEPG.h"
 #include "display/Display.h"
+#include "skin/TspSkinListView.h"
 #include "tuner/host/TCHestan4.h"
+#include "vcl/TApplication.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
+#include "win/Activation.h"
+#include "win/Input.h"
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 #include "windows/TInfoPanel.h"
@@ -18,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -235,6 +244,29 @@ TEST(ScreenLive, WithoutTunersTheNoTunerPageOffersARefresh)
     EXPECT_FALSE(HasState(stTunerReady));
 }
 
+// Machine settings that cannot be written (the hive's lock file is a folder, which stops the
+// superuser too): the tuning space of a digital tuner cannot be stored, so no tuner is found, and
+// standard error says why.
+TEST(ScreenLive, UnwritableMachineSettingsAreNamedOnStandardError)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    const std::string Lock = Rig.Root() + "/install/registry/machine.hive.lock";
+    std::filesystem::remove(Lock);
+    std::filesystem::create_directory(Lock);
+    testing::internal::CaptureStderr();
+    Rig.Show();
+    const bool Refresh = ScreenProgramRig::PumpUntil([] { return PageItem(TfrmScreen::itagRefresh) != nullptr; });
+    const std::string Told = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(Lock);
+    ASSERT_TRUE(Refresh);
+    EXPECT_EQ(FirstCaption(frmScreen->OverlayPage()), frmScreen->Text("sNoTunersFound"));
+    EXPECT_NE(Told.find("QELVantorDTV: tuning spaces cannot be stored in the machine settings (Access is denied.)"),
+              std::string::npos)
+        << Told;
+}
+
 // Only the DVB-C network file may be missing; without the ATSC one the start stops.
 TEST(ScreenLive, NetworkFilesMissing)
 {
@@ -263,6 +295,27 @@ TEST(ScreenLive, NetworkFilesMissing)
         EXPECT_EQ(Rig.TunerStarted, 0);
         EXPECT_FALSE(HasState(stTunerReady));
     }
+}
+
+// A damaged network file: the tuner starts without networks (and shows no picture), and the log
+// names the file and why it was not read.
+TEST(ScreenLive, DamagedNetworkFileIsNamedInTheLog)
+{
+    ScreenProgramRig Rig;
+    Rig.UseAppCopy();
+    const std::string Damaged = Rig.AppDir() + "/DVBT_networks.xml";
+    std::ofstream(Damaged, std::ios::trunc) << "<?xml version=\"1.0\"?>\n<Parameters><DVB-T><network";
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
+    EXPECT_TRUE(Rig.Logged("network file not loaded: \"" + Damaged + "\": ")) << [&] {
+        std::string All;
+        for (const std::string& Line : Rig.LogLines())
+            All += Line + "\n";
+        return All;
+    }();
+    EXPECT_TRUE(Rig.Logged("(line 2, column "));
 }
 
 TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
@@ -301,6 +354,66 @@ TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
     ScreenProgramRig::RunClock(300);
     ExpectTestCard();
     broadcast::DeviceSet::Instance().Plug(Lower);
+}
+
+// The first start of a DVB-S tuner on a fresh profile tunes the first transponder through the
+// universal Ku-band LNB and shows its card.
+TEST(ScreenLive, FirstDvbsStartShowsTheLiveCard)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Skystar"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(LiveCardShown(Rig));
+    EXPECT_TRUE(Rig.Logged("initialize DVBS"));
+    EXPECT_EQ(frmScreen->DigitalSubtype(), 2);
+    ScreenProgramRig::RunClock(300);
+    ExpectTestCard();
+}
+
+// Alt+F12 over the live picture of a DVB-T service opens the programme guide, which fills with
+// the service's events (the schedule of the air) while it shows modally.
+TEST(ScreenLive, AltF12OpensTheGuideOfTheLiveService)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(LiveCardShown(Rig));
+    int Rows = -1;
+    String FirstCaption;
+    bool Opened = false;
+    // Runs inside the guide's modal loop: waits for its rows (at most 30 s), then closes it.
+    const auto Shown = std::chrono::steady_clock::now();
+    TTimer Watch(nullptr);
+    Watch.SetInterval(50);
+    Watch.SetOnTimer([&](TObject*) {
+        TfrmEPG* Guide = nullptr;
+        for (int I = 0; I < frmScreen->ComponentCount(); ++I)
+            if (auto* Window = dynamic_cast<TfrmEPG*>(frmScreen->Components(I)); Window && Window->Visible())
+                Guide = Window;
+        if (!Guide)
+            return;
+        Opened = true;
+        Rows = Guide->lvEvents->Items()->Count();
+        if (Rows == 0 && std::chrono::steady_clock::now() - Shown < std::chrono::seconds(30))
+            return;
+        if (Rows > 0)
+            FirstCaption = Guide->lvEvents->Items()->Item(0)->SubItems()->Strings(1);
+        Watch.SetEnabled(false);
+        Guide->Close();
+    });
+    SetForegroundWindow(frmScreen->Handle());
+    ::SetFocus(frmScreen->Handle());
+    WinInput::InjectKey(VK_MENU, true);
+    WinInput::InjectKey(VK_F12, true);
+    ScreenProgramRig::PumpUntil([&] { return Opened && !Watch.Enabled(); }, 40000);
+    WinInput::InjectKey(VK_F12, false);
+    WinInput::InjectKey(VK_MENU, false);
+    Application->ProcessMessages();
+    ASSERT_TRUE(Opened);
+    EXPECT_GT(Rows, 0);
+    EXPECT_FALSE(FirstCaption.empty());
 }
 
 // A first network without a multiplex on the air: the preview watch reports the missing picture
