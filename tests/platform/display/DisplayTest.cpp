@@ -429,9 +429,11 @@ std::string FocusedXWindowName(const std::string& wanted)
     if (!x11)
         return "(no display)";
     std::string name = "(none)";
-    for (int attempt = 0; attempt < 200 && name != wanted; ++attempt)
+    // Up to 10 s of wall time, however loaded the machine.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (bool first = true; name != wanted && (first || std::chrono::steady_clock::now() < limit); first = false)
     {
-        if (attempt)
+        if (!first)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Window focus = 0;
         int revert = 0;

@@ -74,9 +74,11 @@ std::string FocusedXWindowName(const std::string& Wanted)
     if (!X11)
         return "(no display)";
     std::string Name = "(none)";
-    for (int Attempt = 0; Attempt < 200 && Name != Wanted; ++Attempt)
+    // Up to 10 s of wall time, however loaded the machine.
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (bool First = true; Name != Wanted && (First || std::chrono::steady_clock::now() < Limit); First = false)
     {
-        if (Attempt)
+        if (!First)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Window Focus = 0;
         int Revert = 0;

@@ -16,7 +16,7 @@ gdi::RasterImage CaptureXScreen(int Left, int Top, int Width, int Height);
 gdi::RasterImage CaptureXScreen();
 // Writes a picture as PNG, making the folder; false when it could not be written.
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path);
-// The name (WM_NAME) of the X window with the keyboard focus, once it is Wanted or after about 2 s;
+// The name (WM_NAME) of the X window with the keyboard focus, once it is Wanted or after 10 s;
 // "(none)" when no window has it.
 std::string FocusedXWindowName(const std::string& Wanted);
 } // namespace screen_test

@@ -80,7 +80,8 @@ class TimedSteps
 public:
     explicit TimedSteps(std::vector<std::function<void()>> Steps) : FSteps(std::move(Steps))
     {
-        FTimer.SetInterval(1000);
+        // Two seconds a step: time for a page to paint and reach the screen on a loaded machine.
+        FTimer.SetInterval(2000);
         FTimer.SetOnTimer([this](TObject*) {
             if (FNext < FSteps.size())
                 FSteps[FNext++]();
