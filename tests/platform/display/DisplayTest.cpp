@@ -14,6 +14,9 @@
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 #include "support/MessagePump.h"
+#if QEL_TEST_X11
+#include "support/XFocus.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -419,38 +422,6 @@ TEST(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
 #endif
 
 #if QEL_TEST_X11
-namespace
-{
-// The name of the X window that has the keyboard focus, once it is the wanted one (or after a
-// while); "(none)" when nothing has it.
-std::string FocusedXWindowName(const std::string& wanted)
-{
-    Display* x11 = XOpenDisplay(nullptr);
-    if (!x11)
-        return "(no display)";
-    std::string name = "(none)";
-    // Up to 10 s of wall time, however loaded the machine.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (bool first = true; name != wanted && (first || std::chrono::steady_clock::now() < limit); first = false)
-    {
-        if (!first)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(x11, &focus, &revert);
-        name = focus == None ? "(none)" : focus == PointerRoot ? "(pointer root)" : "(unnamed)";
-        char* text = nullptr;
-        if (focus != None && focus != PointerRoot && XFetchName(x11, focus, &text) && text)
-        {
-            name = text;
-            XFree(text);
-        }
-    }
-    XCloseDisplay(x11);
-    return name;
-}
-} // namespace
-
 // Without a window manager the keyboard stays with the active window: a window shown without
 // activation (a drop-down, a hint) does not take it, and when a dialog goes the window that
 // had the keyboard before has it again.
@@ -469,30 +440,30 @@ TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
     PumpMessages();
     ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
     EXPECT_EQ(GetActiveWindow(), main);
-    EXPECT_EQ(FocusedXWindowName("Main window"), "Main window");
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
 
     HWND popup = CreateWindowEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, FillClass(), "Drop-down", WS_POPUP, 40, 80, 100,
                                 100, main, nullptr, nullptr, nullptr);
     ShowWindow(popup, SW_SHOWNOACTIVATE);
     PumpMessages();
     ASSERT_TRUE(sdl->ReadBack(popup, pixels, width, height));
-    EXPECT_EQ(FocusedXWindowName("Main window"), "Main window");
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
     ShowWindow(popup, SW_HIDE);
     PumpMessages();
     ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
-    EXPECT_EQ(FocusedXWindowName("Main window"), "Main window");
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
 
     HWND dialog = CreateWindowEx(0, FillClass(), "Dialog", WS_POPUP, 80, 60, 200, 120, main, nullptr, nullptr, nullptr);
     ShowWindow(dialog, SW_SHOW);
     PumpMessages();
     ASSERT_TRUE(sdl->ReadBack(dialog, pixels, width, height));
     EXPECT_EQ(GetActiveWindow(), dialog);
-    EXPECT_EQ(FocusedXWindowName("Dialog"), "Dialog");
+    EXPECT_EQ(testing_support::FocusedXWindowName("Dialog"), "Dialog");
     ShowWindow(dialog, SW_HIDE);
     PumpMessages();
     ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
     EXPECT_EQ(GetActiveWindow(), main);
-    EXPECT_EQ(FocusedXWindowName("Main window"), "Main window");
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
 
     DestroyWindow(dialog);
     DestroyWindow(popup);

@@ -1,7 +1,6 @@
 #pragma once
 // The X server's screen as the program's tests read it (under xvfb-run): pictures of a part of the
-// root window, written as PNG, and the name of the window that has the keyboard. Xlib stays in
-// XScreen.cpp.
+// root window, written as PNG. Xlib stays in XScreen.cpp.
 
 #include "gdi/RasterImage.h"
 
@@ -16,7 +15,4 @@ gdi::RasterImage CaptureXScreen(int Left, int Top, int Width, int Height);
 gdi::RasterImage CaptureXScreen();
 // Writes a picture as PNG, making the folder; false when it could not be written.
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path);
-// The name (WM_NAME) of the X window with the keyboard focus, once it is Wanted or after 10 s;
-// "(none)" when no window has it.
-std::string FocusedXWindowName(const std::string& Wanted);
 } // namespace screen_test

@@ -8,6 +8,7 @@
 
 #include "ScreenProgramRig.h"
 #include "XScreen.h"
+#include "support/XFocus.h"
 
 #include "core/DataModule.h"
 #include "devices/TfrmEPG.h"
@@ -142,7 +143,7 @@ TEST(XvfbScreenshots, WindowsDialogsAndViews)
         AppDataModule->Actions->actShowSettings->Execute();
         EXPECT_FALSE(StateOn(stSettingsOpen));
         Settle(500);
-        EXPECT_EQ(screen_test::FocusedXWindowName(Before), Before) << "after the settings window";
+        EXPECT_EQ(testing_support::FocusedXWindowName(Before), Before) << "after the settings window";
     }
 
     // The programme guide, as Alt+F12 opens it.
@@ -154,7 +155,7 @@ TEST(XvfbScreenshots, WindowsDialogsAndViews)
                         [Shown] { Shown->SetModalResult(mrCancel); }});
         Guide->ShowModal();
         Settle(500);
-        EXPECT_EQ(screen_test::FocusedXWindowName(Before), Before) << "after the guide";
+        EXPECT_EQ(testing_support::FocusedXWindowName(Before), Before) << "after the guide";
     }
 
     // Full screen, then the compact view; each given back.
