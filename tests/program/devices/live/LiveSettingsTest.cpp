@@ -331,7 +331,7 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
 // bandwidth as the network file gives them (the bandwidth in MHz).
 TEST_F(LiveSettings, DvbtNetworkValuesOnTheDeviceParametersPage)
 {
-    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
     TfrmSettings* D = Open();
     ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), 1);
     TfrmSettings::SetComboIndex(D->cmbDTVNetwork, 1, true);

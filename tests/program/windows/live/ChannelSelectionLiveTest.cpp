@@ -344,7 +344,7 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
 // comes back with the favourite it showed, in a few seconds, without an error.
 TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
 {
-    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     TAppActions* Actions = AppDataModule->Actions;
     AppDataModule->WindowTargets->WriteFirstStart(false);
     Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder), 1000000000);
@@ -387,7 +387,7 @@ TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
 TEST(ChannelSelectionStart, AFavouriteOfNoListedNetworkDoesNotSpoilTheStart)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     for (int Start = 0; Start < 2; ++Start)
     {
         SCOPED_TRACE(Start == 0 ? "first start" : "next start");

@@ -250,7 +250,7 @@ TEST(ScreenLive, WithoutTunersTheNoTunerPageOffersARefresh)
 TEST(ScreenLive, UnwritableMachineSettingsAreNamedOnStandardError)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     const std::string Lock = Rig.Root() + "/install/registry/machine.hive.lock";
     std::filesystem::remove(Lock);
@@ -305,7 +305,7 @@ TEST(ScreenLive, DamagedNetworkFileIsNamedInTheLog)
     Rig.UseAppCopy();
     const std::string Damaged = Rig.AppDir() + "/DVBT_networks.xml";
     std::ofstream(Damaged, std::ios::trunc) << "<?xml version=\"1.0\"?>\n<Parameters><DVB-T><network";
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
@@ -361,7 +361,7 @@ TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
 TEST(ScreenLive, FirstDvbsStartShowsTheLiveCard)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Skystar"});
+    Rig.KeepOnlyDevices({"Orbelle"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(LiveCardShown(Rig));
@@ -376,7 +376,7 @@ TEST(ScreenLive, FirstDvbsStartShowsTheLiveCard)
 TEST(ScreenLive, AltF12OpensTheGuideOfTheLiveService)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(LiveCardShown(Rig));
