@@ -17,15 +17,20 @@ BOOL IsDebuggerPresent()
     return FALSE;
 }
 
-void OutputDebugString(LPCSTR lpOutputString)
+void WriteErrorLine(LPCSTR text)
 {
-    if (!lpOutputString || !IsDebuggerPresent())
+    if (!text)
         return;
-    const size_t length = std::strlen(lpOutputString);
     // One write per call, so lines of several threads do not interleave.
-    std::string line(lpOutputString, length);
+    std::string line(text);
     if (line.empty() || line.back() != '\n')
         line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+void OutputDebugString(LPCSTR lpOutputString)
+{
+    if (lpOutputString && IsDebuggerPresent())
+        WriteErrorLine(lpOutputString);
 }
