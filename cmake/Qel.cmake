@@ -19,6 +19,16 @@ function(qel_require_targets user)
   endforeach()
 endfunction()
 
+# Builds `target` after the three component modules and hands it their files as
+# QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER and QEL_DIGITAL_SERVER, for the end-to-end tests and
+# benchmarks that register them into a root of their own. A module that is not in the tree stops
+# the configuration (CMake's own check of the dependency).
+function(qel_uses_components target)
+  add_dependencies(${target} QELHestan4 QELVantorATV QELVantorDTV)
+  target_compile_definitions(${target} PRIVATE QEL_HESTAN4_MODULE="$<TARGET_FILE:QELHestan4>"
+    QEL_ANALOG_SERVER="$<TARGET_FILE:QELVantorATV>" QEL_DIGITAL_SERVER="$<TARGET_FILE:QELVantorDTV>")
+endfunction()
+
 # Every .cpp/.c file of `folder` and of the subfolders named (paths relative to it), as `out`.
 # A subfolder that is named but missing, or one that holds sources but is not named, stops the
 # configuration: no source is built or left out by accident.

@@ -22,7 +22,11 @@ function(qel_com_server)
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   target_include_directories(${ARG_NAME} PRIVATE ${parent})
   target_link_libraries(${ARG_NAME} PRIVATE qel_com ${ARG_DEPS})
-  target_link_options(${ARG_NAME} PRIVATE -Wl,--no-undefined)
+  # clang's sanitizer (and fuzzer) runtimes are linked into the program only: a module built with
+  # them leaves their symbols to the program that loads it.
+  if(NOT (QEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    target_link_options(${ARG_NAME} PRIVATE -Wl,--no-undefined)
+  endif()
   if(ARG_REGISTER)
     add_dependencies(${ARG_NAME} regsvr)
     add_custom_command(TARGET ${ARG_NAME} POST_BUILD

@@ -95,7 +95,6 @@ void AnalogChannelChange(benchmark::State& state)
 }
 BENCHMARK(AnalogChannelChange)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-#ifdef QEL_DIGITAL_SERVER
 void DigitalServiceChange(benchmark::State& state)
 {
     TunerBenchRig rig;
@@ -125,6 +124,5 @@ void DigitalMultiplexChange(benchmark::State& state)
     ChangeBetween(state, rig, targets, "digital service change to the other multiplex", 0.0);
 }
 BENCHMARK(DigitalMultiplexChange)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
-#endif
 } // namespace
 } // namespace capture_bench

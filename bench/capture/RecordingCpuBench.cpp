@@ -146,13 +146,11 @@ void RecordingCpu(benchmark::State& state, const Starter& start, const char* lab
     }
     std::filesystem::remove(path);
 }
-#ifdef QEL_DIGITAL_SERVER
 BENCHMARK_CAPTURE(RecordingCpu, DigitalService,
                   [](TunerBenchRig& rig) { return rig.StartDigital(DvbtTuner, FirstNetwork, HavelTv); },
                   "digital service", DigitalGoalShare)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-#endif
 BENCHMARK_CAPTURE(RecordingCpu, ProgramStreamCard,
                   [](TunerBenchRig& rig) { return StartAnalog(rig, ProgramStreamCard); }, "program-stream card", 0.0)
     ->Iterations(1)

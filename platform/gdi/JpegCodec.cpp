@@ -79,11 +79,20 @@ bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned
     return true;
 }
 
-bool ReadPixels(jpeg_decompress_struct* cinfo, ErrorManager* err, unsigned char* pixels, unsigned stride)
+// Starts decompressing, which checks the tables the picture's scans need (and reads every scan of a
+// progressive picture); false on error.
+bool StartPixels(jpeg_decompress_struct* cinfo, ErrorManager* err)
 {
     if (setjmp(err->Jump))
         return false;
     jpeg_start_decompress(cinfo);
+    return true;
+}
+
+bool ReadPixels(jpeg_decompress_struct* cinfo, ErrorManager* err, unsigned char* pixels, unsigned stride)
+{
+    if (setjmp(err->Jump))
+        return false;
     while (cinfo->output_scanline < cinfo->output_height)
     {
         JSAMPROW row = pixels + static_cast<size_t>(cinfo->output_scanline) * stride;
@@ -144,6 +153,10 @@ struct Decompressor
         if (static_cast<long long>(Info.image_width) * Info.image_height > gdi::MaxImagePixels)
             throw gdi::ImageCodecError("JPEG: picture too large (" + std::to_string(Info.image_width) + " x " +
                                        std::to_string(Info.image_height) + ")");
+        // The picture's memory is taken only once the stream has shown the tables its scans need: a
+        // header alone, with a size within the cap, allocates nothing of that size.
+        if (!StartPixels(&Info, &Err))
+            throw gdi::ImageCodecError(std::string("JPEG: ") + Err.Message);
         gdi::RasterImage image(static_cast<int>(Info.output_width), static_cast<int>(Info.output_height));
         if (!ReadPixels(&Info, &Err, image.Pixels().data(), Info.output_width * 4))
             throw gdi::ImageCodecError(std::string("JPEG: ") + Err.Message);

@@ -2,11 +2,24 @@
 
 #include "skin/TspDataSkinCustomControl.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
-RECT Offset(RECT Rc, int DX, int DY)
+// The skin text's numbers reach up to the largest LONG (its readers saturate there), so sums and
+// differences of them are taken in 64 bits and clamped to the LONG range: that lies far outside
+// every picture, and the fitting below clips to the pictures.
+LONG Clamped(long long Value)
 {
-    return RECT{Rc.left + DX, Rc.top + DY, Rc.right + DX, Rc.bottom + DY};
+    return static_cast<LONG>(
+        std::clamp<long long>(Value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
+RECT Offset(RECT Rc, LONG DX, LONG DY)
+{
+    return RECT{Clamped(0LL + Rc.left + DX), Clamped(0LL + Rc.top + DY), Clamped(0LL + Rc.right + DX),
+                Clamped(0LL + Rc.bottom + DY)};
 }
 
 bool IsZero(POINT P)
@@ -47,10 +60,10 @@ void CreateSkinImage(POINT LtPt, POINT RTPt, POINT LBPt, POINT RBPt, RECT ClRect
                      bool BottomStretch, bool ClientStretch, TspStretchType StretchType)
 {
     B.SetSize(W, H);
-    const int RW = R.right - R.left;
-    const int RH = R.bottom - R.top;
-    const int DX = R.left;
-    const int DY = R.top;
+    const LONG RW = Clamped(0LL + R.right - R.left);
+    const LONG RH = Clamped(0LL + R.bottom - R.top);
+    const LONG DX = R.left;
+    const LONG DY = R.top;
     auto Part = [&](RECT Src, RECT Dst, bool SX, bool SY) { FitSkinPicturePart(B, Dst, SB, Offset(Src, DX, DY), SX, SY); };
 
     if (DrawClient)
@@ -81,19 +94,22 @@ void CreateSkinControlImage(const TspDataSkinCustomControl& Record, const TspSki
                             TspSkinPicture& B)
 {
     const RECT R = Record.SkinRect;
-    const int RW = R.right - R.left;
-    const int RH = R.bottom - R.top;
+    const long long RW = 0LL + R.right - R.left;
+    const long long RH = 0LL + R.bottom - R.top;
     if (!HasCornerPoints(Record))
     {
         B.SetSize(W, H);
-        FitSkinPicturePart(B, RECT{0, 0, RW, RH}, SB, R, false, false);
+        FitSkinPicturePart(B, RECT{0, 0, Clamped(RW), Clamped(RH)}, SB, R, false, false);
         return;
     }
-    const POINT NewRT{W - (RW - Record.RTPoint.x), Record.RTPoint.y};
-    const POINT NewLB{Record.LBPoint.x, H - (RH - Record.LBPoint.y)};
-    const POINT NewRB{W - (RW - Record.RBPoint.x), H - (RH - Record.RBPoint.y)};
-    const RECT NewCl{Record.ClRect.left, Record.ClRect.top, W - (RW - Record.ClRect.right),
-                     H - (RH - Record.ClRect.bottom)};
+    // Right and bottom parts keep their distance from the element's right and bottom edges.
+    auto FromRight = [&](LONG X) { return Clamped(W - (RW - X)); };
+    auto FromBottom = [&](LONG Y) { return Clamped(H - (RH - Y)); };
+    const POINT NewRT{FromRight(Record.RTPoint.x), Record.RTPoint.y};
+    const POINT NewLB{Record.LBPoint.x, FromBottom(Record.LBPoint.y)};
+    const POINT NewRB{FromRight(Record.RBPoint.x), FromBottom(Record.RBPoint.y)};
+    const RECT NewCl{Record.ClRect.left, Record.ClRect.top, FromRight(Record.ClRect.right),
+                     FromBottom(Record.ClRect.bottom)};
     CreateSkinImage(Record.LTPoint, Record.RTPoint, Record.LBPoint, Record.RBPoint, Record.ClRect, Record.LTPoint, NewRT,
                     NewLB, NewRB, NewCl, B, SB, R, W, H, true, Record.LeftStretch, Record.TopStretch,
                     Record.RightStretch, Record.BottomStretch, Record.StretchEffect, Record.StretchType);

@@ -11,7 +11,7 @@
 // drawn only with DrawClient, stretched (ClientStretch, in the directions StretchType names, tiled
 // in the other) or tiled. Parts are drawn client first and corners last. Source rectangles that
 // reach outside the picture read transparent black there; nothing is read or written outside a
-// picture.
+// picture, whatever the coordinates (up to the largest a skin text gives: nothing overflows).
 
 #include "skin/SkinTypes.h"
 #include "skin/TspSkinPicture.h"

@@ -373,6 +373,12 @@ bool DecodeKeyPath(std::string_view path, std::vector<std::string>& names, std::
                 reason = "bad %HH escape in the key path";
                 return false;
             }
+            // A name cannot hold a backslash: it would be written back as a separator.
+            if (hi * 16 + lo == '\\')
+            {
+                reason = "a key name cannot hold a backslash (%5C in the key path)";
+                return false;
+            }
             name += static_cast<char>(hi * 16 + lo);
             i += 2;
             continue;

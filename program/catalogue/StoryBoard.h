@@ -14,9 +14,9 @@
 #include "catalogue/SBFrame.h"
 #include "catalogue/SBItem.h"
 #include "catalogue/SBTransition.h"
+#include "controls/TKVDOrientation.h"
 #include "skin/TspPngImage.h"
 #include "skin/TspSkinCustomControl.h"
-#include "timeline/TKVDOrientation.h"
 #include "timeline/TQELTimelineTypes.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "catalogue/TDynamicListItem.h"
 
 #include "catalogue/TDynamicListView.h"
-#include "core/VS3.h"
+#include "utils/VS3.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TCustomImageList.h"

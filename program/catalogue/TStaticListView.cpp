@@ -1,7 +1,7 @@
 #include "catalogue/TStaticListView.h"
 
 #include "catalogue/TStaticListItem.h"
-#include "core/QELUTILSGraphics.h"
+#include "utils/QELUTILSGraphics.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TChangeLink.h"
 #include "vcl/TCustomImageList.h"

@@ -2,9 +2,9 @@
 
 #include "catalogue/TVideoEffectListItem.h"
 #include "com/ClassObjects.h"
-#include "core/VS3.h"
 #include "gdi/GdiPlus.h"
 #include "media/image/QELHarnet3.h"
+#include "utils/VS3.h"
 #include "vcl/ComponentClasses.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCustomImageList.h"

@@ -11,9 +11,9 @@
 //
 // Properties, modes and the timer here; drawing in TKVDBoundlessSliderPaint.cpp.
 
+#include "controls/TKVDBorderStyle.h"
 #include "skin/TspSkinCustomControl.h"
 #include "skin/TspSkinPicture.h"
-#include "timeline/TKVDBorderStyle.h"
 
 #include <cstdint>
 #include <memory>

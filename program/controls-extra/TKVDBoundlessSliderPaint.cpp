@@ -4,13 +4,13 @@
 
 #include "controls-extra/TKVDBoundlessSlider.h"
 
+#include "controls/Drawfunction3.h"
 #include "controls/TKVDBoundlessSliderSkinData.h"
 #include "gdi/DeviceContext.h"
 #include "skin/SkinControlDraw.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinImage.h"
 #include "skin/TspSkinData.h"
-#include "timeline/Drawfunction3.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"

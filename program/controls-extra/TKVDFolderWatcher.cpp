@@ -1,7 +1,7 @@
 #include "controls-extra/TKVDFolderWatcher.h"
 
 #include "controls-extra/TKVDThumbnailBrowser.h"
-#include "core/QELUTILSShell.h"
+#include "utils/QELUTILSShell.h"
 #include "win/KernelObject.h"
 #include "win/DirectoryChanges.h"
 #include "win/FileIo.h"

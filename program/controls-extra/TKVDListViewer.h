@@ -11,8 +11,8 @@
 // hints in TKVDListViewerInput.cpp.
 
 #include "controls-extra/TKVDListItem.h"
+#include "controls/TKVDOrientation.h"
 #include "skin/TspSkinCustomControl.h"
-#include "timeline/TKVDOrientation.h"
 #include "vcl/TList.h"
 
 #include <cstdint>

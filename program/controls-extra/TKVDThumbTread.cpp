@@ -2,8 +2,8 @@
 
 #include "controls-extra/TKVDTBItem.h"
 #include "controls-extra/TKVDThumbnailBrowser.h"
-#include "core/QELUTILSShell.h"
 #include "gdi/GdiPlusBitmap.h"
+#include "utils/QELUTILSShell.h"
 #include "win/KernelObject.h"
 #include "win/Synch.h"
 

@@ -4,7 +4,7 @@
 #include "controls-extra/TKVDTBItem.h"
 #include "controls-extra/TKVDThumbTread.h"
 #include "controls-extra/TKVDThumbnailBrowser.h"
-#include "core/QELUTILSShell.h"
+#include "utils/QELUTILSShell.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsStrings.h"
 #include "win/DeviceNotification.h"

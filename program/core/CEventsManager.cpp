@@ -1,6 +1,6 @@
 #include "core/CEventsManager.h"
 
-#include "core/TTimerThread.h"
+#include "utils/TTimerThread.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,6 +1,6 @@
 #include "core/CStickyDialogManager.h"
 
-#include "core/TFreeWatcher.h"
+#include "utils/TFreeWatcher.h"
 #include "vcl/TCustomForm.h"
 #include "win/Monitors.h"
 #include "win/Rects.h"

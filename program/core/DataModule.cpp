@@ -1,7 +1,7 @@
 #include "core/DataModule.h"
 
 #include "core/AppConstants.h"
-#include "core/QELUTILSShell.h"
+#include "utils/QELUTILSShell.h"
 
 #include "core/CEventsManager.h"
 #include "core/CHelpViewer.h"

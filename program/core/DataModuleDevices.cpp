@@ -10,7 +10,7 @@
 #include "core/CEventsManager.h"
 #include "core/CXmlDeviceSettings.h"
 #include "core/QELRegistry.h"
-#include "core/QELUTILSText.h"
+#include "utils/QELUTILSText.h"
 #include "core/TSoundData.h"
 #include "core/__NodeInfo.h"
 #include "vcl/Exception.h"

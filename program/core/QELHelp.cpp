@@ -1,6 +1,6 @@
 #include "core/QELHelp.h"
 
-#include "core/QELUTILSFiles.h"
+#include "utils/QELUTILSFiles.h"
 
 String QELHelp::FPath;
 QELHelpType QELHelp::FType = 0;

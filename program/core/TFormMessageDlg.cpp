@@ -1,6 +1,6 @@
 #include "core/TFormMessageDlg.h"
 
-#include "core/QELUTILSShell.h"
+#include "utils/QELUTILSShell.h"
 
 #include "core/DataModule.h"
 #include "core/LanguageData.h"

@@ -2,8 +2,8 @@
 
 #include "core/AppConstants.h"
 #include "core/QELRegistry.h"
-#include "core/QELUTILSDisks.h"
-#include "core/QELUTILSFiles.h"
+#include "utils/QELUTILSDisks.h"
+#include "utils/QELUTILSFiles.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsFormat.h"

@@ -1,7 +1,6 @@
 #include "devices/TfrmEPG.h"
 
 #include "core/AppActions.h"
-#include "core/CListViewExtension.h"
 #include "core/DataModule.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/ComValues.h"
@@ -10,6 +9,7 @@
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinListView.h"
+#include "utils/CListViewExtension.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
 #include "vcl/TListColumn.h"

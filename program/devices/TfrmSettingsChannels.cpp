@@ -2,10 +2,9 @@
 // properties, and the scan overlay with its gauge.
 #include "devices/TfrmSettings.h"
 
-#include "core/CListViewExtension.h"
 #include "core/DataModule.h"
-#include "core/QELUTILSText.h"
-#include "core/TSkinListViewScreenshot.h"
+#include "utils/CListViewExtension.h"
+#include "utils/QELUTILSText.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/TfrmChannelProperties.h"
@@ -18,6 +17,7 @@
 #include "skin/TspSkinGauge.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPanel.h"
+#include "utils/TSkinListViewScreenshot.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"

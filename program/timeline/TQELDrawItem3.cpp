@@ -1,10 +1,10 @@
 #include "timeline/TQELDrawItem3.h"
 
+#include "controls/Drawfunction3.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiPlus.h"
 #include "skin/TspSkinCustomControl.h"
 #include "skin/TspSkinData.h"
-#include "timeline/Drawfunction3.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"

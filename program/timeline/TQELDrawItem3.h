@@ -6,7 +6,7 @@
 // to pixel conversions go through the shared parameter record. Fields are the item's state as
 // its owners read and write it directly.
 
-#include "timeline/TKVDAlignStyle.h"
+#include "controls/TKVDAlignStyle.h"
 #include "timeline/TQELTimeLineParam3.h"
 #include "vcl/ControlTypes.h"
 #include "vcl/System.h"

@@ -5,12 +5,12 @@
 
 #include "timeline/TQELLine3.h"
 
+#include "controls/Drawfunction3.h"
 #include "controls/TQELLineSkinData.h"
-#include "core/QELUTILSGraphics.h"
 #include "gdi/GdiPlus.h"
 #include "skin/TspSkinData.h"
-#include "timeline/Drawfunction3.h"
 #include "timeline/TimelineSkinDraw.h"
+#include "utils/QELUTILSGraphics.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 

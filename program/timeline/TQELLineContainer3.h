@@ -7,7 +7,7 @@
 // TQELLineContainer3Move.cpp, hit test and mouse in TQELLineContainer3Mouse.cpp, clip dragging and
 // snapping in TQELLineContainer3Drag.cpp, painting and scrolling in TQELLineContainer3Paint.cpp.
 
-#include "timeline/TKVDAlignStyle.h"
+#include "controls/TKVDAlignStyle.h"
 #include "timeline/TQELDragDrop3.h"
 #include "timeline/TQELLine3.h"
 #include "timeline/TQELLineGroup3.h"

@@ -4,12 +4,12 @@
 
 #include "timeline/TQELLineContainer3.h"
 
-#include "core/QELUTILSGraphics.h"
+#include "controls/Drawfunction3.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiPlus.h"
 #include "skin/TspSkinScrollBar.h"
-#include "timeline/Drawfunction3.h"
 #include "timeline/TQELScopedFlag.h"
+#include "utils/QELUTILSGraphics.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 #include "win/Painting.h"

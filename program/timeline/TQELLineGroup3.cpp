@@ -1,14 +1,14 @@
 #include "timeline/TQELLineGroup3.h"
 
+#include "controls/Drawfunction3.h"
 #include "controls/TQELGroupLineSkinData.h"
-#include "core/QELUTILSGraphics.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiPlus.h"
 #include "skin/SkinDraw.h"
 #include "skin/TspSkinData.h"
-#include "timeline/Drawfunction3.h"
 #include "timeline/TimelineSkinDraw.h"
 #include "timeline/TQELLine3.h"
+#include "utils/QELUTILSGraphics.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 

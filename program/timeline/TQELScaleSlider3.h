@@ -7,9 +7,9 @@
 // rules and drawing are in TQELScaleSlider3.cpp; the mouse, the timer, the position setter, zoom
 // and the moving cursor in TQELScaleSlider3Mouse.cpp.
 
+#include "controls/TKVDBorderStyle.h"
 #include "controls/TKVDMultyTrimTypes.h"
 #include "skin/TspSkinCustomControl.h"
-#include "timeline/TKVDBorderStyle.h"
 #include "timeline/TQELMarkers3.h"
 #include "timeline/TQELTimelineTypes.h"
 

@@ -3,12 +3,12 @@
 
 #include "timeline/TQELTimeLine3.h"
 
+#include "controls/Drawfunction3.h"
 #include "controls/TQELTimelineSkinData.h"
-#include "core/QELUTILSGraphics.h"
 #include "gdi/DeviceContext.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinScrollBar.h"
-#include "timeline/Drawfunction3.h"
+#include "utils/QELUTILSGraphics.h"
 #include "vcl/ComponentClasses.h"
 #include "vcl/MathUtils.h"
 #include "vcl/TBitmap.h"

@@ -5,9 +5,9 @@
 #include "timeline/TQELTimeLine3.h"
 
 #include "controls/TQELTimelineSkinData.h"
-#include "core/QELUTILSGraphics.h"
 #include "skin/TspSkinColors.h"
 #include "skin/TspSkinData.h"
+#include "utils/QELUTILSGraphics.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 

@@ -2,8 +2,8 @@
 // What the timeline items share for drawing their skin records: whether a record's rectangle is
 // set, and the nine-part stretch of a record's element given in the records' own types.
 
+#include "controls/Drawfunction3.h"
 #include "skin/SkinDraw.h"
-#include "timeline/Drawfunction3.h"
 #include "vcl/Types.h"
 
 namespace timeline_draw

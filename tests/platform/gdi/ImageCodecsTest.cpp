@@ -131,6 +131,15 @@ std::vector<std::uint8_t> HugeProgressiveJpeg()
     return bytes;
 }
 
+// A baseline grey JPEG whose header claims 16384 x 16384 pixels (the pixel cap) and that has no
+// quantisation or code tables, cut after the first byte of its scan: 26 bytes.
+std::vector<std::uint8_t> BaselineJpegWithoutTables()
+{
+    return {0xFF, 0xD8,                                                                   // start
+            0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x40, 0x00, 0x40, 0x00, 0x01, 0x01, 0x11, 0x00, // frame, 1 component
+            0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00};            // scan, one byte
+}
+
 // PNG's CRC-32 (reflected, polynomial 0xEDB88320) of a chunk's type and data.
 std::uint32_t PngCrc(const std::uint8_t* data, size_t size)
 {
@@ -179,6 +188,7 @@ std::vector<std::uint8_t> BmpClaiming(std::uint32_t width, std::uint32_t height)
 TEST(ImageCodecs, TinyFilesClaimingHugePicturesAllocateNothingOfThatSize)
 {
     const std::vector<std::uint8_t> jpeg = HugeProgressiveJpeg();
+    const std::vector<std::uint8_t> tableless = BaselineJpegWithoutTables();
     const std::vector<std::uint8_t> png = PngClaiming(16384, 16384);
     const std::vector<std::uint8_t> bmp = BmpClaiming(16384, 16384);
     struct Case
@@ -189,6 +199,7 @@ TEST(ImageCodecs, TinyFilesClaimingHugePicturesAllocateNothingOfThatSize)
     const Case cases[] = {
         {"progressive JPEG, thumbnail scale", [&] { gdi::DecodeJpegScaled(jpeg.data(), jpeg.size(), 100, 100); }},
         {"progressive JPEG, full size", [&] { gdi::DecodeImage(jpeg.data(), jpeg.size()); }},
+        {"baseline JPEG without its tables", [&] { gdi::DecodeImage(tableless.data(), tableless.size()); }},
         {"PNG", [&] { gdi::DecodeImage(png.data(), png.size()); }},
         {"BMP", [&] { gdi::DecodeImage(bmp.data(), bmp.size()); }},
     };

@@ -107,4 +107,17 @@ TEST(SkinImage, NoCornerPointsGivesPlainCopyAndOutOfRangeRectsAreSafe)
     Rec.SkinRect = RECT{5, 5, 500, 400};
     CreateSkinControlImage(Rec, Src, 4, 4, B); // smaller than the corners, rect outside the picture
     EXPECT_EQ(B.Width(), 4);
+    // The largest numbers a skin text gives (its readers saturate there): nothing overflows and
+    // nothing is drawn from outside the picture.
+    constexpr LONG Max = 0x7FFFFFFF;
+    Rec.SkinRect = RECT{2, 28, 11, 37};
+    Rec.LTPoint = POINT{Max, Max};
+    Rec.RTPoint = POINT{Max, 3};
+    Rec.ClRect = RECT{3, 3, Max, Max};
+    CreateSkinControlImage(Rec, Src, 37, 23, B);
+    EXPECT_EQ(B.Pixel(36, 22), 0u);
+    Rec.SkinRect = RECT{Max, Max, Max, Max};
+    Rec.LTPoint = POINT{0, 0};
+    CreateSkinControlImage(Rec, Src, 37, 23, B);
+    EXPECT_EQ(B.Pixel(0, 0), 0u);
 }

@@ -253,7 +253,8 @@ TEST(Registry, DamagedHiveIsReportedAndKeptAside)
 TEST(Registry, HivesThatAreNotHivesAreDamaged)
 {
     for (const std::string text : {"[Software]\n", "QEL-REGISTRY-HIVE 9\n", "QEL-REGISTRY-HIVE 1\n\"v\"=sz:\"x\"\n",
-                                   "QEL-REGISTRY-HIVE 1\n[a\\\\b]\n", "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=sz:\"open\n",
+                                   "QEL-REGISTRY-HIVE 1\n[a\\\\b]\n", "QEL-REGISTRY-HIVE 1\n[a%5Cb]\n",
+                                   "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=sz:\"open\n",
                                    "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=dword:4294967296\n",
                                    "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=binary:0g\n", "QEL-REGISTRY-HIVE 1\n[a]\ngarbage\n"})
     {

@@ -4,8 +4,8 @@
 
 #include "com/Apartment.h"
 #include "com/ComObject.h"
-#include "core/VS3.h"
 #include "media/image/QELHarnet3.h"
+#include "utils/VS3.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 

@@ -128,7 +128,7 @@ TEST_F(LogTest, VersionLine)
     CLogs Log;
     Log.SetFileName(FLogName);
     Log.SetEnabled(true);
-    Log.LogFileVersion(QEL_CORE_VERSION_FIXTURE, "QEL Morvik");
+    Log.LogFileVersion(QEL_VERSION_FIXTURE, "QEL Morvik");
     Log.LogFileVersion(FLogName, "Log"); // a file without a version block
     EXPECT_EQ(ReadAll(FLogName), "12:00:00 QEL Morvik ver. 5.1.0.3\r\n"
                                  "12:00:00 Log - read file version error\r\n");

@@ -1,10 +1,10 @@
 #include "core/DataModule.h"
-#include "core/QELUTILSShell.h"
 #include "core/QELRegistry.h"
 #include "display/Display.h"
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspSkinData.h"
 #include "support/ScopedTestRoot.h"
+#include "utils/QELUTILSShell.h"
 #include "vcl/TImageList.h"
 #include "vcl/TRegistry.h"
 

@@ -3,8 +3,7 @@
 // and write back when the digital server has no service yet, and the keys that close them.
 
 #include "core/AppActions.h"
-#include "core/CListViewExtension.h"
-#include "core/CListViewTextPanel.h"
+#include "utils/CListViewExtension.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "devices/CATVControlWrapper.h"
@@ -30,6 +29,7 @@
 #include "skin/TspSkinStdLabel.h"
 #include "skin/TspSkinTrackBar.h"
 #include "support/ScopedTestRoot.h"
+#include "utils/CListViewTextPanel.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"

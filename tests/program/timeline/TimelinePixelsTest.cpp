@@ -5,9 +5,9 @@
 #include "TimelineTestSupport.h"
 
 #include "platform/vcl/GraphicsTestSupport.h"
-#include "core/QELUTILSGraphics.h"
 #include "skin/TspSkinData.h"
 #include "timeline/TQELLineGroup3.h"
+#include "utils/QELUTILSGraphics.h"
 
 using graphics_test::Near;
 using timeline_tests::TimelineFixture;

@@ -52,10 +52,7 @@ HostedRig::HostedRig(int realMsPerStep)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FInitialized = CoInitialize(nullptr) == S_OK;
     // The modules register themselves into the test's root.
-    std::vector<const char*> modules = {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER};
-#ifdef QEL_DIGITAL_SERVER
-    modules.push_back(QEL_DIGITAL_SERVER);
-#endif
+    const std::vector<const char*> modules = {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER, QEL_DIGITAL_SERVER};
     for (const char* path : modules)
     {
         std::unique_ptr<ServerLibrary> module;

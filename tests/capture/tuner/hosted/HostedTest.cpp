@@ -104,15 +104,8 @@ TEST(HostedTuner, OneListOfAllTunersAnalogFirst)
     }
     EXPECT_EQ(analog, 4);
     EXPECT_TRUE(analogFirst);
-#ifdef QEL_DIGITAL_SERVER
     EXPECT_EQ(digital, 4);
     EXPECT_TRUE(rig.Errors().empty());
-#else
-    // Without the digital server its creation fails (1101); the analog tuners stay reachable.
-    EXPECT_EQ(digital, 0);
-    ASSERT_EQ(rig.Errors().size(), 1u);
-    EXPECT_EQ(rig.Errors()[0].Number, TUNER_ERROR_DTV_SERVER);
-#endif
     EXPECT_GE(rig.Find(PsStation.Listed), 0);
 }
 
@@ -321,7 +314,6 @@ TEST(HostedTuner, ACardThatStopsDeliveringStopsPreviewAndRecordingWithTheServers
     EXPECT_GT(probe.Seconds, 1.0);
     EXPECT_TRUE(probe.Decodes);
 }
-#ifdef QEL_DIGITAL_SERVER
 TEST(HostedTuner, ADigitalServiceShowsItsCardPausesIntoTheTimeShiftAndRecords)
 {
     HostedRig rig;
@@ -396,5 +388,4 @@ TEST(HostedTuner, RecordingAScrambledServiceEndsWith1204)
     EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
     EXPECT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
 }
-#endif
 } // namespace hosted_test

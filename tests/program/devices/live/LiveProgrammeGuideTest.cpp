@@ -6,8 +6,6 @@
 #include "LiveDataModule.h"
 #include "LiveTunerRig.h"
 
-#include "core/CListViewExtension.h"
-#include "core/CListViewTextPanel.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/TfrmChannelProperties.h"
 #include "devices/TfrmEPG.h"
@@ -17,6 +15,8 @@
 #include "skin/TspSkinEdit.h"
 #include "skin/TspSkinListView.h"
 #include "support/ChildProcess.h"
+#include "utils/CListViewExtension.h"
+#include "utils/CListViewTextPanel.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"

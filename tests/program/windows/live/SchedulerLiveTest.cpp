@@ -13,11 +13,11 @@
 #include "core/CEventsManager.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
-#include "core/QELUTILSDisks.h"
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
 #include "devices/_tagChannel.h"
 #include "support/MediaProbe.h"
+#include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
@@ -312,9 +312,12 @@ TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
     EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
     EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsExpect);
 
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000));
+    // The recording is 2 s long: on a loaded machine one pump can outlast it, so the test waits for
+    // the task's end and reads the recording's start from the events.
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [] { return frmControl->taskList.GetTask(1)->GetStatus() == TaskStatus::tsComplete; }, 90000));
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 30000));
-    EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(RecordLimits.size(), 1u) << "one recording started";
     EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
     ASSERT_EQ(Due.size(), 1u) << "only the armed task became due";
     EXPECT_EQ(Due[0].Action, taRecord);
