@@ -3,37 +3,14 @@
 #include "analog/CATVTunerDevice.h"
 
 #include "analog/IVantorATV.h"
-#include "com/Bstr.h"
 #include "com/ClassObjects.h"
 #include "com/PropertyPages.h"
+#include "com/Variant.h"
+#include "common/BufferTimeShift.h"
 #include "common/QELVantorDevice.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/GraphErrors.h"
 #include "win/DeviceNotification.h"
-
-namespace
-{
-void PutBool(VARIANT* value, bool flag)
-{
-    VariantClear(value);
-    value->vt = VT_BOOL;
-    value->boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-void PutNumber(VARIANT* value, ULONG number)
-{
-    VariantClear(value);
-    value->vt = VT_UI4;
-    value->ulVal = number;
-}
-
-void PutText(VARIANT* value, const std::string& text)
-{
-    VariantClear(value);
-    value->vt = VT_BSTR;
-    value->bstrVal = com::StringToBstr(text);
-}
-} // namespace
 
 CATVTunerDevice::CATVTunerDevice()
     : FPump(
@@ -88,14 +65,7 @@ CATVTunerDevice::CATVTunerDevice()
         LogResult("Can't get ITSDemuxer interface: hr=0x%X - %s\r\n", hr);
         return;
     }
-    VARIANT answer;
-    VariantInit(&answer);
-    BSTR name = com::StringToBstr("GetUVideoTimeShift");
-    if (SUCCEEDED(FPreviewReceiver->GetAdditionalParam(name, &answer)) &&
-        (answer.vt == VT_UNKNOWN || answer.vt == VT_DISPATCH) && answer.punkVal)
-        answer.punkVal->QueryInterface(IID_PPV_ARGS(&FTimeShift));
-    SysFreeString(name);
-    VariantClear(&answer);
+    QueryBufferTimeShift(FPreviewReceiver.Get(), FTimeShift);
 }
 
 CATVTunerDevice::~CATVTunerDevice()
@@ -443,34 +413,30 @@ void CATVTunerDevice::SetAdditionalParam(const std::string& name, const Addition
 HRESULT CATVTunerDevice::GetAdditionalParam(const std::string& name, VARIANT* value)
 {
     if (name == "IsFirstVideoFrameArrived")
-        PutBool(value, FPreviewSampleCount != 0);
+        com::PutBool(value, FPreviewSampleCount != 0);
     else if (name == "UseDeinterlace")
-        PutBool(value, FCatalogue.Deinterlace());
+        com::PutBool(value, FCatalogue.Deinterlace());
     else if (name == "EnumAllDeviceFormats")
-        PutBool(value, FCatalogue.FullFormatMode());
+        com::PutBool(value, FCatalogue.FullFormatMode());
     else if (name == "WriteDump")
     {
         std::lock_guard lock(FLock);
-        PutBool(value, FWriteDump);
+        com::PutBool(value, FWriteDump);
     }
     else if (name == "ATV_DeviceType")
     {
         std::lock_guard state(FStateLock);
         BYTE type = 0;
         if (SUCCEEDED(FCatalogue.VideoDeviceType(FPendingDevice, type)))
-        {
-            VariantClear(value);
-            value->vt = VT_UI1;
-            value->bVal = type;
-        }
+            com::PutNumber(value, type);
     }
     else if (name == "ATV_AudioDevicesCount")
-        PutNumber(value, FCatalogue.AudioDeviceCount());
+        com::PutNumber(value, FCatalogue.AudioDeviceCount());
     else if (name == "ATV_AudioDeviceNum" || name == "ATV_AppliedAudioDeviceNum" || name == "ATV_AudioDeviceInputNum" ||
              name == "ATV_AppliedAudioDeviceInputNum")
     {
         std::lock_guard state(FStateLock);
-        PutNumber(value, name == "ATV_AudioDeviceNum"          ? FPendingAudioDevice
+        com::PutNumber(value, name == "ATV_AudioDeviceNum"          ? FPendingAudioDevice
                          : name == "ATV_AppliedAudioDeviceNum" ? FAppliedAudioDevice
                          : name == "ATV_AudioDeviceInputNum"   ? FPendingAudioInput
                                                                : FAppliedAudioInput);
@@ -491,9 +457,9 @@ HRESULT CATVTunerDevice::GetAdditionalParam(const std::string& name, VARIANT* va
         if (FAILED(hr))
             return hr;
         if (name == "ATV_AudioDeviceInputsCount")
-            PutNumber(value, count);
+            com::PutNumber(value, count);
         else
-            PutText(value, text);
+            com::PutText(value, text);
     }
     return S_OK;
 }

@@ -213,8 +213,8 @@ private:
     analog::PumpTargets Targets();
 
     CCaptureDeviceList FCatalogue;
-    std::recursive_mutex FStateLock;
-    std::mutex FLock;
+    std::recursive_mutex FStateLock; // guarded by FStateLock: the graph and settings below. Taken before FLock
+    std::mutex FLock; // guarded by FLock: what the capture thread reads (see below)
 
     // guarded by FErrorLock: FLastError, FLastErrorText
     std::mutex FErrorLock;
@@ -267,7 +267,7 @@ private:
     ULONG FAppliedAudioDevice = 0, FPendingAudioDevice = 0, FAppliedAudioInput = 0, FPendingAudioInput = 0;
     std::vector<analog::TunerModeRow> FTunerModes;
     std::vector<analog::CountryRow> FCountries;
-    std::vector<analog::VideoStandardRow> FVideoStandards;
+    std::vector<AnalogVideoStandardName> FVideoStandards;
     ULONG FAppliedTunerMode = 0, FPendingTunerMode = 0;
     ULONG FAppliedCountry = analog::InitialCountry, FPendingCountry = analog::InitialCountry;
     ULONG FAppliedVideoStandard = 0, FPendingVideoStandard = 0;

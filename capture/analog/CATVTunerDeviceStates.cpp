@@ -6,6 +6,7 @@
 #include "common/QELVantorDevice.h"
 #include "dshow/analog/AudioControls.h"
 #include "dshow/graph/GraphErrors.h"
+#include "win/Invariant.h"
 
 namespace
 {
@@ -22,6 +23,8 @@ ULONG CATVTunerDevice::SetDeviceState(ULONG state)
     if (state == 0)
     {
         StopAndReleaseGraph();
+        // Nothing runs in state 0: no graph and no capture thread.
+        QEL_INVARIANT(!FGraphRunning && !FMediaControl && !FCaptureThread);
         FState = 0;
         return 0;
     }
@@ -85,6 +88,8 @@ ULONG CATVTunerDevice::SetDeviceState(ULONG state)
     {
         if (error == -129 || error == -131 || error == -136)
             ClearLastError();
+        // A state that streams has its graph built and running.
+        QEL_INVARIANT(!(state & Streams) || (FGraph && FMediaControl && FGraphRunning));
         FState = state;
         return state;
     }

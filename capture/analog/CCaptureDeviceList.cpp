@@ -10,6 +10,7 @@
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/KsInterfaces.h"
+#include "dshow/graph/PropertyBagText.h"
 
 #include <algorithm>
 
@@ -17,18 +18,6 @@ using analog::GetGuidName;
 
 namespace
 {
-// The name a moniker's property bag gives, "" when it cannot be read.
-bool ReadText(IPropertyBag* bag, const char* name, std::string& text)
-{
-    VARIANT value;
-    VariantInit(&value);
-    const bool ok = SUCCEEDED(bag->Read(name, &value, nullptr)) && value.vt == VT_BSTR;
-    if (ok)
-        text = com::BstrToString(value.bstrVal);
-    VariantClear(&value);
-    return ok;
-}
-
 // The one device of the simulated cards whose graph the catalogue runs once: a card that is listed
 // by the system while it is unplugged.
 constexpr const char* LiveProbeName = "Compro VideoMate Live Source";
@@ -84,20 +73,19 @@ bool CCaptureDeviceList::EnumerateCategory(CaptureDeviceList& list, const GUID& 
         if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))) || !bag)
             continue;
         auto device = std::make_shared<tagCaptureDevice>();
-        std::string text, model;
-        if (ReadText(bag, "FriendlyName", text))
+        if (const std::optional<std::string> name = dshow::ReadBagText(bag, "FriendlyName"))
         {
-            device->DisplayName = text;
-            if (ReadText(bag, "VendorText", text))
+            device->DisplayName = *name;
+            if (const std::optional<std::string> vendor = dshow::ReadBagText(bag, "VendorText"))
             {
-                if (ReadText(bag, "ModelText", model))
-                    device->DisplayName = text + " " + model;
+                if (const std::optional<std::string> model = dshow::ReadBagText(bag, "ModelText"))
+                    device->DisplayName = *vendor + " " + *model;
             }
-            else if (ReadText(bag, "Description", text))
-                device->DisplayName = text;
+            else if (const std::optional<std::string> description = dshow::ReadBagText(bag, "Description"))
+                device->DisplayName = *description;
         }
-        if (ReadText(bag, "DevicePath", text))
-            device->DevicePath = analog::LowerAscii(text);
+        if (const std::optional<std::string> path = dshow::ReadBagText(bag, "DevicePath"))
+            device->DevicePath = analog::LowerAscii(*path);
         device->Moniker = moniker;
         list.push_back(std::move(device));
     }

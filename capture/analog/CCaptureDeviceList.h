@@ -110,7 +110,7 @@ private:
     // Writes a text whose format takes the result and its message text ("hr=0x%X - %s").
     void LogResult(const char* format, HRESULT hr);
 
-    std::recursive_mutex FLock;
+    std::recursive_mutex FLock; // guarded by FLock: the six device lists
     CaptureDeviceList FVideoDevices;
     CaptureDeviceList FAudioDevices;
     std::atomic<bool> FFullFormatMode{false};

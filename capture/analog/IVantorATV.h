@@ -76,7 +76,10 @@ QEL_DECLARE_IID(IVantorATV, "{2C966207-505F-4845-9A17-7F7777B1E18E}");
 inline constexpr CLSID CLSID_CVantorATV = com::MakeGuid("{8F9C8BDA-F14F-4998-B674-A9CB42E580FA}");
 inline constexpr GUID LIBID_QELVantorATV = com::MakeGuid("{E11CC683-E2D5-4B88-9AC0-81E083D1465B}");
 
-// Dispatch ids of IVantorATV.
+// Dispatch ids of IVantorATV, in the server's namespace: the digital server's header declares some
+// of the same names with other numbers.
+namespace analog
+{
 enum VantorATVDispid : DISPID
 {
     DISPID_IsSignalPresent = 501,
@@ -116,6 +119,7 @@ enum VantorATVDispid : DISPID
     DISPID_ATV_SetAdditionalParam = 601,
     DISPID_ATV_GetAdditionalParam = 602,
 };
+} // namespace analog
 
 // Analog device types ("ATV_DeviceType", VT_UI1).
 constexpr BYTE MPEG2_PS = 1;              // the device (or an encoder behind it) delivers a program stream

@@ -4,20 +4,6 @@ namespace analog
 {
 namespace
 {
-constexpr VideoStandardRow Standards[] = {
-    {"NTSC_M", AnalogVideo_NTSC_M},     {"NTSC_M_J", AnalogVideo_NTSC_M_J},
-    {"NTSC_433", AnalogVideo_NTSC_433}, {"PAL_B", AnalogVideo_PAL_B},
-    {"PAL_D", AnalogVideo_PAL_D},       {"PAL_G", AnalogVideo_PAL_G},
-    {"PAL_H", AnalogVideo_PAL_H},       {"PAL_I", AnalogVideo_PAL_I},
-    {"PAL_M", AnalogVideo_PAL_M},       {"PAL_N", AnalogVideo_PAL_N},
-    {"PAL_60", AnalogVideo_PAL_60},     {"SECAM_B", AnalogVideo_SECAM_B},
-    {"SECAM_D", AnalogVideo_SECAM_D},   {"SECAM_G", AnalogVideo_SECAM_G},
-    {"SECAM_H", AnalogVideo_SECAM_H},   {"SECAM_K", AnalogVideo_SECAM_K},
-    {"SECAM_K1", AnalogVideo_SECAM_K1}, {"SECAM_L", AnalogVideo_SECAM_L},
-    {"SECAM_L1", AnalogVideo_SECAM_L1}, {"PAL_N_COMBO", AnalogVideo_PAL_N_COMBO},
-};
-static_assert(std::size(Standards) == 20);
-
 constexpr CountryRow CountryTable[] = {
     {"Afghanistan", 93, AnalogVideo_PAL_B},                                         // 0
     {"Albania", 355, AnalogVideo_PAL_B},                                            // 1
@@ -264,15 +250,10 @@ constexpr CountryRow CountryTable[] = {
 static_assert(std::size(CountryTable) == 241);
 } // namespace
 
-std::span<const VideoStandardRow> NamedVideoStandards()
+std::vector<AnalogVideoStandardName> VideoStandardsOf(LONG available)
 {
-    return Standards;
-}
-
-std::vector<VideoStandardRow> VideoStandardsOf(LONG available)
-{
-    std::vector<VideoStandardRow> rows;
-    for (const VideoStandardRow& row : Standards)
+    std::vector<AnalogVideoStandardName> rows;
+    for (const AnalogVideoStandardName& row : AnalogVideoStandardNames)
         if (available & row.Standard)
             rows.push_back(row);
     return rows;

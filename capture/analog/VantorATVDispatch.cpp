@@ -5,6 +5,7 @@
 const com::DispatchTable<IVantorATV>& QelDispatchTable(IVantorATV*)
 {
     using I = IVantorATV;
+    using namespace analog;
     static const com::DispatchTable<I> table{
         com::Method<&I::IsSignalPresent>(DISPID_IsSignalPresent, "IsSignalPresent"),
         com::Method<&I::AutoTune>(DISPID_AutoTune, "AutoTune"),

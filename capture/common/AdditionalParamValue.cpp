@@ -1,17 +1,16 @@
 #include "common/AdditionalParamValue.h"
 
+#include "com/ValueHolders.h"
+
 namespace
 {
 template <class T, class Read>
 std::optional<T> Convert(const VARIANT& value, VARTYPE vt, Read read)
 {
-    VARIANT converted;
-    VariantInit(&converted);
-    if (FAILED(VariantChangeType(&converted, &value, 0, vt)))
+    com::OwnedVariant converted;
+    if (FAILED(VariantChangeType(&converted.Value, &value, 0, vt)))
         return std::nullopt;
-    std::optional<T> result = read(converted);
-    VariantClear(&converted);
-    return result;
+    return read(converted.Value);
 }
 } // namespace
 

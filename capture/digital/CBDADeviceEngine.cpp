@@ -2,12 +2,13 @@
 // services previewed, recorded or scanned.
 #include "digital/CBDADeviceEngine.h"
 
-#include "com/Bstr.h"
 #include "com/ClassObjects.h"
 #include "com/HResult.h"
+#include "common/BufferTimeShift.h"
 #include "common/QELVantorDevice.h"
 #include "digital/CVantorDTV.h"
 #include "media/ts/ITSDemuxerOutput.h"
+#include "win/Invariant.h"
 #include "win/KernelObject.h"
 #include "win/Synch.h"
 
@@ -131,7 +132,12 @@ void CBDADeviceEngine::SetGraphMode(ULONG newMode)
     if (turnedOff(DEVICE_STATE_SCAN))
         ok = StopScanBuffer() && ok;
     if (ok)
+    {
+        // A mode beyond 0 stands on a built graph; one that streams on a running graph.
+        QEL_INVARIANT(!(newMode & (DEVICE_STATE_INITIALIZED | StreamingBits)) || graphBuilt);
+        QEL_INVARIANT(!(newMode & StreamingBits) || graphRunning);
         mode = newMode;
+    }
 }
 
 bool CBDADeviceEngine::EnsureBuilt()
@@ -216,6 +222,8 @@ bool CBDADeviceEngine::StartScanBuffer()
         return false;
     }
     log.WriteLog("\tScan started!\r\n");
+    // The scan buffer is the one preview buffer, which StopScanBuffer stops and the scan reads.
+    QEL_INVARIANT(previewReceivers.size() == 1 && previewOutputs.size() == 1);
     StartWorker();
     return true;
 }
@@ -269,62 +277,7 @@ HRESULT CBDADeviceEngine::CreatePreviewBuffers()
     timeShift = nullptr;
     if (!tsDemuxer)
         return S_OK;
-    for (std::size_t i = 0; i < channels.size(); ++i)
-    {
-        ComPtr<IUnknown> buffer;
-        HRESULT hr = CoCreateInstance(CLSID_CPelliq, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&buffer));
-        if (hr != S_OK || !buffer)
-        {
-            const std::string text = com::HResultMessage(hr);
-            owner->SetLastError(-123, text);
-            log.WriteLog("\tError: Can't CoCreate CPelliq preview: hr=0x%X - %s\r\n", static_cast<int>(hr),
-                         text.c_str());
-            return E_FAIL;
-        }
-        ComPtr<IQELVideoReceiver> receiver;
-        if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&receiver))) || !receiver)
-        {
-            const std::string text = com::HResultMessage(hr);
-            owner->SetLastError(-124, text);
-            log.WriteLog("\tError: Can't get IQELVideoReceiver interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
-                         text.c_str());
-            return E_FAIL;
-        }
-        ComPtr<IQELVideoSource> source;
-        if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&source))) || !source)
-        {
-            const std::string text = com::HResultMessage(hr);
-            owner->SetLastError(-125, text);
-            log.WriteLog("\tError: Can't get IQELVideoSource interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
-                         text.c_str());
-            return E_FAIL;
-        }
-        if (single && i == 0)
-        {
-            VARIANT value;
-            VariantInit(&value);
-            BSTR name = com::StringToBstr("GetUVideoTimeShift");
-            hr = receiver->GetAdditionalParam(name, &value);
-            SysFreeString(name);
-            if (SUCCEEDED(hr) && (value.vt == VT_UNKNOWN || value.vt == VT_DISPATCH) && value.punkVal)
-                hr = value.punkVal->QueryInterface(IID_PPV_ARGS(&timeShift));
-            VariantClear(&value);
-            if (!timeShift)
-            {
-                const std::string text = com::HResultMessage(FAILED(hr) ? hr : E_NOINTERFACE);
-                owner->SetLastError(-140, text);
-                log.WriteLog("\tError: Can't get IUVideoTimeShift interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
-                             text.c_str());
-                return E_FAIL;
-            }
-            timeShift->set_StreamType(QEL_STREAM_TRANSPORT);
-        }
-        previewBuffers.push_back(buffer);
-        previewReceivers.push_back(receiver);
-        previewSources.push_back(source);
-        receiver->put_streamType(QEL_STREAM_TRANSPORT);
-    }
-    return S_OK;
+    return AddBuffers(false, channels.size(), single);
 }
 
 HRESULT CBDADeviceEngine::CreateCaptureBuffers()
@@ -349,39 +302,52 @@ HRESULT CBDADeviceEngine::CreateCaptureBuffers()
     ReleaseCaptureBuffers();
     if (!tsDemuxer)
         return S_OK;
-    for (std::size_t i = 0; i < channels.size(); ++i)
+    return AddBuffers(true, channels.size(), false);
+}
+
+HRESULT CBDADeviceEngine::AddBuffers(bool capture, std::size_t count, bool withTimeShift)
+{
+    std::vector<ComPtr<IUnknown>>& buffers = capture ? captureBuffers : previewBuffers;
+    std::vector<ComPtr<IQELVideoReceiver>>& receivers = capture ? captureReceivers : previewReceivers;
+    std::vector<ComPtr<IQELVideoSource>>& sources = capture ? captureSources : previewSources;
+    // A failure is logged with its step's line and noted as the last error with its number.
+    auto failed = [this](LONG number, const char* line, HRESULT hr) {
+        const std::string text = com::HResultMessage(hr);
+        owner->SetLastError(number, text);
+        log.WriteLog(line, static_cast<int>(hr), text.c_str());
+        return E_FAIL;
+    };
+    for (std::size_t i = 0; i < count; ++i)
     {
         ComPtr<IUnknown> buffer;
         HRESULT hr = CoCreateInstance(CLSID_CPelliq, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&buffer));
         if (hr != S_OK || !buffer)
-        {
-            const std::string text = com::HResultMessage(hr);
-            owner->SetLastError(-123, text);
-            log.WriteLog("\tError: Can't CoCreate CPelliq capture: hr=0x%X - %s\r\n", static_cast<int>(hr),
-                         text.c_str());
-            return E_FAIL;
-        }
+            return failed(-123,
+                          capture ? "\tError: Can't CoCreate CPelliq capture: hr=0x%X - %s\r\n"
+                                  : "\tError: Can't CoCreate CPelliq preview: hr=0x%X - %s\r\n",
+                          hr);
         ComPtr<IQELVideoReceiver> receiver;
         if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&receiver))) || !receiver)
-        {
-            const std::string text = com::HResultMessage(hr);
-            owner->SetLastError(-124, text);
-            log.WriteLog("\tError: Can't get IQELVideoReceiver interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
-                         text.c_str());
-            return E_FAIL;
-        }
+            return failed(-124, "\tError: Can't get IQELVideoReceiver interface: hr=0x%X - %s\r\n", hr);
         ComPtr<IQELVideoSource> source;
         if (FAILED(hr = buffer->QueryInterface(IID_PPV_ARGS(&source))) || !source)
+            return failed(-125, "\tError: Can't get IQELVideoSource interface: hr=0x%X - %s\r\n", hr);
+        if (withTimeShift && i == 0)
         {
-            const std::string text = com::HResultMessage(hr);
-            owner->SetLastError(-125, text);
-            log.WriteLog("\tError: Can't get IQELVideoSource interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
-                         text.c_str());
-            return E_FAIL;
+            hr = QueryBufferTimeShift(receiver.Get(), timeShift);
+            if (!timeShift)
+            {
+                const std::string text = com::HResultMessage(FAILED(hr) ? hr : E_NOINTERFACE);
+                owner->SetLastError(-140, text);
+                log.WriteLog("\tError: Can't get IUVideoTimeShift interface: hr=0x%X - %s\r\n", static_cast<int>(hr),
+                             text.c_str());
+                return E_FAIL;
+            }
+            timeShift->set_StreamType(QEL_STREAM_TRANSPORT);
         }
-        captureBuffers.push_back(buffer);
-        captureReceivers.push_back(receiver);
-        captureSources.push_back(source);
+        buffers.push_back(buffer);
+        receivers.push_back(receiver);
+        sources.push_back(source);
         receiver->put_streamType(QEL_STREAM_TRANSPORT);
     }
     return S_OK;

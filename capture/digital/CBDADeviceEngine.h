@@ -80,7 +80,7 @@ public:
     void SampleWorker(ComPtr<ISkelly> skelly, ComPtr<ITSDemuxer> demuxer);
     static bool MakeMediaData(const BYTE* data, LONG size, ComPtr<IQELMediaData>& object);
 
-    ULONG Mode() const { return mode; }
+    ULONG DeviceState() const { return mode; }
     ULONGLONG PreviewSampleCount() const { return previewSampleCount; }
     bool EnoughData() const { return enoughData; }
     void SetWriteDump(bool on) { writeDump = on; }
@@ -89,6 +89,31 @@ public:
     // not made.
     IUnknown* ControlObject(ULONG id, bool singleChannel, LONG previewIndex, LONG captureIndex);
 
+    // What the device interface reads of the engine (CQELVantorDeviceBase; CBDADeviceEngineDevice.cpp).
+    // A tuner has one input and one output of a fixed type, no sound of its own and no frame
+    // counts. The members that answer a call clear the server's last error, as the server's own do.
+    void SetDeviceState(ULONG state) { SetGraphMode(state); }
+    HRESULT DetectDevices();
+    ULONG DeviceCount() const { return static_cast<ULONG>(TunerCount()); }
+    HRESULT DeviceName(ULONG index, std::string& name) const;
+    HRESULT GetDevicePropertyPage(IUnknown** pIFilter, IUnknown** pIPropPage);
+    // The tuner filter's (or the capture filter's) ISpecifyPropertyPages in pIPropPage, null when
+    // it has none, and then the filter in pIFilter; both pointers given.
+    HRESULT HandOutPropertyPage(bool tunerFilter, IUnknown** pIFilter, IUnknown** pIPropPage);
+    bool IsDevicePropertySupported(ULONG property);
+    ULONG InputCount() const { return 1; }
+    ULONG OutputCount() const { return 1; }
+    ULONG OutputAudioType() const { return 0; }
+    const AM_MEDIA_TYPE* OutputAudioMediaType() const { return nullptr; }
+    ULONG AppliedDevice() const;
+    ULONG AppliedInput() const { return 0; }
+    ULONG AppliedOutputFormat() const { return 0; }
+    ULONG DroppedFrames() const { return 0; }
+    ULONG NotDroppedFrames() const { return 0; }
+    CaptureLog& Log() { return log; }
+    // The log's path; the owner's dump base follows it.
+    void SetLogFilePath(const std::string& path);
+
     ComPtr<ITSDemuxer> tsDemuxer;
     ComPtr<IPEGInfo> pegInfo;
     ComPtr<IDVBInfo> dvbInfo;
@@ -96,6 +121,9 @@ public:
 
 private:
     HRESULT CreateOutputs(bool capture);
+    // count buffers appended to the preview or capture lists, each with its receiver and source;
+    // withTimeShift takes the first one's time-shift object. E_FAIL at the first that fails.
+    HRESULT AddBuffers(bool capture, std::size_t count, bool withTimeShift);
     void StartWorker();
     void JoinWorker();
     void ReleasePreviewBuffers();
@@ -110,8 +138,8 @@ private:
     // the worker, which ends by itself.
     void SwitchCaptureOff();
 
-    std::recursive_mutex FModeLock;
-    std::mutex lock;
+    std::recursive_mutex FModeLock; // guarded by FModeLock: the graph and buffer fields, FWorker. Taken before `lock`
+    std::mutex lock; // guarded by lock: wholeStreamFile; held while the worker takes a sample in
 
     std::atomic<ULONG> mode{0};
 

@@ -1,7 +1,6 @@
 // The BDA graph of the tuner in force: building, running, stopping, tearing down and tuning it.
 #include "digital/CBDADeviceEngine.h"
 
-#include "com/Bstr.h"
 #include "com/ClassObjects.h"
 #include "com/ComError.h"
 #include "com/HResult.h"
@@ -12,6 +11,7 @@
 #include "dshow/graph/KsInterfaces.h"
 #include "dshow/graph/MediaGuids.h"
 #include "dshow/graph/MediaType.h"
+#include "dshow/graph/PropertyBagText.h"
 #include "win/Synch.h"
 
 #include <cstring>
@@ -233,16 +233,13 @@ HRESULT CBDADeviceEngine::LoadCategoryFilter(const GUID& category, ComPtr<IBaseF
             log.WriteLog("\tError: BindToStorage failed.\r\n");
             return FAILED(hr) ? hr : E_NOINTERFACE;
         }
-        VARIANT value;
-        VariantInit(&value);
-        if (FAILED(bag->Read("FriendlyName", &value, nullptr)) || value.vt != VT_BSTR)
+        const std::optional<std::string> friendly = dshow::ReadBagText(bag, "FriendlyName");
+        if (!friendly)
         {
-            VariantClear(&value);
             log.WriteLog("\tError: Can't read FriendlyName.\r\n");
             continue;
         }
-        const std::string name = com::BstrToString(value.bstrVal);
-        VariantClear(&value);
+        const std::string& name = *friendly;
         if (skipMpeFilters && category == KSCATEGORY_BDA_RECEIVER_COMPONENT &&
             (name == BDA_MPE_NAME || name == BDA_SLIP_DEFRAMER_NAME))
             continue;

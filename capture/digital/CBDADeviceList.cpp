@@ -1,11 +1,11 @@
 // The tuner list: detection, the standard test, arrival and removal, and the log.
 #include "digital/CBDADeviceList.h"
 
-#include "com/Bstr.h"
 #include "com/ClassObjects.h"
 #include "digital/CBDADeviceEngine.h"
 #include "digital/CVantorDTV.h"
 #include "dshow/graph/DeviceGuids.h"
+#include "dshow/graph/PropertyBagText.h"
 #include "win/DeviceNotification.h"
 
 #include <algorithm>
@@ -17,18 +17,6 @@ std::string LowerAscii(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// A text property of a bag; nothing when the bag does not hold it.
-std::optional<std::string> ReadProperty(IPropertyBag* bag, const char* name)
-{
-    VARIANT value;
-    VariantInit(&value);
-    std::optional<std::string> text;
-    if (SUCCEEDED(bag->Read(name, &value, nullptr)) && value.vt == VT_BSTR)
-        text = com::BstrToString(value.bstrVal);
-    VariantClear(&value);
     return text;
 }
 
@@ -144,15 +132,15 @@ bool CBDADeviceList::EnumerateBDATuners(std::vector<tagBDATunerDevice>& list, co
         if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))) || !bag)
             continue;
         tagBDATunerDevice record;
-        if (std::optional<std::string> name = ReadProperty(bag, "FriendlyName"))
+        if (std::optional<std::string> name = dshow::ReadBagText(bag, "FriendlyName"))
         {
             record.friendlyName = *name;
-            const std::optional<std::string> vendor = ReadProperty(bag, "VendorText");
-            const std::optional<std::string> model = ReadProperty(bag, "ModelText");
+            const std::optional<std::string> vendor = dshow::ReadBagText(bag, "VendorText");
+            const std::optional<std::string> model = dshow::ReadBagText(bag, "ModelText");
             if (vendor && model)
                 record.friendlyName = *vendor + " " + *model;
         }
-        if (std::optional<std::string> path = ReadProperty(bag, "DevicePath"))
+        if (std::optional<std::string> path = dshow::ReadBagText(bag, "DevicePath"))
             record.devicePath = LowerAscii(*path);
         ParseDevicePath(record);
         LONG standard = 0;

@@ -2,9 +2,9 @@
 // providers, tune requests from the pending settings, and connecting a tuner filter.
 #include "digital/CBDADeviceList.h"
 
-#include "com/Bstr.h"
 #include "com/ClassObjects.h"
 #include "com/HResult.h"
+#include "com/ValueHolders.h"
 #include "digital/CBDADeviceEngine.h"
 #include "digital/CVantorDTV.h"
 #include "dshow/bda/BdaGuids.h"
@@ -74,17 +74,13 @@ std::string UniqueNameOf(ITuningSpace* space)
     BSTR name = nullptr;
     if (FAILED(space->get_UniqueName(&name)))
         return std::string();
-    std::string text = com::BstrToString(name);
-    SysFreeString(name);
-    return text;
+    return com::TakeText(name);
 }
 
 HRESULT PutName(ITuningSpace* space, bool unique, const char* text)
 {
-    BSTR name = com::StringToBstr(text);
-    const HRESULT hr = unique ? space->put_UniqueName(name) : space->put_FriendlyName(name);
-    SysFreeString(name);
-    return hr;
+    const com::OwnedBstr name(text);
+    return unique ? space->put_UniqueName(name.Get()) : space->put_FriendlyName(name.Get());
 }
 
 template <class Itf>
@@ -134,12 +130,10 @@ HRESULT CBDADeviceList::LoadTuningSpace(LONG standard, ComPtr<ITuningSpace>& spa
     // MaxIdGap ids in a row ends, so a count the ids never make up cannot keep it going.
     for (LONG id = 1, missed = 0; n > 0 && missed < MaxIdGap; ++id)
     {
-        VARIANT index;
-        VariantInit(&index);
-        index.vt = VT_I4;
-        index.lVal = id;
+        com::OwnedVariant index(VT_I4);
+        index.Value.lVal = id;
         ComPtr<ITuningSpace> item;
-        if (FAILED(container->get_Item(index, &item)) || !item)
+        if (FAILED(container->get_Item(index.Value, &item)) || !item)
         {
             ++missed;
             continue;
@@ -290,9 +284,8 @@ HRESULT CBDADeviceList::CreateTuningSpaceOf(LONG standard, ComPtr<ITuningSpace>&
     LONG count = 0;
     if (FAILED(hr = step(container->get_Count(&count), "\tError: ITuningSpaceContainer::get_Count failed.\r\n")))
         return hr;
-    VARIANT index;
-    VariantInit(&index);
-    if (FAILED(hr = step(container->Add(made, &index), "\tError: ITuningSpaceContainer::Add failed.\r\n")))
+    com::OwnedVariant index;
+    if (FAILED(hr = step(container->Add(made, &index.Value), "\tError: ITuningSpaceContainer::Add failed.\r\n")))
     {
         TellSpaceNotStored(spaceNotStoredTold, hr);
         return hr;
@@ -608,17 +601,14 @@ HRESULT CBDADeviceList::LoadCurrentTunerFilter(IMoniker* moniker, ComPtr<IBaseFi
         log.WriteLog("\tError: BindToStorage failed.\r\n");
         return FAILED(hr) ? hr : E_NOINTERFACE;
     }
-    VARIANT name;
-    VariantInit(&name);
-    hr = bag->Read("FriendlyName", &name, nullptr);
-    if (FAILED(hr) || name.vt != VT_BSTR)
+    com::OwnedVariant name;
+    hr = bag->Read("FriendlyName", &name.Value, nullptr);
+    if (FAILED(hr) || name.Value.vt != VT_BSTR)
     {
-        VariantClear(&name);
         log.WriteLog("\tError: Can't read FriendlyName.\r\n");
         return FAILED(hr) ? hr : E_FAIL;
     }
-    const std::string friendly = com::BstrToString(name.bstrVal);
-    VariantClear(&name);
+    const std::string friendly = com::BstrToString(name.Value.bstrVal);
     ComPtr<IBaseFilter> made;
     hr = moniker->BindToObject(nullptr, nullptr, IID_PPV_ARGS(&made));
     if (FAILED(hr) || !made)

@@ -20,7 +20,8 @@ HRESULT HandOut(ComPtr<Itf> object, IUnknown** out)
 }
 } // namespace
 
-CVantorDTV::CVantorDTV() : deviceEngine(*this)
+CVantorDTV::CVantorDTV()
+    : CQELVantorDeviceBase(deviceEngine, KSCATEGORY_BDA_NETWORK_TUNER), deviceEngine(*this)
 {
     AddConnectionPoint(FPropertyNotify);
     AddConnectionPoint(FEvents);
@@ -37,9 +38,6 @@ void CVantorDTV::FinalRelease()
 {
     std::lock_guard guard(FLock);
     ClearSelections();
-    if (notification)
-        UnregisterDeviceNotification(notification);
-    notification = nullptr;
 }
 
 const ClassRegistration& CVantorDTV::GetRegistration()
@@ -129,6 +127,12 @@ LONG CVantorDTV::LastErrorNumber() const
 {
     std::lock_guard guard(FErrorLock);
     return lastErrorNumber;
+}
+
+void CVantorDTV::DumpBaseFollowsLog(const std::string& logPath)
+{
+    std::lock_guard guard(FLock);
+    dumpFileName.FollowLogPath(logPath);
 }
 
 void CVantorDTV::ClearSelections()
@@ -291,13 +295,7 @@ HRESULT CVantorDTV::GetVideoPropertyPage(IUnknown** pIFilter, IUnknown** pIPropP
 {
     if (!pIFilter || !pIPropPage)
         return E_POINTER;
-    ClearLastError();
-    ComPtr<IBaseFilter> filter;
-    ComPtr<ISpecifyPropertyPages> pages = deviceEngine.GetCapturePropertyPages(filter);
-    *pIPropPage = pages ? static_cast<IUnknown*>(pages.Detach()) : nullptr;
-    if (*pIPropPage)
-        *pIFilter = static_cast<IUnknown*>(filter.Detach());
-    return S_OK;
+    return deviceEngine.HandOutPropertyPage(false, pIFilter, pIPropPage);
 }
 
 template <class Settings>
@@ -363,11 +361,7 @@ HRESULT CVantorDTV::GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue)
     else if (name == "IsFirstVideoFrameArrived")
         flag = deviceEngine.PreviewSampleCount() != 0;
     if (flag)
-    {
-        VariantClear(ParamValue);
-        ParamValue->vt = VT_BOOL;
-        ParamValue->boolVal = *flag ? VARIANT_TRUE : VARIANT_FALSE;
-    }
+        com::PutBool(ParamValue, *flag);
     return S_OK;
 }
 
@@ -378,15 +372,7 @@ HRESULT CVantorDTV::GetControlInterface(ULONG ControlID, IUnknown** ppControl)
     if (!ppControl)
         return E_POINTER;
     *ppControl = nullptr;
-    switch (ControlID)
-    {
-    case DEVICE_CONTROL_PREVIEW_SOURCE:
-    case DEVICE_CONTROL_CAPTURE_SOURCE:
-    case DEVICE_CONTROL_PREVIEW_RECEIVER:
-    case DEVICE_CONTROL_CAPTURE_RECEIVER:
-    case DEVICE_CONTROL_MEDIA_EVENT:
-    case DEVICE_CONTROL_TS_DEMUXER:
-    case DEVICE_CONTROL_TIMESHIFT:
+    if (IsEngineObject(ControlID))
     {
         bool single = true;
         LONG previewIndex = -1, captureIndex = -1;
@@ -404,6 +390,8 @@ HRESULT CVantorDTV::GetControlInterface(ULONG ControlID, IUnknown** ppControl)
         ClearLastError();
         return S_OK;
     }
+    switch (ControlID)
+    {
     case DEVICE_CONTROL_RESERVED:
         ClearLastError();
         return S_OK;
@@ -431,14 +419,6 @@ HRESULT CVantorDTV::SetControlInterface(ULONG, IUnknown*)
     return S_OK;
 }
 
-HRESULT CVantorDTV::DetectDevices()
-{
-    ClearLastError();
-    deviceEngine.ClearTunerList();
-    deviceEngine.DetectDevicesAndLog();
-    return S_OK;
-}
-
 HRESULT CVantorDTV::InitDevice()
 {
     ClearLastError();
@@ -448,16 +428,16 @@ HRESULT CVantorDTV::InitDevice()
         deviceEngine.StopBDAFilterGraph();
         deviceEngine.TearDownBDAFilterGraph();
     }
-    if (deviceEngine.Mode() & DEVICE_STATE_INITIALIZED)
+    if (deviceEngine.DeviceState() & DEVICE_STATE_INITIALIZED)
         return S_OK;
     LONG standard = 0;
     std::string name;
     {
         std::lock_guard guard(FLock);
-        const std::optional<tagBDATunerDevice> tuner = deviceEngine.TunerAt(deviceNum);
+        const std::optional<tagBDATunerDevice> tuner = deviceEngine.TunerAt(DeviceNum());
         if (!tuner)
             return E_INVALIDARG;
-        appliedDeviceNum = deviceNum;
+        appliedDeviceNum = DeviceNum();
         digitalTVType = standard = tuner->standard;
         name = tuner->friendlyName;
         FAppliedName = tuner->friendlyName;
@@ -465,7 +445,7 @@ HRESULT CVantorDTV::InitDevice()
         FAppliedRemoved = false;
     }
     Log().WriteLog("Init \"%s\" device...\r\n", name.c_str());
-    deviceEngine.SetGraphMode(deviceEngine.Mode() | DEVICE_STATE_INITIALIZED);
+    deviceEngine.SetGraphMode(deviceEngine.DeviceState() | DEVICE_STATE_INITIALIZED);
     std::lock_guard guard(FLock);
     ClearSelections();
     settingsChanged = false;
@@ -476,8 +456,7 @@ HRESULT CVantorDTV::InitDevice()
 HRESULT CVantorDTV::StopDevice()
 {
     ClearLastError();
-    if (deviceEngine.Mode() != 0)
-        deviceEngine.SetGraphMode(0);
+    ChangeState(0);
     std::string name;
     bool removed = false;
     {
@@ -499,107 +478,46 @@ HRESULT CVantorDTV::StopDevice()
     return S_OK;
 }
 
+// Starting attaches the demultiplexer's outputs before the state gains its bit; stopping lets
+// them go after the state has lost it.
 HRESULT CVantorDTV::StartPreview()
 {
     ClearLastError();
     deviceEngine.CreatePreviewOutputs();
-    if (!(deviceEngine.Mode() & DEVICE_STATE_PREVIEW))
-        deviceEngine.SetGraphMode(deviceEngine.Mode() | DEVICE_STATE_PREVIEW);
-    return S_OK;
+    return ChangeBit(DEVICE_STATE_PREVIEW, true);
 }
 
 HRESULT CVantorDTV::StopPreview()
 {
     ClearLastError();
-    if (deviceEngine.Mode() & DEVICE_STATE_PREVIEW)
-        deviceEngine.SetGraphMode(deviceEngine.Mode() & ~DEVICE_STATE_PREVIEW);
-    deviceEngine.ReleasePreviewOutputs();
-    return S_OK;
+    ChangeBit(DEVICE_STATE_PREVIEW, false);
+    return deviceEngine.ReleasePreviewOutputs();
 }
 
 HRESULT CVantorDTV::StartCapture()
 {
     ClearLastError();
     deviceEngine.CreateCaptureOutputs();
-    if (!(deviceEngine.Mode() & DEVICE_STATE_CAPTURE))
-        deviceEngine.SetGraphMode(deviceEngine.Mode() | DEVICE_STATE_CAPTURE);
-    return S_OK;
+    return ChangeBit(DEVICE_STATE_CAPTURE, true);
 }
 
 HRESULT CVantorDTV::StopCapture()
 {
     ClearLastError();
-    if (deviceEngine.Mode() & DEVICE_STATE_CAPTURE)
-        deviceEngine.SetGraphMode(deviceEngine.Mode() & ~DEVICE_STATE_CAPTURE);
-    deviceEngine.ReleaseCaptureOutputs();
-    return S_OK;
-}
-
-HRESULT CVantorDTV::get_deviceCount(ULONG* pCount)
-{
-    return com::Out(pCount, static_cast<ULONG>(deviceEngine.TunerCount()));
-}
-
-HRESULT CVantorDTV::get_deviceNum(ULONG* pNum)
-{
-    std::lock_guard guard(FLock);
-    return com::Out(pNum, deviceNum);
+    ChangeBit(DEVICE_STATE_CAPTURE, false);
+    return deviceEngine.ReleaseCaptureOutputs();
 }
 
 HRESULT CVantorDTV::put_deviceNum(ULONG num)
 {
     std::lock_guard guard(FLock);
-    deviceNum = num;
+    SetDeviceNum(num);
     Log().WriteLog("\r\nput_deviceNum = %d\r\n", static_cast<int>(num));
     LONG standard = 0;
     if (FAILED(DeviceStandard(num, standard)))
         return E_INVALIDARG;
     digitalTVType = standard;
     return S_OK;
-}
-
-HRESULT CVantorDTV::get_deviceName(BSTR* pName)
-{
-    if (!pName)
-        return E_POINTER;
-    ULONG index = 0;
-    {
-        std::lock_guard guard(FLock);
-        index = deviceNum;
-    }
-    const std::optional<tagBDATunerDevice> tuner = deviceEngine.TunerAt(index);
-    if (!tuner)
-        return E_INVALIDARG;
-    return com::Out(pName, tuner->friendlyName);
-}
-
-HRESULT CVantorDTV::get_deviceActive(VARIANT_BOOL* pActive)
-{
-    return com::Out(pActive, deviceEngine.Mode() != 0);
-}
-
-HRESULT CVantorDTV::GetDevicePropertyPage(IUnknown** pIFilter, IUnknown** pIPropPage)
-{
-    if (!pIFilter || !pIPropPage)
-        return E_POINTER;
-    ClearLastError();
-    ComPtr<IBaseFilter> filter;
-    ComPtr<ISpecifyPropertyPages> pages = deviceEngine.GetTunerPropertyPages(filter);
-    *pIPropPage = pages ? static_cast<IUnknown*>(pages.Detach()) : nullptr;
-    if (*pIPropPage)
-        *pIFilter = static_cast<IUnknown*>(filter.Detach());
-    return S_OK;
-}
-
-HRESULT CVantorDTV::IsDevicePropertySupported(ULONG, VARIANT_BOOL* pSupported)
-{
-    ClearLastError();
-    return com::Out(pSupported, false);
-}
-
-HRESULT CVantorDTV::get_deviceInputCount(ULONG* pCount)
-{
-    return com::Out(pCount, 1UL);
 }
 
 HRESULT CVantorDTV::get_deviceInputNum(ULONG* pNum)
@@ -627,16 +545,6 @@ HRESULT CVantorDTV::put_deviceInputMode(ULONG)
     return S_OK;
 }
 
-HRESULT CVantorDTV::get_deviceInputMediaType(IUnknown** pMediaType)
-{
-    return com::Out(pMediaType, static_cast<IUnknown*>(nullptr));
-}
-
-HRESULT CVantorDTV::get_deviceOutputCount(ULONG* pCount)
-{
-    return com::Out(pCount, 1UL);
-}
-
 HRESULT CVantorDTV::get_deviceOutputNum(ULONG* pNum)
 {
     return com::Out(pNum, 0UL);
@@ -657,68 +565,7 @@ HRESULT CVantorDTV::get_deviceOutputMediaType(IUnknown** pMediaType)
         return E_INVALIDARG;
     // The record belongs to the tuner list (no COM object): the caller neither releases nor frees it.
     if (!tuner->outputPin.mediaTypes.empty() && tuner->outputPin.mediaTypes.front().mediaType)
-        *pMediaType = reinterpret_cast<IUnknown*>(
-            const_cast<AM_MEDIA_TYPE*>(&tuner->outputPin.mediaTypes.front().mediaType->Get()));
-    return S_OK;
-}
-
-HRESULT CVantorDTV::get_deviceOutputAudioType(ULONG* pType)
-{
-    return com::Out(pType, 0UL);
-}
-
-HRESULT CVantorDTV::get_deviceOutputAudioMediaType(IUnknown** pMediaType)
-{
-    return com::Out(pMediaType, static_cast<IUnknown*>(nullptr));
-}
-
-HRESULT CVantorDTV::get_appliedDeviceNum(ULONG* pNum)
-{
-    return com::Out(pNum, AppliedDeviceNum());
-}
-
-HRESULT CVantorDTV::get_appliedDeviceInputNum(ULONG* pNum)
-{
-    return com::Out(pNum, 0UL);
-}
-
-HRESULT CVantorDTV::get_appliedDeviceOutputNum(ULONG* pNum)
-{
-    return com::Out(pNum, 0UL);
-}
-
-HRESULT CVantorDTV::get_captureDroppedFramesCount(ULONG* pCount)
-{
-    return com::Out(pCount, 0UL);
-}
-
-HRESULT CVantorDTV::get_captureSuccessFramesCount(ULONG* pCount)
-{
-    return com::Out(pCount, 0UL);
-}
-
-HRESULT CVantorDTV::get_eventWindow(HWND* pWindow)
-{
-    std::lock_guard guard(FLock);
-    return com::Out(pWindow, eventWindow);
-}
-
-HRESULT CVantorDTV::put_eventWindow(HWND window)
-{
-    std::lock_guard guard(FLock);
-    if (window == eventWindow && window)
-        return S_OK;
-    if (notification)
-        UnregisterDeviceNotification(notification);
-    notification = nullptr;
-    eventWindow = window;
-    if (!window)
-        return S_OK;
-    DEV_BROADCAST_DEVICEINTERFACE filter{};
-    filter.dbcc_size = 32;
-    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    filter.dbcc_classguid = KSCATEGORY_BDA_NETWORK_TUNER;
-    notification = RegisterDeviceNotification(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+        *pMediaType = PlainPointer(&tuner->outputPin.mediaTypes.front().mediaType->Get());
     return S_OK;
 }
 
@@ -742,26 +589,6 @@ HRESULT CVantorDTV::OnDeviceChange(WPARAM wParam, LPARAM lParam, ULONG* rResult,
         *rAction = action;
     if (rDeviceIndex && action != 0)
         *rDeviceIndex = index;
-    return S_OK;
-}
-
-HRESULT CVantorDTV::put_logFilePath(BSTR path)
-{
-    const std::string text = com::BstrToString(path);
-    Log().SetPath(text);
-    std::lock_guard guard(FLock);
-    dumpFileName.FollowLogPath(text);
-    return S_OK;
-}
-
-HRESULT CVantorDTV::get_logFileEnabled(VARIANT_BOOL* pEnabled)
-{
-    return com::Out(pEnabled, Log().Enabled());
-}
-
-HRESULT CVantorDTV::put_logFileEnabled(VARIANT_BOOL enabled)
-{
-    Log().SetEnabled(enabled != 0);
     return S_OK;
 }
 

@@ -18,6 +18,7 @@
 #include "com/ConnectionPoint.h"
 #include "com/ConnectionPointContainerImpl.h"
 #include "com/DispatchTable.h"
+#include "common/CQELVantorDeviceBase.h"
 #include "common/DumpBase.h"
 #include "common/QELVantorDevice.h"
 #include "digital/CBDADeviceEngine.h"
@@ -25,7 +26,6 @@
 #include "digital/IVantorDTV.h"
 #include "digital/NetworkNodes.h"
 #include "com/Registration.h"
-#include "win/DeviceNotification.h"
 
 #include <atomic>
 #include <mutex>
@@ -46,7 +46,7 @@ class CVantorDTV : public ComObjectRoot,
                    public com::DispatchImpl<IDVBTSettings>,
                    public com::DispatchImpl<IDVBCSettings>,
                    public com::DispatchImpl<IATSCSettings>,
-                   public com::DispatchImpl<IQELVantorDevice>,
+                   public CQELVantorDeviceBase<IQELVantorDevice, CBDADeviceEngine>,
                    public com::DispatchImpl<ITransportStreamControl>,
                    public ConnectionPointContainerImpl
 {
@@ -140,10 +140,10 @@ public:
     HRESULT STDMETHODCALLTYPE put_networkModulation(LONG modulation) override;
     HRESULT STDMETHODCALLTYPE get_networkModulation(LONG* modulation) override;
 
-    // IQELVantorDevice
+    // IQELVantorDevice: the members where the server answers otherwise than the analog one (the
+    // others are CQELVantorDeviceBase's over the engine).
     HRESULT STDMETHODCALLTYPE GetControlInterface(ULONG ControlID, IUnknown** ppControl) override;
     HRESULT STDMETHODCALLTYPE SetControlInterface(ULONG ControlID, IUnknown* pControl) override;
-    HRESULT STDMETHODCALLTYPE DetectDevices() override;
     HRESULT STDMETHODCALLTYPE InitDevice() override;
     HRESULT STDMETHODCALLTYPE StopDevice() override;
     HRESULT STDMETHODCALLTYPE StartPreview() override;
@@ -151,38 +151,18 @@ public:
     HRESULT STDMETHODCALLTYPE StartCapture() override;
     HRESULT STDMETHODCALLTYPE StopCapture() override;
     HRESULT STDMETHODCALLTYPE ApplyDeviceSettings() override;
-    HRESULT STDMETHODCALLTYPE get_deviceCount(ULONG* pCount) override;
-    HRESULT STDMETHODCALLTYPE get_deviceNum(ULONG* pNum) override;
     HRESULT STDMETHODCALLTYPE put_deviceNum(ULONG num) override;
-    HRESULT STDMETHODCALLTYPE get_deviceName(BSTR* pName) override;
-    HRESULT STDMETHODCALLTYPE get_deviceActive(VARIANT_BOOL* pActive) override;
-    HRESULT STDMETHODCALLTYPE GetDevicePropertyPage(IUnknown** pIFilter, IUnknown** pIPropPage) override;
-    HRESULT STDMETHODCALLTYPE IsDevicePropertySupported(ULONG Property, VARIANT_BOOL* pSupported) override;
-    HRESULT STDMETHODCALLTYPE get_deviceInputCount(ULONG* pCount) override;
+    // One input and one output of a fixed type: their numbers read 0 and are not written.
     HRESULT STDMETHODCALLTYPE get_deviceInputNum(ULONG* pNum) override;
     HRESULT STDMETHODCALLTYPE put_deviceInputNum(ULONG num) override;
     HRESULT STDMETHODCALLTYPE get_deviceInputName(BSTR* pName) override;
     HRESULT STDMETHODCALLTYPE get_deviceInputMode(ULONG* pMode) override;
     HRESULT STDMETHODCALLTYPE put_deviceInputMode(ULONG mode) override;
-    HRESULT STDMETHODCALLTYPE get_deviceInputMediaType(IUnknown** pMediaType) override;
-    HRESULT STDMETHODCALLTYPE get_deviceOutputCount(ULONG* pCount) override;
     HRESULT STDMETHODCALLTYPE get_deviceOutputNum(ULONG* pNum) override;
     HRESULT STDMETHODCALLTYPE put_deviceOutputNum(ULONG num) override;
     HRESULT STDMETHODCALLTYPE get_deviceOutputMediaType(IUnknown** pMediaType) override;
-    HRESULT STDMETHODCALLTYPE get_deviceOutputAudioType(ULONG* pType) override;
-    HRESULT STDMETHODCALLTYPE get_deviceOutputAudioMediaType(IUnknown** pMediaType) override;
-    HRESULT STDMETHODCALLTYPE get_appliedDeviceNum(ULONG* pNum) override;
-    HRESULT STDMETHODCALLTYPE get_appliedDeviceInputNum(ULONG* pNum) override;
-    HRESULT STDMETHODCALLTYPE get_appliedDeviceOutputNum(ULONG* pNum) override;
-    HRESULT STDMETHODCALLTYPE get_captureDroppedFramesCount(ULONG* pCount) override;
-    HRESULT STDMETHODCALLTYPE get_captureSuccessFramesCount(ULONG* pCount) override;
-    HRESULT STDMETHODCALLTYPE get_eventWindow(HWND* pWindow) override;
-    HRESULT STDMETHODCALLTYPE put_eventWindow(HWND window) override;
     HRESULT STDMETHODCALLTYPE OnDeviceChange(WPARAM wParam, LPARAM lParam, ULONG* rResult, ULONG* rAction,
                                              ULONG* rDeviceIndex) override;
-    HRESULT STDMETHODCALLTYPE put_logFilePath(BSTR path) override;
-    HRESULT STDMETHODCALLTYPE get_logFileEnabled(VARIANT_BOOL* pEnabled) override;
-    HRESULT STDMETHODCALLTYPE put_logFileEnabled(VARIANT_BOOL enabled) override;
     HRESULT STDMETHODCALLTYPE GetLastError(LONG* pNumber, BSTR* pText) override;
 
     // ITransportStreamControl
@@ -237,6 +217,8 @@ public:
     // The number only; the text stays.
     void SetLastErrorNumber(LONG number);
     LONG LastErrorNumber() const;
+    // The dump base moves beside a new log path unless a caller chose it.
+    void DumpBaseFollowsLog(const std::string& logPath);
 
 private:
     // One of the server's own settings interfaces, logged by name when it is missing; the last
@@ -264,16 +246,14 @@ private:
     HRESULT DeviceStandard(ULONG index, LONG& standard);
     CaptureLog& Log() { return deviceEngine.log; }
 
-    // guarded by FLock: the selection arrays, deviceNum, appliedDeviceNum, singleChannelMode,
+    // guarded by FLock: the selection arrays, appliedDeviceNum, singleChannelMode,
     // wholeStreamCapture, channelNum, audioStreamIndex, pending, applied, settingsChanged,
-    // dumpFileName, digitalTVType, epgEventNum, epgTableKind, networkNodes, eventWindow,
-    // notification
+    // dumpFileName, digitalTVType, epgEventNum, epgTableKind, networkNodes
     mutable std::recursive_mutex FLock;
     std::vector<BYTE> previewChannels;
     std::vector<BYTE> previewAudioStreams;
     std::vector<BYTE> captureChannels;
     std::vector<BYTE> captureAudioStreams;
-    ULONG deviceNum = 0;
     ULONG appliedDeviceNum = 0;
     bool singleChannelMode = true;
     bool wholeStreamCapture = false;
@@ -288,8 +268,6 @@ private:
 
     CBDADeviceEngine deviceEngine;
 
-    HWND eventWindow = nullptr;
-    HDEVNOTIFY notification = nullptr;
     std::atomic<SHORT> scanStopRequested{0};
     std::atomic<LONG> scanChannelsProgress{0};
     LONG digitalTVType = 0;

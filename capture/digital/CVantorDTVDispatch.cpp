@@ -8,6 +8,7 @@
 const com::DispatchTable<IVantorDTV>& QelDispatchTable(IVantorDTV*)
 {
     using I = IVantorDTV;
+    using namespace digital;
     static const com::DispatchTable<I> table{
         com::PropertyPut<&I::put_workMode>(DISPID_workMode, "workMode"),
         com::PropertyGet<&I::get_workMode>(DISPID_workMode, "workMode"),
@@ -29,6 +30,7 @@ const com::DispatchTable<IVantorDTV>& QelDispatchTable(IVantorDTV*)
 const com::DispatchTable<IDVBSSettings>& QelDispatchTable(IDVBSSettings*)
 {
     using I = IDVBSSettings;
+    using namespace digital;
     static const com::DispatchTable<I> table{
         com::Method<&I::LoadTranspondersInfoXML>(DISPID_DVBS_LoadTranspondersInfoXML, "LoadTranspondersInfoXML"),
         com::PropertyGet<&I::get_satellitesCount>(DISPID_DVBS_satellitesCount, "satellitesCount"),
@@ -70,6 +72,7 @@ const com::DispatchTable<IDVBSSettings>& QelDispatchTable(IDVBSSettings*)
 const com::DispatchTable<IDVBTSettings>& QelDispatchTable(IDVBTSettings*)
 {
     using I = IDVBTSettings;
+    using namespace digital;
     constexpr DISPID b = 300;
     static const com::DispatchTable<I> table{
         com::Method<&I::LoadNetworksInfoXML>(b + DISPID_NET_LoadNetworksInfoXML, "LoadNetworksInfoXML"),
@@ -94,6 +97,7 @@ const com::DispatchTable<IDVBTSettings>& QelDispatchTable(IDVBTSettings*)
 const com::DispatchTable<IDVBCSettings>& QelDispatchTable(IDVBCSettings*)
 {
     using I = IDVBCSettings;
+    using namespace digital;
     constexpr DISPID b = 400;
     static const com::DispatchTable<I> table{
         com::Method<&I::LoadNetworksInfoXML>(b + DISPID_NET_LoadNetworksInfoXML, "LoadNetworksInfoXML"),
@@ -118,6 +122,7 @@ const com::DispatchTable<IDVBCSettings>& QelDispatchTable(IDVBCSettings*)
 const com::DispatchTable<IATSCSettings>& QelDispatchTable(IATSCSettings*)
 {
     using I = IATSCSettings;
+    using namespace digital;
     static const com::DispatchTable<I> table{
         com::PropertyPut<&I::put_tuneByChannelNumbers>(DISPID_ATSC_tuneByChannelNumbers, "tuneByChannelNumbers"),
         com::PropertyGet<&I::get_tuneByChannelNumbers>(DISPID_ATSC_tuneByChannelNumbers, "tuneByChannelNumbers"),
@@ -147,6 +152,7 @@ const com::DispatchTable<IATSCSettings>& QelDispatchTable(IATSCSettings*)
 const com::DispatchTable<ITransportStreamControl>& QelDispatchTable(ITransportStreamControl*)
 {
     using I = ITransportStreamControl;
+    using namespace digital;
     static const com::DispatchTable<I> table{
         com::Method<&I::StartScan>(DISPID_StartScan, "StartScan"),
         com::Method<&I::StopScan>(DISPID_StopScan, "StopScan"),

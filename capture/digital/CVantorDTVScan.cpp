@@ -3,7 +3,9 @@
 #include "digital/CVantorDTV.h"
 
 #include "com/Property.h"
+#include "com/ValueHolders.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 #include "win/MessageQueue.h"
 
 namespace
@@ -53,9 +55,11 @@ private:
 
 LONG CVantorDTV::WaitForServiceInformation()
 {
+    // One wait at a time: the caller holds the wait guard.
+    QEL_INVARIANT(FWaiting.load());
     CBDADeviceEngine& engine = deviceEngine;
-    if (!(engine.Mode() & DEVICE_STATE_SCAN))
-        engine.SetGraphMode(engine.Mode() | DEVICE_STATE_SCAN);
+    if (!(engine.DeviceState() & DEVICE_STATE_SCAN))
+        engine.SetGraphMode(engine.DeviceState() | DEVICE_STATE_SCAN);
     const bool atsc = DigitalTVType() == DTV_TYPE_ATSC;
     const ULONGLONG begin = GetTickCount64();
     ULONGLONG t = 0;
@@ -129,9 +133,9 @@ LONG CVantorDTV::WaitForServiceInformation()
                     if (!engine.pegInfo || FAILED(engine.pegInfo->GetProgramNumber(i, &number)))
                         continue;
                     BSTR name = nullptr;
-                    if (engine.dvbInfo && SUCCEEDED(engine.dvbInfo->GetServiceName(-1, number, &name)))
-                        named = named || com::BstrToString(name) != "Unknown";
-                    SysFreeString(name);
+                    const bool found = engine.dvbInfo && SUCCEEDED(engine.dvbInfo->GetServiceName(-1, number, &name));
+                    const std::string text = com::TakeText(name);
+                    named = named || (found && text != "Unknown");
                     LONG type = 0;
                     if (engine.dvbInfo && SUCCEEDED(engine.dvbInfo->GetServiceType(-1, number, &type)))
                         typed = typed || type == 1 || type == 2 || type == 12;
@@ -156,8 +160,8 @@ LONG CVantorDTV::WaitForServiceInformation()
     Log().WriteLog(ending ? ending : "\t\tScan stopped: 30 seconds timeout.\r\n");
     const LONG count = atsc ? channels : programs;
     Log().WriteLog("\t\tchannelsCount = %d\r\n", static_cast<int>(count));
-    if (engine.Mode() & DEVICE_STATE_SCAN)
-        engine.SetGraphMode(engine.Mode() & ~DEVICE_STATE_SCAN);
+    if (engine.DeviceState() & DEVICE_STATE_SCAN)
+        engine.SetGraphMode(engine.DeviceState() & ~DEVICE_STATE_SCAN);
     return count;
 }
 
@@ -177,8 +181,8 @@ HRESULT CVantorDTV::StartScan(LONG* result)
     ClearLastError();
     scanStopRequested = 0;
     scanChannelsProgress = 0;
-    if (!(deviceEngine.Mode() & DEVICE_STATE_SCAN))
-        deviceEngine.SetGraphMode(deviceEngine.Mode() | DEVICE_STATE_SCAN);
+    if (!(deviceEngine.DeviceState() & DEVICE_STATE_SCAN))
+        deviceEngine.SetGraphMode(deviceEngine.DeviceState() | DEVICE_STATE_SCAN);
     scanChannelsProgress = 5;
     WaitForServiceInformation();
     scanChannelsProgress = 95;

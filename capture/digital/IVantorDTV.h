@@ -11,6 +11,7 @@
 #include "com/Dispatch.h"
 #include "com/SafeArray.h"
 #include "com/Variant.h"
+#include "common/TunerTypeMask.h" // the bits of deviceMask: TUNER_MASK_ATSC to TUNER_MASK_DVBC
 
 // The class of the digital capture server ("QELVantorDTV.VantorDTV").
 inline constexpr CLSID CLSID_CVantorDTV = com::MakeGuid("{783F39B1-EE41-40D3-A273-B7D0E692BB9C}");
@@ -22,12 +23,6 @@ constexpr LONG DTV_TYPE_ATSC = 1;
 constexpr LONG DTV_TYPE_DVBS = 2;
 constexpr LONG DTV_TYPE_DVBT = 3;
 constexpr LONG DTV_TYPE_DVBC = 4;
-
-// Tuner-type mask bits of deviceMask (0x01 is the analog server's).
-constexpr LONG TUNER_MASK_ATSC = 0x02;
-constexpr LONG TUNER_MASK_DVBS = 0x04;
-constexpr LONG TUNER_MASK_DVBT = 0x08;
-constexpr LONG TUNER_MASK_DVBC = 0x10;
 
 // Service types of ITransportStreamControl::channelServiceType.
 constexpr LONG DTV_SERVICE_OTHER = 0;
@@ -231,7 +226,10 @@ struct _IVantorDTVEvents : IDispatch
 {};
 QEL_DECLARE_IID(_IVantorDTVEvents, "{3EA598A8-9C72-4792-A27D-D06A4D4B9625}");
 
-// Dispatch ids.
+// Dispatch ids, in the server's namespace: the analog server's header declares some of the same
+// names with other numbers.
+namespace digital
+{
 enum VantorDTVDispid : DISPID
 {
     DISPID_workMode = 1,
@@ -329,3 +327,4 @@ enum VantorDTVDispid : DISPID
     DISPID_SetCaptureChannels = 553,
     DISPID_GetCaptureChannels = 554,
 };
+} // namespace digital

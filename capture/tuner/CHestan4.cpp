@@ -7,9 +7,11 @@
 #include "com/ClassObjects.h"
 #include "com/Guid.h"
 #include "com/Property.h"
+#include "com/ValueHolders.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/videofile/QELTamrin3.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 #include "win/Thread.h"
 #include "win/WindowMessages.h"
 
@@ -17,16 +19,6 @@
 
 namespace
 {
-// An owned VARIANT.
-struct VariantHolder
-{
-    VARIANT Value;
-    VariantHolder() { VariantInit(&Value); }
-    ~VariantHolder() { VariantClear(&Value); }
-    VariantHolder(const VariantHolder&) = delete;
-    VariantHolder& operator=(const VariantHolder&) = delete;
-};
-
 // An out value of a forwarded member in the control's type.
 template <class Out, class In>
 HRESULT PassOut(Out* out, HRESULT hr, In value)
@@ -60,6 +52,8 @@ void CHestan4::WorkLock::Unlock()
 {
     if (!FHeld)
         return;
+    // Only the thread that took the lock lets it go, one level at a time.
+    QEL_INVARIANT(FControl.FLockDepth > 0 && FControl.FLockOwner.load() == GetCurrentThreadId());
     FHeld = false;
     std::vector<std::function<void()>> events;
     if (--FControl.FLockDepth == 0)
@@ -279,13 +273,17 @@ void CHestan4::OperationTick()
     {
         // A failure no step provides for still ends the operation.
     }
+    // A request waits for the running operation to end, so nothing replaced this one meanwhile.
     LONG expected = code;
-    FOperation.compare_exchange_strong(expected, TUNER_OP_NONE);
+    const bool ended = FOperation.compare_exchange_strong(expected, TUNER_OP_NONE);
+    QEL_INVARIANT(ended || code == TUNER_OP_NONE);
     CoUninitialize();
 }
 
 void CHestan4::RunOperation(LONG code)
 {
+    // Every work runs on the operation thread with FLock held.
+    QEL_INVARIANT(FLockOwner.load() == GetCurrentThreadId());
     switch (code)
     {
     case TUNER_OP_DETECT_TUNERS: WorkDetectTuners(); break;
@@ -537,7 +535,7 @@ HRESULT CHestan4::GetTunerPropertyPage(IUnknown** pIFilter, IUnknown** pIPropPag
 
 HRESULT CHestan4::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)
 {
-    VariantHolder copy;
+    com::OwnedVariant copy;
     if (FAILED(VariantCopy(&copy.Value, &ParamValue)))
         return S_OK;
     const std::string name = com::BstrToString(ParamName);
@@ -566,16 +564,12 @@ HRESULT CHestan4::GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue)
             FConverter.GetVideoFormatString(&text);
         else
             FConverter.GetAudioFormatString(&text);
-        VariantClear(ParamValue);
-        ParamValue->vt = VT_BSTR;
-        ParamValue->bstrVal = com::StringToBstr(text);
+        com::PutText(ParamValue, text);
         return S_OK;
     }
     if (name == "OutputVideoFormatStream")
     {
-        VariantClear(ParamValue);
-        ParamValue->vt = VT_I4;
-        ParamValue->lVal = FConverter.StreamKind();
+        com::PutNumber(ParamValue, FConverter.StreamKind());
         return S_OK;
     }
     if (FTunerLink)
@@ -625,44 +619,31 @@ void CHestan4::Fire_OnError(LONG number, const std::string* text)
     const bool hasText = text != nullptr;
     std::string copy = text ? *text : std::string();
     Fire([this, number, hasText, copy] {
-        VARIANT args[2];
-        VariantInit(&args[0]);
-        args[0].vt = VT_I4;
-        args[0].lVal = number;
-        VariantInit(&args[1]);
+        com::OwnedVariantList args(2);
+        com::PutNumber(&args[0], number);
         args[1].vt = VT_BSTR;
         args[1].bstrVal = hasText ? com::StringToBstr(copy) : nullptr;
-        FEvents.InvokeSinks(DISPID_HESTAN4_OnError, args, 2);
-        VariantClear(&args[1]);
+        FEvents.InvokeSinks(DISPID_HESTAN4_OnError, args.Values(), args.Count());
     });
 }
 
 void CHestan4::Fire_OnTunerArrived(LONG deviceNum, LONG deviceType, const std::string& deviceName)
 {
     Fire([this, deviceNum, deviceType, deviceName] {
-        VARIANT args[3];
-        VariantInit(&args[0]);
-        args[0].vt = VT_I4;
-        args[0].lVal = deviceNum;
-        VariantInit(&args[1]);
-        args[1].vt = VT_I4;
-        args[1].lVal = deviceType;
-        VariantInit(&args[2]);
-        args[2].vt = VT_BSTR;
-        args[2].bstrVal = com::StringToBstr(deviceName);
-        FEvents.InvokeSinks(DISPID_HESTAN4_OnTunerArrived, args, 3);
-        VariantClear(&args[2]);
+        com::OwnedVariantList args(3);
+        com::PutNumber(&args[0], deviceNum);
+        com::PutNumber(&args[1], deviceType);
+        com::PutText(&args[2], deviceName);
+        FEvents.InvokeSinks(DISPID_HESTAN4_OnTunerArrived, args.Values(), args.Count());
     });
 }
 
 void CHestan4::Fire_OnTunerRemoved(LONG deviceNum)
 {
     Fire([this, deviceNum] {
-        VARIANT arg;
-        VariantInit(&arg);
-        arg.vt = VT_I4;
-        arg.lVal = deviceNum;
-        FEvents.InvokeSinks(DISPID_HESTAN4_OnTunerRemoved, &arg, 1);
+        com::OwnedVariantList args(1);
+        com::PutNumber(&args[0], deviceNum);
+        FEvents.InvokeSinks(DISPID_HESTAN4_OnTunerRemoved, args.Values(), args.Count());
     });
 }
 
@@ -677,14 +658,10 @@ void CHestan4::Fire_Mouse(DISPID id, LPARAM lParam)
     const LONG x = GET_X_LPARAM(lParam);
     const LONG y = GET_Y_LPARAM(lParam);
     Fire([this, id, x, y] {
-        VARIANT args[2];
-        VariantInit(&args[0]);
-        args[0].vt = VT_I4;
-        args[0].lVal = x;
-        VariantInit(&args[1]);
-        args[1].vt = VT_I4;
-        args[1].lVal = y;
-        FEvents.InvokeSinks(id, args, 2);
+        com::OwnedVariantList args(2);
+        com::PutNumber(&args[0], x);
+        com::PutNumber(&args[1], y);
+        FEvents.InvokeSinks(id, args.Values(), args.Count());
     });
 }
 

@@ -2,6 +2,7 @@
 // with two results (GetLastError, GetTunerPropertyPage). StartPreview takes its preview mode as an
 // optional argument: left out it is 0.
 #include "com/DispatchTable.h"
+#include "com/ValueHolders.h"
 #include "tuner/CHestan4.h"
 
 namespace
@@ -12,15 +13,14 @@ HRESULT InvokeStartPreview(IHestan4* target, DISPPARAMS* params, VARIANT*, UINT*
         return target->StartPreview(0);
     if (params->cArgs != 1)
         return DISP_E_BADPARAMCOUNT;
-    VARIANT mode;
-    VariantInit(&mode);
-    if (FAILED(VariantChangeType(&mode, &params->rgvarg[0], 0, VT_UI1)))
+    com::OwnedVariant mode;
+    if (FAILED(VariantChangeType(&mode.Value, &params->rgvarg[0], 0, VT_UI1)))
     {
         if (argErr)
             *argErr = 0;
         return DISP_E_TYPEMISMATCH;
     }
-    return target->StartPreview(mode.bVal);
+    return target->StartPreview(mode.Value.bVal);
 }
 } // namespace
 

@@ -5,14 +5,15 @@
 
 #include "tuner/CHestan4.h"
 
-#include "com/Bstr.h"
 #include "com/ClassObjects.h"
+#include "com/ValueHolders.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/core/QELDurnak3.h"
 #include "media/ts/TSDemuxerInterfaces.h"
 #include "media/videofile/QELTamrin3.h"
 #include "tuner/OutputFormatChoice.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 
 #include <cstring>
 
@@ -73,10 +74,7 @@ void CHestan4::StreamIdentifiers(IQELVantorDevice* device, LONG tunerType, ULONG
     audioId = 0;
     if (tunerType != TUNER_TYPE_ATV || FConverter.StreamKind() != MT_STREAM_TRANSPORT)
         return;
-    BSTR name = nullptr;
-    device->get_deviceName(&name);
-    const std::string text = com::BstrToString(name);
-    SysFreeString(name);
+    const std::string text = CTunerLink::DeviceName(device);
     if (text.size() > 5 && text.compare(0, 6, "Behold") == 0)
     {
         videoId = 0x100;
@@ -267,6 +265,8 @@ void CHestan4::WorkStartPreview(WorkLock& lock)
         device->StopPreview();
         return WorkError(TUNER_ERROR_PLAYER_START, "\tError %d: Can't start Kessar!\r\n");
     }
+    // The preview runs on a started tuner, whose source the player reads.
+    QEL_INVARIANT(FTunerStarted && FPreviewSource);
     FPreviewOn = true;
     FLog.WriteLog("\tPreview started.\r\n");
 }
@@ -339,9 +339,7 @@ void CHestan4::WorkStartRecord()
                                      analogTransport, demuxer.Get()))
         return WorkError(TUNER_ERROR_RECORD_PARAMS, "\tError %d: Can't tune record (MTConverter-CaptureParams)!\r\n");
 
-    BSTR fileName = com::StringToBstr(FRecordFileName);
-    const HRESULT created = FVideoFile->CreateFile(fileName);
-    SysFreeString(fileName);
+    const HRESULT created = FVideoFile->CreateFile(com::OwnedBstr(FRecordFileName).Get());
     if (FAILED(created))
         return WorkError(TUNER_ERROR_CREATE_VIDEO_FILE, "\tError %d: Can't create tamrin!\r\n");
     FFileSaver->set_TamrinTemplate(FVideoFile.Get());
@@ -372,6 +370,7 @@ void CHestan4::WorkStartRecord()
         FVideoFile->CloseFile();
         return;
     }
+    QEL_INVARIANT(FTunerStarted && FCaptureReceiver && FCaptureSource);
     FRecordOn = true;
     FLog.WriteLog("\tRecord started.\r\n");
 }

@@ -3,21 +3,12 @@
 
 #include "tuner/CHestan4.h"
 
-#include "com/Bstr.h"
+#include "com/ValueHolders.h"
 #include "tuner/VantorServers.h"
+#include "win/Invariant.h"
 
 namespace
 {
-std::string DeviceName(IQELVantorDevice* device)
-{
-    BSTR name = nullptr;
-    if (device)
-        device->get_deviceName(&name);
-    std::string text = com::BstrToString(name);
-    SysFreeString(name);
-    return text;
-}
-
 ULONG AppliedDeviceNum(IQELVantorDevice* device)
 {
     ULONG applied = 0;
@@ -44,8 +35,8 @@ void CHestan4::WorkDetectTuners()
     FTunerStarted = false;
 
     const LONG mask = FTunerTypeMask.load();
-    const BSTR atvLog = com::StringToBstr(FLogFilePath + "_ATV.log");
-    const BSTR dtvLog = com::StringToBstr(FLogFilePath + "_DTV.log");
+    const com::OwnedBstr atvLog(FLogFilePath + "_ATV.log");
+    const com::OwnedBstr dtvLog(FLogFilePath + "_DTV.log");
     const VARIANT_BOOL logSwitch = FLogFileEnabled ? VARIANT_TRUE : VARIANT_FALSE;
     // The servers whose devices were listed: the link reaches those, even when the detection
     // of the other server fails afterwards.
@@ -53,8 +44,6 @@ void CHestan4::WorkDetectTuners()
     IQELVantorDevice* digitalListed = nullptr;
     auto finish = [&] {
         FTunerLink = std::make_unique<CTunerLink>(analogListed, digitalListed, &FTunerList);
-        SysFreeString(atvLog);
-        SysFreeString(dtvLog);
     };
 
     if (mask & TUNER_MASK_ATV)
@@ -62,12 +51,10 @@ void CHestan4::WorkDetectTuners()
         if (FAILED(tuner::CreateAnalogServer(FATVServer, FATVDevice)))
         {
             Fire_OnError(TUNER_ERROR_ATV_SERVER, nullptr);
-            SysFreeString(atvLog);
-            SysFreeString(dtvLog);
             return;
         }
         FATVDevice->put_logFileEnabled(logSwitch);
-        FATVDevice->put_logFilePath(atvLog);
+        FATVDevice->put_logFilePath(atvLog.Get());
         FLog.WriteLog("ATV: Detecting tuners...\r\n");
         const HRESULT hr = FATVDevice->DetectDevices();
         LONG number = 0;
@@ -75,8 +62,6 @@ void CHestan4::WorkDetectTuners()
         if (ServerFailed(FATVDevice.Get(), hr, number, text))
         {
             ServerErrorFired(number, text, nullptr);
-            SysFreeString(atvLog);
-            SysFreeString(dtvLog);
             return;
         }
         ULONG count = 0;
@@ -95,7 +80,7 @@ void CHestan4::WorkDetectTuners()
             return;
         }
         FDTVDevice->put_logFileEnabled(logSwitch);
-        FDTVDevice->put_logFilePath(dtvLog);
+        FDTVDevice->put_logFilePath(dtvLog.Get());
         tuner::SetDigitalDeviceMask(FDTVServer.Get(), mask & ~TUNER_MASK_ATV);
         FLog.WriteLog("DTV: Detecting tuners...\r\n");
         const HRESULT hr = FDTVDevice->DetectDevices();
@@ -130,7 +115,7 @@ void CHestan4::ListTunersToLog()
         IQELVantorDevice* device = FTunerLink ? FTunerLink->Device(type) : nullptr;
         if (device)
             device->put_deviceNum(static_cast<ULONG>(FTunerList.At(i).DeviceIndex));
-        FLog.WriteLog("%s.\r\n", DeviceName(device).c_str());
+        FLog.WriteLog("%s.\r\n", CTunerLink::DeviceName(device).c_str());
     }
 }
 
@@ -168,9 +153,10 @@ void CHestan4::WorkStartTuner()
     FTSDemuxer = nullptr;
     if (FAILED(device->GetControlInterface(DEVICE_CONTROL_TS_DEMUXER, &FTSDemuxer)))
         FTSDemuxer = nullptr;
+    QEL_INVARIANT(FTunerLink && FLockOwner.load() == GetCurrentThreadId());
     FTunerStarted = true;
     FLog.WriteLog("\r\nTuner started: #%d - %s.\r\n", static_cast<int>(AppliedDeviceNum(device.Get())),
-                  DeviceName(device.Get()).c_str());
+                  CTunerLink::DeviceName(device.Get()).c_str());
 }
 
 void CHestan4::WorkStopTuner()

@@ -3,7 +3,7 @@
 
 #include "tuner/CHestan4.h"
 
-#include "com/Bstr.h"
+#include "com/ValueHolders.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "gdi/Brush.h"
 #include "gdi/GdiObject.h"
@@ -33,16 +33,6 @@ HDEVNOTIFY RegisterFor(HWND hwnd, const GUID& interfaceClass)
     filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
     filter.dbcc_classguid = interfaceClass;
     return RegisterDeviceNotification(hwnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-}
-
-std::string NameOf(IQELVantorDevice* device)
-{
-    BSTR name = nullptr;
-    if (device)
-        device->get_deviceName(&name);
-    std::string text = com::BstrToString(name);
-    SysFreeString(name);
-    return text;
 }
 } // namespace
 
@@ -109,15 +99,12 @@ void CHestan4::OnPaint(HWND hwnd)
         {
             if (FPreviewOn && FTunerLink)
             {
-                VARIANT arrived;
-                VariantInit(&arrived);
-                BSTR name = com::StringToBstr("IsFirstVideoFrameArrived");
+                com::OwnedVariant arrived;
+                const com::OwnedBstr name("IsFirstVideoFrameArrived");
                 FTunerLink->Forward(
-                    [&](IQELVantorDevice* device) { return device->GetAdditionalParam(name, &arrived); });
-                SysFreeString(name);
-                if (arrived.vt == VT_BOOL && arrived.boolVal == VARIANT_FALSE)
+                    [&](IQELVantorDevice* device) { return device->GetAdditionalParam(name.Get(), &arrived.Value); });
+                if (arrived.Value.vt == VT_BOOL && arrived.Value.boolVal == VARIANT_FALSE)
                     FillBlack(hwnd, dc);
-                VariantClear(&arrived);
             }
             LONG hasFrame = 0;
             if (SUCCEEDED(FPlayer->HasVideoFrame(&hasFrame)) && hasFrame)
@@ -159,7 +146,7 @@ void CHestan4::OnDeviceChange(WPARAM wParam, LPARAM lParam)
         ULONG remembered = 0;
         device->get_deviceNum(&remembered);
         device->put_deviceNum(reported);
-        const std::string name = NameOf(device);
+        const std::string name = CTunerLink::DeviceName(device);
         FLog.WriteLog(type == TUNER_TYPE_ATV ? "Tuner arrived: ATV - %s.\r\n" : "Tuner arrived: DTV - %s.\r\n",
                       name.c_str());
         Fire_OnTunerArrived(position, type, name);

@@ -1,6 +1,6 @@
 #include "tuner/CTunerLink.h"
 
-#include "com/Bstr.h"
+#include "com/ValueHolders.h"
 #include "tuner/IHestan4.h"
 
 ComPtr<IQELVantorDevice> CTunerLink::CurrentDevice() const
@@ -29,9 +29,16 @@ bool CTunerLink::ServerError(IQELVantorDevice* device, LONG& number, std::string
     BSTR serverText = nullptr;
     if (FAILED(device->GetLastError(&number, &serverText)))
         number = 0;
-    text = com::BstrToString(serverText);
-    SysFreeString(serverText);
+    text = com::TakeText(serverText);
     return number != 0;
+}
+
+std::string CTunerLink::DeviceName(IQELVantorDevice* device)
+{
+    BSTR name = nullptr;
+    if (device)
+        device->get_deviceName(&name);
+    return com::TakeText(name);
 }
 
 void CTunerLink::SetAdditionalParam(BSTR name, const VARIANT& value) const

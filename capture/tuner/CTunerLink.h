@@ -35,6 +35,8 @@ public:
     // The server error check: true when the device's GetLastError reports a number other than 0,
     // which is given with its text. A missing device passes.
     static bool ServerError(IQELVantorDevice* device, LONG& number, std::string& text);
+    // The name of the device's selected tuner; empty without a device.
+    static std::string DeviceName(IQELVantorDevice* device);
 
     // Named parameters passed on: "DumpFileName" and "WriteDump" to the analog device and then
     // the digital one (each when it exists), every other name to the current device only.

@@ -3,7 +3,7 @@
 // and the digital server (CVantorDTV, asked for IVantorDTV), each with its device interface. The
 // control keeps a server's own interface as the IDispatch it derives from, hands it out as it is
 // (GetControlInterface 3 and 6) and calls nothing else on it but the digital server's deviceMask;
-// so only its two files need the servers' headers (which cannot share one file).
+// so only VantorServers.cpp needs the servers' headers.
 
 #include "com/ComPtr.h"
 #include "common/QELVantorDevice.h"

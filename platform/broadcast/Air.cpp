@@ -27,7 +27,7 @@ Air::Air(AirInfo info) : FInfo(std::move(info)) {}
 
 std::shared_ptr<const Air> Air::Instance()
 {
-    static std::mutex lock;
+    static std::mutex lock; // guarded by lock: air
     static std::shared_ptr<const Air> air;
     std::lock_guard guard(lock);
     if (!air)

@@ -1,7 +1,5 @@
 #include "broadcast/AnalogSource.h"
 
-#include <cstdio>
-
 #include "broadcast/AudioEncoder.h"
 #include "broadcast/DvbTableBuilder.h"
 #include "broadcast/ProgramStreamMuxer.h"
@@ -16,8 +14,8 @@ namespace broadcast
 {
 namespace
 {
-constexpr int64_t TimestampBase = 90000;
-constexpr int64_t DecoderDelayTicks = 45000;
+constexpr int64_t TimestampBase = StreamClock::TimestampBase;
+constexpr int64_t DecoderDelayTicks = StreamClock::DecoderDelayTicks;
 constexpr uint16_t TsServiceId = 1;
 
 bool IsNtsc(const DeviceInfo& d)
@@ -38,6 +36,7 @@ AnalogSource::AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& dev
         FRateNum = 30000;
         FRateDen = 1001;
     }
+    FClock = std::make_unique<StreamClock>(FStartMilliseconds, FRateNum, FRateDen);
     const AnalogDeviceType type = device.AnalogType;
     if (type == AnalogDeviceType::MPEG2_PS || type == AnalogDeviceType::MPEG2_TS)
     {
@@ -104,14 +103,7 @@ int64_t AnalogSource::StreamTimeMicroseconds() const
 void AnalogSource::PaintPicture(YuvPlanes& planes)
 {
     if (FCard)
-    {
-        const int64_t ms = FStartMilliseconds + StreamTimeMicroseconds() / 1000;
-        const int64_t day = (ms / 1000) % 86400;
-        char clock[32];
-        std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(day / 3600),
-                      static_cast<int>(day / 60 % 60), static_cast<int>(day % 60));
-        FCard->Paint(planes, FFrame, clock);
-    }
+        FCard->Paint(planes, FFrame, FClock->ClockText(FFrame)); // the time of day of the picture's time stamp
     else
         TestCard::PaintNoise(planes, FNoiseSeed);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "broadcast/Air.h"
+#include "broadcast/StreamClock.h"
 #include "mpeg/TsPacketizer.h"
 
 namespace broadcast
@@ -54,6 +55,10 @@ public:
     int Height() const { return FHeight; }
     int FrameRateNum() const { return FRateNum; }
     int FrameRateDen() const { return FRateDen; }
+    // The stream's time base: the time stamps and the clock on the pictures.
+    const StreamClock& Clock() const { return *FClock; }
+    // Pictures made so far (the next step makes picture Frames()).
+    int64_t Frames() const { return FFrame; }
 
 private:
     void PaintPicture(struct YuvPlanes& planes);
@@ -61,6 +66,7 @@ private:
     std::shared_ptr<const Air> FAir;
     DeviceInfo FDevice;
     int64_t FStartMilliseconds;
+    std::unique_ptr<StreamClock> FClock;
     int FWidth = 720;
     int FHeight = 576;
     int FRateNum = 25;

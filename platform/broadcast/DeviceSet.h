@@ -54,7 +54,7 @@ private:
     };
     void Notify(const DeviceInfo& device, bool arrival);
 
-    mutable std::mutex FLock;
+    mutable std::mutex FLock; // guarded by FLock: FDevices, FListeners. Taken inside FNotifyLock
     std::vector<Entry> FDevices;
     std::vector<DeviceListener*> FListeners;
     std::recursive_mutex FNotifyLock; // held while listeners are called

@@ -1,7 +1,5 @@
 #include "broadcast/MultiplexSource.h"
 
-#include <cstdio>
-
 #include "broadcast/DvbTableBuilder.h"
 #include "broadcast/PsipTableBuilder.h"
 #include "mpeg/MpegNumbers.h"
@@ -10,22 +8,12 @@ namespace broadcast
 {
 namespace
 {
-// Presentation times run this far ahead of the PCR: the decoder's buffering delay.
-constexpr int64_t DecoderDelayTicks = 45000;
-// PCR and timestamps start here rather than at zero.
-constexpr int64_t TimestampBase = 90000;
+// PCR and timestamps start here rather than at zero; presentation times run the decoder's
+// buffering delay ahead of the PCR (StreamClock).
+constexpr int64_t DecoderDelayTicks = StreamClock::DecoderDelayTicks;
+constexpr int64_t TimestampBase = StreamClock::TimestampBase;
 // The EIT schedule of all services goes round once in this time.
 constexpr int64_t ScheduleCycleMs = 1000;
-
-std::string ClockText(int64_t unixMilliseconds, int64_t frame, int fpsRounded)
-{
-    const int64_t seconds = unixMilliseconds / 1000;
-    const int64_t day = ((seconds % 86400) + 86400) % 86400;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d UTC", static_cast<int>(day / 3600),
-                  static_cast<int>(day / 60 % 60), static_cast<int>(day % 60), static_cast<int>(frame % fpsRounded));
-    return text;
-}
 } // namespace
 
 MultiplexSource::MultiplexSource(std::shared_ptr<const Air> air, const MultiplexInfo& multiplex,
@@ -41,6 +29,7 @@ MultiplexSource::MultiplexSource(std::shared_ptr<const Air> air, const Multiplex
     FStartMilliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
     FStartUnix = FStartMilliseconds / 1000;
+    FClock = std::make_unique<StreamClock>(FStartMilliseconds, FFormat.FrameRateNum, FFormat.FrameRateDen);
     FTables = std::make_unique<DvbTableBuilder>(*FAir, FMultiplex, FStartUnix);
     if (multiplex.Std == Standard::ATSC)
         FPsip = std::make_unique<PsipTableBuilder>(FMultiplex, *FTables);
@@ -131,8 +120,8 @@ void MultiplexSource::GenerateStep(std::vector<uint8_t>& out)
     const int64_t endTicks = (FFrame + 1) * 90000 * FFormat.FrameRateDen / FFormat.FrameRateNum;
     AddTables(ts, nowTicks);
     const int64_t pcr = (TimestampBase + nowTicks) * 300;
-    const int fps = (FFormat.FrameRateNum + FFormat.FrameRateDen - 1) / FFormat.FrameRateDen;
-    const std::string clock = ClockText(FStartMilliseconds + nowTicks / 90, FFrame, fps);
+    // The card's clock shows the time of day of the picture's own time stamp.
+    const std::string clock = FClock->ClockText(FFrame) + " UTC";
     for (auto& service : FServices)
         service->Step(ts, FFrame, endTicks, TimestampBase + DecoderDelayTicks, pcr, clock);
     ++FFrame;

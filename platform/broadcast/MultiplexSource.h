@@ -9,6 +9,7 @@
 
 #include "broadcast/Air.h"
 #include "broadcast/ServiceGenerator.h"
+#include "broadcast/StreamClock.h"
 #include "mpeg/TsPacketizer.h"
 
 namespace broadcast
@@ -33,6 +34,10 @@ public:
     const StreamFormat& Format() const { return FFormat; }
     // Time of day at the start of the stream, seconds since 1970 UTC.
     int64_t StartUnix() const { return FStartUnix; }
+    // The stream's time base: the time stamps and the clock on the pictures.
+    const StreamClock& Clock() const { return *FClock; }
+    // Pictures made so far (the next step makes picture Frames()).
+    int64_t Frames() const { return FFrame; }
 
 private:
     void AddTables(mpeg::TsPacketizer& ts, int64_t nowTicks);
@@ -43,6 +48,7 @@ private:
     StreamFormat FFormat;
     int64_t FStartUnix;
     int64_t FStartMilliseconds;
+    std::unique_ptr<StreamClock> FClock;
     std::unique_ptr<DvbTableBuilder> FTables;
     std::unique_ptr<PsipTableBuilder> FPsip;
     std::vector<std::unique_ptr<ServiceGenerator>> FServices;

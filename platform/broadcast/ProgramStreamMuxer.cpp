@@ -55,7 +55,10 @@ ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, 
     video->codecpar->codec_id = AV_CODEC_ID_MPEG2VIDEO;
     video->codecpar->width = width;
     video->codecpar->height = height;
-    video->codecpar->bit_rate = 2500000;
+    // The multiplex rate follows the rates declared here: the highest a main-profile picture
+    // stream may have, whatever rate the card's encoder is set to, so that the muxer never holds
+    // pictures back for want of rate (they would pile up in it and reach the reader late).
+    video->codecpar->bit_rate = 15000000;
     video->avg_frame_rate = AVRational{frameRateNum, frameRateDen};
     if (!mpeg::SetVideoBufferSize(video, mpeg::MainLevelVbvBufferBits))
         throw std::bad_alloc();

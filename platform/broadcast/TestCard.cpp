@@ -17,7 +17,6 @@ struct Yuv
 // 75% colour bars in BT.601: white, yellow, cyan, green, magenta, red, blue, black.
 constexpr Yuv Bars[8] = {{180, 128, 128}, {162, 44, 142}, {131, 156, 44}, {112, 72, 58},
                          {84, 184, 198},  {65, 100, 212}, {35, 212, 114}, {16, 128, 128}};
-constexpr int TextScale = 4;
 } // namespace
 
 TestCard::TestCard(int width, int height, std::string name, unsigned colourSeed)
@@ -42,7 +41,7 @@ TestCard::TestCard(int width, int height, std::string name, unsigned colourSeed)
             }
         }
     YuvPlanes back{FBackY.data(), FBackU.data(), FBackV.data(), width, width / 2, width / 2, width, height};
-    PaintText(back, 40, barsBottom + 16, TextScale, FName, 235);
+    PaintText(back, TextLeft, barsBottom + 16, TextScale, FName, 235);
 }
 
 void TestCard::PaintText(YuvPlanes& p, int x0, int y0, int scale, const std::string& text, uint8_t luma)
@@ -96,7 +95,13 @@ void TestCard::Paint(YuvPlanes& p, int64_t frame, const std::string& clockText) 
         std::memset(p.U + y * p.StrideU + bx / 2, 128, barWidth / 2);
         std::memset(p.V + y * p.StrideV + bx / 2, 128, barWidth / 2);
     }
-    PaintText(p, 40, FHeight * 2 / 3 + 16 + (BitmapFont::GlyphHeight + 4) * TextScale, TextScale, clockText, 235);
+    PaintText(p, TextLeft, ClockTop(FHeight), TextScale, clockText, 235);
+}
+
+int TestCard::ClockTop(int height)
+{
+    // A line below the name.
+    return height * 2 / 3 + 16 + (BitmapFont::GlyphHeight + 4) * TextScale;
 }
 
 void TestCard::PaintNoise(YuvPlanes& p, uint32_t& seed)

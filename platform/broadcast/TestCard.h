@@ -21,6 +21,13 @@ public:
     // Text at (x, y), each font pixel scale x scale picture pixels, in luma value luma.
     static void PaintText(YuvPlanes& picture, int x, int y, int scale, const std::string& text, uint8_t luma);
 
+    // Where Paint prints the clock text on a card of the height given: the left edge and top of
+    // its first character, each font pixel TextScale x TextScale picture pixels, one blank font
+    // column between characters.
+    static constexpr int TextScale = 4;
+    static constexpr int TextLeft = 40;
+    static int ClockTop(int height);
+
 private:
     int FWidth;
     int FHeight;

@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 }
 
 namespace broadcast
@@ -39,6 +40,13 @@ VideoEncoder::VideoEncoder(int width, int height, int frameRateNum, int frameRat
     FContext->rc_buffer_size = mpeg::MainLevelVbvBufferBits;
     FContext->gop_size = 12;
     FContext->max_b_frames = 0;
+    // Each picture comes out of Encode with its own step: without this the encoder holds one
+    // picture back, and the step's time stamp would go with the picture before.
+    FContext->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    // The rate holds for any picture, as a card's encoder holds it: with the linear quantiser
+    // scale even the coarsest quantiser leaves a picture of noise at several times the rate.
+    FContext->qmax = 28; // the non-linear scale's highest the encoder takes
+    av_opt_set_int(FContext->priv_data, "non_linear_quant", 1, 0);
     FContext->thread_count = 1;
     int error = avcodec_open2(FContext.get(), codec, nullptr);
     if (error < 0)

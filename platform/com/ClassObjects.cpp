@@ -15,7 +15,7 @@ namespace
 // CoFreeUnusedLibraries finds them idle.
 struct LoadedServers
 {
-    std::mutex Mutex;
+    std::mutex Mutex; // guarded by Mutex: Libraries
     std::map<std::string, std::unique_ptr<ServerLibrary>> Libraries;
 };
 

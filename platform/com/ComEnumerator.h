@@ -1,37 +1,43 @@
 #pragma once
-// An enumerator over a snapshot of items (IEnumConnections, IEnumConnectionPoints). Items carry a
-// reference each: the snapshot holds one, and every item handed out by Next carries another that
-// the receiver releases. Clones share the snapshot and start at the clone's position.
+// The one enumerator of every IEnum... interface (IEnumConnections, IEnumConnectionPoints,
+// IEnumPins, IEnumFilters, IEnumMoniker, IEnumMediaTypes, IEnumIDList): a snapshot of items that
+// the enumerator and its clones share, each at its own position (a clone starts at the position of
+// the enumerator it was made from). Next hands out copies made by the item kind's Traits, which the
+// receiver owns: a reference, a media-type record, an item list. When a copy cannot be made, nothing
+// of that call is handed out (E_OUTOFMEMORY) and the position stays.
+//
+// Traits name what the snapshot stores and what Next hands out, and make and undo one copy:
+//     using Stored = ...; using Item = ...;
+//     static bool HandOut(const Stored& stored, Item& item); // false when memory ran out
+//     static void TakeBack(Item& item);                      // frees a copy of a failed call
 
 #include "com/ComObject.h"
-#include "com/ConnectionPoints.h"
+#include "com/ComPtr.h"
 
 #include <memory>
 #include <vector>
 
-namespace com::detail
-{
-inline IUnknown* ItemUnknown(const CONNECTDATA& item) { return item.pUnk; }
-inline IUnknown* ItemUnknown(IConnectionPoint* item) { return item; }
-} // namespace com::detail
-
-template <class IEnum, class Item>
+template <class IEnum, class Traits>
 class ComEnumerator : public ComObjectRoot, public IEnum
 {
 public:
     using Interfaces = InterfaceList<IEnum>;
+    using Item = typename Traits::Item;
+    using Items = std::vector<typename Traits::Stored>;
 
-    // The items get their own reference here and lose it when the last enumerator sharing them goes.
-    explicit ComEnumerator(std::vector<Item> items)
-        : FItems(std::shared_ptr<std::vector<Item>>(new std::vector<Item>(std::move(items)), &ReleaseItems))
-    {
-        for (const Item& item : *FItems)
-            if (IUnknown* unknown = com::detail::ItemUnknown(item))
-                unknown->AddRef();
-    }
-    ComEnumerator(std::shared_ptr<std::vector<Item>> items, std::size_t position)
+    ComEnumerator(std::shared_ptr<const Items> items, std::size_t position)
         : FItems(std::move(items)), FPosition(position)
     {
+    }
+
+    // A new enumerator over items, handed out with one reference.
+    static HRESULT Create(Items items, IEnum** out)
+    {
+        if (!out)
+            return E_POINTER;
+        return ComObject<ComEnumerator>::CreateInstance(IID_Of<IEnum>(), reinterpret_cast<void**>(out),
+                                                        std::make_shared<const Items>(std::move(items)),
+                                                        std::size_t{0});
     }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Item* items, ULONG* fetched) override
@@ -41,9 +47,18 @@ public:
         ULONG done = 0;
         while (done < count && FPosition < FItems->size())
         {
-            items[done] = (*FItems)[FPosition++];
-            if (IUnknown* unknown = com::detail::ItemUnknown(items[done]))
-                unknown->AddRef();
+            if (!Traits::HandOut((*FItems)[FPosition], items[done]))
+            {
+                while (done > 0)
+                {
+                    --FPosition;
+                    Traits::TakeBack(items[--done]);
+                }
+                if (fetched)
+                    *fetched = 0;
+                return E_OUTOFMEMORY;
+            }
+            ++FPosition;
             ++done;
         }
         if (fetched)
@@ -73,14 +88,29 @@ public:
     }
 
 private:
-    static void ReleaseItems(std::vector<Item>* items)
-    {
-        for (const Item& item : *items)
-            if (IUnknown* unknown = com::detail::ItemUnknown(item))
-                unknown->Release();
-        delete items;
-    }
-
-    std::shared_ptr<std::vector<Item>> FItems;
+    std::shared_ptr<const Items> FItems;
     std::size_t FPosition = 0;
 };
+
+namespace com
+{
+// Items that are interface pointers: the snapshot holds a reference to each, and every pointer
+// handed out carries one more, which the receiver releases.
+template <class Itf>
+struct InterfaceItems
+{
+    using Stored = ComPtr<Itf>;
+    using Item = Itf*;
+    static bool HandOut(const Stored& stored, Item& item)
+    {
+        stored.CopyTo(&item);
+        return true;
+    }
+    static void TakeBack(Item& item)
+    {
+        if (item)
+            item->Release();
+        item = nullptr;
+    }
+};
+} // namespace com

@@ -64,6 +64,6 @@ private:
     std::vector<ObjectEntry> Entries() const;
 
     std::atomic<LONG> FLockCount{0};
-    mutable std::mutex FMutex;
+    mutable std::mutex FMutex; // guarded by FMutex: FEntries
     std::vector<ObjectEntry> FEntries;
 };

@@ -4,6 +4,33 @@
 
 #include <algorithm>
 
+namespace
+{
+// The connections of an enumerator: the snapshot holds a reference to each sink, and every
+// CONNECTDATA handed out carries one more, which the receiver releases.
+struct ConnectionItems
+{
+    struct Stored
+    {
+        ComPtr<IUnknown> Sink;
+        DWORD Cookie;
+    };
+    using Item = CONNECTDATA;
+    static bool HandOut(const Stored& stored, Item& item)
+    {
+        stored.Sink.CopyTo(&item.pUnk);
+        item.dwCookie = stored.Cookie;
+        return true;
+    }
+    static void TakeBack(Item& item)
+    {
+        if (item.pUnk)
+            item.pUnk->Release();
+        item.pUnk = nullptr;
+    }
+};
+} // namespace
+
 ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, REFIID riid)
     : FContainer(container), FIid(riid)
 {
@@ -82,15 +109,14 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** ppEnum)
     if (!ppEnum)
         return E_POINTER;
     *ppEnum = nullptr;
-    std::vector<CONNECTDATA> items;
+    std::vector<ConnectionItems::Stored> items;
     {
+        // The snapshot takes its own references before the lock is left.
         std::lock_guard lock(FMutex);
         for (const Connection& c : FConnections)
             items.push_back({c.Sink, c.Cookie});
-        // The enumerator takes its own references before the lock is left.
-        return ComObject<ComEnumerator<IEnumConnections, CONNECTDATA>>::CreateInstance(
-            IID_IEnumConnections, reinterpret_cast<void**>(ppEnum), std::move(items));
     }
+    return ComEnumerator<IEnumConnections, ConnectionItems>::Create(std::move(items), ppEnum);
 }
 
 std::vector<ComPtr<IUnknown>> ConnectionPoint::GetSinks() const

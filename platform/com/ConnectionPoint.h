@@ -76,7 +76,7 @@ private:
 
     IConnectionPointContainer* FContainer;
     IID FIid;
-    mutable std::mutex FMutex;
+    mutable std::mutex FMutex; // guarded by FMutex: FConnections, FNextCookie (never held while a sink is called)
     std::vector<Connection> FConnections;
     DWORD FNextCookie = 1;
 };

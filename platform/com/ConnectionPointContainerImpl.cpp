@@ -7,9 +7,8 @@ HRESULT ConnectionPointContainerImpl::EnumConnectionPoints(IEnumConnectionPoints
     if (!ppEnum)
         return E_POINTER;
     *ppEnum = nullptr;
-    std::vector<IConnectionPoint*> items(FPoints.begin(), FPoints.end());
-    return ComObject<ComEnumerator<IEnumConnectionPoints, IConnectionPoint*>>::CreateInstance(
-        IID_IEnumConnectionPoints, reinterpret_cast<void**>(ppEnum), std::move(items));
+    std::vector<ComPtr<IConnectionPoint>> items(FPoints.begin(), FPoints.end());
+    return ComEnumerator<IEnumConnectionPoints, com::InterfaceItems<IConnectionPoint>>::Create(std::move(items), ppEnum);
 }
 
 HRESULT ConnectionPointContainerImpl::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP)

@@ -149,8 +149,7 @@ HRESULT FileSystemFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppen
     if (ec)
         return FromErrorCode(ec);
     std::sort(names.begin(), names.end());
-    return ComObject<ShellItemEnumerator>::CreateInstance(IID_IEnumIDList, reinterpret_cast<void**>(ppenumIDList),
-                                                          std::move(names));
+    return ShellItemEnumerator::Create(std::move(names), ppenumIDList);
 }
 
 HRESULT FileSystemFolder::BindToObject(PCUIDLIST_RELATIVE pidl, IBindCtx*, REFIID riid, void** ppv)

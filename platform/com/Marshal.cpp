@@ -10,7 +10,7 @@ namespace
 {
 struct ProxyTable
 {
-    std::mutex Mutex;
+    std::mutex Mutex; // guarded by Mutex: Factories
     std::map<IID, com::ProxyFactory> Factories;
 };
 

@@ -15,7 +15,7 @@ public:
     bool Take(IID& riid, ComPtr<IUnknown>& target, DWORD& ownerThread);
 
 private:
-    std::mutex FMutex;
+    std::mutex FMutex; // guarded by FMutex: FIid, FTarget, FOwner
     IID FIid;
     ComPtr<IUnknown> FTarget;
     DWORD FOwner;

@@ -34,7 +34,7 @@ public:
 protected:
     struct Storage
     {
-        std::mutex Mutex;
+        std::mutex Mutex; // guarded by Mutex: Bytes. Taken after a stream's FPositionMutex
         std::vector<BYTE> Bytes;
     };
 
@@ -42,6 +42,6 @@ protected:
 
 private:
     std::shared_ptr<Storage> FStorage;
-    std::mutex FPositionMutex;
+    std::mutex FPositionMutex; // guarded by FPositionMutex: FPosition. Taken before the storage's Mutex
     ULONGLONG FPosition = 0;
 };

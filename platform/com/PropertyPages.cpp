@@ -4,7 +4,7 @@
 
 namespace
 {
-std::mutex HandlerMutex;
+std::mutex HandlerMutex; // guards Handler()
 com::PropertyFrameHandler& Handler()
 {
     static com::PropertyFrameHandler* const handler = new com::PropertyFrameHandler();

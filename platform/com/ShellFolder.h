@@ -13,6 +13,9 @@ struct IEnumIDList : public IUnknown
     // The next celt items as new one-item lists relative to the enumerated folder, which the
     // receiver frees. S_OK when all celt were given, S_FALSE when the listing ended first.
     virtual HRESULT STDMETHODCALLTYPE Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG celt) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumIDList** ppenum) = 0;
 };
 QEL_DECLARE_IID(IEnumIDList, "{000214F2-0000-0000-C000-000000000046}");
 using LPENUMIDLIST = IEnumIDList*;

@@ -1,27 +1,32 @@
 #pragma once
 // The enumerator that a shell folder's EnumObjects hands out: the names of the folder's items as
-// they were when the listing was taken, each given out as a new one-item list.
+// they were when the listing was taken, each given out as a new one-item list that the receiver
+// frees.
 
-#include "com/ComObject.h"
+#include "com/ComEnumerator.h"
 #include "com/ShellFolder.h"
+#include "com/ShellItemNames.h"
+#include "win/TaskAllocator.h"
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 namespace com
 {
-class ShellItemEnumerator : public ComObjectRoot, public IEnumIDList
+struct ShellItemNameItems
 {
-public:
-    using Interfaces = InterfaceList<IEnumIDList>;
-
-    explicit ShellItemEnumerator(std::vector<std::string> names);
-
-    HRESULT STDMETHODCALLTYPE Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override;
-
-private:
-    std::vector<std::string> FNames;
-    std::size_t FPosition = 0;
+    using Stored = std::string;
+    using Item = PITEMID_CHILD;
+    static bool HandOut(const std::string& name, PITEMID_CHILD& item)
+    {
+        item = shell::ListOf({name});
+        return item != nullptr;
+    }
+    static void TakeBack(PITEMID_CHILD& item)
+    {
+        TaskAllocator::Instance().Free(item);
+        item = nullptr;
+    }
 };
+
+using ShellItemEnumerator = ComEnumerator<IEnumIDList, ShellItemNameItems>;
 } // namespace com

@@ -411,3 +411,41 @@ HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHO
     *pvargDest = result;
     return S_OK;
 }
+
+namespace com
+{
+void PutBool(VARIANT* value, bool flag)
+{
+    VariantClear(value);
+    value->vt = VT_BOOL;
+    value->boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+void PutNumber(VARIANT* value, BYTE number)
+{
+    VariantClear(value);
+    value->vt = VT_UI1;
+    value->bVal = number;
+}
+
+void PutNumber(VARIANT* value, LONG number)
+{
+    VariantClear(value);
+    value->vt = VT_I4;
+    value->lVal = number;
+}
+
+void PutNumber(VARIANT* value, ULONG number)
+{
+    VariantClear(value);
+    value->vt = VT_UI4;
+    value->ulVal = number;
+}
+
+void PutText(VARIANT* value, std::string_view text)
+{
+    VariantClear(value);
+    value->vt = VT_BSTR;
+    value->bstrVal = StringToBstr(text);
+}
+} // namespace com

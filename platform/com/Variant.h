@@ -7,6 +7,8 @@
 #include "com/Bstr.h"
 #include "com/Unknown.h"
 
+#include <string_view>
+
 struct IDispatch;
 struct SAFEARRAY;
 
@@ -78,3 +80,14 @@ HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // locale ("True"/"False" also for VT_BOOL) and DISP_E_TYPEMISMATCH when they are not; VT_BOOL
 // turns into -1/0 (or "True"/"False" with VARIANT_ALPHABOOL); VT_EMPTY gives 0 or "".
 HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
+
+namespace com
+{
+// A value written into a caller's variant: what it held is cleared first. A flag goes as VT_BOOL, a
+// number as VT_UI1, VT_I4 or VT_UI4 after its type, a text as a new VT_BSTR.
+void PutBool(VARIANT* value, bool flag);
+void PutNumber(VARIANT* value, BYTE number);
+void PutNumber(VARIANT* value, LONG number);
+void PutNumber(VARIANT* value, ULONG number);
+void PutText(VARIANT* value, std::string_view text);
+} // namespace com

@@ -1,7 +1,7 @@
 #include "com/VirtualFolder.h"
 
+#include "com/ComEnumerator.h"
 #include "com/FileSystemFolder.h"
-#include "com/ShellItemEnumerator.h"
 #include "com/ShellItemNames.h"
 #include "win/Disks.h"
 #include "win/TaskAllocator.h"
@@ -41,28 +41,22 @@ const struct
     {ShellVirtual::kRecycleBin, "Recycle Bin", "::{645FF040-5081-101B-9F08-00AA002F954E}"},
 };
 
-// Hands out the drive items of My Computer.
-class DriveEnumerator : public ComObjectRoot, public IEnumIDList
+// The drive items of My Computer: each mount point given out as a new one-item list that the
+// receiver frees.
+struct DriveItems
 {
-public:
-    using Interfaces = InterfaceList<IEnumIDList>;
-    explicit DriveEnumerator(std::vector<std::string> drives) : FDrives(std::move(drives)) {}
-
-    HRESULT STDMETHODCALLTYPE Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override
+    using Stored = std::string;
+    using Item = PITEMID_CHILD;
+    static bool HandOut(const std::string& mountPoint, PITEMID_CHILD& item)
     {
-        if (!rgelt)
-            return E_POINTER;
-        ULONG given = 0;
-        while (given < celt && FNext < FDrives.size())
-            rgelt[given++] = ShellVirtual::MakeDriveList(FDrives[FNext++].c_str());
-        if (pceltFetched)
-            *pceltFetched = given;
-        return given == celt ? S_OK : S_FALSE;
+        item = ShellVirtual::MakeDriveList(mountPoint.c_str());
+        return item != nullptr;
     }
-
-private:
-    std::vector<std::string> FDrives;
-    std::size_t FNext = 0;
+    static void TakeBack(PITEMID_CHILD& item)
+    {
+        TaskAllocator::Instance().Free(item);
+        item = nullptr;
+    }
 };
 } // namespace
 
@@ -152,8 +146,7 @@ HRESULT VirtualFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenumI
     std::vector<std::string> drives;
     if (FKind == ShellVirtual::kComputer && (grfFlags & SHCONTF_FOLDERS))
         drives = VirtualFolders::Drives();
-    return ComObject<DriveEnumerator>::CreateInstance(IID_IEnumIDList, reinterpret_cast<void**>(ppenumIDList),
-                                                      std::move(drives));
+    return ComEnumerator<IEnumIDList, DriveItems>::Create(std::move(drives), ppenumIDList);
 }
 
 HRESULT VirtualFolder::BindToObject(PCUIDLIST_RELATIVE pidl, IBindCtx*, REFIID riid, void** ppv)

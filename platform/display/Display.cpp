@@ -16,7 +16,7 @@ namespace
 {
 std::mutex& StartLock()
 {
-    static std::mutex lock;
+    static std::mutex lock; // one start or stop at a time: the choice and installation of the backend
     return lock;
 }
 

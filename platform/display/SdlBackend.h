@@ -109,7 +109,7 @@ private:
 
     SIZE FScreen{1920, 1080};
     std::thread FThread;
-    std::mutex FLock;
+    std::mutex FLock; // guarded by FLock: FQueue, FQuit
     std::deque<std::function<void()>> FQueue;
     bool FQuit = false;
     std::uint32_t FWakeEvent = 0;

@@ -48,7 +48,7 @@ private:
         bool Visible = false;
         bool OwnPicture = false;
     };
-    std::mutex FLock;
+    std::mutex FLock; // guarded by FLock: FEntries
     std::map<HWND, Entry> FEntries;
 };
 

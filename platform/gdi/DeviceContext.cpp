@@ -11,7 +11,7 @@ namespace
 {
 struct DcTable
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Contexts
     std::unordered_map<HDC, std::shared_ptr<HDC__>> Contexts;
 };
 

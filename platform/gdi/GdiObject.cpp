@@ -13,7 +13,7 @@ namespace
 {
 struct ObjectTable
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Objects
     std::unordered_map<HGDIOBJ, std::shared_ptr<HGDIOBJ__>> Objects;
 };
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-std::mutex RandomLock;
+std::mutex RandomLock; // guards Generator()
 std::mt19937& Generator()
 {
     static std::mt19937 G(5489u);

@@ -7,7 +7,7 @@
 
 namespace
 {
-std::mutex ParamsLock;
+std::mutex ParamsLock; // guarded by ParamsLock: Params
 std::vector<String> Params;
 
 String OwnExecutable()

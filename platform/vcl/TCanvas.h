@@ -125,6 +125,6 @@ private:
     std::unique_ptr<TBrush> FBrush;
     TPoint FPenPos;
     TCopyMode FCopyMode = cmSrcCopy;
-    std::recursive_mutex FLock;
+    std::recursive_mutex FLock; // held between Lock and Unlock: guards the drawing state above for a thread that draws
     std::atomic<int> FLockCount{0};
 };

@@ -11,7 +11,7 @@
 namespace
 {
 // Running timers by owner thread and timer id, for the timer procedure.
-std::mutex TimersLock;
+std::mutex TimersLock; // guards Timers()
 std::map<std::pair<DWORD, UINT_PTR>, TTimer*>& Timers()
 {
     static std::map<std::pair<DWORD, UINT_PTR>, TTimer*> Map;

@@ -30,7 +30,7 @@ private:
     void Reap(bool blocking);
 
     const pid_t FPid;
-    std::mutex FLock;
+    std::mutex FLock; // guarded by FLock: FReaped, FExitCode
     bool FReaped = false;
     DWORD FExitCode = 0;
 };

@@ -18,7 +18,7 @@ namespace
 {
 struct CursorTable
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: every field below
     std::map<WORD, std::unique_ptr<HICON__>> Standard;
     std::map<std::string, std::unique_ptr<HICON__>> Named;
     std::map<HICON, std::unique_ptr<HICON__>> Created;

@@ -33,7 +33,7 @@ struct Registration
 
 struct RegistrationTable
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Entries, Next
     std::map<ULONG_PTR, Registration> Entries;
     ULONG_PTR Next = 1;
 };

@@ -11,7 +11,7 @@ namespace
 {
 struct BackendSlot
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Backend
     std::shared_ptr<DisplayBackend> Backend;
 };
 

@@ -125,7 +125,7 @@ HiveFile::~HiveFile() { CloseFile(); }
 
 std::shared_ptr<HiveFile> HiveFile::For(const std::string& path)
 {
-    static std::mutex mutex;
+    static std::mutex mutex; // guarded by mutex: hives
     static std::map<std::string, std::shared_ptr<HiveFile>> hives;
     std::lock_guard guard(mutex);
     auto& hive = hives[path];

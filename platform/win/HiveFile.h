@@ -66,7 +66,7 @@ private:
     static constexpr LONG NeedExclusive = -1;
 
     std::string FPath;
-    std::mutex FMutex;
+    std::mutex FMutex; // guarded by FMutex: FRoot, FState, FFile, FStat, FReportedDamage
     std::unique_ptr<RegistryKey> FRoot;
     CacheState FState = CacheState::Unknown;
     int FFile = -1;

@@ -45,7 +45,7 @@ struct KeyTable
 
 struct InputState
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: every field below
     POINT Cursor{100, 100};
     POINT RoutedCursor{100, 100};
     HWND Tracked = nullptr;

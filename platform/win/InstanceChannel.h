@@ -40,7 +40,7 @@ private:
     void Serve();
     void ServeClient(int fd);
 
-    std::mutex FLock;
+    std::mutex FLock; // guarded by FLock: FListen, FPath, FThread (the serving thread reads FListen until it is joined)
     int FListen = -1;
     std::string FPath;
     std::thread FThread;

@@ -9,7 +9,7 @@ namespace
 {
 struct HandleTable
 {
-    std::mutex lock;
+    std::mutex lock; // guarded by lock: objects, next
     std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> objects;
     std::uintptr_t next = 0x100;
 };

@@ -17,7 +17,7 @@ namespace
 {
 struct HookHolder
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Hooks (the pointer; the hooks it points to are never changed)
     std::shared_ptr<const WindowHooks> Hooks = std::make_shared<WindowHooks>();
 };
 

@@ -15,7 +15,7 @@ namespace
 // same object. Guarded by its own lock, taken before Waiter::Lock() and never inside it.
 struct NameTable
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Mutexes
     std::map<std::string, std::weak_ptr<MutexObject>> Mutexes;
 };
 

@@ -26,7 +26,7 @@ struct DcRecord
 
 std::mutex& DcLock()
 {
-    static std::mutex lock;
+    static std::mutex lock; // guards OpenDcs()
     return lock;
 }
 std::map<HDC, DcRecord>& OpenDcs()

@@ -14,7 +14,7 @@ namespace
 {
 struct ChildTable
 {
-    std::mutex lock;
+    std::mutex lock; // guarded by lock: children
     std::map<pid_t, std::shared_ptr<ChildProcessRecord>> children;
 };
 

@@ -38,7 +38,7 @@ public:
     static bool IsPredefined(HKEY key);
 
 private:
-    mutable std::mutex FMutex;
+    mutable std::mutex FMutex; // guarded by FMutex: FKeys, FNext
     std::unordered_map<ULONG_PTR, KeyLocation> FKeys;
     ULONG_PTR FNext = 0x1000;
 };

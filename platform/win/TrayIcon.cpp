@@ -20,7 +20,7 @@ struct Entry
 
 struct Tray
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Entries
     std::vector<Entry> Entries;
 };
 

@@ -15,7 +15,7 @@ namespace
 {
 struct ClassTable
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: ByName, NextAtom
     std::map<std::string, std::shared_ptr<const WindowClass>> ByName;
     ATOM NextAtom = 0xC000;
 };

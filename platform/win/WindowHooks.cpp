@@ -22,7 +22,7 @@ struct Hook
 // shifted left by one, its low bit set for WH_CALLWNDPROCRET.
 struct HookTable
 {
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Hooks, Next
     std::map<std::uintptr_t, Hook> Hooks;
     std::uintptr_t Next = 1;
 };

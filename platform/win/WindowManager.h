@@ -70,7 +70,7 @@ private:
     WindowManager();
     void Restack(std::vector<HWND>& siblings);
 
-    std::recursive_mutex FLock;
+    std::recursive_mutex FLock; // guarded by FLock: FWindows, FNextId, Active, Focus, Capture and every window's fields
     std::unordered_map<HWND, std::shared_ptr<Window>> FWindows;
     HWND FDesktop = nullptr;
     HWND FMessageRoot = nullptr;

@@ -131,7 +131,7 @@ UINT RegisterWindowMessage(LPCSTR lpString)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    static std::mutex lock;
+    static std::mutex lock; // guarded by lock: names
     static std::map<std::string, UINT> names;
     std::string key(lpString);
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });

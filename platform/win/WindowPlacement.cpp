@@ -205,7 +205,7 @@ namespace
 {
 std::mutex& DeferLock()
 {
-    static std::mutex lock;
+    static std::mutex lock; // guards DeferBatches()
     return lock;
 }
 std::set<HDWP>& DeferBatches()

@@ -37,7 +37,7 @@ public:
     void SetHandler(const TErrorHandler& Handler);
 
 private:
-    mutable std::mutex FLock;
+    mutable std::mutex FLock; // guarded by FLock: every field below
     std::int32_t FCode = 0;
     std::string FDescription;
     bool FArmed = false;

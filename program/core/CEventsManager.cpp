@@ -17,7 +17,7 @@ struct CEventsManager::TPostQueue
         std::int32_t B;
     };
 
-    std::mutex Lock;
+    std::mutex Lock; // guarded by Lock: Pending, Bus
     std::deque<TPending> Pending;
     CEventsManager* Bus = nullptr; // null once the bus is gone
 

@@ -42,7 +42,7 @@ public:
 private:
     void ResetFile(); // with FLock held
 
-    mutable std::mutex FLock;
+    mutable std::mutex FLock; // guarded by FLock: every field below
     std::string FTag;
     bool FEnabled = false;
     bool FLineEnded = true;

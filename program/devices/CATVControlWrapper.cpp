@@ -1,14 +1,14 @@
 #include "devices/CATVControlWrapper.h"
 
 #include "analog/IVantorATV.h"
+#include "com/ValueHolders.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/ComValues.h"
 #include "devices/PropertyFrame.h"
 
 #include <algorithm>
 
-using devices::OwnedBstr;
-using devices::OwnedVariant;
+using com::OwnedBstr;
+using com::OwnedVariant;
 
 namespace
 {
@@ -87,7 +87,7 @@ String CATVControlWrapper::GetTVTunerModeName()
     BSTR Name = nullptr;
     if (!FServer || FAILED(FServer->get_tvTunerModeName(&Name)))
         return String();
-    return devices::TakeText(Name);
+    return com::TakeText(Name);
 }
 
 int CATVControlWrapper::GetAppliedTVTunerModeNum()

@@ -1,14 +1,14 @@
 #include "devices/CDTVControlWrapper.h"
 
+#include "com/ValueHolders.h"
 #include "common/QELVantorDevice.h"
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/ComValues.h"
 #include "devices/PropertyFrame.h"
 #include "digital/IVantorDTV.h"
 #include "win/DebugOutput.h"
 
-using devices::OwnedBstr;
+using com::OwnedBstr;
 
 namespace
 {
@@ -63,7 +63,7 @@ String ReadText(ITransportStreamControl* Control, HRESULT (STDMETHODCALLTYPE ITr
     BSTR Text = nullptr;
     if (FAILED((Control->*Getter)(&Text)))
         return String();
-    return devices::TakeText(Text);
+    return com::TakeText(Text);
 }
 } // namespace
 
@@ -176,8 +176,9 @@ void CDTVControlWrapper::TellNotLoaded(const String& Path)
     if (FServer && SUCCEEDED(FServer->QueryInterface(IID_PPV_ARGS(&Device))) && Device)
         Device->GetLastError(&Number, &Why);
     // The server's reason names the file.
-    const String Line = "network file not loaded: " + (Why ? com::BstrToString(Why) : "\"" + Path + "\"");
-    SysFreeString(Why);
+    const bool Told = Why != nullptr;
+    const String Reason = com::TakeText(Why);
+    const String Line = "network file not loaded: " + (Told ? Reason : "\"" + Path + "\"");
     if (AppDataModule)
         AppDataModule->WriteLog(Line);
     WriteErrorLine(Line.c_str());

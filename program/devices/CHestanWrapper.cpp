@@ -1,8 +1,8 @@
 #include "devices/CHestanWrapper.h"
 
+#include "com/ValueHolders.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CDTVControlWrapper.h"
-#include "devices/ComValues.h"
 #include "media/buffer/QELPelliq.h"
 #include "media/player/QELKessar.h"
 #include "media/videofile/QELTamrin3.h"
@@ -14,8 +14,8 @@
 
 #include <mutex>
 
-using devices::OwnedBstr;
-using devices::OwnedVariant;
+using com::OwnedBstr;
+using com::OwnedVariant;
 
 namespace
 {
@@ -185,7 +185,7 @@ String CHestanWrapper::GetTunerName()
     BSTR Name = nullptr;
     if (!FControl || FAILED(FControl->get_tunerName(&Name)))
         return String();
-    return devices::TakeText(Name);
+    return com::TakeText(Name);
 }
 
 std::int32_t CHestanWrapper::GetTunerCount()
@@ -301,7 +301,7 @@ String CHestanWrapper::GetTunerInputName()
     BSTR Name = nullptr;
     if (!FControl || FAILED(FControl->get_tunerInputName(&Name)))
         return String();
-    return devices::TakeText(Name);
+    return com::TakeText(Name);
 }
 
 std::int32_t CHestanWrapper::GetAppliedTunerInputNum()
@@ -408,7 +408,7 @@ String CHestanWrapper::GetRecordFileName()
     BSTR Name = nullptr;
     if (!FControl || FAILED(FControl->get_recordFileName(&Name)))
         return String();
-    return devices::TakeText(Name);
+    return com::TakeText(Name);
 }
 
 std::uint64_t CHestanWrapper::GetRecordFileSize()

@@ -4,9 +4,9 @@
 #include "devices/TfrmChannelProperties.h"
 
 #include "analog/IVantorATV.h"
+#include "com/ValueHolders.h"
 #include "core/DataModule.h"
 #include "devices/CATVControlWrapper.h"
-#include "devices/ComValues.h"
 #include "devices/_tagTVChannel.h"
 #include "lang/TsiLang.h"
 #include "skin/TspSkinComboBox.h"
@@ -64,7 +64,7 @@ void TfrmChannelProperties::FillAnalogPage()
             Server->put_videoStandardNum(Index);
             BSTR Name = nullptr;
             cpa::Check(Server->get_videoStandardName(&Name), "a video standard's name");
-            cmbVideoStandard->Items()->Add(devices::TakeText(Name));
+            cmbVideoStandard->Items()->Add(com::TakeText(Name));
         }
     }
     const int Items = cmbVideoStandard->Items()->Count();

@@ -4,10 +4,10 @@
 
 #include "devices/TfrmChannelProperties.h"
 
+#include "com/ValueHolders.h"
 #include "core/DataModule.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/ChannelPropertiesTexts.h"
-#include "devices/ComValues.h"
 #include "devices/TfrmSettings.h"
 #include "devices/_ATSC_Channel.h"
 #include "devices/_DVB_S_Channel.h"
@@ -27,7 +27,7 @@ String ReadName(TInterface* Settings, HRESULT (STDMETHODCALLTYPE TInterface::*Ge
     BSTR Text = nullptr;
     if (!Settings || FAILED((Settings->*Get)(&Text)))
         return String();
-    return devices::TakeText(Text);
+    return com::TakeText(Text);
 }
 
 template <class TInterface>

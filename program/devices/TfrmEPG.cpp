@@ -1,9 +1,9 @@
 #include "devices/TfrmEPG.h"
 
+#include "com/ValueHolders.h"
 #include "core/AppActions.h"
 #include "core/DataModule.h"
 #include "devices/CDTVControlWrapper.h"
-#include "devices/ComValues.h"
 #include "devices/DialogControls.h"
 #include "digital/IVantorDTV.h"
 #include "skin/TspDynamicSkinForm.h"
@@ -26,7 +26,7 @@
 #include <cstdio>
 
 using devices::PlaceControl;
-using devices::TakeText;
+using com::TakeText;
 
 namespace epg_window
 {

@@ -35,6 +35,7 @@
 #include "utils/TextPlacement.h"
 #include "vcl/EOleError.h"
 #include "vcl/SysUtilsDateTime.h"
+#include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsFormat.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImage.h"

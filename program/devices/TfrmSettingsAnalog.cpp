@@ -3,6 +3,7 @@
 #include "devices/TfrmSettings.h"
 
 #include "analog/IVantorATV.h"
+#include "com/ValueHolders.h"
 #include "core/AppActions.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
@@ -12,7 +13,6 @@
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/ComValues.h"
 #include "devices/TfrmSettingsParts.h"
 #include "devices/_tagTVChannel.h"
 #include "skin/TspSkinButton.h"
@@ -54,7 +54,7 @@ String ServerName(IVantorATV* Server, HRESULT (STDMETHODCALLTYPE IVantorATV::*Ge
 {
     BSTR Text = nullptr;
     SettingsCheck((Server->*Getter)(&Text), Call);
-    return devices::TakeText(Text);
+    return com::TakeText(Text);
 }
 } // namespace settings_form_analog
 

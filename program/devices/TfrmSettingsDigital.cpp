@@ -2,6 +2,7 @@
 // values, live tuning on selection, the ATSC mode and the digital scan.
 #include "devices/TfrmSettings.h"
 
+#include "com/ValueHolders.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "core/AppWindows.h"
@@ -11,7 +12,6 @@
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/ComValues.h"
 #include "devices/TfrmSettingsParts.h"
 #include "devices/_ATSC_Channel.h"
 #include "devices/_DVB_S_Channel.h"
@@ -57,7 +57,7 @@ String ServerText(I* Iface, HRESULT (STDMETHODCALLTYPE I::*Getter)(BSTR*), const
 {
     BSTR Text = nullptr;
     SettingsCheck((Iface->*Getter)(&Text), Call);
-    return devices::TakeText(Text);
+    return com::TakeText(Text);
 }
 
 // The three characters of a transponder name around its first "/", from the one before it;

@@ -4,6 +4,7 @@
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/SysUtilsFormat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -135,6 +136,13 @@ String TimeToStr(std::int32_t ms, int precision)
     else if (precision != 0)
         fraction = Format(".%.3d", int(parts.MSeconds));
     return Format("%.2d:%.2d:%.2d", int(parts.Hours), int(parts.Minutes), int(parts.Seconds)) + fraction;
+}
+
+String ClockText(double ms)
+{
+    // Written so that a time that is not a number gives 0 too.
+    constexpr double Largest = std::numeric_limits<std::int32_t>::max();
+    return TimeToStr(static_cast<std::int32_t>(std::max(0.0, std::min(ms, Largest))), 0);
 }
 
 std::int32_t StrToTime(const String& text)

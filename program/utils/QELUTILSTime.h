@@ -23,6 +23,10 @@ String FormatTime(std::int32_t ms, int layout);
 // counts as 0.
 String TimeToStr(std::int32_t ms, int precision);
 
+// The clock of the play, recording and time-shift displays: "hh:mm:ss" of a time in ms, a negative
+// time as 0 and one beyond 32 bits as the largest 32-bit time.
+String ClockText(double ms);
+
 // Reads "h:m:s.f" (parts left out at the end count as 0); the fraction digits are taken as a
 // number of milliseconds as written, so "00:00:01.5" gives 1005 and "00:00:01.500" 1500. An
 // empty or unreadable text gives 0; a sum beyond 32 bits gives the nearest 32-bit value.

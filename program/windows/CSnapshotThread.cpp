@@ -2,11 +2,11 @@
 
 #include "com/Apartment.h"
 #include "com/ClassObjects.h"
+#include "com/ValueHolders.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/ComValues.h"
 #include "media/core/QELDurnak3.h"
 #include "media/core/QELOstrel3.h"
 #include "media/image/QELBrolig3.h"
@@ -117,7 +117,7 @@ void CSnapshotThread::Execute()
                 VARIANT_BOOL Success = VARIANT_FALSE;
                 if (Writer)
                 {
-                    devices::OwnedBstr Name(Path);
+                    com::OwnedBstr Name(Path);
                     if (FAILED(Writer->SaveImage2(VideoFrame.Get(), QEL_IMAGE_BMP, Name.Get(), &Success)))
                         Success = VARIANT_FALSE;
                 }

@@ -1,7 +1,7 @@
 #include "windows/CVFPlayerWP.h"
 
 #include "com/ClassObjects.h"
-#include "devices/ComValues.h"
+#include "com/ValueHolders.h"
 #include "vcl/EOleError.h"
 #include "vcl/TApplication.h"
 #include "vcl/TMouse.h"
@@ -84,7 +84,7 @@ bool CVFPlayerWP::OpenFile(const String& Path)
     VARIANT_BOOL Opened = VARIANT_FALSE;
     if (Player)
     {
-        devices::OwnedBstr Name(Path);
+        com::OwnedBstr Name(Path);
         if (FAILED(Player->OpenFile(Name.Get(), &Opened)))
             Opened = VARIANT_FALSE;
     }
@@ -286,8 +286,8 @@ ComPtr<IUnknown> CVFPlayerWP::GetSnapShot(bool Refresh)
     ITamrinPlayerCtrl* Player = PlayerCtrl->ControlInterface();
     if (Refresh)
         Player->SnapShot(0, nullptr);
-    devices::OwnedVariant Value(VT_UNKNOWN);
-    devices::OwnedBstr Name("GetSnapShot");
+    com::OwnedVariant Value(VT_UNKNOWN);
+    com::OwnedBstr Name("GetSnapShot");
     ComPtr<IUnknown> Result;
     if (SUCCEEDED(Player->GetAdditionalParam(Name.Get(), &Value.Value)) && Value.Value.vt == VT_UNKNOWN)
         Result = Value.Value.punkVal; // its own reference; the variant releases the other

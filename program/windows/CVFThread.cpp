@@ -5,7 +5,7 @@
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/ConnectionPoints.h"
-#include "devices/ComValues.h"
+#include "com/ValueHolders.h"
 #include "media/videofile/QELTamrin3.h"
 #include "vcl/SysUtilsFiles.h"
 #include "win/Clock.h"
@@ -93,7 +93,7 @@ double CVFThread::ReadLength()
             if (SUCCEEDED(File->QueryInterface(IID_PPV_ARGS(&Container))) && Container &&
                 SUCCEEDED(Container->FindConnectionPoint(IID_ITamrin3Events, &Point)) && Point)
                 Point->Advise(Sink->GetUnknown(), &Cookie);
-            devices::OwnedBstr Name(FFileName);
+            com::OwnedBstr Name(FFileName);
             VARIANT_BOOL Opened = VARIANT_FALSE;
             if (SUCCEEDED(File->OpenFile(Name.Get(), &Opened)) && Opened)
             {

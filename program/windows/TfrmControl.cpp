@@ -161,15 +161,7 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     slPlay->OnMouseUp = Bind(this, &TfrmControl::slPlayMouseUp);
     slPlay->OnMouseDown = Bind(this, &TfrmControl::SliderMouseDown);
     for (TKVDMultyTrim* Bar : {slPlay, slVolume})
-    {
-        Bar->MoveZoomAreaByMouse = false;
-        Bar->MoveMarkerByMouse = false;
-        // One selection from 0 (the filled part), never grabbed, and no jump on a plain click.
-        TKVDMTSelection* Filled = Bar->AddSelection(0, 0);
-        Filled->StartLocked = true;
-        Filled->EndLocked = true;
-        Bar->JumpWhenClick = false;
-    }
+        TSeekBarDriver::SetUpTrackBar(Bar);
 
     auto NewTimer = [this](const char* Name, unsigned Interval, bool Enabled, void (TfrmControl::*Handler)(TObject*)) {
         auto* Timer = new TTimer(this);
@@ -182,6 +174,8 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     };
     Timer1 = NewTimer("Timer1", 900, true, &TfrmControl::Timer1Timer);
     PlayTimer = NewTimer("PlayTimer", 100, false, &TfrmControl::OnPlayTimer);
+    FPlayBar = std::make_unique<TSeekBarDriver>(slPlay, PlayTimer);
+    FPlayBar->OnPlaySeek = Bind(this, &TfrmControl::ShowSeekTarget);
     ActionTimer = NewTimer("ActionTimer", 10, false, &TfrmControl::OnActionTimer);
     ScreenSaverTimer = NewTimer("ScreenSaverTimer", 1000, false, &TfrmControl::OnScreenSaverTimer);
     DTVQualityTimer = NewTimer("DTVQualityTimer", 900, false, &TfrmControl::OnDTVQualityTimer);

@@ -13,6 +13,7 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "windows/CTaskList.h"
+#include "windows/TSeekBarDriver.h"
 #include "windows/TStickyForm.h"
 
 #include <cstdint>
@@ -72,7 +73,7 @@ public:
     static constexpr int tmPlayRemaining = -253;
     static constexpr int tmTimeshiftLength = -251;
     static constexpr int tmTimeshiftDelay = -250;
-    static constexpr int tmDragging = -249;
+    static constexpr int tmDragging = TSeekBarDriver::DragMark;
     // ActionTimer tags of the panel's own commands.
     static constexpr int atagRecordFailed = 116;
     // A paused time-shift start whose picture never played: the stop action ends it.
@@ -187,15 +188,14 @@ private:
     void PlayTick();
     void RecordTick();
     void TimeshiftTick();
-    // Seeks the running playback or time shift to a bar value.
-    void SeekTo(int Value);
+    // The clock of a playback sought with slPlay.
+    void ShowSeekTarget(double Target);
 
     std::int32_t FRecordStartTick = 0;
     std::uint32_t FRecordLimitMs = 0;
     std::int32_t FPauseStartTick = 0;
-    std::int32_t FTimeshiftLastPos = 0;
     String FWatchDrive;
-    bool FSeekBusy = false;
+    std::unique_ptr<TSeekBarDriver> FPlayBar; // drives slPlay
     bool FSavedAtClose = false;
     CEventsBase* FSubscriber = nullptr;
 };

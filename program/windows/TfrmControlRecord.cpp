@@ -126,7 +126,7 @@ void TfrmControl::PauseRecord()
 void TfrmControl::RecordTick()
 {
     const DWORD Elapsed = GetTickCount() - static_cast<DWORD>(FRecordStartTick);
-    lblRecTime->SetCaption(QELUTILS::TimeToStr(static_cast<std::int32_t>(Elapsed), 0));
+    lblRecTime->SetCaption(QELUTILS::ClockText(static_cast<std::int32_t>(Elapsed)));
     if (FRecordLimitMs != 0 && FRecordLimitMs < Elapsed)
     {
         PlayTimer->SetEnabled(false);

@@ -14,11 +14,10 @@
 #include "utils/QELUTILSDisks.h"
 #include "utils/QELUTILSTime.h"
 #include "vcl/TApplication.h"
-#include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
-#include "win/WindowMessages.h"
 #include "windows/TInfoPanel.h"
+#include "windows/TSeekBarDriver.h"
 #include "windows/TfrmScreen.h"
 
 #include <algorithm>
@@ -36,16 +35,8 @@ CHestanWrapper* ShiftWrapper()
     return frmScreen ? frmScreen->HestanWrapper() : nullptr;
 }
 
-bool ShiftRunning(int State)
-{
-    return AppDataModule && AppDataModule->Actions && AppDataModule->Actions->HasState(State);
-}
-
-// "hh:nn:ss" of a time in ms (never negative).
-String ClockText(double Ms)
-{
-    return QELUTILS::TimeToStr(static_cast<std::int32_t>(std::max(0.0, std::min(Ms, 2147483647.0))), 0);
-}
+constexpr auto ShiftRunning = TSeekBarDriver::Running;
+using QELUTILS::ClockText;
 
 String UpperDrive(const String& Folder)
 {
@@ -54,16 +45,6 @@ String UpperDrive(const String& Folder)
     return Drive;
 }
 
-// The time-shift buffer's window; false when it holds nothing yet (begin >= end).
-bool ShiftWindow(double& Begin, double& End, double& Current)
-{
-    Begin = End = Current = 0;
-    CHestanWrapper* Tuner = ShiftWrapper();
-    if (!Tuner)
-        return false;
-    Tuner->GetTimeshiftWindow(Begin, End, Current);
-    return Begin < End;
-}
 } // namespace control_timeshift
 
 using namespace control_timeshift;
@@ -84,7 +65,7 @@ void TfrmControl::StartTimeshift(bool StartPaused)
         return;
     }
     lblRecTime->Tag = tmTimeshiftDelay;
-    FTimeshiftLastPos = 0;
+    FPlayBar->RestartTimeshift();
     const String Folder = AppDataModule->Paths.TimeshiftFolder;
     FWatchDrive = UpperDrive(Folder);
     AppDataModule->Paths.DeleteFiles(Folder, "*.mem");
@@ -168,16 +149,9 @@ void TfrmControl::OnPlayTimer(TObject*)
 
 void TfrmControl::PlayTick()
 {
-    __tagPlayInfo& Play = AppDataModule->PlayInfo;
-    if (Play.HasState(__tagPlayInfo::Ended) || Play.HasState(__tagPlayInfo::Idle) || Play.IndexChanged() ||
-        !Play.HasState(__tagPlayInfo::Running))
-        return;
-    const double Duration = Play.Duration();
-    if (Duration <= 0)
-        return;
-    const double Position = Play.GetPosition();
-    slPlay->SetValue(static_cast<int>(Position / Duration * 10000));
-    lblRecTime->SetCaption(ClockText(lblRecTime->Tag == tmPlayRemaining ? Duration - Position : Position));
+    double Position = 0, Duration = 0;
+    if (FPlayBar->FollowPlay(Position, Duration))
+        lblRecTime->SetCaption(ClockText(lblRecTime->Tag == tmPlayRemaining ? Duration - Position : Position));
 }
 
 void TfrmControl::TimeshiftTick()
@@ -194,127 +168,37 @@ void TfrmControl::TimeshiftTick()
         AppDataModule->Actions->actTimeshiftExecute(this);
         return;
     }
-    if (Begin >= End)
+    double Length = 0, Behind = 0;
+    if (!FPlayBar->FollowTimeshift(Begin, End, Current, Length, Behind))
         return;
-    Current = Current > Begin ? Current - Begin : 0;
-    End -= Begin;
-    if (slPlay->Enabled() && slPlay->Tag != tmDragging)
-        slPlay->SetValue(static_cast<int>(Current / End * 10000));
-    else if (!slPlay->Enabled())
-    {
-        // The bar comes alive once the play position starts to move.
-        if (FTimeshiftLastPos != 0)
-            slPlay->SetEnabled(FTimeshiftLastPos < Current);
-        FTimeshiftLastPos = static_cast<std::int32_t>(Current);
-    }
-    if (Current > 500)
-        Current -= 500;
     if (lblRecTime->Tag == tmTimeshiftLength)
-        lblRecTime->SetCaption(ClockText(End));
+        lblRecTime->SetCaption(ClockText(Length));
     else
-        lblRecTime->SetCaption("-" + ClockText(std::max(0.0, End - Current)));
+        lblRecTime->SetCaption("-" + ClockText(Behind));
 }
 
-void TfrmControl::SeekTo(int Value)
+void TfrmControl::ShowSeekTarget(double Target)
 {
-    if (ShiftRunning(stPlaying) && AppDataModule->PlayInfo.HasState(__tagPlayInfo::Opened))
-    {
-        __tagPlayInfo& Play = AppDataModule->PlayInfo;
-        const double Target = Value * 0.0001 * Play.Duration();
-        Play.Command(__tagPlayInfo::CommandSeek, Target);
-        lblRecTime->SetCaption(ClockText(lblRecTime->Tag == tmPlayRemaining ? Play.Duration() - Target : Target));
-    }
-    else if (ShiftRunning(stTimeshift))
-    {
-        double Begin = 0, End = 0, Current = 0;
-        if (ShiftWindow(Begin, End, Current))
-            ShiftWrapper()->SeekTimeshift(static_cast<std::uint32_t>(Value * 0.0001 * (End - Begin)));
-    }
+    const double Duration = AppDataModule->PlayInfo.Duration();
+    lblRecTime->SetCaption(ClockText(lblRecTime->Tag == tmPlayRemaining ? Duration - Target : Target));
 }
 
 void TfrmControl::slPlayStartDragButton(TObject*)
 {
-    if (FSeekBusy || !AppDataModule)
-        return;
-    __tagPlayInfo& Play = AppDataModule->PlayInfo;
-    if (ShiftRunning(stPlaying) && Play.HasState(__tagPlayInfo::Opened) && Play.HasState(__tagPlayInfo::Running))
-    {
-        PlayTimer->SetEnabled(false);
-        Play.Command(__tagPlayInfo::CommandPause, 0);
-    }
-    else if (ShiftRunning(stTimeshift))
-    {
-        AppDataModule->Actions->IncludeState(stBusy);
-        if (CHestanWrapper* Tuner = ShiftWrapper())
-            Tuner->SetTimeshiftPaused(true);
-    }
-    if (slPlay->Tag != tmDragging)
-    {
-        slPlay->Repaint();
-        slPlay->Tag = tmDragging;
-        slPlayChange(slPlay);
-    }
+    FPlayBar->StartDrag();
 }
 
 void TfrmControl::slPlayChange(TObject*)
 {
-    const int Value = slPlay->Value();
-    if (TKVDMTSelection* Filled = slPlay->Selections()->GetSelection(0))
-        Filled->SetEnd(Value);
-    if (slPlay->Tag != tmDragging || !AppDataModule)
-        return;
-    slPlay->Repaint();
-    SeekTo(Value);
+    FPlayBar->Change();
 }
 
 void TfrmControl::slPlayMouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-    if (FSeekBusy || !AppDataModule)
-        return;
-    FSeekBusy = true;
-    if (slPlay->Tag == tmDragging)
-    {
-        __tagPlayInfo& Play = AppDataModule->PlayInfo;
-        if (ShiftRunning(stPlaying) && Play.HasState(__tagPlayInfo::Opened))
-        {
-            SeekTo(slPlay->Value());
-            if (!Play.HasState(__tagPlayInfo::Paused))
-            {
-                Play.Command(__tagPlayInfo::CommandResume, 0);
-                PlayTimer->SetEnabled(true);
-            }
-        }
-        else if (ShiftRunning(stTimeshift))
-        {
-            double Begin = 0, End = 0, Current = 0;
-            if (ShiftWindow(Begin, End, Current))
-            {
-                SeekTo(slPlay->Value());
-                if (!ShiftRunning(stPaused))
-                    ShiftWrapper()->SetTimeshiftPaused(false);
-            }
-        }
-        if (!ShiftRunning(stPaused))
-            AppDataModule->Actions->ExcludeState(stBusy, true);
-    }
-    slPlay->Tag = 0;
-    FSeekBusy = false;
+    FPlayBar->EndDrag();
 }
 
 void TfrmControl::SliderMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y)
 {
-    auto* Bar = dynamic_cast<TKVDMultyTrim*>(Sender);
-    if (!Bar || (Screen && Screen->Cursor() != crDefault))
-        return;
-    // A click jumps the track bar to the point and, on the thumb that is now there, starts a
-    // drag; the handler is off meanwhile so that the made-up press does not come back here.
-    const TMouseEvent Handler = Bar->OnMouseDown;
-    const bool Jump = Bar->JumpWhenClick;
-    Bar->OnMouseDown = nullptr;
-    Bar->JumpWhenClick = true;
-    const LPARAM Point = static_cast<LPARAM>((X & 0xFFFF) | ((Y & 0xFFFF) << 16));
-    Bar->Perform(WM_MBUTTONUP, 1, Point);
-    Bar->Perform(WM_MBUTTONDOWN, 1, Point);
-    Bar->OnMouseDown = Handler;
-    Bar->JumpWhenClick = Jump;
+    TSeekBarDriver::JumpAndDrag(Sender, X, Y);
 }

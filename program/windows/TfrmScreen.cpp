@@ -1,6 +1,6 @@
 #include "windows/TfrmScreen.h"
 
-#include "com/Bstr.h"
+#include "com/ValueHolders.h"
 #include "core/AppConstants.h"
 #include "core/AppEvents.h"
 #include "core/AppStates.h"
@@ -73,20 +73,6 @@ TTimer* CommandTimer(TfrmScreen* Owner, const char* Name, unsigned Interval, voi
     Timer->SetOnTimer(TNotifyEvent(Owner, Handler));
     return Timer;
 }
-
-// A BSTR for one call, freed afterwards.
-class ScreenBstr
-{
-public:
-    explicit ScreenBstr(const String& Text) : FValue(com::StringToBstr(Text)) {}
-    ~ScreenBstr() { SysFreeString(FValue); }
-    ScreenBstr(const ScreenBstr&) = delete;
-    ScreenBstr& operator=(const ScreenBstr&) = delete;
-    BSTR Get() const { return FValue; }
-
-private:
-    BSTR FValue;
-};
 
 TMenuItem* NamedMenuItem(TfrmScreen* Owner, const char* Name)
 {
@@ -329,7 +315,7 @@ void TfrmScreen::FormShow()
     if (CmdLineLog && dxCapture && AppDataModule)
     {
         IHestan4* Control = dxCapture->DefaultInterface();
-        Control->put_logFilePath(ScreenBstr(AppDataModule->Paths.DataFolder + "/internal").Get());
+        Control->put_logFilePath(com::OwnedBstr(AppDataModule->Paths.DataFolder + "/internal").Get());
         Control->put_logFileEnabled(VARIANT_TRUE);
         if (CmdLineWriteDump)
         {
@@ -337,7 +323,7 @@ void TfrmScreen::FormShow()
             VariantInit(&Value);
             Value.vt = VT_I2;
             Value.iVal = -1;
-            Control->SetAdditionalParam(ScreenBstr("WriteDump").Get(), Value);
+            Control->SetAdditionalParam(com::OwnedBstr("WriteDump").Get(), Value);
         }
     }
     FHestanWrapper->tunerTypeMask = 31;

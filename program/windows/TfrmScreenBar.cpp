@@ -7,7 +7,6 @@
 #include "core/CEventsBase.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
-#include "devices/CHestanWrapper.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinControl.h"
@@ -23,16 +22,14 @@
 #include "vcl/TImage.h"
 #include "vcl/TImageList.h"
 #include "vcl/TPicture.h"
-#include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 #include "windows/SkinnedChild.h"
 #include "windows/StatePictures.h"
-#include "windows/TfrmScreen.h"
+#include "windows/TSeekBarDriver.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace screen_bar
@@ -53,21 +50,8 @@ constexpr int PlayRightMargin = VolumeWidth + 16;
 constexpr int StateImageSize = 9;
 constexpr int StateTextGap = 15;
 
-bool Running(int State)
-{
-    return AppDataModule && AppDataModule->Actions && AppDataModule->Actions->HasState(State);
-}
-
-CHestanWrapper* Wrapper()
-{
-    return frmScreen ? frmScreen->HestanWrapper() : nullptr;
-}
-
-// "hh:nn:ss" of a time in ms.
-String Clock(double Ms)
-{
-    return QELUTILS::TimeToStr(static_cast<std::int32_t>(std::max(0.0, std::min(Ms, 2147483647.0))), 0);
-}
+constexpr auto Running = TSeekBarDriver::Running;
+using QELUTILS::ClockText;
 
 // The next clock mode of a click while an operation runs: first -> second -> wall clock -> first;
 // any other value goes to the wall clock.
@@ -176,15 +160,7 @@ TfrmScreenBar::TfrmScreenBar(TComponent* AOwner) : TForm(AOwner)
     slVolume->OnChange = Bind(this, &TfrmScreenBar::slVolumeChange);
     slVolume->OnMouseDown = Bind(this, &TfrmScreenBar::SliderMouseDown);
     for (TKVDMultyTrim* Bar : {slPlay, slVolume})
-    {
-        Bar->MoveZoomAreaByMouse = false;
-        Bar->MoveMarkerByMouse = false;
-        // One selection from 0 (the filled part), never grabbed, and no jump on a plain click.
-        TKVDMTSelection* Filled = Bar->AddSelection(0, 0);
-        Filled->StartLocked = true;
-        Filled->EndLocked = true;
-        Bar->JumpWhenClick = false;
-    }
+        TSeekBarDriver::SetUpTrackBar(Bar);
 
     PlayTimer = new TTimer(this);
     PlayTimer->SetName("PlayTimer");
@@ -195,6 +171,8 @@ TfrmScreenBar::TfrmScreenBar(TComponent* AOwner) : TForm(AOwner)
     Timer1->SetName("Timer1");
     Timer1->SetInterval(900);
     Timer1->SetOnTimer(Bind(this, &TfrmScreenBar::Timer1Timer));
+    FPlayBar = std::make_unique<TSeekBarDriver>(slPlay, PlayTimer);
+    FPlayBar->OnPlaySeek = [this](double Target) { SetTime(ClockText(Target)); };
 
     if (AppDataModule && AppDataModule->EventsManager)
     {
@@ -279,7 +257,7 @@ void TfrmScreenBar::FormShow(TObject*)
     if (Running(stPlaying))
     {
         OnFilePlayer(ekPlayStarted, 0);
-        SetTime(Clock(AppDataModule->PlayInfo.GetPosition()));
+        SetTime(ClockText(AppDataModule->PlayInfo.GetPosition()));
         if (Running(stPaused))
             OnFilePlayer(ekPlayPaused, 0);
     }
@@ -296,7 +274,7 @@ void TfrmScreenBar::FormShow(TObject*)
         if (Running(stPaused))
         {
             OnRecord(ekRecordPaused, 0);
-            SetTime(Clock(static_cast<std::int32_t>(AppDataModule->GetPauseStartTick()) - FRecordStartTick));
+            SetTime(ClockText(static_cast<std::int32_t>(AppDataModule->GetPauseStartTick()) - FRecordStartTick));
         }
     }
 
@@ -347,34 +325,19 @@ void TfrmScreenBar::HideState()
     lblChannelName->SetVisible(true);
 }
 
-bool TfrmScreenBar::TimeshiftWindow(double& Begin, double& End, double& Current) const
-{
-    Begin = End = Current = 0;
-    CHestanWrapper* Tuner = Wrapper();
-    if (!Tuner)
-        return false;
-    Tuner->GetTimeshiftWindow(Begin, End, Current);
-    return Begin < End;
-}
-
 void TfrmScreenBar::OnPlayTimer(TObject*)
 {
     PlayTimer->SetEnabled(false);
     const int Mode = static_cast<int>(lblTime->Tag);
     if (Running(stPlaying))
     {
-        __tagPlayInfo& Play = AppDataModule->PlayInfo;
-        const bool Skip = Play.HasState(__tagPlayInfo::Ended) || Play.HasState(__tagPlayInfo::Idle) ||
-                          Play.IndexChanged() || !Play.HasState(__tagPlayInfo::Running);
-        const double Duration = Play.Duration();
-        if (!Skip && Duration > 0)
+        double Position = 0, Duration = 0;
+        if (FPlayBar->FollowPlay(Position, Duration))
         {
-            const double Position = Play.GetPosition();
-            slPlay->SetValue(static_cast<int>(Position / Duration * 10000));
             if (Mode == tmPlayRemaining)
-                SetTime(Clock(Duration - Position));
+                SetTime(ClockText(Duration - Position));
             else if (Mode == tmPlayPosition)
-                SetTime(Clock(Position));
+                SetTime(ClockText(Position));
             else
                 ShowWallClock();
         }
@@ -386,7 +349,7 @@ void TfrmScreenBar::OnPlayTimer(TObject*)
         if (Running(stPaused))
             return;
         if (Mode == tmRecordElapsed)
-            SetTime(Clock(static_cast<std::int32_t>(GetTickCount() - static_cast<DWORD>(FRecordStartTick))));
+            SetTime(ClockText(static_cast<std::int32_t>(GetTickCount() - static_cast<DWORD>(FRecordStartTick))));
         else
             ShowWallClock();
         PlayTimer->SetEnabled(true);
@@ -394,26 +357,14 @@ void TfrmScreenBar::OnPlayTimer(TObject*)
     }
     if (Running(stTimeshift))
     {
-        double Begin = 0, End = 0, Current = 0;
-        if (TimeshiftWindow(Begin, End, Current))
+        double Begin = 0, End = 0, Current = 0, Length = 0, Behind = 0;
+        TSeekBarDriver::TimeshiftWindow(Begin, End, Current);
+        if (FPlayBar->FollowTimeshift(Begin, End, Current, Length, Behind))
         {
-            Current = Current > Begin ? Current - Begin : 0;
-            End -= Begin;
-            if (slPlay->Enabled() && slPlay->Tag != tmWallClock)
-                slPlay->SetValue(static_cast<int>(Current / End * 10000));
-            else if (!slPlay->Enabled())
-            {
-                // The bar comes alive once the play position starts to move.
-                if (FTimeshiftLastPos != 0)
-                    slPlay->SetEnabled(FTimeshiftLastPos < Current);
-                FTimeshiftLastPos = static_cast<std::int32_t>(Current);
-            }
-            if (Current > 500)
-                Current -= 500;
             if (Mode == tmTimeshiftLength)
-                SetTime(Clock(End));
+                SetTime(ClockText(Length));
             else if (Mode == tmTimeshiftDelay)
-                SetTime("-" + Clock(std::max(0.0, End - Current)));
+                SetTime("-" + ClockText(Behind));
             else
                 ShowWallClock();
         }
@@ -515,7 +466,7 @@ void TfrmScreenBar::OnTimeshift(std::int32_t Kind, std::int32_t)
     switch (Kind)
     {
     case ekTimeshiftStarted:
-        FTimeshiftLastPos = 0;
+        FPlayBar->RestartTimeshift();
         slPlay->SetValue(0);
         PlayTimer->SetEnabled(true);
         lblTime->Tag = tmTimeshiftDelay;
@@ -548,106 +499,24 @@ void TfrmScreenBar::slVolumeChange(TObject*)
         Filled->SetEnd(Value);
 }
 
-void TfrmScreenBar::SeekPlay(int Value)
-{
-    __tagPlayInfo& Play = AppDataModule->PlayInfo;
-    const double Target = Value * 0.0001 * Play.Duration();
-    Play.Command(__tagPlayInfo::CommandSeek, Target);
-    SetTime(Clock(Target));
-}
-
 void TfrmScreenBar::slPlayStartDragButton(TObject*)
 {
-    if (FSeekBusy || !AppDataModule)
-        return;
-    __tagPlayInfo& Play = AppDataModule->PlayInfo;
-    if (Running(stPlaying) && Play.HasState(__tagPlayInfo::Opened) && Play.HasState(__tagPlayInfo::Running))
-    {
-        PlayTimer->SetEnabled(false);
-        Play.Command(__tagPlayInfo::CommandPause, 0);
-    }
-    else if (Running(stTimeshift))
-    {
-        AppDataModule->Actions->IncludeState(stBusy);
-        if (CHestanWrapper* Tuner = Wrapper())
-            Tuner->SetTimeshiftPaused(true);
-    }
-    if (slPlay->Tag != tmWallClock)
-    {
-        slPlay->Repaint();
-        slPlay->Tag = tmWallClock;
-        slPlayChange(slPlay);
-    }
+    FPlayBar->StartDrag();
 }
 
 void TfrmScreenBar::slPlayChange(TObject*)
 {
-    const int Value = slPlay->Value();
-    if (TKVDMTSelection* Filled = slPlay->Selections()->GetSelection(0))
-        Filled->SetEnd(Value);
-    if (slPlay->Tag != tmWallClock || !AppDataModule)
-        return;
-    slPlay->Repaint();
-    if (Running(stPlaying) && AppDataModule->PlayInfo.HasState(__tagPlayInfo::Opened))
-        SeekPlay(Value);
-    else if (Running(stTimeshift))
-    {
-        double Begin = 0, End = 0, Current = 0;
-        if (TimeshiftWindow(Begin, End, Current))
-            Wrapper()->SeekTimeshift(static_cast<std::uint32_t>(Value * 0.0001 * (End - Begin)));
-    }
+    FPlayBar->Change();
 }
 
 void TfrmScreenBar::slPlayMouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-    if (FSeekBusy || !AppDataModule)
-        return;
-    FSeekBusy = true;
-    if (slPlay->Tag == tmWallClock)
-    {
-        __tagPlayInfo& Play = AppDataModule->PlayInfo;
-        if (Running(stPlaying) && Play.HasState(__tagPlayInfo::Opened))
-        {
-            SeekPlay(slPlay->Value());
-            if (!Play.HasState(__tagPlayInfo::Paused))
-            {
-                Play.Command(__tagPlayInfo::CommandResume, 0);
-                PlayTimer->SetEnabled(true);
-            }
-        }
-        else if (Running(stTimeshift))
-        {
-            double Begin = 0, End = 0, Current = 0;
-            if (TimeshiftWindow(Begin, End, Current))
-            {
-                Wrapper()->SeekTimeshift(static_cast<std::uint32_t>(slPlay->Value() * 0.0001 * (End - Begin)));
-                if (!Running(stPaused))
-                    Wrapper()->SetTimeshiftPaused(false);
-            }
-        }
-        if (!Running(stPaused))
-            AppDataModule->Actions->ExcludeState(stBusy, true);
-    }
-    slPlay->Tag = 0;
-    FSeekBusy = false;
+    FPlayBar->EndDrag();
 }
 
 void TfrmScreenBar::SliderMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y)
 {
-    auto* Bar = dynamic_cast<TKVDMultyTrim*>(Sender);
-    if (!Bar || (Screen && Screen->Cursor() != crDefault))
-        return;
-    // A click jumps the track bar to the point and, on the thumb that is now there, starts a
-    // drag; the handler is off meanwhile so that the made-up press does not come back here.
-    const TMouseEvent Handler = Bar->OnMouseDown;
-    const bool Jump = Bar->JumpWhenClick;
-    Bar->OnMouseDown = nullptr;
-    Bar->JumpWhenClick = true;
-    const LPARAM Point = static_cast<LPARAM>((X & 0xFFFF) | ((Y & 0xFFFF) << 16));
-    Bar->Perform(WM_MBUTTONUP, 1, Point);
-    Bar->Perform(WM_MBUTTONDOWN, 1, Point);
-    Bar->OnMouseDown = Handler;
-    Bar->JumpWhenClick = Jump;
+    TSeekBarDriver::JumpAndDrag(Sender, X, Y);
 }
 
 void TfrmScreenBar::Dispatch(TMessage& Message)

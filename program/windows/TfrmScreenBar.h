@@ -8,18 +8,20 @@
 #include "vcl/TForm.h"
 
 #include <cstdint>
+#include <memory>
 
 class CEventsBase;
 class TImage;
 class TImageList;
 class TKVDMultyTrim;
+class TSeekBarDriver;
 class TTimer;
 class TspDynamicSkinForm;
 class TspSkinButton;
 class TspSkinPanel;
 class TspSkinStdLabel;
 
-// Display modes of the clock (the Tag of lblTime) and the drag mark of slPlay (its Tag).
+// Display modes of the clock (the Tag of lblTime).
 enum TScreenBarTimeMode : int
 {
     tmWallClock = -249,
@@ -113,14 +115,10 @@ private:
     void SetStateText(const char* Text);
     void SetTime(const String& Text);
     void ShowWallClock();
-    // The timeshift window relative to its start: false when the buffer is empty.
-    bool TimeshiftWindow(double& Begin, double& End, double& Current) const;
-    void SeekPlay(int Value);
 
     std::int32_t FRecordStartTick = 0;
-    std::int32_t FTimeshiftLastPos = 0;
-    bool FSeekBusy = false;
     bool FShown = false;
     TRect FPlacement;
     CEventsBase* FSubscriber = nullptr;
+    std::unique_ptr<TSeekBarDriver> FPlayBar; // drives slPlay
 };

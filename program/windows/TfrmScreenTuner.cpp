@@ -14,6 +14,7 @@
 #include "devices/CHestanWrapper.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
+#include "vcl/TImageList.h"
 #include "win/DebugOutput.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What a media file holds, read with libavformat as ffprobe reads it: the first video stream's
 // codec and size, the first audio stream's codec, and the duration; its first whole picture,
-// decoded with libavcodec; and the whole file decoded (the errors counted, a point of a picture
-// read). Header only; the test must link FFmpeg's libraries (PkgConfig::QEL_MEDIA_DEPS).
+// decoded with libavcodec; every picture with its time stamp; and the whole file decoded (the
+// errors counted, a point of a picture read). Header only; the test must link FFmpeg's libraries (PkgConfig::QEL_MEDIA_DEPS).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,20 +67,22 @@ struct DecodedPicture
     std::vector<std::uint8_t> V;
 };
 
-// The first intra-coded picture of the file's first video stream: a recording may begin inside a
-// picture group, whose first pictures refer to pictures the file does not hold.
-inline DecodedPicture DecodeFirstPicture(const std::string& Path)
+// Every picture of the file's first video stream in presentation order, decoded, with its time
+// stamp in 90 kHz ticks (AV_NOPTS_VALUE when it has none), until Take returns false; the number
+// of pictures taken.
+inline int ForEachPicture(const std::string& Path,
+                          const std::function<bool(const AVFrame& Picture, std::int64_t Pts)>& Take)
 {
-    DecodedPicture Result;
     AVFormatContext* Context = nullptr;
     if (avformat_open_input(&Context, Path.c_str(), nullptr, nullptr) < 0)
-        return Result;
+        return 0;
     std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> CloseInput(&Context, avformat_close_input);
     if (avformat_find_stream_info(Context, nullptr) < 0)
-        return Result;
+        return 0;
     const int Stream = av_find_best_stream(Context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (Stream < 0)
-        return Result;
+        return 0;
+    const AVRational TimeBase = Context->streams[Stream]->time_base;
     const AVCodecParameters* Parameters = Context->streams[Stream]->codecpar;
     const AVCodec* Codec = avcodec_find_decoder(Parameters->codec_id);
     AVCodecContext* Decoder = Codec ? avcodec_alloc_context3(Codec) : nullptr;
@@ -90,39 +93,49 @@ inline DecodedPicture DecodeFirstPicture(const std::string& Path)
     std::unique_ptr<AVFrame*, void (*)(AVFrame**)> FreeFrame(&Frame, av_frame_free);
     if (!Decoder || !Packet || !Frame || avcodec_parameters_to_context(Decoder, Parameters) < 0 ||
         avcodec_open2(Decoder, Codec, nullptr) < 0)
-        return Result;
-    bool Ended = false;
-    while (!Ended)
+        return 0;
+    int Count = 0;
+    bool More = true;
+    const auto Drain = [&] {
+        while (More && avcodec_receive_frame(Decoder, Frame) == 0)
+        {
+            const std::int64_t Stamp = Frame->best_effort_timestamp;
+            More = Take(*Frame, Stamp == AV_NOPTS_VALUE ? Stamp : av_rescale_q(Stamp, TimeBase, AVRational{1, 90000}));
+            ++Count;
+        }
+    };
+    while (More && av_read_frame(Context, Packet) >= 0)
     {
-        if (av_read_frame(Context, Packet) < 0)
-        {
-            Ended = true;
-            avcodec_send_packet(Decoder, nullptr); // drain what the decoder holds
-        }
-        else
-        {
-            if (Packet->stream_index == Stream)
-                avcodec_send_packet(Decoder, Packet);
-            av_packet_unref(Packet);
-        }
-        while (avcodec_receive_frame(Decoder, Frame) == 0)
-        {
-            if (Frame->pict_type != AV_PICTURE_TYPE_I || Frame->format != AV_PIX_FMT_YUV420P)
-                continue;
-            Result.Width = Frame->width;
-            Result.Height = Frame->height;
-            auto Copy = [&](int Plane, int W, int H, std::vector<std::uint8_t>& To) {
-                To.resize(static_cast<size_t>(W) * static_cast<size_t>(H));
-                for (int Row = 0; Row < H; ++Row)
-                    std::copy_n(Frame->data[Plane] + static_cast<std::ptrdiff_t>(Row) * Frame->linesize[Plane], W,
-                                To.begin() + static_cast<std::ptrdiff_t>(Row) * W);
-            };
-            Copy(0, Frame->width, Frame->height, Result.Y);
-            Copy(1, Frame->width / 2, Frame->height / 2, Result.U);
-            Copy(2, Frame->width / 2, Frame->height / 2, Result.V);
-            return Result;
-        }
+        if (Packet->stream_index == Stream && avcodec_send_packet(Decoder, Packet) >= 0)
+            Drain();
+        av_packet_unref(Packet);
     }
+    avcodec_send_packet(Decoder, nullptr); // what the decoder still holds
+    Drain();
+    return Count;
+}
+
+// The first intra-coded picture of the file's first video stream: a recording may begin inside a
+// picture group, whose first pictures refer to pictures the file does not hold.
+inline DecodedPicture DecodeFirstPicture(const std::string& Path)
+{
+    DecodedPicture Result;
+    ForEachPicture(Path, [&](const AVFrame& Frame, std::int64_t) {
+        if (Frame.pict_type != AV_PICTURE_TYPE_I || Frame.format != AV_PIX_FMT_YUV420P)
+            return true;
+        Result.Width = Frame.width;
+        Result.Height = Frame.height;
+        auto Copy = [&](int Plane, int W, int H, std::vector<std::uint8_t>& To) {
+            To.resize(static_cast<size_t>(W) * static_cast<size_t>(H));
+            for (int Row = 0; Row < H; ++Row)
+                std::copy_n(Frame.data[Plane] + static_cast<std::ptrdiff_t>(Row) * Frame.linesize[Plane], W,
+                            To.begin() + static_cast<std::ptrdiff_t>(Row) * W);
+        };
+        Copy(0, Frame.width, Frame.height, Result.Y);
+        Copy(1, Frame.width / 2, Frame.height / 2, Result.U);
+        Copy(2, Frame.width / 2, Frame.height / 2, Result.V);
+        return false;
+    });
     return Result;
 }
 

@@ -3,6 +3,8 @@
 
 #include "com/Unknown.h"
 
+#include <iterator>
+
 enum AnalogVideoStandard : LONG
 {
     AnalogVideo_None = 0x00000000,
@@ -27,6 +29,28 @@ enum AnalogVideoStandard : LONG
     AnalogVideo_SECAM_L1 = 0x00080000,
     AnalogVideo_PAL_N_COMBO = 0x00100000,
 };
+
+// A standard's name as decoders and tuning tables list it ("PAL_B"), with its bit.
+struct AnalogVideoStandardName
+{
+    const char* Name;
+    LONG Standard; // one AnalogVideoStandard bit
+};
+
+// The 20 named standards, lowest bit first: "NTSC_M" 0x1 to "PAL_N_COMBO" 0x100000.
+inline constexpr AnalogVideoStandardName AnalogVideoStandardNames[] = {
+    {"NTSC_M", AnalogVideo_NTSC_M},     {"NTSC_M_J", AnalogVideo_NTSC_M_J},
+    {"NTSC_433", AnalogVideo_NTSC_433}, {"PAL_B", AnalogVideo_PAL_B},
+    {"PAL_D", AnalogVideo_PAL_D},       {"PAL_G", AnalogVideo_PAL_G},
+    {"PAL_H", AnalogVideo_PAL_H},       {"PAL_I", AnalogVideo_PAL_I},
+    {"PAL_M", AnalogVideo_PAL_M},       {"PAL_N", AnalogVideo_PAL_N},
+    {"PAL_60", AnalogVideo_PAL_60},     {"SECAM_B", AnalogVideo_SECAM_B},
+    {"SECAM_D", AnalogVideo_SECAM_D},   {"SECAM_G", AnalogVideo_SECAM_G},
+    {"SECAM_H", AnalogVideo_SECAM_H},   {"SECAM_K", AnalogVideo_SECAM_K},
+    {"SECAM_K1", AnalogVideo_SECAM_K1}, {"SECAM_L", AnalogVideo_SECAM_L},
+    {"SECAM_L1", AnalogVideo_SECAM_L1}, {"PAL_N_COMBO", AnalogVideo_PAL_N_COMBO},
+};
+static_assert(std::size(AnalogVideoStandardNames) == 20);
 
 // The standards of 525 lines (the others have 625).
 constexpr LONG AnalogVideoMask_525Lines = AnalogVideo_NTSC_M | AnalogVideo_NTSC_M_J | AnalogVideo_NTSC_433 |

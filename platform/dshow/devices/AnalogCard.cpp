@@ -1,9 +1,10 @@
 #include "dshow/devices/AnalogCard.h"
 
 #include "broadcast/WallTime.h"
+#include "dshow/devices/AirTap.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
-#include "win/Invariant.h"
+#include "win/Clock.h"
 
 #include <algorithm>
 
@@ -33,43 +34,23 @@ HRESULT AnalogCard::Check() const
 
 void AnalogCard::AddSink(CardSink* sink)
 {
-    {
-        std::lock_guard lock(FSinkLock);
-        QEL_INVARIANT(std::find(FSinks.begin(), FSinks.end(), sink) == FSinks.end());
-        FSinks.push_back(sink);
-    }
+    FSinks.Add(sink);
     UpdatePump();
 }
 
 void AnalogCard::RemoveSink(CardSink* sink)
 {
-    {
-        std::lock_guard lock(FSinkLock);
-        auto it = std::find(FSinks.begin(), FSinks.end(), sink);
-        if (it == FSinks.end())
-            return;
-        FSinks.erase(it);
-    }
-    // A step being handed to this sink may wait for a consumer downstream: let it go, then wait
-    // until the step is through.
-    sink->BeginStreamFlush();
-    {
-        std::lock_guard dispatch(FDispatchLock);
-    }
-    sink->EndStreamFlush();
-    UpdatePump();
+    if (FSinks.Remove(sink))
+        UpdatePump();
 }
 
 void AnalogCard::UpdatePump()
 {
     std::lock_guard control(FPumpControl);
-    bool any = false, stream = false;
-    {
-        std::lock_guard lock(FSinkLock);
-        any = !FSinks.empty();
-        stream = std::any_of(FSinks.begin(), FSinks.end(),
-                             [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
-    }
+    const std::vector<CardSink*> sinks = FSinks.Registered();
+    const bool any = !sinks.empty();
+    const bool stream =
+        std::any_of(sinks.begin(), sinks.end(), [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
     if (!any || !FPlugged)
     {
         FPump.Stop();
@@ -124,11 +105,17 @@ int64_t AnalogCard::Step()
     broadcast::AnalogOutput out;
     StepTiming timing;
     int64_t reachedUs = 0;
+    AirPicture picture; // of the step, for a test's tap
     {
         std::lock_guard lock(FSourceLock);
         if (!FSource)
             return 0;
         const int64_t frameUs = 1000000ll * FSource->FrameRateDen() / FSource->FrameRateNum();
+        const int64_t frame = FSource->Frames();
+        picture.Pts = FSource->Clock().PicturePts(frame);
+        picture.TimeOfDayMs = FSource->Clock().PictureTimeOfDayMs(frame);
+        picture.FrameTicks = FSource->Clock().FrameTicks(frame + 1) - FSource->Clock().FrameTicks(frame);
+        picture.Picture = FSource->Signal().Present;
         try
         {
             FSource->GenerateStep(out);
@@ -159,16 +146,14 @@ int64_t AnalogCard::Step()
     }
     ApplyDamage(out, faults);
 
-    std::lock_guard dispatch(FDispatchLock);
-    std::vector<CardSink*> sinks;
-    {
-        std::lock_guard lock(FSinkLock);
-        sinks = FSinks;
-    }
-    for (CardSink* sink : sinks)
-        sink->DeliverStep(out, timing);
-    ++FDelivered;
-    FDeliveredBytes += static_cast<int64_t>(out.Stream.size() + out.Frame.size());
+    FSinks.Dispatch([&](std::span<CardSink* const> sinks) {
+        for (CardSink* sink : sinks)
+            sink->DeliverStep(out, timing);
+        ++FDelivered;
+        FDeliveredBytes += static_cast<int64_t>(out.Stream.size() + out.Frame.size());
+    });
+    picture.Tick = GetTickCount64();
+    TapAir(FDevice.DevicePath, picture);
     return reachedUs;
 }
 
@@ -211,17 +196,9 @@ void AnalogCard::OnDeviceRemoval(const broadcast::DeviceInfo& device)
     if (device.DevicePath != FDevice.DevicePath)
         return;
     FPlugged = false;
-    {
-        std::lock_guard lock(FSinkLock);
-        for (CardSink* sink : FSinks)
-            sink->BeginStreamFlush();
-    }
-    {
+    FSinks.FlushAround([this] {
         std::lock_guard control(FPumpControl);
         FPump.Stop();
-    }
-    std::lock_guard lock(FSinkLock);
-    for (CardSink* sink : FSinks)
-        sink->EndStreamFlush();
+    });
 }
 } // namespace dshow::devices

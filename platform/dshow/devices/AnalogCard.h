@@ -9,7 +9,7 @@
 // flushed, so a delivery waiting for its consumer is let go, and the pump stops. The card stays
 // unplugged for good; a device that comes back gets a new card.
 //
-// Lock order: FPumpControl, then FDispatchLock, then FSourceLock / FSinkLock.
+// Lock order: FPumpControl, then FSinks' locks or FSourceLock (never both at once).
 
 #include "broadcast/Air.h"
 #include "broadcast/AnalogSource.h"
@@ -20,6 +20,7 @@
 #include "dshow/devices/CardMedium.h"
 #include "dshow/devices/CardSettings.h"
 #include "dshow/devices/CardSink.h"
+#include "dshow/devices/StreamSinks.h"
 
 #include <atomic>
 #include <memory>
@@ -80,13 +81,10 @@ private:
     broadcast::StreamPump FPump;
     bool FStreamMode = false;
 
-    std::mutex FDispatchLock; // held while a step is handed to the sinks
-
     std::mutex FSourceLock; // guarded by FSourceLock: FSource
     std::unique_ptr<broadcast::AnalogSource> FSource;
 
-    std::mutex FSinkLock; // guarded by FSinkLock: FSinks
-    std::vector<CardSink*> FSinks;
+    StreamSinks<CardSink> FSinks;
 
     std::atomic<LONG> FDropped{0};
     std::atomic<LONG> FDelivered{0};

@@ -75,6 +75,7 @@ void AudioCapturePin::DeliverStep(const broadcast::AnalogOutput& step, const Ste
                 out[2 * i + 1] = step.Pcm[2 * i + 1];
             }
     }
-    DeliverBytes(FBuffer.data(), FBuffer.size(), timing, true);
+    DeliverBytes(FBuffer.data(), FBuffer.size(), timing.Start, timing.Stop, timing.KeyFrame, timing.Discontinuity,
+                 FBuffer.size());
 }
 } // namespace dshow::devices

@@ -5,7 +5,6 @@
 #include "dshow/graph/MediaGuids.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace dshow::devices
 {
@@ -42,21 +41,6 @@ void BdaTransportPin::DecideBufferSize(ALLOCATOR_PROPERTIES& request)
 void BdaTransportPin::DeliverStep(const std::vector<uint8_t>& bytes, REFERENCE_TIME start, REFERENCE_TIME stop,
                                   bool discontinuity)
 {
-    for (std::size_t offset = 0; offset < bytes.size(); offset += StreamChunk)
-    {
-        IMediaSample* sample = nullptr;
-        if (FAILED(GetDeliveryBuffer(&sample)) || !sample)
-            return;
-        BYTE* buffer = nullptr;
-        sample->GetPointer(&buffer);
-        const std::size_t n = std::min({bytes.size() - offset, StreamChunk, static_cast<std::size_t>(sample->GetSize())});
-        std::memcpy(buffer, bytes.data() + offset, n);
-        sample->SetActualDataLength(static_cast<LONG>(n));
-        sample->SetTime(&start, &stop);
-        sample->SetSyncPoint(offset == 0);
-        sample->SetDiscontinuity(offset == 0 && discontinuity);
-        Deliver(sample);
-        sample->Release();
-    }
+    DeliverBytes(bytes.data(), bytes.size(), start, stop, true, discontinuity, StreamChunk);
 }
 } // namespace dshow::devices

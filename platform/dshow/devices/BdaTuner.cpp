@@ -2,12 +2,12 @@
 
 #include "broadcast/WallTime.h"
 #include "dshow/bda/BdaGuids.h"
+#include "dshow/devices/AirTap.h"
 #include "dshow/devices/BdaStreamTap.h"
 #include "dshow/devices/CardMedium.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
 #include "win/Clock.h"
-#include "win/Invariant.h"
 
 #include <algorithm>
 #include <set>
@@ -154,41 +154,20 @@ broadcast::SignalReport BdaTuner::Signal() const
 
 void BdaTuner::AddSink(BdaStreamSink* sink)
 {
-    {
-        std::lock_guard lock(FSinkLock);
-        QEL_INVARIANT(std::find(FSinks.begin(), FSinks.end(), sink) == FSinks.end());
-        FSinks.push_back(sink);
-    }
+    FSinks.Add(sink);
     UpdatePump();
 }
 
 void BdaTuner::RemoveSink(BdaStreamSink* sink)
 {
-    {
-        std::lock_guard lock(FSinkLock);
-        auto it = std::find(FSinks.begin(), FSinks.end(), sink);
-        if (it == FSinks.end())
-            return;
-        FSinks.erase(it);
-    }
-    // A step being handed to this sink may wait for a consumer downstream: let it go, then wait
-    // until the step is through.
-    sink->BeginStreamFlush();
-    {
-        std::lock_guard dispatch(FDispatchLock);
-    }
-    sink->EndStreamFlush();
-    UpdatePump();
+    if (FSinks.Remove(sink))
+        UpdatePump();
 }
 
 void BdaTuner::UpdatePump()
 {
     std::lock_guard control(FPumpControl);
-    bool any = false;
-    {
-        std::lock_guard lock(FSinkLock);
-        any = !FSinks.empty();
-    }
+    const bool any = !FSinks.Registered().empty();
     if (!any || !FPlugged)
     {
         FPumping = false;
@@ -214,6 +193,8 @@ int64_t BdaTuner::Step()
     std::vector<uint8_t> bytes;
     bool discontinuity = false;
     int64_t startUs = 0, reachedUs = 0;
+    AirPicture picture; // of the step, for a test's tap
+    picture.Picture = false;
     {
         std::lock_guard lock(FSourceLock);
         // The multiplex the tuning locks on now; another one than the stream's starts a new stream.
@@ -237,6 +218,11 @@ int64_t BdaTuner::Step()
         if (FSource)
         {
             const int64_t before = FSource->StreamTimeMicroseconds();
+            const int64_t frame = FSource->Frames();
+            picture.Picture = true;
+            picture.Pts = FSource->Clock().PicturePts(frame);
+            picture.TimeOfDayMs = FSource->Clock().PictureTimeOfDayMs(frame);
+            picture.FrameTicks = FSource->Clock().FrameTicks(frame + 1) - FSource->Clock().FrameTicks(frame);
             try
             {
                 FSource->GenerateStep(bytes);
@@ -257,16 +243,18 @@ int64_t BdaTuner::Step()
     if (FPlugged && !faults.Stall && !bytes.empty())
     {
         ApplyDamage(bytes, faults);
-        std::lock_guard dispatch(FDispatchLock);
-        std::vector<BdaStreamSink*> sinks;
-        {
-            std::lock_guard lock(FSinkLock);
-            sinks = FSinks;
-        }
-        for (BdaStreamSink* sink : sinks)
-            sink->DeliverStep(bytes, startUs * 10, reachedUs * 10, discontinuity);
-        if (!sinks.empty())
+        FSinks.Dispatch([&](std::span<BdaStreamSink* const> sinks) {
+            for (BdaStreamSink* sink : sinks)
+                sink->DeliverStep(bytes, startUs * 10, reachedUs * 10, discontinuity);
+            if (sinks.empty())
+                return;
             TapBdaStream(FDevice.DevicePath, bytes);
+            if (picture.Picture)
+            {
+                picture.Tick = GetTickCount64();
+                TapAir(FDevice.DevicePath, picture);
+            }
+        });
     }
     return reachedUs;
 }
@@ -306,18 +294,10 @@ void BdaTuner::OnDeviceRemoval(const broadcast::DeviceInfo& device)
     if (device.DevicePath != FDevice.DevicePath)
         return;
     FPlugged = false;
-    {
-        std::lock_guard lock(FSinkLock);
-        for (BdaStreamSink* sink : FSinks)
-            sink->BeginStreamFlush();
-    }
-    {
+    FSinks.FlushAround([this] {
         std::lock_guard control(FPumpControl);
         FPumping = false;
         FPump.Stop();
-    }
-    std::lock_guard lock(FSinkLock);
-    for (BdaStreamSink* sink : FSinks)
-        sink->EndStreamFlush();
+    });
 }
 } // namespace dshow::devices

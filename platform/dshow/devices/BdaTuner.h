@@ -12,7 +12,7 @@
 // flushed, so a delivery waiting for its consumer is let go, and the pump stops. The tuner stays
 // unplugged for good; a device that comes back gets a new tuner object.
 //
-// Lock order: FPumpControl, then FDispatchLock, then FSourceLock / FSinkLock.
+// Lock order: FPumpControl, then FSinks' locks or FSourceLock (never both at once).
 
 #include "broadcast/Air.h"
 #include "broadcast/DeviceListener.h"
@@ -22,6 +22,7 @@
 #include "dshow/bda/BdaInterfaces.h"
 #include "dshow/devices/BdaStreamSink.h"
 #include "dshow/devices/BdaTunerFaults.h"
+#include "dshow/devices/StreamSinks.h"
 #include "dshow/graph/KsInterfaces.h"
 
 #include <atomic>
@@ -85,15 +86,12 @@ private:
     broadcast::StreamPump FPump;
     std::atomic<bool> FPumping{false}; // the pump runs (read by StreamsCaughtUp)
 
-    std::mutex FDispatchLock; // held while a step is handed to the sinks
-
     mutable std::mutex FSourceLock; // guarded by FSourceLock: FReport, FSource, FStreamUs
     broadcast::SignalReport FReport;
     std::unique_ptr<broadcast::MultiplexSource> FSource;
     int64_t FStreamUs = 0;
 
-    std::mutex FSinkLock; // guarded by FSinkLock: FSinks
-    std::vector<BdaStreamSink*> FSinks;
+    StreamSinks<BdaStreamSink> FSinks;
 
     uint64_t FSteps = 0;          // pump thread only
     uint32_t FNoise = 0x7F4A7C15; // pump thread only: bytes of damaged steps

@@ -160,23 +160,4 @@ HRESULT CaptureOutputPin::GetStreamCaps(int iIndex, AM_MEDIA_TYPE** ppmt, BYTE* 
     std::memcpy(pSCC, f.Caps.data(), f.Caps.size());
     return S_OK;
 }
-
-void CaptureOutputPin::DeliverBytes(const BYTE* data, std::size_t size, const StepTiming& timing, bool first)
-{
-    IMediaSample* sample = nullptr;
-    if (FAILED(GetDeliveryBuffer(&sample)) || !sample)
-        return;
-    BYTE* buffer = nullptr;
-    sample->GetPointer(&buffer);
-    const std::size_t room = static_cast<std::size_t>(sample->GetSize());
-    const std::size_t n = std::min(size, room);
-    std::memcpy(buffer, data, n);
-    sample->SetActualDataLength(static_cast<LONG>(n));
-    REFERENCE_TIME start = timing.Start, stop = timing.Stop;
-    sample->SetTime(&start, &stop);
-    sample->SetSyncPoint(first && timing.KeyFrame);
-    sample->SetDiscontinuity(first && timing.Discontinuity);
-    Deliver(sample);
-    sample->Release();
-}
 } // namespace dshow::devices

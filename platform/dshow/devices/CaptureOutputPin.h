@@ -48,8 +48,6 @@ protected:
     // runs only while the connection cannot change.
     const MediaType& StreamFormat() const { return FStreamFormat; }
     HRESULT CompleteConnect(IPin* peer) override;
-    // One buffer of bytes downstream, with the step's times and flags.
-    void DeliverBytes(const BYTE* data, std::size_t size, const StepTiming& timing, bool first);
 
 private:
     std::shared_ptr<AnalogCard> FCard;

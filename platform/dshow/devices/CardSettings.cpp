@@ -6,28 +6,15 @@ namespace dshow::devices
 {
 namespace
 {
-constexpr std::pair<const char*, LONG> StandardNames[] = {
-    {"NTSC_M", AnalogVideo_NTSC_M},     {"NTSC_M_J", AnalogVideo_NTSC_M_J},
-    {"NTSC_433", AnalogVideo_NTSC_433}, {"PAL_B", AnalogVideo_PAL_B},
-    {"PAL_D", AnalogVideo_PAL_D},       {"PAL_G", AnalogVideo_PAL_G},
-    {"PAL_H", AnalogVideo_PAL_H},       {"PAL_I", AnalogVideo_PAL_I},
-    {"PAL_M", AnalogVideo_PAL_M},       {"PAL_N", AnalogVideo_PAL_N},
-    {"PAL_60", AnalogVideo_PAL_60},     {"SECAM_B", AnalogVideo_SECAM_B},
-    {"SECAM_D", AnalogVideo_SECAM_D},   {"SECAM_G", AnalogVideo_SECAM_G},
-    {"SECAM_H", AnalogVideo_SECAM_H},   {"SECAM_K", AnalogVideo_SECAM_K},
-    {"SECAM_K1", AnalogVideo_SECAM_K1}, {"SECAM_L", AnalogVideo_SECAM_L},
-    {"SECAM_L1", AnalogVideo_SECAM_L1}, {"PAL_N_COMBO", AnalogVideo_PAL_N_COMBO},
-};
-
 constexpr uint32_t AutoTuneSpanHz = 1000000;
 constexpr uint32_t AutoTuneStepHz = 62500;
 } // namespace
 
 LONG StandardBit(const std::string& name)
 {
-    for (const auto& [text, bit] : StandardNames)
-        if (name == text)
-            return bit;
+    for (const AnalogVideoStandardName& named : AnalogVideoStandardNames)
+        if (name == named.Name)
+            return named.Standard;
     return 0;
 }
 

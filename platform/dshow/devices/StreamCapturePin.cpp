@@ -43,12 +43,8 @@ void StreamCapturePin::DeliverStep(const broadcast::AnalogOutput& step, const St
     FPendingDiscontinuity = FPendingDiscontinuity || timing.Discontinuity;
     if (step.Stream.empty())
         return;
-    StepTiming flagged = timing;
-    flagged.KeyFrame = FPendingKey;
-    flagged.Discontinuity = FPendingDiscontinuity;
+    DeliverBytes(step.Stream.data(), step.Stream.size(), timing.Start, timing.Stop, FPendingKey, FPendingDiscontinuity,
+                 StreamChunk);
     FPendingKey = FPendingDiscontinuity = false;
-    for (std::size_t offset = 0; offset < step.Stream.size(); offset += StreamChunk)
-        DeliverBytes(step.Stream.data() + offset, std::min(StreamChunk, step.Stream.size() - offset), flagged,
-                     offset == 0);
 }
 } // namespace dshow::devices

@@ -1,10 +1,10 @@
 #include "dshow/graph/BaseFilter.h"
 
+#include "com/ComEnumerator.h"
 #include "com/TaskMemory.h"
 #include "dshow/graph/BasePin.h"
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/GraphInterfaces.h"
-#include "dshow/graph/InterfaceEnumerator.h"
 
 #include <cstring>
 
@@ -111,7 +111,7 @@ HRESULT BaseFilter::EnumPins(IEnumPins** ppEnum)
     std::vector<ComPtr<IPin>> pins;
     for (BasePin* pin : Pins())
         pins.emplace_back(static_cast<IPin*>(pin));
-    return InterfaceEnumerator<IEnumPins, IPin>::Create(std::move(pins), ppEnum);
+    return ComEnumerator<IEnumPins, com::InterfaceItems<IPin>>::Create(std::move(pins), ppEnum);
 }
 
 HRESULT BaseFilter::FindPin(LPCOLESTR Id, IPin** ppPin)

@@ -3,6 +3,9 @@
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/MemAllocator.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace dshow
 {
 BaseOutputPin::BaseOutputPin(BaseFilter& filter, std::string name) : BasePin(filter, std::move(name), PINDIR_OUTPUT) {}
@@ -76,6 +79,27 @@ HRESULT BaseOutputPin::Deliver(IMediaSample* sample)
     if (!FInput)
         return VFW_E_NOT_CONNECTED;
     return FInput->Receive(sample);
+}
+
+void BaseOutputPin::DeliverBytes(const BYTE* data, std::size_t size, REFERENCE_TIME start, REFERENCE_TIME stop,
+                                 bool syncPoint, bool discontinuity, std::size_t chunk)
+{
+    for (std::size_t offset = 0; offset < size; offset += chunk)
+    {
+        IMediaSample* sample = nullptr;
+        if (FAILED(GetDeliveryBuffer(&sample)) || !sample)
+            return;
+        BYTE* buffer = nullptr;
+        sample->GetPointer(&buffer);
+        const std::size_t n = std::min({size - offset, chunk, static_cast<std::size_t>(sample->GetSize())});
+        std::memcpy(buffer, data + offset, n);
+        sample->SetActualDataLength(static_cast<LONG>(n));
+        sample->SetTime(&start, &stop);
+        sample->SetSyncPoint(offset == 0 && syncPoint);
+        sample->SetDiscontinuity(offset == 0 && discontinuity);
+        Deliver(sample);
+        sample->Release();
+    }
 }
 
 void BaseOutputPin::DeliverBeginFlush()

@@ -21,6 +21,11 @@ public:
     bool Streams() const { return FInput != nullptr; }
     HRESULT GetDeliveryBuffer(IMediaSample** sample);
     HRESULT Deliver(IMediaSample* sample);
+    // size bytes copied into samples of chunk bytes each (the last one shorter; what does not fit a
+    // buffer is dropped) and delivered, all with the times start and stop, the first with the
+    // sync-point and discontinuity flags. Stops at the first buffer it cannot get.
+    void DeliverBytes(const BYTE* data, std::size_t size, REFERENCE_TIME start, REFERENCE_TIME stop, bool syncPoint,
+                      bool discontinuity, std::size_t chunk);
     // Tells the peer to drop what it holds and refuse samples / to take samples again.
     void DeliverBeginFlush();
     void DeliverEndFlush();

@@ -2,12 +2,12 @@
 
 #include "com/ClassObjects.h"
 #include "com/ObjectMap.h"
-#include "com/Variant.h"
 #include "dshow/graph/BasePin.h"
 #include "dshow/graph/DeviceEnumInterfaces.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/GraphErrors.h"
 #include "dshow/graph/PinQueries.h"
+#include "dshow/graph/PropertyBagText.h"
 
 #include <cstring>
 #include <deque>
@@ -71,13 +71,7 @@ std::string ReadFriendlyName(IMoniker* moniker)
     ComPtr<IPropertyBag> bag;
     if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))) || !bag)
         return {};
-    VARIANT value;
-    VariantInit(&value);
-    std::string name;
-    if (SUCCEEDED(bag->Read("FriendlyName", &value, nullptr)) && value.vt == VT_BSTR)
-        name = com::BstrToString(value.bstrVal);
-    VariantClear(&value);
-    return name;
+    return ReadBagText(bag, "FriendlyName").value_or(std::string());
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "dshow/graph/FilterGraph.h"
 
+#include "com/ComEnumerator.h"
 #include "com/ObjectMap.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/GraphErrors.h"
-#include "dshow/graph/InterfaceEnumerator.h"
 #include "dshow/graph/PinQueries.h"
 #include "win/KernelObject.h"
 #include "win/Synch.h"
@@ -121,7 +121,7 @@ HRESULT FilterGraph::EnumFilters(IEnumFilters** ppEnum)
     std::vector<ComPtr<IBaseFilter>> filters;
     for (const Entry& e : FFilters)
         filters.push_back(e.Filter);
-    return InterfaceEnumerator<IEnumFilters, IBaseFilter>::Create(std::move(filters), ppEnum);
+    return ComEnumerator<IEnumFilters, com::InterfaceItems<IBaseFilter>>::Create(std::move(filters), ppEnum);
 }
 
 HRESULT FilterGraph::FindFilterByName(LPCOLESTR pName, IBaseFilter** ppFilter)

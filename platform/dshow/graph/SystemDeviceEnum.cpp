@@ -1,10 +1,10 @@
 #include "dshow/graph/SystemDeviceEnum.h"
 
+#include "com/ComEnumerator.h"
 #include "com/ObjectMap.h"
 #include "dshow/graph/DeviceDirectory.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "dshow/graph/DeviceMoniker.h"
-#include "dshow/graph/InterfaceEnumerator.h"
 
 namespace dshow
 {
@@ -30,6 +30,6 @@ HRESULT SystemDeviceEnum::CreateClassEnumerator(REFCLSID clsidDeviceClass, IEnum
     }
     if (monikers.empty())
         return S_FALSE;
-    return InterfaceEnumerator<IEnumMoniker, IMoniker>::Create(std::move(monikers), ppEnumMoniker);
+    return ComEnumerator<IEnumMoniker, com::InterfaceItems<IMoniker>>::Create(std::move(monikers), ppEnumMoniker);
 }
 } // namespace dshow

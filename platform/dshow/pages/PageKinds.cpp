@@ -60,18 +60,9 @@ bool ReadTunerPage(IUnknown* filter, std::vector<PageField>& fields)
 // The standard's name as the decoder lists it ("PAL_B"), or its bits in hexadecimal.
 std::string StandardName(LONG standard)
 {
-    static constexpr std::pair<LONG, const char*> Names[] = {
-        {AnalogVideo_NTSC_M, "NTSC_M"},     {AnalogVideo_NTSC_M_J, "NTSC_M_J"}, {AnalogVideo_NTSC_433, "NTSC_433"},
-        {AnalogVideo_PAL_B, "PAL_B"},       {AnalogVideo_PAL_D, "PAL_D"},       {AnalogVideo_PAL_G, "PAL_G"},
-        {AnalogVideo_PAL_H, "PAL_H"},       {AnalogVideo_PAL_I, "PAL_I"},       {AnalogVideo_PAL_M, "PAL_M"},
-        {AnalogVideo_PAL_N, "PAL_N"},       {AnalogVideo_PAL_60, "PAL_60"},     {AnalogVideo_SECAM_B, "SECAM_B"},
-        {AnalogVideo_SECAM_D, "SECAM_D"},   {AnalogVideo_SECAM_G, "SECAM_G"},   {AnalogVideo_SECAM_H, "SECAM_H"},
-        {AnalogVideo_SECAM_K, "SECAM_K"},   {AnalogVideo_SECAM_K1, "SECAM_K1"}, {AnalogVideo_SECAM_L, "SECAM_L"},
-        {AnalogVideo_SECAM_L1, "SECAM_L1"}, {AnalogVideo_PAL_N_COMBO, "PAL_N_COMBO"},
-    };
-    for (const auto& [bit, name] : Names)
-        if (bit == standard)
-            return name;
+    for (const AnalogVideoStandardName& named : AnalogVideoStandardNames)
+        if (named.Standard == standard)
+            return named.Name;
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(standard));
     return hex;

@@ -1,6 +1,7 @@
 #include "media/buffer/CPelliq.h"
 
 #include "com/ObjectMap.h"
+#include "media/buffer/MediaSerializer.h"
 #include "media/core/CQELAudioFormat.h"
 #include "media/core/CQELVideoFormat.h"
 #include "media/core/MediaObjects.h"
@@ -12,17 +13,13 @@
 #include "win/Clock.h"
 
 #include <cstring>
+#include <utility>
 
 QEL_OBJECT_ENTRY_AUTO(CLSID_CPelliq, CPelliq);
 
 void CPelliq::FinalRelease()
 {
-    for (auto& inlet : FInlets)
-        inlet->Cut();
-    for (auto& output : FOutputs)
-        output->SetPacketSink(nullptr);
-    FOutputs.clear();
-    FInlets.clear();
+    DetachDemuxOutput();
     if (FTimeShift)
     {
         FTimeShift->Stop();
@@ -113,20 +110,60 @@ HRESULT CPelliq::SendData(IUnknown* mediaObject)
 
 void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp)
 {
-    {
-        std::lock_guard lock(FLock);
-        if (FRateBytes == 0)
-            FRateStartTick = GetTickCount64();
-        FRateBytes += bytes;
-    }
-    if (CUVideoTimeShift* timeShift = TimeShift(); timeShift && timeShift->IsStarted())
-        timeShift->Record(mediaObject, audio);
     media::QueuedSample sample;
     sample.Object = mediaObject;
     sample.Bytes = bytes;
     sample.TimeStamp = timeStamp;
     sample.Audio = audio;
+    sample.Arrived = GetTickCount64();
+    sample.EntryPoint = media::IsEntryPoint(mediaObject);
+    sample.Discontinuity = media::IsDiscontinuity(mediaObject);
+    CUVideoTimeShift* timeShift = nullptr;
+    bool recording = false;
+    std::deque<media::QueuedSample> earlier;
+    {
+        std::lock_guard lock(FLock);
+        if (FRateBytes == 0)
+            FRateStartTick = sample.Arrived;
+        FRateBytes += bytes;
+        // The first sample after a start does not follow on from what came before the stop.
+        if (std::exchange(FRestarted, false))
+            sample.Discontinuity = true;
+        timeShift = FTimeShift;
+        recording = timeShift && timeShift->IsStarted();
+        if (recording)
+        {
+            if (!FHistory.empty() && sample.Arrived - FHistory.back().Arrived <= HistoryKeptMs)
+                earlier.swap(FHistory);
+            FHistory.clear();
+        }
+        else if (timeShift)
+            KeepHistory(sample);
+    }
+    // While the time shift records, its object is what the player reads: the queue would only
+    // pile up what no one takes. It begins with what came shortly before.
+    if (recording)
+    {
+        if (!earlier.empty())
+            timeShift->RecordEarlier(earlier);
+        timeShift->Record(mediaObject, audio, sample.Discontinuity);
+        return;
+    }
     FQueue.Push(std::move(sample));
+}
+
+void CPelliq::KeepHistory(const media::QueuedSample& sample)
+{
+    FHistory.push_back(sample);
+    // From the newest picture group start that leaves at least HistoryMs.
+    for (std::size_t i = FHistory.size(); i-- > 1;)
+        if (FHistory[i].EntryPoint && sample.Arrived - FHistory[i].Arrived >= HistoryMs)
+        {
+            FHistory.erase(FHistory.begin(), FHistory.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    while (FHistory.size() > 1 && sample.Arrived - FHistory.front().Arrived > HistoryKeptMs)
+        FHistory.pop_front();
 }
 
 void CPelliq::DetectFromBytes(const BYTE* data, std::size_t size)
@@ -265,6 +302,8 @@ HRESULT CPelliq::Clear()
         FFoundVideo = nullptr;
         FFoundAudio = nullptr;
         FFormatReady = false;
+        FHandedOut = false;
+        FHistory.clear(); // another channel or input
         FRateBytes = 0;
         ++FGeneration;
     }
@@ -281,7 +320,15 @@ HRESULT CPelliq::Start(VARIANT_BOOL* success)
         FStartTick = GetTickCount64();
         FRateBytes = 0;
     }
-    FStarted = true;
+    // A buffer that starts again (a preview after a time shift, after a stop) begins with the
+    // present: what it held from before is no live picture any more.
+    if (!FStarted.exchange(true))
+    {
+        FQueue.Clear();
+        std::lock_guard lock(FLock);
+        FHandedOut = false;
+        FRestarted = true;
+    }
     *success = VARIANT_TRUE;
     return S_OK;
 }
@@ -291,12 +338,6 @@ HRESULT CPelliq::Stop()
     FStarted = false;
     FQueue.Wake();
     return S_OK;
-}
-
-CUVideoTimeShift* CPelliq::TimeShift()
-{
-    std::lock_guard lock(FLock);
-    return FTimeShift;
 }
 
 HRESULT CPelliq::GetAdditionalParam(BSTR name, VARIANT* value)
@@ -368,6 +409,9 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
                 SendData(chunk);
         },
         audioOnly != VARIANT_FALSE);
+    // The output taken before stops feeding the buffer first: an output stays routed for as long
+    // as it is referenced, and two would hand the buffer every packet twice.
+    DetachDemuxOutput();
     const HRESULT hr = demuxOutput->SetPacketSink([inlet](const BYTE* packets, std::size_t bytes) {
         inlet->OnPackets(packets, bytes);
     });
@@ -376,10 +420,35 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
         inlet->Cut();
         return hr;
     }
-    std::lock_guard lock(FLock);
-    FInlets.push_back(std::move(inlet));
-    FOutputs.push_back(std::move(demuxOutput));
+    std::shared_ptr<media::DemuxInlet> earlierInlet;
+    ComPtr<ITSDemuxerOutput> earlierOutput;
+    {
+        std::lock_guard lock(FLock);
+        earlierInlet = std::exchange(FInlet, std::move(inlet));
+        earlierOutput = std::exchange(FOutput, std::move(demuxOutput));
+    }
+    // Attached meanwhile by another thread: that one goes.
+    if (earlierInlet)
+        earlierInlet->Cut();
+    if (earlierOutput)
+        earlierOutput->SetPacketSink(nullptr);
     return S_OK;
+}
+
+void CPelliq::DetachDemuxOutput()
+{
+    std::shared_ptr<media::DemuxInlet> inlet;
+    ComPtr<ITSDemuxerOutput> output;
+    {
+        std::lock_guard lock(FLock);
+        inlet = std::move(FInlet);
+        output = std::move(FOutput);
+    }
+    // Outside the buffer's lock: the inlet's and the router's locks come before it.
+    if (inlet)
+        inlet->Cut();
+    if (output)
+        output->SetPacketSink(nullptr);
 }
 
 HRESULT CPelliq::get_videoCurrentTime(double* ms)
@@ -409,10 +478,22 @@ HRESULT CPelliq::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
         return S_FALSE;
     {
         std::lock_guard lock(FLock);
+        // A stream that started again (the device restarted its stream, new time stamps) does not
+        // follow on from what the reader had: a new generation, from this sample on.
+        if (sample.Discontinuity && FHandedOut)
+            ++FGeneration;
+        FHandedOut = true;
         (sample.Audio ? FAudioTime : FVideoTime) = sample.TimeStamp;
     }
     *mediaObject = sample.Object.Detach();
     return S_OK;
+}
+
+HRESULT CPelliq::SkipToPresent(ULONG maxAgeMs)
+{
+    const unsigned long long now = GetTickCount64();
+    // The reader's decoding goes on through the gap: the entry point starts a picture group.
+    return FQueue.SkipToNewestEntryPoint(now > maxAgeMs ? now - maxAgeMs : 0) ? S_OK : S_FALSE;
 }
 
 HRESULT CPelliq::get_Generation(LONG* value)

@@ -15,16 +15,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "media/ts/ITSDemuxerOutput.h"
 
-class CPelliq : public ComObjectRoot, public IQELVideoReceiver, public IQELVideoSource
+class CPelliq : public ComObjectRoot, public IQELVideoReceiver, public IQELVideoSource, public IQELLiveSource
 {
 public:
-    using Interfaces = InterfaceList<IQELVideoReceiver, IQELVideoSource>;
+    using Interfaces = InterfaceList<IQELVideoReceiver, IQELVideoSource, IQELLiveSource>;
 
     void FinalRelease();
 
@@ -79,28 +80,41 @@ public:
     HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
     HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) override;
 
+    // IQELLiveSource
+    HRESULT STDMETHODCALLTYPE SkipToPresent(ULONG maxAgeMs) override;
+
     // Bytes waiting for the reader.
     std::size_t QueuedBytesForTest() const { return FQueue.QueuedBytes(); }
 
     // Bytes the stream is probed with at most before the buffer gives up finding its format.
     static constexpr std::size_t ProbeLimit = 4u << 20;
+    // What a time shift begins with from before it started: at least this much of what the buffer
+    // passed on last, from a picture group's start, so that it begins with what the viewer was
+    // watching when it was asked for rather than with what came after (a player that shows a
+    // little of the buffer before it pauses then stops at a picture from before the pause was
+    // asked for); never samples older than HistoryKeptMs.
+    static constexpr unsigned long long HistoryMs = 800;
+    static constexpr unsigned long long HistoryKeptMs = 5000;
     // How long the buffer takes samples before it tells their bit rate, ms.
     static constexpr unsigned long long MinRateSpanMs = 1000;
 
 private:
     void Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp);
+    // Ends the route from the demultiplexer output the buffer took (if any).
+    void DetachDemuxOutput();
+    // Adds a sample to FHistory and drops what is no longer needed (FLock held).
+    void KeepHistory(const media::QueuedSample& sample);
     void DetectFromBytes(const BYTE* data, std::size_t size);
     void DetectFromFrame(IUnknown* mediaObject);
     void DetectFromAudio(IQELAudioData* audio);
     void SetFoundVideo(LONG width, LONG height, LONG aspectX, LONG aspectY, double frameRate, LONG colorSpace,
                        LONG codecType, LONG fourcc, LONG bitrate);
-    CUVideoTimeShift* TimeShift();
 
     // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
-    // FNextProbe, FStartTick, the rate's FRateBytes and FRateStartTick, FTimeShift, FInlets,
-    // FOutputs and the source side's FCompressedVideo, FVideoTime, FAudioTime, FGeneration. Taken
-    // inside an inlet's lock, before the time shift's (lock order: media/README.md). FQueue has a
-    // lock of its own.
+    // FNextProbe, FStartTick, the rate's FRateBytes and FRateStartTick, FTimeShift, FInlet, FOutput,
+    // FHistory, FRestarted and the source side's FCompressedVideo, FVideoTime, FAudioTime,
+    // FGeneration, FHandedOut. Taken inside an inlet's lock, before the time shift's (lock order:
+    // media/README.md). FQueue has a lock of its own.
     mutable std::mutex FLock;
     com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
     com::Property<bool> FCompressedInput;
@@ -118,11 +132,17 @@ private:
     unsigned long long FRateStartTick = 0;
     media::SampleQueue FQueue;
     ComObject<CUVideoTimeShift>* FTimeShift = nullptr; // one reference held
-    std::vector<std::shared_ptr<media::DemuxInlet>> FInlets;
-    std::vector<ComPtr<ITSDemuxerOutput>> FOutputs;
+    // The last samples passed on while no time shift recorded (only when there is a time-shift
+    // object), and whether the next sample is the first since a start.
+    std::deque<media::QueuedSample> FHistory;
+    bool FRestarted = false;
+    // The demultiplexer output that feeds the buffer, through its inlet.
+    std::shared_ptr<media::DemuxInlet> FInlet;
+    ComPtr<ITSDemuxerOutput> FOutput;
     // Source side.
     com::Property<bool> FCompressedVideo{true};
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     LONG FGeneration = 0;
+    bool FHandedOut = false; // the reader had a sample since the start or the last Clear
 };

@@ -3,8 +3,11 @@
 #include "media/buffer/MediaSerializer.h"
 #include "media/core/QELOstrel3.h"
 #include "win/Clock.h"
+#include "win/Invariant.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -47,10 +50,13 @@ HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
     {
         std::lock_guard lock(FLock);
         FStarted = FStore.Open(FFolder, FMaxTimeMs);
+        QEL_INVARIANT(FStarted == FStore.IsOpen() && (!FStarted || FStore.NextSequence() == 0));
         FStartTick = GetTickCount64();
         FPlaying = false;
         FReadSequence = 0;
         FAnchored = false;
+        FHandedOut = false;
+        FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
         FVideoTime = FAudioTime = 0.0;
         ++FGeneration;
         *success = FStarted ? VARIANT_TRUE : VARIANT_FALSE;
@@ -66,6 +72,7 @@ HRESULT CUVideoTimeShift::Stop()
         FStarted = false;
         FPlaying = false;
         FStore.Close();
+        QEL_INVARIANT(!FStore.IsOpen());
     }
     FRecorded.notify_all();
     return S_OK;
@@ -85,6 +92,15 @@ HRESULT CUVideoTimeShift::SetPlayForPlayer()
         FAnchored = false; // play on from the record the reader stands at
     }
     FRecorded.notify_all();
+    return S_OK;
+}
+
+HRESULT CUVideoTimeShift::ReaderPaused(VARIANT_BOOL paused)
+{
+    // After a pause the reader plays on from the record it stands at.
+    std::lock_guard lock(FLock);
+    if (paused == VARIANT_FALSE)
+        FAnchored = false;
     return S_OK;
 }
 
@@ -120,16 +136,36 @@ HRESULT CUVideoTimeShift::GetAdditionalParam(BSTR name, VARIANT* value)
     return S_OK;
 }
 
-void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio)
+void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samples)
+{
+    std::vector<std::vector<std::uint8_t>> records(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (!media::SerializeMediaObject(samples[i].Object.Get(), records[i], samples[i].Discontinuity))
+            records[i].clear();
+    {
+        std::lock_guard lock(FLock);
+        if (!FStarted || samples.empty() || FStore.NextSequence() != 0)
+            return;
+        FStartTick = std::min<unsigned long long>(FStartTick, samples.front().Arrived);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (!records[i].empty())
+                FStore.Append(static_cast<double>(samples[i].Arrived - FStartTick),
+                              media::StreamTimeMs(samples[i].Object.Get()), samples[i].Audio, records[i]);
+    }
+    FRecorded.notify_all();
+}
+
+void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio, bool discontinuity)
 {
     std::vector<std::uint8_t> record;
-    if (!media::SerializeMediaObject(mediaObject, record))
+    if (!media::SerializeMediaObject(mediaObject, record, discontinuity))
         return;
     {
         std::lock_guard lock(FLock);
         if (!FStarted)
             return;
-        FStore.Append(NowMs(), audio, record);
+        QEL_INVARIANT(FStore.IsOpen()); // a started object records into an open store
+        FStore.Append(NowMs(), media::StreamTimeMs(mediaObject), audio, record);
     }
     FRecorded.notify_all();
 }
@@ -169,8 +205,12 @@ HRESULT CUVideoTimeShift::Seek(double ms)
                 break;
             }
         }
+        // The reader lands on a record the store holds.
+        QEL_INVARIANT(sequence >= FStore.FirstSequence() && sequence < FStore.NextSequence());
         FReadSequence = sequence;
         FAnchored = false;
+        FHandedOut = false;
+        FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
         FPrerollMs = SeekPrerollMs;
         FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
         ++FGeneration;
@@ -201,6 +241,13 @@ HRESULT CUVideoTimeShift::get_Generation(LONG* value)
     return com::Out(value, FGeneration);
 }
 
+bool CUVideoTimeShift::Jumps(double streamTime) const
+{
+    // A stream that started again, or a step far beyond what any gap in the recording explains:
+    // the pace goes on from that record.
+    return !std::isnan(FLastStreamTime) && std::abs(streamTime - FLastStreamTime) > StreamJumpMs;
+}
+
 HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
 {
     if (!mediaObject)
@@ -217,18 +264,22 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 // The reader fell out of the window: go on from the oldest data kept.
                 FReadSequence = FStore.FirstSequence();
                 FAnchored = false;
+                FHandedOut = false;
+                FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
                 ++FGeneration;
             }
+            // The reader stands in the window, at most at its live end.
+            QEL_INVARIANT(FReadSequence <= FStore.NextSequence());
             if (const media::TimeShiftStore::Entry* entry = FStore.Find(FReadSequence))
             {
                 const double now = NowMs();
-                if (!FAnchored || now - (FAnchorClock + entry->TimeStamp - FAnchorStamp) > ResumeThresholdMs)
+                if (!FAnchored || Jumps(entry->StreamTime))
                 {
                     FAnchored = true;
                     FAnchorClock = now - std::exchange(FPrerollMs, 0.0);
-                    FAnchorStamp = entry->TimeStamp;
+                    FAnchorStamp = entry->StreamTime;
                 }
-                if (now >= FAnchorClock + entry->TimeStamp - FAnchorStamp)
+                if (now >= FAnchorClock + entry->StreamTime - FAnchorStamp)
                 {
                     std::vector<std::uint8_t> record;
                     media::TimeShiftStore::Entry read;
@@ -236,8 +287,13 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                     if (FStore.Read(read.Sequence = entry->Sequence, record, read))
                     {
                         (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
+                        FLastStreamTime = read.StreamTime;
                         if (ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size()))
                         {
+                            // Where the recording does not follow on (the buffer started again
+                            // while it was recorded) the reader starts a new generation.
+                            if (std::exchange(FHandedOut, true) && media::IsDiscontinuity(object.Get()))
+                                ++FGeneration;
                             *mediaObject = object.Detach();
                             return S_OK;
                         }

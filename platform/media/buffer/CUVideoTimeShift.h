@@ -1,23 +1,29 @@
 #pragma once
 // The time-shift object of a buffer: everything the buffer receives while it runs is kept in
 // "*.mem" files for the last DumpMaxTime milliseconds, and its source side plays that back at the
-// pace it was recorded. A reader that stops (a paused player, SetPauseForPlayer) finds the
-// programme where it left it; the recording goes on meanwhile.
+// pace of the stream's own clock (the time stamps in the records; a record without one goes on
+// from the one before by the time between their arrivals), so that the recording plays evenly
+// however unevenly it arrived. A reader that
+// stops (a paused player, SetPauseForPlayer) finds the programme where it left it; the recording
+// goes on meanwhile. A reader that falls behind while it reads (a slow moment) catches up.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/Property.h"
 #include "media/buffer/QELPelliq.h"
+#include "media/buffer/SampleQueue.h"
 #include "media/buffer/TimeShiftStore.h"
 
 #include <condition_variable>
+#include <deque>
+#include <limits>
 #include <mutex>
 #include <string>
 
-class CUVideoTimeShift : public ComObjectRoot, public IUVideoTimeShift, public IQELVideoSource
+class CUVideoTimeShift : public ComObjectRoot, public IUVideoTimeShift, public IQELVideoSource, public IQELPacedSource
 {
 public:
-    using Interfaces = InterfaceList<IUVideoTimeShift, IQELVideoSource>;
+    using Interfaces = InterfaceList<IUVideoTimeShift, IQELVideoSource, IQELPacedSource>;
 
     CUVideoTimeShift();
 
@@ -64,14 +70,23 @@ public:
     HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) override;
     HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) override;
 
-    // The buffer hands over what it receives.
-    void Record(IUnknown* mediaObject, bool audio);
+    // IQELPacedSource
+    HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) override;
+
+    // The buffer hands over what it receives; discontinuity: it does not follow on from what came
+    // before (the buffer started again).
+    void Record(IUnknown* mediaObject, bool audio, bool discontinuity = false);
+    // What the buffer passed on shortly before the time shift started (by arrival tick, from a
+    // picture group's start), as the beginning of a recording that holds nothing yet: the time
+    // stamps then count from the first of these.
+    void RecordEarlier(const std::deque<media::QueuedSample>& samples);
     bool IsStarted() const;
     // The buffer's formats, for readers that ask for them.
     void SetFallbackFormats(IUnknown* video, IUnknown* audio);
 
-    // A reader that comes back this late to a record plays on from it instead of catching up.
-    static constexpr double ResumeThresholdMs = 300.0;
+    // A step of the stream's clock from one record to the next beyond this (the stream started
+    // again) starts the pace anew.
+    static constexpr double StreamJumpMs = 1000.0;
     // After a seek this much of the buffer is handed out at once, so that the reader has the
     // first pictures of the new place without waiting for their time.
     static constexpr double SeekPrerollMs = 120.0;
@@ -80,6 +95,8 @@ public:
 
 private:
     double NowMs() const;
+    // Whether the pace must start anew at a record of this stream time (FLock held).
+    bool Jumps(double streamTime) const;
 
     // guarded by FLock: every field below (the store has no lock of its own). Taken inside the
     // buffer's lock, and last: nothing else is locked while it is held (lock order:
@@ -99,10 +116,12 @@ private:
     std::uint64_t FReadSequence = 0;
     bool FAnchored = false;
     double FAnchorClock = 0.0;
-    double FAnchorStamp = 0.0;
+    double FAnchorStamp = 0.0; // stream time at the anchor
+    double FLastStreamTime = std::numeric_limits<double>::quiet_NaN(); // of the last record handed out
     double FPrerollMs = 0.0; // for the next anchoring
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
+    bool FHandedOut = false; // the reader had a record since the start, a seek or a jump
     com::Property<bool> FCompressedVideo{true};
     LONG FGeneration = 0;
 };

@@ -2,9 +2,12 @@
 
 #include "media/core/MediaObjects.h"
 #include "media/core/QELOstrel3.h"
+#include "mpeg/PesTimestamp.h"
 #include "mpeg/SequenceHeader.h"
 
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace media
 {
@@ -51,7 +54,7 @@ void WriteCommon(IQELMediaData* data, const RecordHeader& header)
 }
 } // namespace
 
-bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out)
+bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out, bool discontinuity)
 {
     if (!object)
         return false;
@@ -101,6 +104,7 @@ bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out)
     else
         return false;
     ReadCommon(data.Get(), header);
+    header.Discontinuity = header.Discontinuity || discontinuity;
     BYTE* buffer = nullptr;
     LONG size = 0;
     data->get_Buffer(&buffer);
@@ -178,6 +182,20 @@ ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* bytes, std::size_t s
     return result;
 }
 
+namespace
+{
+// A whole picture, a key frame, or stream bytes (of plain data or a compressed frame) that hold a
+// sequence header.
+bool StartsPlaying(Kind kind, bool keyFrame, const std::uint8_t* bytes, std::size_t size)
+{
+    if (kind == KindUncompressed || (kind == KindCompressed && keyFrame))
+        return true;
+    if (kind != KindData && kind != KindCompressed)
+        return false;
+    return bytes && mpeg::FindSequenceHeader(bytes, size) != nullptr;
+}
+} // namespace
+
 bool IsEntryPoint(const std::uint8_t* data, std::size_t size)
 {
     RecordHeader header{};
@@ -186,10 +204,58 @@ bool IsEntryPoint(const std::uint8_t* data, std::size_t size)
     std::memcpy(&header, data, sizeof header);
     if (size - sizeof header < header.Size)
         return false;
-    if (header.Kind == KindUncompressed || (header.Kind == KindCompressed && header.Fields[1] == 1))
-        return true;
-    if (header.Kind != KindData && header.Kind != KindCompressed)
+    return StartsPlaying(static_cast<Kind>(header.Kind), header.Fields[1] == 1, data + sizeof header, header.Size);
+}
+
+bool IsEntryPoint(IUnknown* object)
+{
+    ComPtr<IQELUncompressedVideoFrame> frame;
+    ComPtr<IQELCompressedVideoFrame> compressed;
+    ComPtr<IQELAudioData> audio;
+    ComPtr<IQELMediaData> data;
+    if (!object)
         return false;
-    return mpeg::FindSequenceHeader(data + sizeof header, header.Size) != nullptr;
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))))
+        return true;
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))) || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))))
+        return false;
+    LONG type = 0;
+    const bool isCompressed = SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&compressed)));
+    if (isCompressed)
+        compressed->get_FrameType(&type);
+    BYTE* buffer = nullptr;
+    LONG size = 0;
+    data->get_Buffer(&buffer);
+    data->get_BufferSize(&size);
+    return StartsPlaying(isCompressed ? KindCompressed : KindData, type == 1, buffer,
+                         size > 0 ? static_cast<std::size_t>(size) : 0);
+}
+double StreamTimeMs(IUnknown* object)
+{
+    ComPtr<IQELMediaData> data;
+    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))))
+        return std::numeric_limits<double>::quiet_NaN();
+    ComPtr<IQELUncompressedVideoFrame> frame;
+    ComPtr<IQELAudioData> audio;
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) || SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
+    {
+        double stamp = 0.0;
+        data->get_TimeStamp(&stamp);
+        return stamp;
+    }
+    BYTE* buffer = nullptr;
+    LONG size = 0;
+    data->get_Buffer(&buffer);
+    data->get_BufferSize(&size);
+    const std::optional<std::int64_t> pts = mpeg::FindPesPts(buffer, size > 0 ? static_cast<std::size_t>(size) : 0);
+    return pts ? static_cast<double>(*pts) / 90.0 : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool IsDiscontinuity(IUnknown* object)
+{
+    ComPtr<IQELMediaData> data;
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    return object && SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&data))) &&
+           SUCCEEDED(data->get_IsDiscontinuity(&flag)) && flag != VARIANT_FALSE;
 }
 } // namespace media

@@ -10,10 +10,18 @@
 namespace media
 {
 // Appends the record of the object to out; false for an object that is no media-core object.
-bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out);
+// discontinuity marks the record as not following on from the one before, whatever the object says.
+bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out, bool discontinuity = false);
 // A new object from a record; null when the bytes are not a whole record.
 ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* data, std::size_t size);
 // Whether playing can start at the record: a whole picture, a key frame, or stream bytes that
 // hold an MPEG sequence header (which starts a group of pictures).
 bool IsEntryPoint(const std::uint8_t* data, std::size_t size);
+// The same for a media-core object.
+bool IsEntryPoint(IUnknown* object);
+// Whether a media-core object is marked as not following on from the one before.
+bool IsDiscontinuity(IUnknown* object);
+// Where a media-core object stands on its stream's own clock (ms): the time stamp of a picture or
+// a sound block, the first PES time stamp in stream bytes; NaN when it tells none.
+double StreamTimeMs(IUnknown* object);
 } // namespace media

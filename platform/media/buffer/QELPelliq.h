@@ -41,7 +41,8 @@ struct IQELVideoReceiver : IUnknown
     // "QueuedBytes" (VT_UI8), "BitRate" (VT_I4: bits per second the buffer took since the first
     // sample after its last Start or Clear; 0 for the first second).
     virtual HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR name, VARIANT* value) = 0;
-    // Takes the packets of a demultiplexer output (ITSDemuxerOutput) as a transport stream.
+    // Takes the packets of a demultiplexer output (ITSDemuxerOutput) as a transport stream, in
+    // place of the output it took before (a buffer is fed by one output at a time).
     virtual HRESULT STDMETHODCALLTYPE AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly) = 0;
 };
 QEL_DECLARE_IID(IQELVideoReceiver, "{BA13DE88-836E-48F3-8F4F-6CA1FADD53AE}");
@@ -61,11 +62,34 @@ struct IQELVideoSource : IUnknown
     virtual HRESULT STDMETHODCALLTYPE get_audioFormat(IUnknown** format) = 0;
     // The next media object, waiting up to timeoutMs; S_FALSE and null when none came.
     virtual HRESULT STDMETHODCALLTYPE ReadData(DWORD timeoutMs, IUnknown** mediaObject) = 0;
-    // Increases whenever what the reader gets stops following on from what it had (Clear, Seek):
-    // a reader restarts its decoding when it changes.
+    // Increases whenever what the reader gets stops following on from what it had (Clear, Seek,
+    // a sample marked as a discontinuity): a reader restarts its decoding when it changes, with
+    // the object read when it changed.
     virtual HRESULT STDMETHODCALLTYPE get_Generation(LONG* value) = 0;
 };
 QEL_DECLARE_IID(IQELVideoSource, "{B6330EEB-F440-4A97-93E4-65E9D09B7BE3}");
+
+// The source side of a live buffer, for a reader that shows the present (the player): samples
+// queued longer than maxAgeMs are dropped, up to the newest point where playing can start again
+// (a picture group's start, a whole picture), so that a reader that fell behind (a slow start, a
+// stall, a pause) is live again. A reader that must have everything (the file saver) never calls
+// it.
+struct IQELLiveSource : IUnknown
+{
+    // S_OK when samples were dropped, S_FALSE when none were old enough or no later point was
+    // there to go on from.
+    virtual HRESULT STDMETHODCALLTYPE SkipToPresent(ULONG maxAgeMs) = 0;
+};
+QEL_DECLARE_IID(IQELLiveSource, "{23DCA595-5C41-4609-A140-8526E43A6841}");
+
+// A source that hands its data out at the pace it was recorded (the time shift), for the reader
+// that plays it: told when the reader pauses and when it plays again, so that after a pause it
+// plays on from where it stood, while a reader that only fell behind (a slow moment) catches up.
+struct IQELPacedSource : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) = 0;
+};
+QEL_DECLARE_IID(IQELPacedSource, "{810B9E65-587D-4179-B7E7-4737A3342B92}");
 
 struct IUVideoTimeShift : IUnknown
 {

@@ -70,6 +70,33 @@ void SampleQueue::Clear()
     // The objects are released outside the lock.
 }
 
+std::size_t SampleQueue::SkipToNewestEntryPoint(unsigned long long arrivedBefore)
+{
+    std::deque<QueuedSample> dropped;
+    {
+        std::lock_guard lock(FLock);
+        if (FSamples.empty() || FSamples.front().Arrived >= arrivedBefore)
+            return 0;
+        std::size_t newest = FSamples.size();
+        while (newest > 0 && !FSamples[newest - 1].EntryPoint)
+            --newest;
+        if (newest <= 1)
+            return 0; // no entry point after the oldest sample
+        bool discontinuity = false;
+        for (std::size_t i = 0; i + 1 < newest; ++i)
+        {
+            FBytes -= FSamples.front().Bytes;
+            discontinuity = discontinuity || FSamples.front().Discontinuity;
+            dropped.push_back(std::move(FSamples.front()));
+            FSamples.pop_front();
+        }
+        FSamples.front().Discontinuity = FSamples.front().Discontinuity || discontinuity;
+        FDropped += dropped.size();
+    }
+    // The objects are released outside the lock.
+    return dropped.size();
+}
+
 void SampleQueue::Wake()
 {
     {

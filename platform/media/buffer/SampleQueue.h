@@ -1,7 +1,8 @@
 #pragma once
 // The queue between a buffer's receiver and its reader: media objects in arrival order, bounded
 // in bytes. The writer never waits: beyond the limit the oldest samples are dropped (and counted)
-// until the queue is down to its trim size.
+// until the queue is down to its trim size. A reader that wants the present can have the samples
+// that waited too long dropped, up to the newest one playing can start at.
 
 #include "com/ComPtr.h"
 
@@ -18,6 +19,9 @@ struct QueuedSample
     std::size_t Bytes = 0;
     double TimeStamp = 0.0;
     bool Audio = false;
+    unsigned long long Arrived = 0; // tick count when it was queued
+    bool EntryPoint = false;        // playing can start at it
+    bool Discontinuity = false;     // it does not follow on from the sample before
 };
 
 class SampleQueue
@@ -34,6 +38,10 @@ public:
     // Waits up to timeoutMs (real time) for a sample; false when none came or the queue was woken.
     bool Pop(QueuedSample& sample, unsigned timeoutMs);
     void Clear();
+    // When the oldest sample arrived before `arrivedBefore`, drops every sample before the newest
+    // entry point (counted as dropped; a discontinuity among them goes to the entry point); the
+    // number dropped.
+    std::size_t SkipToNewestEntryPoint(unsigned long long arrivedBefore);
     // Makes waiting readers return.
     void Wake();
 

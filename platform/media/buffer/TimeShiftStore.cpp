@@ -1,6 +1,7 @@
 #include "media/buffer/TimeShiftStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -73,7 +74,7 @@ void TimeShiftStore::RemoveOldest()
     FSegments.pop_front();
 }
 
-bool TimeShiftStore::Append(double timeStamp, bool audio, const std::vector<std::uint8_t>& record)
+bool TimeShiftStore::Append(double timeStamp, double streamTime, bool audio, const std::vector<std::uint8_t>& record)
 {
     if (!FOpen || FFailed)
         return false;
@@ -102,6 +103,9 @@ bool TimeShiftStore::Append(double timeStamp, bool audio, const std::vector<std:
     entry.Offset = segment.Bytes;
     entry.Length = static_cast<std::uint32_t>(record.size());
     entry.TimeStamp = timeStamp;
+    entry.StreamTime = !std::isnan(streamTime) ? streamTime
+                       : FEntries.empty()     ? timeStamp
+                                              : FEntries.back().StreamTime + (timeStamp - FEntries.back().TimeStamp);
     entry.Audio = audio;
     FEntries.push_back(entry);
     segment.Bytes += record.size();

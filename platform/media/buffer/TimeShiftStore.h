@@ -22,6 +22,9 @@ public:
         std::uint64_t Offset = 0;
         std::uint32_t Length = 0;
         double TimeStamp = 0.0;
+        // ms on the stream's own clock; for a record that tells none, the record before's moved
+        // on by the time between their arrivals (the time stamp itself for the first)
+        double StreamTime = 0.0;
         bool Audio = false;
     };
 
@@ -38,8 +41,9 @@ public:
     void Close();
     void SetMaxTime(double maxTimeMs) { FMaxTimeMs = maxTimeMs; }
 
-    // Appends a record; false when it could not be written (the store then takes no more).
-    bool Append(double timeStamp, bool audio, const std::vector<std::uint8_t>& record);
+    // Appends a record (streamTime NaN when it tells none); false when it could not be written
+    // (the store then takes no more).
+    bool Append(double timeStamp, double streamTime, bool audio, const std::vector<std::uint8_t>& record);
     bool Read(std::uint64_t sequence, std::vector<std::uint8_t>& record, Entry& entry) const;
 
     bool IsOpen() const { return FOpen; }

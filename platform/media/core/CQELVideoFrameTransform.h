@@ -16,7 +16,7 @@ public:
     HRESULT STDMETHODCALLTYPE TransformFrame(IUnknown* source, IUnknown** result) override;
 
 private:
-    std::mutex FLock;
+    std::mutex FLock; // guarded by FLock: every field below
     LONG FWidth = 0;
     LONG FHeight = 0;
     LONG FAspectX = 0;

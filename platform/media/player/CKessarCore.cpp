@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -89,7 +90,8 @@ HRESULT CKessarCore::Play(LONG)
     std::lock_guard lock(FLock);
     if (!FSource)
         return E_UNEXPECTED;
-    FPaused = false;
+    if (std::exchange(FPaused, false))
+        TellPaced(false);
     if (!FThread.joinable())
     {
         FStopping = false;
@@ -104,10 +106,19 @@ HRESULT CKessarCore::Play(LONG)
 HRESULT CKessarCore::Pause(LONG)
 {
     std::lock_guard lock(FLock);
-    FPaused = true;
+    if (!std::exchange(FPaused, true))
+        TellPaced(true);
     if (FSound)
         FSound->SetPaused(true);
     return S_OK;
+}
+
+void CKessarCore::TellPaced(bool paused)
+{
+    // A source that keeps its own pace (the time shift) plays on from where the player paused.
+    ComPtr<IQELPacedSource> paced;
+    if (FSource && SUCCEEDED(FSource.As(paced)))
+        paced->ReaderPaused(paused ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 HRESULT CKessarCore::Stop()
@@ -122,13 +133,13 @@ HRESULT CKessarCore::Stop()
     FChanged.notify_all();
     if (thread.joinable())
         thread.join();
+    FRecycled = nullptr;
     {
         std::lock_guard lock(FLock);
         FSound.reset();
     }
     std::lock_guard lock(FPictureLock);
-    FHasPicture = false;
-    FPicture = media::BgraPicture{};
+    FPicture.reset();
     return S_OK;
 }
 
@@ -137,7 +148,7 @@ HRESULT CKessarCore::HasVideoFrame(LONG* has)
     if (!has)
         return E_POINTER;
     std::lock_guard lock(FPictureLock);
-    *has = FHasPicture ? 1 : 0;
+    *has = FPicture ? 1 : 0;
     return S_OK;
 }
 
@@ -153,9 +164,10 @@ HRESULT CKessarCore::OnPaint(HDC dc)
     RECT area{};
     if (!dc || (!(window && GetClientRect(window, &area)) && GetClipBox(dc, &area) == 0))
         return E_INVALIDARG;
-    std::lock_guard lock(FPictureLock);
-    media::PaintPicture(dc, area, FHasPicture ? &FPicture : nullptr);
-    return FHasPicture ? S_OK : S_FALSE;
+    // Painted without the lock: the decoding thread never waits for a paint.
+    const std::shared_ptr<const media::BgraPicture> shown = Shown();
+    media::PaintPicture(dc, area, shown.get());
+    return shown ? S_OK : S_FALSE;
 }
 
 HRESULT CKessarCore::RefreshFrame(LONG, LONG)
@@ -201,8 +213,8 @@ HRESULT CKessarCore::UnlockVideoSource()
 
 HRESULT CKessarCore::get_PlayTime(double* ms)
 {
-    std::lock_guard lock(FPictureLock);
-    return com::Out(ms, FHasPicture ? FPicture.TimeStamp : 0.0);
+    const std::shared_ptr<const media::BgraPicture> shown = Shown();
+    return com::Out(ms, shown ? shown->TimeStamp : 0.0);
 }
 
 HRESULT CKessarCore::get_VideoSource(IUnknown** source)
@@ -222,16 +234,22 @@ HRESULT CKessarCore::GetAdditionalParam(BSTR name, VARIANT* value)
         return E_POINTER;
     if (com::BstrToString(name) != "GetSnapShot")
         return E_INVALIDARG;
-    std::lock_guard lock(FPictureLock);
-    if (!FHasPicture)
+    const std::shared_ptr<const media::BgraPicture> shown = Shown();
+    if (!shown)
         return E_FAIL;
-    ComPtr<IQELUncompressedVideoFrame> frame = media::PictureFrame(FPicture);
+    ComPtr<IQELUncompressedVideoFrame> frame = media::PictureFrame(*shown);
     if (!frame)
         return E_OUTOFMEMORY;
     VariantClear(value);
     value->vt = VT_UNKNOWN;
     value->punkVal = frame.Detach();
     return S_OK;
+}
+
+std::shared_ptr<const media::BgraPicture> CKessarCore::Shown()
+{
+    std::lock_guard lock(FPictureLock);
+    return FPicture;
 }
 
 CKessarCore::SoundState CKessarCore::TakeSoundState()
@@ -295,11 +313,20 @@ void CKessarCore::PlaySound(std::vector<std::int16_t>& samples)
 
 void CKessarCore::Publish(media::BgraPicture& picture)
 {
+    auto next = std::make_shared<media::BgraPicture>(std::move(picture));
+    std::shared_ptr<media::BgraPicture> previous;
     {
         std::lock_guard lock(FPictureLock);
-        std::swap(FPicture, picture);
-        FHasPicture = true;
+        previous = std::exchange(FPicture, std::move(next));
     }
+    // The next picture is decoded into the storage of one shown before that no paint or snapshot
+    // holds any more (no one can take them from FPicture now): a paint in progress keeps one.
+    if (FRecycled && FRecycled.use_count() == 1)
+        picture = std::move(*std::exchange(FRecycled, nullptr));
+    else if (previous && previous.use_count() == 1)
+        picture = std::move(*std::exchange(previous, nullptr));
+    if (previous)
+        FRecycled = std::move(previous);
     // The window shows the new picture at its next paint, on its own thread.
     HWND window = nullptr;
     {
@@ -325,8 +352,11 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
         LONG generation = 0;
         {
             std::lock_guard lock(FSourceLock);
-            source->get_Generation(&generation);
+            if (FLive)
+                FLive->SkipToPresent(MaxLiveLagMs);
             source->ReadData(20, &object);
+            // After the read: the object may be the first of a new generation.
+            source->get_Generation(&generation);
         }
         if (generation != FGeneration)
         {
@@ -342,6 +372,8 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
 void CKessarCore::Run(ComPtr<IQELVideoSource> source)
 {
     source->get_Generation(&FGeneration);
+    FLive = nullptr;
+    source.As(FLive);
     media::PictureDecoder decoder;
     LONG rate = 0, channels = 0;
     {
@@ -356,7 +388,10 @@ void CKessarCore::Run(ComPtr<IQELVideoSource> source)
         bool restart = false;
         ComPtr<IUnknown> object = carry ? std::move(carry) : NextObject(source, restart);
         if (!object)
+        {
+            FLive = nullptr;
             return; // stopping
+        }
         ComPtr<IQELUncompressedVideoFrame> frame;
         if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))))
         {

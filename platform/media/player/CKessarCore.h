@@ -6,7 +6,8 @@
 // muted or scaled by the volume and queued on an SDL audio device (or a silent sink where there
 // is none); the reading waits while more than a short span of sound is queued, so the sound
 // paces the player. Pausing stops the reading and the sound, so a time-shift source holds its
-// place and a live buffer drops what comes meanwhile.
+// place (it is told of the pause and of the play that ends it); a live buffer's samples that waited longer than MaxLiveLagMs (while paused, at a slow
+// start, after a stall) are skipped up to the newest picture group, so live stays live.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -52,6 +53,8 @@ public:
 
     // The volume of full sound (and the highest one): the program's scale.
     static constexpr LONG FullVolume = 65535;
+    // How long a live buffer's sample may wait for the player before the player skips ahead.
+    static constexpr ULONG MaxLiveLagMs = 500;
 
     // What the sound output has done since playing started, and the largest sample value queued
     // since the last call (read and reset).
@@ -76,7 +79,10 @@ private:
     void PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter);
     // Applies mute and volume, queues the samples and waits while the output has enough.
     void PlaySound(std::vector<std::int16_t>& samples);
+    // Tells a source that keeps its own pace that the player paused or plays again (FLock held).
+    void TellPaced(bool paused);
 
+    // guarded by FLock: FSource down to FSound (the decoding thread uses FSound unlocked while it runs)
     std::mutex FLock;
     std::condition_variable FChanged;
     ComPtr<IQELVideoSource> FSource;
@@ -91,11 +97,15 @@ private:
     std::unique_ptr<media::AudioOutput> FSound;
     std::atomic<int> FSoundPeak{0};
     LONG FGeneration = 0; // decoding thread only
+    ComPtr<IQELLiveSource> FLive; // decoding thread only: the source, when it is a live buffer
 
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
     std::mutex FSourceLock;
 
-    std::mutex FPictureLock;
-    media::BgraPicture FPicture;
-    bool FHasPicture = false;
+    // The picture shown, kept whole while a paint or a snapshot has it.
+    std::shared_ptr<const media::BgraPicture> Shown();
+
+    std::mutex FPictureLock;                       // guarded by FPictureLock: FPicture. A leaf
+    std::shared_ptr<media::BgraPicture> FPicture;  // null while there is none; read only once shown
+    std::shared_ptr<media::BgraPicture> FRecycled; // decoding thread only: a picture shown before
 };

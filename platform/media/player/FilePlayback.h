@@ -82,6 +82,7 @@ private:
     int FWidth = 0, FHeight = 0, FAspectX = 4, FAspectY = 3;
     double FFrameRate = 0.0;
 
+    // guarded by FLock: FState down to FPositionMs. FThread is the owner's, started and joined unlocked
     std::mutex FLock;
     std::condition_variable FChanged;
     PlayState FState = PlayState::Stopped;
@@ -101,7 +102,7 @@ private:
     std::unique_ptr<AudioOutput> FOutput;
     BgraPicture FDecoded;
 
-    std::mutex FPictureLock;
+    std::mutex FPictureLock; // guarded by FPictureLock: FShown, FHasPicture. Taken inside FLock, never around it
     BgraPicture FShown;
     bool FHasPicture = false;
 };

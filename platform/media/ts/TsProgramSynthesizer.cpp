@@ -2,6 +2,7 @@
 
 #include "mpeg/ByteWriter.h"
 #include "mpeg/SectionWriter.h"
+#include "mpeg/SequenceHeader.h"
 
 namespace media
 {
@@ -99,7 +100,11 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
         FHeld.shrink_to_fit();
         return;
     }
-    if (FChanged || FPacketsSinceTables >= TableInterval)
+    // Tables also come right before every picture group, so that a reader can start at any of
+    // them (a time shift that begins there, a player that skips ahead to it).
+    const bool groupStart = unitStart && payload < PacketSize && FStreams.at(pid) == mpeg::StreamTypeMpeg2Video &&
+                            mpeg::FindSequenceHeader(p + payload, static_cast<std::size_t>(PacketSize - payload));
+    if (FChanged || FPacketsSinceTables >= TableInterval || groupStart)
         WriteTables(out);
     out.insert(out.end(), p, p + PacketSize);
     ++FPacketsSinceTables;

@@ -2,7 +2,8 @@
 // A demultiplexer output carries only the packets of the PIDs routed to it: the elementary
 // streams of one service, without PAT and PMT. This turns such packets back into a transport
 // stream any reader can open: it recognises each PID's stream by its PES stream id and inserts a
-// PAT and a PMT for them before the first packets and then at regular intervals. The first
+// PAT and a PMT for them before the first packets, then at regular intervals and before every
+// picture group (so that a reader can start at any of them). The first
 // tables wait until both video and sound were seen, since readers take the first PMT as final.
 // Scrambled packets of a PID whose stream is unknown go on untouched and unlisted.
 

@@ -50,7 +50,7 @@ private:
     bool FireProcessTamrin(LONG percent);
     std::unique_ptr<media::TamrinWriter> MakeWriter(const std::string& path, bool transport, bool& started);
 
-    std::mutex FLock;
+    std::mutex FLock; // guarded by FLock: every field below but FEvents (the connection point locks itself)
     LONG FType = QEL_TAMRIN_MPEG;
     LONG FVideoTracks = 1;
     LONG FAudioTracks = 0;

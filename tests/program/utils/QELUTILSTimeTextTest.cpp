@@ -28,6 +28,18 @@ TEST(TimeTextTest, TimeToStrCutsFractionDigits)
         EXPECT_EQ(QELUTILS::TimeToStr(c.ms, c.precision), c.text) << c.ms << " precision " << c.precision;
 }
 
+TEST(TimeTextTest, ClockTextKeepsToTheThirtyTwoBitRange)
+{
+    struct Case
+    {
+        double ms;
+        const char* text;
+    };
+    for (const Case& c : {Case{-1500.0, "00:00:00"}, Case{3723999.9, "01:02:03"}, Case{1e12, "596:31:23"},
+                          Case{std::numeric_limits<double>::quiet_NaN(), "00:00:00"}})
+        EXPECT_EQ(QELUTILS::ClockText(c.ms), c.text) << c.ms;
+}
+
 TEST(TimeTextTest, StrToTimeTakesFractionAsMilliseconds)
 {
     struct Case

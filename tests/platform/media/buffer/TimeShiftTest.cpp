@@ -1,5 +1,7 @@
 // The time-shift object of a buffer on the test clock: live data goes on being recorded while the
-// player is paused, the player resumes where it paused, and the buffer keeps only its window.
+// player is paused, the player resumes where it paused, one that fell behind catches up, the
+// buffer keeps only its window, and a time shift begins with what the buffer passed on just
+// before it started.
 #include <gtest/gtest.h>
 
 #include "com/Bstr.h"
@@ -59,7 +61,7 @@ protected:
         for (ULONGLONG t = 0; t < ms; t += StepMs)
         {
             std::vector<BYTE> chunk(1880, static_cast<BYTE>(t | 0x80));
-            if (FLive == FSequenceHeaderAt)
+            if (FLive == FSequenceHeaderAt || (FGroupEveryMs > 0 && static_cast<ULONGLONG>(FLive) % FGroupEveryMs == 0))
             {
                 const BYTE header[] = {0x00, 0x00, 0x01, 0xB3};
                 std::copy(std::begin(header), std::end(header), chunk.begin() + 100);
@@ -101,6 +103,7 @@ protected:
     std::string FFolder;
     double FLive = 0; // ms of stream delivered since the time shift started
     double FSequenceHeaderAt = -1; // the chunk recorded then starts a group of pictures
+    ULONGLONG FGroupEveryMs = 0;   // and every chunk at a multiple of this
     int FRead = 0;
 };
 } // namespace
@@ -211,4 +214,93 @@ TEST_F(TimeShiftTest, SeekMovesInsideTheBuffer)
     ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
     EXPECT_EQ(PlayerTime(), 2520.0);
     EXPECT_EQ(FPlayer->Seek(FLive + 1000.0), S_FALSE); // past live: nothing moves
+}
+
+// A reader that stayed behind while it read (a slow moment) gets what is due at once and is back
+// at the pace; one that paused (and said so) plays on from where it stood.
+TEST_F(TimeShiftTest, ReaderBehindCatchesUpOnePausedPlaysOn)
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FTimeShift->set_DumpMaxTime(60000);
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    Run(1000);
+    Run(1500, false); // the reader is stuck meanwhile
+    ComPtr<IUnknown> data;
+    while (FPlayer->ReadData(0, &data) == S_OK)
+        ++FRead;
+    EXPECT_NEAR(PlayerTime(), FLive - StepMs, StepMs);
+
+    ComPtr<IQELPacedSource> paced;
+    ASSERT_EQ(FPlayer.As(paced), S_OK);
+    paced->ReaderPaused(VARIANT_TRUE);
+    Run(2000, false);
+    paced->ReaderPaused(VARIANT_FALSE);
+    Run(1000);
+    EXPECT_NEAR(FLive - PlayerTime(), 2000.0 + StepMs, StepMs);
+}
+
+// The buffer ran (and stopped and started again, as a preview does for the time shift) before
+// the time shift started: the recording begins with the last picture group that leaves at least
+// the buffer's history, and its time stamps count from there. Where the buffer started again the
+// reader gets a new generation.
+TEST_F(TimeShiftTest, BeginsWithWhatTheBufferPassedOnBefore)
+{
+    FGroupEveryMs = 480;
+    Run(2000, false);
+    FBuffer->Stop();
+    FClock.Advance(200);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FBuffer->Start(&ok);
+    FTimeShift->set_DumpMaxTime(60000);
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    LONG generation = 0, after = 0;
+    FPlayer->get_Generation(&generation);
+    Run(StepMs);
+    // Recorded first: the chunks from 960 ms on (the newest group start at least the buffer's
+    // history before the last chunk at 1960 ms), stamped from there; the reader starts with the
+    // first of them. The chunk after the start again came 200 ms after the stop.
+    double begin = -1, end = -1;
+    FTimeShift->get_BeginTimeStamp(&begin);
+    FTimeShift->get_EndTimeStamp(&end);
+    EXPECT_EQ(begin, 0.0);
+    EXPECT_EQ(end, 2000.0 + 200.0 - 960.0);
+    EXPECT_EQ(PlayerTime(), 0.0);
+    FPlayer->get_Generation(&after);
+    EXPECT_EQ(after, generation);
+    // At the pace of the recording, the pause of the restart included; past the restart one new
+    // generation.
+    Run(2000);
+    FPlayer->get_Generation(&after);
+    EXPECT_EQ(after, generation + 1);
+    EXPECT_NEAR(PlayerTime(), 2000.0, StepMs);
+}
+
+// A second of stream that arrived in one burst (a capture that stalled and caught up) plays at
+// the pace of the stream's own clock, the time stamps its records carry.
+TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    for (std::int64_t i = 0; i < 25; ++i)
+    {
+        // A video PES header with a PTS, one picture (3600 ticks) after the one before.
+        const std::int64_t pts = 90000 + i * 3600;
+        std::vector<BYTE> chunk = {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0x80, 0x05,
+                                   static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)), static_cast<BYTE>(pts >> 22),
+                                   static_cast<BYTE>(0x01 | ((pts >> 14) & 0xFE)), static_cast<BYTE>(pts >> 7),
+                                   static_cast<BYTE>(0x01 | ((pts << 1) & 0xFE))};
+        chunk.resize(1880, 0x55);
+        FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));
+    }
+    for (ULONGLONG t = 0; t <= 480; t += 20)
+    {
+        ComPtr<IUnknown> data;
+        while (FPlayer->ReadData(0, &data) == S_OK)
+            ++FRead;
+        FClock.Advance(20);
+    }
+    EXPECT_EQ(FRead, 13); // the pictures of 0 .. 480 ms
 }

@@ -4,19 +4,14 @@
 
 #include "ScreenProgramRig.h"
 
-#include "analog/IVantorATV.h"
-#include "broadcast/ChannelPlan.h"
 #include "broadcast/DeviceSet.h"
 #include "com/ComPtr.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
-#include "devices/CATVControlWrapper.h"
-#include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
-#include "devices/_tagTVChannel.h"
 #include "media/core/QELOstrel3.h"
 #include "skin/TspSkinListView.h"
 #include "support/TestCardBand.h"
@@ -418,26 +413,7 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), -1);
 
     // Two German stations as favourites, on the input, mode and standard the tuner uses.
-    std::unique_ptr<CATVControlWrapper> Analog(frmScreen->HestanWrapper()->CreateATVWrapper());
-    ASSERT_NE(Analog, nullptr);
-    ULONG Standard = 0;
-    (*Analog)->get_appliedVideoStandardNum(&Standard);
-    CChannelList* List = frmFavorites->GetChannelList();
-    List->SelectGroup(1);
-    for (const int Number : {5, 27})
-    {
-        auto* Channel = dynamic_cast<_tagTVChannel*>(List->NewChannel());
-        ASSERT_NE(Channel, nullptr);
-        Channel->name = "Channel " + std::to_string(Number);
-        Channel->num = Number;
-        Channel->input = Analog->GetAppliedTunerInputNum();
-        Channel->videosource = Analog->GetTunerInputMode();
-        Channel->country = 83;
-        Channel->videostandard = static_cast<std::int32_t>(Standard);
-        Channel->videofrequency = static_cast<std::int32_t>(broadcast::ChannelPlan::VideoFrequencyHz(49, Number));
-    }
-    Analog.reset();
-    frmFavorites->FillList(false, true);
+    ASSERT_TRUE(ScreenProgramRig::AddAnalogFavourites({5, 27}));
     for (const int Position : {1, 0})
     {
         EXPECT_TRUE(frmFavorites->GoToChannel(Position));

@@ -1,5 +1,7 @@
 #include "ScreenProgramRig.h"
 
+#include "analog/IVantorATV.h"
+#include "broadcast/ChannelPlan.h"
 #include "broadcast/DeviceSet.h"
 #include "broadcast/TestCard.h"
 #include "com/Apartment.h"
@@ -9,6 +11,10 @@
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "devices/CATVControlWrapper.h"
+#include "devices/CChannelList.h"
+#include "devices/CHestanWrapper.h"
+#include "devices/_tagTVChannel.h"
 #include "display/Display.h"
 #include "vcl/TApplication.h"
 #include "windows/TfrmControl.h"
@@ -40,13 +46,19 @@ int Clamp(double Value)
 }
 } // namespace
 
-ScreenProgramRig::ScreenProgramRig() : FAppDir(QEL_INSTALLED_APP_DIR)
+ScreenProgramRig::ScreenProgramRig(bool WallClock) : FAppDir(QEL_INSTALLED_APP_DIR)
 {
+    if (!WallClock)
+        FClock = std::make_unique<WinKernel::FakeClock>();
     display::UseHeadless(SIZE{1024, 768});
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // On the wall clock no audio device at all: the player's silent sink takes the sound at
+    // exactly the pace a device would, where SDL's dummy device, on a loaded machine, takes it
+    // slower than real time and so slows the picture it paces.
+    setenv("SDL_AUDIODRIVER", WallClock ? "none" : "dummy", 1);
     FInitialized = CoInitialize(nullptr) == S_OK;
     RegisterProgramModules();
-    FTicker = std::make_unique<tuner_tests::ClockTicker>(FClock, 10, std::chrono::milliseconds(10));
+    if (FClock)
+        FTicker = std::make_unique<tuner_tests::ClockTicker>(*FClock, 10, std::chrono::milliseconds(10));
     RegisterQELSkinDataKinds();
 }
 
@@ -178,6 +190,32 @@ bool ScreenProgramRig::Logged(const std::string& Text) const
 {
     const auto Lines = LogLines();
     return std::any_of(Lines.begin(), Lines.end(), [&](const std::string& L) { return L.find(Text) != std::string::npos; });
+}
+
+bool ScreenProgramRig::AddAnalogFavourites(const std::vector<int>& Channels)
+{
+    std::unique_ptr<CATVControlWrapper> Analog(frmScreen->HestanWrapper()->CreateATVWrapper());
+    if (!Analog)
+        return false;
+    ULONG Standard = 0;
+    (*Analog)->get_appliedVideoStandardNum(&Standard);
+    CChannelList* List = frmFavorites->GetChannelList();
+    List->SelectGroup(1);
+    for (const int Number : Channels)
+    {
+        auto* Channel = dynamic_cast<_tagTVChannel*>(List->NewChannel());
+        if (!Channel)
+            return false;
+        Channel->name = "Channel " + std::to_string(Number);
+        Channel->num = Number;
+        Channel->input = Analog->GetAppliedTunerInputNum();
+        Channel->videosource = Analog->GetTunerInputMode();
+        Channel->country = 83;
+        Channel->videostandard = static_cast<std::int32_t>(Standard);
+        Channel->videofrequency = static_cast<std::int32_t>(broadcast::ChannelPlan::VideoFrequencyHz(49, Number));
+    }
+    frmFavorites->FillList(false, true);
+    return true;
 }
 
 void RegisterProgramModules()

@@ -28,7 +28,9 @@ constexpr int DvbtTypeWord = 0x0302;
 class ScreenProgramRig
 {
 public:
-    ScreenProgramRig();
+    // On the test clock, moved on in real time, or (WallClock) on the system's own clock, as
+    // the program runs for a user.
+    explicit ScreenProgramRig(bool WallClock = false);
     // The windows and the data module go, the devices come back.
     ~ScreenProgramRig();
     ScreenProgramRig(const ScreenProgramRig&) = delete;
@@ -56,6 +58,10 @@ public:
     void Close();
     TAppDataModule* Module() const { return FModule.get(); }
 
+    // Stations of the German channel plan as favourites of group 1 on the input, mode and standard
+    // the running analog tuner uses, shown in the favourites window; false without one.
+    static bool AddAnalogFavourites(const std::vector<int>& Channels);
+
     // Handles messages until done() or timeoutMs of real time.
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     // Lets the test clock run on by ms.
@@ -74,7 +80,7 @@ public:
 
 private:
     testing_support::ScopedTestRoot FRoot;
-    WinKernel::FakeClock FClock;
+    std::unique_ptr<WinKernel::FakeClock> FClock; // none on the wall clock
     std::unique_ptr<tuner_tests::ClockTicker> FTicker;
     bool FInitialized = false;
     std::string FAppDir;
