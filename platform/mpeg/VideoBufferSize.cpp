@@ -1,5 +1,8 @@
 #include "mpeg/VideoBufferSize.h"
 
+#include <cstddef>
+#include <cstdint>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
