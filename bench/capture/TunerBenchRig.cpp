@@ -19,7 +19,7 @@
 
 namespace capture_bench
 {
-const AnalogCard ProgramStreamCard{"Vexo PVR-250", 83, 5};
+const AnalogCard ProgramStreamCard{"Vexo Encorder 250", 83, 5};
 const AnalogCard RawCard{"Kestrel Analog TV", 229, 23};
 
 namespace

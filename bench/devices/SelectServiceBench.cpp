@@ -37,7 +37,7 @@ struct Target
 void Alternate(benchmark::State& state, const std::function<Target(int)>& targetOf, const char* label, bool goal)
 {
     DevicesBenchRig rig;
-    if (!rig.StartTuner("Terratek Cinergy T", DvbtTypeWord))
+    if (!rig.StartTuner("Tervane Wavelet T", DvbtTypeWord))
     {
         state.SkipWithError("the DVB-T tuner is not listed or does not start");
         return;

@@ -106,7 +106,7 @@ void Alternate(benchmark::State& State, WindowsBenchRig& Rig, const Change (&Cha
 
 void DvbtChange(benchmark::State& State, const Change (&Changes)[2], const char* Label, double GoalMs)
 {
-    WindowsBenchRig Rig("Cinergy T");
+    WindowsBenchRig Rig("Wavelet T");
     WriteDvbtFavourites(Rig.FavoritesPath());
     if (!Rig.Start(std::chrono::seconds(60)))
     {
@@ -132,7 +132,7 @@ BENCHMARK(AcrossMultiplexes)->UseManualTime()->Iterations(6)->Unit(benchmark::kM
 
 void AnalogChannel(benchmark::State& State)
 {
-    WindowsBenchRig Rig("PVR-250");
+    WindowsBenchRig Rig("Encorder 250");
     if (!Rig.Start(std::chrono::seconds(60)) || !AddAnalogFavourites())
     {
         State.SkipWithError("the analog tuner did not start with a picture");

@@ -48,7 +48,7 @@ void ProgramStart(benchmark::State& State)
     int Count = 0;
     for (auto _ : State)
     {
-        WindowsBenchRig Rig("Cinergy T");
+        WindowsBenchRig Rig("Wavelet T");
         WriteDvbtFavourites(Rig.FavoritesPath());
         if (!Rig.Start(std::chrono::seconds(60)) || !WindowsBenchRig::WaitForTint(0, std::chrono::seconds(30)))
         {
@@ -96,7 +96,7 @@ void Report(benchmark::State& State, const char* Label, bool Ran)
 
 void RecordingMemory(benchmark::State& State)
 {
-    WindowsBenchRig Rig("Cinergy T");
+    WindowsBenchRig Rig("Wavelet T");
     if (!StartForMemory(Rig, State))
         return;
     bool Ran = false;
@@ -115,7 +115,7 @@ BENCHMARK(RecordingMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 void TimeshiftMemory(benchmark::State& State)
 {
-    WindowsBenchRig Rig("Cinergy T");
+    WindowsBenchRig Rig("Wavelet T");
     if (!StartForMemory(Rig, State))
         return;
     bool Ran = false;

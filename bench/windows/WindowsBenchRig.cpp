@@ -174,7 +174,7 @@ bool WindowsBenchRig::WaitForTint(unsigned Tint, std::chrono::milliseconds Timeo
 void WriteDvbtFavourites(const std::string& Path)
 {
     std::ofstream(Path, std::ios::binary)
-        << R"(<?xml version="1.0"?><settings><device name="Terratek Cinergy T" type="770"><channels last="0">)"
+        << R"(<?xml version="1.0"?><settings><device name="Tervane Wavelet T" type="770"><channels last="0">)"
         << R"(<group uid="1001"><channel name="Spree TV" num="0" index="0" provider="0" network="0" audioindex="0" dtype="1" protect="False"/>)"
         << R"(<channel name="Havel TV" num="1" index="1" provider="0" network="0" audioindex="0" dtype="1" protect="False"/></group>)"
         << R"(<group uid="1003"><channel name="Stadt TV" num="0" index="2" provider="0" network="2" audioindex="0" dtype="1" protect="False"/></group>)"

@@ -29,14 +29,14 @@ struct SpaceNames
 };
 
 // A tuning space that cannot be stored leaves its tuner out, and the program then says only that
-// no tuners are found: the debugger output (standard error) tells why, once per device list.
+// no tuners are found: standard error tells why, once per device list.
 void TellSpaceNotStored(std::atomic<bool>& told, HRESULT hr)
 {
     if (told.exchange(true))
         return;
     const std::string line = "QELVantorDTV: tuning spaces cannot be stored in the machine settings (" +
                              com::HResultMessage(hr) + "); digital tuners are left out";
-    OutputDebugString(line.c_str());
+    WriteErrorLine(line.c_str());
 }
 
 SpaceNames NamesOf(LONG standard)

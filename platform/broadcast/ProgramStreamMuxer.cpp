@@ -1,6 +1,8 @@
 #include "broadcast/ProgramStreamMuxer.h"
 
 #include "broadcast/FfmpegError.h"
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/VideoBufferSize.h"
 
 #include <stdexcept>
 #include <string>
@@ -58,6 +60,8 @@ ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, 
     // pictures back for want of rate (they would pile up in it and reach the reader late).
     video->codecpar->bit_rate = 15000000;
     video->avg_frame_rate = AVRational{frameRateNum, frameRateDen};
+    if (!mpeg::SetVideoBufferSize(video, mpeg::MainLevelVbvBufferBits))
+        throw std::bad_alloc();
     video->time_base = AVRational{1, 90000};
     audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
     audio->codecpar->codec_id = AV_CODEC_ID_MP2;

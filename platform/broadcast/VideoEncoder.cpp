@@ -1,6 +1,7 @@
 #include "broadcast/VideoEncoder.h"
 
 #include "broadcast/FfmpegError.h"
+#include "mpeg/MpegNumbers.h"
 
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,7 @@ VideoEncoder::VideoEncoder(int width, int height, int frameRateNum, int frameRat
     FContext->sample_aspect_ratio = width == 720 && height == 576 ? AVRational{16, 15} : AVRational{8, 9};
     FContext->bit_rate = bitRate;
     FContext->rc_max_rate = bitRate * 3 / 2;
-    FContext->rc_buffer_size = 1835008; // the MP@ML video buffer
+    FContext->rc_buffer_size = mpeg::MainLevelVbvBufferBits;
     FContext->gop_size = 12;
     FContext->max_b_frames = 0;
     // Each picture comes out of Encode with its own step: without this the encoder holds one

@@ -1,11 +1,14 @@
 #include "display/SdlBackend.h"
 
+#include "display/SdlAudio.h"
+
 #include "win/Cursors.h"
 #include "win/Activation.h"
 #include "win/Input.h"
 #include "win/LayeredWindow.h"
 #include "win/MessageQueue.h"
 #include "win/WindowLifetime.h"
+#include "win/PrivateFolder.h"
 #include "win/SystemPaths.h"
 #include "win/WindowMessaging.h"
 
@@ -14,9 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
-#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace display
@@ -94,14 +96,12 @@ SDL_SystemCursor SystemCursorOf(WORD id)
 
 std::shared_ptr<SdlBackend> SdlBackend::Create()
 {
-    // SDL's video drivers want a runtime folder.
+    // SDL's video drivers want a runtime folder: this user's own.
     if (!std::getenv("XDG_RUNTIME_DIR"))
     {
         const std::string runtime = SystemPaths::Runtime();
-        std::error_code error;
-        std::filesystem::create_directories(runtime, error);
-        ::chmod(runtime.c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+        if (WinKernel::OpenPrivateFolder(runtime).Valid())
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
     std::shared_ptr<SdlBackend> backend(new SdlBackend);
     std::promise<bool> started;
@@ -140,6 +140,8 @@ SdlBackend::~SdlBackend()
 void SdlBackend::Run(std::promise<bool>& started)
 {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Ctrl+C and kill are the window system's to handle (SDL would turn them into a quit event).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         started.set_value(false);
@@ -163,6 +165,8 @@ void SdlBackend::Run(std::promise<bool>& started)
         }
         FollowHeldButtons();
         RunQueued();
+        if (FCheckFocus)
+            KeepFocus();
         std::lock_guard guard(FLock);
         if (FQuit)
             break;
@@ -273,12 +277,16 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
         }
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         {
-            if (const HWND hwnd = WindowOf(event.window.windowID))
+            const HWND hwnd = WindowOf(event.window.windowID);
+            if (!FocusAskPending())
                 FFocusGained = hwnd;
+            else if (hwnd == FFocusAsked)
+                FFocusAsked = nullptr; // the focus this backend gave: the window is active already
         }
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
-            FFocusLost = true;
+            if (!FocusAskPending())
+                FFocusLost = true;
         }
         else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
         {
@@ -351,6 +359,40 @@ void SdlBackend::FollowFocus()
             if (GetActiveWindow() == active)
                 WinUser::Activate(nullptr, WA_INACTIVE, false);
         });
+}
+
+void SdlBackend::SetActiveSurface(HWND topLevel)
+{
+    Post([this, topLevel] {
+        FActive = topLevel;
+        FCheckFocus = true;
+    });
+}
+
+bool SdlBackend::FocusAskPending()
+{
+    // A focus event comes within a moment of the request; one that never comes (the window had
+    // the focus already) must not hold the user's own focus changes back for long.
+    constexpr auto Patience = std::chrono::seconds(1);
+    if (FFocusAsked && std::chrono::steady_clock::now() - FFocusAskedAt > Patience)
+        FFocusAsked = nullptr;
+    return FFocusAsked != nullptr;
+}
+
+void SdlBackend::KeepFocus()
+{
+    FCheckFocus = false;
+    const bool shown = std::exchange(FShownSinceCheck, false);
+    auto it = FActive ? FNative.find(FActive) : FNative.end();
+    if (it == FNative.end() || !it->second.Window || !(SDL_GetWindowFlags(it->second.Window) & SDL_WINDOW_SHOWN))
+        return;
+    // A window just shown may be taking the keyboard (SDL gives it every window it shows when no
+    // window manager runs); otherwise what SDL reports holds.
+    if (!shown && SDL_GetKeyboardFocus() == it->second.Window)
+        return;
+    SDL_SetWindowInputFocus(it->second.Window);
+    FFocusAsked = FActive;
+    FFocusAskedAt = std::chrono::steady_clock::now();
 }
 
 SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyle)
@@ -456,6 +498,8 @@ void SdlBackend::SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle)
 
 void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle)
 {
+    FCheckFocus = true;
+    FShownSinceCheck = FShownSinceCheck || visible;
     if (!visible)
     {
         auto it = FNative.find(hwnd);
@@ -607,7 +651,7 @@ void SdlBackend::Beep(UINT type)
         if (!FAudioTried)
         {
             FAudioTried = true;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            if (!StartSdlAudio())
                 return;
             SDL_AudioSpec want{};
             want.freq = 44100;

@@ -6,7 +6,10 @@
 // a window is reported as a move to where it went; while a mouse button is held, the pointer is
 // followed on the whole screen until the button is let go, wherever that happens (SDL itself
 // follows it only for a window with the keyboard focus); the keyboard focus moving to one of the SDL
-// windows activates its window, and leaving all of them deactivates the active one. A layered
+// windows activates its window, and leaving all of them deactivates the active one. The other way
+// round, the keyboard focus goes to the SDL window of the active window and stays there while
+// other windows are shown and hidden (SDL gives it to every window it shows when no window manager
+// runs, and nobody has it once that window hides again). A layered
 // window appears only once it has a picture (drawn opaque: per-pixel transparency and
 // click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
 // the window system's calls hand their work to it. Each SDL window has its window's text as title,
@@ -16,6 +19,7 @@
 #include "display/SurfaceBackend.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -60,6 +64,7 @@ public:
     bool HasScreenSaverSwitch() const override { return true; }
     bool ScreenSaverAllowed() const override { return FScreenSaverAllowed; }
     void SetScreenSaverAllowed(bool allowed) override;
+    void SetActiveSurface(HWND topLevel) override;
 
     // What the SDL window of a top-level window shows, read back from its renderer (ARGB, rows
     // top-down). Waits for the work queued before it. False when the window is not on screen.
@@ -91,6 +96,11 @@ private:
     void ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle);
     // Turns the focus changes of one batch of SDL events into the window system's activation.
     void FollowFocus();
+    // Gives the keyboard focus to the active window's SDL window when it is on the screen.
+    void KeepFocus();
+    // Whether a focus change this backend asked for has not shown in SDL's events yet: the focus
+    // events before it are stale and change no activation.
+    bool FocusAskPending();
     // The pointer at a screen point: a move unless it is already there.
     void MovePointer(POINT pt);
     // While buttons are held: the pointer's place on the screen and the buttons let go since,
@@ -110,6 +120,11 @@ private:
     std::vector<HWND> FOrder;       // the stacking last applied, topmost first
     HWND FFocusGained = nullptr;     // in the current batch of events
     bool FFocusLost = false;
+    HWND FActive = nullptr;        // the window system's active window, as last told
+    bool FCheckFocus = false;      // windows were shown, hidden or activated since the last check
+    bool FShownSinceCheck = false; // a window was shown since the last check
+    HWND FFocusAsked = nullptr;    // the window given the keyboard, until SDL reports it has it
+    std::chrono::steady_clock::time_point FFocusAskedAt;
     POINT FPointer{-1, -1};          // where the window system was last told the pointer is
     std::uint32_t FHeldButtons = 0;  // SDL button mask of the presses passed on and not yet let go
     std::uint32_t FAudio = 0;  // the audio device of the beeps; 0 before the first or without one

@@ -7,6 +7,11 @@
 
 namespace mpeg
 {
+// MPEG-2 video: the sequence header's VBV buffer size counts in units of this many bits; the
+// buffer a main profile at main level decoder has (ISO/IEC 13818-2, table 8-13).
+constexpr int VbvBufferUnitBits = 16 * 1024;
+constexpr int MainLevelVbvBufferBits = 1835008;
+
 // Transport-stream packets.
 constexpr std::size_t TsPacketSize = 188;
 constexpr uint8_t TsSyncByte = 0x47;

@@ -9,8 +9,10 @@ namespace mpeg
 {
 namespace
 {
-// Bytes of a sequence header read here: the start code and the size, aspect and rate fields.
+// Bytes of a sequence header read here: the start code and the size, aspect and rate fields; the
+// bit rate and the VBV buffer size follow in the next four.
 constexpr std::size_t HeaderBytes = 8;
+constexpr std::size_t HeaderBytesWithVbv = 12;
 } // namespace
 
 const std::uint8_t* FindSequenceHeader(const std::uint8_t* data, std::size_t size)
@@ -49,6 +51,9 @@ std::optional<SequenceHeader> ReadSequenceHeader(const std::uint8_t* data, std::
     static constexpr double Rates[] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
     const int rate = h[3] & 0x0F;
     header.FrameRate = rate >= 1 && rate <= 8 ? Rates[rate] : 0.0;
+    // 18 bits of bit rate and a marker bit, then the buffer size in units of 16 kbit (10 bits).
+    if (static_cast<std::size_t>(data + size - start) >= HeaderBytesWithVbv)
+        header.VbvBufferBits = (((h[6] & 0x1F) << 5) | (h[7] >> 3)) * VbvBufferUnitBits;
     return header;
 }
 } // namespace mpeg

@@ -110,7 +110,7 @@ void TspSkinCheckRadioBox::CreateControlDefaultImage(TBitmap* B)
         else
             C->FillRect(Mark);
     }
-    C->SetFont(DefaultFont());
+    ApplyPlainCaptionFont(C);
     if (!Enabled())
         C->Font()->SetColor(clGrayText);
     DrawCaption(C, DefaultBoxSize + CaptionGap);

@@ -108,6 +108,28 @@ TColor TspSkinCustomControl::ParentBackground() const
     return Color();
 }
 
+bool TspSkinCustomControl::ShowsSkinFace(const TWinControl* Window, const TspSkinData* Skin)
+{
+    if (!Window || !Skin)
+        return false;
+    if (const auto* Container = dynamic_cast<const TspSkinCustomControl*>(Window))
+    {
+        if (Container->Skinned())
+            return true;
+        // A container of the plain look may show what lies behind it in turn.
+        if (Container->PlainLookShowsParent())
+            return ShowsSkinFace(Container->Parent(), Skin);
+    }
+    return Window->Color() == static_cast<TColor>(Skin->SkinColors().cBtnFace);
+}
+
+void TspSkinCustomControl::ApplyPlainCaptionFont(TCanvas* Canvas) const
+{
+    Canvas->SetFont(DefaultFont());
+    if (ShowsSkinFace(Parent(), SkinData()))
+        Canvas->Font()->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnText));
+}
+
 void TspSkinCustomControl::FillBackground(TBitmap* B)
 {
     B->Canvas()->Brush()->SetColor(ParentBackground());

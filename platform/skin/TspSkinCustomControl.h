@@ -45,11 +45,19 @@ public:
     // The mouse is over the control.
     bool MouseIn() const { return FMouseIn; }
 
+    // Whether a window shows the skin's face where nothing is drawn over it: a skinned container,
+    // a container whose plain look shows its parent lying on such a face, or a window the skin
+    // gave its face colour (a skinned form's client area).
+    static bool ShowsSkinFace(const TWinControl* Window, const TspSkinData* Skin);
+
 protected:
     bool IsRecordOfKind(const TspDataSkinControl* Record) const override;
     void Paint() override;
     // The control's look without a skin, on a bitmap of the control's size.
     virtual void CreateControlDefaultImage(TBitmap* B);
+    // Whether that look shows what lies behind the control (FillBackground) rather than a face of
+    // the control's own colour.
+    virtual bool PlainLookShowsParent() const { return true; }
     // The control's look from its record, on a bitmap of the control's size.
     virtual void CreateControlSkinImage(TBitmap* B);
     // The record's picture ("skinrect" of its skin picture) fitted to W x H onto B at (X, Y);
@@ -64,6 +72,10 @@ protected:
     void PaintControlImage(TBitmap* B);
     // The colour behind the control: the parent's, or the skin's button face on a skinned parent.
     TColor ParentBackground() const;
+    // Sets the canvas font for a caption of the plain look drawn over what lies behind the
+    // control: DefaultFont, in the skin's text colour when that is the skin's face (a skinned
+    // parent, or a form whose skin gave it the face colour), so that it reads on a dark skin too.
+    void ApplyPlainCaptionFont(TCanvas* Canvas) const;
     // Sets the canvas font for a caption: the record's font when skinned and UseSkinFont, else
     // DefaultFont.
     void ApplyCaptionFont(TCanvas* Canvas, const String& Name, int Height, TspFontStyles Style, int Color);

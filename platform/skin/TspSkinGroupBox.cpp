@@ -56,7 +56,7 @@ void TspSkinGroupBox::CreateControlDefaultImage(TBitmap* B)
 {
     FillBackground(B);
     TCanvas* C = B->Canvas();
-    C->SetFont(DefaultFont());
+    ApplyPlainCaptionFont(C);
     const int Half = C->TextHeight("Wg") / 2;
     C->Brush()->SetColor(clBtnShadow);
     C->FrameRect(TRect(0, Half, B->Width(), B->Height()));

@@ -34,7 +34,7 @@ void TspSkinLabel::DrawCaption(TCanvas* Canvas, const TRect& R)
 void TspSkinLabel::CreateControlDefaultImage(TBitmap* B)
 {
     FillBackground(B);
-    B->Canvas()->SetFont(DefaultFont());
+    ApplyPlainCaptionFont(B->Canvas());
     DrawCaption(B->Canvas(), TRect(2, 0, B->Width() - 2, B->Height()));
 }
 

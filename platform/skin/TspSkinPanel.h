@@ -21,6 +21,8 @@ protected:
     bool IsRecordOfKind(const TspDataSkinControl* Record) const override;
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override;
+    // The plain look fills the panel with its own colour.
+    bool PlainLookShowsParent() const override { return false; }
 
 private:
     TAlignment FAlignment = taCenter;

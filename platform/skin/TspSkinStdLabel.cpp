@@ -3,6 +3,7 @@
 #include "skin/SkinDraw.h"
 #include "skin/SkinRecordLookup.h"
 #include "skin/TspDataSkinStdLabelControl.h"
+#include "skin/TspSkinCustomControl.h"
 #include "skin/TspSkinData.h"
 #include "vcl/TFont.h"
 
@@ -62,8 +63,18 @@ void TspSkinStdLabel::ApplyFont()
         skin_draw::AssignSkinFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
                                   Record->FontColor);
     else
+    {
         Font()->Assign(FDefaultFont.get());
+        if (TspSkinCustomControl::ShowsSkinFace(Parent(), SkinData()))
+            Font()->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnText));
+    }
     Invalidate();
+}
+
+void TspSkinStdLabel::CMParentColorChanged(TMessage& Message)
+{
+    TLabel::CMParentColorChanged(Message);
+    ApplyFont();
 }
 
 void TspSkinStdLabel::ChangeSkinData()

@@ -1,6 +1,8 @@
 #pragma once
 // A label on its parent's background whose font comes from a "stdlabel" record of the skin
-// (SkinDataName "stdlabel" by default): name, height, styles and colour. Without the record (or with UseSkinFont off) it shows DefaultFont.
+// (SkinDataName "stdlabel" by default): name, height, styles and colour. Without the record (or
+// with UseSkinFont off) it shows DefaultFont, in the skin's text colour when it lies on the skin's
+// face.
 
 #include "skin/TspSkinDataLink.h"
 #include "vcl/TLabel.h"
@@ -33,6 +35,8 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // A parent that takes the skin's face colour (or gives it up) changes the default colour.
+    void CMParentColorChanged(TMessage& Message) override;
 
 private:
     void GetSkinData();

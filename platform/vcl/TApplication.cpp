@@ -12,6 +12,7 @@
 #include "win/Activation.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"
+#include "win/TerminationSignals.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -27,8 +28,12 @@ LRESULT ApplicationWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     if (Msg == WM_CLOSE)
     {
+        // A close asked from outside (a termination signal): the main form closes as its own close
+        // command does; without one the loop ends.
         if (Application && Application->MainForm())
             Application->MainForm()->Close();
+        else if (Application)
+            Application->Terminate();
         return 0;
     }
     return DefWindowProc(Wnd, Msg, WParam, LParam);
@@ -41,6 +46,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FIcon(std::
 
 TApplication::~TApplication()
 {
+    WinUser::SetCloseOnSignalWindow(nullptr);
     FHintWindow.reset();
     if (FHandle)
         DestroyWindow(FHandle);
@@ -48,7 +54,9 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    Handle();
+    // From here on Ctrl+C and kill close the program through its application window (as soon as a
+    // message loop runs); before, they end the process.
+    WinUser::SetCloseOnSignalWindow(Handle());
     InstallPropertyFrame();
 }
 
@@ -101,7 +109,10 @@ void TApplication::AdoptForm(TComponent* Instance)
 void TApplication::Run()
 {
     FRunning = true;
-    if (FMainForm && FShowMainForm)
+    // Ctrl+C and kill close the program through its application window while the loop runs.
+    WinUser::SetCloseOnSignalWindow(Handle());
+    // A close asked before the loop (a signal during the start) shows nothing more.
+    if (!FTerminated && FMainForm && FShowMainForm)
     {
         ShowWindow(Handle(), SW_SHOWNA);
         FMainForm->Show();
@@ -117,6 +128,7 @@ void TApplication::Run()
             HandleException(this);
         }
     }
+    WinUser::SetCloseOnSignalWindow(nullptr);
     FRunning = false;
 }
 

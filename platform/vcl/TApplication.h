@@ -47,7 +47,9 @@ public:
     }
     void AdoptForm(TComponent* Instance);
 
-    // Shows the main form and handles messages until Terminate (or the main form closes).
+    // Shows the main form and handles messages until Terminate (or the main form closes). From
+    // Initialize until the loop ends, SIGINT and SIGTERM close the main form as its close command
+    // does (the loop ends when there is none).
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }

@@ -94,11 +94,31 @@ void TGauge::Paint()
         C->Brush()->SetColor(FForeColor);
         C->FillRect(Bar);
     }
-    if (FShowText)
+    if (!FShowText)
+        return;
+    C->Font()->Assign(Font());
+    C->Brush()->SetStyle(bsClear);
+    const String Text = IntToStr(PercentDone()) + "%";
+    if (FKind == gkText)
     {
-        C->Font()->Assign(Font());
-        C->Brush()->SetStyle(bsClear);
-        C->Font()->SetColor(FKind == gkText ? Font()->Color() : clGray);
-        C->TextRect(R, IntToStr(PercentDone()) + "%", TTextFormat{tfSingleLine, tfCenter, tfVerticalCenter});
+        C->TextRect(R, Text, TTextFormat{tfSingleLine, tfCenter, tfVerticalCenter});
+        return;
+    }
+    // Over the done part the text takes the back colour, over the rest the fore colour: it reads
+    // wherever the bar ends.
+    const TSize Size = C->TextExtent(Text);
+    const int X = (R.left + R.right - Size.cx) / 2;
+    const int Y = (R.top + R.bottom - Size.cy) / 2;
+    const TRect Rest = FKind == gkHorizontalBar ? TRect(Bar.IsEmpty() ? R.left : Bar.right, R.top, R.right, R.bottom)
+                                                : TRect(R.left, R.top, R.right, Bar.IsEmpty() ? R.bottom : Bar.top);
+    if (!Bar.IsEmpty())
+    {
+        C->Font()->SetColor(FBackColor);
+        C->TextRect(Bar, X, Y, Text);
+    }
+    if (!Rest.IsEmpty())
+    {
+        C->Font()->SetColor(FForeColor);
+        C->TextRect(Rest, X, Y, Text);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A window-less gauge: a bar (or the text alone) showing Progress between MinValue and MaxValue,
-// with the percentage written across it when ShowText.
+// with the percentage written across it when ShowText: in the back colour over the done part of a
+// bar and in the fore colour over the rest.
 
 #include "vcl/StdCtrlsTypes.h"
 #include "vcl/TGraphicControl.h"

@@ -52,6 +52,7 @@ void Activate(HWND topLevel, WORD how, bool bringToTop)
     }
     if (topLevel && bringToTop)
         WinDisplay::SyncSurfaceOrder();
+    WinDisplay::SyncActiveSurface(topLevel);
     if (old && IsWindow(old))
     {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);

@@ -1,5 +1,6 @@
 #include "win/DisplayBackend.h"
 
+#include "win/Activation.h"
 #include "win/WindowManager.h"
 
 #include <mutex>
@@ -71,6 +72,7 @@ void SetDisplayBackend(std::shared_ptr<DisplayBackend> backend)
             backend->SetSurfaceVisible(hwnd, true, state.ExStyle);
     }
     SyncSurfaceOrder();
+    backend->SetActiveSurface(GetActiveWindow());
 }
 
 std::shared_ptr<DisplayBackend> CurrentDisplayBackend()
@@ -99,6 +101,12 @@ void SyncSurfaceTitle(HWND hwnd)
     const SurfaceState state = StateOf(hwnd);
     if (state.Exists)
         backend->SetSurfaceTitle(hwnd, state.Title);
+}
+
+void SyncActiveSurface(HWND topLevel)
+{
+    if (auto backend = CurrentDisplayBackend())
+        backend->SetActiveSurface(topLevel);
 }
 
 void SyncSurfaceOrder()

@@ -68,6 +68,11 @@ public:
     virtual bool SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
                                    const BLENDFUNCTION* blend) = 0;
 
+    // The top-level window that has the keyboard: the active window (null when none of this
+    // program's is). A screen with a keyboard focus of its own gives it to that window's surface
+    // and keeps it there when other surfaces are shown or hidden.
+    virtual void SetActiveSurface(HWND topLevel) { (void)topLevel; }
+
     // The mouse pointer: a cursor from the cursor table, or hidden.
     virtual void SetPointer(HCURSOR cursor, bool visible) = 0;
 
@@ -90,6 +95,9 @@ std::shared_ptr<DisplayBackend> CurrentDisplayBackend();
 // stacking of all surfaces. Called by the window system after placement changes.
 void SyncSurface(HWND hwnd);
 void SyncSurfaceOrder();
+// Tells the backend which top-level window is active. Called by the window system after every
+// change of the active window.
+void SyncActiveSurface(HWND topLevel);
 // Gives a top-level window's text to its surface as its title. Called by the window system when
 // a surface is made and when the text changes (WM_SETTEXT).
 void SyncSurfaceTitle(HWND hwnd);

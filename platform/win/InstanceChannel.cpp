@@ -2,6 +2,7 @@
 
 #include "win/Activation.h"
 #include "win/LastError.h"
+#include "win/PrivateFolder.h"
 #include "win/SystemPaths.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
@@ -157,10 +158,9 @@ void InstanceChannel::Announce()
     std::lock_guard guard(FLock);
     if (FListen >= 0)
         return;
-    const std::string folder = SystemPaths::Runtime();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    ::chmod(folder.c_str(), 0700);
+    // The announcement goes only into a folder nobody else can reach.
+    if (!WinKernel::OpenPrivateFolder(SystemPaths::Runtime()).Valid())
+        return;
     FPath = SocketPath(::getpid());
     sockaddr_un address;
     if (!FillAddress(address, FPath))
@@ -266,6 +266,9 @@ HWND InstanceChannel::FindRemote(LPCSTR className, LPCSTR title)
         std::strcpy(request.Title, title);
         request.Flags |= 2;
     }
+    // Sockets are asked for only in this user's own folder.
+    if (!WinKernel::OpenPrivateFolder(SystemPaths::Runtime()).Valid())
+        return nullptr;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(SystemPaths::Runtime(), error))
     {

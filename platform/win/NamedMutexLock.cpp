@@ -1,10 +1,12 @@
 #include "win/NamedMutexLock.h"
 
 #include "win/LastError.h"
+#include "win/PrivateFolder.h"
 #include "win/SystemPaths.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,37 +16,23 @@ namespace WinKernel
 namespace
 {
 constexpr const char* SharedFolder = "/tmp/qel-mutex";
+constexpr const char* GlobalPrefix = "Global\\";
+constexpr const char* LocalPrefix = "Local\\";
 constexpr std::size_t MaxFileName = 255;
 
-// A file descriptor closed on scope exit.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : FFd(fd) {}
-    ~Fd()
-    {
-        if (FFd >= 0)
-            close(FFd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return FFd; }
-    int Release()
-    {
-        const int fd = FFd;
-        FFd = -1;
-        return fd;
-    }
-    void Reset(int fd)
-    {
-        if (FFd >= 0)
-            close(FFd);
-        FFd = fd;
-    }
+bool HasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
-private:
-    int FFd;
-};
+bool IsGlobal(const std::string& name) { return HasPrefix(name, GlobalPrefix); }
+
+// The name without its namespace prefix.
+std::string BareName(const std::string& name)
+{
+    if (IsGlobal(name))
+        return name.substr(std::char_traits<char>::length(GlobalPrefix));
+    if (HasPrefix(name, LocalPrefix))
+        return name.substr(std::char_traits<char>::length(LocalPrefix));
+    return name;
+}
 
 int FlockRetrying(int fd, int operation)
 {
@@ -62,42 +50,15 @@ DWORD ErrorFromErrno(int err)
     return Win32ErrorFromErrno(err);
 }
 
-bool MakeFolders(const std::string& path, mode_t mode)
+// The shared folder must be a real folder that is ours, root's, or world-writable with the sticky
+// bit (so that nobody can remove or swap another user's files in it).
+bool OpenSharedFolder(UniqueFd& folder, DWORD& error)
 {
-    for (std::size_t pos = 1; pos != std::string::npos;)
-    {
-        pos = path.find('/', pos + 1);
-        const std::string part = path.substr(0, pos);
-        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-// Opens the lock folder, making it when missing. The shared folder must be a real folder that is
-// ours, root's, or world-writable with the sticky bit (so nobody can swap another user's files).
-bool OpenFolder(Fd& folder, DWORD& error)
-{
-    const std::string path = NamedMutexLock::Folder();
-    const bool shared = SystemPaths::TestRoot().empty();
-    if (shared)
-    {
-        if (mkdir(path.c_str(), 01777) == 0)
-            chmod(path.c_str(), 01777); // the umask took bits away
-    }
-    else if (!MakeFolders(path, 0700))
-    {
-        error = ErrorFromErrno(errno);
-        return false;
-    }
-    folder.Reset(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.Get() < 0)
-    {
-        error = ErrorFromErrno(errno);
-        return false;
-    }
+    if (mkdir(SharedFolder, 01777) == 0)
+        chmod(SharedFolder, 01777); // the umask took bits away
+    folder.Reset(open(SharedFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st{};
-    if (fstat(folder.Get(), &st) != 0)
+    if (!folder.Valid() || fstat(folder.Get(), &st) != 0)
     {
         error = ErrorFromErrno(errno);
         return false;
@@ -110,18 +71,39 @@ bool OpenFolder(Fd& folder, DWORD& error)
     }
     return true;
 }
+
+// Opens the lock folder of a name, making it when missing.
+bool OpenFolder(const std::string& name, UniqueFd& folder, DWORD& error)
+{
+    if (IsGlobal(name) && SystemPaths::TestRoot().empty())
+        return OpenSharedFolder(folder, error);
+    // The user's runtime folder (or the test root's places) is private: nobody else can reach in.
+    const std::string path = NamedMutexLock::Folder(name);
+    const std::size_t slash = path.rfind('/');
+    const UniqueFd parent = OpenPrivateFolder(path.substr(0, slash));
+    if (parent.Valid())
+        folder = OpenPrivateSubfolder(parent.Get(), path.substr(slash + 1));
+    if (!folder.Valid())
+    {
+        error = ErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
-std::string NamedMutexLock::Folder()
+std::string NamedMutexLock::Folder(const std::string& name)
 {
-    if (!SystemPaths::TestRoot().empty())
-        return SystemPaths::Runtime() + "/mutex";
-    return SharedFolder;
+    const std::string root = SystemPaths::TestRoot();
+    if (IsGlobal(name))
+        return root.empty() ? std::string(SharedFolder) : root + SharedFolder;
+    return SystemPaths::Runtime() + "/mutex";
 }
 
-std::string NamedMutexLock::FileName(const std::string& name)
+std::string NamedMutexLock::FileName(const std::string& prefixedName)
 {
     static const char hex[] = "0123456789ABCDEF";
+    const std::string name = BareName(prefixedName);
     std::string file;
     for (std::size_t i = 0; i < name.size(); ++i)
     {
@@ -163,8 +145,8 @@ std::unique_ptr<NamedMutexLock> NamedMutexLock::Join(const std::string& name, bo
         error = file.empty() ? ERROR_INVALID_NAME : ERROR_FILENAME_EXCED_RANGE;
         return nullptr;
     }
-    Fd folder;
-    if (!OpenFolder(folder, error))
+    UniqueFd folder;
+    if (!OpenFolder(name, folder, error))
         return nullptr;
     if (FlockRetrying(folder.Get(), LOCK_EX) != 0)
     {
@@ -173,7 +155,7 @@ std::unique_ptr<NamedMutexLock> NamedMutexLock::Join(const std::string& name, bo
     }
     // The folder lock is held from here until `folder` closes.
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    Fd lock(openat(folder.Get(), file.c_str(), flags));
+    UniqueFd lock(openat(folder.Get(), file.c_str(), flags));
     if (lock.Get() < 0 && errno == ENOENT)
     {
         if (!create)

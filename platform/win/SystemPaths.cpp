@@ -96,6 +96,10 @@ std::string Documents()
     const std::string root = TestRoot();
     if (!root.empty())
         return root + "/documents";
+    // An exported XDG_DOCUMENTS_DIR comes first, as desktop tools take it; then user-dirs.dirs.
+    const std::string exported = Env("XDG_DOCUMENTS_DIR");
+    if (!exported.empty() && exported.front() == '/')
+        return StripTrailingSlash(exported);
     const std::string fromFile = DocumentsFromUserDirs(UserConfigHome(), Home());
     return fromFile.empty() ? Home() + "/Documents" : fromFile;
 }

@@ -31,7 +31,8 @@ std::string UserConfigHome();
 // $XDG_DATA_HOME (default ~/.local/share): the user's application-data folder.
 std::string UserDataHome();
 
-// The user's documents folder (XDG_DOCUMENTS_DIR from user-dirs.dirs, default ~/Documents).
+// The user's documents folder: an exported absolute XDG_DOCUMENTS_DIR, else the one user-dirs.dirs
+// names, else ~/Documents.
 std::string Documents();
 
 // Per-user folder for runtime files such as named-mutex locks and instance sockets.

@@ -199,6 +199,7 @@ struct Language
     const char* name;
 };
 
+// clang-format off
 constexpr Language kLanguages[] = {
     {0x0000, "Language Neutral"},          {0x0407, "German (Germany)"},
     {0x0409, "English (United States)"},   {0x0809, "English (United Kingdom)"},
@@ -207,6 +208,7 @@ constexpr Language kLanguages[] = {
     {0x0415, "Polish (Poland)"},           {0x0416, "Portuguese (Brazil)"},
     {0x0419, "Russian (Russia)"},          {0x0c0a, "Spanish (Spain)"},
 };
+// clang-format on
 } // namespace
 
 namespace VersionInfo

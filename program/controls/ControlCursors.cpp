@@ -16,6 +16,8 @@ struct TCursorArt
     const char* Rows[16];
 };
 
+// The cursor pictures keep four rows of 16 pixels a line.
+// clang-format off
 constexpr TCursorArt Cursors[] = {
     {"IDC_HAND", 5, 0, {"     ##         ", "    #oo#        ", "    #oo#        ", "    #oo#        ",
                         "    #oo###      ", "    #oo#oo###   ", "    #oo#oo#oo## ", " ## #oo#oo#oo#o#",
@@ -70,6 +72,7 @@ constexpr TCursorArt Cursors[] = {
                             " #o#oooooooooo# ", " #oooooooooooo# ", "  #ooooooooooo# ", "   #oooooooooo# ",
                             "    #ooooooooo# ", "     #oooooooo# ", "     #oooooooo# ", "     ########## "}},
 };
+// clang-format on
 
 void RegisterAll()
 {

@@ -263,7 +263,7 @@ bool TAppDataModule::LoadSkins(const String& SkinFolder)
     // message about missing modules, which names nothing.
     const auto Tell = [this](const String& Line) {
         WriteLog(Line);
-        OutputDebugString(Line.c_str());
+        WriteErrorLine(Line.c_str());
     };
     if (SkinFolder.empty() || !DirectoryExists(SkinFolder))
     {

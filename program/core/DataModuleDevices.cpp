@@ -155,7 +155,7 @@ void TAppDataModule::ReportFileProblem(TFileProblem Problem, const String& Reaso
     String Line = Message;
     std::replace(Line.begin(), Line.end(), '\n', ' ');
     WriteLog(Line);
-    OutputDebugString(Line.c_str());
+    WriteErrorLine(Line.c_str());
     if (WindowTargets)
         WindowTargets->ShowError(Message);
 }

@@ -168,8 +168,8 @@ IDVBCSettings* CDTVControlWrapper::GetDVBCSettings()
 
 void CDTVControlWrapper::TellNotLoaded(const String& Path)
 {
-    // Without its network file the tuner shows only "No video data": the log and the debugger
-    // output (standard error) say which file it was and, when the server knows, why.
+    // Without its network file the tuner shows only "No video data": the log and standard error
+    // say which file it was and, when the server knows, why.
     ComPtr<IQELVantorDevice> Device;
     LONG Number = 0;
     BSTR Why = nullptr;
@@ -181,7 +181,7 @@ void CDTVControlWrapper::TellNotLoaded(const String& Path)
     const String Line = "network file not loaded: " + (Told ? Reason : "\"" + Path + "\"");
     if (AppDataModule)
         AppDataModule->WriteLog(Line);
-    OutputDebugString(Line.c_str());
+    WriteErrorLine(Line.c_str());
 }
 
 bool CDTVControlWrapper::LoadNetworkFiles(__tagXMLInfo* XMLInfo)

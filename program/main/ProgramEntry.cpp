@@ -3,6 +3,7 @@
 #include "PlainMessageBox.h"
 
 #include "com/Apartment.h"
+#include "com/HResult.h"
 
 #include "controls/SkinDataKinds.h"
 #include "core/AppConstants.h"
@@ -13,6 +14,7 @@
 #include "win/Activation.h"
 #include "win/KernelObject.h"
 #include "win/LastError.h"
+#include "win/NamedMutexLock.h"
 #include "win/Synch.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
@@ -22,18 +24,41 @@
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmSnapshots.h"
 
+#include <chrono>
+#include <cstdio>
 #include <exception>
+#include <thread>
 
 const char* const DevicesBusyText = "The program cannot be launched. One of the capturing devices\nmight be not available.";
 const char* const MissingModulesText =
     "Some of the program modules could not be found. The program will be now closed. Please reinstall the program.";
+const char* const NoHandOverText =
+    "QEL Morvik is already running for this user, but its window did not answer. This start ends.";
 
 namespace
 {
 constexpr int ExitDevicesBusy = 1;
 constexpr int ExitMissingModules = 2;
-// An error raised out of the start (or out of the message loop): its message was shown.
+// An error raised out of the start (or out of the message loop), or a start that can neither run
+// nor hand over to this user's running instance: its message was shown.
 constexpr int ExitFailed = 3;
+
+// The capture devices are the machine's: the family's lock names are one for every user. The
+// single-instance and family-presence names are the user's own.
+const char* const TarvelName = "Global\\QELTarvel";
+const char* const RuskinName = "Global\\QELRuskin";
+const char* const InstanceName = "QELMORVIK-B0DF7A2A-A41F-45e3-B770-74FD88BBA65D";
+const char* const MediaName = "QELMEDIA";
+
+// How long a second start waits for the running instance's window: that instance may be starting.
+constexpr auto HandOverWait = std::chrono::seconds(10);
+
+// Why a lock name could not be made at all.
+String LockFailureText(const char* Name, DWORD Error)
+{
+    return String("QELMorvik: the lock \"") + Name + "\" cannot be made in " + WinKernel::NamedMutexLock::Folder(Name) +
+           ": " + com::HResultMessage(HRESULT_FROM_WIN32(Error));
+}
 
 // Creates a named mutex; Taken tells whether the name existed already or belongs to another user.
 HANDLE CreateTestMutex(const char* Name, bool& Taken)
@@ -41,7 +66,27 @@ HANDLE CreateTestMutex(const char* Name, bool& Taken)
     HANDLE Mutex = CreateMutex(nullptr, FALSE, Name);
     const DWORD Error = GetLastError();
     Taken = Error == ERROR_ALREADY_EXISTS || Error == ERROR_ACCESS_DENIED;
+    // The refusal shows the family's text; the real cause goes to standard error.
+    if (!Mutex)
+    {
+        std::fprintf(stderr, "%s\n", LockFailureText(Name, Error).c_str());
+        std::fflush(stderr);
+    }
     return Mutex;
+}
+
+// The running instance's screen window, waited for while that instance may still be starting.
+HWND FindRunningScreen()
+{
+    const auto Limit = std::chrono::steady_clock::now() + HandOverWait;
+    for (;;)
+    {
+        if (HWND Running = FindWindow("TfrmScreen", nullptr))
+            return Running;
+        if (std::chrono::steady_clock::now() >= Limit)
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 // The user-interface thread's component apartment, for the life of the program: the tuner control
@@ -91,10 +136,10 @@ int RunProgram()
     // A sibling program of the family holds the capture devices.
     bool TarvelTaken = false;
     bool RuskinTaken = false;
-    HANDLE Tarvel = CreateTestMutex("QELTarvel", TarvelTaken);
+    HANDLE Tarvel = CreateTestMutex(TarvelName, TarvelTaken);
     HANDLE Ruskin = nullptr;
     if (!TarvelTaken)
-        Ruskin = CreateTestMutex("QELRuskin", RuskinTaken);
+        Ruskin = CreateTestMutex(RuskinName, RuskinTaken);
     CloseIfOpen(Tarvel);
     CloseIfOpen(Ruskin);
     if (TarvelTaken || RuskinTaken)
@@ -103,21 +148,32 @@ int RunProgram()
         return ExitDevicesBusy;
     }
 
-    // A running instance gets the hand-over and this one ends.
-    bool InstanceTaken = false;
-    HANDLE Instance = CreateTestMutex("QELMORVIK-B0DF7A2A-A41F-45e3-B770-74FD88BBA65D", InstanceTaken);
-    if (InstanceTaken)
+    // A running instance of this user gets the hand-over and this one ends. A start that can
+    // neither run nor hand over says why.
+    HANDLE Instance = CreateMutex(nullptr, FALSE, InstanceName);
+    const DWORD InstanceError = GetLastError();
+    if (!Instance)
     {
-        if (HWND Running = FindWindow("TfrmScreen", nullptr))
+        ShowPlainMessageBox(LockFailureText(InstanceName, InstanceError));
+        return ExitFailed;
+    }
+    if (InstanceError == ERROR_ALREADY_EXISTS)
+    {
+        HWND Running = FindRunningScreen();
+        if (Running)
         {
             SendMessage(Running, WM_RESTOREINSTANCE, 0, RESTOREINSTANCE_LPARAM);
             SetForegroundWindow(Running);
         }
-        CloseIfOpen(Instance);
-        return 0;
+        else
+        {
+            ShowPlainMessageBox(NoHandOverText);
+        }
+        CloseHandle(Instance);
+        return Running ? 0 : ExitFailed;
     }
     bool MediaTaken = false;
-    HANDLE Media = CreateTestMutex("QELMEDIA", MediaTaken);
+    HANDLE Media = CreateTestMutex(MediaName, MediaTaken);
 
     int ExitCode = 0;
     const ProgramApartment Apartment;

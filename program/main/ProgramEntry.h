@@ -4,11 +4,14 @@
 // destruction of all of it in reverse order.
 //
 // Exit codes: 0 after a normal run and after handing over to a running instance; 1 when a
-// sibling capture program holds the devices; 2 when program modules (the skins) are missing.
+// sibling capture program holds the devices; 2 when program modules (the skins) are missing; 3 when
+// the start can neither run nor hand over (this user's instance did not answer, or its lock cannot
+// be made).
 
 // The refusal texts.
 extern const char* const DevicesBusyText;
 extern const char* const MissingModulesText;
+extern const char* const NoHandOverText;
 
 int RunProgram();
 void ShowMissingModulesMessage();

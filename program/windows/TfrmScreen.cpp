@@ -32,6 +32,7 @@
 #include "win/Activation.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowMessages.h"
+#include "win/TerminationSignals.h"
 #include "win/WindowMessaging.h"
 #include "windows/CPreviewSateThread.h"
 #include "windows/CReadFormatThread.h"
@@ -382,7 +383,8 @@ bool TfrmScreen::CloseQuery()
     const char* Question = Actions->HasState(stRecording)   ? "msgCloseConfirmRecord"
                            : Actions->HasState(stTimeshift) ? "msgCloseConfirmTimeshift"
                                                             : nullptr;
-    if (Question && !AppDataModule->WindowTargets->ConfirmYesNo(Text(Question)))
+    // A close asked by a termination signal has nobody to answer: it closes as a Yes would.
+    if (Question && !WinUser::CloseRequestedBySignal() && !AppDataModule->WindowTargets->ConfirmYesNo(Text(Question)))
         return false;
     SetCursor(crHourGlass);
     FHestanWrapper->SetPreview(false);

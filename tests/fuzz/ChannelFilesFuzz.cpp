@@ -30,9 +30,12 @@ struct Tuner
 
 // The simulated devices, as the program names them in the files.
 const Tuner Tuners[] = {
-    {"Vexo PVR-250 MPEG Capture", 0x0101}, {"Compro VideoMate Live Source", 0x0401},
-    {"Skystar BDA DVBS Tuner", 0x0202},    {"Digital TV Tuner", 0x0302},
-    {"Digital TV Tuner", 0x0402},          {"HDHome ATSC Tuner", 0x0102},
+    {"Vexo Encorder 250 MPEG Capture", 0x0101},
+    {"Compro VideoMate Live Source", 0x0401},
+    {"Orbelle BDA DVBS Tuner", 0x0202},
+    {"Digital TV Tuner", 0x0302},
+    {"Digital TV Tuner", 0x0402},
+    {"Skyhollow ATSC Tuner", 0x0102},
 };
 
 // What the windows show of each channel, and the list's own lookups.

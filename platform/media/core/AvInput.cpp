@@ -1,5 +1,7 @@
 #include "media/core/AvInput.h"
 
+#include "mpeg/FfmpegLog.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/mem.h>
@@ -19,7 +21,12 @@ int AvInput::ReadThunk(void* opaque, std::uint8_t* buffer, int size)
 
 bool AvInput::Open(std::int64_t probeBytes, std::int64_t analyzeMicroseconds)
 {
-    return OpenInput(probeBytes, analyzeMicroseconds) && avformat_find_stream_info(FFormat.get(), nullptr) >= 0;
+    if (!OpenInput(probeBytes, analyzeMicroseconds))
+        return false;
+    // The stream may start in the middle: the decoders' complaints about what comes before the
+    // first picture they can read are expected.
+    const mpeg::QuietProbe quiet;
+    return avformat_find_stream_info(FFormat.get(), nullptr) >= 0;
 }
 
 bool AvInput::OpenWithoutProbing(int videoCodec)

@@ -1,5 +1,7 @@
 #include "media/player/AudioOutput.h"
 
+#include "display/SdlAudio.h"
+
 #include <SDL2/SDL.h>
 
 namespace media
@@ -7,7 +9,7 @@ namespace media
 AudioOutput::AudioOutput(int sampleRate, int channels)
     : FBytesPerSecond(sampleRate * channels * static_cast<int>(sizeof(std::int16_t)))
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!display::StartSdlAudio())
         return;
     FSubsystem = true;
     SDL_AudioSpec want{};

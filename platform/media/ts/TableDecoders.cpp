@@ -5,6 +5,8 @@
 #include <memory>
 
 extern "C" {
+// libdvbpsi's headers need the base types first, in this order.
+// clang-format off
 #include <dvbpsi/dvbpsi.h>
 #include <dvbpsi/psi.h>
 #include <dvbpsi/descriptor.h>
@@ -15,6 +17,7 @@ extern "C" {
 #include <dvbpsi/nit.h>
 #include <dvbpsi/atsc_mgt.h>
 #include <dvbpsi/atsc_vct.h>
+// clang-format on
 }
 
 #include "media/ts/DvbText.h"

@@ -3,6 +3,9 @@
 #include "media/core/AvInput.h"
 #include "media/core/QELOstrel3.h"
 #include "mpeg/FfmpegHandles.h"
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/SequenceHeader.h"
+#include "mpeg/VideoBufferSize.h"
 
 #include "com/ComPtr.h"
 
@@ -180,7 +183,16 @@ void StreamRemuxer::Run()
         stream->time_base = in->streams[i]->time_base;
         map[static_cast<int>(i)] = stream->index;
         if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+        {
             videoInput = static_cast<int>(i);
+            // The buffer the stream's own sequence header asks for; a main-level decoder's when
+            // the reader kept no header.
+            const auto header = mpeg::ReadSequenceHeader(par->extradata,
+                                                         static_cast<std::size_t>(std::max(par->extradata_size, 0)));
+            const int bits = header && header->VbvBufferBits > 0 ? header->VbvBufferBits : mpeg::MainLevelVbvBufferBits;
+            if (!mpeg::SetVideoBufferSize(stream, bits))
+                return;
+        }
     }
     if (map.empty() || avformat_write_header(out.get(), nullptr) < 0)
     {

@@ -1,6 +1,8 @@
 #include "media/videofile/UncompressedEncoder.h"
 
 #include "media/core/QELOstrel3.h"
+#include "mpeg/MpegNumbers.h"
+#include "mpeg/VideoBufferSize.h"
 
 #include "com/ComPtr.h"
 
@@ -78,7 +80,7 @@ bool UncompressedEncoder::OpenStreams(int width, int height)
     FVideo->pix_fmt = AV_PIX_FMT_YUV420P;
     FVideo->bit_rate = FSettings.VideoBitrate;
     FVideo->rc_max_rate = FSettings.VideoBitrate * 3 / 2;
-    FVideo->rc_buffer_size = 1835008;
+    FVideo->rc_buffer_size = mpeg::MainLevelVbvBufferBits;
     FVideo->gop_size = 12;
     FVideo->max_b_frames = 2;
     if (FSettings.AspectX > 0 && FSettings.AspectY > 0)
@@ -93,6 +95,8 @@ bool UncompressedEncoder::OpenStreams(int width, int height)
     if (!FVideoStream)
         return Fail(ENOMEM);
     avcodec_parameters_from_context(FVideoStream->codecpar, FVideo.get());
+    if (!mpeg::SetVideoBufferSize(FVideoStream, FVideo->rc_buffer_size))
+        return Fail(ENOMEM);
     FVideoStream->time_base = FVideo->time_base;
     FVideoStream->sample_aspect_ratio = FVideo->sample_aspect_ratio;
 

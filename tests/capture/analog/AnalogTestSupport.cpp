@@ -14,11 +14,11 @@
 
 namespace analog_test
 {
-const Card PsCard{"Vexo PVR-250 MPEG Capture", "Vexo PVR-250"};
+const Card PsCard{"Vexo Encorder 250 MPEG Capture", "Vexo Encorder 250"};
 const Card TsCard{"Lumatek TS Capture", "Lumatek TV-TS 7"};
 const Card RawCard{"Kestrel WDM Video Capture", "Kestrel Analog TV"};
 const Card UyvyCard{"Compro VideoMate Live Source", "Compro VideoMate Live Source"};
-const Card Camera{"Webcam HD Pro", "Camtron HD Pro"};
+const Card Camera{"Brindle Desk Camera", "Brindle Desk Camera"};
 
 std::string DevicePath(const std::string& friendlyName)
 {

@@ -101,16 +101,16 @@ TEST_F(Catalogue, DetectionListsTheFourCardsByTypeAndLeavesTheCameraOut)
 
     ExpectInOrder(
         WholeLog(),
-        {"Log created at: ", "\r\nFound Video Capture filter: 0 - Vexo PVR-250\r\n", "Found PIN: 1 - Capture\r\n",
+        {"Log created at: ", "\r\nFound Video Capture filter: 0 - Vexo Encorder 250\r\n", "Found PIN: 1 - Capture\r\n",
          "Found Media Type: MEDIATYPE_Video   Subtype: MEDIASUBTYPE_YUY2\r\n", "Pin Category: PIN_CATEGORY_CAPTURE\r\n",
-         "Delete Media Type: #0\r\n", "Device is a supported TV Tuner: 0 - Vexo PVR-250\r\n",
+         "Delete Media Type: #0\r\n", "Device is a supported TV Tuner: 0 - Vexo Encorder 250\r\n",
          "Video Device type: MPEG2_PS\r\n", "Video Device type: MPEG2_TS\r\n",
          "Device is a supported TV Tuner: 2 - Kestrel Analog TV\r\n", "Video Device type: NOSTREAM_AUDIO_NORMAL\r\n",
          "Can't render Capture filter (audio) to Skelly filter (category is set, major type is set)",
          "Device is a supported TV Tuner: 3 - Compro VideoMate Live Source\r\n",
-         "Video Device type: NOSTREAM_AUDIO_NONE\r\n", "\r\nFound Video Capture filter: 4 - Camtron HD Pro\r\n",
+         "Video Device type: NOSTREAM_AUDIO_NONE\r\n", "\r\nFound Video Capture filter: 4 - Brindle Desk Camera\r\n",
          "Device has not IAMAnalogVideoDecoder interface.\r\n", "Device is not a supported TV Tuner\r\n",
-         "\r\nFound TVTuner filter: 0 - ", "\r\nFound Audio Capture filter: 0 - Compro VideoMate Audio\r\n"});
+         "\r\nFound TVTuner filter: 0 - ", "\r\nFound Audio Capture filter: 0 - Live Source Audio\r\n"});
 }
 
 TEST_F(Catalogue, FullFormatModeKeepsEveryFormatOfACard)

@@ -144,7 +144,7 @@ TEST_F(DeviceStates, AGraphThatDoesNotRunOrBreaksOffLeavesNothingBehind)
 TEST_F(DeviceStates, ACardWithoutItsSoundDeviceStillStarts)
 {
     CATVTunerDevice& engine = EngineOn(UyvyCard);
-    Unplug(Card{"Compro VideoMate Audio", ""});
+    Unplug(Card{"Live Source Audio", ""});
     NewLog();
     EXPECT_EQ(engine.SetDeviceState(Init), Init);
     EXPECT_EQ(Error(), 0);

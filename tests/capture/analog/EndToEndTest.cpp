@@ -371,7 +371,7 @@ TEST_F(EndToEnd, ACardPulledOutWhileRecordingLeavesAPlayableFile)
     StopAll();
     // From the next key picture (picture 36) to the last one before the card went (picture 74).
     ExpectPlayableMpeg(1.5);
-    EXPECT_NE(ReadFile(FLogPath).find("Device REMOVED: #" + std::to_string(position) + " - Vexo PVR-250"),
+    EXPECT_NE(ReadFile(FLogPath).find("Device REMOVED: #" + std::to_string(position) + " - Vexo Encorder 250"),
               std::string::npos);
 }
 

@@ -170,7 +170,7 @@ TEST_F(Tuning, AppliedSettingsFindTheStationAndABadIndexAppliesNothing)
 TEST_F(Tuning, TheAudioDeviceEnablesExactlyTheChosenInput)
 {
     CATVTunerDevice& engine = Initialised(UyvyCard);
-    ComPtr<IBaseFilter> audio = BindAudioDevice("Compro VideoMate Audio");
+    ComPtr<IBaseFilter> audio = BindAudioDevice("Live Source Audio");
     ASSERT_TRUE(audio);
     std::vector<ComPtr<IAMAudioInputMixer>> mixers;
     for (const ComPtr<IPin>& pin : dshow::FilterPins(audio, PINDIR_INPUT))

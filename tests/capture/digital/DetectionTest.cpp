@@ -120,8 +120,8 @@ TEST(DigitalDetection, FourTunersWithTheirStandardsAndTheMaskKeepsOnlyItsOwn)
         EXPECT_EQ(all[i].Standard, standards[i]) << all[i].Name;
     // The DVB-T and DVB-C tuners share the friendly name "Digital TV Tuner": both stay listed, named
     // by vendor and model.
-    EXPECT_EQ(all[1].Name, "Terratek Cinergy T");
-    EXPECT_EQ(all[2].Name, "Terratek Cinergy C");
+    EXPECT_EQ(all[1].Name, "Tervane Wavelet T");
+    EXPECT_EQ(all[2].Name, "Tervane Wavelet C");
     const std::string log = rig.LogText();
     EXPECT_NE(log.find("Detected DVBC tuner #2: " + all[2].Name + "\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Detected ATSC tuner #3: "), std::string::npos);

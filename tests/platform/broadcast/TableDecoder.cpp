@@ -6,6 +6,8 @@
 #include <map>
 
 extern "C" {
+// libdvbpsi's headers need the base types first, in this order.
+// clang-format off
 #include <dvbpsi/dvbpsi.h>
 #include <dvbpsi/psi.h>
 #include <dvbpsi/descriptor.h>
@@ -20,6 +22,7 @@ extern "C" {
 #include <dvbpsi/dr_48.h>
 #include <dvbpsi/dr_4d.h>
 #include <dvbpsi/dr_4e.h>
+// clang-format on
 }
 
 namespace testing_support

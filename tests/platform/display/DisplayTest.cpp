@@ -14,6 +14,9 @@
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 #include "support/MessagePump.h"
+#if QEL_TEST_X11
+#include "support/XFocus.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -414,6 +417,57 @@ TEST(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
     EXPECT_TRUE(HasTopLevelNamed("Control panel"));
     EXPECT_FALSE(HasTopLevelNamed("Screen window"));
     DestroyWindow(top);
+    display::Stop();
+}
+#endif
+
+#if QEL_TEST_X11
+// Without a window manager the keyboard stays with the active window: a window shown without
+// activation (a drop-down, a hint) does not take it, and when a dialog goes the window that
+// had the keyboard before has it again.
+TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    HWND main = CreateWindowEx(0, FillClass(), "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
+
+    HWND popup = CreateWindowEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, FillClass(), "Drop-down", WS_POPUP, 40, 80, 100,
+                                100, main, nullptr, nullptr, nullptr);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(popup, pixels, width, height));
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
+    ShowWindow(popup, SW_HIDE);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
+
+    HWND dialog = CreateWindowEx(0, FillClass(), "Dialog", WS_POPUP, 80, 60, 200, 120, main, nullptr, nullptr, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(dialog, pixels, width, height));
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(testing_support::FocusedXWindowName("Dialog"), "Dialog");
+    ShowWindow(dialog, SW_HIDE);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
+
+    DestroyWindow(dialog);
+    DestroyWindow(popup);
+    DestroyWindow(main);
     display::Stop();
 }
 #endif

@@ -30,7 +30,7 @@ using namespace dshow_test;
 
 namespace
 {
-const std::string DvbsTuner = "Skystar BDA DVBS Tuner";
+const std::string DvbsTuner = "Orbelle BDA DVBS Tuner";
 const std::string DvbtPath =
     "\\\\?\\usb#vid_2040&pid_5500#0000104857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{3cfd7f6a-0002-4b28-9b2e-a1f0e0c0d002}";
 
@@ -172,7 +172,7 @@ TEST_F(Bda, EachTunerTakesOnlyItsOwnStandardsNetworkProvider)
         std::string Name;
         CLSID Provider;
     };
-    const Tuner tuners[] = {{"HDHome ATSC Tuner", CLSID_ATSCNetworkProvider},
+    const Tuner tuners[] = {{"Skyhollow ATSC Tuner", CLSID_ATSCNetworkProvider},
                             {DvbsTuner, CLSID_DVBSNetworkProvider},
                             {"Digital TV Tuner", CLSID_DVBTNetworkProvider}};
     const CLSID providers[] = {CLSID_ATSCNetworkProvider, CLSID_DVBSNetworkProvider, CLSID_DVBTNetworkProvider,

@@ -162,7 +162,7 @@ TEST_F(Capture, RawCardsGiveThePicturesAndSoundTheirPinsAdvertise)
     };
     const Case cases[] = {
         {Raw, "", MEDIASUBTYPE_YUY2, 720, 576, 400000},
-        {Uyvy, "Compro VideoMate Audio", MEDIASUBTYPE_UYVY, 720, 480, 333667},
+        {Uyvy, "Live Source Audio", MEDIASUBTYPE_UYVY, 720, 480, 333667},
     };
     for (const Case& c : cases)
     {

@@ -34,8 +34,8 @@ TEST_F(DeviceCatalogue, CategoriesListTheCardsTheCameraTheAudioDeviceAndTheCompa
         Names Expected;
     };
     const Case cases[] = {
-        {&CLSID_VideoInputDeviceCategory, {Ps, Ts, Raw, Uyvy, "Webcam HD Pro"}},
-        {&CLSID_AudioInputDeviceCategory, {"Compro VideoMate Audio"}},
+        {&CLSID_VideoInputDeviceCategory, {Ps, Ts, Raw, Uyvy, "Brindle Desk Camera"}},
+        {&CLSID_AudioInputDeviceCategory, {"Live Source Audio"}},
         {&AM_KSCATEGORY_CROSSBAR, {Ps + " Crossbar", Ts + " Crossbar", Raw + " Crossbar", Uyvy + " Crossbar"}},
         {&AM_KSCATEGORY_TVTUNER, {Ps + " TV Tuner", Ts + " TV Tuner", Raw + " TV Tuner", Uyvy + " TV Tuner"}},
         {&AM_KSCATEGORY_TVAUDIO, {Ps + " TV Audio", Ts + " TV Audio", Raw + " TV Audio"}},
@@ -56,7 +56,7 @@ TEST_F(DeviceCatalogue, CategoriesListTheCardsTheCameraTheAudioDeviceAndTheCompa
 TEST_F(DeviceCatalogue, PropertyBagsHoldWhatEachDeviceReports)
 {
     EXPECT_EQ(DeviceProperty(CLSID_VideoInputDeviceCategory, Ps, "VendorText"), "Vexo");
-    EXPECT_EQ(DeviceProperty(CLSID_VideoInputDeviceCategory, Ps, "ModelText"), "PVR-250");
+    EXPECT_EQ(DeviceProperty(CLSID_VideoInputDeviceCategory, Ps, "ModelText"), "Encorder 250");
     EXPECT_EQ(DeviceProperty(CLSID_VideoInputDeviceCategory, Ps, "DevicePath"), PsCardPath);
     EXPECT_EQ(DeviceProperty(CLSID_VideoInputDeviceCategory, Raw, "Description"), "Kestrel Analog TV");
     EXPECT_EQ(DeviceProperty(CLSID_VideoInputDeviceCategory, Raw, "VendorText"), "");
@@ -77,7 +77,7 @@ TEST_F(DeviceCatalogue, CardsHaveADecoderAndTheCameraHasNone)
     for (const Pages& p :
          {Pages{&AM_KSCATEGORY_TVTUNER, Ps + " TV Tuner", 1}, Pages{&CLSID_VideoInputDeviceCategory, Ps, 3},
           Pages{&KSCATEGORY_ENCODER, Ps + " MPEG Encoder", 1}, Pages{&AM_KSCATEGORY_TVAUDIO, Ps + " TV Audio", 1},
-          Pages{&CLSID_AudioInputDeviceCategory, "Compro VideoMate Audio", 1},
+          Pages{&CLSID_AudioInputDeviceCategory, "Live Source Audio", 1},
           Pages{&AM_KSCATEGORY_CROSSBAR, Ps + " Crossbar", 0}})
     {
         ComPtr<IBaseFilter> filter = BindDevice(*p.Category, p.Name);
@@ -102,7 +102,7 @@ TEST_F(DeviceCatalogue, CardsHaveADecoderAndTheCameraHasNone)
         ComPtr<IAMAnalogVideoDecoder> decoder;
         EXPECT_EQ(filter.As(decoder), S_OK) << name;
     }
-    ComPtr<IBaseFilter> camera = BindDevice(CLSID_VideoInputDeviceCategory, "Webcam HD Pro");
+    ComPtr<IBaseFilter> camera = BindDevice(CLSID_VideoInputDeviceCategory, "Brindle Desk Camera");
     ASSERT_TRUE(camera);
     ComPtr<IAMAnalogVideoDecoder> decoder;
     EXPECT_EQ(camera.As(decoder), E_NOINTERFACE);

@@ -13,7 +13,7 @@
 namespace dshow_test
 {
 // Friendly names of the four simulated capture cards of the shipped broadcast description.
-inline const std::string Ps = "Vexo PVR-250 MPEG Capture";
+inline const std::string Ps = "Vexo Encorder 250 MPEG Capture";
 inline const std::string Ts = "Lumatek TS Capture";
 inline const std::string Raw = "Kestrel WDM Video Capture";
 inline const std::string Uyvy = "Compro VideoMate Live Source";

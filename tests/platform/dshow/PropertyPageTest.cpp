@@ -112,8 +112,8 @@ TEST_F(PropertyPages, EveryListedPageReadsItsFilter)
     for (const Device& d : {Device{&AM_KSCATEGORY_TVTUNER, Ps + " TV Tuner"}, Device{&CLSID_VideoInputDeviceCategory, Ps},
                             Device{&KSCATEGORY_ENCODER, Ps + " MPEG Encoder"},
                             Device{&AM_KSCATEGORY_TVAUDIO, Ps + " TV Audio"},
-                            Device{&CLSID_VideoInputDeviceCategory, "Webcam HD Pro"},
-                            Device{&CLSID_AudioInputDeviceCategory, "Compro VideoMate Audio"}})
+                            Device{&CLSID_VideoInputDeviceCategory, "Brindle Desk Camera"},
+                            Device{&CLSID_AudioInputDeviceCategory, "Live Source Audio"}})
     {
         SCOPED_TRACE(d.Name);
         ComPtr<IBaseFilter> filter = BindDevice(*d.Category, d.Name);

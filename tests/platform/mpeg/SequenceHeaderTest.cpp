@@ -53,6 +53,7 @@ TEST(SequenceHeader, SizeAspectAndRateCodes)
         EXPECT_EQ(header->AspectX, c.AspectX) << c.Aspect;
         EXPECT_EQ(header->AspectY, c.AspectY) << c.Aspect;
         EXPECT_DOUBLE_EQ(header->FrameRate, c.FrameRate) << c.Rate;
+        EXPECT_EQ(header->VbvBufferBits, 0) << "the data ends before the buffer size";
     }
     const auto wide = Header(4095, 1, 2, 3);
     ASSERT_TRUE(mpeg::ReadSequenceHeader(wide.data(), wide.size()));
@@ -94,6 +95,9 @@ TEST(SequenceHeader, ReadsWhatFfmpegsEncoderWrites)
     context->framerate = AVRational{30000, 1001};
     context->sample_aspect_ratio = AVRational{16, 11}; // a 16:9 picture
     context->thread_count = 1;
+    context->bit_rate = 2000000;
+    context->rc_max_rate = 3000000;
+    context->rc_buffer_size = 100 * 16384;
     ASSERT_GE(avcodec_open2(context.get(), codec, nullptr), 0);
     const mpeg::FramePtr frame = mpeg::NewFrame();
     ASSERT_TRUE(frame);
@@ -118,4 +122,5 @@ TEST(SequenceHeader, ReadsWhatFfmpegsEncoderWrites)
     EXPECT_EQ(header->AspectX, 16);
     EXPECT_EQ(header->AspectY, 9);
     EXPECT_DOUBLE_EQ(header->FrameRate, 30000.0 / 1001);
+    EXPECT_EQ(header->VbvBufferBits, 100 * 16384);
 }

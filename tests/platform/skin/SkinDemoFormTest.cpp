@@ -11,9 +11,11 @@
 #include "skin/TspSkinBevel.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
+#include "skin/TspSkinGroupBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -91,6 +93,39 @@ TEST(SkinDemoForm, RendersFrameCaptionAndButtonsFromTheFormSkin)
     const auto Face = static_cast<std::uint32_t>(Skin->SkinColors().cBtnFace);
     EXPECT_TRUE(Near(ControlPixel(Form.get(), Form->ClientWidth() - 4, 250),
                      0xFF000000u | ((Face & 0xFF) << 16) | (Face & 0xFF00) | ((Face >> 16) & 0xFF), 2));
+    Form.reset();
+    Pump();
+}
+
+// The screen skin is dark and has no records for check boxes, group boxes and labels: their plain
+// look lies on the skin's face and writes its captions in the skin's text colour, light on dark.
+TEST(SkinDemoForm, CaptionsOfThePlainLookReadOnADarkSkin)
+{
+    testing_support::ScopedTestRoot Root;
+    display::UseHeadless(SIZE{1024, 768});
+    auto Form = std::make_unique<TSkinDemoForm>(nullptr, QEL_SCREEN_SKIN_FILE);
+    Form->Show();
+    Pump();
+    ASSERT_FALSE(Form->CheckBox(1)->Skinned());
+    ASSERT_FALSE(Form->Options()->Skinned());
+    RECT W{};
+    GetWindowRect(Form->Handle(), &W);
+    // Light pixels (the skin's text colour, smoothed at the edges) in a part of a control.
+    auto LightPixels = [&](TControl* C, int Left, int Top, int Right, int Bottom) {
+        int Count = 0;
+        for (int Y = Top; Y < Bottom; ++Y)
+            for (int X = Left; X < Right; ++X)
+            {
+                const TPoint P = C->ClientToScreen(TPoint(X, Y));
+                const long long Rgb = PixelAt(Form->Handle(), P.x - W.left, P.y - W.top);
+                if (Rgb >= 0 && std::min({(Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF}) >= 0xB0)
+                    ++Count;
+            }
+        return Count;
+    };
+    TspSkinCheckRadioBox* Check = Form->CheckBox(1);
+    EXPECT_GT(LightPixels(Check, 20, 0, Check->Width(), Check->Height()), 30) << "check box caption";
+    EXPECT_GT(LightPixels(Form->Options(), 8, 0, 60, 14), 20) << "group box title";
     Form.reset();
     Pump();
 }

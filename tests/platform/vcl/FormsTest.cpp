@@ -3,7 +3,9 @@
 #include "vcl/TActionList.h"
 #include "vcl/TApplication.h"
 #include "vcl/TCanvas.h"
+#include "vcl/TComboBox.h"
 #include "vcl/TCustomControl.h"
+#include "vcl/TEdit.h"
 #include "vcl/TForm.h"
 #include "vcl/TGraphicControl.h"
 #include "vcl/TMenuItem.h"
@@ -459,4 +461,45 @@ TEST_F(FormsTest, ShortCutTextRoundTrip)
     }
     EXPECT_EQ(TextToShortCut("Ctrl+Num+"), static_cast<TShortCut>(scCtrl | VK_ADD));
     EXPECT_EQ(TextToShortCut("Ctrl+Nothing"), 0);
+}
+
+// When a modal dialog or a drop-down ends, the keyboard focus is back on the control of the
+// window that had it.
+TEST_F(FormsTest, FocusComesBackAfterAModalDialogAndADropDown)
+{
+    TForm Main(nullptr);
+    Main.SetBounds(100, 100, 300, 200);
+    auto* Edit = new TEdit(&Main);
+    Edit->SetParent(&Main);
+    Edit->SetBounds(10, 10, 120, 24);
+    auto* Combo = new TComboBox(&Main);
+    Combo->SetParent(&Main);
+    Combo->SetBounds(10, 50, 120, 24);
+    Combo->Items()->Add("one");
+    Combo->Items()->Add("two");
+    Main.Show();
+    Application->ProcessMessages();
+    Edit->SetFocus();
+    ASSERT_EQ(GetFocus(), Edit->Handle());
+
+    TForm Dialog(nullptr);
+    Dialog.SetBounds(150, 150, 200, 100);
+    TTimer Closer(nullptr);
+    Closer.SetInterval(20);
+    Closer.SetOnTimer([&](TObject*) {
+        Closer.SetEnabled(false);
+        Dialog.SetModalResult(mrOk);
+    });
+    EXPECT_EQ(Dialog.ShowModal(), mrOk);
+    Application->ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Main.Handle());
+    EXPECT_EQ(GetFocus(), Edit->Handle());
+
+    Combo->SetFocus();
+    Combo->SetDroppedDown(true);
+    Application->ProcessMessages();
+    Combo->SetDroppedDown(false);
+    Application->ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Main.Handle());
+    EXPECT_EQ(GetFocus(), Combo->Handle());
 }

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -718,6 +719,46 @@ TEST_F(StdControlsTest, FormWithOneOfEachControlRendersThemWherePlaced)
         std::uint32_t Rgb = 0;
         ASSERT_TRUE(display::WindowPixel(Form->Handle(), Off.x + P.X, Off.y + P.Y, Rgb)) << P.What;
         EXPECT_EQ(Rgb, P.Rgb) << P.What;
+    }
+}
+
+// The percentage written across a bar reads wherever the bar ends: in the back colour over the
+// done part, in the fore colour over the rest.
+TEST_F(StdControlsTest, GaugeTextContrastsWithTheBarUnderIt)
+{
+    // Pixels of the text (smoothed at its edges) against the bar's colour under the centre.
+    auto Light = [](std::uint32_t Rgb) {
+        return std::min({(Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF}) >= 0xA0;
+    };
+    auto Navy = [](std::uint32_t Rgb) {
+        return ((Rgb >> 16) & 0xFF) <= 0x60 && ((Rgb >> 8) & 0xFF) <= 0x60 && (Rgb & 0xFF) >= 0x60;
+    };
+    struct Case
+    {
+        int Progress;
+        bool TextLight; // white text over the navy bar, else navy text over the white rest
+    };
+    for (const Case& C : {Case{75, true}, Case{25, false}})
+    {
+        auto Form = MakeForm();
+        auto* Gauge = Place<TGauge>(Form.get(), 10, 10, 200, 24);
+        Gauge->SetForeColor(clNavy);
+        Gauge->SetBackColor(clWhite);
+        Gauge->SetProgress(C.Progress);
+        Form->Show();
+        Form->Repaint();
+        Application->ProcessMessages();
+        const TPoint Off = Form->ClientOffset();
+        int TextPixels = 0;
+        for (int Y = 10 + 4; Y < 10 + 20; ++Y)
+            for (int X = 10 + 80; X < 10 + 120; ++X)
+            {
+                std::uint32_t Rgb = 0;
+                ASSERT_TRUE(display::WindowPixel(Form->Handle(), Off.x + X, Off.y + Y, Rgb));
+                if (C.TextLight ? Light(Rgb) : Navy(Rgb))
+                    ++TextPixels;
+            }
+        EXPECT_GT(TextPixels, 20) << C.Progress << "%";
     }
 }
 

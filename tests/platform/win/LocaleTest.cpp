@@ -81,12 +81,16 @@ TEST(LocaleTest, BufferSizeIsAskedAndChecked)
     EXPECT_EQ(GetLocaleInfo(0x0409, LOCALE_SENGCOUNTRY, Small, sizeof Small), 0);
 }
 
-TEST(DebugOutputTest, GoesToStandardErrorOneLineACall)
+// Without a debugger attached (as in a test run) the debugger output writes nothing: the
+// terminal of a program stays quiet.
+TEST(DebugOutputTest, ReachesNoTerminalWithoutADebugger)
 {
+    if (IsDebuggerPresent())
+        GTEST_SKIP() << "a debugger is attached";
     testing::internal::CaptureStderr();
-    OutputDebugString("exception: broken");
+    OutputDebugString("PREVIEW ON");
     OutputDebugString("second\n");
     OutputDebugString(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "exception: broken\nsecond\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 } // namespace locale_test

@@ -2,10 +2,12 @@
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "display/Display.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "win/Activation.h"
 #include "win/KernelObject.h"
+#include "win/LastError.h"
 #include "win/Synch.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -36,6 +40,8 @@ namespace
 const char* const DevicesBusyText = "The program cannot be launched. One of the capturing devices\nmight be not available.";
 const char* const MissingModulesText =
     "Some of the program modules could not be found. The program will be now closed. Please reinstall the program.";
+const char* const NoHandOverText =
+    "QEL Morvik is already running for this user, but its window did not answer. This start ends.";
 const char* const InstanceMutex = "QELMORVIK-B0DF7A2A-A41F-45e3-B770-74FD88BBA65D";
 
 std::string ReadFile(const std::string& Path)
@@ -93,6 +99,7 @@ public:
     }
 
     std::string ErrorText() const { return ReadFile(FErrFile); }
+    pid_t Pid() const { return FPid; }
 
 private:
     std::string FErrFile;
@@ -157,7 +164,8 @@ TEST_F(ProgramStartTest, SiblingCaptureProgramRefusesTheStart)
         const char* Held;
         bool AlsoInstance;
     };
-    const Case Cases[] = {{"QELTarvel", false}, {"QELRuskin", false}, {"QELRuskin", true}};
+    // The capture devices are the machine's: their names are in the global namespace.
+    const Case Cases[] = {{"Global\\QELTarvel", false}, {"Global\\QELRuskin", false}, {"Global\\QELRuskin", true}};
     for (const Case& C : Cases)
     {
         HANDLE Sibling = CreateMutex(nullptr, FALSE, C.Held);
@@ -305,5 +313,112 @@ TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
     EXPECT_TRUE(program_test::UserValueExists("ShowData"));
     EXPECT_FALSE(program_test::UserRecordPath().empty());
     EXPECT_NE(ReadFile(Root.Path() + "/opened.txt").find("NORVANE/QELMorvik"), std::string::npos);
+}
+
+// Ctrl+C and kill close the program as its close command does: the layout and the folders are
+// saved, the log says so, the exit code is 0.
+TEST_F(ProgramStartTest, TerminationSignalsCloseTheProgramCleanly)
+{
+    Install();
+    for (const int Signal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(Signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        std::filesystem::remove_all(Root.Path() + "/config");
+        ProgramProcess Program(Root.Path(), {"-log"});
+        ASSERT_NE(WaitForScreenWindow(), nullptr) << Program.ErrorText();
+        kill(Program.Pid(), Signal);
+        EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
+        EXPECT_NE(ReadFile(LogFile()).find("Close Application"), std::string::npos);
+        EXPECT_TRUE(program_test::UserValueExists("ShowData"));
+        EXPECT_FALSE(program_test::UserRecordPath().empty());
+    }
+}
+
+// A start that finds this user's instance name held but no window of it to hand over to (the
+// holder shows none) says so and fails, instead of ending silently.
+TEST_F(ProgramStartTest, InstanceWithoutAWindowIsReported)
+{
+    Install();
+    HANDLE Instance = CreateMutex(nullptr, FALSE, InstanceMutex);
+    ProgramProcess Second(Root.Path(), {"-log"});
+    EXPECT_EQ(Second.Wait(), 3);
+    EXPECT_NE(Second.ErrorText().find(NoHandOverText), std::string::npos) << Second.ErrorText();
+    EXPECT_FALSE(std::ifstream(LogFile()).good());
+    CloseHandle(Instance);
+}
+
+// Another user's running program does not stop this user's start. The other user is played by this
+// process holding the instance name with a runtime folder of its own, as another user's session
+// has; the program runs without a test root, every place of the user pointed into the test's
+// folder, and is ended by SIGTERM once its window shows.
+TEST_F(ProgramStartTest, AnotherUsersInstanceDoesNotStopTheStart)
+{
+    const std::string Theirs = Root.Path() + "/runtime-theirs";
+    const std::string Mine = Root.Path() + "/runtime-mine";
+    const std::string Data = Root.Path() + "/xdg-data";
+    HANDLE TheirInstance = nullptr;
+    {
+        const testing_support::ScopedEnv NoRoot("QEL_ROOT", nullptr);
+        const testing_support::ScopedEnv Runtime("XDG_RUNTIME_DIR", Theirs.c_str());
+        TheirInstance = CreateMutex(nullptr, FALSE, InstanceMutex);
+        ASSERT_NE(TheirInstance, nullptr);
+        ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+    }
+    const testing_support::ScopedEnv NoRoot("QEL_ROOT", nullptr);
+    const testing_support::ScopedEnv Runtime("XDG_RUNTIME_DIR", Mine.c_str());
+    const testing_support::ScopedEnv Home("HOME", (Root.Path() + "/home").c_str());
+    const testing_support::ScopedEnv Config("XDG_CONFIG_HOME", (Root.Path() + "/xdg-config").c_str());
+    const testing_support::ScopedEnv DataHome("XDG_DATA_HOME", Data.c_str());
+    const testing_support::ScopedEnv Documents("XDG_DOCUMENTS_DIR", (Root.Path() + "/documents").c_str());
+    // The machine settings are the build's installation's, which records its folder; with no
+    // device on the air nothing is written into them.
+    const std::string NoDevices = Root.Path() + "/no-devices.xml";
+    std::ofstream(NoDevices) << "<Broadcast><Devices/><Air/></Broadcast>\n";
+    const testing_support::ScopedEnv Air("QEL_BROADCAST", NoDevices.c_str());
+    ProgramProcess Program(Root.Path(), {"-log"});
+    HWND Window = WaitForScreenWindow();
+    ASSERT_NE(Window, nullptr) << Program.ErrorText();
+    kill(Program.Pid(), SIGTERM);
+    EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
+    const std::string Log = ReadFile(Data + "/NORVANE/QELMorvik/app.log");
+    EXPECT_NE(Log.find("Start Application"), std::string::npos) << Program.ErrorText();
+    EXPECT_NE(Log.find("Close Application"), std::string::npos);
+    CloseHandle(TheirInstance);
+}
+
+// A folder of the locks that cannot be written: the start is refused with the texts it has, and
+// standard error names the folder and the cause (a busy capture device is not blamed for it).
+TEST_F(ProgramStartTest, UnusableLockFolderIsNamedAsTheCause)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not hold for root";
+    Install();
+    struct Case
+    {
+        const char* Folder; // under the test root
+        int ExitCode;
+        const char* Shown;
+        const char* Cause;
+    };
+    const Case Cases[] = {
+        {"run", 3, "cannot be made in", "/run/mutex: Access is denied."},
+        {"tmp", 1, DevicesBusyText, "/tmp/qel-mutex: Access is denied."},
+    };
+    for (const Case& C : Cases)
+    {
+        SCOPED_TRACE(C.Folder);
+        const std::string Folder = Root.Path() + "/" + C.Folder;
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        std::filesystem::permissions(Folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        ProgramProcess Program(Root.Path(), {});
+        EXPECT_EQ(Program.Wait(), C.ExitCode);
+        const std::string Errors = Program.ErrorText();
+        EXPECT_NE(Errors.find(C.Shown), std::string::npos) << Errors;
+        EXPECT_NE(Errors.find(Folder.substr(0, Folder.size() - std::strlen(C.Folder))), std::string::npos) << Errors;
+        EXPECT_NE(Errors.find(C.Cause), std::string::npos) << Errors;
+        std::filesystem::permissions(Folder, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(Folder);
+    }
 }
 } // namespace

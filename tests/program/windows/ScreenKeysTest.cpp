@@ -10,6 +10,7 @@
 #include "skin/TspSkinHintWindow.h"
 #include "skin/TspSkinListView.h"
 #include "support/ApplicationPump.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
@@ -23,6 +24,7 @@
 #include "win/Activation.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
+#include "win/TerminationSignals.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "windows/AppWindowTargets.h"
@@ -34,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -625,5 +629,41 @@ TEST_F(ScreenKeysTest, RightClickWhileSurfingOpensNoMenu)
     PostMessage(Target->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     frmScreen->dxCaptureRButtonUp(frmScreen->CapturePanel, 10, 10);
     EXPECT_EQ(Popups, 1);
+}
+// Closes the screen window during a recording after a termination signal came (nobody is there to
+// answer the close question): exit code 0 when the close went through without the question, 1
+// when it asked, 2 when it did not close.
+QEL_CHILD_MAIN(CloseWhileRecordingAfterASignal)
+{
+    display::UseHeadless(SIZE{1024, 768});
+    RegisterQELSkinDataKinds();
+    TForm Sink(nullptr);
+    WinUser::SetCloseOnSignalWindow(Sink.Handle());
+    std::raise(SIGTERM);
+    SpyTargets Targets;
+    {
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    }
+    auto Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
+    AppDataModule = Module.get();
+    frmScreen = new TfrmScreen(nullptr);
+    Module->Actions->IncludeState(stTunerReady);
+    Module->Actions->IncludeState(stRecording);
+    frmScreen->Close();
+    const bool Asked = std::count(Targets.Calls.begin(), Targets.Calls.end(), "confirm") > 0;
+    const bool Closed = AppClosing;
+    delete frmScreen;
+    frmScreen = nullptr;
+    Module.reset();
+    AppDataModule = nullptr;
+    return Asked ? 1 : Closed ? 0 : 2;
+}
+
+TEST(ScreenCloseOnSignal, ATerminationSignalClosesARecordingWithoutTheQuestion)
+{
+    testing_support::ScopedTestRoot Root;
+    EXPECT_EQ(testing_support::RunChild("CloseWhileRecordingAfterASignal"), 0);
 }
 } // namespace screen_keys_test

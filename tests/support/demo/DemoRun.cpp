@@ -74,6 +74,9 @@ int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& Sho
         ShotTimer.SetEnabled(false);
         if (!WriteDemoShot(Form->Handle(), Options.Shots, ShotName))
             ShotFailed = true;
+        // A run for a picture ends with it, unless it was given a time.
+        if (Options.Seconds <= 0)
+            Application->Terminate();
     };
     ShotTimer.SetOnTimer(TakeShot);
     TTimer EndTimer(nullptr);

@@ -30,7 +30,8 @@ std::string StartDemoDisplay(TDemoOptions& Options);
 bool WriteDemoShot(HWND Window, const std::string& Folder, const std::string& Name);
 
 // Runs the application loop with Form shown: with a shots folder the form's picture is written
-// to <folder>/<ShotName> once it has been drawn; with a time the loop ends after it. Returns the
+// to <folder>/<ShotName> once it has been drawn, and the loop ends with it unless a time was given;
+// with a time the loop ends after it. Ctrl+C and kill end the loop too. Returns the
 // program's exit code: 0, or 1 when the picture could not be written. With Ready the picture (and
 // the end of a timed run) waits, up to 10 s, until it says the form shows what it should.
 int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& ShotName,

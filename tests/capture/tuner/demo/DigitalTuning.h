@@ -13,7 +13,7 @@ namespace tuner_demo
 {
 // The DVB-T tuner of the simulated air and its first multiplex's services, by position (their
 // test cards' tints follow it).
-inline constexpr const char* DvbtTuner = "Terratek Cinergy T";
+inline constexpr const char* DvbtTuner = "Tervane Wavelet T";
 constexpr LONG SpreeTv = 0;
 constexpr LONG HavelTv = 1;
 constexpr LONG PremiumKino = 2; // scrambled

@@ -23,7 +23,7 @@
 
 namespace hosted_test
 {
-const AnalogStation PsStation{"ProgramStream", "Vexo PVR-250", "Vexo PVR-250 MPEG Capture", 83, 5};
+const AnalogStation PsStation{"ProgramStream", "Vexo Encorder 250", "Vexo Encorder 250 MPEG Capture", 83, 5};
 const AnalogStation TsStation{"TransportStream", "Lumatek TV-TS 7", "Lumatek TS Capture", 83, 27};
 
 std::uint32_t BandColour(LONG channel)

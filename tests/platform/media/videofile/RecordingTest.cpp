@@ -17,12 +17,20 @@
 #include "media/ts/TSDemuxer.h"
 #include "media/videofile/AvOutputFile.h"
 #include "media/videofile/CTamrin3.h"
+#include "mpeg/FfmpegLog.h"
 #include "support/ScopedTestRoot.h"
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 using namespace broadcast;
 using media_test::ProbeCodecs;
@@ -159,9 +167,41 @@ void ExpectPlayable(const std::string& path, double seconds, bool strict = true)
     }
 }
 
+// FFmpeg's warnings while a test runs (from any thread), instead of standard error.
+class FfmpegWarnings
+{
+public:
+    FfmpegWarnings()
+    {
+        mpeg::SetFfmpegLogWatcher([this](int Level, const std::string& Text) {
+            if (Level > AV_LOG_WARNING)
+                return;
+            std::lock_guard lock(FLock);
+            FLines.push_back(Text);
+        });
+    }
+    ~FfmpegWarnings() { mpeg::SetFfmpegLogWatcher(nullptr); }
+    bool Contain(const std::string& Text)
+    {
+        std::lock_guard lock(FLock);
+        for (const std::string& Line : FLines)
+            if (Line.find(Text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<std::string> FLines; // guarded by FLock
+};
+
 class RecordingTest : public ::testing::Test
 {
 protected:
+    // No recording leaves the muxer without the decoder buffer size (it would warn once a file).
+    void TearDown() override { EXPECT_FALSE(FWarnings.Contain("VBV buffer size not set")); }
+    FfmpegWarnings FWarnings;
+
     std::string PathOf(const std::string& name) const { return (std::filesystem::path(FRoot.Path()) / name).string(); }
 
     // One television service of 8 s of a DVB-T multiplex, made once.

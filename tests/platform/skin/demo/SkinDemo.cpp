@@ -1,8 +1,8 @@
 // Shows the skinned demo form on the display backend that starts (QEL_DISPLAY=headless|sdl
 // forces one). Usage: skin_demo <skin file> [--shots <folder>] [--seconds <n>]
-// Runs the application loop for n seconds, or until the form is closed (one second on the
-// headless backend when no time is given). With --shots the form's picture is written to
-// <folder>/skin_demo.png once it has been drawn.
+// Runs the application loop for n seconds, or until the form is closed or Ctrl+C (one second on
+// the headless backend when no time is given). With --shots the form's picture is written to
+// <folder>/skin_demo.png once it has been drawn, and the demo ends with it unless a time was given.
 
 #include "TSkinDemoForm.h"
 

@@ -1,8 +1,9 @@
 // Shows a form with one of each standard control on the display backend that starts
 // (QEL_DISPLAY=headless|sdl forces one). Usage: controls_demo [--shots <folder>] [--seconds <n>]
 // Runs the application loop for n seconds, or until the form is closed (on the headless backend,
-// where nobody can close it, for one second when no time is given). With --shots the form's
-// picture is written to <folder>/controls_demo.png once it has been drawn.
+// where nobody can close it, for one second when no time is given) or Ctrl+C. With --shots the
+// form's picture is written to <folder>/controls_demo.png once it has been drawn, and the demo ends
+// with it unless a time was given.
 
 #include "TDemoForm.h"
 

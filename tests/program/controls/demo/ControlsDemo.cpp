@@ -2,11 +2,11 @@
 // (QEL_DISPLAY=headless|sdl forces one).
 // Usage: program_controls_demo [<installation folder>] [--shots <folder>] [--seconds <n>]
 // The installation folder holds the skins and "About.rtf" (default: the build's). Runs the
-// application loop for n seconds, or until the form is closed (one second on the headless backend
-// when no time is given). With --shots the form's picture is written to
-// <folder>/program_controls_demo.png and the small form over its shadow to
-// <folder>/program_controls_demo_shadow.png; the exit code is 1 when a picture could not be
-// written.
+// application loop for n seconds, or until the form is closed or Ctrl+C (one second on the headless
+// backend when no time is given). With --shots the small form over its shadow is written to
+// <folder>/program_controls_demo_shadow.png and then the form's picture to
+// <folder>/program_controls_demo.png, which ends the demo unless a time was given; the exit code is
+// 1 when a picture could not be written.
 
 #include "TControlsDemoForm.h"
 
@@ -60,6 +60,8 @@ int main(int argc, char** argv)
         ShadowWritten = Form->SaveShadowPicture(Path);
         std::printf("%s %s\n", ShadowWritten ? "wrote" : "could not write", Path.c_str());
     });
-    const int Code = demo_support::RunDemoForm(Form, Options, "program_controls_demo.png");
+    // The form's picture (which ends a run for pictures) comes after the shadow's.
+    const int Code = demo_support::RunDemoForm(Form, Options, "program_controls_demo.png",
+                                               [&] { return !ShadowShot.Enabled(); });
     return Code != 0 || ShadowWritten ? Code : 1;
 }

@@ -17,7 +17,7 @@ TEST(LiveAnalog, DeviceTypesSignalAndTheSeparateAudioDevice)
     CHestanWrapper& Wrapper = Rig.Wrapper();
 
     // The program-stream card, tuned to a station and beside it.
-    ASSERT_TRUE(Rig.StartTuner("Vexo PVR-250", 0x0101));
+    ASSERT_TRUE(Rig.StartTuner("Vexo Encorder 250", 0x0101));
     {
         std::unique_ptr<CATVControlWrapper> Analog(Wrapper.CreateATVWrapper());
         ASSERT_NE(Analog, nullptr);
@@ -47,7 +47,7 @@ TEST(LiveAnalog, DeviceTypesSignalAndTheSeparateAudioDevice)
     ASSERT_NE(Analog, nullptr);
     EXPECT_EQ(Analog->GetDeviceType(), 4);
     ASSERT_EQ(Analog->GetAudioDevicesCount(), 1);
-    EXPECT_EQ(Analog->GetAudioDeviceName(), "Compro VideoMate Audio");
+    EXPECT_EQ(Analog->GetAudioDeviceName(), "Live Source Audio");
     Analog->SetAudioDeviceNum(1); // beyond the list
     Analog->SetAudioDeviceNum(-1);
     Analog->SetAudioDeviceNum(0);

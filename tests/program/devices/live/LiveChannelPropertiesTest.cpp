@@ -46,8 +46,8 @@ TEST(LiveChannelProperties, FineTuningRetunesTheAnalogServer)
 {
     LiveTunerRig Rig;
     LiveDataModule Data;
-    ASSERT_TRUE(Rig.StartTuner("Vexo PVR-250", 0x0101));
-    Data.UseTuner("Vexo PVR-250", 0x0101);
+    ASSERT_TRUE(Rig.StartTuner("Vexo Encorder 250", 0x0101));
+    Data.UseTuner("Vexo Encorder 250", 0x0101);
     std::unique_ptr<CATVControlWrapper> Analog(Rig.Wrapper().CreateATVWrapper());
     ASSERT_NE(Analog, nullptr);
 
@@ -61,7 +61,7 @@ TEST(LiveChannelProperties, FineTuningRetunesTheAnalogServer)
     frmChannelProperties = &Dialog;
     ASSERT_TRUE(Dialog.SetChannel(&Channel, Analog.get()));
     EXPECT_EQ(Dialog.txtChannelName->Text(), "Kanal 30");
-    EXPECT_EQ(Dialog.txtDeviceName->Text(), "Vexo PVR-250");
+    EXPECT_EQ(Dialog.txtDeviceName->Text(), "Vexo Encorder 250");
     EXPECT_EQ(Dialog.txtTVSource->Text(), "Antenna");
     EXPECT_FALSE(Dialog.txtVideoInput->Text().empty());
     EXPECT_TRUE(Dialog.cmbVideoStandard->Enabled());

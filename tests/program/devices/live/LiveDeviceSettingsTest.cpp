@@ -29,12 +29,12 @@ TEST(LiveDeviceSettings, TypeWordDelayAndAudioDeviceOfTheRealTuners)
         std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
     };
 
-    ASSERT_TRUE(Rig.StartTuner("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Rig.StartTuner("Tervane Wavelet T", 0x0302));
     Module->LoadDeviceSettings();
     EXPECT_EQ(Module->DeviceInfo.TypeWord, 0x0302);
-    EXPECT_EQ(Module->DeviceInfo.Name, "Terratek Cinergy T");
+    EXPECT_EQ(Module->DeviceInfo.Name, "Tervane Wavelet T");
     EXPECT_EQ(Module->TuneChannelDelay, 5000);
-    WriteSettings(R"(<settings><device name="Terratek Cinergy T" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)");
+    WriteSettings(R"(<settings><device name="Tervane Wavelet T" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)");
     Module->LoadDeviceSettings();
     EXPECT_EQ(Module->TuneChannelDelay, 2500);
     Rig.Wrapper().StopTuner();

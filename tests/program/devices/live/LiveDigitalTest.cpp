@@ -25,7 +25,7 @@ class LiveDvbt : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Rig.StartTuner("Terratek Cinergy T", DvbtTypeWord));
+        ASSERT_TRUE(Rig.StartTuner("Tervane Wavelet T", DvbtTypeWord));
         Digital.reset(Rig.Wrapper().CreateDTVWrapper());
         ASSERT_NE(Digital, nullptr);
         IDVBTSettings* Settings = Digital->GetDVBTSettings();
@@ -72,7 +72,7 @@ TEST_F(LiveDvbt, ListsAnalogFirstAndHandsTheNetworkFileOverOnce)
 TEST(LiveDvbs, HandsTheTransponderFileOverAtEveryWrapper)
 {
     LiveTunerRig Rig;
-    ASSERT_TRUE(Rig.StartTuner("Skystar S2 PCI", 0x0202));
+    ASSERT_TRUE(Rig.StartTuner("Orbelle Sat 2 PCI", 0x0202));
     CHestanWrapper& Wrapper = Rig.Wrapper();
     std::unique_ptr<CDTVControlWrapper> First(Wrapper.CreateDTVWrapper());
     ASSERT_NE(First, nullptr);

@@ -36,7 +36,7 @@ constexpr int DvbtGuideTypeWord = 0x0302;
 // The DVB-T tuner started on the first network (506000 kHz) with the multiplex's service previewed.
 std::unique_ptr<CDTVControlWrapper> StartDvbt(LiveTunerRig& Rig, int Service)
 {
-    if (!Rig.StartTuner("Terratek Cinergy T", DvbtGuideTypeWord))
+    if (!Rig.StartTuner("Tervane Wavelet T", DvbtGuideTypeWord))
         return nullptr;
     std::unique_ptr<CDTVControlWrapper> Digital(Rig.Wrapper().CreateDTVWrapper());
     IDVBTSettings* Settings = Digital ? Digital->GetDVBTSettings() : nullptr;
@@ -67,7 +67,7 @@ TEST(LiveProgrammeGuide, ScheduleRowsOfThePreviewedService)
     LiveDataModule Data;
     std::unique_ptr<CDTVControlWrapper> Digital = StartDvbt(Rig, 0);
     ASSERT_NE(Digital, nullptr);
-    Data.UseTuner("Terratek Cinergy T", DvbtGuideTypeWord);
+    Data.UseTuner("Tervane Wavelet T", DvbtGuideTypeWord);
 
     TfrmEPG Window(nullptr);
     Window.SetDTVWrapper(Digital.get());
@@ -109,7 +109,7 @@ TEST(LiveProgrammeGuide, DigitalPageShowsTheCurrentService)
     LiveDataModule Data;
     std::unique_ptr<CDTVControlWrapper> Digital = StartDvbt(Rig, 0);
     ASSERT_NE(Digital, nullptr);
-    Data.UseTuner("Terratek Cinergy T", DvbtGuideTypeWord);
+    Data.UseTuner("Tervane Wavelet T", DvbtGuideTypeWord);
 
     _DVB_T_Channel Channel;
     Channel.name = "Mein Spree";
@@ -159,7 +159,7 @@ QEL_CHILD_MAIN(GuideVariant)
     std::unique_ptr<CDTVControlWrapper> Digital = StartDvbt(Rig, 0);
     if (!Digital)
         return 2;
-    Data.UseTuner("Terratek Cinergy T", DvbtGuideTypeWord);
+    Data.UseTuner("Tervane Wavelet T", DvbtGuideTypeWord);
     {
         TfrmEPG Window(nullptr);
         Window.SetDTVWrapper(Digital.get());

@@ -231,7 +231,7 @@ protected:
     // OK writes "settings.xml" and the next opening shows the channels again.
     void DvbtAllNetworksScanApplyOkAndReopen()
     {
-        ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+        ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
         TfrmSettings* D = Open();
         ASSERT_NE(D->DTVWrapper, nullptr);
         EXPECT_EQ(D->DigitalType, 3);
@@ -331,7 +331,7 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
 // bandwidth as the network file gives them (the bandwidth in MHz).
 TEST_F(LiveSettings, DvbtNetworkValuesOnTheDeviceParametersPage)
 {
-    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
     TfrmSettings* D = Open();
     ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), 1);
     TfrmSettings::SetComboIndex(D->cmbDTVNetwork, 1, true);
@@ -406,9 +406,9 @@ TEST_F(LiveSettings, OneNetworkScansOfDvbsDvbcAndAtsc)
         const char* Group;
     };
     const TCase Cases[] = {
-        {"Skystar S2 PCI", 0x0202, 1, "Nord Eins", "Nord Kino", "uid=\"1001\""},
-        {"Terratek Cinergy C", 0x0402, 1, "Kabel Eins Nord", "Kabel Film", "uid=\"1001\""},
-        {"Silicondust HD-A1", 0x0102, 33, "WNYA-HD", "", "uid=\"1132\""},
+        {"Orbelle Sat 2 PCI", 0x0202, 1, "Nord Eins", "Nord Kino", "uid=\"1001\""},
+        {"Tervane Wavelet C", 0x0402, 1, "Kabel Eins Nord", "Kabel Film", "uid=\"1001\""},
+        {"Skyhollow HA-1", 0x0102, 33, "WNYA-HD", "", "uid=\"1132\""},
     };
     CmdLineTest = true;
     for (const TCase& C : Cases)
@@ -455,7 +455,7 @@ TEST_F(LiveSettings, OneNetworkScansOfDvbsDvbcAndAtsc)
 // is selected after the scan.
 TEST_F(LiveSettings, AnalogGermanyScan)
 {
-    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    ASSERT_TRUE(Start("Vexo Encorder 250", 0x0101));
     TfrmSettings* D = Open();
     ASSERT_NE(D->ATVWrapper, nullptr);
     D->cmbTVCountry->SetItemIndex(83);
@@ -520,7 +520,7 @@ TEST_F(LiveSettings, AnalogGermanyScan)
 // given back.
 TEST_F(LiveSettings, StopCancelAndUnplugDuringADvbtScan)
 {
-    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
     const std::string Before = "<settings><device name=\"other\" type=\"1\"/></settings>";
     std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Before;
     TfrmSettings* D = Open();
@@ -547,7 +547,7 @@ TEST_F(LiveSettings, StopCancelAndUnplugDuringADvbtScan)
     D->cmbDTVNetwork->SetItemIndex(0);
     std::string Path;
     for (const auto& Device : broadcast::DeviceSet::Instance().PluggedDevices())
-        if (Device.ModelText == "Cinergy T")
+        if (Device.ModelText == "Wavelet T")
             Path = Device.DevicePath;
     ASSERT_FALSE(Path.empty());
     bool Unplugged = false;
@@ -571,7 +571,7 @@ TEST_F(LiveSettings, StopCancelAndUnplugDuringADvbtScan)
 // OK over a damaged "settings.xml" says why, keeps the dialog open and the file as it was.
 TEST_F(LiveSettings, OkOverADamagedFileKeepsItAndSaysWhy)
 {
-    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
     const std::string Damaged = "<settings><device name=";
     std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Damaged;
     TfrmSettings* D = Open();
@@ -585,7 +585,7 @@ TEST_F(LiveSettings, OkOverADamagedFileKeepsItAndSaysWhy)
 // blocks; OK after a refused Apply keeps the dialog open.
 TEST_F(LiveSettings, ApplyRules)
 {
-    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
     const std::string Folder = Rig.Root() + "/timeshift";
     ASSERT_TRUE(CreateDirectory(Folder.c_str(), nullptr));
     Module->Paths.TimeshiftFolder = Folder;
@@ -633,7 +633,7 @@ TEST_F(LiveSettings, BufferLabelShowsTheErrorLookWhenTheBufferDoesNotFit)
     QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
     Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
     ASSERT_TRUE(Module->LoadSkins(std::string(QEL_INSTALLED_APP_DIR) + "/Skins"));
-    ASSERT_TRUE(Start("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
     const std::string Folder = Rig.Root() + "/timeshift";
     ASSERT_TRUE(CreateDirectory(Folder.c_str(), nullptr));
     Module->Paths.TimeshiftFolder = Folder;
@@ -676,7 +676,7 @@ TEST_F(LiveSettings, BufferLabelShowsTheErrorLookWhenTheBufferDoesNotFit)
 // preview running.
 TEST_F(LiveSettings, AnalogApplyWithoutAChangeTouchesNothing)
 {
-    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    ASSERT_TRUE(Start("Vexo Encorder 250", 0x0101));
     TfrmSettings* D = Open();
     ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
     D->txtTimeshiftMaxTime->SetText("00:30:00");
@@ -755,7 +755,7 @@ TEST_F(LiveSettings, PropertyPageCommandShowsTheEncoderPageAndTheBitRateTakes)
     QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
     Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
     ASSERT_TRUE(Module->LoadSkins(std::string(QEL_INSTALLED_APP_DIR) + "/Skins"));
-    ASSERT_TRUE(Start("Vexo PVR-250", 0x0101));
+    ASSERT_TRUE(Start("Vexo Encorder 250", 0x0101));
     TfrmSettings* D = Open();
     ASSERT_TRUE(D->btnAdditionalSettings->Enabled());
     const TPoint Expected = D->ClientToScreen(TPoint(230, 30));

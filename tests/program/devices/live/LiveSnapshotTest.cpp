@@ -51,7 +51,7 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
     AppDataModule = Module.get();
     Module->Paths.SetFolders("", Rig.Root() + "/snaps", "");
 
-    ASSERT_TRUE(Rig.StartTuner("Terratek Cinergy T", 0x0302));
+    ASSERT_TRUE(Rig.StartTuner("Tervane Wavelet T", 0x0302));
     std::unique_ptr<CDTVControlWrapper> Digital(Rig.Wrapper().CreateDTVWrapper());
     ASSERT_NE(Digital, nullptr);
     IDVBTSettings* Settings = Digital->GetDVBTSettings();

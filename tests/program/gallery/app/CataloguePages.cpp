@@ -40,6 +40,9 @@ void SkinCatalogue(TStaticListView* View, const TGalleryContext& Context)
 {
     if (Context.Skin)
         View->SetSkinData(Context.Skin);
+    // The first item is selected; with the list not focused (the class list has the focus) a
+    // hidden selection would leave its caption in the selected text colour on the plain background.
+    View->SetHideSelection(false);
 }
 
 void BuildVideoEffectsPage(TComponent* Made, const TGalleryContext& Context)

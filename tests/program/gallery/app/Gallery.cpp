@@ -5,9 +5,10 @@
 // The installation folder holds the form skin (default: the build's). --page opens that class's
 // page (exit code 2 for a class the gallery does not show). With --shots and --page the page's
 // picture is written to <folder>/<class>.png; with --shots alone every page's picture is written
-// in turn and the gallery ends after the last. Otherwise it runs for n seconds, or until the
-// window is closed (one second on the headless backend when no time is given). The exit code is 1
-// when a picture could not be written.
+// in turn and the gallery ends after the last; a run for one page's picture ends with it unless a
+// time is given. Otherwise it runs for n seconds, or until the window is closed or Ctrl+C (one
+// second on the headless backend when no time is given). The exit code is 1 when a picture could
+// not be written.
 
 #include "GalleryPages.h"
 #include "TGalleryForm.h"

@@ -150,7 +150,7 @@ class ChannelSelectionLive : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.KeepOnlyDevices({"Wavelet T"});
         Rig.Create();
         WriteFavourites(AppDataModule->Paths.FavoritesPath);
         Rig.Show();
@@ -345,7 +345,7 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
 // comes back with the favourite it showed, in a few seconds, without an error.
 TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
 {
-    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     TAppActions* Actions = AppDataModule->Actions;
     AppDataModule->WindowTargets->WriteFirstStart(false);
     Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder), 1000000000);
@@ -388,7 +388,7 @@ TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
 TEST(ChannelSelectionStart, AFavouriteOfNoListedNetworkDoesNotSpoilTheStart)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     for (int Start = 0; Start < 2; ++Start)
     {
         SCOPED_TRACE(Start == 0 ? "first start" : "next start");
@@ -410,7 +410,7 @@ TEST(ChannelSelectionStart, AFavouriteOfNoListedNetworkDoesNotSpoilTheStart)
 TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"PVR-250"});
+    Rig.KeepOnlyDevices({"Encorder 250"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerReady); }));

@@ -72,7 +72,7 @@ class ControlPanelLive : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.KeepOnlyDevices({"Wavelet T"});
         Rig.Create();
         AppDataModule->WindowTargets->WriteFirstStart(false);
         AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
@@ -291,7 +291,7 @@ TEST_F(ControlPanelLive, TunerUnpluggedWhileRecordingLeavesAPlayableFile)
     Actions()->actRecordExecute(nullptr);
     ASSERT_TRUE(PanelState(stRecording));
     ScreenProgramRig::RunClock(2000);
-    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.TunerStopped > 0 && !PanelState(stRecording); }, 30000));
     const testing_support::MediaProbe Probe = testing_support::ProbeMedia(RecordPath("Movie_00000.mpg"));
@@ -405,7 +405,7 @@ TEST_F(ControlPanelLive, BufferSizeEstimateIsWhatTheLiveStreamTakes)
 // stop action ends the time shift.
 TEST_F(ControlPanelLive, PausedTimeshiftThatNeverPlaysEndsAtTheLimit)
 {
-    const std::string Device = ScreenProgramRig::DevicePath("Cinergy T");
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
     const std::uint32_t Before = GetTickCount();
     Actions()->actPauseExecute(nullptr);

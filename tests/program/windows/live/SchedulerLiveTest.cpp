@@ -82,7 +82,7 @@ class SchedulerLive : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.KeepOnlyDevices({"Wavelet T"});
         StartProgram();
         ASSERT_EQ(frmFavorites->GetSelectedIndex(), 2);
         Drive = QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder);

@@ -137,7 +137,7 @@ private:
 TEST(ScreenLive, OneDvbtTunerStartsAtOnceAndShowsTheLiveCard)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     ProgressSampler Progress;
     Rig.Show();
@@ -146,15 +146,15 @@ TEST(ScreenLive, OneDvbtTunerStartsAtOnceAndShowsTheLiveCard)
     EXPECT_EQ(Rig.TunerRestarted, 0);
     // No device page: its tuner items would have been logged.
     EXPECT_FALSE(Rig.Logged("0 - "));
-    EXPECT_TRUE(Rig.Logged("start tuner (0, 2) Terratek Cinergy T"));
+    EXPECT_TRUE(Rig.Logged("start tuner (0, 2) Tervane Wavelet T"));
     EXPECT_TRUE(Rig.Logged("initialize DVBT"));
     EXPECT_EQ(frmScreen->OverlayPage(), nullptr);
     EXPECT_EQ(frmScreen->DigitalSubtype(), 3);
-    EXPECT_EQ(AppDataModule->DeviceInfo.Name, "Terratek Cinergy T");
+    EXPECT_EQ(AppDataModule->DeviceInfo.Name, "Tervane Wavelet T");
 
     // The texts came in the start's order (a quick step may pass between two samples).
     const String Order[] = {frmScreen->Text("sProgressMsg2"),
-                            "Select tuner\nTerratek Cinergy T\nStart tuner. Please wait...",
+                            "Select tuner\nTervane Wavelet T\nStart tuner. Please wait...",
                             frmScreen->Text("sProgressMsg3"), frmScreen->Text("sProgressMsg6"),
                             frmScreen->Text("sProgressMsg5")};
     size_t Next = 0;
@@ -203,7 +203,7 @@ TEST(ScreenLive, FullAirOffersEveryTunerThreeAPage)
     // A click on the DVB-T tuner starts it.
     TQELGraphicControl* Dvbt = nullptr;
     for (TQELGraphicControl* Item : TunerItems())
-        if (Item->Caption() == "Terratek Cinergy T\n(DVB-T)")
+        if (Item->Caption() == "Tervane Wavelet T\n(DVB-T)")
             Dvbt = Item;
     ASSERT_NE(Dvbt, nullptr);
     ClickItem(PageItem(TfrmScreen::itagNextPage));
@@ -214,7 +214,7 @@ TEST(ScreenLive, FullAirOffersEveryTunerThreeAPage)
     ClickItem(Dvbt);
     ASSERT_TRUE(LiveCardShown(Rig));
     EXPECT_EQ(Rig.TunerStarted, 1);
-    EXPECT_EQ(AppDataModule->DeviceInfo.Name, "Terratek Cinergy T");
+    EXPECT_EQ(AppDataModule->DeviceInfo.Name, "Tervane Wavelet T");
     EXPECT_EQ(AppDataModule->DeviceInfo.Number, DvbtIndex);
 }
 
@@ -250,7 +250,7 @@ TEST(ScreenLive, WithoutTunersTheNoTunerPageOffersARefresh)
 TEST(ScreenLive, UnwritableMachineSettingsAreNamedOnStandardError)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     const std::string Lock = Rig.Root() + "/install/registry/machine.hive.lock";
     std::filesystem::remove(Lock);
@@ -280,7 +280,7 @@ TEST(ScreenLive, NetworkFilesMissing)
         ScreenProgramRig Rig;
         Rig.UseAppCopy();
         std::filesystem::remove(Rig.AppDir() + "/" + C.Removed);
-        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.KeepOnlyDevices({"Wavelet T"});
         Rig.Create();
         Rig.Show();
         if (C.Starts)
@@ -305,7 +305,7 @@ TEST(ScreenLive, DamagedNetworkFileIsNamedInTheLog)
     Rig.UseAppCopy();
     const std::string Damaged = Rig.AppDir() + "/DVBT_networks.xml";
     std::ofstream(Damaged, std::ios::trunc) << "<?xml version=\"1.0\"?>\n<Parameters><DVB-T><network";
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
@@ -321,9 +321,9 @@ TEST(ScreenLive, DamagedNetworkFileIsNamedInTheLog)
 TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"PVR-250", "Cinergy T"});
-    const std::string Lower = ScreenProgramRig::DevicePath("PVR-250");
-    const std::string Current = ScreenProgramRig::DevicePath("Cinergy T");
+    Rig.KeepOnlyDevices({"Encorder 250", "Wavelet T"});
+    const std::string Lower = ScreenProgramRig::DevicePath("Encorder 250");
+    const std::string Current = ScreenProgramRig::DevicePath("Wavelet T");
     Rig.Create();
     AppDataModule->DefaultDeviceInfo.Name = screen_test::DvbtTunerName;
     AppDataModule->DefaultDeviceInfo.TypeWord = screen_test::DvbtTypeWord;
@@ -361,7 +361,7 @@ TEST(ScreenLive, PulledOutTunerComesBackWithItsPicture)
 TEST(ScreenLive, FirstDvbsStartShowsTheLiveCard)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Skystar"});
+    Rig.KeepOnlyDevices({"Orbelle"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(LiveCardShown(Rig));
@@ -376,7 +376,7 @@ TEST(ScreenLive, FirstDvbsStartShowsTheLiveCard)
 TEST(ScreenLive, AltF12OpensTheGuideOfTheLiveService)
 {
     ScreenProgramRig Rig;
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(LiveCardShown(Rig));
@@ -429,7 +429,7 @@ TEST(ScreenLive, EmptyNetworkShowsNoPreviewAfterFiveSeconds)
                     "<item name=\"Channel 44\" frequency=\"658000\" inversion=\"0\" bandwidth=\"8\"/>"
                     "</network></DVB-T></Parameters>\n";
     }
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));

@@ -92,7 +92,7 @@ class ScreenPlaybackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Rig.KeepOnlyDevices({"Cinergy T"});
+        Rig.KeepOnlyDevices({"Wavelet T"});
         Rig.Create();
         Rig.Show();
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return InState(stTunerReady) && InState(stVideoPresent); }));

@@ -22,7 +22,7 @@ class TAppDataModule;
 namespace screen_test
 {
 // The tuners of the simulated air, as the tuner control lists them.
-constexpr const char* DvbtTunerName = "Terratek Cinergy T";
+constexpr const char* DvbtTunerName = "Tervane Wavelet T";
 constexpr int DvbtTypeWord = 0x0302;
 
 class ScreenProgramRig

@@ -30,7 +30,7 @@ bool StateOn(int State)
 // One DVB-T tuner started and its picture running.
 void StartLiveCard(ScreenProgramRig& Rig)
 {
-    Rig.KeepOnlyDevices({"Cinergy T"});
+    Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(

@@ -3,6 +3,7 @@
 // card, read back from the X screen.
 
 #include "ScreenProgramRig.h"
+#include "XScreen.h"
 
 #include "broadcast/BroadcastDescription.h"
 #include "core/DataModule.h"
@@ -25,10 +26,6 @@
 #include <sys/wait.h>
 #include <thread>
 
-// Xlib's macros stay out of everything above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 extern char** environ;
 
 namespace
@@ -47,7 +44,7 @@ std::string OnlyDvbtAir(const std::string& Root)
     for (std::sregex_iterator It(Air.begin(), Air.end(), Device); It != End; ++It)
     {
         Kept += Air.substr(Last, static_cast<size_t>(It->position()) - Last);
-        if (It->str().find("model=\"Cinergy T\"") != std::string::npos)
+        if (It->str().find("model=\"Wavelet T\"") != std::string::npos)
             Kept += It->str();
         Last = static_cast<size_t>(It->position() + It->length());
     }
@@ -60,47 +57,16 @@ std::string OnlyDvbtAir(const std::string& Root)
 // Pixels of the X screen near a colour (0x00RRGGBB) at every second point.
 int ScreenPixelsNear(std::uint32_t Wanted)
 {
-    Display* X11 = XOpenDisplay(nullptr);
-    if (!X11)
-        return 0;
-    const int W = DisplayWidth(X11, DefaultScreen(X11));
-    const int H = DisplayHeight(X11, DefaultScreen(X11));
+    const gdi::RasterImage Screen = screen_test::CaptureXScreen();
     int Count = 0;
-    if (XImage* Image = XGetImage(X11, DefaultRootWindow(X11), 0, 0, static_cast<unsigned>(W), static_cast<unsigned>(H),
-                                  AllPlanes, ZPixmap))
-    {
-        for (int Y = 0; Y < H; Y += 2)
-            for (int X = 0; X < W; X += 2)
-                if (screen_test::NearColour(static_cast<std::uint32_t>(XGetPixel(Image, X, Y)) & 0xFFFFFF, Wanted))
-                    ++Count;
-        XDestroyImage(Image);
-    }
-    XCloseDisplay(X11);
+    for (int Y = 0; Y < Screen.Height(); Y += 2)
+        for (int X = 0; X < Screen.Width(); X += 2)
+        {
+            const std::uint8_t* P = Screen.Row(Y) + 4 * X;
+            if (screen_test::NearColour((std::uint32_t{P[2]} << 16) | (std::uint32_t{P[1]} << 8) | P[0], Wanted))
+                ++Count;
+        }
     return Count;
-}
-
-// The X screen as a PPM picture (for QEL_SHOTS).
-void SaveScreen(const std::string& Path)
-{
-    Display* X11 = XOpenDisplay(nullptr);
-    if (!X11)
-        return;
-    const int W = DisplayWidth(X11, DefaultScreen(X11));
-    const int H = DisplayHeight(X11, DefaultScreen(X11));
-    if (XImage* Image = XGetImage(X11, DefaultRootWindow(X11), 0, 0, static_cast<unsigned>(W), static_cast<unsigned>(H),
-                                  AllPlanes, ZPixmap))
-    {
-        std::ofstream Out(Path, std::ios::binary);
-        Out << "P6\n" << W << " " << H << "\n255\n";
-        for (int Y = 0; Y < H; ++Y)
-            for (int X = 0; X < W; ++X)
-            {
-                const unsigned long P = XGetPixel(Image, X, Y);
-                Out.put(static_cast<char>((P >> 16) & 0xFF)).put(static_cast<char>((P >> 8) & 0xFF)).put(static_cast<char>(P & 0xFF));
-            }
-        XDestroyImage(Image);
-    }
-    XCloseDisplay(X11);
 }
 
 TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
@@ -152,7 +118,7 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
         Shown = ScreenPixelsNear(Cyan) > 400 && ScreenPixelsNear(Red) > 400;
     }
     if (const char* Shots = std::getenv("QEL_SHOTS"))
-        SaveScreen(std::string(Shots) + "/xvfb-program.ppm");
+        screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-program.png");
     if (HWND Window = FindWindow("TfrmScreen", nullptr))
         PostMessage(Window, WM_CLOSE, 0, 0);
     int ExitStatus = 0;

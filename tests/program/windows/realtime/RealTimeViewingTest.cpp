@@ -361,14 +361,14 @@ protected:
 
 TEST_F(RealTimeViewing, DigitalTimeShiftKeepsThePaceAndStopGoesLive)
 {
-    ASSERT_NO_FATAL_FAILURE(Start("Cinergy T"));
+    ASSERT_NO_FATAL_FAILURE(Start("Wavelet T"));
     ViewingRoad("DVB-T");
 }
 
 // The analog card's program stream, tuned to a station through a favourite.
 TEST_F(RealTimeViewing, AnalogProgramStreamTimeShiftKeepsThePaceAndStopGoesLive)
 {
-    ASSERT_NO_FATAL_FAILURE(Start("PVR-250"));
+    ASSERT_NO_FATAL_FAILURE(Start("Encorder 250"));
     ASSERT_TRUE(ScreenProgramRig::AddAnalogFavourites({5}));
     ASSERT_TRUE(frmFavorites->GoToChannel(0));
     ViewingRoad("analog PS");

@@ -1,0 +1,68 @@
+#include "XScreen.h"
+
+#include "gdi/ImageCodecs.h"
+
+#include <algorithm>
+#include <filesystem>
+
+// Xlib's macros stay out of everything above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace screen_test
+{
+gdi::RasterImage CaptureXScreen(int Left, int Top, int Width, int Height)
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return gdi::RasterImage();
+    const int ScreenW = DisplayWidth(X11, DefaultScreen(X11));
+    const int ScreenH = DisplayHeight(X11, DefaultScreen(X11));
+    const int L = std::clamp(Left, 0, ScreenW), T = std::clamp(Top, 0, ScreenH);
+    const int W = std::clamp(Left + Width, 0, ScreenW) - L, H = std::clamp(Top + Height, 0, ScreenH) - T;
+    gdi::RasterImage Picture;
+    if (W > 0 && H > 0)
+        if (XImage* Image = XGetImage(X11, DefaultRootWindow(X11), L, T, static_cast<unsigned>(W),
+                                      static_cast<unsigned>(H), AllPlanes, ZPixmap))
+        {
+            Picture = gdi::RasterImage(W, H);
+            for (int Y = 0; Y < H; ++Y)
+            {
+                std::uint8_t* Row = Picture.Row(Y);
+                for (int X = 0; X < W; ++X)
+                {
+                    const unsigned long P = XGetPixel(Image, X, Y);
+                    Row[4 * X + 0] = static_cast<std::uint8_t>(P & 0xFF);         // blue
+                    Row[4 * X + 1] = static_cast<std::uint8_t>((P >> 8) & 0xFF);  // green
+                    Row[4 * X + 2] = static_cast<std::uint8_t>((P >> 16) & 0xFF); // red
+                    Row[4 * X + 3] = 0xFF;
+                }
+            }
+            XDestroyImage(Image);
+        }
+    XCloseDisplay(X11);
+    return Picture;
+}
+
+gdi::RasterImage CaptureXScreen()
+{
+    return CaptureXScreen(0, 0, 1 << 15, 1 << 15);
+}
+
+bool SavePng(const gdi::RasterImage& Picture, const std::string& Path)
+{
+    if (Picture.Width() <= 0 || Picture.Height() <= 0)
+        return false;
+    std::error_code Error;
+    std::filesystem::create_directories(std::filesystem::path(Path).parent_path(), Error);
+    try
+    {
+        gdi::WriteFileBytes(Path, gdi::EncodePng(Picture));
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace screen_test

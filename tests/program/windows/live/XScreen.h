@@ -1,0 +1,18 @@
+#pragma once
+// The X server's screen as the program's tests read it (under xvfb-run): pictures of a part of the
+// root window, written as PNG. Xlib stays in XScreen.cpp.
+
+#include "gdi/RasterImage.h"
+
+#include <string>
+
+namespace screen_test
+{
+// What the X screen shows in the rectangle (clipped to the screen); an empty picture without a
+// display.
+gdi::RasterImage CaptureXScreen(int Left, int Top, int Width, int Height);
+// The whole X screen.
+gdi::RasterImage CaptureXScreen();
+// Writes a picture as PNG, making the folder; false when it could not be written.
+bool SavePng(const gdi::RasterImage& Picture, const std::string& Path);
+} // namespace screen_test
