@@ -208,7 +208,7 @@ public:
     std::int32_t CurrentNetwork = 0;
     std::uint8_t ScanState = ssIdle;
     // A digital scan found the preview running and switched it off: the dialog's close starts it
-    // again when no channel chosen since did.
+    // again when it is still off.
     bool PreviewBeforeScan = false;
     CATVControlWrapper* ATVWrapper = nullptr;
     CDTVControlWrapper* DTVWrapper = nullptr;

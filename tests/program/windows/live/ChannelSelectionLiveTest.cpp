@@ -445,10 +445,10 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
                             // channel, empty on this air)
     };
     const TCase Cases[] = {
-        {"Skystar", "1.007 Nordlicht", "Nord Eins", true},
-        {"Cinergy C", "", "Kabel Eins Nord", true},
-        {"Cinergy T", "", "Spree TV", true},
-        {"HD-A1", "RF Channel 33", "WNYA-HD", false},
+        {"Sat 2 PCI", "1.007 Nordlicht", "Nord Eins", true},
+        {"Wavelet C", "", "Kabel Eins Nord", true},
+        {"Wavelet T", "", "Spree TV", true},
+        {"HA-1", "RF Channel 33", "WNYA-HD", false},
     };
     for (const TCase& C : Cases)
     {
@@ -457,9 +457,8 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         Rig.KeepOnlyDevices({C.Device});
         Rig.Create();
         Rig.Show();
-        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] {
-            return SelectionState(stTunerReady) && (SelectionState(stVideoPresent) || !C.StartShows);
-        }));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] { return SelectionState(stTunerReady) && (SelectionState(stVideoPresent) || !C.StartShows); }));
         TAppActions* Actions = AppDataModule->Actions;
         // The settings window driven from inside its modal loop: scan of the network (DVB-C and
         // DVB-T: entry 1, their first network), the first found service chosen in its list (live
