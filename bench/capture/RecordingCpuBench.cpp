@@ -93,7 +93,10 @@ constexpr double DigitalGoalShare = 0.01; // of a core, per digital service
 
 using Starter = std::function<bool(TunerBenchRig&)>;
 
-bool StartAnalog(TunerBenchRig& rig, const AnalogCard& card) { return rig.StartCard(card); }
+bool StartAnalog(TunerBenchRig& rig, const AnalogCard& card)
+{
+    return rig.StartCard(card);
+}
 
 // goalShare 0: no goal of its own (printed for comparison).
 void RecordingCpu(benchmark::State& state, const Starter& start, const char* label, double goalShare)
@@ -146,17 +149,18 @@ void RecordingCpu(benchmark::State& state, const Starter& start, const char* lab
     }
     std::filesystem::remove(path);
 }
-BENCHMARK_CAPTURE(RecordingCpu, DigitalService,
-                  [](TunerBenchRig& rig) { return rig.StartDigital(DvbtTuner, FirstNetwork, HavelTv); },
-                  "digital service", DigitalGoalShare)
+BENCHMARK_CAPTURE(
+    RecordingCpu, DigitalService, [](TunerBenchRig& rig) { return rig.StartDigital(DvbtTuner, FirstNetwork, HavelTv); },
+    "digital service", DigitalGoalShare)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(RecordingCpu, ProgramStreamCard,
-                  [](TunerBenchRig& rig) { return StartAnalog(rig, ProgramStreamCard); }, "program-stream card", 0.0)
+BENCHMARK_CAPTURE(
+    RecordingCpu, ProgramStreamCard, [](TunerBenchRig& rig) { return StartAnalog(rig, ProgramStreamCard); },
+    "program-stream card", 0.0)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(RecordingCpu, RawCard, [](TunerBenchRig& rig) { return StartAnalog(rig, RawCard); }, "raw card",
-                  0.0)
+BENCHMARK_CAPTURE(
+    RecordingCpu, RawCard, [](TunerBenchRig& rig) { return StartAnalog(rig, RawCard); }, "raw card", 0.0)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 } // namespace

@@ -10,11 +10,11 @@
 #include "vcl/TForm.h"
 
 #include <algorithm>
-#include <string>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace capture_bench
@@ -72,7 +72,10 @@ TunerBenchRig::~TunerBenchRig()
     CoUninitialize();
 }
 
-IHestan4* TunerBenchRig::Control() const { return FHost->DefaultInterface(); }
+IHestan4* TunerBenchRig::Control() const
+{
+    return FHost->DefaultInterface();
+}
 
 void TunerBenchRig::Request(HRESULT (*request)(IHestan4*))
 {
@@ -154,7 +157,8 @@ bool TunerBenchRig::TuneNetwork(LONG network)
 {
     ComPtr<IUnknown> server;
     Control()->GetControlInterface(TUNER_CONTROL_DTV_SERVER, &server);
-    if (!tuner_demo::ChooseDvbtNetwork(server.Get(), std::string(QEL_INSTALLED_APP_DIR) + "/DVBT_networks.xml", network))
+    if (!tuner_demo::ChooseDvbtNetwork(server.Get(), std::string(QEL_INSTALLED_APP_DIR) + "/DVBT_networks.xml",
+                                       network))
         return false;
     Control()->ApplyTunerSettings();
     return true;

@@ -123,8 +123,7 @@ void BM_StoryBoardAnimationTick(benchmark::State& State)
     };
     for (auto _ : State)
         Board->OnTimer(nullptr);
-    State.counters["transitions_painted_per_tick"] =
-        benchmark::Counter(Painted, benchmark::Counter::kAvgIterations);
+    State.counters["transitions_painted_per_tick"] = benchmark::Counter(Painted, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StoryBoardAnimationTick)->Unit(benchmark::kMillisecond);
 

@@ -18,8 +18,7 @@
 
 #include <unistd.h>
 
-extern "C"
-{
+extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
@@ -254,8 +253,8 @@ void ThumbnailFfmpeg(benchmark::State& State)
         mpeg::FramePtr Frame = mpeg::NewFrame();
         avcodec_send_packet(Context.get(), Packet.get());
         avcodec_receive_frame(Context.get(), Frame.get());
-        mpeg::ScalerPtr Scaler(sws_getContext(Frame->width, Frame->height, static_cast<AVPixelFormat>(Frame->format), 40,
-                                              40, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        mpeg::ScalerPtr Scaler(sws_getContext(Frame->width, Frame->height, static_cast<AVPixelFormat>(Frame->format),
+                                              40, 40, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         std::uint8_t* Planes[4];
         int Lines[4];
         av_image_alloc(Planes, Lines, 40, 40, AV_PIX_FMT_BGRA, 16);

@@ -140,12 +140,13 @@ Recording GuideHeavy()
     {
         r.Stream.insert(r.Stream.end(), packet, packet + mpeg::TsPacketSize);
         const std::size_t end = std::min(guide.size(), next + GuidePacketsPerOther * mpeg::TsPacketSize);
-        r.Stream.insert(r.Stream.end(), guide.begin() + static_cast<long>(next), guide.begin() + static_cast<long>(end));
+        r.Stream.insert(r.Stream.end(), guide.begin() + static_cast<long>(next),
+                        guide.begin() + static_cast<long>(end));
         next = end;
     }
     char note[96];
-    std::snprintf(note, sizeof note, "%zu guide packets in %zu, schedules of %zu services",
-                  next / mpeg::TsPacketSize, r.Stream.size() / mpeg::TsPacketSize, scheduled);
+    std::snprintf(note, sizeof note, "%zu guide packets in %zu, schedules of %zu services", next / mpeg::TsPacketSize,
+                  r.Stream.size() / mpeg::TsPacketSize, scheduled);
     r.Note = note;
     return r;
 }

@@ -90,8 +90,10 @@ void Report(benchmark::State& State, const char* Label, bool Ran)
     const double PeakMb = static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0);
     State.counters["peak_MB"] = PeakMb;
     std::printf("%s: peak resident %.1f MB; goal %.0f MB, peak/goal %.2f: %s\n", Label, PeakMb, MemoryGoalMb,
-                PeakMb / MemoryGoalMb, !Ran ? "NOT measured (the action did not run)"
-                                            : PeakMb <= MemoryGoalMb ? "met" : "NOT met");
+                PeakMb / MemoryGoalMb,
+                !Ran                     ? "NOT measured (the action did not run)"
+                : PeakMb <= MemoryGoalMb ? "met"
+                                         : "NOT met");
 }
 
 void RecordingMemory(benchmark::State& State)

@@ -437,9 +437,9 @@ HRESULT CATVTunerDevice::GetAdditionalParam(const std::string& name, VARIANT* va
     {
         std::lock_guard state(FStateLock);
         com::PutNumber(value, name == "ATV_AudioDeviceNum"          ? FPendingAudioDevice
-                         : name == "ATV_AppliedAudioDeviceNum" ? FAppliedAudioDevice
-                         : name == "ATV_AudioDeviceInputNum"   ? FPendingAudioInput
-                                                               : FAppliedAudioInput);
+                              : name == "ATV_AppliedAudioDeviceNum" ? FAppliedAudioDevice
+                              : name == "ATV_AudioDeviceInputNum"   ? FPendingAudioInput
+                                                                    : FAppliedAudioInput);
     }
     else if (name == "ATV_AudioDeviceName" || name == "ATV_AudioDeviceInputsCount" ||
              name == "ATV_AudioDeviceInputName")

@@ -214,7 +214,7 @@ private:
 
     CCaptureDeviceList FCatalogue;
     std::recursive_mutex FStateLock; // guarded by FStateLock: the graph and settings below. Taken before FLock
-    std::mutex FLock; // guarded by FLock: what the capture thread reads (see below)
+    std::mutex FLock;                // guarded by FLock: what the capture thread reads (see below)
 
     // guarded by FErrorLock: FLastError, FLastErrorText
     std::mutex FErrorLock;

@@ -84,10 +84,7 @@ public:
         this->DeviceEngine().SetDeviceState(state | DEVICE_STATE_INITIALIZED);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE StopDevice() override
-    {
-        return this->ChangeState(0);
-    }
+    HRESULT STDMETHODCALLTYPE StopDevice() override { return this->ChangeState(0); }
     HRESULT STDMETHODCALLTYPE StartPreview() override { return this->ChangeBit(DEVICE_STATE_PREVIEW, true); }
     HRESULT STDMETHODCALLTYPE StopPreview() override { return this->ChangeBit(DEVICE_STATE_PREVIEW, false); }
     HRESULT STDMETHODCALLTYPE StartCapture() override { return this->ChangeBit(DEVICE_STATE_CAPTURE, true); }

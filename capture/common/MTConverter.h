@@ -12,10 +12,10 @@
 // default sound settings, fails the operation (false): no COM error leaves the converter.
 
 #include "dshow/graph/AmMediaType.h"
-#include "media/core/QELDurnak3.h"
 #include "media/buffer/QELPelliq.h"
-#include "media/videofile/QELTamrin3.h"
+#include "media/core/QELDurnak3.h"
 #include "media/ts/TSDemuxerInterfaces.h"
+#include "media/videofile/QELTamrin3.h"
 
 #include <cstdint>
 #include <string>

@@ -23,8 +23,8 @@ struct tagBDAMediaTypeEntry
 
 struct tagBDAOutputPin
 {
-    LONG pinIndex = -1;   // among the filter's pins of the direction asked, from 0
-    std::string pinName;  // UTF-8
+    LONG pinIndex = -1;                           // among the filter's pins of the direction asked, from 0
+    std::string pinName;                          // UTF-8
     std::vector<tagBDAMediaTypeEntry> mediaTypes; // the transport-stream type (one entry)
     GUID pinCategory = GUID_NULL;                 // zero when the pin does not tell
 };

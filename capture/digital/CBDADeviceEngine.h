@@ -139,7 +139,7 @@ private:
     void SwitchCaptureOff();
 
     std::recursive_mutex FModeLock; // guarded by FModeLock: the graph and buffer fields, FWorker. Taken before `lock`
-    std::mutex lock; // guarded by lock: wholeStreamFile; held while the worker takes a sample in
+    std::mutex lock;                // guarded by lock: wholeStreamFile; held while the worker takes a sample in
 
     std::atomic<ULONG> mode{0};
 

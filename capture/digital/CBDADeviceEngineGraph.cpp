@@ -259,8 +259,8 @@ HRESULT CBDADeviceEngine::LoadCategoryFilter(const GUID& category, ComPtr<IBaseF
             filter = candidate;
             return S_OK;
         }
-        const HRESULT connected =
-            upstreamFirst ? ConnectFilters(graph, upstream, candidate) : ConnectFilters(graph, candidate, upstream);
+        const HRESULT connected = upstreamFirst ? ConnectFilters(graph, upstream, candidate)
+                                                : ConnectFilters(graph, candidate, upstream);
         if (SUCCEEDED(connected))
         {
             filter = candidate;
@@ -597,9 +597,9 @@ HRESULT CBDADeviceEngine::TearDownBDAFilterGraph()
         else
         {
             log.WriteLog("\tError: Can't EnumFilters.\r\n");
-            for (IBaseFilter* f : {grabberFilter.Get(), ipSinkFilter.Get(), mpeFilter.Get(), tifFilter.Get(),
-                                   demux.Get(), pinTee.Get(), captureFilter.Get(), receiverFilter.Get(),
-                                   tunerFilter.Get(), networkProvider.Get()})
+            for (IBaseFilter* f :
+                 {grabberFilter.Get(), ipSinkFilter.Get(), mpeFilter.Get(), tifFilter.Get(), demux.Get(), pinTee.Get(),
+                  captureFilter.Get(), receiverFilter.Get(), tunerFilter.Get(), networkProvider.Get()})
                 if (f)
                     graph->RemoveFilter(f);
             grabber = nullptr;

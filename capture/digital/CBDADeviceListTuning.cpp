@@ -98,8 +98,7 @@ HRESULT CBDADeviceList::InitializeGraphBuilder(ComPtr<IGraphBuilder>& graph, Com
 {
     if (graph || spare)
         return S_OK;
-    const HRESULT hr =
-        CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph));
+    const HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph));
     if (FAILED(hr) || !graph)
     {
         spare = nullptr;

@@ -20,8 +20,7 @@ HRESULT HandOut(ComPtr<Itf> object, IUnknown** out)
 }
 } // namespace
 
-CVantorDTV::CVantorDTV()
-    : CQELVantorDeviceBase(deviceEngine, KSCATEGORY_BDA_NETWORK_TUNER), deviceEngine(*this)
+CVantorDTV::CVantorDTV() : CQELVantorDeviceBase(deviceEngine, KSCATEGORY_BDA_NETWORK_TUNER), deviceEngine(*this)
 {
     AddConnectionPoint(FPropertyNotify);
     AddConnectionPoint(FEvents);

@@ -18,6 +18,7 @@
 #include "com/ConnectionPoint.h"
 #include "com/ConnectionPointContainerImpl.h"
 #include "com/DispatchTable.h"
+#include "com/Registration.h"
 #include "common/CQELVantorDeviceBase.h"
 #include "common/DumpBase.h"
 #include "common/QELVantorDevice.h"
@@ -25,7 +26,6 @@
 #include "digital/DTVTuneSettings.h"
 #include "digital/IVantorDTV.h"
 #include "digital/NetworkNodes.h"
-#include "com/Registration.h"
 
 #include <atomic>
 #include <mutex>
@@ -51,9 +51,9 @@ class CVantorDTV : public ComObjectRoot,
                    public ConnectionPointContainerImpl
 {
 public:
-    using Interfaces = InterfaceList<IVantorDTV, InterfaceVia<IDispatch, IVantorDTV>, IDVBSSettings, IDVBTSettings,
-                                     IDVBCSettings, IATSCSettings, IQELVantorDevice, ITransportStreamControl,
-                                     IConnectionPointContainer>;
+    using Interfaces =
+        InterfaceList<IVantorDTV, InterfaceVia<IDispatch, IVantorDTV>, IDVBSSettings, IDVBTSettings, IDVBCSettings,
+                      IATSCSettings, IQELVantorDevice, ITransportStreamControl, IConnectionPointContainer>;
 
     CVantorDTV();
     ~CVantorDTV();

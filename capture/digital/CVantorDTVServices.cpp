@@ -610,8 +610,8 @@ HRESULT CVantorDTV::GetChannels(bool capture, SAFEARRAY** channels, SAFEARRAY** 
     if (!channels || !audioStreams)
         return E_POINTER;
     std::lock_guard guard(FLock);
-    for (const std::vector<BYTE>* list : {capture ? &captureChannels : &previewChannels,
-                                          capture ? &captureAudioStreams : &previewAudioStreams})
+    for (const std::vector<BYTE>* list :
+         {capture ? &captureChannels : &previewChannels, capture ? &captureAudioStreams : &previewAudioStreams})
     {
         if (list->empty())
         {

@@ -231,12 +231,30 @@ HRESULT CVantorDTV::get_transponderSymbolRate(LONG* rate)
 }
 
 // The four 8-bit fields keep the low 8 bits of what is put.
-HRESULT CVantorDTV::put_antennaDiSEqC(LONG value) { return Store(FLock, pending.antennaDiSEqC, value & 0xFF); }
-HRESULT CVantorDTV::get_antennaDiSEqC(LONG* value) { return Read(FLock, pending.antennaDiSEqC, value); }
-HRESULT CVantorDTV::put_antennaLNBPower(LONG value) { return Store(FLock, pending.antennaLNBPower, value & 0xFF); }
-HRESULT CVantorDTV::get_antennaLNBPower(LONG* value) { return Read(FLock, pending.antennaLNBPower, value); }
-HRESULT CVantorDTV::put_antennaLNBLowBand(LONG frequency) { return Store(FLock, pending.antennaLNBLowBand, frequency); }
-HRESULT CVantorDTV::get_antennaLNBLowBand(LONG* frequency) { return Read(FLock, pending.antennaLNBLowBand, frequency); }
+HRESULT CVantorDTV::put_antennaDiSEqC(LONG value)
+{
+    return Store(FLock, pending.antennaDiSEqC, value & 0xFF);
+}
+HRESULT CVantorDTV::get_antennaDiSEqC(LONG* value)
+{
+    return Read(FLock, pending.antennaDiSEqC, value);
+}
+HRESULT CVantorDTV::put_antennaLNBPower(LONG value)
+{
+    return Store(FLock, pending.antennaLNBPower, value & 0xFF);
+}
+HRESULT CVantorDTV::get_antennaLNBPower(LONG* value)
+{
+    return Read(FLock, pending.antennaLNBPower, value);
+}
+HRESULT CVantorDTV::put_antennaLNBLowBand(LONG frequency)
+{
+    return Store(FLock, pending.antennaLNBLowBand, frequency);
+}
+HRESULT CVantorDTV::get_antennaLNBLowBand(LONG* frequency)
+{
+    return Read(FLock, pending.antennaLNBLowBand, frequency);
+}
 HRESULT CVantorDTV::put_antennaLNBHighBand(LONG frequency)
 {
     return Store(FLock, pending.antennaLNBHighBand, frequency);
@@ -261,8 +279,14 @@ HRESULT CVantorDTV::get_antennaLNBToneDataBurst(LONG* value)
 {
     return Read(FLock, pending.antennaLNBToneDataBurst, value);
 }
-HRESULT CVantorDTV::put_antennaF22KHzTone(LONG value) { return Store(FLock, pending.antennaF22KHzTone, value & 0xFF); }
-HRESULT CVantorDTV::get_antennaF22KHzTone(LONG* value) { return Read(FLock, pending.antennaF22KHzTone, value); }
+HRESULT CVantorDTV::put_antennaF22KHzTone(LONG value)
+{
+    return Store(FLock, pending.antennaF22KHzTone, value & 0xFF);
+}
+HRESULT CVantorDTV::get_antennaF22KHzTone(LONG* value)
+{
+    return Read(FLock, pending.antennaF22KHzTone, value);
+}
 
 // ---- IDVBTSettings, IDVBCSettings, IATSCSettings
 
@@ -418,14 +442,38 @@ HRESULT CVantorDTV::get_networkFrequency(LONG* frequency)
     return com::Out(frequency, pending.networkFrequency);
 }
 
-HRESULT CVantorDTV::put_networkInversion(LONG inversion) { return Store(FLock, pending.networkInversion, inversion); }
-HRESULT CVantorDTV::get_networkInversion(LONG* inversion) { return Read(FLock, pending.networkInversion, inversion); }
-HRESULT CVantorDTV::put_networkBandwidth(LONG bandwidth) { return Store(FLock, pending.networkBandwidth, bandwidth); }
-HRESULT CVantorDTV::get_networkBandwidth(LONG* bandwidth) { return Read(FLock, pending.networkBandwidth, bandwidth); }
-HRESULT CVantorDTV::put_networkQAM(LONG qam) { return Store(FLock, pending.networkQAM, qam); }
-HRESULT CVantorDTV::get_networkQAM(LONG* qam) { return Read(FLock, pending.networkQAM, qam); }
-HRESULT CVantorDTV::put_networkSymbolRate(LONG rate) { return Store(FLock, pending.networkSymbolRate, rate); }
-HRESULT CVantorDTV::get_networkSymbolRate(LONG* rate) { return Read(FLock, pending.networkSymbolRate, rate); }
+HRESULT CVantorDTV::put_networkInversion(LONG inversion)
+{
+    return Store(FLock, pending.networkInversion, inversion);
+}
+HRESULT CVantorDTV::get_networkInversion(LONG* inversion)
+{
+    return Read(FLock, pending.networkInversion, inversion);
+}
+HRESULT CVantorDTV::put_networkBandwidth(LONG bandwidth)
+{
+    return Store(FLock, pending.networkBandwidth, bandwidth);
+}
+HRESULT CVantorDTV::get_networkBandwidth(LONG* bandwidth)
+{
+    return Read(FLock, pending.networkBandwidth, bandwidth);
+}
+HRESULT CVantorDTV::put_networkQAM(LONG qam)
+{
+    return Store(FLock, pending.networkQAM, qam);
+}
+HRESULT CVantorDTV::get_networkQAM(LONG* qam)
+{
+    return Read(FLock, pending.networkQAM, qam);
+}
+HRESULT CVantorDTV::put_networkSymbolRate(LONG rate)
+{
+    return Store(FLock, pending.networkSymbolRate, rate);
+}
+HRESULT CVantorDTV::get_networkSymbolRate(LONG* rate)
+{
+    return Read(FLock, pending.networkSymbolRate, rate);
+}
 HRESULT CVantorDTV::put_networkModulation(LONG modulation)
 {
     return Store(FLock, pending.networkModulation, modulation);

@@ -8,9 +8,9 @@
 //
 // Files are read from the local file system only (no network, no entity expansion).
 
+#include "win/WinTypes.h"
 #include "xml/XMLDOMNode.h"
 #include "xml/XMLDOMNodeList.h"
-#include "win/WinTypes.h"
 
 #include <optional>
 #include <string>

@@ -34,9 +34,15 @@ const std::string NoText;
 
 // ---- lock ----
 
-CHestan4::WorkLock::WorkLock(CHestan4& control) : FControl(control) { Relock(); }
+CHestan4::WorkLock::WorkLock(CHestan4& control) : FControl(control)
+{
+    Relock();
+}
 
-CHestan4::WorkLock::~WorkLock() { Unlock(); }
+CHestan4::WorkLock::~WorkLock()
+{
+    Unlock();
+}
 
 void CHestan4::WorkLock::Relock()
 {
@@ -79,7 +85,10 @@ void CHestan4::Fire(std::function<void()> event)
 
 // ---- construction and release ----
 
-CHestan4::CHestan4() : ComControl(MiscStatusBits) { AddConnectionPoint(FEvents); }
+CHestan4::CHestan4() : ComControl(MiscStatusBits)
+{
+    AddConnectionPoint(FEvents);
+}
 
 CHestan4::~CHestan4() = default;
 
@@ -224,8 +233,14 @@ HRESULT CHestan4::ReleaseTuners()
     return S_OK;
 }
 
-HRESULT CHestan4::StartTuner() { return Request(TUNER_OP_START_TUNER); }
-HRESULT CHestan4::StopTuner() { return Request(TUNER_OP_STOP_TUNER); }
+HRESULT CHestan4::StartTuner()
+{
+    return Request(TUNER_OP_START_TUNER);
+}
+HRESULT CHestan4::StopTuner()
+{
+    return Request(TUNER_OP_STOP_TUNER);
+}
 
 HRESULT CHestan4::StartPreview(BYTE previewMode)
 {
@@ -239,13 +254,34 @@ HRESULT CHestan4::StartPreview(BYTE previewMode)
     return S_OK;
 }
 
-HRESULT CHestan4::StopPreview() { return Request(TUNER_OP_STOP_PREVIEW); }
-HRESULT CHestan4::PausePreview() { return Request(TUNER_OP_PAUSE_PREVIEW); }
-HRESULT CHestan4::ResumePreview() { return Request(TUNER_OP_RESUME_PREVIEW); }
-HRESULT CHestan4::StartRecord() { return Request(TUNER_OP_START_RECORD); }
-HRESULT CHestan4::StopRecord() { return Request(TUNER_OP_STOP_RECORD); }
-HRESULT CHestan4::PauseRecord() { return Request(TUNER_OP_PAUSE_RECORD); }
-HRESULT CHestan4::ResumeRecord() { return Request(TUNER_OP_RESUME_RECORD); }
+HRESULT CHestan4::StopPreview()
+{
+    return Request(TUNER_OP_STOP_PREVIEW);
+}
+HRESULT CHestan4::PausePreview()
+{
+    return Request(TUNER_OP_PAUSE_PREVIEW);
+}
+HRESULT CHestan4::ResumePreview()
+{
+    return Request(TUNER_OP_RESUME_PREVIEW);
+}
+HRESULT CHestan4::StartRecord()
+{
+    return Request(TUNER_OP_START_RECORD);
+}
+HRESULT CHestan4::StopRecord()
+{
+    return Request(TUNER_OP_STOP_RECORD);
+}
+HRESULT CHestan4::PauseRecord()
+{
+    return Request(TUNER_OP_PAUSE_RECORD);
+}
+HRESULT CHestan4::ResumeRecord()
+{
+    return Request(TUNER_OP_RESUME_RECORD);
+}
 
 void CHestan4::OperationTick()
 {
@@ -286,18 +322,41 @@ void CHestan4::RunOperation(LONG code)
     QEL_INVARIANT(FLockOwner.load() == GetCurrentThreadId());
     switch (code)
     {
-    case TUNER_OP_DETECT_TUNERS: WorkDetectTuners(); break;
-    case TUNER_OP_RELEASE_TUNERS: WorkReleaseTuners(); break;
-    case TUNER_OP_START_TUNER: WorkStartTuner(); break;
-    case TUNER_OP_STOP_TUNER: WorkStopTuner(); break;
-    case TUNER_OP_STOP_PREVIEW: WorkStopPreview(); break;
-    case TUNER_OP_START_RECORD: WorkStartRecord(); break;
-    case TUNER_OP_STOP_RECORD: WorkStopRecord(); break;
-    case TUNER_OP_PAUSE_PREVIEW: WorkPausePreview(); break;
-    case TUNER_OP_RESUME_PREVIEW: WorkResumePreview(); break;
-    case TUNER_OP_PAUSE_RECORD: WorkPauseRecord(); break;
-    case TUNER_OP_RESUME_RECORD: WorkResumeRecord(); break;
-    default: break;
+    case TUNER_OP_DETECT_TUNERS:
+        WorkDetectTuners();
+        break;
+    case TUNER_OP_RELEASE_TUNERS:
+        WorkReleaseTuners();
+        break;
+    case TUNER_OP_START_TUNER:
+        WorkStartTuner();
+        break;
+    case TUNER_OP_STOP_TUNER:
+        WorkStopTuner();
+        break;
+    case TUNER_OP_STOP_PREVIEW:
+        WorkStopPreview();
+        break;
+    case TUNER_OP_START_RECORD:
+        WorkStartRecord();
+        break;
+    case TUNER_OP_STOP_RECORD:
+        WorkStopRecord();
+        break;
+    case TUNER_OP_PAUSE_PREVIEW:
+        WorkPausePreview();
+        break;
+    case TUNER_OP_RESUME_PREVIEW:
+        WorkResumePreview();
+        break;
+    case TUNER_OP_PAUSE_RECORD:
+        WorkPauseRecord();
+        break;
+    case TUNER_OP_RESUME_RECORD:
+        WorkResumeRecord();
+        break;
+    default:
+        break;
     }
 }
 
@@ -312,7 +371,10 @@ HRESULT CHestan4::ApplyTunerSettings()
     return S_OK;
 }
 
-HRESULT CHestan4::get_previewMode(BYTE* pVal) { return com::Out(pVal, FAppliedPreviewMode.load() == 1 ? 1 : 0); }
+HRESULT CHestan4::get_previewMode(BYTE* pVal)
+{
+    return com::Out(pVal, FAppliedPreviewMode.load() == 1 ? 1 : 0);
+}
 
 HRESULT CHestan4::GetControlInterface(LONG controlType, IUnknown** controlInterface)
 {
@@ -322,8 +384,10 @@ HRESULT CHestan4::GetControlInterface(LONG controlType, IUnknown** controlInterf
     ULONG deviceControl = 0;
     switch (controlType)
     {
-    case TUNER_CONTROL_VIDEO_PLAYER: return FPlayer.CopyTo(reinterpret_cast<IKessarCore**>(controlInterface));
-    case TUNER_CONTROL_VIDEO_FILE: return FVideoFile.CopyTo(reinterpret_cast<ITamrin3**>(controlInterface));
+    case TUNER_CONTROL_VIDEO_PLAYER:
+        return FPlayer.CopyTo(reinterpret_cast<IKessarCore**>(controlInterface));
+    case TUNER_CONTROL_VIDEO_FILE:
+        return FVideoFile.CopyTo(reinterpret_cast<ITamrin3**>(controlInterface));
     case TUNER_CONTROL_ATV_SERVER:
     case TUNER_CONTROL_DTV_SERVER:
     {
@@ -331,12 +395,23 @@ HRESULT CHestan4::GetControlInterface(LONG controlType, IUnknown** controlInterf
         const ComPtr<IDispatch>& server = controlType == TUNER_CONTROL_ATV_SERVER ? FATVServer : FDTVServer;
         return server.CopyTo(reinterpret_cast<IDispatch**>(controlInterface));
     }
-    case TUNER_CONTROL_PREVIEW_RECEIVER: deviceControl = DEVICE_CONTROL_PREVIEW_RECEIVER; break;
-    case TUNER_CONTROL_CAPTURE_RECEIVER: deviceControl = DEVICE_CONTROL_CAPTURE_RECEIVER; break;
-    case TUNER_CONTROL_TS_CONTROL: deviceControl = DEVICE_CONTROL_TS_CONTROL; break;
-    case TUNER_CONTROL_RESERVED: deviceControl = DEVICE_CONTROL_RESERVED; break;
-    case TUNER_CONTROL_TIMESHIFT: deviceControl = DEVICE_CONTROL_TIMESHIFT; break;
-    default: return S_OK;
+    case TUNER_CONTROL_PREVIEW_RECEIVER:
+        deviceControl = DEVICE_CONTROL_PREVIEW_RECEIVER;
+        break;
+    case TUNER_CONTROL_CAPTURE_RECEIVER:
+        deviceControl = DEVICE_CONTROL_CAPTURE_RECEIVER;
+        break;
+    case TUNER_CONTROL_TS_CONTROL:
+        deviceControl = DEVICE_CONTROL_TS_CONTROL;
+        break;
+    case TUNER_CONTROL_RESERVED:
+        deviceControl = DEVICE_CONTROL_RESERVED;
+        break;
+    case TUNER_CONTROL_TIMESHIFT:
+        deviceControl = DEVICE_CONTROL_TIMESHIFT;
+        break;
+    default:
+        return S_OK;
     }
     WorkLock lock(*this);
     if (!FTunerLink)
@@ -348,7 +423,8 @@ HRESULT CHestan4::GetControlInterface(LONG controlType, IUnknown** controlInterf
         if (*controlInterface)
             (*controlInterface)->Release();
         *controlInterface = nullptr;
-        const bool receiver = controlType == TUNER_CONTROL_PREVIEW_RECEIVER || controlType == TUNER_CONTROL_CAPTURE_RECEIVER;
+        const bool receiver = controlType == TUNER_CONTROL_PREVIEW_RECEIVER ||
+                              controlType == TUNER_CONTROL_CAPTURE_RECEIVER;
         return receiver ? S_OK : S_FALSE;
     }
     return S_OK;
@@ -401,24 +477,33 @@ HRESULT CHestan4::get_tunerType(LONG* pVal)
     return S_OK;
 }
 
-HRESULT CHestan4::get_tunerStarted(VARIANT_BOOL* pVal) { return com::Out(pVal, FTunerStarted.load()); }
-HRESULT CHestan4::get_tunerPreviewOn(VARIANT_BOOL* pVal) { return com::Out(pVal, FPreviewOn.load()); }
-HRESULT CHestan4::get_tunerRecordOn(VARIANT_BOOL* pVal) { return com::Out(pVal, FRecordOn.load()); }
+HRESULT CHestan4::get_tunerStarted(VARIANT_BOOL* pVal)
+{
+    return com::Out(pVal, FTunerStarted.load());
+}
+HRESULT CHestan4::get_tunerPreviewOn(VARIANT_BOOL* pVal)
+{
+    return com::Out(pVal, FPreviewOn.load());
+}
+HRESULT CHestan4::get_tunerRecordOn(VARIANT_BOOL* pVal)
+{
+    return com::Out(pVal, FRecordOn.load());
+}
 
 // A forwarded getter: the current server's ULONG member handed out as the control's LONG.
-#define QEL_HESTAN4_FORWARD_ULONG(Member, DeviceMember)                                                       \
-    HRESULT CHestan4::Member(LONG* pVal)                                                                      \
-    {                                                                                                         \
-        if (!pVal)                                                                                            \
-            return E_POINTER;                                                                                 \
-        WorkLock lock(*this);                                                                                 \
-        if (!FTunerLink)                                                                                      \
-            return S_OK;                                                                                      \
-        return FTunerLink->Forward([&](IQELVantorDevice* device) {                                            \
-            ULONG value = 0;                                                                                  \
-            const HRESULT hr = device->DeviceMember(&value);                                                  \
-            return PassOut(pVal, hr, value);                                                                  \
-        });                                                                                                   \
+#define QEL_HESTAN4_FORWARD_ULONG(Member, DeviceMember)                                                                \
+    HRESULT CHestan4::Member(LONG* pVal)                                                                               \
+    {                                                                                                                  \
+        if (!pVal)                                                                                                     \
+            return E_POINTER;                                                                                          \
+        WorkLock lock(*this);                                                                                          \
+        if (!FTunerLink)                                                                                               \
+            return S_OK;                                                                                               \
+        return FTunerLink->Forward([&](IQELVantorDevice* device) {                                                     \
+            ULONG value = 0;                                                                                           \
+            const HRESULT hr = device->DeviceMember(&value);                                                           \
+            return PassOut(pVal, hr, value);                                                                           \
+        });                                                                                                            \
     }
 
 QEL_HESTAN4_FORWARD_ULONG(get_tunerInputCount, get_deviceInputCount)
@@ -443,9 +528,8 @@ HRESULT CHestan4::get_tunerInputName(BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     WorkLock lock(*this);
-    return FTunerLink
-               ? FTunerLink->Forward([&](IQELVantorDevice* device) { return device->get_deviceInputName(pVal); })
-               : S_OK;
+    return FTunerLink ? FTunerLink->Forward([&](IQELVantorDevice* device) { return device->get_deviceInputName(pVal); })
+                      : S_OK;
 }
 
 HRESULT CHestan4::get_tunerDroppedFramesInfoEnabled(VARIANT_BOOL* pVal)
@@ -501,12 +585,27 @@ HRESULT CHestan4::put_logFilePath(BSTR newVal)
     return S_OK;
 }
 
-HRESULT CHestan4::get_registryInfoSaveEnabled(VARIANT_BOOL*) { return S_OK; }
-HRESULT CHestan4::put_registryInfoSaveEnabled(VARIANT_BOOL) { return S_OK; }
-HRESULT CHestan4::get_registryInfoKey(BSTR*) { return S_OK; }
-HRESULT CHestan4::put_registryInfoKey(BSTR) { return S_OK; }
+HRESULT CHestan4::get_registryInfoSaveEnabled(VARIANT_BOOL*)
+{
+    return S_OK;
+}
+HRESULT CHestan4::put_registryInfoSaveEnabled(VARIANT_BOOL)
+{
+    return S_OK;
+}
+HRESULT CHestan4::get_registryInfoKey(BSTR*)
+{
+    return S_OK;
+}
+HRESULT CHestan4::put_registryInfoKey(BSTR)
+{
+    return S_OK;
+}
 
-HRESULT CHestan4::get_operation(LONG* pVal) { return com::Out(pVal, FOperation.load()); }
+HRESULT CHestan4::get_operation(LONG* pVal)
+{
+    return com::Out(pVal, FOperation.load());
+}
 
 HRESULT CHestan4::GetLastError(LONG* pVal, BSTR* pSystemLastError)
 {
@@ -573,7 +672,8 @@ HRESULT CHestan4::GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue)
         return S_OK;
     }
     if (FTunerLink)
-        FTunerLink->Forward([&](IQELVantorDevice* device) { return device->GetAdditionalParam(ParamName, ParamValue); });
+        FTunerLink->Forward(
+            [&](IQELVantorDevice* device) { return device->GetAdditionalParam(ParamName, ParamValue); });
     return S_OK;
 }
 
@@ -701,7 +801,6 @@ HRESULT CHestan4::_OnTimer()
         }
     }
     catch (...)
-    {
-    }
+    {}
     return S_OK;
 }

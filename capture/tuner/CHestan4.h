@@ -210,8 +210,8 @@ private:
     // FLock guards everything below it, and the calls made through the servers and the held
     // objects from works, device changes and painting.
     std::recursive_mutex FLock;
-    std::atomic<DWORD> FLockOwner{0}; // the thread holding FLock (written under it)
-    int FLockDepth = 0;    // guarded by FLock
+    std::atomic<DWORD> FLockOwner{0};             // the thread holding FLock (written under it)
+    int FLockDepth = 0;                           // guarded by FLock
     std::vector<std::function<void()>> FDeferred; // guarded by FLock: events waiting for the unlock
     ComPtr<IQELVideoReceiver> FPreviewReceiver;
     ComPtr<IQELVideoSource> FPreviewSource;

@@ -135,7 +135,8 @@ void CHestan4::WorkStartPreview(WorkLock& lock)
         if (available)
             available.As(encoderVideo);
         if (!encoderVideo)
-            return WorkError(TUNER_ERROR_PREVIEW_PARAMS, "\tError %d: Can't tune preview (can't create CMPEGFile3)!\r\n");
+            return WorkError(TUNER_ERROR_PREVIEW_PARAMS,
+                             "\tError %d: Can't tune preview (can't create CMPEGFile3)!\r\n");
         FConverter.FillVideoFormat(filled.Get());
         LONG width = 0, height = 0, aspectX = 0, aspectY = 0;
         double frameRate = 0.0;
@@ -159,7 +160,8 @@ void CHestan4::WorkStartPreview(WorkLock& lock)
         if (audioType != 1 && audioType != 2)
             return WorkError(TUNER_ERROR_PREVIEW_PARAMS, "\tError %d: Can't tune preview (MTConverter-AudioType)!\r\n");
         if (!FConverter.SetMediaTypeAudio(tuner::OutputAudioMediaType(device.Get())))
-            return WorkError(TUNER_ERROR_PREVIEW_PARAMS, "\tError %d: Can't tune preview (MTConverter-MediaTypeAudio)!\r\n");
+            return WorkError(TUNER_ERROR_PREVIEW_PARAMS,
+                             "\tError %d: Can't tune preview (MTConverter-MediaTypeAudio)!\r\n");
     }
 
     FPreviewReceiver = nullptr;
@@ -278,7 +280,8 @@ void CHestan4::WorkStopPreview()
     ComPtr<IQELVantorDevice> device = FTunerLink ? FTunerLink->CurrentDevice() : nullptr;
     FPlayer->Stop();
     if (FAppliedPreviewMode.load() == TUNER_PREVIEW_TIMESHIFT)
-        if (ComPtr<IUVideoTimeShift> timeShift = DeviceControl<IUVideoTimeShift>(device.Get(), DEVICE_CONTROL_TIMESHIFT))
+        if (ComPtr<IUVideoTimeShift> timeShift = DeviceControl<IUVideoTimeShift>(device.Get(),
+                                                                                 DEVICE_CONTROL_TIMESHIFT))
         {
             timeShift->SetPauseForPlayer();
             timeShift->Stop();

@@ -42,9 +42,7 @@ void CHestan4::WorkDetectTuners()
     // of the other server fails afterwards.
     IQELVantorDevice* analogListed = nullptr;
     IQELVantorDevice* digitalListed = nullptr;
-    auto finish = [&] {
-        FTunerLink = std::make_unique<CTunerLink>(analogListed, digitalListed, &FTunerList);
-    };
+    auto finish = [&] { FTunerLink = std::make_unique<CTunerLink>(analogListed, digitalListed, &FTunerList); };
 
     if (mask & TUNER_MASK_ATV)
     {

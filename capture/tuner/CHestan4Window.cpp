@@ -57,12 +57,24 @@ bool CHestan4::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
         OnPaint(hwnd);
         result = 0;
         return true;
-    case WM_LBUTTONDOWN: Fire_Mouse(DISPID_HESTAN4_LButtonDown, lParam); return false;
-    case WM_LBUTTONUP: Fire_Mouse(DISPID_HESTAN4_LButtonUp, lParam); return false;
-    case WM_MOUSEMOVE: Fire_Mouse(DISPID_HESTAN4_MouseMove, lParam); return false;
-    case WM_LBUTTONDBLCLK: Fire_Mouse(DISPID_HESTAN4_LButtonDblClk, lParam); return false;
-    case WM_RBUTTONDOWN: Fire_Mouse(DISPID_HESTAN4_RButtonDown, lParam); return false;
-    case WM_RBUTTONUP: Fire_Mouse(DISPID_HESTAN4_RButtonUp, lParam); return false;
+    case WM_LBUTTONDOWN:
+        Fire_Mouse(DISPID_HESTAN4_LButtonDown, lParam);
+        return false;
+    case WM_LBUTTONUP:
+        Fire_Mouse(DISPID_HESTAN4_LButtonUp, lParam);
+        return false;
+    case WM_MOUSEMOVE:
+        Fire_Mouse(DISPID_HESTAN4_MouseMove, lParam);
+        return false;
+    case WM_LBUTTONDBLCLK:
+        Fire_Mouse(DISPID_HESTAN4_LButtonDblClk, lParam);
+        return false;
+    case WM_RBUTTONDOWN:
+        Fire_Mouse(DISPID_HESTAN4_RButtonDown, lParam);
+        return false;
+    case WM_RBUTTONUP:
+        Fire_Mouse(DISPID_HESTAN4_RButtonUp, lParam);
+        return false;
     case WM_DEVICECHANGE:
         OnDeviceChange(wParam, lParam);
         return false;

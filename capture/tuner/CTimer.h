@@ -118,8 +118,7 @@ private:
         if (!thread)
             return;
         while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, 0) != WAIT_OBJECT_0)
-        {
-        }
+        {}
         CloseHandle(thread);
         thread = nullptr;
     }

@@ -14,9 +14,12 @@ IQELVantorDevice* CTunerLink::Device(LONG type) const
 {
     switch (type)
     {
-    case TUNER_TYPE_ATV: return FAnalog;
-    case TUNER_TYPE_DTV: return FDigital;
-    default: return nullptr;
+    case TUNER_TYPE_ATV:
+        return FAnalog;
+    case TUNER_TYPE_DTV:
+        return FDigital;
+    default:
+        return nullptr;
     }
 }
 

@@ -15,8 +15,7 @@ class CTunerLink
 public:
     CTunerLink(IQELVantorDevice* analog, IQELVantorDevice* digital, const CTunerList* list)
         : FAnalog(analog), FDigital(digital), FList(list)
-    {
-    }
+    {}
 
     // The device of the current entry's type with a reference for the caller; null when the
     // current index lies outside the list or that type's server does not exist.

@@ -182,8 +182,7 @@ enum Hestan4Dispid : DISPID
 // The events (a dispatch interface: each arrives through the sink's Invoke, long arguments as
 // VT_I4 and texts as VT_BSTR, fired on the firing thread to every sink in connection order).
 struct _IHestan4Events : IDispatch
-{
-};
+{};
 QEL_DECLARE_IID(_IHestan4Events, "{3771D285-7344-4EBA-AE25-655A63F223CA}");
 
 enum Hestan4EventDispid : DISPID

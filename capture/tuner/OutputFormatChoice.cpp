@@ -17,7 +17,10 @@ LONG KindOf(IQELVantorDevice* device, MTConverter& converter, ULONG i)
     return converter.SetMediaTypeVideo(OutputMediaType(device)) ? converter.StreamKind() : NoKind;
 }
 
-LONG WithoutBit31(LONG colorSpace) { return colorSpace & 0x7FFFFFFF; }
+LONG WithoutBit31(LONG colorSpace)
+{
+    return colorSpace & 0x7FFFFFFF;
+}
 } // namespace
 
 const AM_MEDIA_TYPE* OutputMediaType(IQELVantorDevice* device)

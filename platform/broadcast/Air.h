@@ -15,13 +15,13 @@ struct TuneRequest
     Standard Std = Standard::DVBT;
     int64_t FrequencyKHz = -1; // DVB-S: transponder frequency at the dish; else the carrier
     Polarisation Pol = Polarisation::NotSet;
-    int SymbolRate = -1;       // ksymbols/s
-    int64_t LnbLowKHz = 0;     // DVB-S local oscillators and band switch
+    int SymbolRate = -1;   // ksymbols/s
+    int64_t LnbLowKHz = 0; // DVB-S local oscillators and band switch
     int64_t LnbHighKHz = 0;
     int64_t LnbSwitchKHz = 0;
-    int BandwidthMHz = -1;     // DVB-T
-    int Modulation = -1;       // ATSC: 23 8-VSB, 24 16-VSB
-    int PhysicalChannel = -1;  // ATSC, used when FrequencyKHz is not set
+    int BandwidthMHz = -1;    // DVB-T
+    int Modulation = -1;      // ATSC: 23 8-VSB, 24 16-VSB
+    int PhysicalChannel = -1; // ATSC, used when FrequencyKHz is not set
 };
 
 // Modulation values of the tuning layer.

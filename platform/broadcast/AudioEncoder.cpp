@@ -16,7 +16,10 @@ namespace broadcast
 {
 namespace
 {
-[[noreturn]] void Fail(const char* what, int error) { ThrowFfmpegError("MPEG audio encoder", what, error); }
+[[noreturn]] void Fail(const char* what, int error)
+{
+    ThrowFfmpegError("MPEG audio encoder", what, error);
+}
 } // namespace
 
 AudioEncoder::AudioEncoder(int bitRate)

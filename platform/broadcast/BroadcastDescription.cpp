@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -21,10 +21,14 @@ const char* StandardName(Standard s)
 {
     switch (s)
     {
-    case Standard::DVBS: return "DVB-S";
-    case Standard::DVBT: return "DVB-T";
-    case Standard::DVBC: return "DVB-C";
-    case Standard::ATSC: return "ATSC";
+    case Standard::DVBS:
+        return "DVB-S";
+    case Standard::DVBT:
+        return "DVB-T";
+    case Standard::DVBC:
+        return "DVB-C";
+    case Standard::ATSC:
+        return "ATSC";
     }
     return "?";
 }

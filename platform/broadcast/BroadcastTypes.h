@@ -57,11 +57,11 @@ struct DeviceInfo
     AnalogDeviceType AnalogType = AnalogDeviceType::Unknown;
     Standard DigitalStandard = Standard::DVBT; // digital tuners only
     std::string FriendlyName;
-    std::string VendorText;  // empty when the device has none
-    std::string ModelText;   // empty when the device has none
-    std::string Description; // empty when the device has none
-    std::string DevicePath;  // as the system reports it; unique among devices
-    int CountryCode = 0;     // analog tuners: channel plan used by default
+    std::string VendorText;                // empty when the device has none
+    std::string ModelText;                 // empty when the device has none
+    std::string Description;               // empty when the device has none
+    std::string DevicePath;                // as the system reports it; unique among devices
+    int CountryCode = 0;                   // analog tuners: channel plan used by default
     std::vector<std::string> VideoFormats; // analog tuners: "PAL_B", "NTSC_M", ...
     std::string AudioDeviceName;           // NOSTREAM_AUDIO_NONE: its separate audio device
     std::vector<std::string> AudioInputs;  // audio capture devices: input pin names
@@ -76,9 +76,9 @@ struct ServiceInfo
     std::vector<std::string> Languages; // one audio stream per language (ISO 639-2)
     bool Teletext = false;
     bool Scrambled = false;
-    std::string Schedule; // name of the programme schedule, empty for none
+    std::string Schedule;         // name of the programme schedule, empty for none
     bool SendsEitSchedule = true; // DVB: false when only the present and following events are sent
-    int MajorChannel = 0; // ATSC virtual channel
+    int MajorChannel = 0;         // ATSC virtual channel
     int MinorChannel = 0;
     // Packet identifiers, assigned when the description is read.
     uint16_t PmtPid = 0;
@@ -94,16 +94,16 @@ struct MultiplexInfo
     Standard Std = Standard::DVBT;
     uint32_t FrequencyKHz = 0;
     Polarisation Pol = Polarisation::NotSet; // DVB-S
-    int SymbolRate = 0;                       // DVB-S/DVB-C, ksymbols/s
-    int BandwidthMHz = 0;                     // DVB-T
-    int Qam = 0;                              // DVB-C
-    int PhysicalChannel = 0;                  // ATSC
+    int SymbolRate = 0;                      // DVB-S/DVB-C, ksymbols/s
+    int BandwidthMHz = 0;                    // DVB-T
+    int Qam = 0;                             // DVB-C
+    int PhysicalChannel = 0;                 // ATSC
     uint16_t TransportStreamId = 0;
-    uint16_t NetworkId = 0;     // network this multiplex belongs to
+    uint16_t NetworkId = 0; // network this multiplex belongs to
     std::string NetworkName;
     int StrengthDb = -100;
     int Quality = 0;
-    bool Locks = true; // false: a carrier is present, too weak to lock
+    bool Locks = true;    // false: a carrier is present, too weak to lock
     bool SendsSdt = true; // DVB: false when the multiplex carries no SDT (its services have no names)
     std::vector<ServiceInfo> Services;
     // ATSC: positions in Services in the order the channel table lists them (the PAT keeps the

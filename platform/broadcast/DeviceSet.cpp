@@ -147,9 +147,12 @@ const char* DeviceSet::InterfaceClass(const DeviceInfo& device)
 {
     switch (device.Kind)
     {
-    case DeviceKind::DigitalTuner: return KSCATEGORY_BDA_NETWORK_TUNER_TEXT;
-    case DeviceKind::AudioCapture: return KSCATEGORY_AUDIO_TEXT;
-    default: return KSCATEGORY_CAPTURE_TEXT;
+    case DeviceKind::DigitalTuner:
+        return KSCATEGORY_BDA_NETWORK_TUNER_TEXT;
+    case DeviceKind::AudioCapture:
+        return KSCATEGORY_AUDIO_TEXT;
+    default:
+        return KSCATEGORY_CAPTURE_TEXT;
     }
 }
 } // namespace broadcast

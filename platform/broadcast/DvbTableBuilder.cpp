@@ -16,9 +16,12 @@ uint8_t ServiceTypeByte(ServiceKind k)
 {
     switch (k)
     {
-    case ServiceKind::Television: return 0x01;
-    case ServiceKind::Radio: return 0x02;
-    case ServiceKind::Data: return 0x0C;
+    case ServiceKind::Television:
+        return 0x01;
+    case ServiceKind::Radio:
+        return 0x02;
+    case ServiceKind::Data:
+        return 0x0C;
     }
     return 0x01;
 }
@@ -62,7 +65,7 @@ void PutDeliveryDescriptor(mpeg::ByteWriter& w, const MultiplexInfo& m)
     case Standard::DVBS:
     {
         d.U32(mpeg::SectionWriter::Bcd(m.FrequencyKHz / 10, 8)); // GHz with 5 decimals
-        d.U16(0x0192);                                     // orbital position 19.2
+        d.U16(0x0192);                                           // orbital position 19.2
         unsigned pol = 0;
         if (m.Pol == Polarisation::LinearV)
             pol = 1;
@@ -78,16 +81,27 @@ void PutDeliveryDescriptor(mpeg::ByteWriter& w, const MultiplexInfo& m)
     case Standard::DVBC:
     {
         d.U32(mpeg::SectionWriter::Bcd(m.FrequencyKHz * 10, 8)); // MHz with 4 decimals
-        d.U16(0xFFF2);                                     // outer FEC: RS(204/188)
+        d.U16(0xFFF2);                                           // outer FEC: RS(204/188)
         unsigned qam = 0;
         switch (m.Qam)
         {
-        case 16: qam = 1; break;
-        case 32: qam = 2; break;
-        case 64: qam = 3; break;
-        case 128: qam = 4; break;
-        case 256: qam = 5; break;
-        default: break;
+        case 16:
+            qam = 1;
+            break;
+        case 32:
+            qam = 2;
+            break;
+        case 64:
+            qam = 3;
+            break;
+        case 128:
+            qam = 4;
+            break;
+        case 256:
+            qam = 5;
+            break;
+        default:
+            break;
         }
         d.U8(qam);
         d.U32((mpeg::SectionWriter::Bcd(static_cast<uint32_t>(m.SymbolRate) * 10, 7) << 4) | 0xF);
@@ -99,8 +113,8 @@ void PutDeliveryDescriptor(mpeg::ByteWriter& w, const MultiplexInfo& m)
         d.U32(m.FrequencyKHz * 100); // units of 10 Hz
         const unsigned bandwidth = m.BandwidthMHz >= 8 ? 0 : 8 - static_cast<unsigned>(m.BandwidthMHz);
         d.U8((bandwidth << 5) | 0x1F);
-        d.U8(0x80 | 0x02);  // 64-QAM, non-hierarchical, code rate 2/3
-        d.U8(0x02);         // guard 1/32, 8k mode, no other frequencies
+        d.U8(0x80 | 0x02); // 64-QAM, non-hierarchical, code rate 2/3
+        d.U8(0x02);        // guard 1/32, 8k mode, no other frequencies
         d.U32(0xFFFFFFFF);
         PutDescriptor(w, mpeg::DescTerrestrialDelivery, d.Take());
         break;
@@ -307,7 +321,7 @@ std::vector<Section> DvbTableBuilder::EitPresentFollowing(std::size_t index, int
         mpeg::ByteWriter w;
         w.U16(FMultiplex.TransportStreamId);
         w.U16(FMultiplex.NetworkId);
-        w.U8(1);          // segment last section number
+        w.U8(1);                              // segment last section number
         w.U8(mpeg::TableEitPresentFollowing); // last table id
         std::vector<uint8_t> body = w.Take();
         const int event = present < 0 ? -1 : present + n;

@@ -26,8 +26,7 @@ MultiplexSource::MultiplexSource(std::shared_ptr<const Air> air, const Multiplex
         FFormat.FrameRateNum = 30000;
         FFormat.FrameRateDen = 1001;
     }
-    FStartMilliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
+    FStartMilliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
     FStartUnix = FStartMilliseconds / 1000;
     FClock = std::make_unique<StreamClock>(FStartMilliseconds, FFormat.FrameRateNum, FFormat.FrameRateDen);
     FTables = std::make_unique<DvbTableBuilder>(*FAir, FMultiplex, FStartUnix);

@@ -57,7 +57,7 @@ private:
     int64_t FFrame = 0;
     mpeg::TsPacketizer FTs;
     // When each table is next due, in 90 kHz ticks of stream time.
-    int64_t FNextPat = 0, FNextSdt = 0, FNextSdtOther = 0, FNextNit = 0, FNextEitPf = 0, FNextTime = 0,
-            FNextMgt = 0, FNextAtscEit = 0;
+    int64_t FNextPat = 0, FNextSdt = 0, FNextSdtOther = 0, FNextNit = 0, FNextEitPf = 0, FNextTime = 0, FNextMgt = 0,
+            FNextAtscEit = 0;
 };
 } // namespace broadcast

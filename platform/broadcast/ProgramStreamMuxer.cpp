@@ -18,7 +18,10 @@ namespace broadcast
 {
 namespace
 {
-[[noreturn]] void Fail(const char* what, int error) { ThrowFfmpegError("program stream muxer", what, error); }
+[[noreturn]] void Fail(const char* what, int error)
+{
+    ThrowFfmpegError("program stream muxer", what, error);
+}
 } // namespace
 
 int ProgramStreamMuxer::WritePacket(void* opaque, uint8_t* buffer, int size)

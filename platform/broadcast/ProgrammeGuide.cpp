@@ -3,11 +3,9 @@
 namespace broadcast
 {
 ProgrammeGuide::ProgrammeGuide(const ScheduleInfo& schedule, int64_t airStartUnix)
-    : FSchedule(schedule),
-      FFirstStart(airStartUnix - ((airStartUnix % 86400) + 86400) % 86400),
+    : FSchedule(schedule), FFirstStart(airStartUnix - ((airStartUnix % 86400) + 86400) % 86400),
       FCount(schedule.Days * 24 * 60 / schedule.DurationMinutes)
-{
-}
+{}
 
 GuideEvent ProgrammeGuide::Event(int index) const
 {

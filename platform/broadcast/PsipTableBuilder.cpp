@@ -60,9 +60,12 @@ uint8_t AtscServiceType(ServiceKind k)
 {
     switch (k)
     {
-    case ServiceKind::Television: return 0x02;
-    case ServiceKind::Radio: return 0x03;
-    case ServiceKind::Data: return 0x04;
+    case ServiceKind::Television:
+        return 0x02;
+    case ServiceKind::Radio:
+        return 0x03;
+    case ServiceKind::Data:
+        return 0x04;
     }
     return 0x02;
 }
@@ -70,8 +73,7 @@ uint8_t AtscServiceType(ServiceKind k)
 
 PsipTableBuilder::PsipTableBuilder(const MultiplexInfo& multiplex, const DvbTableBuilder& guides)
     : FMultiplex(multiplex), FGuides(guides)
-{
-}
+{}
 
 Section PsipTableBuilder::Mgt(int64_t nowUnix) const
 {
@@ -118,8 +120,8 @@ Section PsipTableBuilder::Tvct() const
         const uint32_t numbers = 0xF00000u | (static_cast<uint32_t>(s.MajorChannel) << 10) |
                                  static_cast<uint32_t>(s.MinorChannel);
         w.U24(numbers);
-        w.U8(0x04);  // 8-VSB
-        w.U32(0);    // carrier frequency (unused)
+        w.U8(0x04); // 8-VSB
+        w.U32(0);   // carrier frequency (unused)
         w.U16(FMultiplex.TransportStreamId);
         w.U16(s.ServiceId);
         w.U16((s.Scrambled ? 0x2000u : 0u) | 0x0C00u | 0x01C0u | AtscServiceType(s.Kind));

@@ -17,8 +17,7 @@ int64_t FloorDiv(int64_t a, int64_t b)
 StreamClock::StreamClock(int64_t startUnixMs, int frameRateNum, int frameRateDen)
     : FStartUnixMs(startUnixMs), FRateNum(frameRateNum > 0 ? frameRateNum : 25),
       FRateDen(frameRateDen > 0 ? frameRateDen : 1)
-{
-}
+{}
 
 int64_t StreamClock::FrameTicks(int64_t frame) const
 {

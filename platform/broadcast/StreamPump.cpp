@@ -9,7 +9,10 @@
 
 namespace broadcast
 {
-StreamPump::~StreamPump() { Stop(); }
+StreamPump::~StreamPump()
+{
+    Stop();
+}
 
 void StreamPump::Start(bool realTime, StepFunction step)
 {

@@ -36,8 +36,8 @@ private:
     void Run(bool realTime, ULONGLONG originMs, const StepFunction& step);
 
     std::thread FThread;
-    std::atomic<bool> FStop{false}; // set under Waiter::Lock() so that a sleeping pump sees it
+    std::atomic<bool> FStop{false};       // set under Waiter::Lock() so that a sleeping pump sees it
     std::atomic<ULONGLONG> FWaitUntil{0}; // the tick the pump waits for; 0 while it works
-    WinKernel::Waiter FWaiter; // the pump thread sleeps on it until its next step; Stop wakes it
+    WinKernel::Waiter FWaiter;            // the pump thread sleeps on it until its next step; Stop wakes it
 };
 } // namespace broadcast

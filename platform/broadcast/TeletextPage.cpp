@@ -10,7 +10,7 @@ namespace
 constexpr uint8_t DataIdentifierEbu = 0x10;
 constexpr uint8_t DataUnitEbuTeletext = 0x02; // non-subtitle teletext
 constexpr uint8_t DataUnitStuffing = 0xFF;
-constexpr uint8_t FramingCode = 0xE4;         // 0x27 as sent, most significant bit first
+constexpr uint8_t FramingCode = 0xE4; // 0x27 as sent, most significant bit first
 constexpr int TextColumnsInHeader = 32;
 
 // Hamming 8/4 code words of the nibbles 0-15, in teletext bit order (first bit sent in bit 0).

@@ -20,14 +20,14 @@ constexpr Yuv Bars[8] = {{180, 128, 128}, {162, 44, 142}, {131, 156, 44}, {112, 
 } // namespace
 
 TestCard::TestCard(int width, int height, std::string name, unsigned colourSeed)
-    : FWidth(width), FHeight(height), FName(std::move(name)),
-      FBackY(static_cast<std::size_t>(width * height)),
+    : FWidth(width), FHeight(height), FName(std::move(name)), FBackY(static_cast<std::size_t>(width * height)),
       FBackU(static_cast<std::size_t>(width / 2 * (height / 2))),
       FBackV(static_cast<std::size_t>(width / 2 * (height / 2)))
 {
     const int barsBottom = height * 2 / 3;
     // A tint per channel on the lower band so that channels differ at a glance.
-    const Yuv band{48, static_cast<uint8_t>(96 + colourSeed * 37 % 64), static_cast<uint8_t>(96 + colourSeed * 53 % 64)};
+    const Yuv band{48, static_cast<uint8_t>(96 + colourSeed * 37 % 64),
+                   static_cast<uint8_t>(96 + colourSeed * 53 % 64)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {

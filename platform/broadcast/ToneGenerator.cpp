@@ -7,8 +7,7 @@ namespace broadcast
 {
 ToneGenerator::ToneGenerator(double frequencyHz, int sampleRate)
     : FStep(2 * std::numbers::pi * frequencyHz / sampleRate), FSampleRate(sampleRate)
-{
-}
+{}
 
 void ToneGenerator::Fill(int16_t* out, int frames, int channels)
 {

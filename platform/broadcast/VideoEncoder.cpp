@@ -16,7 +16,10 @@ namespace broadcast
 {
 namespace
 {
-[[noreturn]] void Fail(const char* what, int error) { ThrowFfmpegError("MPEG-2 video encoder", what, error); }
+[[noreturn]] void Fail(const char* what, int error)
+{
+    ThrowFfmpegError("MPEG-2 video encoder", what, error);
+}
 } // namespace
 
 VideoEncoder::VideoEncoder(int width, int height, int frameRateNum, int frameRateDen, int bitRate)

@@ -11,8 +11,7 @@ std::chrono::system_clock::time_point WallTimeNow()
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);
     const auto value = static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::nanoseconds((value - EpochDifference100ns) * 100)));
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::nanoseconds((value - EpochDifference100ns) * 100)));
 }
 } // namespace broadcast

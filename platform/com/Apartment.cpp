@@ -26,7 +26,10 @@ HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit)
     return S_OK;
 }
 
-HRESULT CoInitialize(LPVOID pvReserved) { return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED); }
+HRESULT CoInitialize(LPVOID pvReserved)
+{
+    return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED);
+}
 
 void CoUninitialize()
 {
@@ -36,5 +39,8 @@ void CoUninitialize()
 
 namespace com
 {
-bool IsThreadInitialized() { return State.Count > 0; }
+bool IsThreadInitialized()
+{
+    return State.Count > 0;
+}
 } // namespace com

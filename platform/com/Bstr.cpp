@@ -8,7 +8,10 @@ namespace
 {
 constexpr std::size_t PrefixSize = sizeof(std::uint32_t);
 
-std::uint32_t* PrefixOf(BSTR bstr) { return reinterpret_cast<std::uint32_t*>(bstr - PrefixSize); }
+std::uint32_t* PrefixOf(BSTR bstr)
+{
+    return reinterpret_cast<std::uint32_t*>(bstr - PrefixSize);
+}
 } // namespace
 
 BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui)
@@ -36,7 +39,10 @@ BSTR SysAllocString(const OLECHAR* psz)
     return SysAllocStringLen(psz, static_cast<UINT>(std::strlen(psz)));
 }
 
-BSTR SysAllocStringByteLen(LPCSTR psz, UINT len) { return SysAllocStringLen(psz, len); }
+BSTR SysAllocStringByteLen(LPCSTR psz, UINT len)
+{
+    return SysAllocStringLen(psz, len);
+}
 
 INT SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT len)
 {
@@ -78,11 +84,17 @@ UINT SysStringLen(BSTR pbstr)
     return length;
 }
 
-UINT SysStringByteLen(BSTR bstr) { return SysStringLen(bstr); }
+UINT SysStringByteLen(BSTR bstr)
+{
+    return SysStringLen(bstr);
+}
 
 namespace com
 {
-std::string BstrToString(BSTR bstr) { return bstr ? std::string(bstr, SysStringLen(bstr)) : std::string(); }
+std::string BstrToString(BSTR bstr)
+{
+    return bstr ? std::string(bstr, SysStringLen(bstr)) : std::string();
+}
 
 BSTR StringToBstr(std::string_view text)
 {

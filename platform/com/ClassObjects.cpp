@@ -98,5 +98,8 @@ std::size_t LoadedServerCount()
     return servers.Libraries.size();
 }
 
-std::string LastServerLoadError() { return LastLoadError; }
+std::string LastServerLoadError()
+{
+    return LastLoadError;
+}
 } // namespace com

@@ -10,7 +10,10 @@ HRESULT ComControl::SetClientSite(IOleClientSite* pClientSite)
     return S_OK;
 }
 
-HRESULT ComControl::GetClientSite(IOleClientSite** ppClientSite) { return FClientSite.CopyTo(ppClientSite); }
+HRESULT ComControl::GetClientSite(IOleClientSite** ppClientSite)
+{
+    return FClientSite.CopyTo(ppClientSite);
+}
 
 HRESULT ComControl::Close(DWORD)
 {
@@ -112,7 +115,10 @@ HRESULT ComControl::GetWindow(HWND* phwnd)
     return *phwnd ? S_OK : E_FAIL;
 }
 
-HRESULT ComControl::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+HRESULT ComControl::ContextSensitiveHelp(BOOL)
+{
+    return E_NOTIMPL;
+}
 
 HRESULT ComControl::InPlaceDeactivate()
 {

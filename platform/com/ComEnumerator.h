@@ -27,8 +27,7 @@ public:
 
     ComEnumerator(std::shared_ptr<const Items> items, std::size_t position)
         : FItems(std::move(items)), FPosition(position)
-    {
-    }
+    {}
 
     // A new enumerator over items, handed out with one reference.
     static HRESULT Create(Items items, IEnum** out)

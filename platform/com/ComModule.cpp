@@ -2,7 +2,10 @@
 
 #include "com/Registration.h"
 
-ComModule& ThisComModule() { return com::ProcessModule(); }
+ComModule& ThisComModule()
+{
+    return com::ProcessModule();
+}
 
 namespace com
 {
@@ -45,7 +48,10 @@ HRESULT ComModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) cons
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT ComModule::CanUnloadNow() const { return FLockCount == 0 ? S_OK : S_FALSE; }
+HRESULT ComModule::CanUnloadNow() const
+{
+    return FLockCount == 0 ? S_OK : S_FALSE;
+}
 
 HRESULT ComModule::RegisterServer(const std::string& modulePath) const
 {

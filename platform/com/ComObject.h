@@ -31,13 +31,11 @@
 
 template <class... Entries>
 struct InterfaceList
-{
-};
+{};
 
 template <class Base, class Derived>
 struct InterfaceVia
-{
-};
+{};
 
 namespace com::detail
 {
@@ -120,8 +118,7 @@ class ComObject final : private com::detail::ModuleLockHolder, public T
 public:
     template <class... Args>
     explicit ComObject(Args&&... args) : T(std::forward<Args>(args)...)
-    {
-    }
+    {}
 
     ~ComObject() = default;
 

@@ -31,12 +31,13 @@ struct ConnectionItems
 };
 } // namespace
 
-ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, REFIID riid)
-    : FContainer(container), FIid(riid)
-{
-}
+ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, REFIID riid) : FContainer(container), FIid(riid)
+{}
 
-ConnectionPoint::~ConnectionPoint() { UnadviseAll(); }
+ConnectionPoint::~ConnectionPoint()
+{
+    UnadviseAll();
+}
 
 HRESULT ConnectionPoint::QueryInterface(REFIID riid, void** ppvObject)
 {
@@ -50,9 +51,15 @@ HRESULT ConnectionPoint::QueryInterface(REFIID riid, void** ppvObject)
     return S_OK;
 }
 
-ULONG ConnectionPoint::AddRef() { return FContainer->AddRef(); }
+ULONG ConnectionPoint::AddRef()
+{
+    return FContainer->AddRef();
+}
 
-ULONG ConnectionPoint::Release() { return FContainer->Release(); }
+ULONG ConnectionPoint::Release()
+{
+    return FContainer->Release();
+}
 
 HRESULT ConnectionPoint::GetConnectionInterface(IID* pIID)
 {

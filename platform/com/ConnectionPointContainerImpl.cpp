@@ -8,7 +8,8 @@ HRESULT ConnectionPointContainerImpl::EnumConnectionPoints(IEnumConnectionPoints
         return E_POINTER;
     *ppEnum = nullptr;
     std::vector<ComPtr<IConnectionPoint>> items(FPoints.begin(), FPoints.end());
-    return ComEnumerator<IEnumConnectionPoints, com::InterfaceItems<IConnectionPoint>>::Create(std::move(items), ppEnum);
+    return ComEnumerator<IEnumConnectionPoints, com::InterfaceItems<IConnectionPoint>>::Create(std::move(items),
+                                                                                               ppEnum);
 }
 
 HRESULT ConnectionPointContainerImpl::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP)

@@ -11,7 +11,10 @@
 
 namespace com
 {
-const char* ControlWindow::WindowClassName() { return "QELControlWindow"; }
+const char* ControlWindow::WindowClassName()
+{
+    return "QELControlWindow";
+}
 
 ControlWindow::~ControlWindow()
 {

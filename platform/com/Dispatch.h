@@ -42,8 +42,7 @@ struct EXCEPINFO
 // Type information is not kept in this layer (there are no type libraries); the interface exists
 // so that IDispatch keeps its shape. GetTypeInfo answers E_NOTIMPL.
 struct ITypeInfo : public IUnknown
-{
-};
+{};
 QEL_DECLARE_IID(ITypeInfo, "{00020401-0000-0000-C000-000000000046}");
 
 struct IDispatch : public IUnknown

@@ -217,9 +217,8 @@ HRESULT FileSystemFolder::GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF uFlags, 
     if (!pName)
         return E_POINTER;
     if (const char kind = VirtualFolderKind(pidl); kind && FNames.empty())
-        return VirtualFolders::ReturnName((uFlags & SHGDN_FORPARSING) ? VirtualFolders::ParsingNameOf(kind)
-                                                                      : VirtualFolders::NameOf(kind),
-                                          pName);
+        return VirtualFolders::ReturnName(
+            (uFlags & SHGDN_FORPARSING) ? VirtualFolders::ParsingNameOf(kind) : VirtualFolders::NameOf(kind), pName);
     const auto relative = shell::NamesOf(pidl);
     if (!relative)
         return E_INVALIDARG;

@@ -11,13 +11,15 @@ namespace com
 std::string GuidToString(const GUID& g)
 {
     char text[39];
-    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2,
-                  g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-                  g.Data4[7]);
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
+                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
     return text;
 }
 
-bool GuidFromString(std::string_view text, GUID& guid) { return detail::ParseGuid(text, guid); }
+bool GuidFromString(std::string_view text, GUID& guid)
+{
+    return detail::ParseGuid(text, guid);
+}
 
 std::size_t GuidHash::operator()(const GUID& g) const noexcept
 {
@@ -71,4 +73,7 @@ HRESULT StringFromCLSID(REFCLSID rclsid, LPOLESTR* lplpsz)
     return S_OK;
 }
 
-HRESULT StringFromIID(REFIID rclsid, LPOLESTR* lplpsz) { return StringFromCLSID(rclsid, lplpsz); }
+HRESULT StringFromIID(REFIID rclsid, LPOLESTR* lplpsz)
+{
+    return StringFromCLSID(rclsid, lplpsz);
+}

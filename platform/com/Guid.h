@@ -28,9 +28,18 @@ inline constexpr GUID GUID_NULL{};
 inline constexpr IID IID_NULL{};
 inline constexpr CLSID CLSID_NULL{};
 
-constexpr BOOL IsEqualGUID(REFGUID a, REFGUID b) { return a == b ? TRUE : FALSE; }
-constexpr BOOL IsEqualIID(REFIID a, REFIID b) { return a == b ? TRUE : FALSE; }
-constexpr BOOL IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b ? TRUE : FALSE; }
+constexpr BOOL IsEqualGUID(REFGUID a, REFGUID b)
+{
+    return a == b ? TRUE : FALSE;
+}
+constexpr BOOL IsEqualIID(REFIID a, REFIID b)
+{
+    return a == b ? TRUE : FALSE;
+}
+constexpr BOOL IsEqualCLSID(REFCLSID a, REFCLSID b)
+{
+    return a == b ? TRUE : FALSE;
+}
 
 namespace com
 {

@@ -6,15 +6,27 @@
 
 #include <string>
 
-constexpr HRESULT MakeHResultValue(std::uint32_t v) { return static_cast<HRESULT>(v); }
+constexpr HRESULT MakeHResultValue(std::uint32_t v)
+{
+    return static_cast<HRESULT>(v);
+}
 
 constexpr HRESULT MAKE_HRESULT(ULONG sev, ULONG fac, ULONG code)
 {
     return static_cast<HRESULT>((sev << 31) | (fac << 16) | (code & 0xFFFF));
 }
-constexpr ULONG HRESULT_CODE(HRESULT hr) { return static_cast<ULONG>(hr) & 0xFFFF; }
-constexpr ULONG HRESULT_FACILITY(HRESULT hr) { return (static_cast<ULONG>(hr) >> 16) & 0x1FFF; }
-constexpr ULONG HRESULT_SEVERITY(HRESULT hr) { return (static_cast<ULONG>(hr) >> 31) & 1; }
+constexpr ULONG HRESULT_CODE(HRESULT hr)
+{
+    return static_cast<ULONG>(hr) & 0xFFFF;
+}
+constexpr ULONG HRESULT_FACILITY(HRESULT hr)
+{
+    return (static_cast<ULONG>(hr) >> 16) & 0x1FFF;
+}
+constexpr ULONG HRESULT_SEVERITY(HRESULT hr)
+{
+    return (static_cast<ULONG>(hr) >> 31) & 1;
+}
 
 constexpr ULONG FACILITY_NULL = 0;
 constexpr ULONG FACILITY_RPC = 1;

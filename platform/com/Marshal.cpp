@@ -54,8 +54,8 @@ HRESULT CoMarshalInterThreadInterfaceInStream(REFIID riid, LPUNKNOWN pUnk, LPSTR
         return hr;
     ComPtr<IUnknown> target;
     target.Attach(static_cast<IUnknown*>(pointer));
-    return ComObject<MarshalStream>::CreateInstance(IID_IStream, reinterpret_cast<void**>(ppStm), riid,
-                                                    target.Get(), GetCurrentThreadId());
+    return ComObject<MarshalStream>::CreateInstance(IID_IStream, reinterpret_cast<void**>(ppStm), riid, target.Get(),
+                                                    GetCurrentThreadId());
 }
 
 HRESULT CoGetInterfaceAndReleaseStream(LPSTREAM pStm, REFIID iid, LPVOID* ppv)

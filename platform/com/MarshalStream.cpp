@@ -2,8 +2,7 @@
 
 MarshalStream::MarshalStream(REFIID riid, IUnknown* target, DWORD ownerThread)
     : FIid(riid), FTarget(target), FOwner(ownerThread)
-{
-}
+{}
 
 bool MarshalStream::Take(IID& riid, ComPtr<IUnknown>& target, DWORD& ownerThread)
 {

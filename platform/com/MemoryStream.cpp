@@ -14,8 +14,7 @@ MemoryStream::MemoryStream() : FStorage(std::make_shared<Storage>()) {}
 
 MemoryStream::MemoryStream(std::shared_ptr<Storage> storage, ULONGLONG position)
     : FStorage(std::move(storage)), FPosition(position)
-{
-}
+{}
 
 HRESULT MemoryStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
 {
@@ -68,10 +67,17 @@ HRESULT MemoryStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGE
     long long base = 0;
     switch (dwOrigin)
     {
-    case STREAM_SEEK_SET: base = 0; break;
-    case STREAM_SEEK_CUR: base = static_cast<long long>(FPosition); break;
-    case STREAM_SEEK_END: base = static_cast<long long>(FStorage->Bytes.size()); break;
-    default: return STG_E_INVALIDFUNCTION;
+    case STREAM_SEEK_SET:
+        base = 0;
+        break;
+    case STREAM_SEEK_CUR:
+        base = static_cast<long long>(FPosition);
+        break;
+    case STREAM_SEEK_END:
+        base = static_cast<long long>(FStorage->Bytes.size());
+        break;
+    default:
+        return STG_E_INVALIDFUNCTION;
     }
     const long long target = base + dlibMove.QuadPart;
     if (target < 0 || static_cast<ULONGLONG>(target) > MaxStreamSize)
@@ -126,13 +132,25 @@ HRESULT MemoryStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* p
     return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT MemoryStream::Commit(DWORD) { return S_OK; }
+HRESULT MemoryStream::Commit(DWORD)
+{
+    return S_OK;
+}
 
-HRESULT MemoryStream::Revert() { return S_OK; }
+HRESULT MemoryStream::Revert()
+{
+    return S_OK;
+}
 
-HRESULT MemoryStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
+HRESULT MemoryStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
+{
+    return STG_E_INVALIDFUNCTION;
+}
 
-HRESULT MemoryStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
+HRESULT MemoryStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
+{
+    return STG_E_INVALIDFUNCTION;
+}
 
 HRESULT MemoryStream::Stat(STATSTG* pstatstg, DWORD)
 {

@@ -16,12 +16,16 @@ template <class T>
 bool AddObjectEntry(ComModule& module, REFCLSID clsid)
 {
     ObjectEntry entry{clsid, &ClassFactory<T>::Create, nullptr};
-    if constexpr (requires { { T::GetRegistration() } -> std::convertible_to<const ClassRegistration&>; })
+    if constexpr (requires {
+                      {
+                          T::GetRegistration()
+                          } -> std::convertible_to<const ClassRegistration&>;
+                  })
         entry.Registration = []() -> const ClassRegistration* { return &T::GetRegistration(); };
     module.AddObjectEntry(entry);
     return true;
 }
 } // namespace com
 
-#define QEL_OBJECT_ENTRY_AUTO(clsid, Class) \
+#define QEL_OBJECT_ENTRY_AUTO(clsid, Class)                                                                            \
     [[maybe_unused]] static const bool qelObjectEntry_##Class = ::com::AddObjectEntry<Class>(ThisComModule(), clsid)

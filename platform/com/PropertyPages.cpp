@@ -21,8 +21,8 @@ void SetPropertyFrameHandler(PropertyFrameHandler handler)
 }
 } // namespace com
 
-HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCaption, ULONG cObjects,
-                               LPUNKNOWN* ppUnk, ULONG cPages, LPCLSID pPageClsID, LCID lcid, DWORD, LPVOID)
+HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCaption, ULONG cObjects, LPUNKNOWN* ppUnk,
+                               ULONG cPages, LPCLSID pPageClsID, LCID lcid, DWORD, LPVOID)
 {
     if ((cObjects > 0 && !ppUnk) || (cPages > 0 && !pPageClsID))
         return E_POINTER;
@@ -35,8 +35,12 @@ HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCap
     }
     if (!handler)
         return E_NOTIMPL;
-    com::PropertyFrameRequest request{hwndOwner, x, y, lpszCaption ? lpszCaption : "",
+    com::PropertyFrameRequest request{hwndOwner,
+                                      x,
+                                      y,
+                                      lpszCaption ? lpszCaption : "",
                                       std::vector<IUnknown*>(ppUnk, ppUnk + cObjects),
-                                      std::vector<CLSID>(pPageClsID, pPageClsID + cPages), lcid};
+                                      std::vector<CLSID>(pPageClsID, pPageClsID + cPages),
+                                      lcid};
     return handler(request);
 }

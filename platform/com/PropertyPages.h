@@ -73,9 +73,8 @@ QEL_DECLARE_IID(IPropertyPage, "{B196B28D-BAB4-101A-B69C-00AA00341D07}");
 
 // Without pages the call shows nothing and answers S_OK. With pages it hands the request to the
 // installed frame; with no frame installed it answers E_NOTIMPL.
-HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCaption, ULONG cObjects,
-                               LPUNKNOWN* ppUnk, ULONG cPages, LPCLSID pPageClsID, LCID lcid, DWORD dwReserved,
-                               LPVOID pvReserved);
+HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCaption, ULONG cObjects, LPUNKNOWN* ppUnk,
+                               ULONG cPages, LPCLSID pPageClsID, LCID lcid, DWORD dwReserved, LPVOID pvReserved);
 
 namespace com
 {

@@ -1,7 +1,7 @@
 #include "com/Registration.h"
 
-#include "com/HResult.h"
 #include "com/ClassObjects.h"
+#include "com/HResult.h"
 #include "com/TaskMemory.h"
 #include "win/Registry.h"
 
@@ -33,7 +33,8 @@ private:
 std::string ReplaceModule(std::string text, const std::string& modulePath)
 {
     const std::string marker = "%MODULE%";
-    for (std::size_t pos = text.find(marker); pos != std::string::npos; pos = text.find(marker, pos + modulePath.size()))
+    for (std::size_t pos = text.find(marker); pos != std::string::npos;
+         pos = text.find(marker, pos + modulePath.size()))
         text.replace(pos, marker.size(), modulePath);
     return text;
 }
@@ -53,8 +54,8 @@ LONG SetText(const std::string& keyPath, const std::string& name, const std::str
 LONG CreateKey(const std::string& keyPath)
 {
     Key key;
-    return RegCreateKeyEx(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                          nullptr, key.Out(), nullptr);
+    return RegCreateKeyEx(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                          key.Out(), nullptr);
 }
 
 // Reads a REG_SZ value below HKEY_CLASSES_ROOT.

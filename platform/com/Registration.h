@@ -25,9 +25,9 @@
 
 struct RegistryEntry
 {
-    std::string Key;   // below HKEY_CLASSES_ROOT (Extra) or below CLSID\{clsid} (ClassValues)
-    std::string Name;  // value name; empty for the key's default value
-    std::string Data;  // REG_SZ data
+    std::string Key;  // below HKEY_CLASSES_ROOT (Extra) or below CLSID\{clsid} (ClassValues)
+    std::string Name; // value name; empty for the key's default value
+    std::string Data; // REG_SZ data
 };
 
 struct ClassRegistration

@@ -26,19 +26,27 @@ ULONG ElementSize(VARTYPE vt)
 {
     switch (vt)
     {
-    case VT_UI1: return 1;
-    case VT_I2: return 2;
+    case VT_UI1:
+        return 1;
+    case VT_I2:
+        return 2;
     case VT_I4:
-    case VT_UI4: return 4;
+    case VT_UI4:
+        return 4;
     case VT_I8:
     case VT_UI8:
-    case VT_R8: return 8;
-    default: return 0;
+    case VT_R8:
+        return 8;
+    default:
+        return 0;
     }
 }
 
 // Bound of dimension nDim (1-based) in the reversed storage.
-SAFEARRAYBOUND& BoundOf(SAFEARRAY* psa, UINT nDim) { return psa->rgsabound[psa->cDims - nDim]; }
+SAFEARRAYBOUND& BoundOf(SAFEARRAY* psa, UINT nDim)
+{
+    return psa->rgsabound[psa->cDims - nDim];
+}
 
 bool ElementCount(SAFEARRAY* psa, std::size_t& count)
 {
@@ -137,9 +145,15 @@ HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut)
     return S_OK;
 }
 
-UINT SafeArrayGetDim(SAFEARRAY* psa) { return psa ? psa->cDims : 0; }
+UINT SafeArrayGetDim(SAFEARRAY* psa)
+{
+    return psa ? psa->cDims : 0;
+}
 
-UINT SafeArrayGetElemsize(SAFEARRAY* psa) { return psa ? psa->cbElements : 0; }
+UINT SafeArrayGetElemsize(SAFEARRAY* psa)
+{
+    return psa ? psa->cbElements : 0;
+}
 
 HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt)
 {
@@ -197,7 +211,10 @@ HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData)
     return S_OK;
 }
 
-HRESULT SafeArrayUnaccessData(SAFEARRAY* psa) { return SafeArrayUnlock(psa); }
+HRESULT SafeArrayUnaccessData(SAFEARRAY* psa)
+{
+    return SafeArrayUnlock(psa);
+}
 
 HRESULT SafeArrayPtrOfIndex(SAFEARRAY* psa, LONG* rgIndices, void** ppvData)
 {

@@ -16,7 +16,8 @@ ServerLibrary::~ServerLibrary()
 HRESULT ServerLibrary::Load(const std::string& path, std::unique_ptr<ServerLibrary>& library, std::string& error)
 {
     library.reset();
-    struct stat info{};
+    struct stat info
+    {};
     if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
     {
         error = "The specified module could not be found.";
@@ -33,9 +34,15 @@ HRESULT ServerLibrary::Load(const std::string& path, std::unique_ptr<ServerLibra
     return S_OK;
 }
 
-void* ServerLibrary::Symbol(const char* name) const { return dlsym(FHandle, name); }
+void* ServerLibrary::Symbol(const char* name) const
+{
+    return dlsym(FHandle, name);
+}
 
-bool ServerLibrary::HasEntryPoint(const char* name) const { return Symbol(name) != nullptr; }
+bool ServerLibrary::HasEntryPoint(const char* name) const
+{
+    return Symbol(name) != nullptr;
+}
 
 HRESULT ServerLibrary::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) const
 {

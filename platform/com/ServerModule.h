@@ -26,21 +26,26 @@ std::string ModulePathOf(const void* address);
 
 #define QEL_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
-#define QEL_COM_SERVER_MODULE()                                                              \
-    __attribute__((visibility("hidden"))) ComModule& ThisComModule()                         \
-    {                                                                                        \
-        static ComModule module;                                                             \
-        return module;                                                                       \
-    }                                                                                        \
-    QEL_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)      \
-    {                                                                                        \
-        return ThisComModule().GetClassObject(rclsid, riid, ppv);                            \
-    }                                                                                        \
-    QEL_COM_EXPORT HRESULT DllCanUnloadNow() { return ThisComModule().CanUnloadNow(); }      \
-    QEL_COM_EXPORT HRESULT DllRegisterServer()                                               \
-    {                                                                                        \
-        return ThisComModule().RegisterServer(                                               \
-            ::com::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer)));         \
-    }                                                                                        \
-    QEL_COM_EXPORT HRESULT DllUnregisterServer() { return ThisComModule().UnregisterServer(); } \
+#define QEL_COM_SERVER_MODULE()                                                                                        \
+    __attribute__((visibility("hidden"))) ComModule& ThisComModule()                                                   \
+    {                                                                                                                  \
+        static ComModule module;                                                                                       \
+        return module;                                                                                                 \
+    }                                                                                                                  \
+    QEL_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)                                \
+    {                                                                                                                  \
+        return ThisComModule().GetClassObject(rclsid, riid, ppv);                                                      \
+    }                                                                                                                  \
+    QEL_COM_EXPORT HRESULT DllCanUnloadNow()                                                                           \
+    {                                                                                                                  \
+        return ThisComModule().CanUnloadNow();                                                                         \
+    }                                                                                                                  \
+    QEL_COM_EXPORT HRESULT DllRegisterServer()                                                                         \
+    {                                                                                                                  \
+        return ThisComModule().RegisterServer(::com::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer))); \
+    }                                                                                                                  \
+    QEL_COM_EXPORT HRESULT DllUnregisterServer()                                                                       \
+    {                                                                                                                  \
+        return ThisComModule().UnregisterServer();                                                                     \
+    }                                                                                                                  \
     static_assert(true)

@@ -31,13 +31,11 @@ struct IShellFolder : public IUnknown
     // An enumerator over the folder's items of the kinds grfFlags names (SHCONTF_...).
     virtual HRESULT STDMETHODCALLTYPE EnumObjects(HWND hwnd, SHCONTF grfFlags, IEnumIDList** ppenumIDList) = 0;
     // The folder object of a sub-folder given by a list relative to this folder.
-    virtual HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE pidl, IBindCtx* pbc, REFIID riid,
-                                                   void** ppv) = 0;
+    virtual HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE pidl, IBindCtx* pbc, REFIID riid, void** ppv) = 0;
     // The order of two relative lists: the code of the result, read as a signed 16-bit number,
     // is negative, zero or positive. The low 16 bits of lParam name the column; there is only the
     // name column (0).
-    virtual HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM lParam, PCUIDLIST_RELATIVE pidl1,
-                                                 PCUIDLIST_RELATIVE pidl2) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM lParam, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_RELATIVE pidl2) = 0;
     // The attributes (SFGAO_...) asked for in *rgfInOut that all cidl items carry.
     virtual HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) = 0;
     // The name of an item: SHGDN_NORMAL its own name, SHGDN_FORPARSING its full path.

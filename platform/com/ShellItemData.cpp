@@ -45,11 +45,16 @@ DWORD DescriptionOf(const std::string& path, const struct stat& status)
         return SHDID_FS_DIRECTORY;
     switch (GetDriveType(path.c_str()))
     {
-    case DRIVE_REMOVABLE: return SHDID_COMPUTER_REMOVABLE;
-    case DRIVE_REMOTE: return SHDID_COMPUTER_NETDRIVE;
-    case DRIVE_CDROM: return SHDID_COMPUTER_CDROM;
-    case DRIVE_RAMDISK: return SHDID_COMPUTER_RAMDISK;
-    default: return SHDID_COMPUTER_FIXED;
+    case DRIVE_REMOVABLE:
+        return SHDID_COMPUTER_REMOVABLE;
+    case DRIVE_REMOTE:
+        return SHDID_COMPUTER_NETDRIVE;
+    case DRIVE_CDROM:
+        return SHDID_COMPUTER_CDROM;
+    case DRIVE_RAMDISK:
+        return SHDID_COMPUTER_RAMDISK;
+    default:
+        return SHDID_COMPUTER_FIXED;
     }
 }
 } // namespace
@@ -67,7 +72,8 @@ HRESULT SHGetDataFromIDList(IShellFolder* psf, PCUITEMID_CHILD pidl, int nFormat
     std::string path;
     if (const HRESULT hr = ItemPath(psf, pidl, path); FAILED(hr))
         return hr;
-    struct stat status{};
+    struct stat status
+    {};
     if (stat(path.c_str(), &status) != 0)
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     if (nFormat == SHGDFIL_DESCRIPTIONID)

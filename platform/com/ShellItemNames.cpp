@@ -44,8 +44,7 @@ std::optional<ItemNames> NamesOf(LPCITEMIDLIST pidl)
         if (cb <= sizeof(USHORT) || total > kMaxListSize)
             return std::nullopt;
         std::string name(reinterpret_cast<const char*>(item + sizeof(USHORT)), cb - sizeof(USHORT));
-        if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos || name == "." ||
-            name == "..")
+        if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos || name == "." || name == "..")
             return std::nullopt;
         names.push_back(std::move(name));
         item += cb;

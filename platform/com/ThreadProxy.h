@@ -92,6 +92,6 @@ HRESULT MakeThreadProxy(IUnknown* target, DWORD ownerThread, void** ppv)
 }
 } // namespace com
 
-#define QEL_REGISTER_PROXY(Interface, Proxy)                  \
-    [[maybe_unused]] static const bool qelProxy_##Proxy =     \
-        ::com::RegisterInterfaceProxy(IID_Of<Interface>(), &::com::MakeThreadProxy<Proxy, Interface>)
+#define QEL_REGISTER_PROXY(Interface, Proxy)                                                                           \
+    [[maybe_unused]] static const bool qelProxy_##Proxy = ::com::RegisterInterfaceProxy(                               \
+        IID_Of<Interface>(), &::com::MakeThreadProxy<Proxy, Interface>)

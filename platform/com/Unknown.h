@@ -40,14 +40,17 @@ constexpr const IID& IID_Of()
     return QelInterfaceId(static_cast<std::remove_cv_t<Interface>*>(nullptr));
 }
 
-#define QEL_DECLARE_IID(Interface, text)                                                  \
-    inline constexpr IID IID_##Interface = ::com::MakeGuid(text);                         \
-    [[maybe_unused]] constexpr const IID& QelInterfaceId(Interface*) { return IID_##Interface; } \
+#define QEL_DECLARE_IID(Interface, text)                                                                               \
+    inline constexpr IID IID_##Interface = ::com::MakeGuid(text);                                                      \
+    [[maybe_unused]] constexpr const IID& QelInterfaceId(Interface*)                                                   \
+    {                                                                                                                  \
+        return IID_##Interface;                                                                                        \
+    }                                                                                                                  \
     static_assert(true)
 
 // The IID and the out parameter of an interface pointer variable, for QueryInterface and
 // CoCreateInstance: IID_PPV_ARGS(&pointer).
-#define IID_PPV_ARGS(pp) \
+#define IID_PPV_ARGS(pp)                                                                                               \
     IID_Of<std::remove_pointer_t<std::remove_reference_t<decltype(*(pp))>>>(), reinterpret_cast<void**>(pp)
 
 struct IUnknown

@@ -41,7 +41,10 @@ bool IsKnownScalar(VARTYPE vt)
     }
 }
 
-bool IsKnownType(VARTYPE vt) { return IsKnownScalar(vt) || vt == (VT_ARRAY | VT_UI1); }
+bool IsKnownType(VARTYPE vt)
+{
+    return IsKnownScalar(vt) || vt == (VT_ARRAY | VT_UI1);
+}
 
 std::string_view Trim(std::string_view text)
 {
@@ -112,18 +115,40 @@ HRESULT ToNumber(const VARIANT& src, Number& out)
 {
     switch (src.vt)
     {
-    case VT_EMPTY: out = LONGLONG(0); return S_OK;
-    case VT_I2: out = LONGLONG(src.iVal); return S_OK;
-    case VT_I4: out = LONGLONG(src.lVal); return S_OK;
-    case VT_I8: out = LONGLONG(src.llVal); return S_OK;
-    case VT_UI1: out = ULONGLONG(src.bVal); return S_OK;
-    case VT_UI4: out = ULONGLONG(src.ulVal); return S_OK;
-    case VT_UI8: out = ULONGLONG(src.ullVal); return S_OK;
-    case VT_R8: out = src.dblVal; return S_OK;
-    case VT_DATE: out = src.date; return S_OK;
-    case VT_BOOL: out = LONGLONG(src.boolVal ? -1 : 0); return S_OK;
-    case VT_BSTR: return ParseNumber(com::BstrToString(src.bstrVal), out);
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_EMPTY:
+        out = LONGLONG(0);
+        return S_OK;
+    case VT_I2:
+        out = LONGLONG(src.iVal);
+        return S_OK;
+    case VT_I4:
+        out = LONGLONG(src.lVal);
+        return S_OK;
+    case VT_I8:
+        out = LONGLONG(src.llVal);
+        return S_OK;
+    case VT_UI1:
+        out = ULONGLONG(src.bVal);
+        return S_OK;
+    case VT_UI4:
+        out = ULONGLONG(src.ulVal);
+        return S_OK;
+    case VT_UI8:
+        out = ULONGLONG(src.ullVal);
+        return S_OK;
+    case VT_R8:
+        out = src.dblVal;
+        return S_OK;
+    case VT_DATE:
+        out = src.date;
+        return S_OK;
+    case VT_BOOL:
+        out = LONGLONG(src.boolVal ? -1 : 0);
+        return S_OK;
+    case VT_BSTR:
+        return ParseNumber(com::BstrToString(src.bstrVal), out);
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -294,15 +319,32 @@ HRESULT Convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
     HRESULT hr = S_OK;
     switch (vt)
     {
-    case VT_I2: hr = NarrowTo(n, out.iVal); break;
-    case VT_I4: hr = NarrowTo(n, out.lVal); break;
-    case VT_I8: hr = NarrowTo(n, out.llVal); break;
-    case VT_UI1: hr = NarrowTo(n, out.bVal); break;
-    case VT_UI4: hr = NarrowTo(n, out.ulVal); break;
-    case VT_UI8: hr = NarrowTo(n, out.ullVal); break;
-    case VT_R8: out.dblVal = ToDouble(n); break;
-    case VT_DATE: out.date = ToDouble(n); break;
-    default: return IsKnownType(vt) ? DISP_E_TYPEMISMATCH : DISP_E_BADVARTYPE;
+    case VT_I2:
+        hr = NarrowTo(n, out.iVal);
+        break;
+    case VT_I4:
+        hr = NarrowTo(n, out.lVal);
+        break;
+    case VT_I8:
+        hr = NarrowTo(n, out.llVal);
+        break;
+    case VT_UI1:
+        hr = NarrowTo(n, out.bVal);
+        break;
+    case VT_UI4:
+        hr = NarrowTo(n, out.ulVal);
+        break;
+    case VT_UI8:
+        hr = NarrowTo(n, out.ullVal);
+        break;
+    case VT_R8:
+        out.dblVal = ToDouble(n);
+        break;
+    case VT_DATE:
+        out.date = ToDouble(n);
+        break;
+    default:
+        return IsKnownType(vt) ? DISP_E_TYPEMISMATCH : DISP_E_BADVARTYPE;
     }
     if (SUCCEEDED(hr))
         out.vt = vt;

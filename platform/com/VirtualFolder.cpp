@@ -17,13 +17,12 @@ namespace
 // File systems that hold no user's files.
 bool IsPseudoFileSystem(const Disks::MountEntry& entry)
 {
-    static const char* const Pseudo[] = {"proc",      "sysfs",   "devtmpfs", "devpts",    "cgroup",   "cgroup2",
-                                         "securityfs", "debugfs", "tracefs",  "mqueue",    "pstore",   "bpf",
-                                         "hugetlbfs", "configfs", "fusectl",  "autofs",    "binfmt_misc", "nsfs",
+    static const char* const Pseudo[] = {"proc",       "sysfs",    "devtmpfs",  "devpts", "cgroup",      "cgroup2",
+                                         "securityfs", "debugfs",  "tracefs",   "mqueue", "pstore",      "bpf",
+                                         "hugetlbfs",  "configfs", "fusectl",   "autofs", "binfmt_misc", "nsfs",
                                          "rpc_pipefs", "efivarfs", "selinuxfs", "ramfs"};
-    if (entry.MountPoint != "/" &&
-        (entry.MountPoint.rfind("/proc", 0) == 0 || entry.MountPoint.rfind("/sys", 0) == 0 ||
-         entry.MountPoint.rfind("/dev", 0) == 0 || entry.MountPoint.rfind("/run", 0) == 0))
+    if (entry.MountPoint != "/" && (entry.MountPoint.rfind("/proc", 0) == 0 || entry.MountPoint.rfind("/sys", 0) == 0 ||
+                                    entry.MountPoint.rfind("/dev", 0) == 0 || entry.MountPoint.rfind("/run", 0) == 0))
         return true;
     return std::any_of(std::begin(Pseudo), std::end(Pseudo),
                        [&](const char* Type) { return entry.FileSystemType == Type; });

@@ -2,14 +2,14 @@
 
 #include "display/SdlAudio.h"
 
-#include "win/Cursors.h"
 #include "win/Activation.h"
+#include "win/Cursors.h"
 #include "win/Input.h"
 #include "win/LayeredWindow.h"
 #include "win/MessageQueue.h"
-#include "win/WindowLifetime.h"
 #include "win/PrivateFolder.h"
 #include "win/SystemPaths.h"
+#include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 
 #include <SDL.h>
@@ -37,40 +37,75 @@ UINT KeyOf(SDL_Scancode code)
         return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
     switch (code)
     {
-    case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-    case SDL_SCANCODE_TAB: return VK_TAB;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-    case SDL_SCANCODE_END: return VK_END;
-    case SDL_SCANCODE_HOME: return VK_HOME;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_INSERT: return VK_INSERT;
-    case SDL_SCANCODE_DELETE: return VK_DELETE;
-    case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
-    case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
-    case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
-    case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
-    case SDL_SCANCODE_LALT: return VK_LMENU;
-    case SDL_SCANCODE_RALT: return VK_RMENU;
-    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
-    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
-    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
-    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
-    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
-    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
-    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
-    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
-    default: return 0;
+    case SDL_SCANCODE_0:
+        return '0';
+    case SDL_SCANCODE_KP_0:
+        return VK_NUMPAD0;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+        return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+        return VK_BACK;
+    case SDL_SCANCODE_TAB:
+        return VK_TAB;
+    case SDL_SCANCODE_SPACE:
+        return VK_SPACE;
+    case SDL_SCANCODE_PAGEUP:
+        return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN:
+        return VK_NEXT;
+    case SDL_SCANCODE_END:
+        return VK_END;
+    case SDL_SCANCODE_HOME:
+        return VK_HOME;
+    case SDL_SCANCODE_LEFT:
+        return VK_LEFT;
+    case SDL_SCANCODE_UP:
+        return VK_UP;
+    case SDL_SCANCODE_RIGHT:
+        return VK_RIGHT;
+    case SDL_SCANCODE_DOWN:
+        return VK_DOWN;
+    case SDL_SCANCODE_INSERT:
+        return VK_INSERT;
+    case SDL_SCANCODE_DELETE:
+        return VK_DELETE;
+    case SDL_SCANCODE_LCTRL:
+        return VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL:
+        return VK_RCONTROL;
+    case SDL_SCANCODE_LSHIFT:
+        return VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return VK_RSHIFT;
+    case SDL_SCANCODE_LALT:
+        return VK_LMENU;
+    case SDL_SCANCODE_RALT:
+        return VK_RMENU;
+    case SDL_SCANCODE_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDL_SCANCODE_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDL_SCANCODE_COMMA:
+        return VK_OEM_COMMA;
+    case SDL_SCANCODE_MINUS:
+        return VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS:
+        return VK_OEM_PLUS;
+    case SDL_SCANCODE_KP_PLUS:
+        return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDL_SCANCODE_KP_PERIOD:
+        return VK_DECIMAL;
+    default:
+        return 0;
     }
 }
 
@@ -78,18 +113,30 @@ SDL_SystemCursor SystemCursorOf(WORD id)
 {
     switch (id)
     {
-    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
-    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
-    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
-    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case 32648: return SDL_SYSTEM_CURSOR_NO;
-    case 32649: return SDL_SYSTEM_CURSOR_HAND;
-    case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
+    case 32513:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648:
+        return SDL_SYSTEM_CURSOR_NO;
+    case 32649:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case 32650:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 } // namespace
@@ -422,8 +469,8 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyl
     {
         if (native.Texture)
             SDL_DestroyTexture(native.Texture);
-        native.Texture =
-            SDL_CreateTexture(native.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        native.Texture = SDL_CreateTexture(native.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           width, height);
         native.Width = width;
         native.Height = height;
     }
@@ -538,8 +585,7 @@ void SdlBackend::SetSurfaceOrder(const std::vector<HWND>& topFirst)
     });
 }
 
-bool SdlBackend::SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size,
-                                   const BLENDFUNCTION* blend)
+bool SdlBackend::SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin, SIZE size, const BLENDFUNCTION* blend)
 {
     if (!SurfaceBackend::SetLayeredPicture(topLevel, source, sourceOrigin, size, blend))
         return false;
@@ -627,8 +673,8 @@ bool SdlBackend::ReadBack(HWND hwnd, std::vector<std::uint32_t>& pixels, int& wi
         width = native.Width;
         height = native.Height;
         pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        done.set_value(SDL_RenderReadPixels(native.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                            width * 4) == 0);
+        done.set_value(
+            SDL_RenderReadPixels(native.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0);
     });
     return result.get();
 }
@@ -674,8 +720,8 @@ void SdlBackend::Beep(UINT type)
         for (int i = 0; i < Count; ++i)
         {
             const double edge = std::min({1.0, double(i) / Fade, double(Count - 1 - i) / Fade});
-            tone[static_cast<size_t>(i)] =
-                static_cast<std::int16_t>(6000 * edge * std::sin(2 * M_PI * 880.0 * i / Rate));
+            tone[static_cast<size_t>(i)] = static_cast<std::int16_t>(6000 * edge *
+                                                                     std::sin(2 * M_PI * 880.0 * i / Rate));
         }
         SDL_ClearQueuedAudio(FAudio);
         SDL_QueueAudio(FAudio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));

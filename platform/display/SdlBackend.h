@@ -24,10 +24,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <future>
 #include <thread>
 
 struct SDL_Window;
@@ -117,18 +117,18 @@ private:
     // Owned by the SDL thread.
     std::map<HWND, Native> FNative;
     std::map<int, SDL_Cursor*> FCursors;
-    std::vector<HWND> FOrder;       // the stacking last applied, topmost first
-    HWND FFocusGained = nullptr;     // in the current batch of events
+    std::vector<HWND> FOrder;    // the stacking last applied, topmost first
+    HWND FFocusGained = nullptr; // in the current batch of events
     bool FFocusLost = false;
     HWND FActive = nullptr;        // the window system's active window, as last told
     bool FCheckFocus = false;      // windows were shown, hidden or activated since the last check
     bool FShownSinceCheck = false; // a window was shown since the last check
     HWND FFocusAsked = nullptr;    // the window given the keyboard, until SDL reports it has it
     std::chrono::steady_clock::time_point FFocusAskedAt;
-    POINT FPointer{-1, -1};          // where the window system was last told the pointer is
-    std::uint32_t FHeldButtons = 0;  // SDL button mask of the presses passed on and not yet let go
-    std::uint32_t FAudio = 0;  // the audio device of the beeps; 0 before the first or without one
-    bool FAudioTried = false;  // whether opening it was tried
+    POINT FPointer{-1, -1};         // where the window system was last told the pointer is
+    std::uint32_t FHeldButtons = 0; // SDL button mask of the presses passed on and not yet let go
+    std::uint32_t FAudio = 0;       // the audio device of the beeps; 0 before the first or without one
+    bool FAudioTried = false;       // whether opening it was tried
     std::atomic<bool> FScreenSaverAllowed{true};
 };
 } // namespace display

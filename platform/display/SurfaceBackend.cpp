@@ -7,11 +7,20 @@
 
 namespace display
 {
-void SurfaceBackend::CreateSurface(HWND hwnd, const RECT& screenRect, DWORD) { FStore.Create(hwnd, screenRect); }
+void SurfaceBackend::CreateSurface(HWND hwnd, const RECT& screenRect, DWORD)
+{
+    FStore.Create(hwnd, screenRect);
+}
 
-void SurfaceBackend::DestroySurface(HWND hwnd) { FStore.Destroy(hwnd); }
+void SurfaceBackend::DestroySurface(HWND hwnd)
+{
+    FStore.Destroy(hwnd);
+}
 
-void SurfaceBackend::SetSurfaceBounds(HWND hwnd, const RECT& screenRect) { FStore.SetBounds(hwnd, screenRect); }
+void SurfaceBackend::SetSurfaceBounds(HWND hwnd, const RECT& screenRect)
+{
+    FStore.SetBounds(hwnd, screenRect);
+}
 
 void SurfaceBackend::SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle)
 {
@@ -27,11 +36,17 @@ HDC SurfaceBackend::GetSurfaceDC(HWND topLevel, POINT origin, const RECT& clip, 
     return FStore.GetDC(topLevel, origin, clip, excluded);
 }
 
-void SurfaceBackend::ReleaseSurfaceDC(HWND, HDC hdc) { DeleteDC(hdc); }
+void SurfaceBackend::ReleaseSurfaceDC(HWND, HDC hdc)
+{
+    DeleteDC(hdc);
+}
 
 void SurfaceBackend::Present(HWND, const RECT&) {}
 
-void SurfaceBackend::FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) { FillRect(hdc, &rect, brush); }
+void SurfaceBackend::FillBackground(HDC hdc, const RECT& rect, HBRUSH brush)
+{
+    FillRect(hdc, &rect, brush);
+}
 
 void SurfaceBackend::SetPointer(HCURSOR, bool) {}
 
@@ -44,8 +59,7 @@ public:
     SavedContext(std::shared_ptr<HDC__> dc)
         : FDc(std::move(dc)), FViewport(FDc->ViewportOrg),
           FClip(FDc->Clip ? gdi::RegionPtr(cairo_region_copy(FDc->Clip.get())) : nullptr)
-    {
-    }
+    {}
     ~SavedContext() override
     {
         FDc->ViewportOrg = FViewport;

@@ -108,9 +108,9 @@ bool SurfaceStore::Put(HWND hwnd, const std::vector<std::uint32_t>& pixels, int 
     {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < sw; ++x)
-            row[x] = x < width && y < height
-                         ? pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
-                         : 0;
+            row[x] = x < width && y < height ? pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                                      static_cast<std::size_t>(x)]
+                                             : 0;
     }
     cairo_surface_mark_dirty(surface);
     it->second.OwnPicture = true;

@@ -88,8 +88,8 @@ void PaintMapped(const gdi::DrawScope& scope, cairo_surface_t* source, const Map
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     cairo_set_source(cr, pattern.get());
     cairo_set_operator(cr, op);
-    cairo_rectangle(cr, std::min(m.DestX, m.DestX + m.DestW), std::min(m.DestY, m.DestY + m.DestH),
-                    std::abs(m.DestW), std::abs(m.DestH));
+    cairo_rectangle(cr, std::min(m.DestX, m.DestX + m.DestW), std::min(m.DestY, m.DestY + m.DestH), std::abs(m.DestW),
+                    std::abs(m.DestH));
     cairo_clip(cr);
     if (alpha >= 1.0)
         cairo_paint(cr);
@@ -103,8 +103,12 @@ bool FillRop(const gdi::DrawScope& scope, const HDC__& dc, int x, int y, int w, 
     COLORREF color = 0;
     switch (rop)
     {
-    case BLACKNESS: color = RGB(0, 0, 0); break;
-    case WHITENESS: color = RGB(255, 255, 255); break;
+    case BLACKNESS:
+        color = RGB(0, 0, 0);
+        break;
+    case WHITENESS:
+        color = RGB(255, 255, 255);
+        break;
     case PATCOPY:
         if (!gdi::ResolveBrush(*dc.Brush, color))
             return true;
@@ -113,7 +117,8 @@ bool FillRop(const gdi::DrawScope& scope, const HDC__& dc, int x, int y, int w, 
         color = RGB(255, 255, 255);
         cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
         break;
-    default: return false;
+    default:
+        return false;
     }
     scope.SetColor(color);
     cairo_rectangle(cr, x, y, w, h);
@@ -138,8 +143,14 @@ BOOL Copy(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
     auto src = gdi::LookupDC(hdcSrc);
     if (!src)
         return FALSE;
-    Mapping m{double(xDest), double(yDest), double(wDest), double(hDest),
-              double(xSrc + src->OffsetX()), double(ySrc + src->OffsetY()), double(wSrc), double(hSrc)};
+    Mapping m{double(xDest),
+              double(yDest),
+              double(wDest),
+              double(hDest),
+              double(xSrc + src->OffsetX()),
+              double(ySrc + src->OffsetY()),
+              double(wSrc),
+              double(hSrc)};
     if (!ClampToSource(m, src->Width(), src->Height()))
         return TRUE;
     gdi::SurfacePtr snapshot;
@@ -206,7 +217,8 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
         return FALSE;
     cairo_surface_flush(src->Surface.get());
     cairo_surface_flush(keyed.get());
-    const std::uint32_t key = (GetRValue(crTransparent) << 16) | (GetGValue(crTransparent) << 8) | GetBValue(crTransparent);
+    const std::uint32_t key = (GetRValue(crTransparent) << 16) | (GetGValue(crTransparent) << 8) |
+                              GetBValue(crTransparent);
     for (int y = 0; y < hSrc; ++y)
     {
         const std::uint32_t* in = gdi::PixelRow(src->Surface.get(), sy + y, src->BottomUp) + sx;
@@ -238,8 +250,14 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Mapping m{double(xoriginDest), double(yoriginDest), double(wDest), double(hDest),
-              double(xoriginSrc + src->OffsetX()), double(yoriginSrc + src->OffsetY()), double(wSrc), double(hSrc)};
+    Mapping m{double(xoriginDest),
+              double(yoriginDest),
+              double(wDest),
+              double(hDest),
+              double(xoriginSrc + src->OffsetX()),
+              double(yoriginSrc + src->OffsetY()),
+              double(wSrc),
+              double(hSrc)};
     if (m.SrcX < 0 || m.SrcY < 0 || m.SrcX + wSrc > src->Width() || m.SrcY + hSrc > src->Height())
     {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -70,11 +70,20 @@ RasterImage DecodeBmp(const void* data, size_t size)
         {
             switch (masks[c])
             {
-            case 0x00FF0000: shift[c] = 16; break;
-            case 0x0000FF00: shift[c] = 8; break;
-            case 0x000000FF: shift[c] = 0; break;
-            case 0xFF000000: shift[c] = 24; break;
-            default: throw ImageCodecError("BMP: unsupported bit fields");
+            case 0x00FF0000:
+                shift[c] = 16;
+                break;
+            case 0x0000FF00:
+                shift[c] = 8;
+                break;
+            case 0x000000FF:
+                shift[c] = 0;
+                break;
+            case 0xFF000000:
+                shift[c] = 24;
+                break;
+            default:
+                throw ImageCodecError("BMP: unsupported bit fields");
             }
         }
         hasAlphaMask = infoSize >= 56 && U32(bytes + maskAt + 12) == 0xFF000000;

@@ -4,8 +4,8 @@
 #include "win/LastError.h"
 
 #include <mutex>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -159,22 +159,26 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         return nullptr;
     switch (object->ObjectType())
     {
-    case OBJ_PEN: {
+    case OBJ_PEN:
+    {
         HGDIOBJ previous = dc->Pen.get();
         dc->Pen = std::static_pointer_cast<HPEN__>(object);
         return previous;
     }
-    case OBJ_BRUSH: {
+    case OBJ_BRUSH:
+    {
         HGDIOBJ previous = dc->Brush.get();
         dc->Brush = std::static_pointer_cast<HBRUSH__>(object);
         return previous;
     }
-    case OBJ_FONT: {
+    case OBJ_FONT:
+    {
         HGDIOBJ previous = dc->Font.get();
         dc->Font = std::static_pointer_cast<HFONT__>(object);
         return previous;
     }
-    case OBJ_BITMAP: {
+    case OBJ_BITMAP:
+    {
         if (!dc->Memory)
         {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -198,10 +202,14 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
         return nullptr;
     switch (type)
     {
-    case OBJ_PEN: return dc->Pen.get();
-    case OBJ_BRUSH: return dc->Brush.get();
-    case OBJ_FONT: return dc->Font.get();
-    case OBJ_BITMAP: return dc->Bitmap.get();
+    case OBJ_PEN:
+        return dc->Pen.get();
+    case OBJ_BRUSH:
+        return dc->Brush.get();
+    case OBJ_FONT:
+        return dc->Font.get();
+    case OBJ_BITMAP:
+        return dc->Bitmap.get();
     }
     return nullptr;
 }

@@ -50,7 +50,8 @@ struct DibSource
         for (UINT dibRow = first; dibRow < last; ++dibRow)
         {
             const BYTE* row = in + static_cast<size_t>(dibRow - first) * stride;
-            std::uint32_t* out = gdi::PixelRow(surface.get(), ImageRow(static_cast<int>(dibRow), height, bottomUp), false);
+            std::uint32_t* out = gdi::PixelRow(surface.get(), ImageRow(static_cast<int>(dibRow), height, bottomUp),
+                                               false);
             const int step = h.biBitCount / 8;
             for (int x = 0; x < width; ++x)
             {
@@ -123,7 +124,8 @@ int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPI
     auto* out = static_cast<BYTE*>(lpvBits);
     for (UINT dibRow = start; dibRow < last; ++dibRow)
     {
-        const std::uint32_t* in = gdi::PixelRow(surface, ImageRow(static_cast<int>(dibRow), height, bottomUp), bitmap->BottomUp);
+        const std::uint32_t* in = gdi::PixelRow(surface, ImageRow(static_cast<int>(dibRow), height, bottomUp),
+                                                bitmap->BottomUp);
         BYTE* row = out + static_cast<size_t>(dibRow - start) * stride;
         if (h.biBitCount == 32)
         {
@@ -140,8 +142,8 @@ int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPI
     return static_cast<int>(last - start);
 }
 
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
-                      UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan, UINT cLines,
+                      const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
 {
     if (!gdi::LookupDC(hdc))
         return 0;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <cstring>
+#include <string>
 
 namespace gdi
 {
@@ -64,7 +64,8 @@ void ReadMetrics(const PangoFontDescription* desc, bool antialias, gdi::FontMetr
     out.Ascent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics));
     out.Descent = PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(metrics));
     out.AveCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
-    out.MaxCharWidth = std::max(out.AveCharWidth, PANGO_PIXELS(2 * pango_font_metrics_get_approximate_char_width(metrics)));
+    out.MaxCharWidth = std::max(out.AveCharWidth,
+                                PANGO_PIXELS(2 * pango_font_metrics_get_approximate_char_width(metrics)));
     pango_font_metrics_unref(metrics);
 }
 } // namespace

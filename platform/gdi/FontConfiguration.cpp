@@ -28,7 +28,8 @@ std::string ConfigurationText()
   <cachedir prefix="xdg">fontconfig</cachedir>
   <selectfont>
     <acceptfont>
-)" + accepted + R"(    </acceptfont>
+)" + accepted +
+           R"(    </acceptfont>
     <rejectfont><pattern/></rejectfont>
   </selectfont>
   <match target="pattern">

@@ -28,18 +28,39 @@ HGDIOBJ MakeStock(int i)
     std::shared_ptr<HGDIOBJ__> object;
     switch (i)
     {
-    case WHITE_BRUSH: object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(0, 0, 0)); break;
-    case NULL_BRUSH: object = std::make_shared<HBRUSH__>(BS_NULL, RGB(0, 0, 0)); break;
-    case WHITE_PEN: object = std::make_shared<HPEN__>(PS_SOLID, 1, RGB(255, 255, 255)); break;
-    case BLACK_PEN: object = std::make_shared<HPEN__>(PS_SOLID, 1, RGB(0, 0, 0)); break;
-    case NULL_PEN: object = std::make_shared<HPEN__>(PS_NULL, 1, RGB(0, 0, 0)); break;
+    case WHITE_BRUSH:
+        object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(255, 255, 255));
+        break;
+    case LTGRAY_BRUSH:
+        object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(192, 192, 192));
+        break;
+    case GRAY_BRUSH:
+        object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(128, 128, 128));
+        break;
+    case DKGRAY_BRUSH:
+        object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(64, 64, 64));
+        break;
+    case BLACK_BRUSH:
+        object = std::make_shared<HBRUSH__>(BS_SOLID, RGB(0, 0, 0));
+        break;
+    case NULL_BRUSH:
+        object = std::make_shared<HBRUSH__>(BS_NULL, RGB(0, 0, 0));
+        break;
+    case WHITE_PEN:
+        object = std::make_shared<HPEN__>(PS_SOLID, 1, RGB(255, 255, 255));
+        break;
+    case BLACK_PEN:
+        object = std::make_shared<HPEN__>(PS_SOLID, 1, RGB(0, 0, 0));
+        break;
+    case NULL_PEN:
+        object = std::make_shared<HPEN__>(PS_NULL, 1, RGB(0, 0, 0));
+        break;
     case SYSTEM_FONT:
-    case DEFAULT_GUI_FONT: object = std::make_shared<HFONT__>(gdi::DefaultLogFont()); break;
-    default: return nullptr;
+    case DEFAULT_GUI_FONT:
+        object = std::make_shared<HFONT__>(gdi::DefaultLogFont());
+        break;
+    default:
+        return nullptr;
     }
     object->Stock = true;
     return gdi::RegisterObject(std::move(object));

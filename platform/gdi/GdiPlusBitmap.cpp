@@ -180,14 +180,15 @@ Status Bitmap::UnlockBits(BitmapData* data)
 
 Status Bitmap::GetPixel(INT x, INT y, Color* color) const
 {
-    if (!Surface() || !color || x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) || y >= static_cast<INT>(GetHeight()))
+    if (!Surface() || !color || x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) ||
+        y >= static_cast<INT>(GetHeight()))
         return InvalidParameter;
     cairo_surface_flush(FSurface.get());
     const std::uint32_t p = gdi::PixelRow(FSurface.get(), y, false)[x];
     const unsigned a = p >> 24;
     auto un = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-    *color = Color(static_cast<BYTE>(a), static_cast<BYTE>(un((p >> 16) & 0xFF)), static_cast<BYTE>(un((p >> 8) & 0xFF)),
-                   static_cast<BYTE>(un(p & 0xFF)));
+    *color = Color(static_cast<BYTE>(a), static_cast<BYTE>(un((p >> 16) & 0xFF)),
+                   static_cast<BYTE>(un((p >> 8) & 0xFF)), static_cast<BYTE>(un(p & 0xFF)));
     return Ok;
 }
 
@@ -198,7 +199,8 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color)
     cairo_surface_flush(FSurface.get());
     const unsigned a = color.GetA();
     auto pre = [a](unsigned c) { return (c * a + 127) / 255; };
-    gdi::PixelRow(FSurface.get(), y, false)[x] = (a << 24) | (pre(color.GetR()) << 16) | (pre(color.GetG()) << 8) | pre(color.GetB());
+    gdi::PixelRow(FSurface.get(), y, false)[x] = (a << 24) | (pre(color.GetR()) << 16) | (pre(color.GetG()) << 8) |
+                                                 pre(color.GetB());
     cairo_surface_mark_dirty(FSurface.get());
     return Ok;
 }
@@ -215,9 +217,8 @@ Image* Bitmap::GetThumbnailImage(UINT thumbWidth, UINT thumbHeight, void*, void*
     {
         try
         {
-            reduced = gdi::SurfaceFromImage(gdi::DecodeJpegScaled(FDeferred.data(), FDeferred.size(),
-                                                                  static_cast<int>(thumbWidth),
-                                                                  static_cast<int>(thumbHeight)));
+            reduced = gdi::SurfaceFromImage(gdi::DecodeJpegScaled(
+                FDeferred.data(), FDeferred.size(), static_cast<int>(thumbWidth), static_cast<int>(thumbHeight)));
         }
         catch (const gdi::ImageCodecError&)
         {

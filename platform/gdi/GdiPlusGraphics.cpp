@@ -350,7 +350,8 @@ gdi::SurfacePtr Transformed(cairo_surface_t* source, const ColorMatrix& m)
                 r[c] = std::clamp(v[0] * m.m[0][c] + v[1] * m.m[1][c] + v[2] * m.m[2][c] + v[3] * m.m[3][c] + m.m[4][c],
                                   0.0, 1.0);
             auto ch = [&](double c) { return static_cast<std::uint32_t>(std::lround(c * r[3] * 255)); };
-            o[x] = (static_cast<std::uint32_t>(std::lround(r[3] * 255)) << 24) | (ch(r[0]) << 16) | (ch(r[1]) << 8) | ch(r[2]);
+            o[x] = (static_cast<std::uint32_t>(std::lround(r[3] * 255)) << 24) | (ch(r[0]) << 16) | (ch(r[1]) << 8) |
+                   ch(r[2]);
         }
     }
     cairo_surface_mark_dirty(out.get());
@@ -361,16 +362,20 @@ cairo_filter_t Filter(InterpolationMode mode)
 {
     switch (mode)
     {
-    case InterpolationModeNearestNeighbor: return CAIRO_FILTER_NEAREST;
+    case InterpolationModeNearestNeighbor:
+        return CAIRO_FILTER_NEAREST;
     case InterpolationModeHighQuality:
     case InterpolationModeHighQualityBicubic:
-    case InterpolationModeBicubic: return CAIRO_FILTER_BEST;
-    default: return CAIRO_FILTER_GOOD;
+    case InterpolationModeBicubic:
+        return CAIRO_FILTER_BEST;
+    default:
+        return CAIRO_FILTER_GOOD;
     }
 }
 } // namespace
 
-Status Graphics::DrawImageMapped(Image* image, const RectF& dest, const RectF& source, const ImageAttributes* attributes)
+Status Graphics::DrawImageMapped(Image* image, const RectF& dest, const RectF& source,
+                                 const ImageAttributes* attributes)
 {
     if (!FCr)
         return FStatus;
@@ -414,10 +419,12 @@ Graphics::PlacedText Graphics::Place(const std::string& text, INT length, const 
     placed.Text = text;
     if (length >= 0)
     {
-        const gchar* end = g_utf8_offset_to_pointer(text.c_str(), std::min<glong>(length, g_utf8_strlen(text.c_str(), -1)));
+        const gchar* end = g_utf8_offset_to_pointer(text.c_str(),
+                                                    std::min<glong>(length, g_utf8_strlen(text.c_str(), -1)));
         placed.Text = std::string(text.c_str(), static_cast<size_t>(end - text.c_str()));
     }
-    const bool antialias = FTextHint != TextRenderingHintSingleBitPerPixel && FTextHint != TextRenderingHintSingleBitPerPixelGridFit;
+    const bool antialias = FTextHint != TextRenderingHintSingleBitPerPixel &&
+                           FTextHint != TextRenderingHintSingleBitPerPixelGridFit;
     placed.Layout.reset(pango_layout_new(gdi::ThreadPangoContext(antialias)));
     PangoLayout* layout = placed.Layout.get();
     pango_layout_set_font_description(layout, font->Description());
@@ -444,7 +451,7 @@ Graphics::PlacedText Graphics::Place(const std::string& text, INT length, const 
         if (ellipsis)
         {
             pango_layout_set_ellipsize(layout, trimming == StringTrimmingEllipsisPath ? PANGO_ELLIPSIZE_MIDDLE
-                                                                                    : PANGO_ELLIPSIZE_END);
+                                                                                      : PANGO_ELLIPSIZE_END);
             if (!(f.GetFormatFlags() & StringFormatFlagsNoWrap) && layoutRect.Height > 0)
                 pango_layout_set_height(layout, static_cast<int>(layoutRect.Height * PANGO_SCALE));
         }

@@ -83,8 +83,10 @@ void GraphicsPath::ArcPoints(REAL x, REAL y, REAL w, REAL h, REAL start, REAL sw
     for (int i = 0; i < pieces; ++i, a += step)
     {
         const double b = a + step;
-        const PointF c1(REAL(cx + rx * (std::cos(a) - k * std::sin(a))), REAL(cy + ry * (std::sin(a) + k * std::cos(a))));
-        const PointF c2(REAL(cx + rx * (std::cos(b) + k * std::sin(b))), REAL(cy + ry * (std::sin(b) - k * std::cos(b))));
+        const PointF c1(REAL(cx + rx * (std::cos(a) - k * std::sin(a))),
+                        REAL(cy + ry * (std::sin(a) + k * std::cos(a))));
+        const PointF c2(REAL(cx + rx * (std::cos(b) + k * std::sin(b))),
+                        REAL(cy + ry * (std::sin(b) - k * std::cos(b))));
         FOps.push_back({Op::Curve, {c1, c2, at(b)}});
     }
 }
@@ -118,8 +120,8 @@ Status GraphicsPath::AddEllipse(REAL x, REAL y, REAL width, REAL height)
 
 Status GraphicsPath::AddRectangle(const RectF& rect)
 {
-    const PointF corners[] = {{rect.X, rect.Y}, {rect.GetRight(), rect.Y}, {rect.GetRight(), rect.GetBottom()},
-                              {rect.X, rect.GetBottom()}};
+    const PointF corners[] = {
+        {rect.X, rect.Y}, {rect.GetRight(), rect.Y}, {rect.GetRight(), rect.GetBottom()}, {rect.X, rect.GetBottom()}};
     return AddPolygon(corners, 4);
 }
 
@@ -160,10 +162,18 @@ void GraphicsPath::AppendTo(cairo_t* cr) const
     {
         switch (s.Kind)
         {
-        case Op::Move: cairo_move_to(cr, s.P[0].X, s.P[0].Y); break;
-        case Op::Line: cairo_line_to(cr, s.P[0].X, s.P[0].Y); break;
-        case Op::Curve: cairo_curve_to(cr, s.P[0].X, s.P[0].Y, s.P[1].X, s.P[1].Y, s.P[2].X, s.P[2].Y); break;
-        case Op::Close: cairo_close_path(cr); break;
+        case Op::Move:
+            cairo_move_to(cr, s.P[0].X, s.P[0].Y);
+            break;
+        case Op::Line:
+            cairo_line_to(cr, s.P[0].X, s.P[0].Y);
+            break;
+        case Op::Curve:
+            cairo_curve_to(cr, s.P[0].X, s.P[0].Y, s.P[1].X, s.P[1].Y, s.P[2].X, s.P[2].Y);
+            break;
+        case Op::Close:
+            cairo_close_path(cr);
+            break;
         }
     }
 }

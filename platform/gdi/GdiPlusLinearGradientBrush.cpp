@@ -5,16 +5,14 @@ namespace Gdiplus
 LinearGradientBrush::LinearGradientBrush(const PointF& point1, const PointF& point2, const Color& color1,
                                          const Color& color2)
     : FStart(point1), FEnd(point2), FStartColor(color1), FEndColor(color2)
-{
-}
+{}
 
 LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2,
                                          LinearGradientMode mode)
     : FStart(rect.X, rect.Y),
       FEnd(mode == LinearGradientModeVertical ? PointF(rect.X, rect.GetBottom()) : PointF(rect.GetRight(), rect.Y)),
       FStartColor(color1), FEndColor(color2)
-{
-}
+{}
 
 Status LinearGradientBrush::SetWrapMode(WrapMode wrapMode)
 {
@@ -33,11 +31,17 @@ void LinearGradientBrush::Apply(cairo_t* cr) const
     stop(1, FEndColor);
     switch (FWrap)
     {
-    case WrapModeClamp: cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD); break;
+    case WrapModeClamp:
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+        break;
     case WrapModeTileFlipX:
     case WrapModeTileFlipY:
-    case WrapModeTileFlipXY: cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REFLECT); break;
-    case WrapModeTile: cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT); break;
+    case WrapModeTileFlipXY:
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REFLECT);
+        break;
+    case WrapModeTile:
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+        break;
     }
     cairo_set_source(cr, pattern.get());
 }

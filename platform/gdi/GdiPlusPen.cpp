@@ -10,9 +10,12 @@ cairo_line_cap_t CairoCap(LineCap cap)
 {
     switch (cap)
     {
-    case LineCapSquare: return CAIRO_LINE_CAP_SQUARE;
-    case LineCapRound: return CAIRO_LINE_CAP_ROUND;
-    default: return CAIRO_LINE_CAP_BUTT;
+    case LineCapSquare:
+        return CAIRO_LINE_CAP_SQUARE;
+    case LineCapRound:
+        return CAIRO_LINE_CAP_ROUND;
+    default:
+        return CAIRO_LINE_CAP_BUTT;
     }
 }
 
@@ -56,8 +59,12 @@ void Pen::Anchor(cairo_t* cr, LineCap cap, const PointF& at, const PointF& from)
     cairo_rotate(cr, angle);
     switch (cap)
     {
-    case LineCapRoundAnchor: cairo_arc(cr, 0, 0, size / 2, 0, 2 * M_PI); break;
-    case LineCapSquareAnchor: cairo_rectangle(cr, -size / 2, -size / 2, size, size); break;
+    case LineCapRoundAnchor:
+        cairo_arc(cr, 0, 0, size / 2, 0, 2 * M_PI);
+        break;
+    case LineCapSquareAnchor:
+        cairo_rectangle(cr, -size / 2, -size / 2, size, size);
+        break;
     case LineCapDiamondAnchor:
         cairo_move_to(cr, size / 2, 0);
         cairo_line_to(cr, 0, size / 2);
@@ -81,7 +88,8 @@ void Pen::Anchor(cairo_t* cr, LineCap cap, const PointF& at, const PointF& from)
             FCustomEnd->FillPath().AppendTo(cr);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     SetSourceColor(cr, FColor);
     cairo_fill(cr);
@@ -95,8 +103,9 @@ void Pen::Stroke(cairo_t* cr, const GraphicsPath* path) const
     const bool hasEnd = path ? path->EndTangent(end, before) : false;
     SetSourceColor(cr, FColor);
     cairo_set_line_width(cr, FWidth);
-    cairo_set_line_join(cr, FJoin == LineJoinRound ? CAIRO_LINE_JOIN_ROUND
-                                                   : (FJoin == LineJoinBevel ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_MITER));
+    cairo_set_line_join(cr, FJoin == LineJoinRound
+                                ? CAIRO_LINE_JOIN_ROUND
+                                : (FJoin == LineJoinBevel ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_MITER));
     cairo_set_line_cap(cr, CairoCap(FStartCap));
     cairo_stroke(cr);
     if (hasStart && (FStartCap & 0x10))

@@ -114,12 +114,23 @@ Status Region::Combine(const Region& other, CombineMode mode)
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     switch (mode)
     {
-    case CombineModeReplace: FPixels.reset(cairo_region_copy(other.FPixels.get())); break;
-    case CombineModeIntersect: status = cairo_region_intersect(FPixels.get(), other.FPixels.get()); break;
-    case CombineModeUnion: status = cairo_region_union(FPixels.get(), other.FPixels.get()); break;
-    case CombineModeXor: status = cairo_region_xor(FPixels.get(), other.FPixels.get()); break;
-    case CombineModeExclude: status = cairo_region_subtract(FPixels.get(), other.FPixels.get()); break;
-    case CombineModeComplement: {
+    case CombineModeReplace:
+        FPixels.reset(cairo_region_copy(other.FPixels.get()));
+        break;
+    case CombineModeIntersect:
+        status = cairo_region_intersect(FPixels.get(), other.FPixels.get());
+        break;
+    case CombineModeUnion:
+        status = cairo_region_union(FPixels.get(), other.FPixels.get());
+        break;
+    case CombineModeXor:
+        status = cairo_region_xor(FPixels.get(), other.FPixels.get());
+        break;
+    case CombineModeExclude:
+        status = cairo_region_subtract(FPixels.get(), other.FPixels.get());
+        break;
+    case CombineModeComplement:
+    {
         gdi::RegionPtr result(cairo_region_copy(other.FPixels.get()));
         status = cairo_region_subtract(result.get(), FPixels.get());
         FPixels = std::move(result);

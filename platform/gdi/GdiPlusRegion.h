@@ -26,7 +26,10 @@ public:
     Status Union(const RectF& rect) { return Combine(Region(rect), CombineModeUnion); }
     Status Union(const Region* region) { return region ? Combine(*region, CombineModeUnion) : InvalidParameter; }
     Status Intersect(const RectF& rect) { return Combine(Region(rect), CombineModeIntersect); }
-    Status Intersect(const Region* region) { return region ? Combine(*region, CombineModeIntersect) : InvalidParameter; }
+    Status Intersect(const Region* region)
+    {
+        return region ? Combine(*region, CombineModeIntersect) : InvalidParameter;
+    }
     Status Exclude(const RectF& rect) { return Combine(Region(rect), CombineModeExclude); }
     Status Exclude(const Region* region) { return region ? Combine(*region, CombineModeExclude) : InvalidParameter; }
     Status Xor(const Region* region) { return region ? Combine(*region, CombineModeXor) : InvalidParameter; }

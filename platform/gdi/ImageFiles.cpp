@@ -29,10 +29,14 @@ RasterImage DecodeImage(const void* data, size_t size)
 {
     switch (DetectImageFormat(data, size))
     {
-    case ImageFormat::Png: return DecodePng(data, size);
-    case ImageFormat::Jpeg: return DecodeJpeg(data, size);
-    case ImageFormat::Bmp: return DecodeBmp(data, size);
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Png:
+        return DecodePng(data, size);
+    case ImageFormat::Jpeg:
+        return DecodeJpeg(data, size);
+    case ImageFormat::Bmp:
+        return DecodeBmp(data, size);
+    case ImageFormat::Unknown:
+        break;
     }
     throw ImageCodecError("unknown picture format");
 }
@@ -49,7 +53,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
         int Fd;
         ~Closer() { ::close(Fd); }
     } closer{fd};
-    struct stat status{};
+    struct stat status
+    {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw ImageCodecError("\"" + path + "\" is not a regular file");
     if (status.st_size > MaxImageFileSize)

@@ -5,7 +5,9 @@
 
 struct HPEN__ : HGDIOBJ__
 {
-    HPEN__(int style, int width, COLORREF color) : Style(style & PS_STYLE_MASK), Width(width < 1 ? 1 : width), Color(color) {}
+    HPEN__(int style, int width, COLORREF color)
+        : Style(style & PS_STYLE_MASK), Width(width < 1 ? 1 : width), Color(color)
+    {}
 
     DWORD ObjectType() const override { return OBJ_PEN; }
     int Describe(int cbBuffer, LPVOID lpvObject) const override;

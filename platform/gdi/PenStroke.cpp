@@ -10,12 +10,23 @@ PenStroke::PenStroke(const DrawScope& scope, const HPEN__& pen) : FScope(scope),
     {
         switch (pen.Style)
         {
-        case PS_DASH: FPattern = {18, 6}; break;
-        case PS_DOT: FPattern = {3, 3}; break;
-        case PS_DASHDOT: FPattern = {9, 6, 3, 6}; break;
-        case PS_DASHDOTDOT: FPattern = {9, 3, 3, 3, 3, 3}; break;
-        case PS_ALTERNATE: FPattern = {1, 1}; break;
-        default: break;
+        case PS_DASH:
+            FPattern = {18, 6};
+            break;
+        case PS_DOT:
+            FPattern = {3, 3};
+            break;
+        case PS_DASHDOT:
+            FPattern = {9, 6, 3, 6};
+            break;
+        case PS_DASHDOTDOT:
+            FPattern = {9, 3, 3, 3, 3, 3};
+            break;
+        case PS_ALTERNATE:
+            FPattern = {1, 1};
+            break;
+        default:
+            break;
         }
     }
 }

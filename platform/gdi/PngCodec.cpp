@@ -64,7 +64,8 @@ RasterImage DecodePng(const void* data, size_t size)
         png_image_free(&image);
         throw;
     }
-    if (!png_image_finish_read(&image, nullptr, result.Pixels().data(), static_cast<png_int_32>(image.width * 4), nullptr))
+    if (!png_image_finish_read(&image, nullptr, result.Pixels().data(), static_cast<png_int_32>(image.width * 4),
+                               nullptr))
     {
         const std::string message = std::string("PNG: ") + image.message;
         png_image_free(&image);

@@ -105,11 +105,20 @@ int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     switch (iMode)
     {
-    case RGN_AND: status = cairo_region_intersect(result.get(), src2->Region.get()); break;
-    case RGN_OR: status = cairo_region_union(result.get(), src2->Region.get()); break;
-    case RGN_XOR: status = cairo_region_xor(result.get(), src2->Region.get()); break;
-    case RGN_DIFF: status = cairo_region_subtract(result.get(), src2->Region.get()); break;
-    case RGN_COPY: break;
+    case RGN_AND:
+        status = cairo_region_intersect(result.get(), src2->Region.get());
+        break;
+    case RGN_OR:
+        status = cairo_region_union(result.get(), src2->Region.get());
+        break;
+    case RGN_XOR:
+        status = cairo_region_xor(result.get(), src2->Region.get());
+        break;
+    case RGN_DIFF:
+        status = cairo_region_subtract(result.get(), src2->Region.get());
+        break;
+    case RGN_COPY:
+        break;
     }
     if (status != CAIRO_STATUS_SUCCESS)
     {
@@ -177,21 +186,21 @@ namespace
 // Window shapes (SetWindowRgn) are regions of this layer: the window layer reads their rectangles
 // and frees them through this, installed when the layer loads.
 [[maybe_unused]] const bool RegionAccessInstalled = [] {
-    WinUser::SetRegionAccess(WinUser::RegionAccess{
-        [](HRGN hrgn, std::vector<RECT>& rects) {
-            const cairo_region_t* region = gdi::RegionData(hrgn);
-            if (!region)
-                return false;
-            rects.clear();
-            for (int i = 0; i < cairo_region_num_rectangles(region); ++i)
-            {
-                cairo_rectangle_int_t r;
-                cairo_region_get_rectangle(region, i, &r);
-                rects.push_back(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
-            }
-            return true;
-        },
-        [](HRGN hrgn) { DeleteObject(hrgn); }});
+    WinUser::SetRegionAccess(
+        WinUser::RegionAccess{[](HRGN hrgn, std::vector<RECT>& rects) {
+                                  const cairo_region_t* region = gdi::RegionData(hrgn);
+                                  if (!region)
+                                      return false;
+                                  rects.clear();
+                                  for (int i = 0; i < cairo_region_num_rectangles(region); ++i)
+                                  {
+                                      cairo_rectangle_int_t r;
+                                      cairo_region_get_rectangle(region, i, &r);
+                                      rects.push_back(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+                                  }
+                                  return true;
+                              },
+                              [](HRGN hrgn) { DeleteObject(hrgn); }});
     return true;
 }();
 } // namespace

@@ -201,7 +201,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     if (pen.Width == 1)
     {
-        Outline(scope, pen, {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}});
+        Outline(scope, pen,
+                {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}});
         return TRUE;
     }
     cairo_t* cr = scope.Cr();

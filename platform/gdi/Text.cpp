@@ -83,12 +83,14 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR 
         return FALSE;
     gdi::DrawScope scope(*dc);
     if (lprect && (options & ETO_OPAQUE))
-        FillColor(scope, lprect->left, lprect->top, lprect->right - lprect->left, lprect->bottom - lprect->top, dc->BkColor);
+        FillColor(scope, lprect->left, lprect->top, lprect->right - lprect->left, lprect->bottom - lprect->top,
+                  dc->BkColor);
     if (!lpString || c == 0)
         return TRUE;
     if (lprect && (options & ETO_CLIPPED))
     {
-        cairo_rectangle(scope.Cr(), lprect->left, lprect->top, lprect->right - lprect->left, lprect->bottom - lprect->top);
+        cairo_rectangle(scope.Cr(), lprect->left, lprect->top, lprect->right - lprect->left,
+                        lprect->bottom - lprect->top);
         cairo_clip(scope.Cr());
     }
     gdi::TextLayout layout(*dc->Font, std::string(lpString, c), true);
@@ -141,7 +143,8 @@ int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
             pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
         if (ellipsis)
         {
-            pango_layout_set_ellipsize(layout, (format & DT_PATH_ELLIPSIS) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
+            pango_layout_set_ellipsize(layout,
+                                       (format & DT_PATH_ELLIPSIS) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
             if (wrap)
                 pango_layout_set_height(layout, rectHeight * PANGO_SCALE); // last line that fits gets the "..."
         }

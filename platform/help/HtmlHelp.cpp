@@ -9,7 +9,13 @@ std::atomic<HTMLHELPPROC> InstalledControl{nullptr};
 
 namespace HtmlHelpControl
 {
-void Install(HTMLHELPPROC proc) { InstalledControl.store(proc); }
+void Install(HTMLHELPPROC proc)
+{
+    InstalledControl.store(proc);
+}
 
-HTMLHELPPROC Load() { return InstalledControl.load(); }
+HTMLHELPPROC Load()
+{
+    return InstalledControl.load();
+}
 } // namespace HtmlHelpControl

@@ -2,9 +2,7 @@
 
 #include "lang/TsiLangDispatcher.h"
 
-TsiLang::TsiLang(TComponent* AOwner, const String& FormName) : TComponent(AOwner), FFormName(FormName)
-{
-}
+TsiLang::TsiLang(TComponent* AOwner, const String& FormName) : TComponent(AOwner), FFormName(FormName) {}
 
 TsiLang::~TsiLang()
 {

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-TsiLangDispatcher::TsiLangDispatcher(TComponent* AOwner) : TComponent(AOwner)
-{
-}
+TsiLangDispatcher::TsiLangDispatcher(TComponent* AOwner) : TComponent(AOwner) {}
 
 TsiLangDispatcher::~TsiLangDispatcher()
 {

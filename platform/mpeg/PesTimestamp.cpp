@@ -19,8 +19,7 @@ std::optional<std::int64_t> FindPesPts(const std::uint8_t* data, std::size_t siz
             !(p[11] & 1) || !(p[13] & 1))
             continue;
         return (static_cast<std::int64_t>(p[9] & 0x0E) << 29) | (static_cast<std::int64_t>(p[10]) << 22) |
-               (static_cast<std::int64_t>(p[11] & 0xFE) << 14) | (static_cast<std::int64_t>(p[12]) << 7) |
-               (p[13] >> 1);
+               (static_cast<std::int64_t>(p[11] & 0xFE) << 14) | (static_cast<std::int64_t>(p[12]) << 7) | (p[13] >> 1);
     }
     return std::nullopt;
 }

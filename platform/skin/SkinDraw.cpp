@@ -2,10 +2,10 @@
 
 #include "skin/SkinImage.h"
 #include "skin/TspDataSkinCustomControl.h"
-#include <algorithm>
 #include "vcl/GraphicsDraw.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
+#include <algorithm>
 
 namespace skin_draw
 {

@@ -49,14 +49,15 @@ void FitSkinPicturePart(TspSkinPicture& Dst, RECT DstRect, const TspSkinPicture&
         {
             const long OX = X - DstRect.left;
             const long SX = SrcRect.left + (StretchX ? OX * SW / DW : OX % SW);
-            Dst.SetPixel(static_cast<int>(X), static_cast<int>(Y), Src.Pixel(static_cast<int>(SX), static_cast<int>(SY)));
+            Dst.SetPixel(static_cast<int>(X), static_cast<int>(Y),
+                         Src.Pixel(static_cast<int>(SX), static_cast<int>(SY)));
         }
     }
 }
 
 void CreateSkinImage(POINT LtPt, POINT RTPt, POINT LBPt, POINT RBPt, RECT ClRect, POINT NewLTPt, POINT NewRTPt,
-                     POINT NewLBPt, POINT NewRBPt, RECT NewClRect, TspSkinPicture& B, const TspSkinPicture& SB,
-                     RECT R, int W, int H, bool DrawClient, bool LeftStretch, bool TopStretch, bool RightStretch,
+                     POINT NewLBPt, POINT NewRBPt, RECT NewClRect, TspSkinPicture& B, const TspSkinPicture& SB, RECT R,
+                     int W, int H, bool DrawClient, bool LeftStretch, bool TopStretch, bool RightStretch,
                      bool BottomStretch, bool ClientStretch, TspStretchType StretchType)
 {
     B.SetSize(W, H);
@@ -64,7 +65,9 @@ void CreateSkinImage(POINT LtPt, POINT RTPt, POINT LBPt, POINT RBPt, RECT ClRect
     const LONG RH = Clamped(0LL + R.bottom - R.top);
     const LONG DX = R.left;
     const LONG DY = R.top;
-    auto Part = [&](RECT Src, RECT Dst, bool SX, bool SY) { FitSkinPicturePart(B, Dst, SB, Offset(Src, DX, DY), SX, SY); };
+    auto Part = [&](RECT Src, RECT Dst, bool SX, bool SY) {
+        FitSkinPicturePart(B, Dst, SB, Offset(Src, DX, DY), SX, SY);
+    };
 
     if (DrawClient)
     {
@@ -110,7 +113,7 @@ void CreateSkinControlImage(const TspDataSkinCustomControl& Record, const TspSki
     const POINT NewRB{FromRight(Record.RBPoint.x), FromBottom(Record.RBPoint.y)};
     const RECT NewCl{Record.ClRect.left, Record.ClRect.top, FromRight(Record.ClRect.right),
                      FromBottom(Record.ClRect.bottom)};
-    CreateSkinImage(Record.LTPoint, Record.RTPoint, Record.LBPoint, Record.RBPoint, Record.ClRect, Record.LTPoint, NewRT,
-                    NewLB, NewRB, NewCl, B, SB, R, W, H, true, Record.LeftStretch, Record.TopStretch,
+    CreateSkinImage(Record.LTPoint, Record.RTPoint, Record.LBPoint, Record.RBPoint, Record.ClRect, Record.LTPoint,
+                    NewRT, NewLB, NewRB, NewCl, B, SB, R, W, H, true, Record.LeftStretch, Record.TopStretch,
                     Record.RightStretch, Record.BottomStretch, Record.StretchEffect, Record.StretchType);
 }

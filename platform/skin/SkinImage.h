@@ -21,8 +21,8 @@ class TspDataSkinCustomControl;
 
 // B is resized to W x H and cleared before drawing.
 void CreateSkinImage(POINT LtPt, POINT RTPt, POINT LBPt, POINT RBPt, RECT ClRect, POINT NewLTPt, POINT NewRTPt,
-                     POINT NewLBPt, POINT NewRBPt, RECT NewClRect, TspSkinPicture& B, const TspSkinPicture& SB,
-                     RECT R, int W, int H, bool DrawClient, bool LeftStretch, bool TopStretch, bool RightStretch,
+                     POINT NewLBPt, POINT NewRBPt, RECT NewClRect, TspSkinPicture& B, const TspSkinPicture& SB, RECT R,
+                     int W, int H, bool DrawClient, bool LeftStretch, bool TopStretch, bool RightStretch,
                      bool BottomStretch, bool ClientStretch, TspStretchType StretchType);
 
 // Whether the record names any corner point; a record without them draws its element whole.

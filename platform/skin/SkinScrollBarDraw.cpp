@@ -22,13 +22,13 @@ void PaintSkinScrollBar(TCanvas* Canvas, const TspDataSkinScrollBarControl& Reco
                   Parts.ActiveButton < 0),
              Parts.First);
     DrawPart(Canvas, Picture,
-             Look(Record.DownButtonRect, Record.ActiveDownButtonRect, Record.DownDownButtonRect, Parts.PressedButton > 0,
-                  Parts.ActiveButton > 0),
+             Look(Record.DownButtonRect, Record.ActiveDownButtonRect, Record.DownDownButtonRect,
+                  Parts.PressedButton > 0, Parts.ActiveButton > 0),
              Parts.Last);
 
     const TRect& Thumb = Parts.Thumb;
-    const RECT& Src =
-        Look(Record.ThumbRect, Record.ActiveThumbRect, Record.DownThumbRect, Parts.ThumbPressed, Parts.ThumbActive);
+    const RECT& Src = Look(Record.ThumbRect, Record.ActiveThumbRect, Record.DownThumbRect, Parts.ThumbPressed,
+                           Parts.ThumbActive);
     if (IsEmptyRect(Src) || Thumb.Width() <= 0 || Thumb.Height() <= 0)
         return;
     const bool H = Parts.Horizontal;

@@ -16,9 +16,9 @@ struct TScrollBarParts
 {
     bool Horizontal = true;
     TRect Bar;
-    TRect First;  // the left or upper arrow button
-    TRect Last;   // the right or lower arrow button
-    TRect Thumb;  // empty: no thumb
+    TRect First;           // the left or upper arrow button
+    TRect Last;            // the right or lower arrow button
+    TRect Thumb;           // empty: no thumb
     int PressedButton = 0; // -1 the first, 1 the last, 0 none
     bool ThumbPressed = false;
     // The part under the mouse, shown in its active picture unless it is held.

@@ -16,9 +16,7 @@ const char* const PicturesSection = "PICTURES";
 }
 } // namespace
 
-TspCompressedStoredSkin::TspCompressedStoredSkin(TComponent* AOwner) : TComponent(AOwner)
-{
-}
+TspCompressedStoredSkin::TspCompressedStoredSkin(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TspCompressedStoredSkin::LoadFromCompressedFile(const String& FileName)
 {
@@ -65,7 +63,8 @@ void TspCompressedStoredSkin::SetSkin(const String& SkinText, std::vector<TspSki
     Ini.EraseSection(PicturesSection);
     Ini.WriteInteger(PicturesSection, "count", static_cast<int>(Pictures.size()));
     for (size_t I = 0; I < Pictures.size(); ++I)
-        Ini.WriteString(PicturesSection, IntToStr(static_cast<int>(I)), "picture" + IntToStr(static_cast<int>(I)) + ".png");
+        Ini.WriteString(PicturesSection, IntToStr(static_cast<int>(I)),
+                        "picture" + IntToStr(static_cast<int>(I)) + ".png");
     FSkinText = Ini.Text();
     FPictures = std::move(Pictures);
 }

@@ -17,9 +17,7 @@ const T Keys{
 } // namespace animate_control_keys
 } // namespace
 
-TspDataSkinAnimateControl::TspDataSkinAnimateControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinAnimateControl::TspDataSkinAnimateControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinAnimateControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -16,9 +16,7 @@ const T Keys{
 } // namespace bevel_keys
 } // namespace
 
-TspDataSkinBevel::TspDataSkinBevel(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinBevel::TspDataSkinBevel(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinBevel::LoadFromFile(TCustomIniFile* IniFile)
 {

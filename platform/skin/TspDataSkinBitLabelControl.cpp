@@ -17,9 +17,7 @@ const T Keys{
 } // namespace bit_label_control_keys
 } // namespace
 
-TspDataSkinBitLabelControl::TspDataSkinBitLabelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinBitLabelControl::TspDataSkinBitLabelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinBitLabelControl::LoadFromFile(TCustomIniFile* IniFile)
 {

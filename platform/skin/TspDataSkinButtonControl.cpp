@@ -24,9 +24,7 @@ const T Keys{
 } // namespace button_control_keys
 } // namespace
 
-TspDataSkinButtonControl::TspDataSkinButtonControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinButtonControl::TspDataSkinButtonControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinButtonControl::LoadFromFile(TCustomIniFile* IniFile)
 {

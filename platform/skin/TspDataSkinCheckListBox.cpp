@@ -16,9 +16,7 @@ const T Keys{
 } // namespace check_list_box_keys
 } // namespace
 
-TspDataSkinCheckListBox::TspDataSkinCheckListBox(const String& AIDName) : TspDataSkinListBox(AIDName)
-{
-}
+TspDataSkinCheckListBox::TspDataSkinCheckListBox(const String& AIDName) : TspDataSkinListBox(AIDName) {}
 
 void TspDataSkinCheckListBox::LoadFromFile(TCustomIniFile* IniFile)
 {

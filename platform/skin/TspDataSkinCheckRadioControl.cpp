@@ -26,9 +26,7 @@ const T Keys{
 } // namespace check_radio_control_keys
 } // namespace
 
-TspDataSkinCheckRadioControl::TspDataSkinCheckRadioControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinCheckRadioControl::TspDataSkinCheckRadioControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinCheckRadioControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -29,9 +29,7 @@ const T Keys{
 } // namespace combo_box_keys
 } // namespace
 
-TspDataSkinComboBox::TspDataSkinComboBox(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinComboBox::TspDataSkinComboBox(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinComboBox::LoadFromFile(TCustomIniFile* IniFile)
 {

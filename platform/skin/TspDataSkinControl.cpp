@@ -18,9 +18,7 @@ const T Keys{
 } // namespace control_keys
 } // namespace
 
-TspDataSkinControl::TspDataSkinControl(const String& AIDName) : IDName(AIDName)
-{
-}
+TspDataSkinControl::TspDataSkinControl(const String& AIDName) : IDName(AIDName) {}
 
 void TspDataSkinControl::LoadFromFile(TCustomIniFile* IniFile)
 {

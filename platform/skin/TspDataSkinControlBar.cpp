@@ -15,9 +15,7 @@ const T Keys{
 } // namespace control_bar_keys
 } // namespace
 
-TspDataSkinControlBar::TspDataSkinControlBar(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinControlBar::TspDataSkinControlBar(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinControlBar::LoadFromFile(TCustomIniFile* IniFile)
 {

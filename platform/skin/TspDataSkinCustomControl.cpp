@@ -25,9 +25,7 @@ const T Keys{
 } // namespace custom_control_keys
 } // namespace
 
-TspDataSkinCustomControl::TspDataSkinCustomControl(const String& AIDName) : TspDataSkinControl(AIDName)
-{
-}
+TspDataSkinCustomControl::TspDataSkinCustomControl(const String& AIDName) : TspDataSkinControl(AIDName) {}
 
 void TspDataSkinCustomControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -26,9 +26,7 @@ const T Keys{
 } // namespace edit_control_keys
 } // namespace
 
-TspDataSkinEditControl::TspDataSkinEditControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinEditControl::TspDataSkinEditControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinEditControl::LoadFromFile(TCustomIniFile* IniFile)
 {

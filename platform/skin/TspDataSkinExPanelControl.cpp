@@ -22,9 +22,7 @@ const T Keys{
 } // namespace ex_panel_control_keys
 } // namespace
 
-TspDataSkinExPanelControl::TspDataSkinExPanelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinExPanelControl::TspDataSkinExPanelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinExPanelControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -39,9 +39,7 @@ const T Keys{
 } // namespace form_frame_keys
 } // namespace
 
-TspDataSkinFormFrame::TspDataSkinFormFrame(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinFormFrame::TspDataSkinFormFrame(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinFormFrame::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -17,9 +17,7 @@ const T Keys{
 } // namespace frame_gauge_control_keys
 } // namespace
 
-TspDataSkinFrameGaugeControl::TspDataSkinFrameGaugeControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinFrameGaugeControl::TspDataSkinFrameGaugeControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinFrameGaugeControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -17,9 +17,7 @@ const T Keys{
 } // namespace frame_regulator_keys
 } // namespace
 
-TspDataSkinFrameRegulator::TspDataSkinFrameRegulator(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinFrameRegulator::TspDataSkinFrameRegulator(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinFrameRegulator::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -22,9 +22,7 @@ const T Keys{
 } // namespace gauge_control_keys
 } // namespace
 
-TspDataSkinGaugeControl::TspDataSkinGaugeControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinGaugeControl::TspDataSkinGaugeControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinGaugeControl::LoadFromFile(TCustomIniFile* IniFile)
 {

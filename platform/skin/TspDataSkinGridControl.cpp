@@ -24,9 +24,7 @@ const T Keys{
 } // namespace grid_control_keys
 } // namespace
 
-TspDataSkinGridControl::TspDataSkinGridControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinGridControl::TspDataSkinGridControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinGridControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -19,9 +19,7 @@ const T Keys{
 } // namespace hint_keys
 } // namespace
 
-TspDataSkinHint::TspDataSkinHint(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinHint::TspDataSkinHint(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinHint::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -19,9 +19,7 @@ const T Keys{
 } // namespace label_control_keys
 } // namespace
 
-TspDataSkinLabelControl::TspDataSkinLabelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinLabelControl::TspDataSkinLabelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinLabelControl::LoadFromFile(TCustomIniFile* IniFile)
 {

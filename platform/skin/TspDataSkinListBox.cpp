@@ -26,9 +26,7 @@ const T Keys{
 } // namespace list_box_keys
 } // namespace
 
-TspDataSkinListBox::TspDataSkinListBox(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinListBox::TspDataSkinListBox(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinListBox::LoadFromFile(TCustomIniFile* IniFile)
 {

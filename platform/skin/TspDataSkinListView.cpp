@@ -24,9 +24,7 @@ const T Keys{
 } // namespace list_view_keys
 } // namespace
 
-TspDataSkinListView::TspDataSkinListView(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinListView::TspDataSkinListView(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinListView::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -21,9 +21,7 @@ const T Keys{
 } // namespace main_menu_bar_keys
 } // namespace
 
-TspDataSkinMainMenuBar::TspDataSkinMainMenuBar(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinMainMenuBar::TspDataSkinMainMenuBar(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinMainMenuBar::LoadFromFile(TCustomIniFile* IniFile)
 {

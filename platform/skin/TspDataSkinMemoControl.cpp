@@ -16,9 +16,7 @@ const T Keys{
 } // namespace memo_control_keys
 } // namespace
 
-TspDataSkinMemoControl::TspDataSkinMemoControl(const String& AIDName) : TspDataSkinEditControl(AIDName)
-{
-}
+TspDataSkinMemoControl::TspDataSkinMemoControl(const String& AIDName) : TspDataSkinEditControl(AIDName) {}
 
 void TspDataSkinMemoControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -17,9 +17,7 @@ const T Keys{
 } // namespace menu_button_control_keys
 } // namespace
 
-TspDataSkinMenuButtonControl::TspDataSkinMenuButtonControl(const String& AIDName) : TspDataSkinButtonControl(AIDName)
-{
-}
+TspDataSkinMenuButtonControl::TspDataSkinMenuButtonControl(const String& AIDName) : TspDataSkinButtonControl(AIDName) {}
 
 void TspDataSkinMenuButtonControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -26,9 +26,7 @@ const T Keys{
 } // namespace menu_item_keys
 } // namespace
 
-TspDataSkinMenuItem::TspDataSkinMenuItem(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinMenuItem::TspDataSkinMenuItem(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinMenuItem::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -20,9 +20,7 @@ const T Keys{
 } // namespace panel_control_keys
 } // namespace
 
-TspDataSkinPanelControl::TspDataSkinPanelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinPanelControl::TspDataSkinPanelControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinPanelControl::LoadFromFile(TCustomIniFile* IniFile)
 {

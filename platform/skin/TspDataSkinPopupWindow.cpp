@@ -15,9 +15,7 @@ const T Keys{
 } // namespace popup_window_keys
 } // namespace
 
-TspDataSkinPopupWindow::TspDataSkinPopupWindow(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinPopupWindow::TspDataSkinPopupWindow(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinPopupWindow::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -19,9 +19,7 @@ const T Keys{
 } // namespace rich_edit_keys
 } // namespace
 
-TspDataSkinRichEdit::TspDataSkinRichEdit(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinRichEdit::TspDataSkinRichEdit(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinRichEdit::LoadFromFile(TCustomIniFile* IniFile)
 {

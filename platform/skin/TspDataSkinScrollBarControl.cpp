@@ -26,9 +26,7 @@ const T Keys{
 } // namespace scroll_bar_control_keys
 } // namespace
 
-TspDataSkinScrollBarControl::TspDataSkinScrollBarControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinScrollBarControl::TspDataSkinScrollBarControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinScrollBarControl::LoadFromFile(TCustomIniFile* IniFile)
 {

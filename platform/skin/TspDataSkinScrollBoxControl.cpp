@@ -15,9 +15,7 @@ const T Keys{
 } // namespace scroll_box_control_keys
 } // namespace
 
-TspDataSkinScrollBoxControl::TspDataSkinScrollBoxControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinScrollBoxControl::TspDataSkinScrollBoxControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinScrollBoxControl::LoadFromFile(TCustomIniFile* IniFile)
 {

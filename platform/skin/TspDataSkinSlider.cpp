@@ -18,9 +18,7 @@ const T Keys{
 } // namespace slider_keys
 } // namespace
 
-TspDataSkinSlider::TspDataSkinSlider(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinSlider::TspDataSkinSlider(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinSlider::LoadFromFile(TCustomIniFile* IniFile)
 {

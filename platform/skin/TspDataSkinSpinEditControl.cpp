@@ -21,9 +21,7 @@ const T Keys{
 } // namespace spin_edit_control_keys
 } // namespace
 
-TspDataSkinSpinEditControl::TspDataSkinSpinEditControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinSpinEditControl::TspDataSkinSpinEditControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinSpinEditControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -2,9 +2,7 @@
 
 #include "vcl/TCustomIniFile.h"
 
-TspDataSkinSplitterControl::TspDataSkinSplitterControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinSplitterControl::TspDataSkinSplitterControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinSplitterControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -19,9 +19,7 @@ const T Keys{
 } // namespace std_label_control_keys
 } // namespace
 
-TspDataSkinStdLabelControl::TspDataSkinStdLabelControl(const String& AIDName) : TspDataSkinControl(AIDName)
-{
-}
+TspDataSkinStdLabelControl::TspDataSkinStdLabelControl(const String& AIDName) : TspDataSkinControl(AIDName) {}
 
 void TspDataSkinStdLabelControl::LoadFromFile(TCustomIniFile* IniFile)
 {

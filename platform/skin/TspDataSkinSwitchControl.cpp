@@ -15,9 +15,7 @@ const T Keys{
 } // namespace switch_control_keys
 } // namespace
 
-TspDataSkinSwitchControl::TspDataSkinSwitchControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinSwitchControl::TspDataSkinSwitchControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinSwitchControl::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -23,9 +23,7 @@ const T Keys{
 } // namespace tab_control_keys
 } // namespace
 
-TspDataSkinTabControl::TspDataSkinTabControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinTabControl::TspDataSkinTabControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinTabControl::LoadFromFile(TCustomIniFile* IniFile)
 {

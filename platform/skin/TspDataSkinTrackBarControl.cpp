@@ -23,9 +23,7 @@ const T Keys{
 } // namespace track_bar_control_keys
 } // namespace
 
-TspDataSkinTrackBarControl::TspDataSkinTrackBarControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinTrackBarControl::TspDataSkinTrackBarControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinTrackBarControl::LoadFromFile(TCustomIniFile* IniFile)
 {

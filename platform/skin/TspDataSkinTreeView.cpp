@@ -19,9 +19,7 @@ const T Keys{
 } // namespace tree_view_keys
 } // namespace
 
-TspDataSkinTreeView::TspDataSkinTreeView(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinTreeView::TspDataSkinTreeView(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinTreeView::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -20,9 +20,7 @@ const T Keys{
 } // namespace up_down_control_keys
 } // namespace
 
-TspDataSkinUpDownControl::TspDataSkinUpDownControl(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TspDataSkinUpDownControl::TspDataSkinUpDownControl(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TspDataSkinUpDownControl::LoadFromFile(TCustomIniFile* IniFile)
 {

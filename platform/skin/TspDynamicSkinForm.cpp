@@ -475,7 +475,8 @@ void TspDynamicSkinForm::PaintFrame(HDC DC)
     Canvas.Brush()->SetStyle(bsClear);
     TRect TextR(TextLeft, F->CaptionRect.top, TextRight, F->CaptionRect.bottom);
     if (TextR.Width() > 0)
-        Canvas.TextRect(TextR, FForm->Caption(), TTextFormat{tfSingleLine, tfVerticalCenter, tfEndEllipsis, tfNoPrefix});
+        Canvas.TextRect(TextR, FForm->Caption(),
+                        TTextFormat{tfSingleLine, tfVerticalCenter, tfEndEllipsis, tfNoPrefix});
     for (const auto& B : FButtons)
         if (B->Visible)
             DrawButton(&Canvas, *B);

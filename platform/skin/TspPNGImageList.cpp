@@ -8,13 +8,11 @@
 
 TspPNGImageList::TspPNGImageList(TComponent* AOwner)
     : TCustomImageList(AOwner), FPngImages(std::make_unique<TspPngImages>(this))
-{
-}
+{}
 
 TspPNGImageList::TspPNGImageList(TComponent* AOwner, int AWidth, int AHeight)
     : TCustomImageList(AOwner, AWidth, AHeight), FPngImages(std::make_unique<TspPngImages>(this))
-{
-}
+{}
 
 TspPNGImageList::~TspPNGImageList()
 {

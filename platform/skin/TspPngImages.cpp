@@ -4,8 +4,7 @@
 
 TspPngImages::TspPngImages(TspPNGImageList* AImageList)
     : TOwnedCollection(AImageList, CollectionItemClass<TspPngImageItem>()), FImageList(AImageList)
-{
-}
+{}
 
 void TspPngImages::Update(TCollectionItem* Item)
 {

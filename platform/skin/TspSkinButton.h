@@ -7,8 +7,8 @@
 // caption) and Spacing pixels before the caption. With a GroupIndex above 0 the button stays Down
 // and the buttons of its parent with the same index form a group with one down at a time.
 
-#include "vcl/ButtonGroup.h"
 #include "skin/TspSkinCustomControl.h"
+#include "vcl/ButtonGroup.h"
 
 #include <memory>
 

@@ -28,16 +28,19 @@ void TspSkinComboBox::Paint()
 {
     const TspDataSkinComboBox* Record = SkinRecord();
     TCanvas* C = Canvas();
-    if (!Record || !skin_ctl::PaintEditBox(C, this, SkinData(), *Record, Record->ActiveSkinRect, Focused(), ClientRect()))
+    if (!Record ||
+        !skin_ctl::PaintEditBox(C, this, SkinData(), *Record, Record->ActiveSkinRect, Focused(), ClientRect()))
     {
         TComboBox::Paint();
         return;
     }
     const TspSkinPicture* Picture = skin_ctl::RecordPicture(SkinData(), Record->PictureIndex);
-    const RECT& ButtonLook = !Enabled() && !skin_draw::IsEmptyRect(Record->UnEnabledButtonRect) ? Record->UnEnabledButtonRect
+    const RECT& ButtonLook = !Enabled() && !skin_draw::IsEmptyRect(Record->UnEnabledButtonRect)
+                                 ? Record->UnEnabledButtonRect
                              : DroppedDown() && !skin_draw::IsEmptyRect(Record->DownButtonRect) ? Record->DownButtonRect
-                             : Hot() == 1 && !skin_draw::IsEmptyRect(Record->ActiveButtonRect)  ? Record->ActiveButtonRect
-                                                                                                : Record->ButtonRect;
+                             : Hot() == 1 && !skin_draw::IsEmptyRect(Record->ActiveButtonRect)
+                                 ? Record->ActiveButtonRect
+                                 : Record->ButtonRect;
     const TRect Button = ButtonRect();
     if (!skin_draw::IsEmptyRect(ButtonLook))
         skin_ctl::DrawPart(C, *Picture, ButtonLook, Button);
@@ -46,7 +49,7 @@ void TspSkinComboBox::Paint()
     Field.right = std::min(Field.right, Button.left);
     const bool Highlight = Focused() && Style() != csDropDown && Style() != csSimple && !DroppedDown();
     C->Font()->Assign(Font());
-    C->Font()->SetColor(static_cast<TColor>(Highlight ? Record->FocusFontColor
+    C->Font()->SetColor(static_cast<TColor>(Highlight   ? Record->FocusFontColor
                                             : Focused() ? Record->ActiveFontColor
                                                         : Record->FontColor));
     if (Style() == csOwnerDrawFixed || Style() == csOwnerDrawVariable)

@@ -1,11 +1,9 @@
 #include "skin/TspSkinComponent.h"
 
 TspSkinComponent::TspSkinComponent(TComponent* AOwner)
-    : TComponent(AOwner),
-      FSkinLink(
-          this, [this] { BeforeChangeSkinData(); }, [this] { ChangeSkinData(); })
-{
-}
+    : TComponent(AOwner), FSkinLink(
+                              this, [this] { BeforeChangeSkinData(); }, [this] { ChangeSkinData(); })
+{}
 
 TspSkinComponent::~TspSkinComponent() = default;
 

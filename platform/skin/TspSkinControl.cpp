@@ -5,11 +5,9 @@
 #include "skin/TspSkinData.h"
 
 TspSkinControl::TspSkinControl(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FSkinLink(
-          this, [this] { BeforeChangeSkinData(); }, [this] { ChangeSkinData(); })
-{
-}
+    : TCustomControl(AOwner), FSkinLink(
+                                  this, [this] { BeforeChangeSkinData(); }, [this] { ChangeSkinData(); })
+{}
 
 TspSkinControl::~TspSkinControl() = default;
 

@@ -31,8 +31,8 @@
 #include "skin/TspDataSkinSwitchControl.h"
 #include "skin/TspDataSkinTabControl.h"
 #include "skin/TspDataSkinTrackBarControl.h"
-#include "skin/TspDataSkinUpDownControl.h"
 #include "skin/TspDataSkinTreeView.h"
+#include "skin/TspDataSkinUpDownControl.h"
 
 TspSkinControlKinds& TspSkinControlKinds::Instance()
 {

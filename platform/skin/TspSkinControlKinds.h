@@ -25,11 +25,10 @@ struct TspSkinControlKind
 template <class C>
 TspSkinControlKind MakeSkinControlKind(const String& TypeName)
 {
-    return TspSkinControlKind{TypeName,
-                              [](const String& IDName) -> std::unique_ptr<TspDataSkinControl> {
-                                  return std::make_unique<C>(IDName);
-                              },
-                              [](const TspDataSkinControl* R) { return dynamic_cast<const C*>(R) != nullptr; }};
+    return TspSkinControlKind{
+        TypeName,
+        [](const String& IDName) -> std::unique_ptr<TspDataSkinControl> { return std::make_unique<C>(IDName); },
+        [](const TspDataSkinControl* R) { return dynamic_cast<const C*>(R) != nullptr; }};
 }
 
 class TspSkinControlKinds

@@ -1,5 +1,6 @@
 #include "skin/TspSkinCustomControl.h"
 
+#include "gdi/DeviceContext.h"
 #include "skin/SkinControlDraw.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinImage.h"
@@ -9,7 +10,6 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "vcl/TWinControl.h"
-#include "gdi/DeviceContext.h"
 
 #include <algorithm>
 

@@ -135,7 +135,8 @@ void TspSkinCustomListView::PaintHeader(TCanvas* C, const TRect& R, int PressedC
     C->Brush()->SetColor(static_cast<TColor>(SkinData()->SkinColors().cBtnFace));
     C->FillRect(R);
     if (UseSkinFont())
-        skin_draw::AssignSkinFont(C->Font(), Button->FontName, Button->FontHeight, Button->FontStyle, Button->FontColor);
+        skin_draw::AssignSkinFont(C->Font(), Button->FontName, Button->FontHeight, Button->FontStyle,
+                                  Button->FontColor);
     else
         C->Font()->Assign(Font());
     int Left = -ScrollX();
@@ -145,8 +146,8 @@ void TspSkinCustomListView::PaintHeader(TCanvas* C, const TRect& R, int PressedC
         const TRect Cell(Left, R.top, Left + Column->Width(), R.bottom);
         Left = Cell.right;
         const bool Pressed = I == PressedColumn;
-        const RECT& Look =
-            Pressed && !skin_draw::IsEmptyRect(Button->DownSkinRect) ? Button->DownSkinRect : Button->SkinRect;
+        const RECT& Look = Pressed && !skin_draw::IsEmptyRect(Button->DownSkinRect) ? Button->DownSkinRect
+                                                                                    : Button->SkinRect;
         skin_ctl::DrawControlImageFrom(C, *Button, *Picture, Look, Cell);
         TRect Text(Cell.left + 6, Cell.top, Cell.right - 6, Cell.bottom);
         if (Text.right <= Text.left)

@@ -32,9 +32,7 @@ std::unique_ptr<T> ReadObject(TCustomIniFile* Ini, const char* Section)
 }
 } // namespace
 
-TspSkinData::TspSkinData(TComponent* AOwner) : TComponent(AOwner), FSkinIni(std::make_unique<TMemIniFile>(""))
-{
-}
+TspSkinData::TspSkinData(TComponent* AOwner) : TComponent(AOwner), FSkinIni(std::make_unique<TMemIniFile>("")) {}
 
 TspSkinData::~TspSkinData()
 {

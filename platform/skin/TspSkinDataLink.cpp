@@ -4,8 +4,7 @@
 
 TspSkinDataLink::TspSkinDataLink(TComponent* AClient, TChangeHandler OnBefore, TChangeHandler OnChange)
     : FClient(AClient), FOnBefore(std::move(OnBefore)), FOnChange(std::move(OnChange))
-{
-}
+{}
 
 TspSkinDataLink::~TspSkinDataLink()
 {

@@ -6,8 +6,8 @@
 // With UseSkinSize the edit is as high as the record's picture. Editing, keys and mouse are the
 // class-library edit's.
 
-#include "skin/SkinEditDraw.h"
 #include "skin/SkinDraw.h"
+#include "skin/SkinEditDraw.h"
 #include "skin/TspSkinnedControl.h"
 #include "vcl/TFont.h"
 
@@ -32,8 +32,8 @@ protected:
     void PaintBackground(TCanvas* Canvas, TRect Rect) override
     {
         const TRecord* Record = this->SkinRecord();
-        if (!Record || !skin_ctl::PaintEditBox(Canvas, this, this->SkinData(), *Record, Record->ActiveSkinRect, this->Focused(),
-                                    Rect))
+        if (!Record || !skin_ctl::PaintEditBox(Canvas, this, this->SkinData(), *Record, Record->ActiveSkinRect,
+                                               this->Focused(), Rect))
             TBase::PaintBackground(Canvas, Rect);
     }
     TColor EditTextColor() const override

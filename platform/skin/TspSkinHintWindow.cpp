@@ -9,9 +9,7 @@
 
 #include <algorithm>
 
-TspSkinHintWindow::TspSkinHintWindow(TComponent* AOwner, TspSkinHint* AHint) : THintWindow(AOwner), FHint(AHint)
-{
-}
+TspSkinHintWindow::TspSkinHintWindow(TComponent* AOwner, TspSkinHint* AHint) : THintWindow(AOwner), FHint(AHint) {}
 
 TspDataSkinHint* TspSkinHintWindow::HintRecord() const
 {
@@ -80,8 +78,7 @@ void TspSkinHintWindow::Paint()
         C->FrameRect(R);
     }
     C->Brush()->SetStyle(bsClear);
-    skin_draw::AssignSkinFont(C->Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
-                                Record->FontColor);
+    skin_draw::AssignSkinFont(C->Font(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
     TRect TextR = TextRect(R);
     C->TextRect(TextR, Caption(), TTextFormat{tfWordBreak});
     C->Brush()->SetStyle(bsSolid);

@@ -19,8 +19,8 @@ template <class T>
 class TspSkinKeyTable
 {
 public:
-    using TMember = std::variant<RECT T::*, POINT T::*, int T::*, bool T::*, TspFontStyles T::*, String T::*,
-                                 TspStretchType T::*>;
+    using TMember =
+        std::variant<RECT T::*, POINT T::*, int T::*, bool T::*, TspFontStyles T::*, String T::*, TspStretchType T::*>;
 
     struct TKey
     {
@@ -40,8 +40,7 @@ public:
     static TKey Stretch(const char* Name, TspStretchType T::*M) { return {Name, M}; }
 
     // WriteOrder names every key of the table once; empty means the reading order.
-    TspSkinKeyTable(std::initializer_list<TKey> Keys, std::initializer_list<const char*> WriteOrder = {})
-        : FKeys(Keys)
+    TspSkinKeyTable(std::initializer_list<TKey> Keys, std::initializer_list<const char*> WriteOrder = {}) : FKeys(Keys)
     {
         for (const char* Name : WriteOrder)
         {

@@ -43,8 +43,7 @@ void TspSkinLabel::CreateControlSkinImage(TBitmap* B)
     const auto* Record = SkinRecordAs<TspDataSkinLabelControl>();
     FillBackground(B);
     DrawSkinRectImage(B, *Record, Record->SkinRect, 0, 0, B->Width(), B->Height());
-    ApplyCaptionFont(B->Canvas(), Record->FontName, Record->FontHeight, Record->FontStyle,
-                     Record->FontColor);
+    ApplyCaptionFont(B->Canvas(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
     TRect R(2, 0, B->Width() - 2, B->Height());
     if (!skin_draw::IsEmptyRect(Record->ClRect))
     {

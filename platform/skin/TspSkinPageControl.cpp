@@ -62,7 +62,7 @@ void TspSkinPageControl::Paint()
         if (Active)
             Tab = TRect(Tab.left - 2, Tab.top - 2, Tab.right + 2, H + 1);
         const RECT& Look = Active && Focused() && !skin_draw::IsEmptyRect(Record->FocusTabRect) ? Record->FocusTabRect
-                           : Active && !skin_draw::IsEmptyRect(Record->ActiveTabRect)         ? Record->ActiveTabRect
+                           : Active && !skin_draw::IsEmptyRect(Record->ActiveTabRect)           ? Record->ActiveTabRect
                            : !Active && I == Hot() && !skin_draw::IsEmptyRect(Record->MouseInTabRect)
                                ? Record->MouseInTabRect
                                : Record->TabRect;

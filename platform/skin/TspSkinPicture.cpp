@@ -10,9 +10,7 @@ TspSkinPicture::TspSkinPicture(int Width, int Height) : FImage(std::max(Width, 0
     FImage.SetHasAlpha(true);
 }
 
-TspSkinPicture::TspSkinPicture(const gdi::RasterImage& Image) : FImage(Image)
-{
-}
+TspSkinPicture::TspSkinPicture(const gdi::RasterImage& Image) : FImage(Image) {}
 
 void TspSkinPicture::SetSize(int Width, int Height)
 {

@@ -5,9 +5,7 @@
 #include "skin/TspSkinPopupWindow.h"
 
 // The menu reads its skin only while it shows, so skin changes need no handling.
-TspSkinPopupMenu::TspSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner), FSkinLink(this, nullptr, nullptr)
-{
-}
+TspSkinPopupMenu::TspSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner), FSkinLink(this, nullptr, nullptr) {}
 
 TspSkinPopupMenu::~TspSkinPopupMenu() = default;
 

@@ -41,8 +41,7 @@ String WithoutAccelerators(const String& Caption)
 
 TspSkinPopupWindow::TspSkinPopupWindow(TMenuItem* Items, TCustomImageList* Images, TspSkinData* SkinData)
     : TPopupMenuWindow(Items, Images, ItemHeightOf(SkinData), LineHeightOf(SkinData)), FSkinData(SkinData)
-{
-}
+{}
 
 void TspSkinPopupWindow::Paint()
 {
@@ -93,7 +92,9 @@ void TspSkinPopupWindow::Paint()
             C->Brush()->SetColor(static_cast<TColor>(FSkinData->SkinColors().cHighLight));
             C->FillRect(R);
         }
-        const int Color = !MenuItem->Enabled() ? Item->UnEnabledFontColor : Active ? Item->ActiveFontColor : Item->FontColor;
+        const int Color = !MenuItem->Enabled() ? Item->UnEnabledFontColor
+                          : Active             ? Item->ActiveFontColor
+                                               : Item->FontColor;
         skin_draw::AssignSkinFont(C->Font(), Item->FontName, Item->FontHeight, Item->FontStyle, Color);
         C->Brush()->SetStyle(bsClear);
         const int TextTop = R.top + (R.Height() - C->TextHeight("Wg")) / 2;
@@ -106,8 +107,8 @@ void TspSkinPopupWindow::Paint()
             const int W = Mark.right - Mark.left, H = Mark.bottom - Mark.top;
             if (Picture && !skin_draw::IsEmptyRect(Mark))
                 skin_ctl::DrawPart(C, *Picture, Mark,
-                                    TRect(R.left + (GutterWidth - W) / 2, R.top + (R.Height() - H) / 2,
-                                          R.left + (GutterWidth - W) / 2 + W, R.top + (R.Height() - H) / 2 + H));
+                                   TRect(R.left + (GutterWidth - W) / 2, R.top + (R.Height() - H) / 2,
+                                         R.left + (GutterWidth - W) / 2 + W, R.top + (R.Height() - H) / 2 + H));
             else
                 C->TextOut(R.left + 8, TextTop, MenuItem->RadioItem() ? "\xE2\x80\xA2" : "\xE2\x9C\x93");
         }
@@ -121,8 +122,8 @@ void TspSkinPopupWindow::Paint()
             const int W = Arrow.right - Arrow.left, H = Arrow.bottom - Arrow.top;
             if (Picture && !skin_draw::IsEmptyRect(Arrow))
                 skin_ctl::DrawPart(C, *Picture, Arrow,
-                                    TRect(R.right - 4 - W, R.top + (R.Height() - H) / 2, R.right - 4,
-                                          R.top + (R.Height() - H) / 2 + H));
+                                   TRect(R.right - 4 - W, R.top + (R.Height() - H) / 2, R.right - 4,
+                                         R.top + (R.Height() - H) / 2 + H));
             else
                 C->TextOut(R.right - 12, TextTop, "\xE2\x96\xB8");
         }

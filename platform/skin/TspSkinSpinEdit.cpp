@@ -31,9 +31,9 @@ void TspSkinSpinEdit::Paint()
         const RECT& Active = Up ? UpDown->ActiveUpButtonRect : UpDown->ActiveDownButtonRect;
         const RECT& Normal = Up ? UpDown->UpButtonRect : UpDown->DownButtonRect;
         const bool Hot = this->Hot() == (Up ? 1 : -1);
-        const RECT& Look = Down && !skin_draw::IsEmptyRect(Pressed)  ? Pressed
+        const RECT& Look = Down && !skin_draw::IsEmptyRect(Pressed) ? Pressed
                            : Hot && !skin_draw::IsEmptyRect(Active) ? Active
-                                                                     : Normal;
+                                                                    : Normal;
         if (!skin_draw::IsEmptyRect(Look))
             skin_ctl::DrawPart(Canvas(), *Picture, Look, ButtonRect(Up));
     }

@@ -4,8 +4,7 @@
 
 TspSkinStdButtonObject::TspSkinStdButtonObject(TspDynamicSkinForm* AParent, TspStdCommand ACommand)
     : FParent(AParent), FCommand(ACommand)
-{
-}
+{}
 
 void TspSkinStdButtonObject::MouseDown(TMouseButton Button, int, int)
 {

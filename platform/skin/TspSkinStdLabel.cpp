@@ -8,9 +8,8 @@
 #include "vcl/TFont.h"
 
 TspSkinStdLabel::TspSkinStdLabel(TComponent* AOwner)
-    : TLabel(AOwner),
-      FSkinLink(
-          this, [this] { FIndex = -1; }, [this] { ChangeSkinData(); }),
+    : TLabel(AOwner), FSkinLink(
+                          this, [this] { FIndex = -1; }, [this] { ChangeSkinData(); }),
       FDefaultFont(std::make_unique<TFont>())
 {
     SetTransparent(true);
@@ -60,8 +59,7 @@ void TspSkinStdLabel::ApplyFont()
         return;
     const TspDataSkinStdLabelControl* Record = SkinRecord();
     if (Record && FUseSkinFont)
-        skin_draw::AssignSkinFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle,
-                                  Record->FontColor);
+        skin_draw::AssignSkinFont(Font(), Record->FontName, Record->FontHeight, Record->FontStyle, Record->FontColor);
     else
     {
         Font()->Assign(FDefaultFont.get());

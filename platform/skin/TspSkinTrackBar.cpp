@@ -72,7 +72,8 @@ TSize TspSkinTrackBar::ThumbSize() const
     if (const auto* Record = SkinRecordAs<TspDataSkinTrackBarControl>();
         Record && !skin_draw::IsEmptyRect(Record->ButtonRect))
         return TSize(skin_draw::RectWidth(Record->ButtonRect), skin_draw::RectHeight(Record->ButtonRect));
-    return IsVertical() ? TSize(DefaultThumbBreadth, DefaultThumbLength) : TSize(DefaultThumbLength, DefaultThumbBreadth);
+    return IsVertical() ? TSize(DefaultThumbBreadth, DefaultThumbLength)
+                        : TSize(DefaultThumbLength, DefaultThumbBreadth);
 }
 
 void TspSkinTrackBar::CalcSize(int& W, int& H)

@@ -53,14 +53,15 @@ bool TspSkinUpDown::PaintFromButtonRecord()
         const bool Pressed = PressedButton() == static_cast<int>(Button);
         const bool Hot = this->Hot() == static_cast<int>(Button);
         const RECT& Look = !Enabled() && !skin_draw::IsEmptyRect(Record->DisabledSkinRect) ? Record->DisabledSkinRect
-                           : Pressed && !skin_draw::IsEmptyRect(Record->DownSkinRect)  ? Record->DownSkinRect
-                           : Hot && !skin_draw::IsEmptyRect(Record->ActiveSkinRect)    ? Record->ActiveSkinRect
-                                                                                       : Record->SkinRect;
+                           : Pressed && !skin_draw::IsEmptyRect(Record->DownSkinRect)      ? Record->DownSkinRect
+                           : Hot && !skin_draw::IsEmptyRect(Record->ActiveSkinRect)        ? Record->ActiveSkinRect
+                                                                                           : Record->SkinRect;
         const TRect Area = ButtonRect(Button);
         skin_ctl::DrawControlImageFrom(B.Canvas(), *Record, *Picture, Look, Area);
         using vcl_stdctrls::ArrowDirection;
-        const ArrowDirection D = Orientation() == udVertical ? (Button == btNext ? ArrowDirection::Up : ArrowDirection::Down)
-                                                             : (Button == btNext ? ArrowDirection::Right : ArrowDirection::Left);
+        const ArrowDirection D = Orientation() == udVertical
+                                     ? (Button == btNext ? ArrowDirection::Up : ArrowDirection::Down)
+                                     : (Button == btNext ? ArrowDirection::Right : ArrowDirection::Left);
         const int Colour = !Enabled() ? Record->DisabledFontColor
                            : Pressed  ? Record->DownFontColor
                            : Hot      ? Record->ActiveFontColor
@@ -94,9 +95,9 @@ void TspSkinUpDown::Paint()
         const RECT& Down = Next ? Record->DownUpButtonRect : Record->DownDownButtonRect;
         const bool Pressed = PressedButton() == static_cast<int>(Button);
         const bool Hot = this->Hot() == static_cast<int>(Button);
-        const RECT& Look = Pressed && !skin_draw::IsEmptyRect(Down)  ? Down
+        const RECT& Look = Pressed && !skin_draw::IsEmptyRect(Down) ? Down
                            : Hot && !skin_draw::IsEmptyRect(Active) ? Active
-                                                                     : Normal;
+                                                                    : Normal;
         skin_ctl::DrawPart(B.Canvas(), *Picture, Look, ButtonRect(Button));
     }
     Canvas()->Draw(0, 0, &B);

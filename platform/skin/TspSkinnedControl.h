@@ -24,8 +24,7 @@ public:
     explicit TspSkinnedControl(TComponent* AOwner)
         : TBase(AOwner), FSkinLink(
                              this, [this] { BeforeChangeSkinData(); }, [this] { ChangeSkinData(); })
-    {
-    }
+    {}
 
     TspSkinData* SkinData() const { return FSkinLink.SkinData(); }
     virtual void SetSkinData(TspSkinData* Value) { FSkinLink.SetSkinData(Value); }
@@ -62,10 +61,7 @@ public:
 
     int SkinIndex() const { return FIndex; }
     // The record the control draws from, or null.
-    TRecord* SkinRecord() const
-    {
-        return skin_ctl::RecordAt<TRecord>(SkinData(), FIndex);
-    }
+    TRecord* SkinRecord() const { return skin_ctl::RecordAt<TRecord>(SkinData(), FIndex); }
     bool Skinned() const { return SkinRecord() != nullptr; }
 
     // The skin has changed (or gone): look the record up again, take its font, redraw.
@@ -82,10 +78,7 @@ public:
     virtual void BeforeChangeSkinData() { FIndex = -1; }
 
 protected:
-    virtual void GetSkinData()
-    {
-        FIndex = skin_ctl::FindRecordIndex<TRecord>(SkinData(), FSkinDataName);
-    }
+    virtual void GetSkinData() { FIndex = skin_ctl::FindRecordIndex<TRecord>(SkinData(), FSkinDataName); }
     // Gives the control the size the skin asks for (a control whose skin sizes its parts, not
     // itself, lays them out again).
     virtual void UpdateSkinSize()

@@ -17,19 +17,22 @@ struct TButtonGroupState
 };
 
 // Calls Fn for every other button of Self's parent in Self's group.
-template <class TButton, class TFn> void ForEachGroupSibling(TButton* Self, TFn Fn)
+template <class TButton, class TFn>
+void ForEachGroupSibling(TButton* Self, TFn Fn)
 {
     const int Group = Self->GroupState().GroupIndex;
     if (Group == 0 || !Self->Parent())
         return;
     TWinControl* Parent = Self->Parent();
     for (int I = 0; I < Parent->ControlCount(); ++I)
-        if (auto* B = dynamic_cast<TButton*>(Parent->Controls(I)); B && B != Self && B->GroupState().GroupIndex == Group)
+        if (auto* B = dynamic_cast<TButton*>(Parent->Controls(I));
+            B && B != Self && B->GroupState().GroupIndex == Group)
             Fn(B);
 }
 
 // Raises every other down button of Self's group once Self is down.
-template <class TButton> void ReleaseGroupSiblings(TButton* Self)
+template <class TButton>
+void ReleaseGroupSiblings(TButton* Self)
 {
     if (!Self->GroupState().Down)
         return;
@@ -44,7 +47,8 @@ template <class TButton> void ReleaseGroupSiblings(TButton* Self)
 
 // Sets Down as a grouped button takes it: a button without a group never stays down, and the
 // last down button of a group stays down unless AllowAllUp.
-template <class TButton> void SetGroupDown(TButton* Self, bool Value)
+template <class TButton>
+void SetGroupDown(TButton* Self, bool Value)
 {
     TButtonGroupState& State = Self->GroupState();
     if (State.GroupIndex == 0)
@@ -60,7 +64,8 @@ template <class TButton> void SetGroupDown(TButton* Self, bool Value)
 }
 
 // AllowAllUp is one setting of the whole group.
-template <class TButton> void SetGroupAllowAllUp(TButton* Self, bool Value)
+template <class TButton>
+void SetGroupAllowAllUp(TButton* Self, bool Value)
 {
     Self->GroupState().AllowAllUp = Value;
     ForEachGroupSibling(Self, [Value](TButton* B) { B->GroupState().AllowAllUp = Value; });

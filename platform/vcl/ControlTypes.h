@@ -7,8 +7,6 @@
 #include "vcl/Types.h"
 #include "win/WinTypes.h"
 
-
-
 #include "vcl/System.h"
 
 class TObject;
@@ -158,8 +156,7 @@ using TMouseWheelEvent =
 using TKeyEvent = TClosure<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = TClosure<void(TObject* Sender, char& Key)>;
 using TContextPopupEvent = TClosure<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
-using TDragOverEvent =
-    TClosure<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragOverEvent = TClosure<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = TClosure<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = TClosure<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TStartDragEvent = TClosure<void(TObject* Sender, TDragObject*& DragObject)>;

@@ -111,8 +111,7 @@ TDateTime EncodeDateTime(WORD Year, WORD Month, WORD Day, WORD Hour, WORD Min, W
     return Compose(EncodeDate(Year, Month, Day), EncodeTime(Hour, Min, Sec, MSec));
 }
 
-void DecodeDateTime(TDateTime Value, WORD& Year, WORD& Month, WORD& Day, WORD& Hour, WORD& Min, WORD& Sec,
-                    WORD& MSec)
+void DecodeDateTime(TDateTime Value, WORD& Year, WORD& Month, WORD& Day, WORD& Hour, WORD& Min, WORD& Sec, WORD& MSec)
 {
     std::int64_t Days = 0, Ms = 0;
     Split(Value, Days, Ms);

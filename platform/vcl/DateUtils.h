@@ -24,8 +24,7 @@ bool TryEncodeDate(WORD Year, WORD Month, WORD Day, TDateTime& Result);
 bool TryEncodeTime(WORD Hour, WORD Min, WORD Sec, WORD MSec, TDateTime& Result);
 void DecodeDate(TDateTime Value, WORD& Year, WORD& Month, WORD& Day);
 void DecodeTime(TDateTime Value, WORD& Hour, WORD& Min, WORD& Sec, WORD& MSec);
-void DecodeDateTime(TDateTime Value, WORD& Year, WORD& Month, WORD& Day, WORD& Hour, WORD& Min, WORD& Sec,
-                    WORD& MSec);
+void DecodeDateTime(TDateTime Value, WORD& Year, WORD& Month, WORD& Day, WORD& Hour, WORD& Min, WORD& Sec, WORD& MSec);
 
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime Value);

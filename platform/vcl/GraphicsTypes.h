@@ -15,7 +15,10 @@ constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
 
 namespace vcl_graphics
 {
-constexpr TColor SystemColor(int Index) { return static_cast<TColor>(0xFF000000u | static_cast<unsigned>(Index)); }
+constexpr TColor SystemColor(int Index)
+{
+    return static_cast<TColor>(0xFF000000u | static_cast<unsigned>(Index));
+}
 } // namespace vcl_graphics
 
 constexpr TColor clScrollBar = vcl_graphics::SystemColor(COLOR_SCROLLBAR);

@@ -1,8 +1,8 @@
 #pragma once
 // The child nodes (or attribute nodes) of a node.
 
-#include "vcl/XMLDocTypes.h"
 #include "vcl/System.h"
+#include "vcl/XMLDocTypes.h"
 
 class IXMLNodeList
 {

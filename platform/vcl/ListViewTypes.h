@@ -92,13 +92,12 @@ constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
 
 using TLVSelectItemEvent = TClosure<void(TObject* Sender, TListItem* Item, bool Selected)>;
 using TLVChangeEvent = TClosure<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
-using TLVChangingEvent =
-    TClosure<void(TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange)>;
+using TLVChangingEvent = TClosure<void(TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange)>;
 using TLVDeletedEvent = TClosure<void(TObject* Sender, TListItem* Item)>;
 using TLVEditingEvent = TClosure<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
 using TLVEditedEvent = TClosure<void(TObject* Sender, TListItem* Item, String& S)>;
 using TLVColumnClickEvent = TClosure<void(TObject* Sender, TListColumn* Column)>;
 using TLVCustomDrawItemEvent =
     TClosure<void(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)>;
-using TLVCustomDrawSubItemEvent = TClosure<void(TObject* Sender, TListItem* Item, int SubItem,
-                                                TCustomDrawState State, bool& DefaultDraw)>;
+using TLVCustomDrawSubItemEvent =
+    TClosure<void(TObject* Sender, TListItem* Item, int SubItem, TCustomDrawState State, bool& DefaultDraw)>;

@@ -3,8 +3,8 @@
 // that hears when it opens and when the selection changes and may preselect a folder, enable or
 // disable OK and show a status text by messages sent to the dialog.
 
-#include "win/ShellItemIds.h"
 #include "win/MessageQueue.h"
+#include "win/ShellItemIds.h"
 #include "win/WindowTypes.h"
 
 using BFFCALLBACK = int (*)(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData);

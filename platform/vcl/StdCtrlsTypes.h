@@ -103,8 +103,7 @@ enum TOwnerDrawStateItem
 };
 using TOwnerDrawState = Set<TOwnerDrawStateItem, odSelected, odComboBoxEdit>;
 
-using TDrawItemEvent =
-    TClosure<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TDrawItemEvent = TClosure<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 
 enum TTrackBarOrientation
 {

@@ -145,8 +145,9 @@ void FixedParts(const TFloatRec& Rec, int Decimals, String& IntPart, String& Fra
     for (int I = 0; I < Decimals; ++I)
     {
         const int Index = Rec.Exponent + I;
-        FracPart += Index >= 0 && Index < static_cast<int>(Rec.Digits.size()) ? Rec.Digits[static_cast<std::size_t>(Index)]
-                                                                               : '0';
+        FracPart += Index >= 0 && Index < static_cast<int>(Rec.Digits.size())
+                        ? Rec.Digits[static_cast<std::size_t>(Index)]
+                        : '0';
     }
 }
 
@@ -169,10 +170,18 @@ String Currency(const String& Number, bool Negative, const TFormatSettings& S)
     String Positive;
     switch (S.CurrencyFormat)
     {
-    case 1: Positive = Number + S.CurrencyString; break;
-    case 2: Positive = S.CurrencyString + " " + Number; break;
-    case 3: Positive = Number + " " + S.CurrencyString; break;
-    default: Positive = S.CurrencyString + Number; break;
+    case 1:
+        Positive = Number + S.CurrencyString;
+        break;
+    case 2:
+        Positive = S.CurrencyString + " " + Number;
+        break;
+    case 3:
+        Positive = Number + " " + S.CurrencyString;
+        break;
+    default:
+        Positive = S.CurrencyString + Number;
+        break;
     }
     if (!Negative)
         return Positive;
@@ -241,12 +250,12 @@ namespace
 // One ";"-separated section of a picture format, taken apart.
 struct TPicture
 {
-    String Prefix;                // literal text before the first placeholder
-    std::vector<String> IntLits;  // literal text in front of each integer placeholder but the first
-    String IntPattern;            // the integer placeholders ('0' or '#')
-    String PointLit;              // literal text between the integer part and the decimal point
-    String FracPattern;           // placeholders after the decimal point
-    String Suffix;                // literal text after the last placeholder
+    String Prefix;               // literal text before the first placeholder
+    std::vector<String> IntLits; // literal text in front of each integer placeholder but the first
+    String IntPattern;           // the integer placeholders ('0' or '#')
+    String PointLit;             // literal text between the integer part and the decimal point
+    String FracPattern;          // placeholders after the decimal point
+    String Suffix;               // literal text after the last placeholder
     bool HasPoint = false;
     bool Thousands = false;
     bool Scientific = false;

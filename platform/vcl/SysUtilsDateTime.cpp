@@ -288,8 +288,9 @@ bool TryStrToDate(const String& Text, TDateTime& Value, const TFormatSettings& S
     else
     {
         for (int K = 0; K < 3; ++K)
-            (Order[static_cast<std::size_t>(K)] == 'Y' ? Y : Order[static_cast<std::size_t>(K)] == 'M' ? M : D) =
-                Parts[static_cast<std::size_t>(K)];
+            (Order[static_cast<std::size_t>(K)] == 'Y'   ? Y
+             : Order[static_cast<std::size_t>(K)] == 'M' ? M
+                                                         : D) = Parts[static_cast<std::size_t>(K)];
         // A two-digit year falls within 50 years either side of the current one.
         const bool TwoDigit = [&] {
             const String T = Trim(Text);
@@ -332,8 +333,8 @@ bool TryStrToTime(const String& Text, TDateTime& Value, const TFormatSettings& S
     auto EndsWithText = [&](const String& Mark) {
         return !Mark.empty() && T.size() >= Mark.size() && SameText(T.substr(T.size() - Mark.size()), Mark);
     };
-    for (const auto& [Mark, Hours] : {std::pair<String, int>{S.TimeAMString, 0}, {S.TimePMString, 12},
-                                      {String("AM"), 0}, {String("PM"), 12}})
+    for (const auto& [Mark, Hours] :
+         {std::pair<String, int>{S.TimeAMString, 0}, {S.TimePMString, 12}, {String("AM"), 0}, {String("PM"), 12}})
         if (Shift < 0 && EndsWithText(Mark))
         {
             Shift = Hours;
@@ -344,8 +345,7 @@ bool TryStrToTime(const String& Text, TDateTime& Value, const TFormatSettings& S
     if (Dot != String::npos && Dot > T.rfind(S.TimeSeparator) && S.TimeSeparator != '.')
     {
         const String Fraction = T.substr(Dot + 1);
-        if (Fraction.empty() || Fraction.size() > 3 ||
-            Fraction.find_first_not_of("0123456789") != String::npos)
+        if (Fraction.empty() || Fraction.size() > 3 || Fraction.find_first_not_of("0123456789") != String::npos)
             return false;
         MSec = std::stoi(Fraction) * (Fraction.size() == 1 ? 100 : Fraction.size() == 2 ? 10 : 1);
         T.resize(Dot);

@@ -1,8 +1,8 @@
 #include "vcl/SysUtilsFiles.h"
 
 #include <filesystem>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -82,13 +82,15 @@ String ExpandFileName(const String& FileName)
 
 bool FileExists(const String& FileName)
 {
-    struct stat St{};
+    struct stat St
+    {};
     return !FileName.empty() && stat(FileName.c_str(), &St) == 0 && !S_ISDIR(St.st_mode);
 }
 
 bool DirectoryExists(const String& Directory)
 {
-    struct stat St{};
+    struct stat St
+    {};
     return !Directory.empty() && stat(Directory.c_str(), &St) == 0 && S_ISDIR(St.st_mode);
 }
 
@@ -109,7 +111,8 @@ bool DeleteFile(const String& FileName)
 bool RenameFile(const String& OldName, const String& NewName)
 {
     // Like the platform's rename, an existing target is not replaced.
-    struct stat St{};
+    struct stat St
+    {};
     if (lstat(NewName.c_str(), &St) == 0)
         return false;
     return rename(OldName.c_str(), NewName.c_str()) == 0;

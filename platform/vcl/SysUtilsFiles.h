@@ -6,10 +6,10 @@
 
 constexpr char PathDelim = '/';
 
-String ExtractFilePath(const String& FileName);   // up to and including the last '/'
-String ExtractFileDir(const String& FileName);    // the same without the trailing '/'
-String ExtractFileName(const String& FileName);   // after the last '/'
-String ExtractFileExt(const String& FileName);    // from the last '.' of the name, "" if none
+String ExtractFilePath(const String& FileName); // up to and including the last '/'
+String ExtractFileDir(const String& FileName);  // the same without the trailing '/'
+String ExtractFileName(const String& FileName); // after the last '/'
+String ExtractFileExt(const String& FileName);  // from the last '.' of the name, "" if none
 String ExtractFileDrive(const String& FileName);
 String ChangeFileExt(const String& FileName, const String& Extension);
 String IncludeTrailingPathDelimiter(const String& S);

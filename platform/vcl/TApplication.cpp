@@ -40,9 +40,7 @@ LRESULT ApplicationWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 }
 } // namespace
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>())
-{
-}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {}
 
 TApplication::~TApplication()
 {
@@ -73,8 +71,8 @@ HWND TApplication::Handle()
             RegisterClass(&Class);
             Registered = true;
         }
-        FHandle = CreateWindowEx(0, "TApplication", FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                 nullptr, nullptr);
+        FHandle = CreateWindowEx(0, "TApplication", FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                 nullptr);
     }
     return FHandle;
 }
@@ -178,8 +176,7 @@ void TApplication::ProcessMessages()
 {
     MSG Msg;
     while (ProcessMessage(Msg))
-    {
-    }
+    {}
 }
 
 void TApplication::HandleMessage()

@@ -3,9 +3,9 @@
 // a re-entrant ProcessMessages and HandleMessage), the OnMessage handler that sees every queued
 // message first and can mark it handled, exception handling, hints, and idle-time action updates.
 
+#include "vcl/ControlTypes.h"
 #include "vcl/TComponent.h"
 #include "vcl/VclMessages.h"
-#include "vcl/ControlTypes.h"
 
 #include <exception>
 #include <functional>

@@ -2,8 +2,8 @@
 // An action: a command with an OnExecute handler that controls and menu items link to through
 // action links, and an OnUpdate handler the application calls when idle to refresh its state.
 
-#include "vcl/TComponent.h"
 #include "vcl/Closure.h"
+#include "vcl/TComponent.h"
 
 #include <vector>
 

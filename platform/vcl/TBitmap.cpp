@@ -204,7 +204,8 @@ TColor TBitmap::TransparentColor() const
         return clDefault;
     cairo_surface_flush(Object->Surface.get());
     const std::uint32_t Pixel = ::Row(*Object, FHeight - 1)[0];
-    return static_cast<TColor>(RGB(static_cast<BYTE>(Pixel >> 16), static_cast<BYTE>(Pixel >> 8), static_cast<BYTE>(Pixel)));
+    return static_cast<TColor>(
+        RGB(static_cast<BYTE>(Pixel >> 16), static_cast<BYTE>(Pixel >> 8), static_cast<BYTE>(Pixel)));
 }
 
 void TBitmap::SetTransparentColor(TColor Value)

@@ -28,8 +28,7 @@ String WithoutTrailingSlash(String Path)
 }
 } // namespace
 
-TBrowseForFolderForm::TBrowseForFolderForm(TComponent* AOwner, const BROWSEINFO& Info)
-    : TForm(AOwner), FInfo(Info)
+TBrowseForFolderForm::TBrowseForFolderForm(TComponent* AOwner, const BROWSEINFO& Info) : TForm(AOwner), FInfo(Info)
 {
     SetBorderStyle(bsDialog);
     SetBorderIcons(TBorderIcons{biSystemMenu});
@@ -94,7 +93,9 @@ void TBrowseForFolderForm::OpenFolder(const String& Path)
     FFolder = Folder.string();
     FPath->SetCaption(FFolder);
     std::vector<String> Names;
-    for (std::filesystem::directory_iterator It(Folder, std::filesystem::directory_options::skip_permission_denied, Error), End;
+    for (std::filesystem::directory_iterator
+             It(Folder, std::filesystem::directory_options::skip_permission_denied, Error),
+         End;
          !Error && It != End; It.increment(Error))
         if (It->is_directory(Error) && It->path().filename().string()[0] != '.')
             Names.push_back(It->path().filename().string());
@@ -233,6 +234,8 @@ void TBrowseForFolderForm::Dispatch(TMessage& Message)
         FStatus->SetCaption(FStatusText);
         Message.Result = 0;
         return;
-    default: TForm::Dispatch(Message); return;
+    default:
+        TForm::Dispatch(Message);
+        return;
     }
 }

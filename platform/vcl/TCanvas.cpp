@@ -19,11 +19,21 @@ UINT TextFormatFlags(TTextFormat Format)
         UINT Value;
     };
     static constexpr Flag Flags[] = {
-        {tfBottom, DT_BOTTOM},         {tfCalcRect, DT_CALCRECT},         {tfCenter, DT_CENTER},
-        {tfEditControl, DT_EDITCONTROL}, {tfEndEllipsis, DT_END_ELLIPSIS}, {tfPathEllipsis, DT_PATH_ELLIPSIS},
-        {tfExpandTabs, DT_EXPANDTABS}, {tfLeft, DT_LEFT},                 {tfNoClip, DT_NOCLIP},
-        {tfNoPrefix, DT_NOPREFIX},     {tfRight, DT_RIGHT},               {tfSingleLine, DT_SINGLELINE},
-        {tfTop, DT_TOP},               {tfVerticalCenter, DT_VCENTER},    {tfWordBreak, DT_WORDBREAK},
+        {tfBottom, DT_BOTTOM},
+        {tfCalcRect, DT_CALCRECT},
+        {tfCenter, DT_CENTER},
+        {tfEditControl, DT_EDITCONTROL},
+        {tfEndEllipsis, DT_END_ELLIPSIS},
+        {tfPathEllipsis, DT_PATH_ELLIPSIS},
+        {tfExpandTabs, DT_EXPANDTABS},
+        {tfLeft, DT_LEFT},
+        {tfNoClip, DT_NOCLIP},
+        {tfNoPrefix, DT_NOPREFIX},
+        {tfRight, DT_RIGHT},
+        {tfSingleLine, DT_SINGLELINE},
+        {tfTop, DT_TOP},
+        {tfVerticalCenter, DT_VCENTER},
+        {tfWordBreak, DT_WORDBREAK},
         {tfWordEllipsis, DT_WORD_ELLIPSIS},
     };
     UINT Result = 0;
@@ -42,7 +52,8 @@ std::vector<POINT> ToPoints(const TPoint* Points, int Points_High)
 }
 } // namespace
 
-TCanvas::TCanvas() : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>())
+TCanvas::TCanvas()
+    : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>())
 {
     FFont->OnChange = Bind(this, &TCanvas::FontChanged);
     FPen->OnChange = Bind(this, &TCanvas::PenChanged);

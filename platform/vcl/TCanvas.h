@@ -65,7 +65,10 @@ public:
     void Polygon(const TPoint* Points, int Points_High);
     void Polygon(std::initializer_list<TPoint> Points) { Polygon(Points.begin(), static_cast<int>(Points.size()) - 1); }
     void Polyline(const TPoint* Points, int Points_High);
-    void Polyline(std::initializer_list<TPoint> Points) { Polyline(Points.begin(), static_cast<int>(Points.size()) - 1); }
+    void Polyline(std::initializer_list<TPoint> Points)
+    {
+        Polyline(Points.begin(), static_cast<int>(Points.size()) - 1);
+    }
     // Fills with the brush / draws a one-pixel frame with the brush / the dotted focus frame.
     void FillRect(const TRect& Rect);
     void FrameRect(const TRect& Rect);

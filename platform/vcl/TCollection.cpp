@@ -6,9 +6,7 @@
 
 #include <algorithm>
 
-TCollection::TCollection(TCollectionItemClass AItemClass) : FItemClass(std::move(AItemClass))
-{
-}
+TCollection::TCollection(TCollectionItemClass AItemClass) : FItemClass(std::move(AItemClass)) {}
 
 TCollection::~TCollection()
 {
@@ -124,13 +122,9 @@ void TCollection::Assign(TPersistent* Source)
     EndUpdate();
 }
 
-void TCollection::Update(TCollectionItem*)
-{
-}
+void TCollection::Update(TCollectionItem*) {}
 
-void TCollection::Notify(TCollectionItem*, TCollectionNotification)
-{
-}
+void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 
 void TCollection::Changed()
 {

@@ -1,11 +1,11 @@
 #include "vcl/TControl.h"
 
+#include "vcl/EInvalidOperation.h"
 #include "vcl/MainThreadCheck.h"
 #include "vcl/SavedDCState.h"
+#include "vcl/TApplication.h"
 #include "vcl/TControlActionLink.h"
 #include "vcl/TCustomAction.h"
-#include "vcl/EInvalidOperation.h"
-#include "vcl/TApplication.h"
 #include "vcl/TCustomForm.h"
 #include "vcl/TDragMachine.h"
 #include "vcl/TFont.h"
@@ -167,9 +167,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     RequestAlign();
 }
 
-void TControl::UpdateBoundsRect(const TRect&)
-{
-}
+void TControl::UpdateBoundsRect(const TRect&) {}
 
 TRect TControl::ClientRect() const
 {
@@ -566,9 +564,7 @@ void TControl::Dispatch(TMessage& Message)
     }
 }
 
-void TControl::DefaultHandler(TMessage&)
-{
-}
+void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::WMMouse(TMessage& Message)
 {
@@ -755,9 +751,7 @@ void TControl::CMMouseLeave(TMessage&)
         OnMouseLeave(this);
 }
 
-void TControl::CMHintShow(TMessage&)
-{
-}
+void TControl::CMHintShow(TMessage&) {}
 
 void TControl::CMEnabledChanged(TMessage&)
 {

@@ -1,7 +1,7 @@
 #include "vcl/TControlActionLink.h"
 
-#include "vcl/TControl.h"
 #include "vcl/TBasicAction.h"
+#include "vcl/TControl.h"
 #include "vcl/TCustomAction.h"
 
 void TControlActionLink::Change()

@@ -3,8 +3,8 @@
 // caption the control was given after the link (one that differs from the action's caption last
 // applied) stays: the action's later changes leave it alone.
 
-#include "vcl/TBasicActionLink.h"
 #include "vcl/System.h"
+#include "vcl/TBasicActionLink.h"
 
 class TControl;
 

@@ -1,8 +1,8 @@
 #include "vcl/TControlCanvas.h"
 
+#include "gdi/DeviceContext.h"
 #include "vcl/TWinControl.h"
 #include "win/Painting.h"
-#include "gdi/DeviceContext.h"
 
 TControlCanvas::~TControlCanvas()
 {

@@ -11,8 +11,7 @@
 #include <cctype>
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
-    : TCustomControl(AOwner), FItems(std::make_unique<TStringList>()),
-      FList(std::make_unique<TComboBoxDropDown>(this))
+    : TCustomControl(AOwner), FItems(std::make_unique<TStringList>()), FList(std::make_unique<TComboBoxDropDown>(this))
 {
     FItems->OnChange = Bind(this, &TCustomComboBox::ItemsChanged);
     SetBounds(0, 0, 145, 23);

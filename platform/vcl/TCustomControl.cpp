@@ -2,8 +2,7 @@
 
 #include "vcl/TControlCanvas.h"
 
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>())
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>())
 {
     FCanvas->SetControl(this);
 }

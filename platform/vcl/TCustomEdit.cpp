@@ -332,8 +332,8 @@ void TCustomEdit::Paint()
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(clHighlight);
         C->Font()->SetColor(clHighlightText);
-        C->TextRect(TRect(std::max(SelR.left, Area.left), SelR.top, std::min(SelR.right, Area.right), SelR.bottom),
-                    X1, Y, Sel);
+        C->TextRect(TRect(std::max(SelR.left, Area.left), SelR.top, std::min(SelR.right, Area.right), SelR.bottom), X1,
+                    Y, Sel);
     }
     if (Focused())
     {

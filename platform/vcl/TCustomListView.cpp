@@ -2,8 +2,8 @@
 
 #include "vcl/TBitmap.h"
 #include "vcl/TChangeLink.h"
-#include "vcl/TFont.h"
 #include "vcl/TCustomImageList.h"
+#include "vcl/TFont.h"
 #include "vcl/TInPlaceTextEdit.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
@@ -14,12 +14,10 @@
 #include <algorithm>
 
 TCustomListView::TCustomListView(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FColumns(std::make_unique<TListColumns>(this)),
+    : TCustomControl(AOwner), FColumns(std::make_unique<TListColumns>(this)),
       FItems(std::make_unique<TListItems>(this)),
       FIconOptions(std::make_unique<TIconOptions>([this] { UpdateLayout(); })),
-      FImageChangeLink(std::make_unique<TChangeLink>()),
-      FMeasure(std::make_unique<TBitmap>())
+      FImageChangeLink(std::make_unique<TChangeLink>()), FMeasure(std::make_unique<TBitmap>())
 {
     SetBounds(0, 0, 250, 150);
     SetColor(clWindow);
@@ -571,7 +569,8 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     if (Part != TScrollPart::None && Button == mbLeft)
     {
         const int Line = Vertical ? RowHeight() : (FViewStyle == vsList ? ListColumnWidth() : 20);
-        const int Page = Vertical ? std::max(Line, ItemArea().Height() - Line) : std::max(Line, ItemArea().Width() - Line);
+        const int Page = Vertical ? std::max(Line, ItemArea().Height() - Line)
+                                  : std::max(Line, ItemArea().Width() - Line);
         const int Step = Part == TScrollPart::LineBack      ? -Line
                          : Part == TScrollPart::LineForward ? Line
                          : Part == TScrollPart::PageBack    ? -Page
@@ -727,17 +726,26 @@ int TCustomListView::NeighbourIndex(int From, WORD Key) const
     const bool Across = FViewStyle == vsIcon || FViewStyle == vsSmallIcon;
     switch (Key)
     {
-    case VK_UP: To = Across ? From - PerLine : From - 1; break;
-    case VK_DOWN: To = Across ? From + PerLine : From + 1; break;
+    case VK_UP:
+        To = Across ? From - PerLine : From - 1;
+        break;
+    case VK_DOWN:
+        To = Across ? From + PerLine : From + 1;
+        break;
     case VK_LEFT:
         To = FViewStyle == vsReport ? From : (Across ? From - 1 : From - PerLine);
         break;
     case VK_RIGHT:
         To = FViewStyle == vsReport ? From : (Across ? From + 1 : From + PerLine);
         break;
-    case VK_PRIOR: To = From - (FViewStyle == vsReport ? Page : PerLine * std::max(1, Page / PerLine)); break;
-    case VK_NEXT: To = From + (FViewStyle == vsReport ? Page : PerLine * std::max(1, Page / PerLine)); break;
-    default: break;
+    case VK_PRIOR:
+        To = From - (FViewStyle == vsReport ? Page : PerLine * std::max(1, Page / PerLine));
+        break;
+    case VK_NEXT:
+        To = From + (FViewStyle == vsReport ? Page : PerLine * std::max(1, Page / PerLine));
+        break;
+    default:
+        break;
     }
     if (To < 0)
         To = (Key == VK_PRIOR) ? 0 : From;
@@ -755,8 +763,7 @@ TListItem* TCustomListView::GetItemAt(int X, int Y) const
     return Index >= 0 ? FItems->Item(Index) : nullptr;
 }
 
-TListItem* TCustomListView::GetNextItem(TListItem* StartItem, TSearchDirection /*Direction*/,
-                                        TItemStates States) const
+TListItem* TCustomListView::GetNextItem(TListItem* StartItem, TSearchDirection /*Direction*/, TItemStates States) const
 {
     const int Start = StartItem ? StartItem->Index() + 1 : 0;
     for (int i = std::max(0, Start); i < FItems->Count(); ++i)

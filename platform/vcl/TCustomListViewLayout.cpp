@@ -104,8 +104,10 @@ int TCustomListView::ItemsPerLine() const
         const int Cell = FViewStyle == vsIcon ? IconCellSize().cx : ListColumnWidth();
         return std::max(1, Area.Width() / std::max(1, Cell));
     }
-    case vsList: return std::max(1, Area.Height() / RowHeight());
-    case vsReport: return 1;
+    case vsList:
+        return std::max(1, Area.Height() / RowHeight());
+    case vsReport:
+        return 1;
     }
     return 1;
 }
@@ -117,10 +119,14 @@ TSize TCustomListView::ContentSize() const
     const int Lines = (Count + PerLine - 1) / PerLine;
     switch (FViewStyle)
     {
-    case vsReport: return TSize(FColumns->Count() > 0 ? ColumnsWidth() : 0, Count * RowHeight());
-    case vsList: return TSize(Lines * ListColumnWidth(), 0);
-    case vsSmallIcon: return TSize(0, Lines * RowHeight());
-    case vsIcon: return TSize(0, Lines * IconCellSize().cy);
+    case vsReport:
+        return TSize(FColumns->Count() > 0 ? ColumnsWidth() : 0, Count * RowHeight());
+    case vsList:
+        return TSize(Lines * ListColumnWidth(), 0);
+    case vsSmallIcon:
+        return TSize(0, Lines * RowHeight());
+    case vsIcon:
+        return TSize(0, Lines * IconCellSize().cy);
     }
     return TSize(0, 0);
 }
@@ -203,7 +209,8 @@ TRect TCustomListView::ItemRect(int Index, TDisplayCode Code) const
         const int Col0 = FColumns->Count() > 0 ? FColumns->Items(0)->Width() : Area.Width();
         Bounds = TRect(Left, Top, Left + (FColumns->Count() > 0 ? ColumnsWidth() : Area.Width()), Top + RowH);
         const int IconLeft = Left + 2 + CheckWidth();
-        Icon = TRect(IconLeft, Top + (RowH - Small.cy) / 2, IconLeft + Small.cx, Top + (RowH - Small.cy) / 2 + Small.cy);
+        Icon = TRect(IconLeft, Top + (RowH - Small.cy) / 2, IconLeft + Small.cx,
+                     Top + (RowH - Small.cy) / 2 + Small.cy);
         Label = TRect(Icon.right + (Small.cx > 0 ? 2 : 0), Top, std::max<int>(Icon.right, Left + Col0), Top + RowH);
         break;
     }
@@ -217,7 +224,8 @@ TRect TCustomListView::ItemRect(int Index, TDisplayCode Code) const
         const int Left = Area.left + Column * CellW - FScrollX;
         const int Top = Area.top + Row * RowH - FScrollY;
         const int IconLeft = Left + 2 + CheckWidth();
-        Icon = TRect(IconLeft, Top + (RowH - Small.cy) / 2, IconLeft + Small.cx, Top + (RowH - Small.cy) / 2 + Small.cy);
+        Icon = TRect(IconLeft, Top + (RowH - Small.cy) / 2, IconLeft + Small.cx,
+                     Top + (RowH - Small.cy) / 2 + Small.cy);
         const int LabelRight = std::min(Left + CellW - 2, Icon.right + 2 + TextWidth(Item->Caption()) + 6);
         Label = TRect(Icon.right + 2, Top, std::max<int>(Icon.right + 2, LabelRight), Top + RowH);
         Bounds = TRect(Left, Top, Label.right, Top + RowH);
@@ -238,9 +246,12 @@ TRect TCustomListView::ItemRect(int Index, TDisplayCode Code) const
     }
     switch (Code)
     {
-    case drBounds: return Bounds;
-    case drIcon: return Icon;
-    case drLabel: return Label;
+    case drBounds:
+        return Bounds;
+    case drIcon:
+        return Icon;
+    case drLabel:
+        return Label;
     case drSelectBounds:
         if (FViewStyle == vsReport && FRowSelect)
             return Bounds;
@@ -288,10 +299,14 @@ int TCustomListView::VisibleRowCount() const
     const TRect Area = ItemArea();
     switch (FViewStyle)
     {
-    case vsReport: return std::max(0, Area.Height() / RowHeight());
-    case vsList: return ItemsPerLine() * std::max(1, Area.Width() / ListColumnWidth());
-    case vsSmallIcon: return ItemsPerLine() * std::max(0, Area.Height() / RowHeight());
-    case vsIcon: return ItemsPerLine() * std::max(0, Area.Height() / IconCellSize().cy);
+    case vsReport:
+        return std::max(0, Area.Height() / RowHeight());
+    case vsList:
+        return ItemsPerLine() * std::max(1, Area.Width() / ListColumnWidth());
+    case vsSmallIcon:
+        return ItemsPerLine() * std::max(0, Area.Height() / RowHeight());
+    case vsIcon:
+        return ItemsPerLine() * std::max(0, Area.Height() / IconCellSize().cy);
     }
     return 0;
 }

@@ -74,8 +74,8 @@ void TCustomListView::Paint()
         if (Bounds.bottom <= Area.top || Bounds.top >= Area.bottom || Bounds.right <= Area.left ||
             Bounds.left >= Area.right)
             continue;
-        if (!Clip.IsEmpty() && (Bounds.bottom <= Clip.top || Bounds.top >= Clip.bottom ||
-                                Bounds.right <= Clip.left || Bounds.left >= Clip.right))
+        if (!Clip.IsEmpty() && (Bounds.bottom <= Clip.top || Bounds.top >= Clip.bottom || Bounds.right <= Clip.left ||
+                                Bounds.left >= Clip.right))
             continue;
         PaintItem(FItems->Item(i));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A container of non-visual components (actions, image lists, timers) with OnCreate/OnDestroy.
 
-#include "vcl/TComponent.h"
 #include "vcl/Closure.h"
+#include "vcl/TComponent.h"
 
 class TDataModule : public TComponent
 {

@@ -44,8 +44,7 @@ String TwoDigits(int Value)
 }
 } // namespace
 
-TDateEdit::TDateEdit(TComponent* AOwner)
-    : TCustomMaskEdit(AOwner), FCalendar(std::make_unique<TDateEditCalendar>(this))
+TDateEdit::TDateEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner), FCalendar(std::make_unique<TDateEditCalendar>(this))
 {
     SetDate(::Date());
 }
@@ -185,15 +184,32 @@ void TDateEdit::KeyDown(WORD& Key, TShiftState Shift)
     TCustomControl::KeyDown(Key, Shift);
     switch (Key)
     {
-    case VK_LEFT: FCalendar->MoveHighlight(-1); break;
-    case VK_RIGHT: FCalendar->MoveHighlight(1); break;
-    case VK_UP: FCalendar->MoveHighlight(-7); break;
-    case VK_DOWN: FCalendar->MoveHighlight(7); break;
-    case VK_PRIOR: FCalendar->ShiftMonth(-1); break;
-    case VK_NEXT: FCalendar->ShiftMonth(1); break;
-    case VK_RETURN: PickDate(FCalendar->Highlighted()); break;
-    case VK_ESCAPE: SetDroppedDown(false); break;
-    default: return;
+    case VK_LEFT:
+        FCalendar->MoveHighlight(-1);
+        break;
+    case VK_RIGHT:
+        FCalendar->MoveHighlight(1);
+        break;
+    case VK_UP:
+        FCalendar->MoveHighlight(-7);
+        break;
+    case VK_DOWN:
+        FCalendar->MoveHighlight(7);
+        break;
+    case VK_PRIOR:
+        FCalendar->ShiftMonth(-1);
+        break;
+    case VK_NEXT:
+        FCalendar->ShiftMonth(1);
+        break;
+    case VK_RETURN:
+        PickDate(FCalendar->Highlighted());
+        break;
+    case VK_ESCAPE:
+        SetDroppedDown(false);
+        break;
+    default:
+        return;
     }
     Key = 0;
 }

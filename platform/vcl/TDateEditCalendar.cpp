@@ -131,8 +131,8 @@ void TDateEditCalendar::Paint()
         TRect B = Next ? NextButtonRect() : PrevButtonRect();
         const TRect Area = B;
         vcl_stdctrls::DrawButtonFace(C, B, clBtnFace, false);
-        vcl_stdctrls::DrawArrow(C, Area, Next ? vcl_stdctrls::ArrowDirection::Right : vcl_stdctrls::ArrowDirection::Left,
-                                clBtnText);
+        vcl_stdctrls::DrawArrow(
+            C, Area, Next ? vcl_stdctrls::ArrowDirection::Right : vcl_stdctrls::ArrowDirection::Left, clBtnText);
     }
     const String Title = FormatSettings.LongMonthNames[FMonth - 1] + " " + IntToStr(FYear);
     C->Brush()->SetStyle(bsClear);

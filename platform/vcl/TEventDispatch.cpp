@@ -27,7 +27,10 @@ HRESULT TEventDispatch::QueryInterface(REFIID riid, void** ppvObject)
     return S_OK;
 }
 
-ULONG TEventDispatch::AddRef() { return static_cast<ULONG>(++FRefCount); }
+ULONG TEventDispatch::AddRef()
+{
+    return static_cast<ULONG>(++FRefCount);
+}
 
 ULONG TEventDispatch::Release()
 {
@@ -52,10 +55,13 @@ HRESULT TEventDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
     return E_NOTIMPL;
 }
 
-HRESULT TEventDispatch::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT TEventDispatch::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
+{
+    return E_NOTIMPL;
+}
 
-HRESULT TEventDispatch::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pDispParams, VARIANT*,
-                               EXCEPINFO*, UINT*)
+HRESULT TEventDispatch::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pDispParams, VARIANT*, EXCEPINFO*,
+                               UINT*)
 {
     DISPPARAMS None{nullptr, nullptr, 0, 0};
     std::lock_guard Guard(FLock);

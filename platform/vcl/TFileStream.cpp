@@ -50,8 +50,8 @@ int TFileStream::Write(const void* Buffer, int Count)
     int Done = 0;
     while (Done < Count)
     {
-        const ssize_t N =
-            write(FHandle, static_cast<const char*>(Buffer) + Done, static_cast<std::size_t>(Count - Done));
+        const ssize_t N = write(FHandle, static_cast<const char*>(Buffer) + Done,
+                                static_cast<std::size_t>(Count - Done));
         if (N < 0 && errno == EINTR)
             continue;
         if (N <= 0)

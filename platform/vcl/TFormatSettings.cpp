@@ -25,29 +25,81 @@ String PatternFromStrftime(const char* Fmt, char& Separator)
             ++P;
         switch (*P)
         {
-        case 'd': Out += "dd"; break;
-        case 'e': Out += "d"; break;
-        case 'm': Out += "mm"; break;
-        case 'b': case 'h': Out += "mmm"; break;
-        case 'B': Out += "mmmm"; break;
-        case 'y': Out += "yy"; break;
-        case 'Y': Out += "yyyy"; break;
-        case 'H': Out += "hh"; break;
-        case 'k': case 'l': case 'I': Out += "h"; break;
-        case 'M': Out += "nn"; break;
-        case 'S': Out += "ss"; break;
-        case 'p': case 'P': Out += "AMPM"; break;
-        case 'a': Out += "ddd"; break;
-        case 'A': Out += "dddd"; break;
-        case 'T': case 'X': Out += "hh:nn:ss"; break;
-        case 'r': Out += "hh:nn:ss AMPM"; break;
-        case 'x': Out += "mm/dd/yy"; Separator = '/'; break;
-        case 'R': Out += "hh:nn"; break;
-        case 'D': Out += "mm/dd/yy"; Separator = '/'; break;
-        case 'F': Out += "yyyy-mm-dd"; Separator = '-'; break;
-        case '%': Out += '%'; break;
-        case '\0': return Out;
-        default: break;
+        case 'd':
+            Out += "dd";
+            break;
+        case 'e':
+            Out += "d";
+            break;
+        case 'm':
+            Out += "mm";
+            break;
+        case 'b':
+        case 'h':
+            Out += "mmm";
+            break;
+        case 'B':
+            Out += "mmmm";
+            break;
+        case 'y':
+            Out += "yy";
+            break;
+        case 'Y':
+            Out += "yyyy";
+            break;
+        case 'H':
+            Out += "hh";
+            break;
+        case 'k':
+        case 'l':
+        case 'I':
+            Out += "h";
+            break;
+        case 'M':
+            Out += "nn";
+            break;
+        case 'S':
+            Out += "ss";
+            break;
+        case 'p':
+        case 'P':
+            Out += "AMPM";
+            break;
+        case 'a':
+            Out += "ddd";
+            break;
+        case 'A':
+            Out += "dddd";
+            break;
+        case 'T':
+        case 'X':
+            Out += "hh:nn:ss";
+            break;
+        case 'r':
+            Out += "hh:nn:ss AMPM";
+            break;
+        case 'x':
+            Out += "mm/dd/yy";
+            Separator = '/';
+            break;
+        case 'R':
+            Out += "hh:nn";
+            break;
+        case 'D':
+            Out += "mm/dd/yy";
+            Separator = '/';
+            break;
+        case 'F':
+            Out += "yyyy-mm-dd";
+            Separator = '-';
+            break;
+        case '%':
+            Out += '%';
+            break;
+        case '\0':
+            return Out;
+        default:
+            break;
         }
     }
     return Out;

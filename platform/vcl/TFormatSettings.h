@@ -21,8 +21,8 @@ struct TFormatSettings
     String TimeAMString = "AM";
     String TimePMString = "PM";
     String CurrencyString = "$";
-    unsigned char CurrencyFormat = 0;    // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    unsigned char NegCurrFormat = 0;     // 0 "($1)", 1 "-$1" (the forms used here)
+    unsigned char CurrencyFormat = 0; // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    unsigned char NegCurrFormat = 0;  // 0 "($1)", 1 "-$1" (the forms used here)
     unsigned char CurrencyDecimals = 2;
     std::array<String, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -1,8 +1,8 @@
 #include "vcl/TGauge.h"
 
 #include "vcl/StdCtrlsDraw.h"
-#include "vcl/TCanvas.h"
 #include "vcl/SysUtilsConvert.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 
 #include <algorithm>

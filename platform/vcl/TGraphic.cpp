@@ -47,8 +47,8 @@ void TGraphic::SaveToFile(const String& FileName)
 {
     TMemoryStream Stream;
     SaveToStream(&Stream);
-    vcl_detail::WriteFileAtomically(FileName,
-                                    String(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size())));
+    vcl_detail::WriteFileAtomically(
+        FileName, String(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size())));
 }
 
 HDC TGraphic::CanvasDC(TCanvas* ACanvas)

@@ -2,8 +2,7 @@
 
 #include "vcl/TControlCanvas.h"
 
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>())
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>())
 {
     FCanvas->SetControl(this);
 }

@@ -5,8 +5,8 @@
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
-                                  csOpaque});
+    SetControlStyle(
+        TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csOpaque});
     SetBounds(0, 0, 185, 105);
     SetParentColor(true);
 }

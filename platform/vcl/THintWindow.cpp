@@ -1,7 +1,7 @@
 #include "vcl/THintWindow.h"
 
-#include "vcl/TCanvas.h"
 #include "gdi/DeviceContext.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "win/WindowPlacement.h"
 

@@ -74,8 +74,8 @@ void TInPlaceTextEdit::Dispatch(TMessage& Message)
     if (Message.Msg == CM_WANTSPECIALKEY)
     {
         const WPARAM Key = Message.WParam;
-        Message.Result = (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT ||
-                          Key == VK_HOME || Key == VK_END)
+        Message.Result = (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_HOME ||
+                          Key == VK_END)
                              ? 1
                              : 0;
         return;
@@ -98,10 +98,18 @@ void TInPlaceTextEdit::WMKeyDown(TMessage& Message)
         if (OnCancel)
             OnCancel(this);
         break;
-    case VK_LEFT: MoveCaret(CharStartBefore(FCaret), Shift); break;
-    case VK_RIGHT: MoveCaret(CharStartAfter(FCaret), Shift); break;
-    case VK_HOME: MoveCaret(0, Shift); break;
-    case VK_END: MoveCaret(static_cast<int>(FEditText.size()), Shift); break;
+    case VK_LEFT:
+        MoveCaret(CharStartBefore(FCaret), Shift);
+        break;
+    case VK_RIGHT:
+        MoveCaret(CharStartAfter(FCaret), Shift);
+        break;
+    case VK_HOME:
+        MoveCaret(0, Shift);
+        break;
+    case VK_END:
+        MoveCaret(static_cast<int>(FEditText.size()), Shift);
+        break;
     case VK_BACK:
         if (FSelLength == 0)
             FAnchor = CharStartBefore(FCaret), MoveCaret(FCaret, true);
@@ -112,7 +120,9 @@ void TInPlaceTextEdit::WMKeyDown(TMessage& Message)
             FAnchor = CharStartAfter(FCaret), MoveCaret(FCaret, true);
         ReplaceSelection(String());
         break;
-    default: DefaultHandler(Message); break;
+    default:
+        DefaultHandler(Message);
+        break;
     }
 }
 

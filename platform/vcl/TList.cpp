@@ -136,6 +136,4 @@ void TList::Put(int Index, void* Item)
         Notify(Item, lnAdded);
 }
 
-void TList::Notify(void*, TListNotification)
-{
-}
+void TList::Notify(void*, TListNotification) {}

@@ -1,8 +1,6 @@
 #include "vcl/TListColumn.h"
 
-TListColumn::TListColumn(TCollection* Collection) : TCollectionItem(Collection)
-{
-}
+TListColumn::TListColumn(TCollection* Collection) : TCollectionItem(Collection) {}
 
 void TListColumn::SetCaption(const String& Value)
 {

@@ -4,8 +4,7 @@
 
 TListColumns::TListColumns(TCustomListView* AOwner)
     : TOwnedCollection(AOwner, CollectionItemClass<TListColumn>()), FListView(AOwner)
-{
-}
+{}
 
 void TListColumns::Update(TCollectionItem* /*Item*/)
 {

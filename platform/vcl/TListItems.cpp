@@ -4,9 +4,7 @@
 #include "vcl/TCustomListView.h"
 #include "vcl/TListItem.h"
 
-TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner)
-{
-}
+TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner) {}
 
 TListItems::~TListItems() = default;
 

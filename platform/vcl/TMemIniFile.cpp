@@ -105,8 +105,8 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident)
     if (TSection* S = FindSection(Section))
     {
         auto& Entries = S->Entries;
-        const auto It =
-            std::find_if(Entries.begin(), Entries.end(), [&](const TEntry& E) { return SameText(E.Key, Ident); });
+        const auto It = std::find_if(Entries.begin(), Entries.end(),
+                                     [&](const TEntry& E) { return SameText(E.Key, Ident); });
         if (It != Entries.end())
             Entries.erase(It);
     }

@@ -1,7 +1,7 @@
 #include "vcl/TMenuActionLink.h"
 
-#include "vcl/TMenuItem.h"
 #include "vcl/TBasicAction.h"
+#include "vcl/TMenuItem.h"
 
 void TMenuActionLink::Change()
 {

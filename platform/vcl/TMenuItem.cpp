@@ -27,9 +27,7 @@ String StripHotkey(const String& Text)
 }
 } // namespace
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner)
-{
-}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem()
 {

@@ -68,9 +68,7 @@ HRESULT TOleControl::QueryControlInterface(REFIID iid, void** Result) const
     return FOleObject ? FOleObject->QueryInterface(iid, Result) : E_NOINTERFACE;
 }
 
-void TOleControl::InvokeEvent(DISPID, DISPPARAMS&)
-{
-}
+void TOleControl::InvokeEvent(DISPID, DISPPARAMS&) {}
 
 void TOleControl::CreateParams(TCreateParams& Params)
 {

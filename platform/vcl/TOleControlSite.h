@@ -12,8 +12,7 @@ class TOleControl;
 class TOleControlSite : public ComObjectRoot, public IOleClientSite, public IOleInPlaceSite
 {
 public:
-    using Interfaces =
-        InterfaceList<IOleClientSite, IOleInPlaceSite, InterfaceVia<IOleWindow, IOleInPlaceSite>>;
+    using Interfaces = InterfaceList<IOleClientSite, IOleInPlaceSite, InterfaceVia<IOleWindow, IOleInPlaceSite>>;
 
     explicit TOleControlSite(TOleControl* Owner) : FOwner(Owner) {}
 

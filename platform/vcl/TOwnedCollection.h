@@ -8,8 +8,7 @@ class TOwnedCollection : public TCollection
 public:
     TOwnedCollection(TPersistent* AOwner, TCollectionItemClass AItemClass)
         : TCollection(std::move(AItemClass)), FOwner(AOwner)
-    {
-    }
+    {}
 
     TPersistent* GetOwner() override { return FOwner; }
 

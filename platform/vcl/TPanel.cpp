@@ -5,8 +5,8 @@
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                                  csDoubleClicks});
+    SetControlStyle(
+        TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks});
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
 }

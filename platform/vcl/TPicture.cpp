@@ -119,10 +119,17 @@ void TPicture::LoadFromStream(TStream* Stream)
     std::unique_ptr<TGraphic> NewGraphic;
     switch (gdi::DetectImageFormat(Head.data(), static_cast<size_t>(Got > 0 ? Got : 0)))
     {
-    case gdi::ImageFormat::Bmp: NewGraphic = std::make_unique<TBitmap>(); break;
-    case gdi::ImageFormat::Png: NewGraphic = std::make_unique<TPngImage>(); break;
-    case gdi::ImageFormat::Jpeg: NewGraphic = std::make_unique<TJPEGImage>(); break;
-    case gdi::ImageFormat::Unknown: throw EInvalidGraphic("Unsupported stream format");
+    case gdi::ImageFormat::Bmp:
+        NewGraphic = std::make_unique<TBitmap>();
+        break;
+    case gdi::ImageFormat::Png:
+        NewGraphic = std::make_unique<TPngImage>();
+        break;
+    case gdi::ImageFormat::Jpeg:
+        NewGraphic = std::make_unique<TJPEGImage>();
+        break;
+    case gdi::ImageFormat::Unknown:
+        throw EInvalidGraphic("Unsupported stream format");
     }
     NewGraphic->LoadFromStream(Stream);
     Take(std::move(NewGraphic));

@@ -18,8 +18,7 @@ constexpr int GutterWidth = 26;
 
 TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images)
     : TPopupMenuWindow(Items, Images, ItemHeight, LineHeight)
-{
-}
+{}
 
 TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images, int AItemHeight, int ALineHeight)
     : TCustomControl(nullptr), FItems(Items), FImages(Images)

@@ -69,7 +69,8 @@ void TRadioButton::KeyDown(WORD& Key, TShiftState Shift)
     for (int I = 0; I < Owner->ControlCount(); ++I)
         if (auto* R = dynamic_cast<TRadioButton*>(Owner->Controls(I)); R && R->CanFocus())
             Group.push_back(R);
-    std::sort(Group.begin(), Group.end(), [](TRadioButton* A, TRadioButton* B) { return A->TabOrder() < B->TabOrder(); });
+    std::sort(Group.begin(), Group.end(),
+              [](TRadioButton* A, TRadioButton* B) { return A->TabOrder() < B->TabOrder(); });
     const auto It = std::find(Group.begin(), Group.end(), this);
     if (It == Group.end() || Group.size() < 2)
         return;

@@ -24,19 +24,30 @@ const char* const SRegSetDataFailed = "Failed to set data for '%s'";
     throw ERegistryException(message);
 }
 
-[[noreturn]] void ReadError(const String& name) { RaiseRegistryError(SInvalidRegType, name); }
+[[noreturn]] void ReadError(const String& name)
+{
+    RaiseRegistryError(SInvalidRegType, name);
+}
 
-bool IsRelative(const String& key) { return key.empty() || key.front() != '\\'; }
+bool IsRelative(const String& key)
+{
+    return key.empty() || key.front() != '\\';
+}
 
 TRegDataType DataTypeToRegData(DWORD type)
 {
     switch (type)
     {
-    case REG_SZ: return rdString;
-    case REG_EXPAND_SZ: return rdExpandString;
-    case REG_DWORD: return rdInteger;
-    case REG_BINARY: return rdBinary;
-    default: return rdUnknown;
+    case REG_SZ:
+        return rdString;
+    case REG_EXPAND_SZ:
+        return rdExpandString;
+    case REG_DWORD:
+        return rdInteger;
+    case REG_BINARY:
+        return rdBinary;
+    default:
+        return rdUnknown;
     }
 }
 
@@ -44,11 +55,16 @@ DWORD RegDataToDataType(TRegDataType value)
 {
     switch (value)
     {
-    case rdString: return REG_SZ;
-    case rdExpandString: return REG_EXPAND_SZ;
-    case rdInteger: return REG_DWORD;
-    case rdBinary: return REG_BINARY;
-    default: return REG_NONE;
+    case rdString:
+        return REG_SZ;
+    case rdExpandString:
+        return REG_EXPAND_SZ;
+    case rdInteger:
+        return REG_DWORD;
+    case rdBinary:
+        return REG_BINARY;
+    default:
+        return REG_NONE;
     }
 }
 } // namespace
@@ -57,7 +73,10 @@ TRegistry::TRegistry() : TRegistry(KEY_ALL_ACCESS) {}
 
 TRegistry::TRegistry(REGSAM access) : FRootKey(HKEY_CURRENT_USER), FAccess(access) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry()
+{
+    CloseKey();
+}
 
 void TRegistry::SetRootKey(HKEY value)
 {
@@ -74,7 +93,10 @@ void TRegistry::ChangeKey(HKEY value, const String& path)
     FCurrentPath = path;
 }
 
-HKEY TRegistry::GetBaseKey(bool relative) const { return FCurrentKey == nullptr || !relative ? FRootKey : FCurrentKey; }
+HKEY TRegistry::GetBaseKey(bool relative) const
+{
+    return FCurrentKey == nullptr || !relative ? FRootKey : FCurrentKey;
+}
 
 void TRegistry::CloseKey()
 {
@@ -277,7 +299,10 @@ bool TRegistry::DeleteKey(const String& key)
     return RegDeleteKey(GetBaseKey(relative), s.c_str()) == ERROR_SUCCESS;
 }
 
-bool TRegistry::DeleteValue(const String& name) { return RegDeleteValue(FCurrentKey, name.c_str()) == ERROR_SUCCESS; }
+bool TRegistry::DeleteValue(const String& name)
+{
+    return RegDeleteValue(FCurrentKey, name.c_str()) == ERROR_SUCCESS;
+}
 
 int TRegistry::GetData(const String& name, void* buffer, DWORD bufSize, TRegDataType& regData)
 {
@@ -322,7 +347,10 @@ int TRegistry::ReadInteger(const String& name)
     return result;
 }
 
-bool TRegistry::ReadBool(const String& name) { return ReadInteger(name) != 0; }
+bool TRegistry::ReadBool(const String& name)
+{
+    return ReadInteger(name) != 0;
+}
 
 double TRegistry::ReadFloat(const String& name)
 {
@@ -361,9 +389,15 @@ void TRegistry::WriteInteger(const String& name, int value)
     PutData(name, &data, sizeof data, rdInteger);
 }
 
-void TRegistry::WriteBool(const String& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+void TRegistry::WriteBool(const String& name, bool value)
+{
+    WriteInteger(name, value ? 1 : 0);
+}
 
-void TRegistry::WriteFloat(const String& name, double value) { PutData(name, &value, sizeof value, rdBinary); }
+void TRegistry::WriteFloat(const String& name, double value)
+{
+    PutData(name, &value, sizeof value, rdBinary);
+}
 
 void TRegistry::WriteBinaryData(const String& name, const void* buffer, int bufSize)
 {

@@ -2,8 +2,8 @@
 // The screen: its size and work area, the cursor table and the program-wide cursor, the forms and
 // data modules of the program and the active form.
 
-#include "vcl/TComponent.h"
 #include "vcl/ControlTypes.h"
+#include "vcl/TComponent.h"
 
 #include <vector>
 

@@ -196,7 +196,8 @@ void TScrollBar::Paint()
     vcl_stdctrls::DrawArrow(C, First, H ? vcl_stdctrls::ArrowDirection::Left : vcl_stdctrls::ArrowDirection::Up, Arrow);
     Face = Last;
     vcl_stdctrls::DrawButtonFace(C, Face, clBtnFace, false);
-    vcl_stdctrls::DrawArrow(C, Last, H ? vcl_stdctrls::ArrowDirection::Right : vcl_stdctrls::ArrowDirection::Down, Arrow);
+    vcl_stdctrls::DrawArrow(C, Last, H ? vcl_stdctrls::ArrowDirection::Right : vcl_stdctrls::ArrowDirection::Down,
+                            Arrow);
     TRect Thumb = ThumbRect();
     if (!Thumb.IsEmpty())
         vcl_stdctrls::DrawButtonFace(C, Thumb, clBtnFace, false);

@@ -145,8 +145,8 @@ void TSpeedButton::CalcLayout(TRect& GlyphRect, TRect& TextRect)
 {
     const TRect Client = ClientRect();
     const String Text = Caption();
-    const TSize TextSize =
-        Text.empty() ? TSize(0, 0) : vcl_stdctrls::MeasureText(Font(), Text, TTextFormat{tfSingleLine});
+    const TSize TextSize = Text.empty() ? TSize(0, 0)
+                                        : vcl_stdctrls::MeasureText(Font(), Text, TTextFormat{tfSingleLine});
     const TSize GlyphSize = FGlyph->Empty() ? TSize(0, 0) : TSize(FGlyph->Width(), FGlyph->Height());
     const bool Horizontal = FLayout == blGlyphLeft || FLayout == blGlyphRight;
     const int Extent = Horizontal ? Client.Width() : Client.Height();

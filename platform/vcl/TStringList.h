@@ -12,7 +12,7 @@ enum TDuplicates
 {
     dupIgnore, // adding a text already in a sorted list does nothing
     dupAccept,
-    dupError   // ... raises EStringListError
+    dupError // ... raises EStringListError
 };
 
 class TStringList;

@@ -4,8 +4,8 @@
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
-                                  csOpaque});
+    SetControlStyle(
+        TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csOpaque});
     SetParentColor(true);
     SetVisible(false);
 }

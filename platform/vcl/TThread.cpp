@@ -123,8 +123,7 @@ int TThread::WaitFor()
         // Keep running the worker's Synchronize calls while waiting for it.
         // (Work handed to this thread runs inside the wait.)
         while (MsgWaitForMultipleObjects(1, &FFinishedEvent, FALSE, INFINITE, 0) != WAIT_OBJECT_0)
-        {
-        }
+        {}
     }
     else
         WaitForSingleObject(FFinishedEvent, INFINITE);

@@ -19,9 +19,7 @@ std::map<std::pair<DWORD, UINT_PTR>, TTimer*>& Timers()
 }
 } // namespace
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner)
-{
-}
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer()
 {

@@ -150,8 +150,9 @@ void TUpDown::Paint()
         const TRect Area = R;
         vcl_stdctrls::DrawButtonFace(C, R, Color(), FPressed == B);
         using vcl_stdctrls::ArrowDirection;
-        const ArrowDirection D = FOrientation == udVertical ? (B == btNext ? ArrowDirection::Up : ArrowDirection::Down)
-                                                            : (B == btNext ? ArrowDirection::Right : ArrowDirection::Left);
+        const ArrowDirection D = FOrientation == udVertical
+                                     ? (B == btNext ? ArrowDirection::Up : ArrowDirection::Down)
+                                     : (B == btNext ? ArrowDirection::Right : ArrowDirection::Left);
         vcl_stdctrls::DrawArrow(C, Area, D, Arrow);
     }
 }

@@ -20,14 +20,13 @@ public:
         vtPointer
     };
 
-    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>, int> = 0>
+    template <class T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>, int> = 0>
     TVarRec(T Value) : FKind(vtInteger), FInt(static_cast<std::int64_t>(Value)), FUnsigned(std::is_unsigned_v<T>)
-    {
-    }
+    {}
     template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
     TVarRec(T Value) : FKind(vtInteger), FInt(static_cast<std::int64_t>(Value))
-    {
-    }
+    {}
     TVarRec(double Value) : FKind(vtExtended), FFloat(Value) {}
     TVarRec(float Value) : FKind(vtExtended), FFloat(Value) {}
     TVarRec(long double Value) : FKind(vtExtended), FFloat(static_cast<double>(Value)) {}
@@ -35,7 +34,9 @@ public:
     TVarRec(const char* Value) : FKind(vtString), FString(Value ? Value : "") {}
     TVarRec(char Value) : FKind(vtChar), FString(1, Value) {}
     TVarRec(bool Value) : FKind(vtBoolean), FInt(Value) {}
-    TVarRec(const void* Value) : FKind(vtPointer), FInt(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(Value))) {}
+    TVarRec(const void* Value)
+        : FKind(vtPointer), FInt(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(Value)))
+    {}
 
     TKind Kind() const { return FKind; }
     std::int64_t AsInteger() const { return FInt; }

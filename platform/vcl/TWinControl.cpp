@@ -118,9 +118,7 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled)
     return Control ? Control : Window;
 }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
-{
-}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl()
 {
@@ -217,8 +215,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
     // A child window shows with its parent; a top-level window waits for Show.
     const DWORD Style = (Params.Style & WS_CHILD) ? Params.Style : (Params.Style & ~WS_VISIBLE);
     HWND Wnd = CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Style, Params.X,
-                              Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr,
-                              Params.Param);
+                              Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr, Params.Param);
     CreationControl = nullptr;
     if (Wnd && !FHandle)
     {
@@ -761,9 +758,7 @@ void TWinControl::WMEraseBkgnd(TMessage& Message)
     Message.Result = 1;
 }
 
-void TWinControl::PaintWindow(HDC)
-{
-}
+void TWinControl::PaintWindow(HDC) {}
 
 void TWinControl::PaintControls(HDC DC, TControl* First)
 {
@@ -952,8 +947,8 @@ void TWinControl::DefaultHandler(TMessage& Message)
         return;
     if (Message.Msg == WM_PAINT && Message.WParam)
         return;
-    Message.Result = CallWindowProc(FDefWndProc ? FDefWndProc : &DefWindowProc, FHandle, Message.Msg,
-                                    Message.WParam, Message.LParam);
+    Message.Result = CallWindowProc(FDefWndProc ? FDefWndProc : &DefWindowProc, FHandle, Message.Msg, Message.WParam,
+                                    Message.LParam);
 }
 
 void TWinControl::WMSetCursor(TMessage& Message)

@@ -54,8 +54,7 @@ public:
     virtual void SetFocus();
     // Moves the focus to the next (previous) control after CurControl in tab order.
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
-    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                                 bool CheckParent) const;
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
     // The windowed children (and theirs) in tab order.
     void GetTabOrderList(std::vector<TWinControl*>& List) const;
 
@@ -157,8 +156,8 @@ private:
     void DoAlign(TAlign Kind, TRect& Rect);
     TRect ChildWindowRect(const TControl* Child) const;
 
-    std::vector<TControl*> FControls;    // z-order: last is on top
-    std::vector<TWinControl*> FTabList;  // tab order
+    std::vector<TControl*> FControls;   // z-order: last is on top
+    std::vector<TWinControl*> FTabList; // tab order
     bool FTabStop = false;
     bool FDoubleBuffered = false;
     int FAlignDisabled = 0;

@@ -8,9 +8,7 @@
 #include "xml/XMLDOMNode.h"
 #include "xml/XMLDOMNodeList.h"
 
-TXMLDocument::TXMLDocument(TComponent* AOwner) : TComponent(AOwner)
-{
-}
+TXMLDocument::TXMLDocument(TComponent* AOwner) : TComponent(AOwner) {}
 
 TXMLDocument::~TXMLDocument() = default;
 

@@ -12,8 +12,7 @@
 
 TXMLNode::TXMLNode(std::shared_ptr<vcl_detail::TXMLDocState> State, XMLDOMNode Node)
     : FState(std::move(State)), FNode(std::move(Node))
-{
-}
+{}
 
 String TXMLNode::VariantToXML(const Variant& Value)
 {

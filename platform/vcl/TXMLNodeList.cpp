@@ -117,8 +117,8 @@ void TXMLNodeList::Insert(int Index, const _di_IXMLNode& Node)
         throw EXMLDocError("Attribute nodes cannot be inserted; set the attribute instead");
     const XMLDOMNode& Child = DOMOf(Node);
     XMLDOMNode Parent = FOwner->DOMNode();
-    if (Parent.nodeType() == NODE_DOCUMENT && Child.nodeType() == NODE_ELEMENT && FOwner->State()->DOM.documentElement() &&
-        !(FOwner->State()->DOM.documentElement() == Child))
+    if (Parent.nodeType() == NODE_DOCUMENT && Child.nodeType() == NODE_ELEMENT &&
+        FOwner->State()->DOM.documentElement() && !(FOwner->State()->DOM.documentElement() == Child))
         throw EXMLDocError("Only one top level element is allowed in an XML document");
     const auto List = Items(*FOwner, false);
     if (Index > static_cast<int>(List.size()))

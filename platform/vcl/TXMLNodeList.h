@@ -10,7 +10,8 @@ class TXMLNode;
 class TXMLNodeList : public IXMLNodeList
 {
 public:
-    TXMLNodeList(std::shared_ptr<TXMLNode> Owner, bool Attributes) : FOwner(std::move(Owner)), FAttributes(Attributes) {}
+    TXMLNodeList(std::shared_ptr<TXMLNode> Owner, bool Attributes) : FOwner(std::move(Owner)), FAttributes(Attributes)
+    {}
 
     int Count() const override;
     _di_IXMLNode Nodes(int Index) override;

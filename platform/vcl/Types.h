@@ -37,7 +37,8 @@ struct TRect : RECT
         right = Right;
         bottom = Bottom;
     }
-    TRect(const TPoint& TopLeft, const TPoint& BottomRight) : TRect(TopLeft.x, TopLeft.y, BottomRight.x, BottomRight.y) {}
+    TRect(const TPoint& TopLeft, const TPoint& BottomRight) : TRect(TopLeft.x, TopLeft.y, BottomRight.x, BottomRight.y)
+    {}
     TRect(const RECT& R) : RECT(R) {}
 
     int Width() const { return right - left; }
@@ -50,7 +51,16 @@ struct TRect : RECT
     }
 };
 
-inline TPoint Point(int X, int Y) { return TPoint(X, Y); }
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect(Left, Top, Right, Bottom); }
+inline TPoint Point(int X, int Y)
+{
+    return TPoint(X, Y);
+}
+inline TRect Rect(int Left, int Top, int Right, int Bottom)
+{
+    return TRect(Left, Top, Right, Bottom);
+}
 // A rectangle given by its top-left corner and its size.
-inline TRect Bounds(int Left, int Top, int Width, int Height) { return TRect(Left, Top, Left + Width, Top + Height); }
+inline TRect Bounds(int Left, int Top, int Width, int Height)
+{
+    return TRect(Left, Top, Left + Width, Top + Height);
+}

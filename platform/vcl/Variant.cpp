@@ -55,7 +55,8 @@ Variant Variant::Null()
 
 TVarType Variant::VarType() const
 {
-    static const TVarType Types[] = {varEmpty, varNull, varInteger, varInt64, varDouble, varBoolean, varUString, varDate};
+    static const TVarType Types[] = {varEmpty,  varNull,    varInteger, varInt64,
+                                     varDouble, varBoolean, varUString, varDate};
     return Types[FValue.index()];
 }
 
@@ -74,10 +75,14 @@ std::int64_t Variant::AsInt64() const
 {
     switch (FValue.index())
     {
-    case 0: return 0;
-    case 2: return std::get<int>(FValue);
-    case 3: return std::get<std::int64_t>(FValue);
-    case 5: return std::get<bool>(FValue) ? -1 : 0;
+    case 0:
+        return 0;
+    case 2:
+        return std::get<int>(FValue);
+    case 3:
+        return std::get<std::int64_t>(FValue);
+    case 5:
+        return std::get<bool>(FValue) ? -1 : 0;
     case 4:
     case 7:
     {
@@ -101,7 +106,8 @@ std::int64_t Variant::AsInt64() const
             return 0;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     CastError("Int64");
 }
@@ -126,12 +132,18 @@ double Variant::AsDouble() const
 {
     switch (FValue.index())
     {
-    case 0: return 0;
-    case 2: return std::get<int>(FValue);
-    case 3: return static_cast<double>(std::get<std::int64_t>(FValue));
-    case 4: return std::get<double>(FValue);
-    case 5: return std::get<bool>(FValue) ? -1 : 0;
-    case 7: return std::get<DateBox>(FValue).Val;
+    case 0:
+        return 0;
+    case 2:
+        return std::get<int>(FValue);
+    case 3:
+        return static_cast<double>(std::get<std::int64_t>(FValue));
+    case 4:
+        return std::get<double>(FValue);
+    case 5:
+        return std::get<bool>(FValue) ? -1 : 0;
+    case 7:
+        return std::get<DateBox>(FValue).Val;
     case 6:
     {
         double D = 0;
@@ -139,7 +151,8 @@ double Variant::AsDouble() const
             return D;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     CastError("Double");
 }
@@ -148,8 +161,10 @@ bool Variant::AsBoolean() const
 {
     switch (FValue.index())
     {
-    case 0: return false;
-    case 5: return std::get<bool>(FValue);
+    case 0:
+        return false;
+    case 5:
+        return std::get<bool>(FValue);
     case 6:
     {
         const String S = Trim(std::get<String>(FValue));
@@ -162,8 +177,10 @@ bool Variant::AsBoolean() const
             return D != 0;
         break;
     }
-    case 1: break;
-    default: return AsDouble() != 0;
+    case 1:
+        break;
+    default:
+        return AsDouble() != 0;
     }
     CastError("Boolean");
 }
@@ -172,14 +189,22 @@ String Variant::AsString() const
 {
     switch (FValue.index())
     {
-    case 0: return String();
-    case 2: return IntToStr(std::get<int>(FValue));
-    case 3: return IntToStr(std::get<std::int64_t>(FValue));
-    case 4: return FloatToStr(std::get<double>(FValue));
-    case 5: return std::get<bool>(FValue) ? "True" : "False";
-    case 6: return std::get<String>(FValue);
-    case 7: return DateTimeToStr(std::get<DateBox>(FValue).Val);
-    default: break;
+    case 0:
+        return String();
+    case 2:
+        return IntToStr(std::get<int>(FValue));
+    case 3:
+        return IntToStr(std::get<std::int64_t>(FValue));
+    case 4:
+        return FloatToStr(std::get<double>(FValue));
+    case 5:
+        return std::get<bool>(FValue) ? "True" : "False";
+    case 6:
+        return std::get<String>(FValue);
+    case 7:
+        return DateTimeToStr(std::get<DateBox>(FValue).Val);
+    default:
+        break;
     }
     CastError("UnicodeString");
 }
@@ -188,7 +213,8 @@ TDateTime Variant::AsDateTime() const
 {
     switch (FValue.index())
     {
-    case 7: return std::get<DateBox>(FValue).Val;
+    case 7:
+        return std::get<DateBox>(FValue).Val;
     case 6:
     {
         const String S = Trim(std::get<String>(FValue));
@@ -200,8 +226,10 @@ TDateTime Variant::AsDateTime() const
             return D;
         break;
     }
-    case 1: break;
-    default: return AsDouble();
+    case 1:
+        break;
+    default:
+        return AsDouble();
     }
     CastError("Date");
 }

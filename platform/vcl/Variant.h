@@ -10,8 +10,8 @@
 // settings' form. Empty converts to 0, false, "" and 1899-12-30. Null and failed conversions
 // raise EVariantTypeCastError.
 
-#include "vcl/TDateTime.h"
 #include "vcl/System.h"
+#include "vcl/TDateTime.h"
 
 #include <cstdint>
 #include <variant>

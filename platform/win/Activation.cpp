@@ -2,11 +2,11 @@
 
 #include "win/DisplayBackend.h"
 #include "win/InstanceChannel.h"
-#include "win/WindowLifetime.h"
-#include "win/WindowPlacement.h"
 #include "win/LastError.h"
+#include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
 #include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
 
 #include <mutex>
 
@@ -108,7 +108,10 @@ BOOL SetForegroundWindow(HWND hWnd)
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
 
 BOOL BringWindowToTop(HWND hWnd)
 {

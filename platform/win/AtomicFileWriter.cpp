@@ -73,7 +73,10 @@ AtomicFileWriter::~AtomicFileWriter()
         ::close(FFile);
 }
 
-void AtomicFileWriter::SetNewFileMode(mode_t mode) { FNewFileMode = mode; }
+void AtomicFileWriter::SetNewFileMode(mode_t mode)
+{
+    FNewFileMode = mode;
+}
 
 int AtomicFileWriter::TakeFile()
 {
@@ -104,9 +107,11 @@ int AtomicFileWriter::Write(std::string_view data)
     ::flock(fd, LOCK_EX | LOCK_NB);
 
     // Keep the permissions of the file being replaced; a new file gets the chosen ones.
-    struct stat old{};
+    struct stat old
+    {};
     const mode_t mode = ::stat(FPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : FNewFileMode;
-    struct stat written{};
+    struct stat written
+    {};
     if (!WriteAll(fd, data) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::fstat(fd, &written) != 0 ||
         ::rename(temp.c_str(), FPath.c_str()) != 0)
     {
@@ -144,8 +149,10 @@ void RemoveStaleTemporaries(const std::string& path)
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat opened{};
-        struct stat named{};
+        struct stat opened
+        {};
+        struct stat named
+        {};
         // Only a regular file, old enough, whose writer's lock is gone; and still the file of
         // that name (not renamed over its target meanwhile) when it is removed.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && now - opened.st_mtime >= StaleTemporaryAge &&

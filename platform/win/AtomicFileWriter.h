@@ -51,7 +51,8 @@ private:
     std::string FPath;
     mode_t FNewFileMode;
     int FFile = -1;
-    struct stat FWritten{};
+    struct stat FWritten
+    {};
     Step FFailedStep = Step::None;
 };
 

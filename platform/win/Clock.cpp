@@ -12,11 +12,11 @@
 
 namespace
 {
-constexpr ULONGLONG TicksPerMs = 10000;                 // FILETIME units (100 ns) per millisecond
+constexpr ULONGLONG TicksPerMs = 10000; // FILETIME units (100 ns) per millisecond
 constexpr ULONGLONG TicksPerSecond = 10000000;
 constexpr ULONGLONG TicksPerDay = 86400ull * TicksPerSecond;
 constexpr long long DaysFrom1601To1970 = 134774;
-constexpr LONGLONG PerformanceFrequency = 10000000;     // the counter counts 100 ns units
+constexpr LONGLONG PerformanceFrequency = 10000000;      // the counter counts 100 ns units
 constexpr ULONGLONG MaxFileTime = 0x7FFFFFFFFFFFFFFFull; // the platform refuses the top bit
 
 // The fake clock's state. Read without a lock; changed under Waiter::Lock() so that a thread about
@@ -47,11 +47,15 @@ LONGLONG RealTick100ns()
 ULONGLONG RealWallTime()
 {
     using namespace std::chrono;
-    const auto since1970 = duration_cast<duration<LONGLONG, std::ratio<1, 10000000>>>(system_clock::now().time_since_epoch());
+    const auto since1970 = duration_cast<duration<LONGLONG, std::ratio<1, 10000000>>>(
+        system_clock::now().time_since_epoch());
     return static_cast<ULONGLONG>(since1970.count()) + static_cast<ULONGLONG>(DaysFrom1601To1970) * TicksPerDay;
 }
 
-ULONGLONG ToValue(const FILETIME& ft) { return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
+ULONGLONG ToValue(const FILETIME& ft)
+{
+    return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
 
 FILETIME FromValue(ULONGLONG value)
 {
@@ -125,7 +129,10 @@ bool ShiftBySeconds(ULONGLONG value, long seconds, ULONGLONG& result)
 
 namespace WinKernel
 {
-ULONGLONG ClockNowMs() { return g_fakeActive.load() ? g_fakeTickMs.load() : RealTickMs(); }
+ULONGLONG ClockNowMs()
+{
+    return g_fakeActive.load() ? g_fakeTickMs.load() : RealTickMs();
+}
 
 ULONGLONG DeadlineAfter(DWORD dwMilliseconds)
 {
@@ -136,7 +143,10 @@ ULONGLONG DeadlineAfter(DWORD dwMilliseconds)
     return ClockNowMs() + dwMilliseconds + (g_fakeActive.load() ? 0 : 1);
 }
 
-bool ClockIsFake() { return g_fakeActive.load(); }
+bool ClockIsFake()
+{
+    return g_fakeActive.load();
+}
 
 ULONGLONG SleepDeadline(DWORD threadId)
 {
@@ -145,7 +155,10 @@ ULONGLONG SleepDeadline(DWORD threadId)
     return it == Sleepers().end() ? 0 : it->second;
 }
 
-ULONGLONG ClockWallTime() { return g_fakeActive.load() ? g_fakeWallTime.load() : RealWallTime(); }
+ULONGLONG ClockWallTime()
+{
+    return g_fakeActive.load() ? g_fakeWallTime.load() : RealWallTime();
+}
 
 void SetFakeClock(bool active, ULONGLONG tickMs, ULONGLONG wallTime)
 {
@@ -171,9 +184,15 @@ void SetFakeWallTime(ULONGLONG wallTime)
 }
 } // namespace WinKernel
 
-DWORD GetTickCount() { return static_cast<DWORD>(WinKernel::ClockNowMs()); }
+DWORD GetTickCount()
+{
+    return static_cast<DWORD>(WinKernel::ClockNowMs());
+}
 
-ULONGLONG GetTickCount64() { return WinKernel::ClockNowMs(); }
+ULONGLONG GetTickCount64()
+{
+    return WinKernel::ClockNowMs();
+}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
 {

@@ -1,14 +1,26 @@
 #include "win/CriticalSection.h"
 
-void InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->Lock.emplace(); }
+void InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection)
+{
+    lpCriticalSection->Lock.emplace();
+}
 
-void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->Lock->lock(); }
+void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection)
+{
+    lpCriticalSection->Lock->lock();
+}
 
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection)
 {
     return lpCriticalSection->Lock->try_lock() ? TRUE : FALSE;
 }
 
-void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->Lock->unlock(); }
+void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection)
+{
+    lpCriticalSection->Lock->unlock();
+}
 
-void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->Lock.reset(); }
+void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection)
+{
+    lpCriticalSection->Lock.reset();
+}

@@ -165,9 +165,15 @@ BOOL DestroyIcon(HICON hIcon)
 
 namespace WinCursors
 {
-WORD StandardId(HCURSOR cursor) { return cursor ? cursor->Standard : 0; }
+WORD StandardId(HCURSOR cursor)
+{
+    return cursor ? cursor->Standard : 0;
+}
 
-const CursorImage* Image(HCURSOR cursor) { return cursor && !cursor->Standard ? &cursor->Picture : nullptr; }
+const CursorImage* Image(HCURSOR cursor)
+{
+    return cursor && !cursor->Standard ? &cursor->Picture : nullptr;
+}
 
 HCURSOR RegisterCursorResource(const std::string& name, CursorImage image)
 {

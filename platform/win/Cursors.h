@@ -37,8 +37,8 @@ int ShowCursor(BOOL bShow);
 // lpbXORbits holds nWidth x nHeight 0xAARRGGBB values, top row first. The AND mask, when given,
 // has one bit a pixel, rows padded to 16 bits; a set bit makes its pixel transparent. Its picture
 // is read through WinCursors::Image. Null with ERROR_INVALID_PARAMETER otherwise.
-HICON CreateIcon(HINSTANCE hInstance, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPixel,
-                 const BYTE* lpbANDbits, const BYTE* lpbXORbits);
+HICON CreateIcon(HINSTANCE hInstance, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPixel, const BYTE* lpbANDbits,
+                 const BYTE* lpbXORbits);
 // Frees an icon CreateIcon made; FALSE with ERROR_INVALID_HANDLE for any other handle.
 BOOL DestroyIcon(HICON hIcon);
 

@@ -8,8 +8,8 @@
 #include "win/Rects.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
-#include "win/WindowMinMax.h"
 #include "win/WindowMessaging.h"
+#include "win/WindowMinMax.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowPrinting.h"
 

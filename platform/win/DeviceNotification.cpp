@@ -11,15 +11,15 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 namespace
@@ -60,10 +60,7 @@ std::vector<std::string> MountPoints()
 class MountWatcher
 {
 public:
-    static void Start()
-    {
-        static MountWatcher watcher;
-    }
+    static void Start() { static MountWatcher watcher; }
 
 private:
     MountWatcher() : FWake(eventfd(0, EFD_CLOEXEC)), FThread([this] { Run(); }) {}
@@ -142,7 +139,8 @@ HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilt
     Registration entry;
     entry.Window = hwnd;
     entry.AllClasses = (Flags & DEVICE_NOTIFY_ALL_INTERFACE_CLASSES) != 0;
-    std::memcpy(&entry.Class, reinterpret_cast<const BYTE*>(filter) + offsetof(DEV_BROADCAST_DEVICEINTERFACE, dbcc_classguid),
+    std::memcpy(&entry.Class,
+                reinterpret_cast<const BYTE*>(filter) + offsetof(DEV_BROADCAST_DEVICEINTERFACE, dbcc_classguid),
                 sizeof(GUID));
     if (entry.AllClasses)
         MountWatcher::Start();
@@ -183,7 +181,7 @@ void WinDevices::BroadcastDeviceInterfaceChange(WPARAM event, const GUID& interf
         // Each window gets its own copy, alive until its handler returns.
         const std::size_t size = offsetof(DEV_BROADCAST_DEVICEINTERFACE, dbcc_name) + devicePath.size() + 1;
         auto buffer = std::make_shared<std::vector<std::max_align_t>>((size + sizeof(std::max_align_t) - 1) /
-                                                                       sizeof(std::max_align_t));
+                                                                      sizeof(std::max_align_t));
         auto* data = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE*>(buffer->data());
         data->dbcc_size = static_cast<DWORD>(size);
         data->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;

@@ -43,7 +43,8 @@ HDEVNOTIFY RegisterDeviceNotification(HANDLE hRecipient, LPVOID NotificationFilt
 BOOL UnregisterDeviceNotification(HDEVNOTIFY Handle);
 
 // The interface class of volumes: mounted file systems.
-constexpr GUID GUID_DEVINTERFACE_VOLUME = {0x53F5630D, 0xB6BF, 0x11D0, {0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B}};
+constexpr GUID GUID_DEVINTERFACE_VOLUME = {
+    0x53F5630D, 0xB6BF, 0x11D0, {0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B}};
 
 namespace WinDevices
 {

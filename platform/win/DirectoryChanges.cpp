@@ -122,7 +122,8 @@ private:
             record->FileNameLength = static_cast<DWORD>(change.Name.size());
             std::memcpy(record->FileName, change.Name.data(), change.Name.size());
             if (last)
-                last->NextEntryOffset = static_cast<DWORD>(reinterpret_cast<BYTE*>(record) - reinterpret_cast<BYTE*>(last));
+                last->NextEntryOffset = static_cast<DWORD>(reinterpret_cast<BYTE*>(record) -
+                                                           reinterpret_cast<BYTE*>(last));
             last = record;
             used += size;
             FWaiting.pop_front();
@@ -242,7 +243,8 @@ private:
 
 HANDLE DirectoryChanges::OpenDirectory(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {};
     if (stat(path.c_str(), &status) != 0)
     {
         SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
@@ -281,8 +283,7 @@ BOOL ReadDirectoryChangesW(HANDLE hDirectory, LPVOID lpBuffer, DWORD nBufferLeng
                            DWORD dwNotifyFilter, LPDWORD lpBytesReturned, LPOVERLAPPED lpOverlapped,
                            void* /*lpCompletionRoutine*/)
 {
-    if (!lpBuffer || !lpOverlapped || bWatchSubtree ||
-        nBufferLength < offsetof(FILE_NOTIFY_INFORMATION, FileName) + 4)
+    if (!lpBuffer || !lpOverlapped || bWatchSubtree || nBufferLength < offsetof(FILE_NOTIFY_INFORMATION, FileName) + 4)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

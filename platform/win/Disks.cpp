@@ -9,9 +9,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mntent.h>
 #include <mutex>
 #include <optional>
-#include <mntent.h>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -53,11 +53,12 @@ std::string ResolveLinks(const std::string& absolutePath)
 
 bool IsRemovableDevice(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {};
     if (stat(path.c_str(), &status) != 0)
         return false;
-    const std::string base = "/sys/dev/block/" + std::to_string(major(status.st_dev)) + ":"
-                             + std::to_string(minor(status.st_dev));
+    const std::string base = "/sys/dev/block/" + std::to_string(major(status.st_dev)) + ":" +
+                             std::to_string(minor(status.st_dev));
     // A partition carries no "removable" file of its own: its disk (the parent folder) does.
     for (const std::string& file : {base + "/removable", base + "/../removable"})
     {
@@ -145,9 +146,9 @@ const MountEntry* FindMount(const std::vector<MountEntry>& table, const std::str
     for (const auto& entry : table)
     {
         const std::string& point = entry.MountPoint;
-        const bool prefix = point == "/"
-                            || (absolutePath.compare(0, point.size(), point) == 0
-                                && (absolutePath.size() == point.size() || absolutePath[point.size()] == '/'));
+        const bool prefix = point == "/" ||
+                            (absolutePath.compare(0, point.size(), point) == 0 &&
+                             (absolutePath.size() == point.size() || absolutePath[point.size()] == '/'));
         // Later entries mounted over the same point hide earlier ones.
         if (prefix && (!best || point.size() >= best->MountPoint.size()))
             best = &entry;
@@ -167,9 +168,9 @@ std::string MountPointOf(const std::string& path)
 
 UINT DriveTypeOf(const std::string& type, bool removable)
 {
-    static const std::set<std::string> remote = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs",
-                                                 "9p", "afs", "ceph", "glusterfs", "fuse.glusterfs", "davfs",
-                                                 "fuse.davfs2", "ncpfs", "lustre"};
+    static const std::set<std::string> remote = {
+        "nfs", "nfs4", "cifs",      "smb3",           "smbfs", "fuse.sshfs",  "sshfs", "9p",
+        "afs", "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.davfs2", "ncpfs", "lustre"};
     if (remote.count(type))
         return DRIVE_REMOTE;
     if (type == "iso9660" || type == "udf")
@@ -184,7 +185,8 @@ BOOL GetDiskFreeSpaceEx(LPCSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvail
                         ULARGE_INTEGER* lpTotalNumberOfBytes, ULARGE_INTEGER* lpTotalNumberOfFreeBytes)
 {
     const std::string path = lpDirectoryName && *lpDirectoryName ? lpDirectoryName : ".";
-    struct statvfs info{};
+    struct statvfs info
+    {};
     if (statvfs(path.c_str(), &info) != 0)
     {
         const int err = errno;
@@ -205,7 +207,8 @@ BOOL GetDiskFreeSpaceEx(LPCSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvail
 UINT GetDriveType(LPCSTR lpRootPathName)
 {
     const std::string path = lpRootPathName && *lpRootPathName ? lpRootPathName : ".";
-    struct stat status{};
+    struct stat status
+    {};
     if (stat(path.c_str(), &status) != 0)
         return DRIVE_NO_ROOT_DIR;
     const std::string resolved = ResolveLinks(Files::FullPath(path));

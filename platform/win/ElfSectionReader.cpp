@@ -49,8 +49,8 @@ bool ElfSectionReader::ReadAs(int fd, std::uint64_t fileSize, const std::string&
                               std::string& contents) const
 {
     Header header{};
-    if (!ReadBytes(fd, fileSize, 0, &header, sizeof header) || header.e_shoff == 0
-        || header.e_shentsize < sizeof(SectionHeader))
+    if (!ReadBytes(fd, fileSize, 0, &header, sizeof header) || header.e_shoff == 0 ||
+        header.e_shentsize < sizeof(SectionHeader))
         return false;
     auto section = [&](std::uint64_t index, SectionHeader& out) {
         return ReadBytes(fd, fileSize, header.e_shoff + index * header.e_shentsize, &out, sizeof out);
@@ -84,13 +84,14 @@ bool ElfSectionReader::ReadAs(int fd, std::uint64_t fileSize, const std::string&
 bool ElfSectionReader::Read(const std::string& sectionName, std::string& contents) const
 {
     FileDescriptor fd(open(FFileName.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status{};
+    struct stat status
+    {};
     if (fd.Get() < 0 || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     const auto fileSize = static_cast<std::uint64_t>(status.st_size);
     unsigned char ident[EI_NIDENT];
-    if (!ReadBytes(fd.Get(), fileSize, 0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0
-        || ident[EI_DATA] != ELFDATA2LSB)
+    if (!ReadBytes(fd.Get(), fileSize, 0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0 ||
+        ident[EI_DATA] != ELFDATA2LSB)
         return false;
     if (ident[EI_CLASS] == ELFCLASS64)
         return ReadAs<Elf64_Ehdr, Elf64_Shdr>(fd.Get(), fileSize, sectionName, contents);

@@ -7,7 +7,10 @@
 
 namespace WinKernel
 {
-bool EventObject::IsSignaledFor(DWORD) const { return FSignaled; }
+bool EventObject::IsSignaledFor(DWORD) const
+{
+    return FSignaled;
+}
 
 bool EventObject::Acquire(DWORD)
 {
@@ -22,7 +25,10 @@ void EventObject::Set()
     WakeWaiters();
 }
 
-void EventObject::Reset() { FSignaled = false; }
+void EventObject::Reset()
+{
+    FSignaled = false;
+}
 } // namespace WinKernel
 
 HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCSTR lpName)
@@ -33,7 +39,8 @@ HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState,
         return nullptr;
     }
     SetLastError(ERROR_SUCCESS);
-    return RegisterKernelObject(std::make_shared<WinKernel::EventObject>(bManualReset != FALSE, bInitialState != FALSE));
+    return RegisterKernelObject(
+        std::make_shared<WinKernel::EventObject>(bManualReset != FALSE, bInitialState != FALSE));
 }
 
 BOOL SetEvent(HANDLE hEvent)

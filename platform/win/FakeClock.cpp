@@ -20,9 +20,15 @@ FakeClock::FakeClock(ULONGLONG startTickMs, const SYSTEMTIME& startWallTimeUtc)
     SetFakeClock(true, startTickMs, WallValue(startWallTimeUtc, ClockWallTime()));
 }
 
-FakeClock::~FakeClock() { SetFakeClock(false, 0, 0); }
+FakeClock::~FakeClock()
+{
+    SetFakeClock(false, 0, 0);
+}
 
-void FakeClock::Advance(ULONGLONG milliseconds) { AdvanceFakeClock(milliseconds); }
+void FakeClock::Advance(ULONGLONG milliseconds)
+{
+    AdvanceFakeClock(milliseconds);
+}
 
 void FakeClock::SetWallTime(const SYSTEMTIME& wallTimeUtc)
 {

@@ -34,8 +34,7 @@ class CopyHandles
 public:
     CopyHandles(HANDLE source, HANDLE target, std::string targetName)
         : FSource(source), FTarget(target), FTargetName(std::move(targetName))
-    {
-    }
+    {}
     ~CopyHandles()
     {
         CloseHandle(FSource);
@@ -63,7 +62,8 @@ BOOL CopyLink(const std::string& source, const std::string& target, bool failIfE
     if (length < 0)
         return Fail(Win32ErrorFromErrno(errno));
     buffer[static_cast<std::size_t>(length)] = 0;
-    struct stat existing{};
+    struct stat existing
+    {};
     if (lstat(target.c_str(), &existing) == 0)
     {
         if (failIfExists)
@@ -77,14 +77,15 @@ BOOL CopyLink(const std::string& source, const std::string& target, bool failIfE
 }
 } // namespace
 
-BOOL CopyFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, LPPROGRESS_ROUTINE lpProgressRoutine,
-                LPVOID lpData, LPBOOL pbCancel, DWORD dwCopyFlags)
+BOOL CopyFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, LPPROGRESS_ROUTINE lpProgressRoutine, LPVOID lpData,
+                LPBOOL pbCancel, DWORD dwCopyFlags)
 {
     if (!lpExistingFileName || !*lpExistingFileName || !lpNewFileName || !*lpNewFileName)
         return Fail(ERROR_PATH_NOT_FOUND);
     const bool failIfExists = (dwCopyFlags & COPY_FILE_FAIL_IF_EXISTS) != 0;
 
-    struct stat sourceStatus{};
+    struct stat sourceStatus
+    {};
     if (lstat(lpExistingFileName, &sourceStatus) != 0)
         return Fail(Win32ErrorFromErrno(errno));
     if (S_ISLNK(sourceStatus.st_mode) && (dwCopyFlags & COPY_FILE_COPY_SYMLINK))
@@ -94,7 +95,8 @@ BOOL CopyFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, LPPROGRESS_ROUT
     if (S_ISDIR(sourceStatus.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
 
-    struct stat targetStatus{};
+    struct stat targetStatus
+    {};
     if (stat(lpNewFileName, &targetStatus) == 0)
     {
         if (failIfExists)
@@ -109,8 +111,8 @@ BOOL CopyFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, LPPROGRESS_ROUT
     HANDLE source = CreateFile(lpExistingFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (source == INVALID_HANDLE_VALUE)
         return FALSE;
-    HANDLE target = CreateFile(lpNewFileName, GENERIC_WRITE, 0, nullptr, failIfExists ? CREATE_NEW : CREATE_ALWAYS,
-                               0, nullptr);
+    HANDLE target = CreateFile(lpNewFileName, GENERIC_WRITE, 0, nullptr, failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0,
+                               nullptr);
     CopyHandles handles(source, target, lpNewFileName);
     if (target == INVALID_HANDLE_VALUE)
         return FALSE;
@@ -122,7 +124,8 @@ BOOL CopyFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, LPPROGRESS_ROUT
     auto report = [&](DWORD reason) -> bool {
         if (quiet)
             return true;
-        const DWORD answer = lpProgressRoutine(total, transferred, total, transferred, 1, reason, source, target, lpData);
+        const DWORD answer = lpProgressRoutine(total, transferred, total, transferred, 1, reason, source, target,
+                                               lpData);
         if (answer == PROGRESS_QUIET)
             quiet = true;
         return answer == PROGRESS_CONTINUE || answer == PROGRESS_QUIET;

@@ -14,7 +14,10 @@
 
 namespace
 {
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool Match(const char* name, const char* mask)
 {
@@ -50,7 +53,8 @@ bool Match(const char* name, const char* mask)
 bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DATA& data)
 {
     const std::string path = folder + name;
-    struct stat status{};
+    struct stat status
+    {};
     if (lstat(path.c_str(), &status) != 0)
         return false;
     data = WIN32_FIND_DATA{};

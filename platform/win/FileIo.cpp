@@ -12,7 +12,10 @@
 
 namespace
 {
-std::shared_ptr<FileObject> LookupFile(HANDLE hFile) { return LookupKernelObjectAs<FileObject>(hFile); }
+std::shared_ptr<FileObject> LookupFile(HANDLE hFile)
+{
+    return LookupKernelObjectAs<FileObject>(hFile);
+}
 
 bool Seek(HANDLE hFile, std::int64_t distance, DWORD method, std::int64_t& position)
 {
@@ -22,10 +25,18 @@ bool Seek(HANDLE hFile, std::int64_t distance, DWORD method, std::int64_t& posit
     int whence = SEEK_SET;
     switch (method)
     {
-    case FILE_BEGIN: whence = SEEK_SET; break;
-    case FILE_CURRENT: whence = SEEK_CUR; break;
-    case FILE_END: whence = SEEK_END; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return false;
+    case FILE_BEGIN:
+        whence = SEEK_SET;
+        break;
+    case FILE_CURRENT:
+        whence = SEEK_CUR;
+        break;
+    case FILE_END:
+        whence = SEEK_END;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
     }
     const off_t result = lseek(file->Descriptor(), static_cast<off_t>(distance), whence);
     if (result < 0)
@@ -57,7 +68,8 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*
     int flags = O_CLOEXEC;
     flags |= canRead && canWrite ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY;
 
-    struct stat existing{};
+    struct stat existing
+    {};
     const bool exists = stat(lpFileName, &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
     {
@@ -66,10 +78,17 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*
     }
     switch (dwCreationDisposition)
     {
-    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
-    case OPEN_EXISTING: break;
-    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case CREATE_NEW:
+        flags |= O_CREAT | O_EXCL;
+        break;
+    case CREATE_ALWAYS:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case OPEN_EXISTING:
+        break;
+    case OPEN_ALWAYS:
+        flags |= O_CREAT;
+        break;
     case TRUNCATE_EXISTING:
         if (!canWrite)
         {
@@ -78,7 +97,9 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*
         }
         flags |= O_TRUNC;
         break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
     }
     const int fd = open(lpFileName, flags, 0666);
     if (fd < 0)
@@ -176,8 +197,9 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveH
 {
     std::int64_t distance = lDistanceToMove;
     if (lpDistanceToMoveHigh)
-        distance = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(*lpDistanceToMoveHigh)) << 32)
-                                             | static_cast<DWORD>(lDistanceToMove));
+        distance = static_cast<std::int64_t>(
+            (static_cast<std::uint64_t>(static_cast<DWORD>(*lpDistanceToMoveHigh)) << 32) |
+            static_cast<DWORD>(lDistanceToMove));
     std::int64_t position = 0;
     if (!Seek(hFile, distance, dwMoveMethod, position))
         return INVALID_SET_FILE_POINTER;
@@ -192,8 +214,7 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveH
     return static_cast<DWORD>(position & 0xFFFFFFFFu);
 }
 
-BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, LARGE_INTEGER* lpNewFilePointer,
-                      DWORD dwMoveMethod)
+BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, LARGE_INTEGER* lpNewFilePointer, DWORD dwMoveMethod)
 {
     std::int64_t position = 0;
     if (!Seek(hFile, liDistanceToMove.QuadPart, dwMoveMethod, position))
@@ -220,7 +241,8 @@ BOOL GetFileSizeEx(HANDLE hFile, LARGE_INTEGER* lpFileSize)
     auto file = LookupFile(hFile);
     if (!file)
         return FALSE;
-    struct stat status{};
+    struct stat status
+    {};
     if (fstat(file->Descriptor(), &status) != 0)
     {
         SetLastError(Win32ErrorFromErrno(errno));

@@ -8,8 +8,7 @@ class FileObject : public KernelObject
 public:
     FileObject(int descriptor, bool canRead, bool canWrite)
         : FDescriptor(descriptor), FCanRead(canRead), FCanWrite(canWrite)
-    {
-    }
+    {}
     ~FileObject() override;
 
     int Descriptor() const { return FDescriptor; }

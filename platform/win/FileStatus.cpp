@@ -22,8 +22,8 @@ namespace FileStatus
 {
 FILETIME ToFileTime(const timespec& time)
 {
-    const std::int64_t ticks = (static_cast<std::int64_t>(time.tv_sec) + kEpochDifference) * kTicksPerSecond
-                               + time.tv_nsec / 100;
+    const std::int64_t ticks = (static_cast<std::int64_t>(time.tv_sec) + kEpochDifference) * kTicksPerSecond +
+                               time.tv_nsec / 100;
     const auto value = static_cast<std::uint64_t>(ticks < 0 ? 0 : ticks);
     FILETIME result;
     result.dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFFu);
@@ -47,7 +47,8 @@ DWORD Attributes(const std::string& path, const std::string& name, const struct 
     if (S_ISLNK(linkStatus.st_mode))
     {
         attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-        struct stat target{};
+        struct stat target
+        {};
         if (stat(path.c_str(), &target) == 0)
             status = target;
     }
@@ -73,7 +74,8 @@ bool Query(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data)
         return false;
     }
     const std::string trimmed = WithoutTrailingSlash(path);
-    struct stat status{};
+    struct stat status
+    {};
     if (lstat(trimmed.c_str(), &status) != 0)
     {
         SetLastError(Win32ErrorFromErrno(errno));

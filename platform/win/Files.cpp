@@ -66,7 +66,8 @@ BOOL DeleteFile(LPCSTR lpFileName)
 {
     if (Missing(lpFileName))
         return FALSE;
-    struct stat status{};
+    struct stat status
+    {};
     if (lstat(lpFileName, &status) != 0)
         return FailErrno(errno);
     if (S_ISDIR(status.st_mode))
@@ -88,7 +89,8 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     if (result != 0 && errno == EINVAL && !replace)
     {
         // The file system cannot refuse atomically: check first.
-        struct stat existing{};
+        struct stat existing
+        {};
         if (lstat(lpNewFileName, &existing) == 0)
         {
             SetLastError(ERROR_ALREADY_EXISTS);
@@ -106,7 +108,8 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     }
     if (err == EXDEV && (dwFlags & MOVEFILE_COPY_ALLOWED))
     {
-        struct stat status{};
+        struct stat status
+        {};
         if (lstat(lpExistingFileName, &status) == 0 && S_ISDIR(status.st_mode))
         {
             SetLastError(ERROR_NOT_SAME_DEVICE);
@@ -158,12 +161,14 @@ BOOL RemoveDirectory(LPCSTR lpPathName)
     if (Missing(lpPathName))
         return FALSE;
     const std::string path = FileStatus::WithoutTrailingSlash(lpPathName);
-    struct stat status{};
+    struct stat status
+    {};
     if (lstat(path.c_str(), &status) != 0)
         return FailErrno(errno);
     if (S_ISLNK(status.st_mode))
     {
-        struct stat target{};
+        struct stat target
+        {};
         if (stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
         {
             SetLastError(ERROR_DIRECTORY);
@@ -318,7 +323,8 @@ bool ForceDirectories(const std::string& path)
         return false;
     }
     const std::string full = FileStatus::WithoutTrailingSlash(FullPath(path));
-    struct stat status{};
+    struct stat status
+    {};
     if (stat(full.c_str(), &status) == 0)
     {
         if (S_ISDIR(status.st_mode))

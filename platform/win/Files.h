@@ -44,8 +44,8 @@ using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER TotalFileSize, LARGE_INTEGER 
 // and after every chunk; *pbCancel is read between chunks. A cancelled or stopped copy removes
 // the partial target and fails with ERROR_REQUEST_ABORTED. The target gets the source's
 // permissions and modification time. Copying a file onto itself is refused.
-BOOL CopyFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, LPPROGRESS_ROUTINE lpProgressRoutine,
-                LPVOID lpData, LPBOOL pbCancel, DWORD dwCopyFlags);
+BOOL CopyFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, LPPROGRESS_ROUTINE lpProgressRoutine, LPVOID lpData,
+                LPBOOL pbCancel, DWORD dwCopyFlags);
 BOOL CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
 
 // Creates one folder; its parent must exist (else ERROR_PATH_NOT_FOUND).

@@ -12,8 +12,7 @@ class FindObject : public KernelObject
 public:
     FindObject(std::string folder, std::vector<std::string> names)
         : FFolder(std::move(folder)), FNames(std::move(names))
-    {
-    }
+    {}
 
     const std::string& Folder() const { return FFolder; }
 

@@ -34,4 +34,3 @@ constexpr bool operator<(const GUID& a, const GUID& b)
             return a.Data4[i] < b.Data4[i];
     return false;
 }
-

@@ -77,8 +77,10 @@ LONG WriteError(int err)
     case EROFS:
     case ENOTDIR:
     case EEXIST:
-    case EISDIR: return static_cast<LONG>(ERROR_ACCESS_DENIED);
-    default: return static_cast<LONG>(Win32ErrorFromErrno(err));
+    case EISDIR:
+        return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    default:
+        return static_cast<LONG>(Win32ErrorFromErrno(err));
     }
 }
 
@@ -121,7 +123,10 @@ std::string TimeStamp()
 
 HiveFile::HiveFile(std::string path) : FPath(std::move(path)), FRoot(std::make_unique<RegistryKey>()) {}
 
-HiveFile::~HiveFile() { CloseFile(); }
+HiveFile::~HiveFile()
+{
+    CloseFile();
+}
 
 std::shared_ptr<HiveFile> HiveFile::For(const std::string& path)
 {
@@ -154,7 +159,8 @@ void HiveFile::Invalidate()
 
 LONG HiveFile::Refresh(bool exclusive)
 {
-    struct stat now{};
+    struct stat now
+    {};
     if (::stat(FPath.c_str(), &now) != 0)
     {
         if (errno != ENOENT && errno != ENOTDIR)
@@ -174,7 +180,8 @@ LONG HiveFile::Refresh(bool exclusive)
     if (fd < 0)
         return errno == ENOENT ? Refresh(exclusive) : static_cast<LONG>(Win32ErrorFromErrno(errno));
     std::string text;
-    struct stat opened{};
+    struct stat opened
+    {};
     if (::fstat(fd, &opened) != 0 || !ReadAll(fd, text))
     {
         const int err = errno;
@@ -273,7 +280,8 @@ LONG HiveFile::Store()
 
 bool HiveFile::Writable() const
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::stat(FPath.c_str(), &st) == 0)
         return ::faccessat(AT_FDCWD, FPath.c_str(), W_OK, AT_EACCESS) == 0 &&
                ::faccessat(AT_FDCWD, Folder(FPath).c_str(), W_OK | X_OK, AT_EACCESS) == 0;

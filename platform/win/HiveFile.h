@@ -70,7 +70,9 @@ private:
     std::unique_ptr<RegistryKey> FRoot;
     CacheState FState = CacheState::Unknown;
     int FFile = -1;
-    struct stat FStat{};
-    struct stat FReportedDamage{};
+    struct stat FStat
+    {};
+    struct stat FReportedDamage
+    {};
 };
 } // namespace registry

@@ -36,11 +36,21 @@ void AppendQuoted(std::string& out, std::string_view text)
         const auto c = static_cast<unsigned char>(ch);
         switch (c)
         {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7F)
             {
@@ -257,11 +267,21 @@ public:
             FRest.remove_prefix(1);
             switch (e)
             {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'x':
             {
                 const int hi = FRest.size() >= 2 ? HexValue(FRest[0]) : -1;
@@ -272,7 +292,8 @@ public:
                 FRest.remove_prefix(2);
                 break;
             }
-            default: return Fail(std::string("unknown escape \\") + e);
+            default:
+                return Fail(std::string("unknown escape \\") + e);
             }
         }
         return Fail("unterminated text");
@@ -470,7 +491,7 @@ bool ParseValue(std::string_view line, RegistryKey& key, std::string& reason)
             const std::string_view digits = typeName.substr(4, typeName.size() - 5);
             auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), type);
             ok = ec == std::errc() && ptr == digits.data() + digits.size() ? in.Hex(data)
-                                                                          : in.Fail("bad type number in hex(N)");
+                                                                           : in.Fail("bad type number in hex(N)");
         }
         else
             ok = in.Fail("unknown value type \"" + std::string(typeName) + "\"");
@@ -504,8 +525,7 @@ bool HiveFormat::Parse(std::string_view text, RegistryKey& root, int& errorLine,
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
-        auto fail = [&](std::string reason)
-        {
+        auto fail = [&](std::string reason) {
             errorLine = lineNumber;
             errorReason = std::move(reason);
             root.Clear();

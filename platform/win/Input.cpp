@@ -315,10 +315,10 @@ void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel)
                                    client ? clientPoint : screenPoint, pt);
         break;
     case MouseEvent::Wheel:
-        WinUser::PostWindowMessage(target, WM_MOUSEWHEEL,
-                                   MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()),
-                                              static_cast<WORD>(static_cast<SHORT>(wheel))),
-                                   screenPoint, pt);
+        WinUser::PostWindowMessage(
+            target, WM_MOUSEWHEEL,
+            MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(wheel))), screenPoint,
+            pt);
         break;
     }
 }
@@ -371,7 +371,10 @@ void InjectMouseButton(MouseButton button, bool down)
     InjectMouse(down ? MouseEvent::Down : MouseEvent::Up, button, 0);
 }
 
-void InjectMouseWheel(int delta) { InjectMouse(MouseEvent::Wheel, MouseButton::Left, delta); }
+void InjectMouseWheel(int delta)
+{
+    InjectMouse(MouseEvent::Wheel, MouseButton::Left, delta);
+}
 
 void InjectKey(UINT vk, bool down)
 {
@@ -392,8 +395,7 @@ void InjectKey(UINT vk, bool down)
         if (!to)
             return;
         const bool alt = SyncKeys().Down(VK_MENU);
-        const bool sys = noFocus || vk == VK_F10 || GenericKey(vk) == VK_MENU ||
-                         (alt && !SyncKeys().Down(VK_CONTROL));
+        const bool sys = noFocus || vk == VK_F10 || GenericKey(vk) == VK_MENU || (alt && !SyncKeys().Down(VK_CONTROL));
         const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         DWORD lParam = 1;
         if (IsExtendedKey(vk))
@@ -442,7 +444,8 @@ BOOL TranslateKeyMessage(const MSG& msg)
     const bool ctrl = SyncKeys().Down(VK_CONTROL) && !SyncKeys().Down(VK_MENU);
     int ch = -1;
     if (vk >= 'A' && vk <= 'Z')
-        ch = ctrl ? static_cast<int>(vk - 'A' + 1) : (shift != caps ? static_cast<int>(vk) : static_cast<int>(vk - 'A' + 'a'));
+        ch = ctrl ? static_cast<int>(vk - 'A' + 1)
+                  : (shift != caps ? static_cast<int>(vk) : static_cast<int>(vk - 'A' + 'a'));
     else if (vk >= '0' && vk <= '9' && !shift)
         ch = static_cast<int>(vk);
     else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
@@ -467,15 +470,21 @@ BOOL TranslateKeyMessage(const MSG& msg)
         ch = '+';
     if (ch < 0)
         return FALSE;
-    WinUser::PostWindowMessage(msg.hwnd, msg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                               static_cast<WPARAM>(ch), msg.lParam, msg.pt);
+    WinUser::PostWindowMessage(msg.hwnd, msg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch),
+                               msg.lParam, msg.pt);
     return TRUE;
 }
 } // namespace WinInput
 
-SHORT GetKeyState(int nVirtKey) { return WinInput::SyncKeys().State(static_cast<UINT>(nVirtKey)); }
+SHORT GetKeyState(int nVirtKey)
+{
+    return WinInput::SyncKeys().State(static_cast<UINT>(nVirtKey));
+}
 
-SHORT GetAsyncKeyState(int vKey) { return WinInput::AsyncKeys().State(static_cast<UINT>(vKey)); }
+SHORT GetAsyncKeyState(int vKey)
+{
+    return WinInput::AsyncKeys().State(static_cast<UINT>(vKey));
+}
 
 BOOL GetCursorPos(LPPOINT lpPoint)
 {
@@ -495,7 +504,10 @@ BOOL SetCursorPos(int X, int Y)
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return 500; }
+UINT GetDoubleClickTime()
+{
+    return 500;
+}
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack)
 {

@@ -102,7 +102,10 @@ bool FillAddress(sockaddr_un& address, const std::string& path)
     return true;
 }
 
-bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+bool ProcessGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 // One request to the process that owns the socket; false when it cannot be reached.
 bool Ask(pid_t pid, const Request& request, Reply& reply)
@@ -126,7 +129,10 @@ bool Ask(pid_t pid, const Request& request, Reply& reply)
     return FullIo(socket.Get(), &copy, sizeof(copy), true) && FullIo(socket.Get(), &reply, sizeof(reply), false);
 }
 
-pid_t PidOf(HWND hwnd) { return static_cast<pid_t>(reinterpret_cast<ULONG_PTR>(hwnd) >> 32); }
+pid_t PidOf(HWND hwnd)
+{
+    return static_cast<pid_t>(reinterpret_cast<ULONG_PTR>(hwnd) >> 32);
+}
 } // namespace
 
 InstanceChannel& InstanceChannel::Instance()
@@ -215,7 +221,7 @@ void InstanceChannel::ServeClient(int fd)
     {
         // Only this process's own windows answer: asking on would loop between processes.
         HWND found = FindLocalWindow((request.Flags & 1) ? request.ClassName : nullptr,
-                                (request.Flags & 2) ? request.Title : nullptr);
+                                     (request.Flags & 2) ? request.Title : nullptr);
         if (found && PidOf(found) == ::getpid())
         {
             reply.Ok = 1;
@@ -276,8 +282,8 @@ HWND InstanceChannel::FindRemote(LPCSTR className, LPCSTR title)
         if (name.rfind(SocketPrefix, 0) != 0 || name.size() <= std::strlen(SocketPrefix) + std::strlen(SocketSuffix) ||
             name.substr(name.size() - std::strlen(SocketSuffix)) != SocketSuffix)
             continue;
-        const std::string digits =
-            name.substr(std::strlen(SocketPrefix), name.size() - std::strlen(SocketPrefix) - std::strlen(SocketSuffix));
+        const std::string digits = name.substr(std::strlen(SocketPrefix),
+                                               name.size() - std::strlen(SocketPrefix) - std::strlen(SocketSuffix));
         if (digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const pid_t pid = static_cast<pid_t>(std::stol(digits));

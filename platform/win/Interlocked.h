@@ -7,7 +7,10 @@
 
 namespace WinKernel
 {
-inline std::atomic_ref<LONG> AtomicLong(volatile LONG* target) { return std::atomic_ref<LONG>(const_cast<LONG&>(*target)); }
+inline std::atomic_ref<LONG> AtomicLong(volatile LONG* target)
+{
+    return std::atomic_ref<LONG>(const_cast<LONG&>(*target));
+}
 } // namespace WinKernel
 
 // Each returns the new value.
@@ -22,8 +25,14 @@ inline LONG InterlockedDecrement(volatile LONG* Addend)
 }
 
 // Each returns the previous value.
-inline LONG InterlockedExchange(volatile LONG* Target, LONG Value) { return WinKernel::AtomicLong(Target).exchange(Value); }
-inline LONG InterlockedExchangeAdd(volatile LONG* Addend, LONG Value) { return WinKernel::AtomicLong(Addend).fetch_add(Value); }
+inline LONG InterlockedExchange(volatile LONG* Target, LONG Value)
+{
+    return WinKernel::AtomicLong(Target).exchange(Value);
+}
+inline LONG InterlockedExchangeAdd(volatile LONG* Addend, LONG Value)
+{
+    return WinKernel::AtomicLong(Addend).fetch_add(Value);
+}
 inline LONG InterlockedCompareExchange(volatile LONG* Destination, LONG Exchange, LONG Comparand)
 {
     WinKernel::AtomicLong(Destination).compare_exchange_strong(Comparand, Exchange);

@@ -21,7 +21,10 @@ HandleTable& Table()
 }
 } // namespace
 
-void SetLastErrorInvalidHandle() { SetLastError(ERROR_INVALID_HANDLE); }
+void SetLastErrorInvalidHandle()
+{
+    SetLastError(ERROR_INVALID_HANDLE);
+}
 
 HANDLE RegisterKernelObject(std::shared_ptr<KernelObject> object)
 {

@@ -136,8 +136,7 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
     if (!queue)
         return FALSE;
     while (queue->RunSentWork(lock))
-    {
-    }
+    {}
     return queue->Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 

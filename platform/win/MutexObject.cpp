@@ -33,7 +33,10 @@ void TakeInitialOwnership(MutexObject& mutex)
 }
 } // namespace
 
-bool MutexObject::IsSignaledFor(DWORD threadId) const { return FOwner == 0 || FOwner == threadId; }
+bool MutexObject::IsSignaledFor(DWORD threadId) const
+{
+    return FOwner == 0 || FOwner == threadId;
+}
 
 bool MutexObject::Acquire(DWORD threadId)
 {

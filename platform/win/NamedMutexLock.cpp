@@ -20,9 +20,15 @@ constexpr const char* GlobalPrefix = "Global\\";
 constexpr const char* LocalPrefix = "Local\\";
 constexpr std::size_t MaxFileName = 255;
 
-bool HasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+bool HasPrefix(const std::string& name, const char* prefix)
+{
+    return name.rfind(prefix, 0) == 0;
+}
 
-bool IsGlobal(const std::string& name) { return HasPrefix(name, GlobalPrefix); }
+bool IsGlobal(const std::string& name)
+{
+    return HasPrefix(name, GlobalPrefix);
+}
 
 // The name without its namespace prefix.
 std::string BareName(const std::string& name)
@@ -57,7 +63,8 @@ bool OpenSharedFolder(UniqueFd& folder, DWORD& error)
     if (mkdir(SharedFolder, 01777) == 0)
         chmod(SharedFolder, 01777); // the umask took bits away
     folder.Reset(open(SharedFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st{};
+    struct stat st
+    {};
     if (!folder.Valid() || fstat(folder.Get(), &st) != 0)
     {
         error = ErrorFromErrno(errno);
@@ -135,8 +142,7 @@ std::unique_ptr<NamedMutexLock> NamedMutexLock::Open(const std::string& name, DW
     return Join(name, false, existed, error);
 }
 
-std::unique_ptr<NamedMutexLock> NamedMutexLock::Join(const std::string& name, bool create, bool& existed,
-                                                     DWORD& error)
+std::unique_ptr<NamedMutexLock> NamedMutexLock::Join(const std::string& name, bool create, bool& existed, DWORD& error)
 {
     existed = false;
     const std::string file = FileName(name);
@@ -172,7 +178,8 @@ std::unique_ptr<NamedMutexLock> NamedMutexLock::Join(const std::string& name, bo
         error = ErrorFromErrno(errno);
         return nullptr;
     }
-    struct stat st{};
+    struct stat st
+    {};
     if (fstat(lock.Get(), &st) != 0 || !S_ISREG(st.st_mode))
     {
         error = ERROR_ACCESS_DENIED;
@@ -205,5 +212,8 @@ std::unique_ptr<NamedMutexLock> NamedMutexLock::Join(const std::string& name, bo
     return std::unique_ptr<NamedMutexLock>(new NamedMutexLock(lock.Release()));
 }
 
-NamedMutexLock::~NamedMutexLock() { close(FFd); }
+NamedMutexLock::~NamedMutexLock()
+{
+    close(FFd);
+}
 } // namespace WinKernel

@@ -160,7 +160,8 @@ HDC MakeDc(HWND hwnd, const RECT& clip)
         if (window->Style & WS_CLIPCHILDREN)
             for (HWND child : window->Children)
                 if (Window* c = manager.Get(child); c && c->IsVisibleFlag())
-                    for (const RECT& r : WinUser::ShapeRects(*c, POINT{c->Rect.left + origin.x, c->Rect.top + origin.y}))
+                    for (const RECT& r :
+                         WinUser::ShapeRects(*c, POINT{c->Rect.left + origin.x, c->Rect.top + origin.y}))
                         excluded.push_back(r);
     }
     HDC hdc = backend->GetSurfaceDC(top, origin, area, excluded);
@@ -351,7 +352,10 @@ HDC GetDC(HWND hWnd)
     return MakeDc(hWnd, ClientBounds(hWnd));
 }
 
-HDC GetWindowDC(HWND hWnd) { return GetDC(hWnd); }
+HDC GetWindowDC(HWND hWnd)
+{
+    return GetDC(hWnd);
+}
 
 int ReleaseDC(HWND, HDC hDC)
 {

@@ -20,7 +20,8 @@ UniqueFd Checked(UniqueFd folder)
             errno = EPERM;
         return folder;
     }
-    struct stat st{};
+    struct stat st
+    {};
     if (fstat(folder.Get(), &st) != 0)
         return UniqueFd();
     if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid())

@@ -12,8 +12,7 @@ class ProcessObject : public KernelObject
 public:
     ProcessObject(std::shared_ptr<ChildProcessRecord> record, DWORD access)
         : FRecord(std::move(record)), FAccess(access)
-    {
-    }
+    {}
 
     ChildProcessRecord& Record() const { return *FRecord; }
     bool Allows(DWORD access) const { return (FAccess & access) != 0; }

@@ -10,7 +10,10 @@ BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT lprc)
+{
+    return SetRect(lprc, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
 {
@@ -20,7 +23,10 @@ BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
     return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* lprc) { return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top; }
+BOOL IsRectEmpty(const RECT* lprc)
+{
+    return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
+}
 
 BOOL EqualRect(const RECT* a, const RECT* b)
 {

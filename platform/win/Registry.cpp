@@ -19,7 +19,10 @@ namespace
 {
 constexpr REGSAM WriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
-LSTATUS Status(DWORD code) { return static_cast<LSTATUS>(code); }
+LSTATUS Status(DWORD code)
+{
+    return static_cast<LSTATUS>(code);
+}
 
 // Splits a sub-key path into key names. A trailing backslash is allowed; a leading one or an
 // empty name inside the path is not.
@@ -146,15 +149,13 @@ LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sam
         return status;
     KeyLocation target = base;
     target.Path.insert(target.Path.end(), names.begin(), names.end());
-    const LSTATUS status = base.Hive->Read(
-        [&](const RegistryKey& root) -> LSTATUS
-        {
-            if (!Resolve(root, base))
-                return Status(ERROR_KEY_DELETED);
-            if (names.empty())
-                return ERROR_SUCCESS;
-            return root.Find(target.Path) ? ERROR_SUCCESS : Status(ERROR_FILE_NOT_FOUND);
-        });
+    const LSTATUS status = base.Hive->Read([&](const RegistryKey& root) -> LSTATUS {
+        if (!Resolve(root, base))
+            return Status(ERROR_KEY_DELETED);
+        if (names.empty())
+            return ERROR_SUCCESS;
+        return root.Find(target.Path) ? ERROR_SUCCESS : Status(ERROR_FILE_NOT_FOUND);
+    });
     if (status != ERROR_SUCCESS)
         return status;
     target.Predefined = base.Predefined && names.empty();
@@ -199,14 +200,12 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*l
 
     // An existing key is only opened: that needs no write to the hive.
     bool exists = false;
-    LSTATUS status = base.Hive->Read(
-        [&](const RegistryKey& root) -> LSTATUS
-        {
-            if (!Resolve(root, base))
-                return Status(ERROR_KEY_DELETED);
-            exists = root.Find(target.Path) != nullptr;
-            return ERROR_SUCCESS;
-        });
+    LSTATUS status = base.Hive->Read([&](const RegistryKey& root) -> LSTATUS {
+        if (!Resolve(root, base))
+            return Status(ERROR_KEY_DELETED);
+        exists = root.Find(target.Path) != nullptr;
+        return ERROR_SUCCESS;
+    });
     if (status != ERROR_SUCCESS)
         return status;
     DWORD disposition = REG_OPENED_EXISTING_KEY;
@@ -214,20 +213,18 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*l
     {
         if (!(base.Access & KEY_CREATE_SUB_KEY) || !base.Hive->Writable())
             return Status(ERROR_ACCESS_DENIED);
-        status = base.Hive->Modify(
-            [&](RegistryKey& root, bool& changed) -> LSTATUS
+        status = base.Hive->Modify([&](RegistryKey& root, bool& changed) -> LSTATUS {
+            RegistryKey* key = ResolveForWrite(root, base);
+            if (!key)
+                return Status(ERROR_KEY_DELETED);
+            for (const auto& name : names)
             {
-                RegistryKey* key = ResolveForWrite(root, base);
-                if (!key)
-                    return Status(ERROR_KEY_DELETED);
-                for (const auto& name : names)
-                {
-                    bool created = false;
-                    key = &key->CreateSubKey(name, &created);
-                    changed = changed || created;
-                }
-                return ERROR_SUCCESS;
-            });
+                bool created = false;
+                key = &key->CreateSubKey(name, &created);
+                changed = changed || created;
+            }
+            return ERROR_SUCCESS;
+        });
         if (status != ERROR_SUCCESS)
             return status;
         disposition = REG_CREATED_NEW_KEY;
@@ -254,23 +251,20 @@ LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD /*lpReserved*/, L
     if (const LSTATUS status = Locate(hKey, KEY_QUERY_VALUE, location); status != ERROR_SUCCESS)
         return status;
     const std::string_view name = lpValueName ? lpValueName : "";
-    return location.Hive->Read(
-        [&](const RegistryKey& root) -> LSTATUS
-        {
-            const RegistryKey* key = Resolve(root, location);
-            if (!key)
-                return Status(ERROR_KEY_DELETED);
-            const RegistryValue* value = key->FindValue(name);
-            if (!value)
-                return Status(ERROR_FILE_NOT_FOUND);
-            if (lpType)
-                *lpType = value->Type;
-            return CopyData(value->Data, lpData, lpcbData);
-        });
+    return location.Hive->Read([&](const RegistryKey& root) -> LSTATUS {
+        const RegistryKey* key = Resolve(root, location);
+        if (!key)
+            return Status(ERROR_KEY_DELETED);
+        const RegistryValue* value = key->FindValue(name);
+        if (!value)
+            return Status(ERROR_FILE_NOT_FOUND);
+        if (lpType)
+            *lpType = value->Type;
+        return CopyData(value->Data, lpData, lpcbData);
+    });
 }
 
-LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData,
-                      DWORD cbData)
+LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData, DWORD cbData)
 {
     if (!lpData && cbData)
         return Status(ERROR_INVALID_PARAMETER);
@@ -281,16 +275,14 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD d
     if (name.size() > MaxValueNameLength || cbData > MaxValueDataSize)
         return Status(ERROR_INVALID_PARAMETER);
     std::vector<BYTE> data(lpData, lpData + cbData);
-    return location.Hive->Modify(
-        [&](RegistryKey& root, bool& changed) -> LSTATUS
-        {
-            RegistryKey* key = ResolveForWrite(root, location);
-            if (!key)
-                return Status(ERROR_KEY_DELETED);
-            key->SetValue(name, dwType, std::move(data));
-            changed = true;
-            return ERROR_SUCCESS;
-        });
+    return location.Hive->Modify([&](RegistryKey& root, bool& changed) -> LSTATUS {
+        RegistryKey* key = ResolveForWrite(root, location);
+        if (!key)
+            return Status(ERROR_KEY_DELETED);
+        key->SetValue(name, dwType, std::move(data));
+        changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegDeleteValue(HKEY hKey, LPCSTR lpValueName)
@@ -299,17 +291,15 @@ LSTATUS RegDeleteValue(HKEY hKey, LPCSTR lpValueName)
     if (const LSTATUS status = Locate(hKey, KEY_SET_VALUE, location); status != ERROR_SUCCESS)
         return status;
     const std::string_view name = lpValueName ? lpValueName : "";
-    return location.Hive->Modify(
-        [&](RegistryKey& root, bool& changed) -> LSTATUS
-        {
-            RegistryKey* key = root.Find(location.Path);
-            if (!key)
-                return Status(location.Predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED);
-            if (!key->RemoveValue(name))
-                return Status(ERROR_FILE_NOT_FOUND);
-            changed = true;
-            return ERROR_SUCCESS;
-        });
+    return location.Hive->Modify([&](RegistryKey& root, bool& changed) -> LSTATUS {
+        RegistryKey* key = root.Find(location.Path);
+        if (!key)
+            return Status(location.Predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED);
+        if (!key->RemoveValue(name))
+            return Status(ERROR_FILE_NOT_FOUND);
+        changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 namespace
@@ -330,27 +320,28 @@ LSTATUS DeleteKey(HKEY hKey, LPCSTR lpSubKey, bool wholeTree)
     path.insert(path.end(), names.begin(), names.end());
     if (path.empty())
         return Status(ERROR_ACCESS_DENIED);
-    return location.Hive->Modify(
-        [&](RegistryKey& root, bool& changed) -> LSTATUS
-        {
-            if (!Resolve(root, location))
-                return Status(ERROR_KEY_DELETED);
-            const std::string last = path.back();
-            path.pop_back();
-            RegistryKey* parent = root.Find(path);
-            RegistryKey* key = parent ? parent->FindSubKey(last) : nullptr;
-            if (!key)
-                return Status(ERROR_FILE_NOT_FOUND);
-            if (!wholeTree && key->SubKeyCount() > 0)
-                return Status(ERROR_ACCESS_DENIED);
-            parent->RemoveSubKey(last);
-            changed = true;
-            return ERROR_SUCCESS;
-        });
+    return location.Hive->Modify([&](RegistryKey& root, bool& changed) -> LSTATUS {
+        if (!Resolve(root, location))
+            return Status(ERROR_KEY_DELETED);
+        const std::string last = path.back();
+        path.pop_back();
+        RegistryKey* parent = root.Find(path);
+        RegistryKey* key = parent ? parent->FindSubKey(last) : nullptr;
+        if (!key)
+            return Status(ERROR_FILE_NOT_FOUND);
+        if (!wholeTree && key->SubKeyCount() > 0)
+            return Status(ERROR_ACCESS_DENIED);
+        parent->RemoveSubKey(last);
+        changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 } // namespace
 
-LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) { return DeleteKey(hKey, lpSubKey, false); }
+LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey)
+{
+    return DeleteKey(hKey, lpSubKey, false);
+}
 
 LSTATUS RegDeleteTree(HKEY hKey, LPCSTR lpSubKey)
 {
@@ -360,16 +351,14 @@ LSTATUS RegDeleteTree(HKEY hKey, LPCSTR lpSubKey)
     KeyLocation location;
     if (const LSTATUS status = Locate(hKey, 0, location); status != ERROR_SUCCESS)
         return status;
-    return location.Hive->Modify(
-        [&](RegistryKey& root, bool& changed) -> LSTATUS
-        {
-            RegistryKey* key = root.Find(location.Path);
-            if (!key)
-                return location.Predefined ? ERROR_SUCCESS : Status(ERROR_KEY_DELETED);
-            changed = key->SubKeyCount() > 0 || !key->Values().empty();
-            key->Clear();
-            return ERROR_SUCCESS;
-        });
+    return location.Hive->Modify([&](RegistryKey& root, bool& changed) -> LSTATUS {
+        RegistryKey* key = root.Find(location.Path);
+        if (!key)
+            return location.Predefined ? ERROR_SUCCESS : Status(ERROR_KEY_DELETED);
+        changed = key->SubKeyCount() > 0 || !key->Values().empty();
+        key->Clear();
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD /*lpReserved*/, LPSTR lpClass,
@@ -378,25 +367,22 @@ LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, 
     KeyLocation location;
     if (const LSTATUS status = Locate(hKey, KEY_ENUMERATE_SUB_KEYS, location); status != ERROR_SUCCESS)
         return status;
-    return location.Hive->Read(
-        [&](const RegistryKey& root) -> LSTATUS
-        {
-            const RegistryKey* key = Resolve(root, location);
-            if (!key)
-                return Status(ERROR_KEY_DELETED);
-            if (dwIndex >= key->SubKeyCount())
-                return Status(ERROR_NO_MORE_ITEMS);
-            if (const LSTATUS status = CopyName(key->SubKeyAt(dwIndex).Name(), lpName, lpcchName);
-                status != ERROR_SUCCESS)
-                return status;
-            if (lpClass && lpcchClass && *lpcchClass > 0)
-                *lpClass = '\0';
-            if (lpcchClass)
-                *lpcchClass = 0;
-            if (lpftLastWriteTime)
-                *lpftLastWriteTime = FILETIME{};
-            return ERROR_SUCCESS;
-        });
+    return location.Hive->Read([&](const RegistryKey& root) -> LSTATUS {
+        const RegistryKey* key = Resolve(root, location);
+        if (!key)
+            return Status(ERROR_KEY_DELETED);
+        if (dwIndex >= key->SubKeyCount())
+            return Status(ERROR_NO_MORE_ITEMS);
+        if (const LSTATUS status = CopyName(key->SubKeyAt(dwIndex).Name(), lpName, lpcchName); status != ERROR_SUCCESS)
+            return status;
+        if (lpClass && lpcchClass && *lpcchClass > 0)
+            *lpClass = '\0';
+        if (lpcchClass)
+            *lpcchClass = 0;
+        if (lpftLastWriteTime)
+            *lpftLastWriteTime = FILETIME{};
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD /*lpReserved*/,
@@ -407,21 +393,19 @@ LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchV
     KeyLocation location;
     if (const LSTATUS status = Locate(hKey, KEY_QUERY_VALUE, location); status != ERROR_SUCCESS)
         return status;
-    return location.Hive->Read(
-        [&](const RegistryKey& root) -> LSTATUS
-        {
-            const RegistryKey* key = Resolve(root, location);
-            if (!key)
-                return Status(ERROR_KEY_DELETED);
-            if (dwIndex >= key->Values().size())
-                return Status(ERROR_NO_MORE_ITEMS);
-            const RegistryValue& value = key->Values()[dwIndex];
-            if (const LSTATUS status = CopyName(value.Name, lpValueName, lpcchValueName); status != ERROR_SUCCESS)
-                return status;
-            if (lpType)
-                *lpType = value.Type;
-            return CopyData(value.Data, lpData, lpcbData);
-        });
+    return location.Hive->Read([&](const RegistryKey& root) -> LSTATUS {
+        const RegistryKey* key = Resolve(root, location);
+        if (!key)
+            return Status(ERROR_KEY_DELETED);
+        if (dwIndex >= key->Values().size())
+            return Status(ERROR_NO_MORE_ITEMS);
+        const RegistryValue& value = key->Values()[dwIndex];
+        if (const LSTATUS status = CopyName(value.Name, lpValueName, lpcchValueName); status != ERROR_SUCCESS)
+            return status;
+        if (lpType)
+            *lpType = value.Type;
+        return CopyData(value.Data, lpData, lpcbData);
+    });
 }
 
 LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpReserved*/, LPDWORD lpcSubKeys,
@@ -432,44 +416,42 @@ LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*
     KeyLocation location;
     if (const LSTATUS status = Locate(hKey, KEY_QUERY_VALUE, location); status != ERROR_SUCCESS)
         return status;
-    return location.Hive->Read(
-        [&](const RegistryKey& root) -> LSTATUS
+    return location.Hive->Read([&](const RegistryKey& root) -> LSTATUS {
+        const RegistryKey* key = Resolve(root, location);
+        if (!key)
+            return Status(ERROR_KEY_DELETED);
+        DWORD maxSubKey = 0;
+        for (std::size_t i = 0; i < key->SubKeyCount(); ++i)
+            maxSubKey = std::max(maxSubKey, static_cast<DWORD>(key->SubKeyAt(i).Name().size()));
+        DWORD maxName = 0;
+        DWORD maxData = 0;
+        for (const auto& value : key->Values())
         {
-            const RegistryKey* key = Resolve(root, location);
-            if (!key)
-                return Status(ERROR_KEY_DELETED);
-            DWORD maxSubKey = 0;
-            for (std::size_t i = 0; i < key->SubKeyCount(); ++i)
-                maxSubKey = std::max(maxSubKey, static_cast<DWORD>(key->SubKeyAt(i).Name().size()));
-            DWORD maxName = 0;
-            DWORD maxData = 0;
-            for (const auto& value : key->Values())
-            {
-                maxName = std::max(maxName, static_cast<DWORD>(value.Name.size()));
-                maxData = std::max(maxData, static_cast<DWORD>(value.Data.size()));
-            }
-            if (lpClass && lpcchClass && *lpcchClass > 0)
-                *lpClass = '\0';
-            if (lpcchClass)
-                *lpcchClass = 0;
-            if (lpcSubKeys)
-                *lpcSubKeys = static_cast<DWORD>(key->SubKeyCount());
-            if (lpcbMaxSubKeyLen)
-                *lpcbMaxSubKeyLen = maxSubKey;
-            if (lpcbMaxClassLen)
-                *lpcbMaxClassLen = 0;
-            if (lpcValues)
-                *lpcValues = static_cast<DWORD>(key->Values().size());
-            if (lpcbMaxValueNameLen)
-                *lpcbMaxValueNameLen = maxName;
-            if (lpcbMaxValueLen)
-                *lpcbMaxValueLen = maxData;
-            if (lpcbSecurityDescriptor)
-                *lpcbSecurityDescriptor = 0;
-            if (lpftLastWriteTime)
-                *lpftLastWriteTime = FILETIME{};
-            return ERROR_SUCCESS;
-        });
+            maxName = std::max(maxName, static_cast<DWORD>(value.Name.size()));
+            maxData = std::max(maxData, static_cast<DWORD>(value.Data.size()));
+        }
+        if (lpClass && lpcchClass && *lpcchClass > 0)
+            *lpClass = '\0';
+        if (lpcchClass)
+            *lpcchClass = 0;
+        if (lpcSubKeys)
+            *lpcSubKeys = static_cast<DWORD>(key->SubKeyCount());
+        if (lpcbMaxSubKeyLen)
+            *lpcbMaxSubKeyLen = maxSubKey;
+        if (lpcbMaxClassLen)
+            *lpcbMaxClassLen = 0;
+        if (lpcValues)
+            *lpcValues = static_cast<DWORD>(key->Values().size());
+        if (lpcbMaxValueNameLen)
+            *lpcbMaxValueNameLen = maxName;
+        if (lpcbMaxValueLen)
+            *lpcbMaxValueLen = maxData;
+        if (lpcbSecurityDescriptor)
+            *lpcbSecurityDescriptor = 0;
+        if (lpftLastWriteTime)
+            *lpftLastWriteTime = FILETIME{};
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegFlushKey(HKEY hKey)

@@ -41,7 +41,8 @@ std::optional<KeyLocation> RegistryHandles::Find(HKEY key) const
     if (key == HKEY_LOCAL_MACHINE)
         return KeyLocation{HiveFile::For(SystemPaths::MachineHiveFile()), {}, KEY_ALL_ACCESS, true};
     if (key == HKEY_CLASSES_ROOT)
-        return KeyLocation{HiveFile::For(SystemPaths::MachineHiveFile()), {"Software", "Classes"}, KEY_ALL_ACCESS, true};
+        return KeyLocation{
+            HiveFile::For(SystemPaths::MachineHiveFile()), {"Software", "Classes"}, KEY_ALL_ACCESS, true};
     std::lock_guard guard(FMutex);
     auto it = FKeys.find(reinterpret_cast<ULONG_PTR>(key));
     if (it == FKeys.end())

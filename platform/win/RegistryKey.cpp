@@ -6,7 +6,10 @@ namespace registry
 {
 namespace
 {
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Orders names ignoring ASCII case; bytes of other characters compare as unsigned values.
 int CompareNames(std::string_view a, std::string_view b)
@@ -23,7 +26,10 @@ int CompareNames(std::string_view a, std::string_view b)
 }
 } // namespace
 
-bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareNames(a, b) == 0; }
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareNames(a, b) == 0;
+}
 
 RegistryKey::RegistryKey(std::string name) : FName(std::move(name)) {}
 
@@ -46,9 +52,9 @@ const RegistryKey* RegistryKey::Find(const std::vector<std::string>& path) const
 
 std::size_t RegistryKey::LowerBound(std::string_view name) const
 {
-    auto it = std::lower_bound(FSubKeys.begin(), FSubKeys.end(), name,
-                               [](const std::unique_ptr<RegistryKey>& key, std::string_view n)
-                               { return CompareNames(key->FName, n) < 0; });
+    auto it = std::lower_bound(
+        FSubKeys.begin(), FSubKeys.end(), name,
+        [](const std::unique_ptr<RegistryKey>& key, std::string_view n) { return CompareNames(key->FName, n) < 0; });
     return static_cast<std::size_t>(it - FSubKeys.begin());
 }
 
@@ -90,13 +96,15 @@ bool RegistryKey::RemoveSubKey(std::string_view name)
 
 const RegistryValue* RegistryKey::FindValue(std::string_view name) const
 {
-    auto it = std::find_if(FValues.begin(), FValues.end(), [&](const RegistryValue& v) { return SameName(v.Name, name); });
+    auto it = std::find_if(FValues.begin(), FValues.end(),
+                           [&](const RegistryValue& v) { return SameName(v.Name, name); });
     return it == FValues.end() ? nullptr : &*it;
 }
 
 void RegistryKey::SetValue(std::string_view name, DWORD type, std::vector<BYTE> data)
 {
-    auto it = std::find_if(FValues.begin(), FValues.end(), [&](const RegistryValue& v) { return SameName(v.Name, name); });
+    auto it = std::find_if(FValues.begin(), FValues.end(),
+                           [&](const RegistryValue& v) { return SameName(v.Name, name); });
     if (it == FValues.end())
     {
         FValues.push_back(RegistryValue{std::string(name), type, std::move(data)});
@@ -108,7 +116,8 @@ void RegistryKey::SetValue(std::string_view name, DWORD type, std::vector<BYTE> 
 
 bool RegistryKey::RemoveValue(std::string_view name)
 {
-    auto it = std::find_if(FValues.begin(), FValues.end(), [&](const RegistryValue& v) { return SameName(v.Name, name); });
+    auto it = std::find_if(FValues.begin(), FValues.end(),
+                           [&](const RegistryValue& v) { return SameName(v.Name, name); });
     if (it == FValues.end())
         return false;
     FValues.erase(it);

@@ -14,7 +14,8 @@ namespace
 {
 bool IsProgramFile(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
@@ -58,17 +59,25 @@ bool HasScheme(const std::string& target)
     return true;
 }
 
-HINSTANCE Result(INT_PTR value) { return reinterpret_cast<HINSTANCE>(value); }
+HINSTANCE Result(INT_PTR value)
+{
+    return reinterpret_cast<HINSTANCE>(value);
+}
 
 INT_PTR ErrorResult()
 {
     switch (GetLastError())
     {
-    case ERROR_FILE_NOT_FOUND: return SE_ERR_FNF;
-    case ERROR_PATH_NOT_FOUND: return SE_ERR_PNF;
-    case ERROR_ACCESS_DENIED: return SE_ERR_ACCESSDENIED;
-    case ERROR_NOT_ENOUGH_MEMORY: return SE_ERR_OOM;
-    default: return SE_ERR_NOASSOC;
+    case ERROR_FILE_NOT_FOUND:
+        return SE_ERR_FNF;
+    case ERROR_PATH_NOT_FOUND:
+        return SE_ERR_PNF;
+    case ERROR_ACCESS_DENIED:
+        return SE_ERR_ACCESSDENIED;
+    case ERROR_NOT_ENOUGH_MEMORY:
+        return SE_ERR_OOM;
+    default:
+        return SE_ERR_NOASSOC;
     }
 }
 } // namespace
@@ -151,7 +160,8 @@ std::vector<std::string> SplitParameters(const std::string& parameters)
 HINSTANCE ShellExecute(HWND /*hwnd*/, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                        INT /*nShowCmd*/)
 {
-    if (lpOperation && *lpOperation && std::strcmp(lpOperation, "open") != 0 && std::strcmp(lpOperation, "explore") != 0)
+    if (lpOperation && *lpOperation && std::strcmp(lpOperation, "open") != 0 &&
+        std::strcmp(lpOperation, "explore") != 0)
     {
         SetLastError(ERROR_NO_ASSOCIATION);
         return Result(SE_ERR_NOASSOC);
@@ -175,7 +185,8 @@ HINSTANCE ShellExecute(HWND /*hwnd*/, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR 
     {
         if (target.front() != '/' && !directory.empty())
             target = directory + "/" + target;
-        struct stat status{};
+        struct stat status
+        {};
         if (stat(target.c_str(), &status) != 0)
         {
             SetLastError(ERROR_FILE_NOT_FOUND);

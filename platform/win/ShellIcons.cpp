@@ -75,8 +75,12 @@ HICON PaintSystemIcon(int Index, int Size)
         for (int Y = 4; Y < 13; Y += 3)
             P.Fill(5, Y, 11, Y + 1, 0xFFB0B0B0);
         break;
-    case 1: PaintFolder(P, false); break;
-    case 2: PaintFolder(P, true); break;
+    case 1:
+        PaintFolder(P, false);
+        break;
+    case 2:
+        PaintFolder(P, true);
+        break;
     case 3: // a program window
         P.Box(1, 2, 15, 14, 0xFFFFFFFF, 0xFF1E3A5F);
         P.Fill(1, 2, 15, 5, 0xFF2D7FD3);
@@ -85,7 +89,8 @@ HICON PaintSystemIcon(int Index, int Size)
         P.Box(1, 5, 15, 12, 0xFFA0A0A0, 0xFF505050);
         P.Fill(11, 8, 13, 10, 0xFF30C030);
         break;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     return P.Make();
 }
@@ -98,7 +103,8 @@ bool IsShell32(LPCSTR Name)
     const std::size_t Slash = Text.find_last_of("/\\");
     if (Slash != std::string::npos)
         Text.erase(0, Slash + 1);
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+    std::transform(Text.begin(), Text.end(), Text.begin(),
+                   [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
     return Text == "shell32.dll" || Text == "shell32";
 }
 } // namespace

@@ -6,8 +6,8 @@
 // them with DestroyIcon.
 
 #include "win/Cursors.h"
-#include "win/WinTypes.h"
 #include "win/VersionInfo.h"
+#include "win/WinTypes.h"
 #include "win/WindowTypes.h"
 
 struct HIMAGELIST__;

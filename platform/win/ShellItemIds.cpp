@@ -70,10 +70,11 @@ std::string TypeNameOf(const std::string& path, const struct stat& status)
     {
         const char* Extension;
         const char* Name;
-    } Known[] = {{"jpg", "JPEG Image"}, {"jpeg", "JPEG Image"}, {"png", "PNG Image"},  {"bmp", "Bitmap Image"},
-                 {"gif", "GIF Image"},  {"tif", "TIFF Image"},  {"tiff", "TIFF Image"}, {"mpg", "MPEG Movie"},
-                 {"mpeg", "MPEG Movie"}, {"ts", "MPEG Transport Stream"}, {"txt", "Text Document"},
-                 {"xml", "XML Document"}, {"htm", "HTML Document"}, {"html", "HTML Document"}};
+    } Known[] = {{"jpg", "JPEG Image"},           {"jpeg", "JPEG Image"},   {"png", "PNG Image"},
+                 {"bmp", "Bitmap Image"},         {"gif", "GIF Image"},     {"tif", "TIFF Image"},
+                 {"tiff", "TIFF Image"},          {"mpg", "MPEG Movie"},    {"mpeg", "MPEG Movie"},
+                 {"ts", "MPEG Transport Stream"}, {"txt", "Text Document"}, {"xml", "XML Document"},
+                 {"htm", "HTML Document"},        {"html", "HTML Document"}};
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size())
@@ -204,7 +205,8 @@ DWORD_PTR SHGetFileInfo(LPCSTR pszPath, DWORD /*dwFileAttributes*/, SHFILEINFO* 
         return 0;
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    struct stat linkStatus{};
+    struct stat linkStatus
+    {};
     if (lstat(path.c_str(), &linkStatus) != 0)
         return 0;
     struct stat status = linkStatus;
@@ -256,7 +258,8 @@ HRESULT SHParseDisplayName(LPCSTR pszName, void* /*pbc*/, PIDLIST_ABSOLUTE* ppid
     if (!pszName || !*pszName)
         return HRESULT_FROM_WIN32(ERROR_INVALID_PARAMETER);
     const std::string path = Files::FullPath(pszName);
-    struct stat linkStatus{};
+    struct stat linkStatus
+    {};
     if (lstat(path.c_str(), &linkStatus) != 0)
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     std::vector<std::string> parts;

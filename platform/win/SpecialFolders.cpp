@@ -15,15 +15,30 @@ bool FolderOf(int csidl, std::string& path)
     switch (csidl & 0xFF)
     {
     case CSIDL_PERSONAL:
-    case CSIDL_MYDOCUMENTS: path = SystemPaths::Documents(); return true;
-    case CSIDL_MYMUSIC: path = SystemPaths::Home() + "/Music"; return true;
-    case CSIDL_MYVIDEO: path = SystemPaths::Home() + "/Videos"; return true;
-    case CSIDL_DESKTOPDIRECTORY: path = SystemPaths::Home() + "/Desktop"; return true;
-    case CSIDL_MYPICTURES: path = SystemPaths::Home() + "/Pictures"; return true;
-    case CSIDL_PROFILE: path = SystemPaths::Home(); return true;
+    case CSIDL_MYDOCUMENTS:
+        path = SystemPaths::Documents();
+        return true;
+    case CSIDL_MYMUSIC:
+        path = SystemPaths::Home() + "/Music";
+        return true;
+    case CSIDL_MYVIDEO:
+        path = SystemPaths::Home() + "/Videos";
+        return true;
+    case CSIDL_DESKTOPDIRECTORY:
+        path = SystemPaths::Home() + "/Desktop";
+        return true;
+    case CSIDL_MYPICTURES:
+        path = SystemPaths::Home() + "/Pictures";
+        return true;
+    case CSIDL_PROFILE:
+        path = SystemPaths::Home();
+        return true;
     case CSIDL_APPDATA:
-    case CSIDL_LOCAL_APPDATA: path = SystemPaths::UserDataHome(); return true;
-    default: return false;
+    case CSIDL_LOCAL_APPDATA:
+        path = SystemPaths::UserDataHome();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -35,7 +50,8 @@ DWORD Lookup(int csidl, bool create, LPSTR buffer)
         return ERROR_INVALID_PARAMETER;
     if (path.size() >= MAX_PATH)
         return ERROR_FILENAME_EXCED_RANGE;
-    struct stat status{};
+    struct stat status
+    {};
     if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
     {
         if (!create)

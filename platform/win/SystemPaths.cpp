@@ -48,7 +48,10 @@ std::string DocumentsFromUserDirs(const std::string& configHome, const std::stri
 
 namespace SystemPaths
 {
-std::string TestRoot() { return StripTrailingSlash(Env("QEL_ROOT")); }
+std::string TestRoot()
+{
+    return StripTrailingSlash(Env("QEL_ROOT"));
+}
 
 std::string Home()
 {
@@ -67,9 +70,15 @@ std::string InstallRoot()
     return root.empty() ? StripTrailingSlash(QEL_DEFAULT_INSTALL_ROOT) : root + "/install";
 }
 
-std::string AppFolder() { return InstallRoot() + "/app"; }
+std::string AppFolder()
+{
+    return InstallRoot() + "/app";
+}
 
-std::string MachineHiveFile() { return InstallRoot() + "/registry/machine.hive"; }
+std::string MachineHiveFile()
+{
+    return InstallRoot() + "/registry/machine.hive";
+}
 
 std::string UserConfigHome()
 {
@@ -80,7 +89,10 @@ std::string UserConfigHome()
     return xdg.empty() || xdg.front() != '/' ? Home() + "/.config" : StripTrailingSlash(xdg);
 }
 
-std::string UserHiveFile() { return UserConfigHome() + "/qel/user.hive"; }
+std::string UserHiveFile()
+{
+    return UserConfigHome() + "/qel/user.hive";
+}
 
 std::string UserDataHome()
 {

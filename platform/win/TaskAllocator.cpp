@@ -9,7 +9,10 @@ namespace
 // The size header keeps the block aligned as malloc would.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
-unsigned char* HeaderOf(void* pv) { return static_cast<unsigned char*>(pv) - kHeader; }
+unsigned char* HeaderOf(void* pv)
+{
+    return static_cast<unsigned char*>(pv) - kHeader;
+}
 
 SIZE_T StoredSize(void* pv)
 {
@@ -25,7 +28,10 @@ TaskAllocator& TaskAllocator::Instance()
     return *allocator;
 }
 
-ULONG TaskAllocator::AddRef() { return ++FReferences; }
+ULONG TaskAllocator::AddRef()
+{
+    return ++FReferences;
+}
 
 ULONG TaskAllocator::Release()
 {
@@ -70,4 +76,7 @@ void TaskAllocator::Free(void* pv)
         std::free(HeaderOf(pv));
 }
 
-SIZE_T TaskAllocator::GetSize(void* pv) { return pv ? StoredSize(pv) : static_cast<SIZE_T>(-1); }
+SIZE_T TaskAllocator::GetSize(void* pv)
+{
+    return pv ? StoredSize(pv) : static_cast<SIZE_T>(-1);
+}

@@ -68,7 +68,8 @@ void InstallOnce()
         // A handler never waits: a full pipe already holds a request.
         ::fcntl(PipeWrite, F_SETFL, ::fcntl(PipeWrite, F_GETFL) | O_NONBLOCK);
         std::thread(Watch).detach();
-        struct sigaction action{};
+        struct sigaction action
+        {};
         action.sa_handler = &OnSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
@@ -85,5 +86,8 @@ void SetCloseOnSignalWindow(HWND hwnd)
     Target.store(hwnd);
 }
 
-bool CloseRequestedBySignal() { return Requested.load(); }
+bool CloseRequestedBySignal()
+{
+    return Requested.load();
+}
 } // namespace WinUser

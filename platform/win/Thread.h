@@ -19,9 +19,8 @@ constexpr int THREAD_PRIORITY_IDLE = -15;
 // Starts lpStartAddress(lpParameter) on a new thread; its return value becomes the exit code.
 // The stack size is left to the system. Threads start running: CREATE_SUSPENDED is refused with
 // ERROR_NOT_SUPPORTED. Closing the handle does not stop the thread.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
-                    LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
-                    LPDWORD lpThreadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize, LPTHREAD_START_ROUTINE lpStartAddress,
+                    LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId);
 
 // The calling thread's id: unique for the life of the process, never 0.
 DWORD GetCurrentThreadId();

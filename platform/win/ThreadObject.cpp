@@ -11,12 +11,21 @@ namespace WinKernel
 {
 namespace
 {
-HANDLE PseudoCurrentThread() { return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-2)); }
+HANDLE PseudoCurrentThread()
+{
+    return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-2));
+}
 } // namespace
 
-bool ThreadObject::IsSignaledFor(DWORD) const { return FEnded; }
+bool ThreadObject::IsSignaledFor(DWORD) const
+{
+    return FEnded;
+}
 
-bool ThreadObject::Acquire(DWORD) { return false; }
+bool ThreadObject::Acquire(DWORD)
+{
+    return false;
+}
 
 void ThreadObject::End(DWORD exitCode)
 {
@@ -70,9 +79,15 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStar
     return RegisterKernelObject(thread);
 }
 
-DWORD GetCurrentThreadId() { return WinKernel::ThreadState::Current().Id(); }
+DWORD GetCurrentThreadId()
+{
+    return WinKernel::ThreadState::Current().Id();
+}
 
-HANDLE GetCurrentThread() { return WinKernel::PseudoCurrentThread(); }
+HANDLE GetCurrentThread()
+{
+    return WinKernel::PseudoCurrentThread();
+}
 
 BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode)
 {

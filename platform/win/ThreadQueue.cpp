@@ -17,7 +17,10 @@ std::map<DWORD, std::shared_ptr<ThreadQueue>>& Queues()
 
 // Posted work must not throw: an exception escaping it ends the process, as one escaping a
 // thread does.
-void RunPostedWork(const std::function<void()>& work) noexcept { work(); }
+void RunPostedWork(const std::function<void()>& work) noexcept
+{
+    work();
+}
 
 UINT_PTR NextThreadTimerId()
 {

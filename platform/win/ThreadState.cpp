@@ -19,9 +19,15 @@ DWORD ThreadState::NewThreadId()
     return next++;
 }
 
-void ThreadState::AdoptId(DWORD threadId) { Current().FId = threadId; }
+void ThreadState::AdoptId(DWORD threadId)
+{
+    Current().FId = threadId;
+}
 
-ThreadState::~ThreadState() { Finish(); }
+ThreadState::~ThreadState()
+{
+    Finish();
+}
 
 DWORD ThreadState::Id()
 {
@@ -37,7 +43,10 @@ ThreadQueue* ThreadState::EnsureQueue()
     return FQueue.get();
 }
 
-void ThreadState::AddOwnedMutex(const std::shared_ptr<MutexObject>& mutex) { FOwnedMutexes.push_back(mutex); }
+void ThreadState::AddOwnedMutex(const std::shared_ptr<MutexObject>& mutex)
+{
+    FOwnedMutexes.push_back(mutex);
+}
 
 void ThreadState::RemoveOwnedMutex(const MutexObject* mutex)
 {

@@ -30,7 +30,10 @@ Tray& TheTray()
     return *tray;
 }
 
-std::string Bounded(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+std::string Bounded(const char* text, std::size_t size)
+{
+    return std::string(text, strnlen(text, size));
+}
 
 Entry* FindEntry(Tray& tray, HWND hwnd, UINT id)
 {

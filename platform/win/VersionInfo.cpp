@@ -107,8 +107,8 @@ bool BuildBlock(const std::string& text, std::string& block)
 
     std::string pool;
     std::vector<StringEntry> entries;
-    const std::size_t fixedPart = sizeof(BlockHeader) + sizeof(VS_FIXEDFILEINFO) + translations.size() * sizeof(DWORD)
-                                  + strings.size() * sizeof(StringEntry);
+    const std::size_t fixedPart = sizeof(BlockHeader) + sizeof(VS_FIXEDFILEINFO) + translations.size() * sizeof(DWORD) +
+                                  strings.size() * sizeof(StringEntry);
     auto intern = [&](const std::string& s) {
         const auto offset = static_cast<DWORD>(fixedPart + pool.size());
         pool += s;
@@ -147,7 +147,8 @@ bool LoadBlock(LPCSTR fileName, std::string& block)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    struct stat status{};
+    struct stat status
+    {};
     if (stat(fileName, &status) != 0)
     {
         SetLastError(Win32ErrorFromErrno(errno));

@@ -126,7 +126,8 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     DWORD error = ERROR_SUCCESS;
     if (nCount == 0)
         error = ERROR_INVALID_PARAMETER;
-    if (error != ERROR_SUCCESS || !WaitEngine::Resolve(nCount, lpHandles, bWaitAll, MAXIMUM_WAIT_OBJECTS, objects, error))
+    if (error != ERROR_SUCCESS ||
+        !WaitEngine::Resolve(nCount, lpHandles, bWaitAll, MAXIMUM_WAIT_OBJECTS, objects, error))
     {
         SetLastError(error);
         return WAIT_FAILED;

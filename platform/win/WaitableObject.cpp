@@ -4,7 +4,10 @@
 
 namespace WinKernel
 {
-void WaitableObject::AddWaiter(Waiter* waiter) { FWaiters.push_back(waiter); }
+void WaitableObject::AddWaiter(Waiter* waiter)
+{
+    FWaiters.push_back(waiter);
+}
 
 void WaitableObject::RemoveWaiter(Waiter* waiter)
 {

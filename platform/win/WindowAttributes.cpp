@@ -4,9 +4,9 @@
 
 #include "win/Activation.h"
 #include "win/DisplayBackend.h"
-#include "win/Painting.h"
 #include "win/InstanceChannel.h"
 #include "win/LastError.h"
+#include "win/Painting.h"
 #include "win/WindowManager.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -218,8 +218,8 @@ int GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return static_cast<int>(SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                        reinterpret_cast<LPARAM>(lpString)));
+    return static_cast<int>(
+        SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
 int GetWindowTextLength(HWND hWnd)

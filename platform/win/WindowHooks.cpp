@@ -33,7 +33,10 @@ HookTable& ProcessHookTable()
     return *table;
 }
 
-std::uintptr_t NumberOf(HHOOK hhk) { return reinterpret_cast<std::uintptr_t>(hhk); }
+std::uintptr_t NumberOf(HHOOK hhk)
+{
+    return reinterpret_cast<std::uintptr_t>(hhk);
+}
 
 // The newest hook of the kind and thread older than before (0: the newest of all).
 bool NextHook(int kind, DWORD thread, std::uintptr_t before, std::uintptr_t& number, HOOKPROC& proc)

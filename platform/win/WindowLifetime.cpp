@@ -76,8 +76,8 @@ void SendNcDestroy(HWND hwnd, bool topLevel)
 }
 } // namespace
 
-HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                    int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
     WinUser::InstallWindowHooks();
     auto cls = WinUser::WindowClass::Find(lpClassName);
@@ -184,7 +184,8 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
         if (dwStyle & WS_MAXIMIZE)
             ShowWindow(hwnd, SW_MAXIMIZE);
         else if (child)
-            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         else
             ShowWindow(hwnd, SW_SHOW);
     }
@@ -309,7 +310,10 @@ BOOL IsWindow(HWND hWnd)
     return window && window->ThreadId != 0 ? TRUE : FALSE;
 }
 
-HWND GetDesktopWindow() { return WindowManager::Instance().Desktop(); }
+HWND GetDesktopWindow()
+{
+    return WindowManager::Instance().Desktop();
+}
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {

@@ -7,13 +7,13 @@
 // the CREATESTRUCT), then WM_SIZE and WM_MOVE, and WS_VISIBLE shows it. A child needs a parent;
 // a top-level window given a parent is owned by that parent's top-level window. HWND_MESSAGE as
 // parent makes a message-only window.
-HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
-inline HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
-                         int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                    int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+inline HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                         HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
-    return CreateWindowEx(0, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu,
-                          hInstance, lpParam);
+    return CreateWindowEx(0, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance,
+                          lpParam);
 }
 // Destroys the window, its owned windows and its children: WM_DESTROY goes to the window before
 // its children, WM_NCDESTROY to the children before the window; then the handles are invalid.
@@ -25,7 +25,10 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
-inline LONG GetWindowLong(HWND hWnd, int nIndex) { return static_cast<LONG>(GetWindowLongPtr(hWnd, nIndex)); }
+inline LONG GetWindowLong(HWND hWnd, int nIndex)
+{
+    return static_cast<LONG>(GetWindowLongPtr(hWnd, nIndex));
+}
 inline LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
 {
     return static_cast<LONG>(SetWindowLongPtr(hWnd, nIndex, dwNewLong));

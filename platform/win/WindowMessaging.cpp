@@ -109,8 +109,7 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     if (WinUser::WindowManager::IsForeignHandle(hWnd))
     {
         LRESULT ignored = 0;
-        return WinUser::InstanceChannel::Instance().SendRemote(hWnd, Msg, wParam, lParam, true, ignored) ? TRUE
-                                                                                                        : FALSE;
+        return WinUser::InstanceChannel::Instance().SendRemote(hWnd, Msg, wParam, lParam, true, ignored) ? TRUE : FALSE;
     }
     POINT pt;
     GetCursorPos(&pt);

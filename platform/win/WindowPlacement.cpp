@@ -270,7 +270,8 @@ BOOL EndDeferWindowPos(HDWP hWinPosInfo)
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {
     bool handled = false;
-    const BOOL marshalled = OnOwnerThread(hWnd, [&] { return ShowWindow(hWnd, nCmdShow); }, handled);
+    const BOOL marshalled = OnOwnerThread(
+        hWnd, [&] { return ShowWindow(hWnd, nCmdShow); }, handled);
     if (handled)
         return marshalled;
     auto& manager = WindowManager::Instance();
@@ -493,7 +494,8 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
         lpPoints[i].y += dy;
     }
     SetLastError(ERROR_SUCCESS);
-    return static_cast<int>(MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)), static_cast<WORD>(static_cast<SHORT>(dy))));
+    return static_cast<int>(
+        MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)), static_cast<WORD>(static_cast<SHORT>(dy))));
 }
 
 BOOL GetWindowInfo(HWND hwnd, PWINDOWINFO pwi)
@@ -572,4 +574,7 @@ HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags)
     return hwnd;
 }
 
-HWND ChildWindowFromPoint(HWND hWndParent, POINT Point) { return ChildWindowFromPointEx(hWndParent, Point, CWP_ALL); }
+HWND ChildWindowFromPoint(HWND hWndParent, POINT Point)
+{
+    return ChildWindowFromPointEx(hWndParent, Point, CWP_ALL);
+}

@@ -35,7 +35,8 @@ std::vector<Part> PartsOf(HWND hwnd, bool owned)
     for (auto it = window->Children.rbegin(); it != window->Children.rend(); ++it)
         if (Window* child = manager.Get(*it); child && child->IsVisibleFlag())
             parts.push_back(Part{child->Handle, POINT{child->Rect.left, child->Rect.top},
-                                 RECT{0, 0, child->Rect.right - child->Rect.left, child->Rect.bottom - child->Rect.top}, true});
+                                 RECT{0, 0, child->Rect.right - child->Rect.left, child->Rect.bottom - child->Rect.top},
+                                 true});
     if (!owned)
         return parts;
     const POINT origin = manager.ClientOrigin(*window);
@@ -44,7 +45,8 @@ std::vector<Part> PartsOf(HWND hwnd, bool owned)
         if (Window* other = manager.Get(*it);
             other && other->Owner == hwnd && other->IsVisibleFlag() && !other->Minimized)
             parts.push_back(Part{other->Handle, POINT{other->Rect.left - origin.x, other->Rect.top - origin.y},
-                                 RECT{0, 0, other->Rect.right - other->Rect.left, other->Rect.bottom - other->Rect.top}, false});
+                                 RECT{0, 0, other->Rect.right - other->Rect.left, other->Rect.bottom - other->Rect.top},
+                                 false});
     return parts;
 }
 } // namespace

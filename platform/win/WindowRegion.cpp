@@ -49,8 +49,8 @@ std::vector<RECT> WinUser::ShapeRects(const Window& window, POINT offset)
     std::vector<RECT> result;
     if (!window.HasRegion)
     {
-        result.push_back(Moved(RECT{0, 0, window.Rect.right - window.Rect.left, window.Rect.bottom - window.Rect.top},
-                               offset));
+        result.push_back(
+            Moved(RECT{0, 0, window.Rect.right - window.Rect.left, window.Rect.bottom - window.Rect.top}, offset));
         return result;
     }
     for (const RECT& r : window.Region)

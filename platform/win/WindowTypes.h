@@ -12,9 +12,18 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
 // Resource names given as numbers ("MAKEINTRESOURCE") and class atoms ("MAKEINTATOM").
-inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(id)); }
-inline LPCSTR MAKEINTATOM(ATOM atom) { return MAKEINTRESOURCE(atom); }
-inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
+inline LPCSTR MAKEINTRESOURCE(WORD id)
+{
+    return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(id));
+}
+inline LPCSTR MAKEINTATOM(ATOM atom)
+{
+    return MAKEINTRESOURCE(atom);
+}
+inline bool IS_INTRESOURCE(LPCSTR name)
+{
+    return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0;
+}
 
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
@@ -47,8 +56,8 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                                      WS_MAXIMIZEBOX;
 
 // Extended window styles.
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;

@@ -5,8 +5,8 @@
 
 #include "com/ComObject.h"
 #include "xml/DOMDocument.h"
-#include "xml/XMLDOMNamedNodeMap.h"
 #include "xml/XMLDOMInterfaces.h"
+#include "xml/XMLDOMNamedNodeMap.h"
 
 namespace xml_com
 {

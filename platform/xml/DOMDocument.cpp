@@ -11,8 +11,7 @@ namespace
 constexpr long XML_E_FILE_NOT_FOUND = static_cast<long>(0x800C0006u);
 constexpr long XML_E_PARSE = static_cast<long>(0xC00CE500u);
 
-constexpr unsigned ParseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 
 // The deepest nesting of elements a document may have, as the platform's parser allows by
 // default. Deeper documents are refused: nothing a program reads nests that deep, and writing one
@@ -43,9 +42,7 @@ bool IsLocalPath(const std::string& Path)
 }
 } // namespace
 
-DOMDocument::DOMDocument() : FStore(std::make_shared<xml_detail::XmlStore>())
-{
-}
+DOMDocument::DOMDocument() : FStore(std::make_shared<xml_detail::XmlStore>()) {}
 
 bool DOMDocument::load(const std::string& Path)
 {
@@ -86,8 +83,8 @@ bool DOMDocument::Parse(const std::string& Bytes, const std::string& Url)
     // Nodes handed out before stay valid in the old tree; the document starts a new one.
     auto Store = std::make_shared<xml_detail::XmlStore>();
     Store->Document.reset();
-    const pugi::xml_parse_result Result =
-        Store->Document.load_buffer(Bytes.data(), Bytes.size(), ParseOptions, pugi::encoding_auto);
+    const pugi::xml_parse_result Result = Store->Document.load_buffer(Bytes.data(), Bytes.size(), ParseOptions,
+                                                                      pugi::encoding_auto);
     std::string Reason;
     std::ptrdiff_t Offset = 0;
     if (!Result)

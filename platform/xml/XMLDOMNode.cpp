@@ -13,7 +13,6 @@ pugi::xml_node Node(void* P)
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(P));
 }
 
-
 void CollectText(const pugi::xml_node& N, std::string& Out)
 {
     for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling())
@@ -44,15 +43,23 @@ DOMNodeType XMLDOMNode::nodeType() const
         return NODE_INVALID;
     switch (Node(FNode).type())
     {
-    case pugi::node_document: return NODE_DOCUMENT;
-    case pugi::node_element: return NODE_ELEMENT;
-    case pugi::node_pcdata: return NODE_TEXT;
-    case pugi::node_cdata: return NODE_CDATA_SECTION;
-    case pugi::node_comment: return NODE_COMMENT;
+    case pugi::node_document:
+        return NODE_DOCUMENT;
+    case pugi::node_element:
+        return NODE_ELEMENT;
+    case pugi::node_pcdata:
+        return NODE_TEXT;
+    case pugi::node_cdata:
+        return NODE_CDATA_SECTION;
+    case pugi::node_comment:
+        return NODE_COMMENT;
     case pugi::node_pi:
-    case pugi::node_declaration: return NODE_PROCESSING_INSTRUCTION;
-    case pugi::node_doctype: return NODE_DOCUMENT_TYPE;
-    default: return NODE_INVALID;
+    case pugi::node_declaration:
+        return NODE_PROCESSING_INSTRUCTION;
+    case pugi::node_doctype:
+        return NODE_DOCUMENT_TYPE;
+    default:
+        return NODE_INVALID;
     }
 }
 
@@ -62,12 +69,18 @@ std::string XMLDOMNode::nodeName() const
         return FAttrName;
     switch (nodeType())
     {
-    case NODE_TEXT: return "#text";
-    case NODE_CDATA_SECTION: return "#cdata-section";
-    case NODE_COMMENT: return "#comment";
-    case NODE_DOCUMENT: return "#document";
-    case NODE_INVALID: return std::string();
-    default: return Node(FNode).name();
+    case NODE_TEXT:
+        return "#text";
+    case NODE_CDATA_SECTION:
+        return "#cdata-section";
+    case NODE_COMMENT:
+        return "#comment";
+    case NODE_DOCUMENT:
+        return "#document";
+    case NODE_INVALID:
+        return std::string();
+    default:
+        return Node(FNode).name();
     }
 }
 

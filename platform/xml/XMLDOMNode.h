@@ -82,8 +82,7 @@ private:
     XMLDOMNode(std::shared_ptr<xml_detail::XmlStore> Store, void* Node) : FStore(std::move(Store)), FNode(Node) {}
     XMLDOMNode(std::shared_ptr<xml_detail::XmlStore> Store, void* Element, std::string AttrName)
         : FStore(std::move(Store)), FNode(Element), FIsAttr(true), FAttrName(std::move(AttrName))
-    {
-    }
+    {}
 
     pugi::xml_attribute Attr() const;
 

@@ -27,8 +27,8 @@ void StoryBoard::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (OnSelectItem)
             OnSelectItem(this, Item, sbiFrame);
     }
-    else if (Item && Type == sbiTransition && Item->Transition != FSelectedTransition &&
-             Item->Transition->Enabled() && !FItems.empty() && Item != FItems.back())
+    else if (Item && Type == sbiTransition && Item->Transition != FSelectedTransition && Item->Transition->Enabled() &&
+             !FItems.empty() && Item != FItems.back())
     {
         Select(Item, nullptr, Item->Transition);
         if (OnSelectItem)
@@ -166,10 +166,9 @@ void StoryBoard::WMChar(TMessage& Message)
     {
     case VK_PRIOR:
     case VK_NEXT:
-        d = FScrollType == Horizontal
-                ? Width() / Cell
-                : (Width() - FScrollBar->Width()) * Height() /
-                      std::max(1, Cell * (FCaptionHeight + FFrameHeight + FYBetweenItem + 5));
+        d = FScrollType == Horizontal ? Width() / Cell
+                                      : (Width() - FScrollBar->Width()) * Height() /
+                                            std::max(1, Cell * (FCaptionHeight + FFrameHeight + FYBetweenItem + 5));
         if (Message.WParam == VK_PRIOR)
             d = -d;
         break;
@@ -319,7 +318,8 @@ void StoryBoard::Dispatch(TMessage& Message)
 {
     switch (Message.Msg)
     {
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
+    {
         POINT Screen{};
         GetCursorPos(&Screen);
         const TPoint P = ScreenToClient(TPoint(Screen.x, Screen.y));

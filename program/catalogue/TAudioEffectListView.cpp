@@ -22,10 +22,18 @@ struct AudioCategory
 const std::vector<AudioCategory>& AudioCategories()
 {
     static const std::vector<AudioCategory> Table = {
-        {aetAmplitude, "Amplitude", {{900, "Amplify"}, {904, "Compressor"}, {905, "Expander"}, {908, "Fade"},
-                                     {911, "Normalize"}, {914, "Silence"}, {916, "Vibrato"}}},
-        {aetDelay, "Delay effects", {{902, "Flanger"}, {903, "Chorus"}, {906, "Delay"}, {907, "Phaser"},
-                                     {913, "Reverb"}}},
+        {aetAmplitude,
+         "Amplitude",
+         {{900, "Amplify"},
+          {904, "Compressor"},
+          {905, "Expander"},
+          {908, "Fade"},
+          {911, "Normalize"},
+          {914, "Silence"},
+          {916, "Vibrato"}}},
+        {aetDelay,
+         "Delay effects",
+         {{902, "Flanger"}, {903, "Chorus"}, {906, "Delay"}, {907, "Phaser"}, {913, "Reverb"}}},
         {aetTimePitch, "Time/Pitch", {{912, "Pitch shift"}, {915, "Time stretch"}}},
         {aetInvert, "Invert", {{909, "Invert"}}},
         {aetFilters, "Filters", {{901, "Band filter"}, {910, "Noise remover"}}},

@@ -50,9 +50,7 @@ bool TOverlayTrajectoryListItem::PreparePreview()
         AddSegment(Path, i);
     G.DrawPath(&Line, &Path);
 
-    auto Inside = [W, H](const TrajectoryPoint& P) {
-        return P.x * W > 0 && P.x * W < W && P.y * H > 0 && P.y * H < H;
-    };
+    auto Inside = [W, H](const TrajectoryPoint& P) { return P.x * W > 0 && P.x * W < W && P.y * H > 0 && P.y * H < H; };
     const TrajectoryPoint& Last = nodes.back().point;
     if (Last.x * W > W || Last.x * W < 0 || Last.y * H > H || Last.y * H < 0)
     {

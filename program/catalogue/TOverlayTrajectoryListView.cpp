@@ -117,7 +117,8 @@ FileState ReadableState(const std::string& Path, std::string& Reason)
         Reason = std::strerror(errno);
         return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
     }
-    struct stat Status{};
+    struct stat Status
+    {};
     const bool Regular = ::fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode);
     ::close(Fd);
     if (Regular)
@@ -184,8 +185,8 @@ void TOverlayTrajectoryListView::Init()
     }
     auto* Line = dynamic_cast<TOverlayTrajectoryListItem*>(Items()->Add());
     std::vector<TrajectoryNode> Nodes;
-    if (Line && parseData(Nodes, "0.15 0.5 0.15 0.5 0.15 0.5 0.85 0.5 0.85 0.5 0.85 0.5", "0.0 1.0", "0.3 0.3",
-                          "0.0 0.0"))
+    if (Line &&
+        parseData(Nodes, "0.15 0.5 0.15 0.5 0.15 0.5 0.85 0.5 0.85 0.5 0.85 0.5", "0.0 1.0", "0.3 0.3", "0.0 0.0"))
         Line->SetTrajectory(Nodes);
     EndUpdate();
 }
@@ -220,7 +221,7 @@ bool TOverlayTrajectoryListView::parseData(std::vector<TrajectoryNode>& Nodes, c
             const std::size_t Pair = Index / 2, Node = Pair / 3;
             if (Node >= Nodes.size())
                 break;
-            TrajectoryPoint& Point = Pair % 3 == 0 ? Nodes[Node].controlIn
+            TrajectoryPoint& Point = Pair % 3 == 0   ? Nodes[Node].controlIn
                                      : Pair % 3 == 1 ? Nodes[Node].point
                                                      : Nodes[Node].controlOut;
             Point = TrajectoryPoint{First, Number};
@@ -288,8 +289,7 @@ bool TOverlayTrajectoryListView::Load()
         EndUpdate();
         return false;
     }
-    const XML::XMLNodeWrapper Root =
-        (SaveVersion >= LoadVersion ? SaveDocument : LoadDocument).DocumentElement();
+    const XML::XMLNodeWrapper Root = (SaveVersion >= LoadVersion ? SaveDocument : LoadDocument).DocumentElement();
     for (int i = 0; i < Root.ChildCount(); ++i)
     {
         const XML::XMLNodeWrapper Child = Root.Child(i);
@@ -320,8 +320,8 @@ std::string TOverlayTrajectoryListView::PresetsText() const
         std::string Trajectory, Scale, Time, Angle;
         for (const TrajectoryNode& Node : Item->nodes)
         {
-            for (double V : {Node.controlIn.x, Node.controlIn.y, Node.point.x, Node.point.y, Node.controlOut.x,
-                             Node.controlOut.y})
+            for (double V :
+                 {Node.controlIn.x, Node.controlIn.y, Node.point.x, Node.point.y, Node.controlOut.x, Node.controlOut.y})
                 Trajectory += WriteNumber(V) + " ";
             Scale += WriteNumber(Node.scale) + " ";
             Time += WriteNumber(Node.time) + " ";
@@ -379,7 +379,6 @@ namespace Overlaytrajectorylistview
 {
 void Register()
 {
-    RegisterComponents("KVDComponents",
-                       {ComponentClassOf<TOverlayTrajectoryListView>("TOverlayTrajectoryListView")});
+    RegisterComponents("KVDComponents", {ComponentClassOf<TOverlayTrajectoryListView>("TOverlayTrajectoryListView")});
 }
 } // namespace Overlaytrajectorylistview

@@ -72,7 +72,8 @@ const std::map<long, std::string>& Tags()
         {309, R"(<Corlith-TransformSphere centerx="0.5" centery="0.5" radiusx="0.5" radiusy="0.5" degree="2" )"
               R"(backcolor="0" metric="3">)"},
         {310, R"(<Corlith-TransformCylinder center="0.5" radius="0.5" type="1" degree="2" backcolor="0" metric="3">)"},
-        {312, R"(<Corlith-TransformWave peaks="5" peakoffset="0" amplitude="0.02" speed="40" vertical="1" metric="3">)"},
+        {312,
+         R"(<Corlith-TransformWave peaks="5" peakoffset="0" amplitude="0.02" speed="40" vertical="1" metric="3">)"},
         {313, R"(<Corlith-TransformRipple omega="6" speed="0.02" offset="0">)"},
         {500, R"(<Pindel-DrawLine x1="0.1" y1="0.1" x2="0.9" y2="0.9" metric="3">)"},
         {501, R"(<Pindel-DrawRectangle left="0.1" top="0.1" right="0.9" bottom="0.9" solid="1" metric="3">)"},
@@ -91,7 +92,8 @@ const std::map<long, std::string>& Tags()
               R"(sweepangle="120" solid="1" metric="3">)"},
         {511, R"(<Pindel-DrawBorder type="10100" size="0.2" metric="3">)"},
         {512, R"(<Pindel-DrawTextSimple left="0.25" top="0.2" text="Text" metric="3">)"},
-        {513, R"(<Pindel-DrawTextInRect left="0.05" top="0.3" right="0.95" bottom="0.7" scale="1" text="Text" metric="3">)"},
+        {513,
+         R"(<Pindel-DrawTextInRect left="0.05" top="0.3" right="0.95" bottom="0.7" scale="1" text="Text" metric="3">)"},
     };
     return Table;
 }
@@ -149,8 +151,8 @@ std::string ElementName(long EffectID)
 
 std::string ImageTag(int FrameWidth, int FrameHeight, int PictureWidth, int PictureHeight)
 {
-    return R"(<Pindel-DrawImageFromBuffer left=")" + std::to_string((FrameWidth - PictureWidth) / 2) +
-           R"(" top=")" + std::to_string((FrameHeight - PictureHeight) / 2) + R"(" right=")" +
+    return R"(<Pindel-DrawImageFromBuffer left=")" + std::to_string((FrameWidth - PictureWidth) / 2) + R"(" top=")" +
+           std::to_string((FrameHeight - PictureHeight) / 2) + R"(" right=")" +
            std::to_string((PictureWidth + FrameWidth) / 2) + R"(" bottom=")" +
            std::to_string((PictureHeight + FrameHeight) / 2) + R"(" buffer="1" metric="0">)";
 }

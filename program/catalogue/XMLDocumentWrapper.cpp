@@ -9,10 +9,10 @@ namespace XML
 {
 XMLDocumentWrapper::XMLDocumentWrapper()
 {
-    if (FAILED(CoCreateInstance(CLSID_DOMDocument, nullptr,
-                                CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
-                                    CLSCTX_REMOTE_SERVER,
-                                IID_IXMLDOMDocument, reinterpret_cast<void**>(&document))))
+    if (FAILED(
+            CoCreateInstance(CLSID_DOMDocument, nullptr,
+                             CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER,
+                             IID_IXMLDOMDocument, reinterpret_cast<void**>(&document))))
         document = nullptr;
 }
 

@@ -2,9 +2,7 @@
 
 #include "gdi/GdiPlusBitmap.h"
 
-TKVDAnimateButton::TKVDAnimateButton(TChangeEvent OnChange) : FOnChange(std::move(OnChange))
-{
-}
+TKVDAnimateButton::TKVDAnimateButton(TChangeEvent OnChange) : FOnChange(std::move(OnChange)) {}
 
 TKVDAnimateButton::~TKVDAnimateButton() = default;
 

@@ -39,9 +39,9 @@ public:
     void Step(double Increment);
     bool IsAnimating() const { return State == 0 || State == 1; }
 
-    double Level = 0;      // fade level, 0 normal .. 1 highlighted
-    bool Enabled = true;   // a disabled button is drawn grey and never becomes hot or selected
-    double Width = 0;      // current drawing size
+    double Level = 0;    // fade level, 0 normal .. 1 highlighted
+    bool Enabled = true; // a disabled button is drawn grey and never becomes hot or selected
+    double Width = 0;    // current drawing size
     double Height = 0;
     int State = 2;
     TRect Rect{0, 0, 0, 0}; // current place in the control

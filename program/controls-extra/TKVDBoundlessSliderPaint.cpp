@@ -193,7 +193,8 @@ void TKVDBoundlessSlider::BuildThumbPicture(int Width, int Height)
     const TspSkinPicture* Skin = R ? skin_ctl::RecordPicture(SkinData(), R->PictureIndex) : nullptr;
     FThumbBitmap.emplace();
     FThumbBitmap->SetSize(std::max(Width, 0), std::max(Height, 0));
-    const int TW = skin_draw::RectWidth(R ? R->ThumbRect : RECT{}), TH = skin_draw::RectHeight(R ? R->ThumbRect : RECT{});
+    const int TW = skin_draw::RectWidth(R ? R->ThumbRect : RECT{}),
+              TH = skin_draw::RectHeight(R ? R->ThumbRect : RECT{});
     if (!Skin || Width < 1 || Height < 1 || TW < 1 || TH < 1 || R->ThumbRB.x - R->ThumbLT.x < 1 ||
         R->ThumbRB.y - R->ThumbLT.y < 1)
         return;
@@ -203,8 +204,8 @@ void TKVDBoundlessSlider::BuildThumbPicture(int Width, int Height)
     const int DW = Width - TW, DH = Height - TH;
     CreateSkinImage(LT, RT, LB, RB, RECT{LT.x, LT.y, RB.x, RB.y}, LT, POINT{RT.x + DW, RT.y}, POINT{LB.x, LB.y + DH},
                     POINT{RB.x + DW, RB.y + DH}, RECT{LT.x, LT.y, RB.x + DW, RB.y + DH}, *FThumbBitmap, *Skin,
-                    R->ThumbRect, Width, Height, true, R->LeftStretch, R->TopStretch, R->RightStretch,
-                    R->BottomStretch, R->StretchEffect, R->StretchType);
+                    R->ThumbRect, Width, Height, true, R->LeftStretch, R->TopStretch, R->RightStretch, R->BottomStretch,
+                    R->StretchEffect, R->StretchType);
 }
 
 void TKVDBoundlessSlider::CreateThumbBitmap()

@@ -16,9 +16,9 @@
 
 namespace
 {
-constexpr TColor UsedColor = static_cast<TColor>(15780518);      // RGB(166, 202, 240)
-constexpr TColor FreeColor = static_cast<TColor>(12639424);      // RGB(192, 220, 192)
-constexpr TColor RemainingColor = static_cast<TColor>(128);      // RGB(128, 0, 0)
+constexpr TColor UsedColor = static_cast<TColor>(15780518); // RGB(166, 202, 240)
+constexpr TColor FreeColor = static_cast<TColor>(12639424); // RGB(192, 220, 192)
+constexpr TColor RemainingColor = static_cast<TColor>(128); // RGB(128, 0, 0)
 
 int Trunc(double V)
 {

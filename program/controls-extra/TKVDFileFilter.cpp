@@ -2,9 +2,7 @@
 
 #include "vcl/TStringList.h"
 
-TKVDFileFilter::TKVDFileFilter() : Extensions(std::make_unique<TStringList>())
-{
-}
+TKVDFileFilter::TKVDFileFilter() : Extensions(std::make_unique<TStringList>()) {}
 
 TKVDFileFilter::~TKVDFileFilter() = default;
 

@@ -2,9 +2,9 @@
 
 #include "controls-extra/TKVDThumbnailBrowser.h"
 #include "utils/QELUTILSShell.h"
-#include "win/KernelObject.h"
 #include "win/DirectoryChanges.h"
 #include "win/FileIo.h"
+#include "win/KernelObject.h"
 #include "win/Synch.h"
 #include "win/WindowMessaging.h"
 
@@ -80,8 +80,9 @@ void TKVDFolderWatcher::SetWatchedFolder(LPCITEMIDLIST Pidl)
     ++FGeneration;
     if (!Pidl || Path.empty() || Path[0] != '/')
         return;
-    HANDLE Handle = CreateFile(Path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    HANDLE Handle = CreateFile(Path.c_str(), FILE_LIST_DIRECTORY,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     if (Handle != INVALID_HANDLE_VALUE)
         FDirectory = Handle;
 }
@@ -124,8 +125,8 @@ void TKVDFolderWatcher::Execute()
                 std::memset(Buffer, 0, sizeof Buffer);
                 Request = OVERLAPPED{};
                 Request.hEvent = FEvent;
-                Issued = ReadDirectoryChangesW(FDirectory, Buffer, sizeof Buffer, FALSE, kWatchFilter, nullptr, &Request,
-                                               nullptr) != FALSE;
+                Issued = ReadDirectoryChangesW(FDirectory, Buffer, sizeof Buffer, FALSE, kWatchFilter, nullptr,
+                                               &Request, nullptr) != FALSE;
                 // A request that cannot be issued ends the watching for good. The thread itself
                 // stays until it is told to stop, as the browser still holds it.
                 FFailed = !Issued;
@@ -140,8 +141,7 @@ void TKVDFolderWatcher::Execute()
         // Wait in slices, looking at Terminated between them; closing the handle ends the request.
         const HANDLE Waits[2] = {FEvent, FStop};
         while (!Terminated() && WaitForMultipleObjects(2, Waits, FALSE, 1000) == WAIT_TIMEOUT)
-        {
-        }
+        {}
         if (Terminated())
             break;
         // The results are taken while the handle they came from is still the open one.

@@ -46,7 +46,7 @@ private:
     mutable std::mutex FLock;
     // guarded by FLock: FDirectory, FGeneration, FWindow
     HANDLE FDirectory = nullptr;
-    unsigned FGeneration = 0; // counts the switches of FDirectory
+    unsigned FGeneration = 0;         // counts the switches of FDirectory
     std::atomic<bool> FFailed{false}; // a request could not be issued: nothing is watched any more
     HWND FWindow = nullptr;
     IShellFolder* FFolder;

@@ -734,8 +734,8 @@ void TKVDListViewer::Resize()
                 LeftArrow = skin_draw::RectWidth(Bar->UpButtonRect);
                 RightArrow = skin_draw::RectWidth(Bar->DownButtonRect);
             }
-            FScrollBar->SetBounds(FButtonWidth - LeftArrow, Top,
-                                  LeftArrow + (Width() - 2 * FButtonWidth) + RightArrow, H);
+            FScrollBar->SetBounds(FButtonWidth - LeftArrow, Top, LeftArrow + (Width() - 2 * FButtonWidth) + RightArrow,
+                                  H);
         }
         else
         {

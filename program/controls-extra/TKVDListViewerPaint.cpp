@@ -95,8 +95,8 @@ void TKVDListViewer::DrawBand(TBitmap* Layer)
     const TRect R = BandRect();
     // The colour's three low bytes as they stand: the skin's highlighted-text colour, or the
     // class library's constant for it.
-    const std::uint32_t Value =
-        SkinData() ? static_cast<std::uint32_t>(SkinData()->SkinColors().cHighLightText) : 0xFF00000Eu;
+    const std::uint32_t Value = SkinData() ? static_cast<std::uint32_t>(SkinData()->SkinColors().cHighLightText)
+                                           : 0xFF00000Eu;
     const Gdiplus::Color Colour(255, static_cast<BYTE>(Value & 0xFF), static_cast<BYTE>((Value >> 8) & 0xFF),
                                 static_cast<BYTE>((Value >> 16) & 0xFF));
     Gdiplus::Graphics G(Layer->Canvas()->Handle());

@@ -176,8 +176,8 @@ private:
     bool FUseSkinFont = true;
     bool FUseSkinSize = true;
     bool FEnabled = true;
-    TspSkinMaskEdit* FEdit = nullptr;   // owned as a component of the spin edit
-    TspSkinUpDown* FUpDown = nullptr;   // owned as a component of the spin edit
+    TspSkinMaskEdit* FEdit = nullptr; // owned as a component of the spin edit
+    TspSkinUpDown* FUpDown = nullptr; // owned as a component of the spin edit
     std::unique_ptr<TTimer> FCorrectionTimer;
 };
 

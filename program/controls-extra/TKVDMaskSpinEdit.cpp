@@ -47,7 +47,9 @@ void TKVDMaskSpin::CreateWnd()
         FEdit->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
             edMouseUp(Sender, Button, Shift, X, Y);
         };
-        FEdit->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) { edMouseMove(Sender, Shift, X, Y); };
+        FEdit->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+            edMouseMove(Sender, Shift, X, Y);
+        };
         // The wheel over the edit spins the part as it does over the spin edit.
         FEdit->OnMouseWheel = [this](TObject*, TShiftState, int WheelDelta, TPoint, bool& Handled) {
             WheelBy(WheelDelta);

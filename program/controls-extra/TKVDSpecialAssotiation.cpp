@@ -62,14 +62,18 @@ void TKVDSpecialAssotiation::ApplyAssociation(TKVDTBItem* Item, IShellFolder* Fo
         bool Match = false;
         switch (Record->Kind)
         {
-        case -1: Match = Item->Name == ".."; break;
-        case -2: Match = Item->IsFolder != 0; break;
+        case -1:
+            Match = Item->Name == "..";
+            break;
+        case -2:
+            Match = Item->IsFolder != 0;
+            break;
         case 1:
             if (Folder && Item->RelativePIDL)
             {
                 SHDESCRIPTIONID Description;
-                Match = SUCCEEDED(SHGetDataFromIDList(Folder, Item->RelativePIDL, SHGDFIL_DESCRIPTIONID,
-                                                      &Description, sizeof Description)) &&
+                Match = SUCCEEDED(SHGetDataFromIDList(Folder, Item->RelativePIDL, SHGDFIL_DESCRIPTIONID, &Description,
+                                                      sizeof Description)) &&
                         Description.dwDescriptionId == static_cast<DWORD>(Record->Value);
             }
             break;
@@ -80,7 +84,8 @@ void TKVDSpecialAssotiation::ApplyAssociation(TKVDTBItem* Item, IShellFolder* Fo
                 Match = SUCCEEDED(Order) && static_cast<short>(HRESULT_CODE(Order)) == 0;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (Match)
         {

@@ -38,9 +38,10 @@ bool TKVDThumbTread::IsPictureFile(const String& Path)
     if (Dot == String::npos || Path.find('/', Dot) != String::npos)
         return false;
     String Ext = Path.substr(Dot);
-    std::transform(Ext.begin(), Ext.end(), Ext.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-    static const char* const Pictures[] = {".bmp", ".jpg", ".jpeg", ".gif", ".ico", ".wmf", ".emf",
-                                           ".j2k", ".png", ".tif", ".tiff", ".pcx", ".tga", ".ras"};
+    std::transform(Ext.begin(), Ext.end(), Ext.begin(),
+                   [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+    static const char* const Pictures[] = {".bmp", ".jpg", ".jpeg", ".gif",  ".ico", ".wmf", ".emf",
+                                           ".j2k", ".png", ".tif",  ".tiff", ".pcx", ".tga", ".ras"};
     return std::any_of(std::begin(Pictures), std::end(Pictures), [&](const char* P) { return Ext == P; });
 }
 

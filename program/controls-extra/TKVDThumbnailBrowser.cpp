@@ -12,9 +12,9 @@
 #include "vcl/TImageList.h"
 #include "vcl/TStringList.h"
 #include "win/Cursors.h"
-#include "win/WindowLifetime.h"
 #include "win/ShellIcons.h"
 #include "win/SpecialFolders.h"
+#include "win/WindowLifetime.h"
 
 namespace
 {
@@ -169,9 +169,7 @@ void TKVDThumbnailBrowser::CreateControlDefaultImage(TBitmap*)
     // The viewer covers the whole control.
 }
 
-void TKVDThumbnailBrowser::CreateControlSkinImage(TBitmap*)
-{
-}
+void TKVDThumbnailBrowser::CreateControlSkinImage(TBitmap*) {}
 
 String TKVDThumbnailBrowser::ParsingName(LPCITEMIDLIST Pidl) const
 {
@@ -309,14 +307,22 @@ void TKVDThumbnailBrowser::Dispatch(TMessage& Message)
         if (FDestroying)
             return;
         break;
-    default: break;
+    default:
+        break;
     }
     switch (Message.Msg)
     {
-    case WM_DEVICECHANGE: WMDeviceChange(Message); return;
-    case WM_FOLDERITEMCHANGED: WMFolderItemChanged(Message); return;
-    case WM_FOLDERITEMREMOVED: WMFolderItemRemoved(Message); return;
-    default: TspSkinCustomControl::Dispatch(Message);
+    case WM_DEVICECHANGE:
+        WMDeviceChange(Message);
+        return;
+    case WM_FOLDERITEMCHANGED:
+        WMFolderItemChanged(Message);
+        return;
+    case WM_FOLDERITEMREMOVED:
+        WMFolderItemRemoved(Message);
+        return;
+    default:
+        TspSkinCustomControl::Dispatch(Message);
     }
 }
 
@@ -608,10 +614,14 @@ static bool MatchesFilter(const TKVDListItem* Item, const TKVDTBItem* Rec, TItem
     const bool LevelUp = Rec->Name == "..";
     switch (Filter)
     {
-    case TItemFilter::Folders: return Rec->IsFolder && !LevelUp;
-    case TItemFilter::Files: return !Rec->IsFolder;
-    case TItemFilter::SelectedFolders: return Item->Selected && Rec->IsFolder && !LevelUp;
-    case TItemFilter::SelectedFiles: return Item->Selected && !Rec->IsFolder;
+    case TItemFilter::Folders:
+        return Rec->IsFolder && !LevelUp;
+    case TItemFilter::Files:
+        return !Rec->IsFolder;
+    case TItemFilter::SelectedFolders:
+        return Item->Selected && Rec->IsFolder && !LevelUp;
+    case TItemFilter::SelectedFiles:
+        return Item->Selected && !Rec->IsFolder;
     }
     return false;
 }
@@ -623,10 +633,19 @@ static bool MatchesFilter(const TKVDListItem* Item, const TKVDTBItem* Rec, TItem
             ++Result;                                                                                                  \
     return Result;
 
-int TKVDThumbnailBrowser::FolderCount() const { QEL_BROWSER_COUNT(TItemFilter::Folders) }
-int TKVDThumbnailBrowser::FileCount() const { QEL_BROWSER_COUNT(TItemFilter::Files) }
-int TKVDThumbnailBrowser::SelectFolderCount() const { QEL_BROWSER_COUNT(TItemFilter::SelectedFolders) }
-int TKVDThumbnailBrowser::SelectFileCount() const { QEL_BROWSER_COUNT(TItemFilter::SelectedFiles) }
+int TKVDThumbnailBrowser::FolderCount() const
+{
+    QEL_BROWSER_COUNT(TItemFilter::Folders)
+}
+int TKVDThumbnailBrowser::FileCount() const
+{
+    QEL_BROWSER_COUNT(TItemFilter::Files)
+}
+int TKVDThumbnailBrowser::SelectFolderCount() const
+{
+    QEL_BROWSER_COUNT(TItemFilter::SelectedFolders)
+}
+int TKVDThumbnailBrowser::SelectFileCount() const {QEL_BROWSER_COUNT(TItemFilter::SelectedFiles)}
 #undef QEL_BROWSER_COUNT
 
 #define QEL_BROWSER_PATH(Filter)                                                                                       \
@@ -636,10 +655,11 @@ int TKVDThumbnailBrowser::SelectFileCount() const { QEL_BROWSER_COUNT(TItemFilte
             return ParsingName(ItemRecord(I)->PIDL);                                                                   \
     return String();
 
-String TKVDThumbnailBrowser::Folders(int Index) const { QEL_BROWSER_PATH(TItemFilter::Folders) }
-String TKVDThumbnailBrowser::Files(int Index) const { QEL_BROWSER_PATH(TItemFilter::Files) }
-String TKVDThumbnailBrowser::SelectedFolders(int Index) const { QEL_BROWSER_PATH(TItemFilter::SelectedFolders) }
-String TKVDThumbnailBrowser::SelectedFile(int Index) const { QEL_BROWSER_PATH(TItemFilter::SelectedFiles) }
+String TKVDThumbnailBrowser::Folders(int Index) const {
+    QEL_BROWSER_PATH(TItemFilter::Folders)} String TKVDThumbnailBrowser::Files(int Index) const {
+    QEL_BROWSER_PATH(TItemFilter::Files)} String TKVDThumbnailBrowser::SelectedFolders(int Index) const {
+    QEL_BROWSER_PATH(TItemFilter::SelectedFolders)} String TKVDThumbnailBrowser::SelectedFile(int Index) const {
+    QEL_BROWSER_PATH(TItemFilter::SelectedFiles)}
 #undef QEL_BROWSER_PATH
 
 String TKVDThumbnailBrowser::History(int Index) const

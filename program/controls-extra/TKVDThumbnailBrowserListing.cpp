@@ -1,11 +1,11 @@
 // The thumbnail browser's listing of a folder: which items, in which order, with which data;
 // navigation and the history of shown folders.
 
+#include "com/ShellItemData.h"
 #include "controls-extra/TKVDFolderWatcher.h"
 #include "controls-extra/TKVDTBItem.h"
 #include "controls-extra/TKVDThumbTread.h"
 #include "controls-extra/TKVDThumbnailBrowser.h"
-#include "com/ShellItemData.h"
 #include "utils/QELUTILSShell.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -21,7 +21,8 @@
 
 namespace
 {
-constexpr SHCONTF kListFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN | SHCONTF_INIT_ON_FIRST_NEXT;
+constexpr SHCONTF kListFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN |
+                               SHCONTF_INIT_ON_FIRST_NEXT;
 
 TKVDTBItem* RecordOf(void* Item)
 {
@@ -149,12 +150,17 @@ TListSortCompare TKVDThumbnailBrowser::CompareFunction() const
 {
     switch (FFileSortType)
     {
-    case stSize: return CompareSize;
-    case stCreateData: return CompareCreate;
-    case stType: return CompareType;
-    case stChangeData: return CompareChange;
+    case stSize:
+        return CompareSize;
+    case stCreateData:
+        return CompareCreate;
+    case stType:
+        return CompareType;
+    case stChangeData:
+        return CompareChange;
     case stName:
-    default: return CompareName;
+    default:
+        return CompareName;
     }
 }
 
@@ -351,8 +357,8 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
     }
     if (!Incremental && FWatcher)
     {
-        const bool Virtual = (FDirectory.size() >= 2 && FDirectory[0] == '\\' && FDirectory[1] == '\\') ||
-                             !Bound || SameIds(Pidl, FControlsPIDL) || SameIds(Pidl, FBitBucketPIDL) ||
+        const bool Virtual = (FDirectory.size() >= 2 && FDirectory[0] == '\\' && FDirectory[1] == '\\') || !Bound ||
+                             SameIds(Pidl, FControlsPIDL) || SameIds(Pidl, FBitBucketPIDL) ||
                              SameIds(Pidl, FDrivesPIDL) || SameIds(Pidl, FNetworkPIDL);
         FWatcher->SetWatchedFolder(Virtual ? nullptr : Pidl);
     }
@@ -422,7 +428,8 @@ void TKVDThumbnailBrowser::ListFolder(LPITEMIDLIST Pidl, bool Announce, bool Inc
             }
         }
         String Ext = ExtensionOf(Name);
-        std::transform(Ext.begin(), Ext.end(), Ext.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+        std::transform(Ext.begin(), Ext.end(), Ext.begin(),
+                       [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
         if (!IsFolder)
         {
             bool Keep = !(IsDesktop && !FOptions->fvsShowFileFromDesctop());

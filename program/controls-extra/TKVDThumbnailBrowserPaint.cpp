@@ -6,13 +6,13 @@
 #include "controls-extra/TKVDThumbnailBrowser.h"
 #include "controls/Drawfunction3.h"
 #include "controls/TKVDThumbnailBrowserData.h"
-#include "utils/QELUTILSGraphics.h"
 #include "gdi/Blit.h"
 #include "gdi/GdiPlus.h"
 #include "gdi/Text.h"
 #include "skin/SkinDraw.h"
 #include "skin/TspPNGImageList.h"
 #include "skin/TspSkinData.h"
+#include "utils/QELUTILSGraphics.h"
 #include "utils/QELUTILSShell.h"
 #include "vcl/MathUtils.h"
 #include "vcl/SysUtilsConvert.h"
@@ -88,8 +88,8 @@ const char* const kSampleText = "tyfl1q";
 void DrawPart(const TspSkinPicture* Picture, TBitmap* Dest, const TRect& DestRect, const TCellPart& P)
 {
     Drawfunction3::DrawSkinRect(Picture, Dest, DestRect, TRect(P.R.left, P.R.top, P.R.right, P.R.bottom),
-                 TRect(P.LT.x, P.LT.y, P.RB.x, P.RB.y), TPoint(P.LT.x, P.LT.y), TPoint(P.RB.x, P.LT.y),
-                 TPoint(P.LT.x, P.RB.y), TPoint(P.RB.x, P.RB.y));
+                                TRect(P.LT.x, P.LT.y, P.RB.x, P.RB.y), TPoint(P.LT.x, P.LT.y), TPoint(P.RB.x, P.LT.y),
+                                TPoint(P.LT.x, P.RB.y), TPoint(P.RB.x, P.RB.y));
 }
 
 void DrawLine(TCanvas* C, const String& Text, TRect R, UINT Format)
@@ -299,8 +299,7 @@ void TKVDThumbnailBrowser::DrawItemImage(TKVDTBItem* Rec, TBitmap* Bmp, TRect A,
     Bmp->Canvas()->StretchDraw(Area, &Temp);
 }
 
-void TKVDThumbnailBrowser::DrawViewerItem(TObject*, TBitmap* Bmp, TKVDListItem* Item, TRect DrawRect,
-                                          bool& DefaultDraw)
+void TKVDThumbnailBrowser::DrawViewerItem(TObject*, TBitmap* Bmp, TKVDListItem* Item, TRect DrawRect, bool& DefaultDraw)
 {
     TKVDListItem* First = FViewer ? FViewer->FirstVisibleItem() : nullptr;
     if (!First)
@@ -362,13 +361,15 @@ void TKVDThumbnailBrowser::DrawViewerItem(TObject*, TBitmap* Bmp, TKVDListItem* 
             if (TopStyle(FViewStyle))
             {
                 if (D)
-                    skin_draw::AssignSkinFont(C->Font(), D->PTFontName, D->PTFontHeight, D->PTFontStyle, D->PTFontColor);
+                    skin_draw::AssignSkinFont(C->Font(), D->PTFontName, D->PTFontHeight, D->PTFontStyle,
+                                              D->PTFontColor);
                 DrawLine(C, NameLine, Text, DT_SINGLELINE | DT_CENTER);
             }
             else
             {
                 if (D)
-                    skin_draw::AssignSkinFont(C->Font(), D->PLFontName, D->PLFontHeight, D->PLFontStyle, D->PLFontColor);
+                    skin_draw::AssignSkinFont(C->Font(), D->PLFontName, D->PLFontHeight, D->PLFontStyle,
+                                              D->PLFontColor);
                 int H = C->TextHeight(kSampleText);
                 int Y = Text.top;
                 auto Line = [&](const String& S) {

@@ -136,8 +136,8 @@ void TKVDThumbnailBrowser::RegisterDeviceChanges()
     DEV_BROADCAST_DEVICEINTERFACE Filter[2]{};
     Filter[0].dbcc_size = 32;
     Filter[0].dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    FDeviceNotify = RegisterDeviceNotification(Handle(), Filter, DEVICE_NOTIFY_WINDOW_HANDLE |
-                                                                    DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
+    FDeviceNotify = RegisterDeviceNotification(Handle(), Filter,
+                                               DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
 }
 
 void TKVDThumbnailBrowser::UnregisterDeviceChanges()

@@ -22,8 +22,7 @@ class TBackgroundColour
 public:
     TBackgroundColour(TCanvas* Canvas, TColor Color)
         : FDC(Canvas->Handle()), FOld(SetBkColor(FDC, static_cast<COLORREF>(ColorToRGB(Color))))
-    {
-    }
+    {}
     ~TBackgroundColour() { SetBkColor(FDC, FOld); }
     TBackgroundColour(const TBackgroundColour&) = delete;
     TBackgroundColour& operator=(const TBackgroundColour&) = delete;
@@ -100,8 +99,8 @@ void DrawSkinRect(const TspSkinPicture* SkinBitmap, TBitmap* Dest, TRect DestRec
     skin_draw::DrawPicture(Dest->Canvas(), DestRect, Picture);
 }
 
-void DrawSkinRect(const TspSkinPicture* SkinBitmap, TBitmap* Dest, TRect DestRect, TRect SkinRect,
-                  TPoint ClientTopLeft, TPoint ClientBottomRight)
+void DrawSkinRect(const TspSkinPicture* SkinBitmap, TBitmap* Dest, TRect DestRect, TRect SkinRect, TPoint ClientTopLeft,
+                  TPoint ClientBottomRight)
 {
     DrawSkinRect(SkinBitmap, Dest, DestRect, SkinRect,
                  TRect(ClientTopLeft.x, ClientTopLeft.y, ClientBottomRight.x, ClientBottomRight.y), ClientTopLeft,

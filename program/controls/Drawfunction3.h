@@ -33,8 +33,8 @@ void DrawFrameRect(TCanvas* Canvas, TColor Color, bool Flat, TRect Rect);
 void DrawSkinRect(const TspSkinPicture* SkinBitmap, TBitmap* Dest, TRect DestRect, TRect SkinRect, TRect ClientRect,
                   TPoint LeftTop, TPoint RightTop, TPoint LeftBottom, TPoint RightBottom);
 // The same from the client rectangle's two corners, which are also the corner points.
-void DrawSkinRect(const TspSkinPicture* SkinBitmap, TBitmap* Dest, TRect DestRect, TRect SkinRect,
-                  TPoint ClientTopLeft, TPoint ClientBottomRight);
+void DrawSkinRect(const TspSkinPicture* SkinBitmap, TBitmap* Dest, TRect DestRect, TRect SkinRect, TPoint ClientTopLeft,
+                  TPoint ClientBottomRight);
 // Whether the client rectangle and the four points lie inside the element: every x in 0..width,
 // every y in 0..height of SkinRect (both ends included).
 bool CheckCorrectSkinRectParam(TRect SkinRect, TRect ClientRect, TPoint LeftTop, TPoint RightTop, TPoint LeftBottom,

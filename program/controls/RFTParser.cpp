@@ -442,41 +442,92 @@ int RFTParser::ApplyProperty(int Index, int Value)
     case actnByte:
         switch (Index)
         {
-        case ipropBold: CharProps.Bold = B; return ecOK;
-        case ipropItalic: CharProps.Italic = B; return ecOK;
-        case ipropUnderline: CharProps.Underline = B; return ecOK;
-        case ipropSbk: SectionProps.BreakKind = B; return ecOK;
-        case ipropPgnFormat: SectionProps.PageNumberFormat = B; return ecOK;
-        case ipropFacingp: DocProps.FacingPages = B; return ecOK;
-        case ipropLandscape: DocProps.Landscape = B; return ecOK;
-        case ipropJust: ParaProps.Alignment = B; return ecOK;
-        default: return ecBadTable;
+        case ipropBold:
+            CharProps.Bold = B;
+            return ecOK;
+        case ipropItalic:
+            CharProps.Italic = B;
+            return ecOK;
+        case ipropUnderline:
+            CharProps.Underline = B;
+            return ecOK;
+        case ipropSbk:
+            SectionProps.BreakKind = B;
+            return ecOK;
+        case ipropPgnFormat:
+            SectionProps.PageNumberFormat = B;
+            return ecOK;
+        case ipropFacingp:
+            DocProps.FacingPages = B;
+            return ecOK;
+        case ipropLandscape:
+            DocProps.Landscape = B;
+            return ecOK;
+        case ipropJust:
+            ParaProps.Alignment = B;
+            return ecOK;
+        default:
+            return ecBadTable;
         }
     case actnWord:
         switch (Index)
         {
-        case ipropLeftInd: ParaProps.LeftIndent = Value; return ecOK;
-        case ipropRightInd: ParaProps.RightIndent = Value; return ecOK;
-        case ipropFirstInd: ParaProps.FirstIndent = Value; return ecOK;
-        case ipropCols: SectionProps.Columns = Value; return ecOK;
-        case ipropPgnX: SectionProps.PageNumberX = Value; return ecOK;
-        case ipropPgnY: SectionProps.PageNumberY = Value; return ecOK;
-        case ipropXaPage: DocProps.PageWidth = Value; return ecOK;
-        case ipropYaPage: DocProps.PageHeight = Value; return ecOK;
-        case ipropXaLeft: DocProps.LeftMargin = Value; return ecOK;
-        case ipropXaRight: DocProps.RightMargin = Value; return ecOK;
-        case ipropYaTop: DocProps.TopMargin = Value; return ecOK;
-        case ipropYaBottom: DocProps.BottomMargin = Value; return ecOK;
-        case ipropPgnStart: DocProps.FirstPage = Value; return ecOK;
-        default: return ecBadTable;
+        case ipropLeftInd:
+            ParaProps.LeftIndent = Value;
+            return ecOK;
+        case ipropRightInd:
+            ParaProps.RightIndent = Value;
+            return ecOK;
+        case ipropFirstInd:
+            ParaProps.FirstIndent = Value;
+            return ecOK;
+        case ipropCols:
+            SectionProps.Columns = Value;
+            return ecOK;
+        case ipropPgnX:
+            SectionProps.PageNumberX = Value;
+            return ecOK;
+        case ipropPgnY:
+            SectionProps.PageNumberY = Value;
+            return ecOK;
+        case ipropXaPage:
+            DocProps.PageWidth = Value;
+            return ecOK;
+        case ipropYaPage:
+            DocProps.PageHeight = Value;
+            return ecOK;
+        case ipropXaLeft:
+            DocProps.LeftMargin = Value;
+            return ecOK;
+        case ipropXaRight:
+            DocProps.RightMargin = Value;
+            return ecOK;
+        case ipropYaTop:
+            DocProps.TopMargin = Value;
+            return ecOK;
+        case ipropYaBottom:
+            DocProps.BottomMargin = Value;
+            return ecOK;
+        case ipropPgnStart:
+            DocProps.FirstPage = Value;
+            return ecOK;
+        default:
+            return ecBadTable;
         }
     case actnSpec:
         switch (Index)
         {
-        case ipropPard: ParaProps = TParaProps(); return ecOK;
-        case ipropPlain: CharProps = TCharProps(); return ecOK;
-        case ipropSectd: SectionProps = TSectionProps(); return ecOK;
-        default: return ecBadTable;
+        case ipropPard:
+            ParaProps = TParaProps();
+            return ecOK;
+        case ipropPlain:
+            CharProps = TCharProps();
+            return ecOK;
+        case ipropSectd:
+            SectionProps = TSectionProps();
+            return ecOK;
+        default:
+            return ecBadTable;
         }
     }
     return ecBadTable;

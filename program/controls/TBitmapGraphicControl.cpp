@@ -36,9 +36,7 @@ void TBitmapGraphicControl::Resize()
     TCustomControl::Resize();
 }
 
-void TBitmapGraphicControl::Paint(Gdiplus::Graphics*, const Gdiplus::RectF&)
-{
-}
+void TBitmapGraphicControl::Paint(Gdiplus::Graphics*, const Gdiplus::RectF&) {}
 
 void TBitmapGraphicControl::Paint()
 {

@@ -18,9 +18,7 @@ const T Keys{
 } // namespace boundless_slider_keys
 } // namespace
 
-TKVDBoundlessSliderSkinData::TKVDBoundlessSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDBoundlessSliderSkinData::TKVDBoundlessSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDBoundlessSliderSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

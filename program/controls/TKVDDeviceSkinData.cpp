@@ -19,9 +19,7 @@ const T Keys{
 } // namespace device_keys
 } // namespace
 
-TKVDDeviceSkinData::TKVDDeviceSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDDeviceSkinData::TKVDDeviceSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDDeviceSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

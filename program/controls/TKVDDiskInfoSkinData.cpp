@@ -30,9 +30,7 @@ const T Keys{
 } // namespace disk_info_keys
 } // namespace
 
-TKVDDiskInfoSkinData::TKVDDiskInfoSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDDiskInfoSkinData::TKVDDiskInfoSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDDiskInfoSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

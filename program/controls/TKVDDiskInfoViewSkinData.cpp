@@ -16,9 +16,7 @@ const T Keys{
 } // namespace disk_info_view_keys
 } // namespace
 
-TKVDDiskInfoViewSkinData::TKVDDiskInfoViewSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDDiskInfoViewSkinData::TKVDDiskInfoViewSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDDiskInfoViewSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -244,8 +244,7 @@ void TKVDDocumentView::Show()
     const int Top = WholePixel(FScrollPosition);
     const int First = std::max(Top, 0), Last = std::min(Top + H, FTextHeight);
     if (Last > First)
-        Slice.Canvas()->CopyRect(TRect(0, First - Top, W, Last - Top), FTextBitmap->Canvas(),
-                                 TRect(0, First, W, Last));
+        Slice.Canvas()->CopyRect(TRect(0, First - Top, W, Last - Top), FTextBitmap->Canvas(), TRect(0, First, W, Last));
     FCompBitmap->Canvas()->Draw(0, 0, FBackBitmap.get());
     Slice.SetTransparentColor(clWhite);
     Slice.SetTransparent(true);

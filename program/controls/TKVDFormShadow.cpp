@@ -476,9 +476,7 @@ LRESULT TKVDFormShadow::CallWndRetProcHook(int Code, WPARAM WParam, LPARAM LPara
     return CallNextHookEx(WndProcRetHookHandle, Code, WParam, LParam);
 }
 
-void TKVDFormShadow::ProcessFormMessage(const CWPSTRUCT&)
-{
-}
+void TKVDFormShadow::ProcessFormMessage(const CWPSTRUCT&) {}
 
 void TKVDFormShadow::ProcessFormRetMessage(const CWPRETSTRUCT& Message)
 {

@@ -19,9 +19,7 @@ const T Keys{
 } // namespace form_shadow_keys
 } // namespace
 
-TKVDFormShadowSkinData::TKVDFormShadowSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDFormShadowSkinData::TKVDFormShadowSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDFormShadowSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -16,9 +16,7 @@ const T Keys{
 } // namespace mask_spin_keys
 } // namespace
 
-TKVDMaskSpinSkinData::TKVDMaskSpinSkinData(const String& AIDName) : TspDataSkinEditControl(AIDName)
-{
-}
+TKVDMaskSpinSkinData::TKVDMaskSpinSkinData(const String& AIDName) : TspDataSkinEditControl(AIDName) {}
 
 void TKVDMaskSpinSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

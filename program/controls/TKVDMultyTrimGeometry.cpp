@@ -107,8 +107,8 @@ void TKVDMultyTrim::UpdateLayout()
     }
     // The view window spans the view on the main strip, from its bottom down.
     if (FShowZoom)
-        FViewWindow = TRect(PixelOf(FStartView, true, true, false), FMainStrip.bottom, PixelOf(FEndView, true, true, false),
-                            ViewBottom);
+        FViewWindow = TRect(PixelOf(FStartView, true, true, false), FMainStrip.bottom,
+                            PixelOf(FEndView, true, true, false), ViewBottom);
     else
         FViewWindow = TRect();
 

@@ -229,11 +229,11 @@ void TKVDMultyTrim::DrawSelections(TBitmap* B, bool Main)
                 const int L = X(S->Start()), R = X(S->End());
                 C->Brush()->SetColor(clBtnFace);
                 if (CustomDraw(mtdLeftBoundary, I, Main, C, TRect(L - W / 2, Strip.top, L, Strip.bottom)))
-                    C->Polygon({TPoint(L, Strip.top), TPoint(L - W / 2, Strip.top), TPoint(L - W / 2, Strip.top + H / 2),
-                                TPoint(L, Strip.top + H)});
+                    C->Polygon({TPoint(L, Strip.top), TPoint(L - W / 2, Strip.top),
+                                TPoint(L - W / 2, Strip.top + H / 2), TPoint(L, Strip.top + H)});
                 if (CustomDraw(mtdRightBoundary, I, Main, C, TRect(R, Strip.top, R + W / 2, Strip.bottom)))
-                    C->Polygon({TPoint(R, Strip.top), TPoint(R + W / 2, Strip.top), TPoint(R + W / 2, Strip.top + H / 2),
-                                TPoint(R, Strip.top + H)});
+                    C->Polygon({TPoint(R, Strip.top), TPoint(R + W / 2, Strip.top),
+                                TPoint(R + W / 2, Strip.top + H / 2), TPoint(R, Strip.top + H)});
             }
             continue;
         }
@@ -304,9 +304,9 @@ void TKVDMultyTrim::DrawMarkers(TBitmap* B, bool Main)
         const int X = PixelOf(M->Value(), Main, true, false);
         if (Record)
         {
-            const RECT& Piece = M->Fixed()              ? Record->FixedMarkerRect
+            const RECT& Piece = M->Fixed()             ? Record->FixedMarkerRect
                                 : I == FSelectedMarker ? Record->ActiveMarkerRect
-                                                        : Record->MarkerRect;
+                                                       : Record->MarkerRect;
             const int YCentre = Main ? Record->YForMarker : Record->YForMarker - Record->TrackArea.top + Strip.top;
             const int Left = X - skin_draw::RectWidth(Piece) / 2, Top = YCentre - skin_draw::RectHeight(Piece) / 2;
             if (CustomDraw(mtdMarker, I, Main, C,
@@ -345,8 +345,10 @@ void TKVDMultyTrim::DrawThumb(TBitmap* B, bool Main)
             return;
         C->Pen()->SetWidth(1);
         C->Pen()->SetColor(Active ? clNavy : clBtnShadow);
-        FillFramed(C, R, !Active ? clBtnFace : Focus ? static_cast<TColor>(RGB(182, 189, 210))
-                                                     : static_cast<TColor>(RGB(133, 147, 181)));
+        FillFramed(C, R,
+                   !Active ? clBtnFace
+                   : Focus ? static_cast<TColor>(RGB(182, 189, 210))
+                           : static_cast<TColor>(RGB(133, 147, 181)));
         return;
     }
     if (R.Width() <= 0 || R.Height() <= 0)

@@ -49,9 +49,7 @@ const T Keys{
 } // namespace multy_trim_keys
 } // namespace
 
-TKVDMultyTrimSkinData::TKVDMultyTrimSkinData(const String& AIDName) : TspDataSkinTrackBarControl(AIDName)
-{
-}
+TKVDMultyTrimSkinData::TKVDMultyTrimSkinData(const String& AIDName) : TspDataSkinTrackBarControl(AIDName) {}
 
 void TKVDMultyTrimSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

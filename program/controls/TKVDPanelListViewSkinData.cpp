@@ -25,9 +25,7 @@ const T Keys{
 } // namespace panel_list_view_keys
 } // namespace
 
-TKVDPanelListViewSkinData::TKVDPanelListViewSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDPanelListViewSkinData::TKVDPanelListViewSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDPanelListViewSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -40,9 +40,7 @@ const T Keys{
 } // namespace relation_tv_keys
 } // namespace
 
-TKVDRelationTVSkinData::TKVDRelationTVSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDRelationTVSkinData::TKVDRelationTVSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDRelationTVSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

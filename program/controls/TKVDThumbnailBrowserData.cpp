@@ -75,9 +75,7 @@ const T Keys{
 } // namespace thumbnail_browser_data_keys
 } // namespace
 
-TKVDThumbnailBrowserData::TKVDThumbnailBrowserData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDThumbnailBrowserData::TKVDThumbnailBrowserData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDThumbnailBrowserData::LoadFromFile(TCustomIniFile* IniFile)
 {

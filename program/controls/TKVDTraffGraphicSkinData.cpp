@@ -22,9 +22,7 @@ const T Keys{
 } // namespace traff_graphic_keys
 } // namespace
 
-TKVDTraffGraphicSkinData::TKVDTraffGraphicSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TKVDTraffGraphicSkinData::TKVDTraffGraphicSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TKVDTraffGraphicSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -37,9 +37,7 @@ const T Keys{
 } // namespace tree_view_keys
 } // namespace
 
-TKVDTreeViewSkinData::TKVDTreeViewSkinData(const String& AIDName) : TspDataSkinTreeView(AIDName)
-{
-}
+TKVDTreeViewSkinData::TKVDTreeViewSkinData(const String& AIDName) : TspDataSkinTreeView(AIDName) {}
 
 void TKVDTreeViewSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -39,9 +39,7 @@ const T Keys{
 } // namespace audio_selection_keys
 } // namespace
 
-TQELAudioSelectionSkinData::TQELAudioSelectionSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName)
-{
-}
+TQELAudioSelectionSkinData::TQELAudioSelectionSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName) {}
 
 void TQELAudioSelectionSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -138,8 +138,7 @@ void TQELCustomGraphicPanel::SetProportionSize()
     FGraphicControls->EndUpdate();
 }
 
-void TQELCustomGraphicPanel::SetProportionSize(TQELGraphicControl* Item, const Gdiplus::RectF& Work, double X,
-                                               double Y)
+void TQELCustomGraphicPanel::SetProportionSize(TQELGraphicControl* Item, const Gdiplus::RectF& Work, double X, double Y)
 {
     Item->SetAspect(0, X);
     Item->SetAspect(1, Y);
@@ -215,15 +214,15 @@ void TQELCustomGraphicPanel::RebuildBackground()
 {
     FBackgroundDirty = true;
     const bool HasPicture = FBackgroundImage->Graphic() && !FBackgroundImage->Graphic()->Empty();
-    if ((!HasPicture && (!FBackgroundImages || FBackgroundImageIndex == -1)) || FCachedWidth <= 0 ||
-        FCachedHeight <= 0)
+    if ((!HasPicture && (!FBackgroundImages || FBackgroundImageIndex == -1)) || FCachedWidth <= 0 || FCachedHeight <= 0)
     {
         FBackgroundCache.reset();
         return;
     }
     if (!FBackgroundCache || static_cast<int>(FBackgroundCache->GetWidth()) != FCachedWidth ||
         static_cast<int>(FBackgroundCache->GetHeight()) != FCachedHeight)
-        FBackgroundCache = std::make_unique<Gdiplus::Bitmap>(FCachedWidth, FCachedHeight, Gdiplus::PixelFormat32bppPARGB);
+        FBackgroundCache = std::make_unique<Gdiplus::Bitmap>(FCachedWidth, FCachedHeight,
+                                                             Gdiplus::PixelFormat32bppPARGB);
 }
 
 std::unique_ptr<Gdiplus::Bitmap> TQELCustomGraphicPanel::BackgroundPicture() const
@@ -246,7 +245,8 @@ void TQELCustomGraphicPanel::Paint(Gdiplus::Graphics* Graphics, const Gdiplus::R
         Cache.SetPageUnit(Gdiplus::UnitPixel);
         Cache.SetSmoothingMode(GdiSmoothing());
         if (PanelColor != clNone)
-            Cache.FillRectangle(&Brush, 0.0f, 0.0f, static_cast<float>(FCachedWidth), static_cast<float>(FCachedHeight));
+            Cache.FillRectangle(&Brush, 0.0f, 0.0f, static_cast<float>(FCachedWidth),
+                                static_cast<float>(FCachedHeight));
         if (std::unique_ptr<Gdiplus::Bitmap> Picture = BackgroundPicture())
             Cache.DrawImage(Picture.get(), FWorkRect);
         FBackgroundDirty = false;
@@ -277,7 +277,8 @@ void TQELCustomGraphicPanel::GetSnapShot(TBitmap* Bitmap)
     SetProportionSize();
     {
         Gdiplus::Graphics Graphics(Bitmap->Canvas()->Handle());
-        Paint(&Graphics, Gdiplus::RectF(0, 0, static_cast<float>(Bitmap->Width()), static_cast<float>(Bitmap->Height())));
+        Paint(&Graphics,
+              Gdiplus::RectF(0, 0, static_cast<float>(Bitmap->Width()), static_cast<float>(Bitmap->Height())));
     }
     FCachedWidth = ClientWidth();
     FCachedHeight = ClientHeight();
@@ -300,7 +301,8 @@ void TQELCustomGraphicPanel::RepaintControl(TQELGraphicControl* Item)
         return;
     const Gdiplus::RectF& R = Item->ItemRect();
     const RECT Area{static_cast<LONG>(std::trunc(R.X - 1)), static_cast<LONG>(std::trunc(R.Y - 1)),
-                    static_cast<LONG>(std::trunc(R.X + R.Width + 1)), static_cast<LONG>(std::trunc(R.Y + R.Height + 1))};
+                    static_cast<LONG>(std::trunc(R.X + R.Width + 1)),
+                    static_cast<LONG>(std::trunc(R.Y + R.Height + 1))};
     InvalidateRect(Handle(), &Area, FALSE);
 }
 

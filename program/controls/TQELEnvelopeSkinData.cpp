@@ -20,9 +20,7 @@ const T Keys{
 } // namespace envelope_keys
 } // namespace
 
-TQELEnvelopeSkinData::TQELEnvelopeSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TQELEnvelopeSkinData::TQELEnvelopeSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TQELEnvelopeSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

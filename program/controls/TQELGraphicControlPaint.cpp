@@ -94,8 +94,8 @@ void TQELGraphicControl::DrawText(Gdiplus::Graphics* Graphics, const String& Tex
             Clip.Intersect(&RunRegion);
             Graphics->SetClip(&Clip);
             Gdiplus::SolidBrush RunBrush(Run.HasColor ? Gdiplus::Color(Run.RunColor) : FontColor);
-            const int RunStyle =
-                Run.Underline ? (Style | Gdiplus::FontStyleUnderline) : (Style & ~Gdiplus::FontStyleUnderline);
+            const int RunStyle = Run.Underline ? (Style | Gdiplus::FontStyleUnderline)
+                                               : (Style & ~Gdiplus::FontStyleUnderline);
             Gdiplus::Font RunFont(Family, Size, RunStyle, Gdiplus::UnitPixel);
             Graphics->DrawString(Plain, -1, &RunFont, Rect, &Format, &RunBrush);
             AllRuns.Union(&RunRegion);

@@ -21,9 +21,7 @@ const T Keys{
 } // namespace group_line_keys
 } // namespace
 
-TQELGroupLineSkinData::TQELGroupLineSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName)
-{
-}
+TQELGroupLineSkinData::TQELGroupLineSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName) {}
 
 void TQELGroupLineSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -35,9 +35,7 @@ const T Keys{
 } // namespace line_keys
 } // namespace
 
-TQELLineSkinData::TQELLineSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName)
-{
-}
+TQELLineSkinData::TQELLineSkinData(const String& AIDName) : TQELSelectionSkinData(AIDName) {}
 
 void TQELLineSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -26,9 +26,7 @@ const T Keys{
 } // namespace scale_slider_keys
 } // namespace
 
-TQELScaleSliderSkinData::TQELScaleSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TQELScaleSliderSkinData::TQELScaleSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TQELScaleSliderSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

@@ -19,9 +19,7 @@ const T Keys{
 } // namespace selection_keys
 } // namespace
 
-TQELSelectionSkinData::TQELSelectionSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TQELSelectionSkinData::TQELSelectionSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TQELSelectionSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

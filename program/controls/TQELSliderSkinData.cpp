@@ -23,9 +23,7 @@ const T Keys{
 } // namespace slider_keys
 } // namespace
 
-TQELSliderSkinData::TQELSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TQELSliderSkinData::TQELSliderSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TQELSliderSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

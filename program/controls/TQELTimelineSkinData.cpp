@@ -21,9 +21,7 @@ const T Keys{
 } // namespace timeline_keys
 } // namespace
 
-TQELTimelineSkinData::TQELTimelineSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName)
-{
-}
+TQELTimelineSkinData::TQELTimelineSkinData(const String& AIDName) : TspDataSkinCustomControl(AIDName) {}
 
 void TQELTimelineSkinData::LoadFromFile(TCustomIniFile* IniFile)
 {

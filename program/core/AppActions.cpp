@@ -87,12 +87,11 @@ TAppActions::TAppActions(TComponent* AOwner, TAppActionTargets* Targets, TsiLang
     actPause = MakeAction("actPause", "Pause", "", "Files", "Pause", -1, &A::actPauseExecute);
     actPlay = MakeAction("actPlay", "Play", "", "Files", "Start play", -1, &A::actPlayExecute);
     actStop = MakeAction("actStop", "Stop", "", "Files", "Stop play/record", -1, &A::actStopExecute);
-    actTimeshift = MakeAction("actTimeshift", "Timeshift", "", "Files", "Start timeshift", -1,
-                              &A::actTimeshiftExecute);
+    actTimeshift = MakeAction("actTimeshift", "Timeshift", "", "Files", "Start timeshift", -1, &A::actTimeshiftExecute);
     actShowFiles = MakeAction("actShowFiles", "Files...", "", "Files", "Show recorded files", -1,
                               &A::actShowFilesExecute);
-    actShowSnapshots = MakeAction("actShowSnapshots", "Snapshots", "Ctrl+S", "Showing", "Show/Hide Snapshots panel",
-                                  -1, &A::actShowSnapshotsExecute);
+    actShowSnapshots = MakeAction("actShowSnapshots", "Snapshots", "Ctrl+S", "Showing", "Show/Hide Snapshots panel", -1,
+                                  &A::actShowSnapshotsExecute);
     actChannelsSerfing = MakeAction("actChannelsSerfing", "Surfing", "", "Channels", "", -1,
                                     &A::actChannelsSerfingExecute);
     actTakeSnapshot = MakeAction("actTakeSnapshot", "Take Snapshot", "F7", "", "Create Snapshot", 17,

@@ -109,11 +109,7 @@ void CEventsManager::PostEventDelayed(std::int32_t Code, std::int32_t A, std::in
     }
     std::shared_ptr<TPostQueue> Posted = FPosted;
     new TTimerThread(
-        false,
-        [Posted] {
-            TThread::Queue(nullptr, [Posted] { Posted->DeliverOldest(); });
-        },
-        PostDelay);
+        false, [Posted] { TThread::Queue(nullptr, [Posted] { Posted->DeliverOldest(); }); }, PostDelay);
 }
 
 int CEventsManager::SubscriberCount() const

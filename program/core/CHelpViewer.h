@@ -6,9 +6,9 @@
 // stand-alone viewer "hh" (which shows the page in the user's browser), and as a last resort
 // the help file itself is opened with the user's opener. No failure is reported to the user.
 
-#include "win/WinTypes.h"
 #include "help/HelpViewerProcess.h"
 #include "help/HtmlHelp.h"
+#include "win/WinTypes.h"
 
 #include <string>
 

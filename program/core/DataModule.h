@@ -19,10 +19,10 @@
 #include "core/AppWindows.h"
 #include "core/CErrorInfo.h"
 #include "core/CLogs.h"
-#include "core/_tagPaths.h"
 #include "core/__tagDeviceInfo.h"
 #include "core/__tagFormat.h"
 #include "core/__tagPlayInfo.h"
+#include "core/_tagPaths.h"
 #include "vcl/TApplication.h"
 #include "vcl/TDataModule.h"
 

@@ -10,9 +10,9 @@
 #include "core/CEventsManager.h"
 #include "core/CXmlDeviceSettings.h"
 #include "core/QELRegistry.h"
-#include "utils/QELUTILSText.h"
 #include "core/TSoundData.h"
 #include "core/__NodeInfo.h"
+#include "utils/QELUTILSText.h"
 #include "vcl/Exception.h"
 #include "win/DebugOutput.h"
 
@@ -71,8 +71,8 @@ void TAppDataModule::LoadDeviceSettings()
             DeviceInfo.TypeWord |= (DeviceType & 0xFF) << 8;
             if (DeviceType == AnalogSubtypeSeparateAudio)
             {
-                DeviceInfo.AudioDevice =
-                    static_cast<int>(ReadDeviceNumber(Paths.SettingsPath, DeviceInfo.Name, "audiodevicenum", -1));
+                DeviceInfo.AudioDevice = static_cast<int>(
+                    ReadDeviceNumber(Paths.SettingsPath, DeviceInfo.Name, "audiodevicenum", -1));
                 DeviceInfo.AudioInput = static_cast<int>(
                     ReadDeviceNumber(Paths.SettingsPath, DeviceInfo.Name, "audiodeviceinputnum", -1));
             }

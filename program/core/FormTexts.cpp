@@ -47,13 +47,13 @@ void AddTexts(TsiLang* Lang, TComponent* Form, TComponent* C)
     else if (auto* Action = dynamic_cast<TCustomAction*>(C))
     {
         if (!Action->Caption().empty())
-            Lang->AddProperty(Name, "Caption", Action->Caption(),
-                              Setter<TCustomAction>(Form, Name,
-                                                    [](TCustomAction* T, const String& S) { T->SetCaption(S); }));
+            Lang->AddProperty(
+                Name, "Caption", Action->Caption(),
+                Setter<TCustomAction>(Form, Name, [](TCustomAction* T, const String& S) { T->SetCaption(S); }));
         if (!Action->Hint().empty())
-            Lang->AddProperty(Name, "Hint", Action->Hint(),
-                              Setter<TCustomAction>(Form, Name,
-                                                    [](TCustomAction* T, const String& S) { T->SetHint(S); }));
+            Lang->AddProperty(
+                Name, "Hint", Action->Hint(),
+                Setter<TCustomAction>(Form, Name, [](TCustomAction* T, const String& S) { T->SetHint(S); }));
     }
 }
 } // namespace

@@ -24,13 +24,26 @@ private:
 };
 
 // The value kinds the reads accept; a value of any other type or size reads as missing.
-bool IsText(const TRegDataInfo& info) { return info.RegData == rdString || info.RegData == rdExpandString; }
-bool IsInteger(const TRegDataInfo& info) { return info.RegData == rdInteger && info.DataSize == 4; }
-bool IsDouble(const TRegDataInfo& info) { return info.RegData == rdBinary && info.DataSize == 8; }
-bool IsBinary(const TRegDataInfo& info) { return info.RegData == rdBinary; }
+bool IsText(const TRegDataInfo& info)
+{
+    return info.RegData == rdString || info.RegData == rdExpandString;
+}
+bool IsInteger(const TRegDataInfo& info)
+{
+    return info.RegData == rdInteger && info.DataSize == 4;
+}
+bool IsDouble(const TRegDataInfo& info)
+{
+    return info.RegData == rdBinary && info.DataSize == 8;
+}
+bool IsBinary(const TRegDataInfo& info)
+{
+    return info.RegData == rdBinary;
+}
 } // namespace
 
-QELRegistry::QELRegistry(HKEY rootKey, const String& keyPath) : FRegistry(std::make_unique<TRegistry>()), FKeyPath(keyPath)
+QELRegistry::QELRegistry(HKEY rootKey, const String& keyPath)
+    : FRegistry(std::make_unique<TRegistry>()), FKeyPath(keyPath)
 {
     FRegistry->SetRootKey(rootKey);
     FRegistry->SetAccess(KEY_ALL_ACCESS);

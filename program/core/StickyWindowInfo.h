@@ -21,8 +21,8 @@ struct _tagStickyWindowInfo
     TStickyMessageHandler SavedOnWindowPosChanging;
     TStickyMessageHandler SavedOnSysCommand;
     TStickyMessageHandler SavedOnExitSizeMove;
-    bool Confirmed = false; // the dock level is final
-    int DockLevel = -1;     // -1 free, 0 main window, n docked n links away from the main window
+    bool Confirmed = false;      // the dock level is final
+    int DockLevel = -1;          // -1 free, 0 main window, n docked n links away from the main window
     TCustomForm* Form = nullptr; // the registered form, to know it when it is freed
     // A hidden window that was docked when it was hidden, or that stood docked beside the group
     // when the layout was read: the window it belongs beside (null otherwise), and its top-left

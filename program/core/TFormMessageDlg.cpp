@@ -250,8 +250,8 @@ void TFormMessageDlg::SetCountdown(int Seconds)
 void TFormMessageDlg::UpdateCaption()
 {
     String Text = FMessageType >= 0 && FMessageType < 4 ? FsiLang->GetTextOrDefault(TypeCaptions[FMessageType].Key)
-                  : Application                        ? Application->Title()
-                                                       : String();
+                  : Application                         ? Application->Title()
+                                                        : String();
     if (FCountdown >= 1)
         Text += " (" + std::to_string(FCountdown) + ")";
     SetCaption(Text);
@@ -302,8 +302,9 @@ void TFormMessageDlg::CreateButtons(TQELMsgDlgButtons Buttons, bool Extended, co
     LayoutButtons();
     if (!FButtons.empty())
     {
-        const size_t Focused =
-            DefaultButton >= 0 && static_cast<size_t>(DefaultButton) < FButtons.size() ? DefaultButton : 0;
+        const size_t Focused = DefaultButton >= 0 && static_cast<size_t>(DefaultButton) < FButtons.size()
+                                   ? DefaultButton
+                                   : 0;
         FFocusedButton = FButtons[Focused];
         SetActiveControl(FFocusedButton);
     }
@@ -378,9 +379,15 @@ void TFormMessageDlg::edMsgEnter(TObject*)
         FpnlMain->SetFocus();
 }
 
-void TFormMessageDlg::pnlMainResize(TObject*) { CenterIcons(); }
+void TFormMessageDlg::pnlMainResize(TObject*)
+{
+    CenterIcons();
+}
 
-void TFormMessageDlg::pnlButtonsResize(TObject*) { LayoutButtons(); }
+void TFormMessageDlg::pnlButtonsResize(TObject*)
+{
+    LayoutButtons();
+}
 
 void TFormMessageDlg::TimerTimer(TObject*)
 {

@@ -109,7 +109,7 @@ void TLayoutData::TakeSaved(const TLayoutData& Saved, int CurrentWidth, int Curr
     if (Saved.ScreenWidth != CurrentWidth || Saved.ScreenHeight != CurrentHeight)
         return;
     TRect TLayoutData::*Places[] = {&TLayoutData::Main, &TLayoutData::Control, &TLayoutData::Channels,
-                                          &TLayoutData::Snapshots};
+                                    &TLayoutData::Snapshots};
     for (auto Place : Places)
         if (IntersectsScreen(Saved.*Place, CurrentWidth, CurrentHeight))
             this->*Place = Saved.*Place;

@@ -13,7 +13,10 @@ namespace
 // Address beginnings a rich-text control recognises on its own.
 const char* const AddressStarts[] = {"http://", "https://", "ftp://", "file:", "mailto:", "news:", "telnet:", "www."};
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
+bool IsBlank(char C)
+{
+    return C == ' ' || C == '\t' || C == '\n' || C == '\r';
+}
 
 bool StartsWithNoCase(const String& Text, size_t At, const char* Prefix)
 {
@@ -73,7 +76,10 @@ void TMessageTextView::SetSelLength(int Value)
     FSelLength = std::clamp(Value, 0, static_cast<int>(Text().size()) - FSelStart);
 }
 
-String TMessageTextView::SelText() const { return Text().substr(FSelStart, FSelLength); }
+String TMessageTextView::SelText() const
+{
+    return Text().substr(FSelStart, FSelLength);
+}
 
 void TMessageTextView::FindLinks()
 {
@@ -138,7 +144,8 @@ void TMessageTextView::Relayout()
         // A word that holds part of a link is cut at the link's edges so that each piece knows
         // whether it is a link.
         int Link = -1;
-        while (LinkIndex < FLinks.size() && static_cast<size_t>(FLinks[LinkIndex].Start + FLinks[LinkIndex].Length) <= I)
+        while (LinkIndex < FLinks.size() &&
+               static_cast<size_t>(FLinks[LinkIndex].Start + FLinks[LinkIndex].Length) <= I)
             ++LinkIndex;
         if (LinkIndex < FLinks.size())
         {

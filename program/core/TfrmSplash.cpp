@@ -4,9 +4,9 @@
 #include "core/DataModule.h"
 #include "gdi/SurfaceImage.h"
 #include "vcl/TApplication.h"
+#include "vcl/TBitmap.h"
 #include "vcl/TImage.h"
 #include "vcl/TPicture.h"
-#include "vcl/TBitmap.h"
 #include "win/Clock.h"
 
 namespace
@@ -17,7 +17,6 @@ constexpr int SplashHeight = 250;
 // How long the splash stays at least when HideSplash is asked to wait: more than this many ms.
 constexpr DWORD SplashMinimumTime = 2999;
 } // namespace
-
 
 TfrmSplash::TfrmSplash(TComponent* AOwner) : TForm(AOwner)
 {

@@ -23,7 +23,6 @@ public:
     // The splash picture, painted for the given size.
     static gdi::RasterImage PaintPicture(int Width, int Height);
 
-
 private:
     void Image1Click(TObject* Sender);
 

@@ -23,7 +23,7 @@ void RoundedRect(cairo_t* C, double X, double Y, double W, double H, double R)
 }
 
 void ShowText(cairo_t* C, const char* Markup, const char* Font, double X, double Y, double R, double G, double B,
-          double A = 1.0)
+              double A = 1.0)
 {
     // Laid out with the drawing layer's fonts, as all other text.
     gdi::PangoContextPtr Context(pango_font_map_create_context(gdi::ThreadFontMap()));
@@ -117,8 +117,8 @@ gdi::RasterImage TfrmSplash::PaintPicture(int Width, int Height)
     // Name and strap line.
     ShowText(C, "<b>QEL Morvik</b>", "DejaVu Sans 24", 28, H * 0.26, 1, 1, 1);
     ShowText(C, "Watch · Pause · Record", "DejaVu Sans 12", 30, H * 0.26 + 42, 0.36, 0.78, 1.0);
-    ShowText(C, "Live TV, time shift, recording,\nsnapshots and the scheduler", "DejaVu Sans 9", 30, H * 0.26 + 68, 0.78,
-         0.82, 0.90);
+    ShowText(C, "Live TV, time shift, recording,\nsnapshots and the scheduler", "DejaVu Sans 9", 30, H * 0.26 + 68,
+             0.78, 0.82, 0.90);
     ShowText(C, "Starting…", "DejaVu Sans 8", 30, H - 34, 0.60, 0.66, 0.76);
     // A thin accent line along the bottom.
     gdi::PatternPtr Accent(cairo_pattern_create_linear(0, 0, W, 0));

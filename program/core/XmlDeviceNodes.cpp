@@ -21,8 +21,8 @@ void LoadSettingsFile(TXMLDocument* document, const String& path)
     // A well-formed file always has a document element.
     const _di_IXMLNode root = document->DocumentElement();
     if (root && root->NodeName() != SettingsElement)
-        throw EXMLDocError("Cannot use \"" + path + "\": its document element is <" + root->NodeName() +
-                           ">, not <" + SettingsElement + ">");
+        throw EXMLDocError("Cannot use \"" + path + "\": its document element is <" + root->NodeName() + ">, not <" +
+                           SettingsElement + ">");
 }
 
 _di_IXMLNode FindDeviceNode(TXMLDocument* document, const String& name, int type)
@@ -49,8 +49,7 @@ _di_IXMLNode FindDeviceNode(TXMLDocument* document, const String& name, int type
         }
     }
     catch (const std::exception&)
-    {
-    }
+    {}
     return nullptr;
 }
 
@@ -86,8 +85,7 @@ int ReadAttributeInt(const _di_IXMLNode& node, const String& attribute, int defa
     }
 }
 
-_di_IXMLNode GetDeviceChildNode(TXMLDocument* document, const String& name, int type, const String& child,
-                                bool create)
+_di_IXMLNode GetDeviceChildNode(TXMLDocument* document, const String& name, int type, const String& child, bool create)
 {
     _di_IXMLNode result;
     try
@@ -114,8 +112,7 @@ _di_IXMLNode GetDeviceChildNode(TXMLDocument* document, const String& name, int 
             result = device->AddChild(child);
     }
     catch (const std::exception&)
-    {
-    }
+    {}
     return result;
 }
 

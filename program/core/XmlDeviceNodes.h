@@ -31,8 +31,7 @@ int ReadAttributeInt(const _di_IXMLNode& node, const String& attribute, int defa
 // a document element of another name is left as it is and the result is null. A missing device
 // element is added only with `create` (else null); a missing child of an existing device element
 // is always added. On a failure of the document, what was found so far, or null.
-_di_IXMLNode GetDeviceChildNode(TXMLDocument* document, const String& name, int type, const String& child,
-                                bool create);
+_di_IXMLNode GetDeviceChildNode(TXMLDocument* document, const String& name, int type, const String& child, bool create);
 
 // The element's text as an integer; the default when the element is missing, has no value or
 // its text is not a number.

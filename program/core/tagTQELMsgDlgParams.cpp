@@ -5,7 +5,9 @@
 tagTQELMsgDlgParams::tagTQELMsgDlgParams()
     : ShowCheckBox(false), Checked(false), AutoClose(false), CloseDelay(10), CustomButtons(new TStringList()),
       DefaultButton(0)
-{
-}
+{}
 
-tagTQELMsgDlgParams::~tagTQELMsgDlgParams() { delete CustomButtons; }
+tagTQELMsgDlgParams::~tagTQELMsgDlgParams()
+{
+    delete CustomButtons;
+}

@@ -229,8 +229,8 @@ bool CChannelList::Save(TXMLDocument* document)
         TXMLDocOptions options = document->Options();
         options << doNodeAutoCreate << doNodeAutoIndent;
         document->SetOptions(options);
-        _di_IXMLNode channels =
-            xml::GetDeviceChildNode(document, FDeviceName, static_cast<int>(FDeviceType), ChannelsElement, true);
+        _di_IXMLNode channels = xml::GetDeviceChildNode(document, FDeviceName, static_cast<int>(FDeviceType),
+                                                        ChannelsElement, true);
         if (!channels)
             return false;
         // Everything Load reads is written anew; a group it could not read (its uid is no 32-bit

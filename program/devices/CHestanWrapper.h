@@ -11,9 +11,9 @@
 // its own thread; all waits of the process are serialised by one re-entrant lock. Without a
 // control every answer is the one for "no tuner".
 
-#include "vcl/System.h"
 #include "com/ComPtr.h"
 #include "com/Variant.h"
+#include "vcl/System.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "devices/PropertyFrame.h"
 
 #include "com/ComPtr.h"
-#include "com/TaskMemory.h"
 #include "com/PropertyPages.h"
+#include "com/TaskMemory.h"
 #include "core/DataModule.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "vcl/PropertyFrame.h"
@@ -38,8 +38,8 @@ bool ShowPropertyFrame(HWND Owner, IUnknown* Filter, IUnknown* PageSource)
     {
         SetPropertyFrameLook(&SkinPropertyFrame);
         IUnknown* Objects[] = {Filter};
-        Shown = SUCCEEDED(OleCreatePropertyFrame(Owner, 230, 30, nullptr, 1, Objects, List.cElems, List.pElems, 0, 0,
-                                                 nullptr));
+        Shown = SUCCEEDED(
+            OleCreatePropertyFrame(Owner, 230, 30, nullptr, 1, Objects, List.cElems, List.pElems, 0, 0, nullptr));
     }
     CoTaskMemFree(List.pElems);
     return Shown;

@@ -25,8 +25,8 @@
 
 #include <cstdio>
 
-using devices::PlaceControl;
 using com::TakeText;
+using devices::PlaceControl;
 
 namespace epg_window
 {

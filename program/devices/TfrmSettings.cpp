@@ -10,9 +10,6 @@
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
-#include "utils/CListViewExtension.h"
-#include "utils/QELUTILSText.h"
-#include "utils/TSkinListViewScreenshot.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
@@ -32,6 +29,9 @@
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinPopupMenu.h"
 #include "skin/TspSkinStdLabel.h"
+#include "utils/CListViewExtension.h"
+#include "utils/QELUTILSText.h"
+#include "utils/TSkinListViewScreenshot.h"
 #include "utils/TextPlacement.h"
 #include "vcl/EOleError.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -47,8 +47,8 @@
 #include "vcl/TScreen.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTabSheet.h"
-#include "win/Rects.h"
 #include "win/Input.h"
+#include "win/Rects.h"
 #include "win/WindowMessages.h"
 
 #include <cstdio>
@@ -353,9 +353,9 @@ void TfrmSettings::LayoutDigitalTuner()
         lblDTVNetwork->SetCaption(Text("lblATSCType"));
         lblDTVNetwork->SetVisible(true);
         lblDTVFrequencyCaption->SetCaption(Text("lblModulation"));
-        for (TControl* Control : {static_cast<TControl*>(lblDTVSymbolRateCaption), static_cast<TControl*>(lblDTVSymbolRate),
-                                  static_cast<TControl*>(lblDTVPolarizationCaption),
-                                  static_cast<TControl*>(lblDTVPolarization)})
+        for (TControl* Control :
+             {static_cast<TControl*>(lblDTVSymbolRateCaption), static_cast<TControl*>(lblDTVSymbolRate),
+              static_cast<TControl*>(lblDTVPolarizationCaption), static_cast<TControl*>(lblDTVPolarization)})
             Control->SetVisible(false);
         cmbATSCTuneType->SetBoundsRect(StandardPlace);
         cmbATSCTuneType->SetVisible(true);
@@ -387,10 +387,9 @@ void TfrmSettings::LayoutDigitalTuner()
         }
         cmbChannelScanMode->Items()->Add(Text("sDTVScanAllNetworks"));
         cmbChannelScanMode->Items()->Add(Text("sDTVScanFromLastNetwork"));
-        for (TControl* Control :
-             {static_cast<TControl*>(cmbChannelScanMode), static_cast<TControl*>(cmbScanAdditional),
-              static_cast<TControl*>(cmbSerfingMode), static_cast<TControl*>(lblTVScanMode),
-              static_cast<TControl*>(lblTVScanAdditional), static_cast<TControl*>(lblSerfingMode)})
+        for (TControl* Control : {static_cast<TControl*>(cmbChannelScanMode), static_cast<TControl*>(cmbScanAdditional),
+                                  static_cast<TControl*>(cmbSerfingMode), static_cast<TControl*>(lblTVScanMode),
+                                  static_cast<TControl*>(lblTVScanAdditional), static_cast<TControl*>(lblSerfingMode)})
             Control->SetTop(Control->Top() - 25);
         break;
     }

@@ -8,7 +8,6 @@
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
-#include "utils/CListViewExtension.h"
 #include "core/tagTQELMsgDlgParams.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
@@ -21,6 +20,7 @@
 #include "skin/TspSkinPageControl.h"
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinStdLabel.h"
+#include "utils/CListViewExtension.h"
 #include "utils/TSkinListViewScreenshot.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/TApplication.h"
@@ -44,10 +44,10 @@ T Read(HRESULT Result, const T& Value, const char* Call)
     SettingsCheck(Result, Call);
     return Value;
 }
-#define ATV_GET(Type, Prop)                                                                                      \
-    [&] {                                                                                                        \
-        Type Value_ = 0;                                                                                         \
-        return settings_form_analog::Read<Type>((*ATVWrapper)->get_##Prop(&Value_), Value_, #Prop);              \
+#define ATV_GET(Type, Prop)                                                                                            \
+    [&] {                                                                                                              \
+        Type Value_ = 0;                                                                                               \
+        return settings_form_analog::Read<Type>((*ATVWrapper)->get_##Prop(&Value_), Value_, #Prop);                    \
     }()
 
 String ServerName(IVantorATV* Server, HRESULT (STDMETHODCALLTYPE IVantorATV::*Getter)(BSTR*), const char* Call)
@@ -90,7 +90,8 @@ void TfrmSettings::ShowAnalogTuner()
         for (ULONG i = 0; i < Standards; ++i)
         {
             ANALOG_CHECK(Server->put_videoStandardNum(i));
-            cmbTVVideoStandard->Items()->Add(ServerName(Server, &IVantorATV::get_videoStandardName, "videoStandardName"));
+            cmbTVVideoStandard->Items()->Add(
+                ServerName(Server, &IVantorATV::get_videoStandardName, "videoStandardName"));
         }
         SetComboIndex(cmbTVVideoStandard, static_cast<int>(ATV_GET(ULONG, appliedVideoStandardNum)), false);
         for (int i = 0; i < ATVWrapper->GetTunerInputCount(); ++i)
@@ -105,8 +106,8 @@ void TfrmSettings::ShowAnalogTuner()
         for (TspSkinComboBox* Combo : {cmbTVCountry, cmbTVInput, cmbTVSource, cmbTVVideoStandard})
             SetComboIndex(Combo, -1, false);
     SetComboIndex(cmbChannelScanMode, AppDataModule->UserSettings->ReadBool("ScanContinue", false) ? 1 : 0, false);
-    btnAdditionalSettings->SetEnabled(ATVWrapper &&
-                                      (ATVWrapper->IsPropertyPageAvailable(1) || ATVWrapper->IsPropertyPageAvailable(2)));
+    btnAdditionalSettings->SetEnabled(
+        ATVWrapper && (ATVWrapper->IsPropertyPageAvailable(1) || ATVWrapper->IsPropertyPageAvailable(2)));
     if (ATVWrapper && ((AppDataModule->DeviceInfo.TypeWord >> 8) & 0xFF) == 4)
     {
         for (TControl* Control :

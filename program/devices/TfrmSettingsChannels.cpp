@@ -3,20 +3,20 @@
 #include "devices/TfrmSettings.h"
 
 #include "core/DataModule.h"
-#include "utils/CListViewExtension.h"
-#include "utils/QELUTILSText.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/TfrmChannelProperties.h"
 #include "devices/TfrmSettingsParts.h"
-#include "devices/_tagTVChannel.h"
 #include "devices/_tagDTVChannel.h"
+#include "devices/_tagTVChannel.h"
 #include "skin/TspSkinButton.h"
-#include "skin/TspSkinData.h"
 #include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinGauge.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPanel.h"
+#include "utils/CListViewExtension.h"
+#include "utils/QELUTILSText.h"
 #include "utils/TSkinListViewScreenshot.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/TApplication.h"
@@ -25,12 +25,12 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "vcl/TImage.h"
-#include "vcl/TPicture.h"
 #include "vcl/TImageList.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TPen.h"
+#include "vcl/TPicture.h"
 #include "vcl/TPngImage.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTabSheet.h"
@@ -89,8 +89,10 @@ void TfrmSettings::AddDigitalItem(_tagChannel* Channel)
     Item->SetCaption(Channel->name);
     Item->SubItems()->Add(Digital && Digital->protect ? Text("cScrambled") : Text("cFree"));
     const int Type = Digital ? Digital->dtype : 0;
-    Item->SubItems()->Add(Type == 1 ? Text("cVideo") : Type == 2 ? Text("cAudio") : Type == 3 ? Text("cData")
-                                                                                        : Text("cOther"));
+    Item->SubItems()->Add(Type == 1   ? Text("cVideo")
+                          : Type == 2 ? Text("cAudio")
+                          : Type == 3 ? Text("cData")
+                                      : Text("cOther"));
     Item->SetChecked(Channel->favourite);
 }
 
@@ -304,8 +306,10 @@ void TfrmSettings::ShowDigitalScanProgress(_tagDVBScanParams* Params)
         else
             Value = QELUTILS::FormatString(Params->NetworkTemplate, IntToStr(Done), IntToStr(Params->Networks),
                                            IntToStr(Params->Found));
-        Value += QELUTILS::FormatString(Params->CountTemplate, IntToStr(Params->Video), IntToStr(Params->FreeVideo), "");
-        Value += QELUTILS::FormatString(Params->CountTemplate, IntToStr(Params->Audio), IntToStr(Params->FreeAudio), "");
+        Value += QELUTILS::FormatString(Params->CountTemplate, IntToStr(Params->Video), IntToStr(Params->FreeVideo),
+                                        "");
+        Value += QELUTILS::FormatString(Params->CountTemplate, IntToStr(Params->Audio), IntToStr(Params->FreeAudio),
+                                        "");
         ScanView->SetSubCaptionText(Value);
     }
     ScanView->UpdateScreenshot();

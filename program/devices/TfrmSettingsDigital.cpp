@@ -8,7 +8,6 @@
 #include "core/AppWindows.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
-#include "utils/CListViewExtension.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
@@ -22,6 +21,7 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinStdLabel.h"
+#include "utils/CListViewExtension.h"
 #include "utils/TSkinListViewScreenshot.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/TApplication.h"
@@ -46,10 +46,10 @@ LONG Number(HRESULT Result, const LONG& Value, const char* Call)
 }
 
 // A LONG property read through the checked call.
-#define GET_LONG(Iface, Prop)                                                                                    \
-    [&] {                                                                                                        \
-        LONG Value_ = 0;                                                                                         \
-        return settings_form_digital::Number((Iface)->get_##Prop(&Value_), Value_, #Prop);                       \
+#define GET_LONG(Iface, Prop)                                                                                          \
+    [&] {                                                                                                              \
+        LONG Value_ = 0;                                                                                               \
+        return settings_form_digital::Number((Iface)->get_##Prop(&Value_), Value_, #Prop);                             \
     }()
 
 template <class I>
@@ -164,9 +164,8 @@ void TfrmSettings::ShowDigitalTuner()
                 const LONG Count = GET_LONG(S, providersCount);
                 const LONG Provider = GET_LONG(S, providerNum);
                 const LONG Network = GET_LONG(S, networkNum);
-                CurrentGroupUid = DigitalType == 1
-                                      ? Provider * 1000 + cmbATSCMode->ItemIndex() + (Network + 1) + 1100
-                                      : Provider * 1000 + Network + 1001;
+                CurrentGroupUid = DigitalType == 1 ? Provider * 1000 + cmbATSCMode->ItemIndex() + (Network + 1) + 1100
+                                                   : Provider * 1000 + Network + 1001;
                 for (LONG i = 0; i < Count; ++i)
                 {
                     SETTINGS_CHECK(S->put_providerNum(i));
@@ -401,7 +400,8 @@ void TfrmSettings::TuneDigitalChannel(_tagChannel* Selected)
         IDVBSSettings* S = DTVWrapper->GetDVBSSettings();
         if (!S || !S_Channel)
             return;
-        Differs = GET_LONG(S, satelliteNum) != S_Channel->provider || GET_LONG(S, transponderNum) != S_Channel->network ||
+        Differs = GET_LONG(S, satelliteNum) != S_Channel->provider ||
+                  GET_LONG(S, transponderNum) != S_Channel->network ||
                   GET_LONG(S, antennaLNBLowBand) != S_Channel->lnblof1 ||
                   GET_LONG(S, antennaLNBHighBand) != S_Channel->lnblof2 ||
                   GET_LONG(S, antennaLNBHiLoSwitch) != S_Channel->lnbswitch;
@@ -496,8 +496,7 @@ void TfrmSettings::RestoreAfterScan(bool ApplyWasOn)
             DTVWrapper->SetSingleProgramMode(false);
         }
         catch (...)
-        {
-        }
+        {}
     }
     ListExtension->Unlock();
     ListExtension->SetShowEmptyText(true);

@@ -18,12 +18,12 @@
 #include "vcl/ShortCuts.h"
 #include "vcl/TImage.h"
 #include "vcl/TImageList.h"
-#include "win/Input.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTabSheet.h"
+#include "win/Input.h"
 
 using namespace settings_form;
 
@@ -47,8 +47,8 @@ TspSkinComboBox* Combo(TfrmSettings* Form, TWinControl* Parent, const char* Name
     return Result;
 }
 
-TspSkinButton* Button(TfrmSettings* Form, TWinControl* Parent, const char* Name, const char* Caption, int Left,
-                      int Top, int Width)
+TspSkinButton* Button(TfrmSettings* Form, TWinControl* Parent, const char* Name, const char* Caption, int Left, int Top,
+                      int Width)
 {
     auto* Result = Place<TspSkinButton>(Form, Parent, Name, Left, Top, Width, 25);
     Result->SetCaption(Caption);
@@ -97,8 +97,8 @@ void TfrmSettings::BuildDeviceParametersPage()
     for (TControl* Control : {static_cast<TControl*>(lbAudioDeviceCaption), static_cast<TControl*>(cmbTVAudioDevice),
                               static_cast<TControl*>(lbAudioInputCaption), static_cast<TControl*>(cmbTVAudioInput)})
         Control->SetVisible(false);
-    btnAdditionalSettings = Button(this, pnlATVTunerParam, "btnAdditionalSettings", "Additional Device Settings",
-                                   150, 310, 200);
+    btnAdditionalSettings = Button(this, pnlATVTunerParam, "btnAdditionalSettings", "Additional Device Settings", 150,
+                                   310, 200);
     btnAdditionalSettings->OnClick = TNotifyEvent(this, &TfrmSettings::btnAdditionalSettingsClick);
 
     pnlDVBTunerParams = Place<TspSkinPanel>(this, Page, "pnlDVBTunerParams", 0, 0, 457, 355);
@@ -125,8 +125,8 @@ void TfrmSettings::BuildDeviceParametersPage()
     cmbATSCMode = Combo(this, gbDVBParams1, "cmbATSCMode", 140, 190, 285, {"Terrestrial", "Cable"});
     cmbATSCMode->SetVisible(false);
     cmbATSCMode->OnChange = TNotifyEvent(this, &TfrmSettings::cmbATSCModeChange);
-    btnDTVTunerAdditional = Button(this, pnlDVBTunerParams, "btnDTVTunerAdditional", "Additional Device Settings",
-                                   150, 310, 200);
+    btnDTVTunerAdditional = Button(this, pnlDVBTunerParams, "btnDTVTunerAdditional", "Additional Device Settings", 150,
+                                   310, 200);
     btnDTVTunerAdditional->OnClick = TNotifyEvent(this, &TfrmSettings::btnDTVTunerAdditionalClick);
 }
 
@@ -168,13 +168,12 @@ void TfrmSettings::BuildChannelsPage()
     ppiProperties = MenuItem(this, Root, "ppiProperties", "Properties", 12, ShortCut('P', {ssCtrl}),
                              &TfrmSettings::btnPropertiesClick);
     ppiRename = MenuItem(this, Root, "ppiRename", "Rename", 11, ShortCut(VK_F2, {}), &TfrmSettings::ppiRenameClick);
-    ppiClearChannels =
-        MenuItem(this, Root, "ppiClearChannels", "Clear list", 14, 0, &TfrmSettings::btnClearChannelsClick);
+    ppiClearChannels = MenuItem(this, Root, "ppiClearChannels", "Clear list", 14, 0,
+                                &TfrmSettings::btnClearChannelsClick);
     ppiAddToFavorites = MenuItem(this, Root, "ppiAddToFavorites", "Add to favorites", 8, ShortCut(VK_ADD, {ssCtrl}),
                                  &TfrmSettings::ppiAddToFavoritesClick);
-    ppiRemoveFromFavorites =
-        MenuItem(this, Root, "ppiRemoveFromFavorites", "Remove from favorites", 7, ShortCut(VK_SUBTRACT, {ssCtrl}),
-                 &TfrmSettings::ppiRemoveFromFavoritesClick);
+    ppiRemoveFromFavorites = MenuItem(this, Root, "ppiRemoveFromFavorites", "Remove from favorites", 7,
+                                      ShortCut(VK_SUBTRACT, {ssCtrl}), &TfrmSettings::ppiRemoveFromFavoritesClick);
     lvChannels->SetPopupMenu(ChannelsPopupMenu);
 
     Image1 = new TImage(this);
@@ -226,8 +225,7 @@ void TfrmSettings::BuildSettingsPage()
     cmbDVBSLNBParams->OnChange = TNotifyEvent(this, &TfrmSettings::cmbDVBSLNBParamsChange);
     cmbDVBSLNBParams->OnClick = TNotifyEvent(this, &TfrmSettings::cmbDVBSLNBParamsClick);
     cmbDVBSLNBParams->OnDrawItem = TDrawItemEvent(this, &TfrmSettings::cmbDVBSLNBParams_DrawItem);
-    cmbATSCTuneType =
-        Combo(this, Page, "cmbATSCTuneType", 140, 228, 306, {"Tune by frequency", "Tune by RF channels"});
+    cmbATSCTuneType = Combo(this, Page, "cmbATSCTuneType", 140, 228, 306, {"Tune by frequency", "Tune by RF channels"});
     cmbATSCTuneType->SetVisible(false);
     cmbATSCTuneType->OnClick = TNotifyEvent(this, &TfrmSettings::cmbATSCTuneTypeClick);
 

@@ -7,9 +7,7 @@
 #include "core/AppStates.h"
 #include "core/AppWindows.h"
 #include "core/DataModule.h"
-#include "utils/QELUTILSDisks.h"
 #include "core/TFormMessageDlg.h"
-#include "utils/QELUTILSShell.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
@@ -21,6 +19,8 @@
 #include "skin/TspSkinEdit.h"
 #include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinStdLabel.h"
+#include "utils/QELUTILSDisks.h"
+#include "utils/QELUTILSShell.h"
 #include "utils/TextPlacement.h"
 #include "vcl/MinimizeName.h"
 #include "vcl/SysUtilsConvert.h"
@@ -36,8 +36,8 @@
 #include "win/WindowMessaging.h"
 
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 using namespace settings_form;
 
@@ -70,8 +70,7 @@ struct TPropertyPageRestore
                 Tuner->SetPreview(PreviewBefore);
         }
         catch (...)
-        {
-        }
+        {}
         if (AppDataModule && AppDataModule->Actions)
             AppDataModule->Actions->ExcludeState(stBusy, true);
     }
@@ -150,8 +149,8 @@ String TfrmSettings::VideoFormatText(const __tagFormat& Format)
 {
     if (!Format.HasVideo)
         return Format.Text;
-    return Format.VideoCodec + " - " + IntToStr(Format.VideoBitrate / 1000) + " kbps, " + IntToStr(Format.Width) +
-           "x" + IntToStr(Format.Height) + ", " + FormatFloat("#0.##", Format.FrameRate) + " fps";
+    return Format.VideoCodec + " - " + IntToStr(Format.VideoBitrate / 1000) + " kbps, " + IntToStr(Format.Width) + "x" +
+           IntToStr(Format.Height) + ", " + FormatFloat("#0.##", Format.FrameRate) + " fps";
 }
 
 String TfrmSettings::AudioFormatText(const __tagFormat& Format)
@@ -160,10 +159,10 @@ String TfrmSettings::AudioFormatText(const __tagFormat& Format)
         return Format.Text;
     static const char* const Channels[] = {"1 (Mono)", "2 (Stereo)", "2.1", "3.0", "3.1", "2.2",
                                            "3.2",      "4.1",        "5.1", "3.0", "5.2", "7.1"};
-    const String ChannelText =
-        Format.Channels >= 1 && Format.Channels <= 12 ? String(Channels[Format.Channels - 1]) : String("-");
-    return Format.AudioCodec + " - " + IntToStr(Format.AudioBitrate / 1000) + " kbps, " +
-           IntToStr(Format.SampleRate) + " Hz, " + ChannelText;
+    const String ChannelText = Format.Channels >= 1 && Format.Channels <= 12 ? String(Channels[Format.Channels - 1])
+                                                                             : String("-");
+    return Format.AudioCodec + " - " + IntToStr(Format.AudioBitrate / 1000) + " kbps, " + IntToStr(Format.SampleRate) +
+           " Hz, " + ChannelText;
 }
 
 void TfrmSettings::cmbATSCTuneTypeClick(TObject*)

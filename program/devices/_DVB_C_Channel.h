@@ -5,5 +5,4 @@
 #include "devices/_tagDTVChannel.h"
 
 struct _DVB_C_Channel : _tagDTVChannel
-{
-};
+{};

@@ -14,6 +14,7 @@ void ShowPlainMessageBox(const String& Text)
     // Nobody can answer a box on the headless backend.
     if (display::Start() != "sdl")
         return;
-    const String Title = Application && !Application->Title().empty() ? Application->Title() : String(AppConstants::ApplicationTitle);
+    const String Title = Application && !Application->Title().empty() ? Application->Title()
+                                                                      : String(AppConstants::ApplicationTitle);
     TDialogMessageForm::Ask(Title, Text, false);
 }

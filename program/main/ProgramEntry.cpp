@@ -29,7 +29,8 @@
 #include <exception>
 #include <thread>
 
-const char* const DevicesBusyText = "The program cannot be launched. One of the capturing devices\nmight be not available.";
+const char* const DevicesBusyText =
+    "The program cannot be launched. One of the capturing devices\nmight be not available.";
 const char* const MissingModulesText =
     "Some of the program modules could not be found. The program will be now closed. Please reinstall the program.";
 const char* const NoHandOverText =

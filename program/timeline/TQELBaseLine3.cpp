@@ -13,9 +13,7 @@ int TQELBaseLine3::HitTest(TPoint, TQELDrawItem3*)
     return 0;
 }
 
-void TQELBaseLine3::Zoom()
-{
-}
+void TQELBaseLine3::Zoom() {}
 
 int TQELBaseLine3::MouseDown(TMouseButton Button, TShiftState, int, int)
 {
@@ -45,9 +43,7 @@ TRect TQELBaseLine3::GetItemRect(bool)
     return R;
 }
 
-void TQELBaseLine3::SetParagraph(int)
-{
-}
+void TQELBaseLine3::SetParagraph(int) {}
 
 void TQELBaseLine3::BeginUpdate()
 {

@@ -31,8 +31,7 @@ public:
     // Right button: state 2, any other: 7; answers -1 (no clip).
     int MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     int MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor,
-                  bool& Accept) override;
+    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor, bool& Accept) override;
     // DrawRect moved right by OffsetX and down by the container's top.
     TRect GetItemRect(bool Whole) override;
 

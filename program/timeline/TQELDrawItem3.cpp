@@ -10,9 +10,7 @@
 #include "vcl/TFont.h"
 #include "win/WindowMessages.h"
 
-TQELDrawItem3::TQELDrawItem3() : Font(std::make_unique<TFont>())
-{
-}
+TQELDrawItem3::TQELDrawItem3() : Font(std::make_unique<TFont>()) {}
 
 TQELDrawItem3::~TQELDrawItem3() = default;
 
@@ -34,9 +32,8 @@ TspSkinData* TQELDrawItem3::ContainerSkin() const
 void TQELDrawItem3::GetSkinData()
 {
     const int Old = SkinIndex;
-    SkinIndex = skin_ctl::FindRecordIndex(ContainerSkin(), SkinName, [this](const TspDataSkinControl* Record) {
-        return IsSkinRecordOfKind(Record);
-    });
+    SkinIndex = skin_ctl::FindRecordIndex(
+        ContainerSkin(), SkinName, [this](const TspDataSkinControl* Record) { return IsSkinRecordOfKind(Record); });
     if (SkinIndex != Old)
         BackgroundCache.reset();
 }
@@ -160,13 +157,9 @@ void TQELDrawItem3::DrawItemRect(TBitmap* Bitmap, TRect Rect, TColor Color)
     SetBkColor(Canvas->Handle(), Old);
 }
 
-void TQELDrawItem3::DrawInternalArea(TBitmap*, Gdiplus::Graphics*, TRect)
-{
-}
+void TQELDrawItem3::DrawInternalArea(TBitmap*, Gdiplus::Graphics*, TRect) {}
 
-void TQELDrawItem3::DrawAfterEvent(TBitmap*, Gdiplus::Graphics*)
-{
-}
+void TQELDrawItem3::DrawAfterEvent(TBitmap*, Gdiplus::Graphics*) {}
 
 void TQELDrawItem3::Draw(TBitmap* Target, Gdiplus::Graphics* Graphics)
 {

@@ -100,7 +100,8 @@ void TQELEnvelope3::SetValueX(int I, double X)
     if (I > 0 && X == Points[static_cast<size_t>(I - 1)].x)
         X += 1;
     int At = I;
-    if ((I > 0 && X < Points[static_cast<size_t>(I - 1)].x) || (I < Count - 1 && X > Points[static_cast<size_t>(I + 1)].x))
+    if ((I > 0 && X < Points[static_cast<size_t>(I - 1)].x) ||
+        (I < Count - 1 && X > Points[static_cast<size_t>(I + 1)].x))
     {
         const TQELPoint P = Points[static_cast<size_t>(I)];
         Points.erase(Points.begin() + I);
@@ -460,9 +461,8 @@ int TQELEnvelope3::HitTest(int X, int Y)
             }
             if (P.x > PX)
             {
-                Level = EnvType == etBezier && BezierCount > 0
-                            ? BezierValueBetweenPoint(false, X - L)
-                            : LineValueBetweenPoint(I - 1, I, false, X - L);
+                Level = EnvType == etBezier && BezierCount > 0 ? BezierValueBetweenPoint(false, X - L)
+                                                               : LineValueBetweenPoint(I - 1, I, false, X - L);
                 Found = true;
                 break;
             }
@@ -676,7 +676,8 @@ void TQELEnvelope3::SetDrawRect(int L, int T, int R, int B)
         GrowDirection = NewW > OldW ? 1 : -1;
         double Y;
         if (TrackedPoint != Last)
-            Y = N >= Points[static_cast<size_t>(Last)].x ? Points[static_cast<size_t>(Last)].y : GetCurrentValue(N, true);
+            Y = N >= Points[static_cast<size_t>(Last)].x ? Points[static_cast<size_t>(Last)].y
+                                                         : GetCurrentValue(N, true);
         else if (EnvType == etConst || EnvType == etLine || Last == 0)
             Y = N >= EdgeSavedX ? EdgeSavedY : GetCurrentValue(N, true);
         else

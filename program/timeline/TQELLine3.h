@@ -128,8 +128,7 @@ public:
     void SetDrawRect(TRect Rect, bool FromScreen) override;
     int MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     int MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor,
-                  bool& Accept) override;
+    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor, bool& Accept) override;
     bool DblClick(TPoint Point) override;
     TRect GetRectForPaint() override;
     void DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics) override;

@@ -75,7 +75,7 @@ void TQELLine3::DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics)
                 const int Right = std::min(HeadW + X, W);
                 if (HasWidth(Source))
                     StretchSkin(Picture, Bitmap, TRect(HeadW, 0, Right, H), Source, Record->LLLTPoint,
-                                                Record->LLRBPoint);
+                                Record->LLRBPoint);
                 AreaLeft = Right;
             }
         }
@@ -87,8 +87,8 @@ void TQELLine3::DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics)
             {
                 const RECT Source = Pick(Record->DisRightLineRect, Record->SelRightLineRect, Record->RightLineRect);
                 if (HasWidth(Source))
-                    StretchSkin(Picture, Bitmap, TRect(HeadW + X, 0, W, H), Source,
-                                                Record->RLLTPoint, Record->RLRBPoint);
+                    StretchSkin(Picture, Bitmap, TRect(HeadW + X, 0, W, H), Source, Record->RLLTPoint,
+                                Record->RLRBPoint);
                 AreaRight = HeadW + X;
             }
         }
@@ -101,8 +101,8 @@ void TQELLine3::DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics)
             Source = Record->SkinRect;
         else
             return;
-        StretchSkin(Picture, Bitmap, TRect(AreaLeft, 0, AreaRight, H), Source, Record->ClRect,
-                                    Record->LTPoint, Record->RTPoint, Record->LBPoint, Record->RBPoint);
+        StretchSkin(Picture, Bitmap, TRect(AreaLeft, 0, AreaRight, H), Source, Record->ClRect, Record->LTPoint,
+                    Record->RTPoint, Record->LBPoint, Record->RBPoint);
         RECT HeadSource = Record->SkinRect;
         if (!Enabled && HasArea(Record->HeaderDisabledRect))
             HeadSource = Record->HeaderDisabledRect;
@@ -110,8 +110,8 @@ void TQELLine3::DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics)
             HeadSource = Record->HeaderSelectedRect;
         else if (HasArea(Record->HeaderRect))
             HeadSource = Record->HeaderRect;
-        StretchSkin(Picture, Bitmap, TRect(0, 0, HeadW, H), HeadSource, Record->HeaderClientRect,
-                                    Record->LTHPoint, Record->RTHPoint, Record->LBHPoint, Record->RBHPoint);
+        StretchSkin(Picture, Bitmap, TRect(0, 0, HeadW, H), HeadSource, Record->HeaderClientRect, Record->LTHPoint,
+                    Record->RTHPoint, Record->LBHPoint, Record->RBHPoint);
         BackgroundCache.reset(Gdiplus::Bitmap::FromHBITMAP(Bitmap->Handle(), nullptr));
     }
     DrawInternalArea(Bitmap, Graphics, TRect(HeadWidthOf(), 0, W, H));

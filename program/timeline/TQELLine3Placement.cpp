@@ -146,8 +146,8 @@ void TQELLine3::PlaceSelection(TQELSelection3* Selection, long A, long B)
                            true);
 }
 
-bool TQELLine3::PushNeighbours(long A, long B, bool ToRight, TQELSelection3* Selection, long LeftBound,
-                               long RightBound, bool Apply)
+bool TQELLine3::PushNeighbours(long A, long B, bool ToRight, TQELSelection3* Selection, long LeftBound, long RightBound,
+                               bool Apply)
 {
     for (const auto& S : Selections)
         S->LayoutMark = 0;

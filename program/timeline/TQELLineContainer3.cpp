@@ -4,13 +4,13 @@
 #include "timeline/TQELLineContainer3.h"
 
 #include "controls/ControlCursors.h"
-#include "win/WindowLifetime.h"
 #include "gdi/GdiPlus.h"
 #include "skin/TspSkinScrollBar.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TFont.h"
 #include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
+#include "win/WindowLifetime.h"
 
 #include <algorithm>
 
@@ -935,8 +935,7 @@ void TQELLineContainer3::CollapseExpand(int G, bool Expand)
         {
             const int OldTop = N->DrawRect.top;
             SetFixedHeight();
-            ChangePosY(After, LastIndex(), Last - N->DrawRect.top - (G < FFixedCount ? ScrollBarPosition() : 0),
-                       false);
+            ChangePosY(After, LastIndex(), Last - N->DrawRect.top - (G < FFixedCount ? ScrollBarPosition() : 0), false);
             LayoutChanged();
             if (!Expand && OldTop < F && OldTop >= Group->DrawRect.bottom)
                 SetScrollBarPosition(0);

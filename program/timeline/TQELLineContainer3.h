@@ -8,11 +8,11 @@
 // snapping in TQELLineContainer3Drag.cpp, painting and scrolling in TQELLineContainer3Paint.cpp.
 
 #include "controls/TKVDAlignStyle.h"
+#include "skin/TspSkinCustomControl.h"
 #include "timeline/TQELDragDrop3.h"
 #include "timeline/TQELLine3.h"
 #include "timeline/TQELLineGroup3.h"
 #include "timeline/TQELMarkers3.h"
-#include "skin/TspSkinCustomControl.h"
 
 #include <functional>
 #include <memory>

@@ -305,8 +305,7 @@ void TQELLineContainer3::HoverMove(TShiftState Shift, int X, int Y)
                 break;
             case 7:
                 if (OnTryChangeCursor)
-                    OnTryChangeCursor(Sender(), Row, GroupOf(Row) ? tccGroupHeight : tccLineHeight,
-                                      FCursorAccepted);
+                    OnTryChangeCursor(Sender(), Row, GroupOf(Row) ? tccGroupHeight : tccLineHeight, FCursorAccepted);
                 if (FCursorAccepted)
                     SetCursor(CursorRowHeight);
                 break;

@@ -119,8 +119,9 @@ void TQELLineContainer3::RedrawContainer(bool Rebuild)
         DrawMoveLineRect(FComposed.get());
     else if (FMode == 1001)
         DrawMoveSelectionRect(FComposed.get(), false);
-    else if (TQELLine3* Pressed = PaintLine(FPressedRow);
-             Pressed && FMode == 2 && (Pressed->MouseState == 3 || Pressed->MouseState == 4) && Pressed->ActiveIndex >= 0)
+    else if (TQELLine3* Pressed = PaintLine(FPressedRow); Pressed && FMode == 2 &&
+                                                          (Pressed->MouseState == 3 || Pressed->MouseState == 4) &&
+                                                          Pressed->ActiveIndex >= 0)
         DrawMoveSelectionRect(FComposed.get(), true);
     if (FDropFlag)
         DrawDropSelectionRect(FComposed.get());
@@ -211,8 +212,8 @@ void TQELLineContainer3::DrawMoveLineRect(TBitmap* Bitmap)
         const TRect& R = FItems[std::max(FTargetIndex, 0)]->DrawRect;
         Bar = TRect(R.left, R.top - 1, R.right, R.top + 1);
     }
-    const COLORREF Old =
-        SetBkColor(Canvas->Handle(), static_cast<COLORREF>(ColorToRGB(AskColor(cpMoveRect, 0, clBtnFace))));
+    const COLORREF Old = SetBkColor(Canvas->Handle(),
+                                    static_cast<COLORREF>(ColorToRGB(AskColor(cpMoveRect, 0, clBtnFace))));
     Drawfunction3::FillSolidRect(Canvas, Bar.left, Bar.top, Bar.right, Bar.bottom);
     SetBkColor(Canvas->Handle(), Old);
 }
@@ -342,8 +343,7 @@ void TQELLineContainer3::DrawMoveCursor(double Position)
         const int X = static_cast<int>(std::trunc(Ask(ipPosToPixel, Position) + FParam->HeadWidth));
         if (X < FParam->HeadWidth || X > Width() + 1)
             return;
-        const long Step =
-            FParam->GetParentParametr ? static_cast<long>(std::trunc(Ask(ipScaleValue, -1.0))) : 0;
+        const long Step = FParam->GetParentParametr ? static_cast<long>(std::trunc(Ask(ipScaleValue, -1.0))) : 0;
         GuideLine(On, X, Height(), Step, AskColor(cpMoveCursor, 0, clGreen));
     });
 }

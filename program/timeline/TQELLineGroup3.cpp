@@ -6,15 +6,14 @@
 #include "gdi/GdiPlus.h"
 #include "skin/SkinDraw.h"
 #include "skin/TspSkinData.h"
-#include "timeline/TimelineSkinDraw.h"
 #include "timeline/TQELLine3.h"
+#include "timeline/TimelineSkinDraw.h"
 #include "utils/QELUTILSGraphics.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 
 using timeline_draw::HasArea;
 using timeline_draw::StretchSkin;
-
 
 TQELLineGroup3::TQELLineGroup3()
 {
@@ -101,8 +100,7 @@ int TQELLineGroup3::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     return 5;
 }
 
-int TQELLineGroup3::MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor,
-                              bool& Accept)
+int TQELLineGroup3::MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor, bool& Accept)
 {
     TQELBaseLine3::MouseMove(Shift, X, Y, TryChangeCursor, Accept);
     return 5;
@@ -167,9 +165,8 @@ void TQELLineGroup3::DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics)
         else
             return;
         const TspSkinData* Skin = ContainerSkin();
-        StretchSkin(Skin ? Skin->Picture(Record->PictureIndex) : nullptr, Bitmap, Row, Source,
-                                    Record->ClRect, Record->LTPoint, Record->RTPoint, Record->LBPoint,
-                                    Record->RBPoint);
+        StretchSkin(Skin ? Skin->Picture(Record->PictureIndex) : nullptr, Bitmap, Row, Source, Record->ClRect,
+                    Record->LTPoint, Record->RTPoint, Record->LBPoint, Record->RBPoint);
         BackgroundCache.reset(Gdiplus::Bitmap::FromHBITMAP(Bitmap->Handle(), nullptr));
     }
     DrawInternalArea(Bitmap, Graphics, Row);
@@ -202,11 +199,11 @@ void TQELLineGroup3::DrawInternalArea(TBitmap* Bitmap, Gdiplus::Graphics*, TRect
         {
             RECT Image{};
             if (Expanded)
-                Image = !Enabled && HasArea(Record->OpenHeaderDisabledRect) ? Record->OpenHeaderDisabledRect
+                Image = !Enabled && HasArea(Record->OpenHeaderDisabledRect)      ? Record->OpenHeaderDisabledRect
                         : Highlighted && HasArea(Record->OpenHeaderSelectedRect) ? Record->OpenHeaderSelectedRect
                                                                                  : Record->OpenHeaderRect;
             else
-                Image = !Enabled && HasArea(Record->HeaderDisabledRect) ? Record->HeaderDisabledRect
+                Image = !Enabled && HasArea(Record->HeaderDisabledRect)      ? Record->HeaderDisabledRect
                         : Highlighted && HasArea(Record->HeaderSelectedRect) ? Record->HeaderSelectedRect
                                                                              : Record->HeaderRect;
             if (!HasArea(Image))
@@ -220,9 +217,8 @@ void TQELLineGroup3::DrawInternalArea(TBitmap* Bitmap, Gdiplus::Graphics*, TRect
     }
     const TRect CaptionRect(ExpandBox.left + ExpandBox.right, 1, Rect.Width() - 1, RowH - 1);
     const COLORREF Old = SetBkColor(
-        Canvas->Handle(),
-        static_cast<COLORREF>(ColorToRGB(Enabled && Selected ? QELUTILS::ColorChannelsChange(clBtnFace, 30)
-                                                             : clBtnFace)));
+        Canvas->Handle(), static_cast<COLORREF>(ColorToRGB(
+                              Enabled && Selected ? QELUTILS::ColorChannelsChange(clBtnFace, 30) : clBtnFace)));
     Drawfunction3::DrawAlignText(Canvas, Caption, CaptionRect, GetFont(), TLTextAlign);
     SetBkColor(Canvas->Handle(), Old);
 }

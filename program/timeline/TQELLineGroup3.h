@@ -45,8 +45,7 @@ public:
     int HitTest(TPoint Point, TQELDrawItem3* Item) override;
     int MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     int MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor,
-                  bool& Accept) override;
+    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor, bool& Accept) override;
     TRect GetRectForPaint() override;
     void DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics) override;
     void DrawInternalArea(TBitmap* Bitmap, Gdiplus::Graphics* Graphics, TRect Rect) override;

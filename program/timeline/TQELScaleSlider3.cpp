@@ -225,8 +225,8 @@ void TQELScaleSlider3::ApplyRegion()
 {
     if (!HandleAllocated())
         return;
-    SetWindowRgn(Handle(), FStyle == sFlatRoundRect ? CreateRoundRectRgn(0, 0, Width() + 1, Height() + 1, 5, 5) : nullptr,
-                 TRUE);
+    SetWindowRgn(Handle(),
+                 FStyle == sFlatRoundRect ? CreateRoundRectRgn(0, 0, Width() + 1, Height() + 1, 5, 5) : nullptr, TRUE);
 }
 
 void TQELScaleSlider3::CreateWnd()
@@ -524,7 +524,8 @@ void TQELScaleSlider3::DrawBigArea(TBitmap* Bitmap)
     int Left = FSmallAreaSize == -1 ? 0 : PosToPixel(FSmallAreaSize);
     if (Record && Left == 0)
         Left = Record->LTPoint.x;
-    const int Right = FBigAreaSize > FCriticalPos && FCriticalPos > 0 ? PosToPixel(FCriticalPos) : PosToPixel(FBigAreaSize);
+    const int Right = FBigAreaSize > FCriticalPos && FCriticalPos > 0 ? PosToPixel(FCriticalPos)
+                                                                      : PosToPixel(FBigAreaSize);
     if (Record)
         DrawArea(Bitmap, Left, Right, Record->BigSelectAreaRect, Record->ClBSRect, Record->LTBSPoint, Record->RTBSPoint,
                  Record->LBBSPoint, Record->RBBSPoint, clGreen);
@@ -699,8 +700,8 @@ void TQELScaleSlider3::ShowMoveCursor(TBitmap* Bitmap, const TRect& R)
     const int B = 4, H = R.Height() - 4, T = R.top;
     Canvas->Brush()->SetColor(clBtnFace);
     Canvas->Pen()->SetColor(clBlack);
-    Canvas->Polygon({TPoint(X - B, T + 2), TPoint(X - B, T + (2 * H) / 3), TPoint(X, T + H), TPoint(X + B, T + (2 * H) / 3),
-                     TPoint(X + B, T + 2)});
+    Canvas->Polygon({TPoint(X - B, T + 2), TPoint(X - B, T + (2 * H) / 3), TPoint(X, T + H),
+                     TPoint(X + B, T + (2 * H) / 3), TPoint(X + B, T + 2)});
 }
 
 void TQELScaleSlider3::DrawThumb(TBitmap* Bitmap, const TRect& R)
@@ -722,8 +723,8 @@ void TQELScaleSlider3::DrawThumb(TBitmap* Bitmap, const TRect& R)
     const int B = GetThumbWidth() / 2, H = R.Height() - B, T = R.top;
     Canvas->Brush()->SetColor(clBtnFace);
     Canvas->Pen()->SetColor(clBlack);
-    Canvas->Polygon({TPoint(X - B, T + 2), TPoint(X - B, T + (2 * H) / 3), TPoint(X, T + H), TPoint(X + B, T + (2 * H) / 3),
-                     TPoint(X + B, T + 2)});
+    Canvas->Polygon({TPoint(X - B, T + 2), TPoint(X - B, T + (2 * H) / 3), TPoint(X, T + H),
+                     TPoint(X + B, T + (2 * H) / 3), TPoint(X + B, T + 2)});
 }
 
 namespace Qelscaleslider3

@@ -238,8 +238,8 @@ void TQELSelection3::SendMouseUpToEnv()
         ActiveEnvelope->SendMouseEvent();
 }
 
-int TQELSelection3::SendSelectionChanging(TQELTLSelChanging Kind, double& SPos, double& EPos, double& FIN,
-                                          double& FOUT, int Type)
+int TQELSelection3::SendSelectionChanging(TQELTLSelChanging Kind, double& SPos, double& EPos, double& FIN, double& FOUT,
+                                          int Type)
 {
     if (!OnSelectionChangeing)
         return 0;

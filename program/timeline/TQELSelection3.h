@@ -86,8 +86,7 @@ public:
     TQELEnvelope3* GetEnvelopeByCoordinate(int X, int Y, int& First, int& Second);
     void SendMouseUpToEnv();
     // Asks OnSelectionChangeing; flags ChangedFadeIn, ChangedFadeOut, ChangedPositions.
-    int SendSelectionChanging(TQELTLSelChanging Kind, double& SPos, double& EPos, double& FIN, double& FOUT,
-                              int Type);
+    int SendSelectionChanging(TQELTLSelChanging Kind, double& SPos, double& EPos, double& FIN, double& FOUT, int Type);
     void DrawEnvelope(TQELDrawItem3* Item);
     void EnvAddPoint(TObject* Sender, TQELLine3* ALine, TQELSelection3* Selection, TQELEnvelope3* Envelope,
                      int PointIndex);
@@ -107,8 +106,7 @@ public:
     void SetDrawRect(TRect Rect, bool FromScreen) override;
     int MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     int MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor,
-                  bool& Accept) override;
+    int MouseMove(TShiftState Shift, int X, int Y, const TQELTryChangeCursor& TryChangeCursor, bool& Accept) override;
     bool DblClick(TPoint Point) override;
     TRect GetRectForPaint() override;
     void DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics) override;

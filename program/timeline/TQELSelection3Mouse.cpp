@@ -22,7 +22,8 @@ int TQELSelection3::HitTest(TPoint Point, TQELDrawItem3*)
         return QELTLHit::Nothing;
     for (int I = 0; I < GetEnvelopeCount(); ++I)
     {
-        const int Answer = Envelopes[static_cast<size_t>(I)]->HitTest(Point.x - PaintRect.left, Point.y - PaintRect.top);
+        const int Answer = Envelopes[static_cast<size_t>(I)]->HitTest(Point.x - PaintRect.left,
+                                                                      Point.y - PaintRect.top);
         if (Answer > 0)
         {
             HitEnvelopeIndex = I;

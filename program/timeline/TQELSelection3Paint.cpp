@@ -9,15 +9,14 @@
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiPlus.h"
 #include "skin/TspSkinData.h"
-#include "timeline/TimelineSkinDraw.h"
 #include "timeline/TQELLine3.h"
+#include "timeline/TimelineSkinDraw.h"
 #include "utils/QELUTILSGraphics.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
 
 using timeline_draw::HasArea;
 using timeline_draw::StretchSkin;
-
 
 void TQELSelection3::DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics)
 {
@@ -56,9 +55,8 @@ void TQELSelection3::DrawItem(TBitmap* Bitmap, Gdiplus::Graphics* Graphics)
         else
             return;
         const TspSkinData* Skin = ContainerSkin();
-        StretchSkin(Skin ? Skin->Picture(Record->PictureIndex) : nullptr, Bitmap, rc, Source,
-                                    Record->ClRect, Record->LTPoint, Record->RTPoint, Record->LBPoint,
-                                    Record->RBPoint);
+        StretchSkin(Skin ? Skin->Picture(Record->PictureIndex) : nullptr, Bitmap, rc, Source, Record->ClRect,
+                    Record->LTPoint, Record->RTPoint, Record->LBPoint, Record->RBPoint);
         BackgroundCache.reset(Gdiplus::Bitmap::FromHBITMAP(Bitmap->Handle(), nullptr));
     }
     Drawfunction3::DrawAlignText(Bitmap->Canvas(), Caption, rc, GetFont(), TLTextAlign);
@@ -71,8 +69,9 @@ void TQELSelection3::DrawInternalArea(TBitmap* Bitmap, Gdiplus::Graphics*, TRect
         return;
     TColor Color = clBtnShadow;
     if (const TQELSelectionSkinData* Record = SkinRecordAs<TQELSelectionSkinData>())
-        Color = static_cast<TColor>(!Enabled ? Record->DisabledFadeColor
-                                             : Selected ? Record->SelectFadeColor : Record->FadeColor);
+        Color = static_cast<TColor>(!Enabled   ? Record->DisabledFadeColor
+                                    : Selected ? Record->SelectFadeColor
+                                               : Record->FadeColor);
     TCanvas* Canvas = Bitmap->Canvas();
     const COLORREF Old = SetBkColor(Canvas->Handle(), static_cast<COLORREF>(ColorToRGB(Color)));
     const int InX = FadeInPx + DrawRect.left - PaintRect.left + rc.left;

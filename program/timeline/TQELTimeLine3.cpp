@@ -174,9 +174,7 @@ void TQELTimeLine3::CreateWnd()
     SetWindowLong(Handle(), GWL_STYLE, GetWindowLong(Handle(), GWL_STYLE) | WS_CLIPCHILDREN);
 }
 
-void TQELTimeLine3::CalcSize(int&, int&)
-{
-}
+void TQELTimeLine3::CalcSize(int&, int&) {}
 
 void TQELTimeLine3::WMEraseBkgnd(TMessage& Message)
 {
@@ -293,7 +291,8 @@ void TQELTimeLine3::IsHeadChange()
         int ContainerTop;
         if (FScale)
         {
-            FScale->SetBounds(HW, 0, FScale->Width(), FScale->Height() == 0 ? FScale->CalcMinHeight() : FScale->Height());
+            FScale->SetBounds(HW, 0, FScale->Width(),
+                              FScale->Height() == 0 ? FScale->CalcMinHeight() : FScale->Height());
             ContainerTop = FScale->Height();
         }
         else

@@ -29,22 +29,35 @@ double TQELTimeLine3::ScaleValue(double V) const
     const int K = static_cast<int>(std::trunc(V));
     switch (K)
     {
-    case 0: return S->StartView();
-    case 1: return S->EndView();
-    case 2: return S->PosToPixel(S->MinPos());
-    case 3: return S->PosToPixel(S->MaxPos());
-    case 4: return S->MinPos();
-    case 5: return S->MaxPos();
-    case 6: return S->PosToPixel(S->SelectPos());
-    case 7: return S->MovingCursor() == 1 ? S->MoveCursorPos() : -1;
-    case 8: return S->SelectPos();
-    case 9: return S->MinCursorPos();
-    case 10: return S->MaxCursorPos();
-    default: break;
+    case 0:
+        return S->StartView();
+    case 1:
+        return S->EndView();
+    case 2:
+        return S->PosToPixel(S->MinPos());
+    case 3:
+        return S->PosToPixel(S->MaxPos());
+    case 4:
+        return S->MinPos();
+    case 5:
+        return S->MaxPos();
+    case 6:
+        return S->PosToPixel(S->SelectPos());
+    case 7:
+        return S->MovingCursor() == 1 ? S->MoveCursorPos() : -1;
+    case 8:
+        return S->SelectPos();
+    case 9:
+        return S->MinCursorPos();
+    case 10:
+        return S->MaxCursorPos();
+    default:
+        break;
     }
     if (K > 10)
     {
-        const TQELMarker3* Marker = S->Markers() ? S->Markers()->GetMarker(static_cast<int>(std::trunc(V - 10))) : nullptr;
+        const TQELMarker3* Marker = S->Markers() ? S->Markers()->GetMarker(static_cast<int>(std::trunc(V - 10)))
+                                                 : nullptr;
         return Marker && Marker->Visible ? S->PosToPixel(Marker->Value) : -1;
     }
     return S->PosToPixel(V);
@@ -142,7 +155,8 @@ double TQELTimeLine3::GetParentParametr(TQELTLIntParam3 Kind, double V)
         {
             // The record's picture stretched by its corner points to the container's size.
             FSkinBackground = std::make_unique<TBitmap>(Target->Width(), Target->Height());
-            DrawSkinRectImage(FSkinBackground.get(), *Record, Record->SkinRect, 0, 0, Target->Width(), Target->Height());
+            DrawSkinRectImage(FSkinBackground.get(), *Record, Record->SkinRect, 0, 0, Target->Width(),
+                              Target->Height());
         }
         Target->Canvas()->Draw(0, 0, FSkinBackground.get());
         return 1;

@@ -11,7 +11,7 @@
 // Overlap rule of the clips of one line.
 enum TQELTLSuperposition : std::uint8_t
 {
-    spNone = 0,          // no overlap: a moved clip is pushed out of one neighbour or refused
+    spNone = 0, // no overlap: a moved clip is pushed out of one neighbour or refused
     spBetween = 1,
     spInsertIn = 2,      // clips may overlap and are drawn through each other
     spInsertAndMove = 3, // a clip dragged along its line reorders the clips
@@ -92,16 +92,16 @@ enum TQELTLIntColorParam3 : std::uint8_t
 // Hit-test answers of the clip family.
 namespace QELTLHit
 {
-constexpr int Nothing = 1000;     // nothing
-constexpr int LineBody = 1001;    // a clip's body (the line hands the input to the clip)
-constexpr int LineLeft = 1002;    // a clip's left edge
-constexpr int LineRight = 1003;   // a clip's right edge
+constexpr int Nothing = 1000;      // nothing
+constexpr int LineBody = 1001;     // a clip's body (the line hands the input to the clip)
+constexpr int LineLeft = 1002;     // a clip's left edge
+constexpr int LineRight = 1003;    // a clip's right edge
 constexpr int LineEnvelope = 1004; // an envelope or a fade handle of a clip (the clip handles it)
-constexpr int Body = 2000;        // a clip's own answer: its body
+constexpr int Body = 2000;         // a clip's own answer: its body
 constexpr int FadeIn = 2001;
 constexpr int FadeOut = 2002;
-constexpr int Point = 2003;       // an envelope point
-constexpr int Segment = 2004;     // an envelope segment
+constexpr int Point = 2003;   // an envelope point
+constexpr int Segment = 2004; // an envelope segment
 } // namespace QELTLHit
 
 // Screen cursor slots the items set; the line container fills them from its cursor resources.

@@ -18,7 +18,10 @@ bool HasDriveLetter(const std::string& path)
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
-bool IsNetworkPath(const std::string& path) { return path.size() >= 2 && path[0] == '\\' && path[1] == '\\'; }
+bool IsNetworkPath(const std::string& path)
+{
+    return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
+}
 
 std::int64_t FreeBytes(const std::string& path)
 {

@@ -13,15 +13,27 @@ std::string WithSlash(const std::string& folder)
     return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
-bool IsLink(const WIN32_FIND_DATA& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+bool IsLink(const WIN32_FIND_DATA& data)
+{
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
 
-bool IsFolder(const WIN32_FIND_DATA& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+bool IsFolder(const WIN32_FIND_DATA& data)
+{
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 // A folder that the walk goes into: a real folder whose name does not begin with a dot.
-bool IsWalkedFolder(const WIN32_FIND_DATA& data) { return IsFolder(data) && !IsLink(data) && data.cFileName[0] != '.'; }
+bool IsWalkedFolder(const WIN32_FIND_DATA& data)
+{
+    return IsFolder(data) && !IsLink(data) && data.cFileName[0] != '.';
+}
 
 // A folder entry the walk skips: "." and "..", hidden folders.
-bool IsSkippedFolder(const WIN32_FIND_DATA& data) { return IsFolder(data) && !IsLink(data) && data.cFileName[0] == '.'; }
+bool IsSkippedFolder(const WIN32_FIND_DATA& data)
+{
+    return IsFolder(data) && !IsLink(data) && data.cFileName[0] == '.';
+}
 
 std::uint64_t SizeOf(const WIN32_FIND_DATA& data)
 {
@@ -147,8 +159,8 @@ bool CopyFileA(const std::string& source, const std::string& target, LPPROGRESS_
     return CopyFileEx(source.c_str(), target.c_str(), progress, nullptr, cancel, copyFlags) != FALSE;
 }
 
-bool CopyDirectory(const std::string& source, const std::string& target, LPPROGRESS_ROUTINE progress,
-                   LPBOOL cancel, DWORD copyFlags, int depth)
+bool CopyDirectory(const std::string& source, const std::string& target, LPPROGRESS_ROUTINE progress, LPBOOL cancel,
+                   DWORD copyFlags, int depth)
 {
     const std::string from = WithSlash(source);
     const std::string to = WithSlash(target);
@@ -230,5 +242,8 @@ bool GetTempFileNameA(std::string& name)
     return true;
 }
 
-bool ValidFileTime(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
+bool ValidFileTime(const FILETIME& time)
+{
+    return time.dwLowDateTime != 0 || time.dwHighDateTime != 0;
+}
 } // namespace QELUTILS

@@ -35,8 +35,8 @@ bool CopyFileA(const std::string& source, const std::string& target, LPPROGRESS_
 // all files copied so far plus those of the current file. The totals belong to the calling
 // thread, so copies on different threads do not disturb each other. depth is 0 for the caller.
 // Stops at the first failed copy with false; *cancel stops the copy between chunks.
-bool CopyDirectory(const std::string& source, const std::string& target, LPPROGRESS_ROUTINE progress,
-                   LPBOOL cancel, DWORD copyFlags, int depth = 0);
+bool CopyDirectory(const std::string& source, const std::string& target, LPPROGRESS_ROUTINE progress, LPBOOL cancel,
+                   DWORD copyFlags, int depth = 0);
 
 // Deletes every file and sub-folder tree of the folder and, unless contentsOnly, the folder
 // itself. Goes on after a failed deletion; true only when all succeeded. A missing folder gives

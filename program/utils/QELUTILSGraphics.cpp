@@ -11,8 +11,14 @@ namespace QELUTILS
 {
 namespace
 {
-int Channel(int rgb, int shift) { return (rgb >> shift) & 0xFF; }
-int Clamp(int value) { return std::clamp(value, 0, 255); }
+int Channel(int rgb, int shift)
+{
+    return (rgb >> shift) & 0xFF;
+}
+int Clamp(int value)
+{
+    return std::clamp(value, 0, 255);
+}
 
 // Byte offsets at which the text's characters begin, followed by the text's size, so that
 // character n ends where character n + 1 begins.
@@ -28,7 +34,10 @@ std::vector<std::size_t> CharacterStarts(const String& text)
     return starts;
 }
 
-bool Fits(TCanvas* canvas, const String& text, int width) { return canvas->TextWidth(text) <= width; }
+bool Fits(TCanvas* canvas, const String& text, int width)
+{
+    return canvas->TextWidth(text) <= width;
+}
 } // namespace
 
 TColor ColorChannelsChange(TColor color, int delta)
@@ -118,8 +127,7 @@ void ClipString(TStrings* list, const String& text, TCanvas* canvas, int width, 
         }
     }
     catch (const std::exception&)
-    {
-    }
+    {}
     list->Add(ClipString(lineStart < count ? text.substr(starts[lineStart]) : String(), canvas, width));
 }
 
@@ -146,8 +154,7 @@ int ClipString(const String& text, TCanvas* canvas, int width, int /*ignored*/, 
         }
     }
     catch (const std::exception&)
-    {
-    }
+    {}
     return lines;
 }
 } // namespace QELUTILS

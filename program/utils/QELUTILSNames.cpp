@@ -48,8 +48,7 @@ std::string GenerateFileName(const std::string& folder, const std::string& base,
         }
     }
     catch (...)
-    {
-    }
+    {}
     return {};
 }
 

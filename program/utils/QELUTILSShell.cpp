@@ -2,12 +2,12 @@
 
 #include "com/ComPtr.h"
 #include "utils/QELUTILSDisks.h"
+#include "vcl/ShellBrowseForFolder.h"
 #include "win/Disks.h"
 #include "win/LastError.h"
 #include "win/Power.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
-#include "vcl/ShellBrowseForFolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,7 +80,8 @@ bool SelectDirectoryRefuses(const std::string& folder, const QELSelDirParam& opt
         if (options[sdpNoRemote])
             return true;
         break;
-    default: break;
+    default:
+        break;
     }
     if (options[sdpNoRoot] && path == drive)
         return true;
@@ -293,8 +294,10 @@ std::string TextOf(STRRET& name, LPCITEMIDLIST pidl)
         const char* text = reinterpret_cast<const char*>(pidl) + name.uOffset;
         return std::string(text, strnlen(text, size - name.uOffset));
     }
-    case STRRET_CSTR: return std::string(name.cStr, strnlen(name.cStr, sizeof name.cStr));
-    default: return "0";
+    case STRRET_CSTR:
+        return std::string(name.cStr, strnlen(name.cStr, sizeof name.cStr));
+    default:
+        return "0";
     }
 }
 
@@ -314,7 +317,8 @@ int ImageIndex(LPCITEMIDLIST pidl, bool large, bool open)
 {
     try
     {
-        const UINT flags = SHGFI_SYSICONINDEX | SHGFI_PIDL | (large ? 0u : SHGFI_SMALLICON) | (open ? SHGFI_OPENICON : 0u);
+        const UINT flags = SHGFI_SYSICONINDEX | SHGFI_PIDL | (large ? 0u : SHGFI_SMALLICON) |
+                           (open ? SHGFI_OPENICON : 0u);
         SHFILEINFO info;
         if (SHGetFileInfo(reinterpret_cast<LPCSTR>(pidl), 0, &info, sizeof info, flags) == 0)
             return 0;
@@ -326,7 +330,10 @@ int ImageIndex(LPCITEMIDLIST pidl, bool large, bool open)
     }
 }
 
-bool IsFolder(IShellFolder* folder, LPCITEMIDLIST pidl) { return HasAttribute(folder, pidl, SFGAO_FOLDER); }
+bool IsFolder(IShellFolder* folder, LPCITEMIDLIST pidl)
+{
+    return HasAttribute(folder, pidl, SFGAO_FOLDER);
+}
 
 bool HasChildrenFolders(IShellFolder* folder, LPCITEMIDLIST pidl)
 {

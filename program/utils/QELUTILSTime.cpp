@@ -82,7 +82,8 @@ std::int64_t SaturatingMulAdd(std::int64_t a, std::int64_t b, std::int64_t c)
     std::int64_t product = 0;
     std::int64_t sum = 0;
     if (__builtin_mul_overflow(a, b, &product))
-        product = (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        product = (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min()
+                                     : std::numeric_limits<std::int64_t>::max();
     if (__builtin_add_overflow(product, c, &sum))
         sum = c < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     return sum;

@@ -11,8 +11,8 @@ namespace
 {
 const char kNoVersion[] = "0.0.0.0";
 
-constexpr const char* kKeys[] = {"LegalCopyright", "ProductName", "FileVersion", "FileDescription",
-                                 "CompanyName", "InternalName", "Language", "LegalTrademarks",
+constexpr const char* kKeys[] = {"LegalCopyright",   "ProductName",    "FileVersion", "FileDescription",
+                                 "CompanyName",      "InternalName",   "Language",    "LegalTrademarks",
                                  "OriginalFileName", "ProductVersion", "Comments"};
 
 bool IsKnownKey(const std::string& key)
@@ -65,8 +65,8 @@ std::string GetVersionInfo(const std::string& file, const std::string& key)
         }
         void* value = nullptr;
         if (VerQueryValue(block.data(), ("\\StringfileInfo\\" + std::string(table) + "\\" + key).c_str(), &value,
-                          &length)
-            && value)
+                          &length) &&
+            value)
             result = static_cast<const char*>(value);
     }
     catch (...)
@@ -76,13 +76,17 @@ std::string GetVersionInfo(const std::string& file, const std::string& key)
     return result;
 }
 
-std::string FileVersion(const std::string& file) { return GetVersionInfo(file, "FileVersion"); }
+std::string FileVersion(const std::string& file)
+{
+    return GetVersionInfo(file, "FileVersion");
+}
 
 std::string FileVersion(const std::string& file, int parts)
 {
     const std::string text = FileVersion(file);
     long numbers[4] = {0, 0, 0, 0};
-    const int scanned = std::sscanf(text.c_str(), "%ld.%ld.%ld.%ld", &numbers[0], &numbers[1], &numbers[2], &numbers[3]);
+    const int scanned = std::sscanf(text.c_str(), "%ld.%ld.%ld.%ld", &numbers[0], &numbers[1], &numbers[2],
+                                    &numbers[3]);
     if (scanned == 0 || parts < 1 || parts > 3)
         return text;
     std::string result = std::to_string(numbers[0]);

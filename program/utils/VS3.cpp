@@ -163,8 +163,7 @@ bool TransformVideoData(LONG width, LONG height, LONG aspectX, LONG aspectY, LON
     return true;
 }
 
-bool TransformVideoData(LONG parameter1, LONG parameter2, IImageTransform3* transform, IUnknown* source,
-                        IUnknown** out)
+bool TransformVideoData(LONG parameter1, LONG parameter2, IImageTransform3* transform, IUnknown* source, IUnknown** out)
 {
     if (!transform || !out)
         return false;
@@ -222,8 +221,8 @@ bool VideoDataToByteArray(IUnknown* source, IUnknown** out, BYTE** pixels, LONG*
     copy->get_BufferSize(&size);
     copy->get_Buffer(&buffer);
     const std::int64_t bytes = PictureBytes(w, h);
-    if ((space & 0x7FFFFFFF) != ColorSpaceBGRA ||
-        std::int64_t(stride) != std::int64_t(w) * 4 || bytes == 0 || size != bytes || !buffer)
+    if ((space & 0x7FFFFFFF) != ColorSpaceBGRA || std::int64_t(stride) != std::int64_t(w) * 4 || bytes == 0 ||
+        size != bytes || !buffer)
         return false;
     *pixels = buffer;
     *width = w;

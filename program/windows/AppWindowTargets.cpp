@@ -1,9 +1,9 @@
 #include "windows/AppWindowTargets.h"
 
+#include "controls/TKVDMultyTrim.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
-#include "controls/TKVDMultyTrim.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"

@@ -133,8 +133,8 @@ bool CTaskList::Save(TXMLDocument* document)
         TXMLDocOptions options = document->Options();
         options << doNodeAutoCreate << doNodeAutoIndent;
         document->SetOptions(options);
-        _di_IXMLNode scheduler =
-            xml::GetDeviceChildNode(document, FDeviceName, FDeviceType, task_list_xml::SchedulerElement, true);
+        _di_IXMLNode scheduler = xml::GetDeviceChildNode(document, FDeviceName, FDeviceType,
+                                                         task_list_xml::SchedulerElement, true);
         if (!scheduler)
             return false;
         scheduler->ChildNodes()->Clear();

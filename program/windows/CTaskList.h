@@ -5,8 +5,8 @@
 // reload) stops its wait thread.
 
 #include "devices/QELSafeList.h"
-#include "windows/__tagSchedullerTask.h"
 #include "vcl/System.h"
+#include "windows/__tagSchedullerTask.h"
 
 #include <cstdint>
 

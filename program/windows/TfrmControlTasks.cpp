@@ -121,8 +121,8 @@ void TfrmControl::OnTaskActionTimer(int Tag)
 
 void TfrmControl::RunQueuedTask()
 {
-    __tagSchedullerTask* Task =
-        queuedTaskIndex >= 0 && queuedChannelIndex >= 0 ? taskList.GetTask(queuedTaskIndex) : nullptr;
+    __tagSchedullerTask* Task = queuedTaskIndex >= 0 && queuedChannelIndex >= 0 ? taskList.GetTask(queuedTaskIndex)
+                                                                                : nullptr;
     if (!Task || Task->GetStatus() != TaskStatus::tsExpect || !AppDataModule)
     {
         ClearTaskQueue();

@@ -9,7 +9,6 @@
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
-#include "utils/CListViewExtension.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
@@ -23,6 +22,7 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPanel.h"
 #include "skin/TspSkinStdLabel.h"
+#include "utils/CListViewExtension.h"
 #include "utils/TSkinListViewScreenshot.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/SysUtilsFiles.h"
@@ -159,8 +159,8 @@ void TfrmFavorites::CreateControls()
     using favorites_texts::ClientWidth;
 
     // The buttons are shown at start: the list leaves their row free.
-    PanelListChannels = NewSkinnedChild<TspSkinPanel>(this, Skin, "PanelListChannels", "panel", 4, 4,
-                                                      ClientWidth - 8, ClientHeight - 8 - ButtonRow);
+    PanelListChannels = NewSkinnedChild<TspSkinPanel>(this, Skin, "PanelListChannels", "panel", 4, 4, ClientWidth - 8,
+                                                      ClientHeight - 8 - ButtonRow);
     PanelListChannels->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
 
     lvChannels = new TspSkinListView(this);
@@ -234,11 +234,14 @@ void TfrmFavorites::CreatePopupMenu()
     auto* Tune = MenuItem(FavoritesPopupMenu, "ppiTune", "", 0, TNotifyEvent());
     if (AppDataModule)
         Tune->SetAction(AppDataModule->Actions->actAddChannels);
-    MenuItem(FavoritesPopupMenu, "ppiRename", "Rename", ShortCut(VK_F2, {}), Bind(this, &TfrmFavorites::btnRenameClick));
+    MenuItem(FavoritesPopupMenu, "ppiRename", "Rename", ShortCut(VK_F2, {}),
+             Bind(this, &TfrmFavorites::btnRenameClick));
     MenuItem(FavoritesPopupMenu, "ppiProperties", "Properties", ShortCut('P', {ssCtrl}),
              Bind(this, &TfrmFavorites::ppiPropertiesClick));
-    MenuItem(FavoritesPopupMenu, "ppiRemove", "Remove", ShortCut(VK_DELETE, {}), Bind(this, &TfrmFavorites::btnRemoveClick));
-    MenuItem(FavoritesPopupMenu, "ppiChannelUp", "Channel Up", 0, Bind(this, &TfrmFavorites::btnUpClick))->SetVisible(false);
+    MenuItem(FavoritesPopupMenu, "ppiRemove", "Remove", ShortCut(VK_DELETE, {}),
+             Bind(this, &TfrmFavorites::btnRemoveClick));
+    MenuItem(FavoritesPopupMenu, "ppiChannelUp", "Channel Up", 0, Bind(this, &TfrmFavorites::btnUpClick))
+        ->SetVisible(false);
     MenuItem(FavoritesPopupMenu, "ppiChannelDown", "Channel Down", 0, Bind(this, &TfrmFavorites::btnDownClick))
         ->SetVisible(false);
     MenuItem(FavoritesPopupMenu, "ppiMoveChannelUp", "Move Channel Up", ShortCut(VK_UP, {ssCtrl}),
@@ -490,8 +493,7 @@ void TfrmFavorites::SaveChannelsAtClose()
 {
     FSavedAtClose = true;
     if (!FavouritesList->DeviceName().empty() && !SaveChannels() && AppDataModule)
-        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::FavouritesNotSaved,
-                                         FavouritesList->LastError());
+        AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::FavouritesNotSaved, FavouritesList->LastError());
 }
 
 void TfrmFavorites::SyncWithChannelList(CChannelList* All)

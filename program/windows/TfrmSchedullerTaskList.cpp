@@ -5,8 +5,6 @@
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
-#include "utils/CListViewExtension.h"
-#include "utils/QELUTILSNames.h"
 #include "core/TFormMessageDlg.h"
 #include "devices/CChannelList.h"
 #include "lang/TsiLang.h"
@@ -16,14 +14,16 @@
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinPopupMenu.h"
+#include "utils/CListViewExtension.h"
+#include "utils/QELUTILSNames.h"
 #include "utils/QELUTILSText.h"
 #include "vcl/DateUtils.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
-#include "vcl/TCanvas.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
@@ -105,16 +105,17 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     actSchedullerStartTask = NewAction("actSchedullerStartTask", "Start Task", 0,
                                        TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerStartTaskExecute));
     actSchedullerStartTask->SetHint("Start scheduller task");
-    siLang->AddProperty("actSchedullerStartTask", "Hint", "Start scheduller task", [this](const String& t) { actSchedullerStartTask->SetHint(t); });
+    siLang->AddProperty("actSchedullerStartTask", "Hint", "Start scheduller task",
+                        [this](const String& t) { actSchedullerStartTask->SetHint(t); });
     actSchedullerStopTask = NewAction("actSchedullerStopTask", "Stop Task", 0,
                                       TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerStopTaskExecute));
     actSchedullerStopTask->SetHint("Stop scheduller task");
-    siLang->AddProperty("actSchedullerStopTask", "Hint", "Stop scheduller task", [this](const String& t) { actSchedullerStopTask->SetHint(t); });
+    siLang->AddProperty("actSchedullerStopTask", "Hint", "Stop scheduller task",
+                        [this](const String& t) { actSchedullerStopTask->SetHint(t); });
     actSchedullerAddTask = NewAction("actSchedullerAddTask", "New Task", ShortCut(VK_ADD, TShiftState{ssCtrl}),
                                      TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerAddTaskExecute));
-    actSchedullerModifyTask =
-        NewAction("actSchedullerModifyTask", "Modify Task", ShortCut(VK_F2, TShiftState{ssCtrl}),
-                  TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerModifyTaskExecute));
+    actSchedullerModifyTask = NewAction("actSchedullerModifyTask", "Modify Task", ShortCut(VK_F2, TShiftState{ssCtrl}),
+                                        TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerModifyTaskExecute));
     actSchedullerRenameTask = NewAction("actSchedullerRenameTask", "Rename Task", ShortCut(VK_F2, TShiftState{}),
                                         TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerRenameTaskExecute));
     actSchedullerDeleteTask = NewAction("actSchedullerDeleteTask", "Delete Task", 0,
@@ -151,9 +152,9 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     SchedulledPopupMenu = new TspSkinPopupMenu(this);
     SchedulledPopupMenu->SetName("SchedulledPopupMenu");
     SchedulledPopupMenu->SetSkinData(skin);
-    for (TAction* action : {actSchedullerAddTask, actSchedullerModifyTask, actSchedullerRenameTask,
-                            actSchedullerStartTask, actSchedullerStopTask, actSchedullerDeleteTask,
-                            actSchedullerDeleteAll})
+    for (TAction* action :
+         {actSchedullerAddTask, actSchedullerModifyTask, actSchedullerRenameTask, actSchedullerStartTask,
+          actSchedullerStopTask, actSchedullerDeleteTask, actSchedullerDeleteAll})
     {
         auto* item = new TMenuItem(this);
         item->SetAction(action);
@@ -331,12 +332,18 @@ String TfrmSchedullerTaskList::StatusText(__tagSchedullerTask& task) const
 {
     switch (task.GetStatus())
     {
-    case TaskStatus::tsExpect: return Text("cExpect");
-    case TaskStatus::tsSkipped: return Text("cSkipped");
-    case TaskStatus::tsComplete: return Text("cComplete");
-    case TaskStatus::tsExecuted: return Text("cExecuted");
-    case TaskStatus::tsAborted: return Text("cAborted");
-    default: return Text(task.GetStartTime() < Now().Val ? "cStartExpire" : "cUnknown");
+    case TaskStatus::tsExpect:
+        return Text("cExpect");
+    case TaskStatus::tsSkipped:
+        return Text("cSkipped");
+    case TaskStatus::tsComplete:
+        return Text("cComplete");
+    case TaskStatus::tsExecuted:
+        return Text("cExecuted");
+    case TaskStatus::tsAborted:
+        return Text("cAborted");
+    default:
+        return Text(task.GetStartTime() < Now().Val ? "cStartExpire" : "cUnknown");
     }
 }
 
@@ -414,7 +421,7 @@ void TfrmSchedullerTaskList::lvTasksCustomDrawItem(TObject*, TListItem* Item, TC
     {
         TListColumn* header = lvTasks->Column(column);
         const int width = header->Width();
-        const String text = column == 0 ? Item->Caption()
+        const String text = column == 0                              ? Item->Caption()
                             : column - 1 < Item->SubItems()->Count() ? Item->SubItems()->Strings(column - 1)
                                                                      : String();
         TTextFormat format{tfSingleLine, tfVerticalCenter, tfEndEllipsis, tfNoPrefix};
@@ -443,8 +450,8 @@ void TfrmSchedullerTaskList::actSchedullerAddTaskExecute(TObject*)
         return;
     }
     const _tagChannel* current = AppDataModule ? AppDataModule->GetCurrentChannel() : nullptr;
-    __tagSchedullerTask* task =
-        NewSchedulerTask(Text("cTask") + " ", FTasks ? FTasks->GetCount() : 0, FChannels, current ? current->uid : 0);
+    __tagSchedullerTask* task = NewSchedulerTask(Text("cTask") + " ", FTasks ? FTasks->GetCount() : 0, FChannels,
+                                                 current ? current->uid : 0);
     if (!task || !FTasks)
     {
         delete task;
@@ -565,7 +572,8 @@ void TfrmSchedullerTaskList::actSchedullerStartTaskExecute(TObject*)
     case TaskStatus::tsExecuted:
         ShowMessageDlg(Text("msgStartTaskError1"), scheduler_list::Information, {mbOK});
         return;
-    default: break;
+    default:
+        break;
     }
     const int conflict = FTasks->FindTaskConflict(index);
     if (conflict == -2)

@@ -1,14 +1,15 @@
 #include "windows/TfrmScreen.h"
 
 #include "com/ValueHolders.h"
+#include "controls/TQELGraphicPanel.h"
 #include "core/AppConstants.h"
 #include "core/AppEvents.h"
 #include "core/AppStates.h"
 #include "core/CEventsBase.h"
 #include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
-#include "core/CRecordedFiles.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
@@ -28,12 +29,11 @@
 #include "vcl/TPanel.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
-#include "controls/TQELGraphicPanel.h"
 #include "win/Activation.h"
-#include "win/WindowPlacement.h"
-#include "win/WindowMessages.h"
 #include "win/TerminationSignals.h"
+#include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
 #include "windows/CPreviewSateThread.h"
 #include "windows/CReadFormatThread.h"
 #include "windows/ScreenTexts.h"
@@ -82,8 +82,7 @@ TMenuItem* NamedMenuItem(TfrmScreen* Owner, const char* Name)
 }
 } // namespace
 
-TfrmScreen::TfrmScreen(TComponent* AOwner)
-    : TStickyForm(AOwner)
+TfrmScreen::TfrmScreen(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmScreen");
     SetCaption(AppConstants::ApplicationTitle);

@@ -17,9 +17,9 @@
 
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
-#include "windows/TStickyForm.h"
-#include "vcl/VclMessages.h"
 #include "vcl/Types.h"
+#include "vcl/VclMessages.h"
+#include "windows/TStickyForm.h"
 
 #include <cstdint>
 #include <memory>

@@ -98,8 +98,10 @@ void TfrmScreen::CreateScreenPopupMenu()
     ppiShowControls = AddScreenMenuItem(ppmShowPanels, Owner, "ppiShowControls", "Controls");
     ppiShowControls->OnClick = Bind(this, &TfrmScreen::ppiShowControlsClick);
     AddScreenMenuItem(ppmShowPanels, Owner, "N3", "-");
-    ppiPanelsShowAll = AddActionItem(ppmShowPanels, Owner, "ppiPanelsShowAll", ActionOf(&TAppActions::actShowAllPanels));
-    ppiPanelsHideAll = AddActionItem(ppmShowPanels, Owner, "ppiPanelsHideAll", ActionOf(&TAppActions::actHideAllPanels));
+    ppiPanelsShowAll = AddActionItem(ppmShowPanels, Owner, "ppiPanelsShowAll",
+                                     ActionOf(&TAppActions::actShowAllPanels));
+    ppiPanelsHideAll = AddActionItem(ppmShowPanels, Owner, "ppiPanelsHideAll",
+                                     ActionOf(&TAppActions::actHideAllPanels));
     Default1 = AddScreenMenuItem(ppmShowPanels, Owner, "Default1", "Default");
     Default1->SetVisible(false);
 
@@ -224,7 +226,8 @@ void TfrmScreen::ppiAboutClick(TObject*)
         if (AppDataModule->Actions->HasState(stFullScreen))
             AppDataModule->Actions->actFullScreen->Execute();
         const String ProgramFolder = ExtractFilePath(Application->ExeName());
-        Credits = screen_menus::FolderWithDelimiter(AppDataModule->MachineSettings->ReadString("AppPath", ProgramFolder)) +
+        Credits = screen_menus::FolderWithDelimiter(
+                      AppDataModule->MachineSettings->ReadString("AppPath", ProgramFolder)) +
                   "About.rtf";
         Agreement = QELRegistry(HKEY_LOCAL_MACHINE, TAppDataModule::MakerKey).ReadString("PathToLicence", "");
     }

@@ -217,9 +217,8 @@ void TfrmScreen::ShowDevicePage()
         } Buttons[] = {
             {itagPrevPage, Text("sDevPageBtn1"), 10, 176, Gdiplus::StringAlignmentFar},
             {itagNextPage, Text("sDevPageBtn2"), 268, 176, Gdiplus::StringAlignmentNear},
-            {itagPageNumber,
-             PageArg(PageArg(Text("sDevPageNumber"), "%1", "1"), "%2", std::to_string(Last + 1)), 197, 60,
-             Gdiplus::StringAlignmentCenter},
+            {itagPageNumber, PageArg(PageArg(Text("sDevPageNumber"), "%1", "1"), "%2", std::to_string(Last + 1)), 197,
+             60, Gdiplus::StringAlignmentCenter},
         };
         for (const TButton& B : Buttons)
         {
@@ -633,7 +632,8 @@ void TfrmScreen::OnTimeshift(std::int32_t Kind, std::int32_t Value)
 {
     if (!AppDataModule)
         return;
-    const String Message = PageArg(Text("sInfoTimeshift"), "%1", std::to_string(AppDataModule->TimeshiftMaxTime / 60000));
+    const String Message = PageArg(Text("sInfoTimeshift"), "%1",
+                                   std::to_string(AppDataModule->TimeshiftMaxTime / 60000));
     switch (Kind)
     {
     case ekTimeshiftStarted:

@@ -7,8 +7,8 @@
 
 #include "core/AppEvents.h"
 #include "core/AppStates.h"
-#include "core/CRecordedFiles.h"
 #include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
 #include "devices/CHestanWrapper.h"

@@ -4,22 +4,22 @@
 
 #include "windows/TfrmScreen.h"
 
+#include "controls/TQELGraphicPanel.h"
 #include "core/AppEvents.h"
 #include "core/AppStates.h"
 #include "core/CEventsManager.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
-#include "controls/TQELGraphicPanel.h"
 #include "devices/CHestanWrapper.h"
+#include "skin/TspSkinListView.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TApplication.h"
 #include "vcl/TImageList.h"
-#include "win/DebugOutput.h"
+#include "vcl/TListItems.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
-#include "skin/TspSkinListView.h"
-#include "vcl/TListItems.h"
+#include "win/DebugOutput.h"
 #include "windows/CReadFormatThread.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TSelectChannelThread.h"
@@ -120,7 +120,8 @@ std::int32_t TfrmScreen::StartTuner(int Index, bool First)
     {
         AppDataModule->LoadDeviceSettings();
         const __tagDeviceInfo& Device = AppDataModule->DeviceInfo;
-        FDigitalSubtype = Device.Type == DigitalTunerType ? static_cast<std::uint8_t>((Device.TypeWord >> 8) & 0xFF) : 0;
+        FDigitalSubtype = Device.Type == DigitalTunerType ? static_cast<std::uint8_t>((Device.TypeWord >> 8) & 0xFF)
+                                                          : 0;
         if (Device.Type == DigitalTunerType)
             ShowNoPreviewPage();
     }
@@ -312,8 +313,9 @@ void TfrmScreen::OnActionTimer(TObject*)
         if (FOverlayPage)
             FOverlayPage->SetCursor(crArrow);
         if (First)
-            First->SetCaption(Result == -2 ? Text("errStartApp1")
-                                           : String(AppDataModule ? AppDataModule->ErrorInfo.Description() : std::string()));
+            First->SetCaption(Result == -2
+                                  ? Text("errStartApp1")
+                                  : String(AppDataModule ? AppDataModule->ErrorInfo.Description() : std::string()));
         ShowMessageDlg("Unknown Error on start tuner", 2, TMsgDlgButtons() << mbOK);
         if (FOverlayPage && FOverlayPage->GraphicControls()->Count() > 0)
             FOverlayPage->GraphicControls()->GetGraphicControl(0)->SetCaption("Refresh list devices");

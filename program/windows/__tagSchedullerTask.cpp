@@ -39,8 +39,7 @@ void ReadInteger(IXMLNode* node, const char* attribute, T& value, std::int64_t l
             value = static_cast<T>(read);
     }
     catch (const std::exception&)
-    {
-    }
+    {}
 }
 
 void ReadDouble(IXMLNode* node, const char* attribute, double& value)
@@ -55,8 +54,7 @@ void ReadDouble(IXMLNode* node, const char* attribute, double& value)
             value = read;
     }
     catch (const std::exception&)
-    {
-    }
+    {}
 }
 } // namespace task_attributes
 
@@ -219,7 +217,8 @@ void __tagSchedullerTask::FinishTask()
         {
             // Aborted when start + duration ≥ now + T: the recording ended T or more early.
             if (action == taRecord)
-                next = ahead + static_cast<std::int64_t>(duration) >= ToleranceMs ? TaskStatus::tsAborted : TaskStatus::tsComplete;
+                next = ahead + static_cast<std::int64_t>(duration) >= ToleranceMs ? TaskStatus::tsAborted
+                                                                                  : TaskStatus::tsComplete;
             else
                 next = TaskStatus::tsComplete;
         }

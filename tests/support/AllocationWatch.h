@@ -36,7 +36,10 @@ public:
         (void)Installed;
 #endif
     }
-    ~AllocationWatch() { FWatching.store(false); }
+    ~AllocationWatch()
+    {
+        FWatching.store(false);
+    }
     AllocationWatch(const AllocationWatch&) = delete;
     AllocationWatch& operator=(const AllocationWatch&) = delete;
 
@@ -48,7 +51,10 @@ public:
         return false;
 #endif
     }
-    std::size_t LargestBlock() const { return FLargest.load(); }
+    std::size_t LargestBlock() const
+    {
+        return FLargest.load();
+    }
 
 private:
     static void OnAllocate(const volatile void*, std::size_t Size)
@@ -57,8 +63,7 @@ private:
             return;
         std::size_t Seen = FLargest.load(std::memory_order_relaxed);
         while (Size > Seen && !FLargest.compare_exchange_weak(Seen, Size, std::memory_order_relaxed))
-        {
-        }
+        {}
     }
     static void OnFree(const volatile void*) {}
 

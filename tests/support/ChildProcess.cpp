@@ -23,7 +23,10 @@ std::map<std::string, ChildMain>& Registry()
 }
 } // namespace
 
-ChildRegistration::ChildRegistration(const char* name, ChildMain main) { Registry()[name] = main; }
+ChildRegistration::ChildRegistration(const char* name, ChildMain main)
+{
+    Registry()[name] = main;
+}
 
 bool RunChildIfRequested(int argc, char** argv, int& exitCode)
 {

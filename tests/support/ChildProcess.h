@@ -35,7 +35,7 @@ int RunChild(const std::string& name, const std::vector<std::string>& args = {})
 } // namespace testing_support
 
 // Defines a child main: QEL_CHILD_MAIN(Name) { ... return 0; } with `args` in scope.
-#define QEL_CHILD_MAIN(name)                                                                  \
-    static int name##ChildMain(const std::vector<std::string>& args);                         \
-    static const ::testing_support::ChildRegistration name##ChildRegistration(#name, &name##ChildMain); \
+#define QEL_CHILD_MAIN(name)                                                                                           \
+    static int name##ChildMain(const std::vector<std::string>& args);                                                  \
+    static const ::testing_support::ChildRegistration name##ChildRegistration(#name, &name##ChildMain);                \
     static int name##ChildMain([[maybe_unused]] const std::vector<std::string>& args)

@@ -7,6 +7,7 @@
 #include "controls/TKVDBoundlessSliderSkinData.h"
 #include "controls/TKVDDiskInfoSkinData.h"
 #include "controls/TKVDDiskInfoViewSkinData.h"
+#include "controls/TKVDFormShadowSkinData.h"
 #include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
 #include "controls/TKVDStoryBoardSkinData.h"
@@ -26,26 +27,25 @@
 #include "skin/TspDataSkinComboBox.h"
 #include "skin/TspDataSkinEditControl.h"
 #include "skin/TspDataSkinFormFrame.h"
-#include "skin/TspDataSkinHint.h"
-#include "skin/TspDataSkinMenuItem.h"
-#include "skin/TspDataSkinPopupWindow.h"
-#include "controls/TKVDFormShadowSkinData.h"
-#include "skin/TspDataSkinTrackBarControl.h"
 #include "skin/TspDataSkinGaugeControl.h"
+#include "skin/TspDataSkinHint.h"
 #include "skin/TspDataSkinListView.h"
+#include "skin/TspDataSkinMenuItem.h"
 #include "skin/TspDataSkinPanelControl.h"
+#include "skin/TspDataSkinPopupWindow.h"
 #include "skin/TspDataSkinScrollBarControl.h"
 #include "skin/TspDataSkinStdLabelControl.h"
 #include "skin/TspDataSkinTabControl.h"
+#include "skin/TspDataSkinTrackBarControl.h"
 #include "skin/TspDataSkinUpDownControl.h"
 #include "skin/TspSkinData.h"
 #include "vcl/TMemIniFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -130,8 +130,7 @@ void Fill(cairo_t* C, double X, double Y, double W, double H, Rgb Col)
 
 // A box on the key colour of a record that is drawn with a transparent colour: without smoothed
 // edges, so that every pixel is either the key (left out) or the box, never a mix of both.
-void KeyedBox(cairo_t* C, double X, double Y, double W, double H, double R, Rgb Top, Rgb Bottom, Rgb Border,
-              Rgb Key)
+void KeyedBox(cairo_t* C, double X, double Y, double W, double H, double R, Rgb Top, Rgb Bottom, Rgb Border, Rgb Key)
 {
     Fill(C, X, Y, W, H, Key);
     cairo_save(C);
@@ -390,7 +389,8 @@ void Save(TspSkinData& Skin, TMemIniFile& Ini, std::vector<TspSkinPicture> Pictu
         for (size_t I = 0; I < Pictures.size(); ++I)
         {
             const auto Png = Pictures[I].ToPng();
-            std::ofstream(Preview + "/" + std::filesystem::path(File).stem().string() + std::to_string(I) + ".png", std::ios::binary)
+            std::ofstream(Preview + "/" + std::filesystem::path(File).stem().string() + std::to_string(I) + ".png",
+                          std::ios::binary)
                 .write(reinterpret_cast<const char*>(Png.data()), static_cast<std::streamsize>(Png.size()));
         }
 }
@@ -438,13 +438,13 @@ void PaintScreenSkin(const String& File, const String& Preview)
     // bar's 30 x 26 in three columns from x 0, the control panel's own 24 x 20 in two columns from
     // x 360. Each control draws its picture at its own size, whole.
     const char* Buttons[][2] = {
-        {"btnpause", "pause"},          {"btnpaused", "paused"},      {"btnmuteon", "sound"},
-        {"btnmuteoff", "muted"},        {"btnrecord", "record"},      {"btnplay", "play"},
-        {"btnstop", "stop"},            {"btntimeshift", "timeshift"}, {"btnsnapshot", "snapshot"},
-        {"btnfavorites", "favorites"},  {"btnfiles", "files"},        {"btnprevfile", "prev"},
-        {"btnnextfile", "next"},        {"btnserfing", "serfing"},    {"btnscheduler", "scheduler"},
-        {"btnsettings", "settings"},    {"btnfullscreen", "fullscreen"}, {"btnchannelup", "up"},
-        {"btnchanneldown", "down"},     {"btnbackchannel", "back"},   {"btnclose", "close"},
+        {"btnpause", "pause"},         {"btnpaused", "paused"},         {"btnmuteon", "sound"},
+        {"btnmuteoff", "muted"},       {"btnrecord", "record"},         {"btnplay", "play"},
+        {"btnstop", "stop"},           {"btntimeshift", "timeshift"},   {"btnsnapshot", "snapshot"},
+        {"btnfavorites", "favorites"}, {"btnfiles", "files"},           {"btnprevfile", "prev"},
+        {"btnnextfile", "next"},       {"btnserfing", "serfing"},       {"btnscheduler", "scheduler"},
+        {"btnsettings", "settings"},   {"btnfullscreen", "fullscreen"}, {"btnchannelup", "up"},
+        {"btnchanneldown", "down"},    {"btnbackchannel", "back"},      {"btnclose", "close"},
         {"btnminimize", "minimize"},
     };
     const Rgb Tops[] = {Hex(0x3A4350), Hex(0x4A5666), Hex(0x1C2229)};

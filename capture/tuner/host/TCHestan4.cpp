@@ -12,9 +12,15 @@ const VARIANT* Argument(const DISPPARAMS& Params, UINT Index, UINT Count)
     return &Params.rgvarg[Count - 1 - Index];
 }
 
-long LongOf(const VARIANT* Value) { return Value && Value->vt == VT_I4 ? Value->lVal : 0; }
+long LongOf(const VARIANT* Value)
+{
+    return Value && Value->vt == VT_I4 ? Value->lVal : 0;
+}
 
-String TextOf(const VARIANT* Value) { return Value && Value->vt == VT_BSTR ? com::BstrToString(Value->bstrVal) : String(); }
+String TextOf(const VARIANT* Value)
+{
+    return Value && Value->vt == VT_BSTR ? com::BstrToString(Value->bstrVal) : String();
+}
 } // namespace
 
 TCHestan4::TCHestan4(TComponent* AOwner) : TOleControl(AOwner, CLSID_CHestan4, IID__IHestan4Events)

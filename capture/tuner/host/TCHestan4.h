@@ -9,7 +9,8 @@
 #include "vcl/TOleControl.h"
 
 using TCHestan4OnError = TClosure<void(TObject* Sender, long pVal, const String& pSystemLastError)>;
-using TCHestan4OnTunerArrived = TClosure<void(TObject* Sender, long deviceNum, long deviceType, const String& deviceName)>;
+using TCHestan4OnTunerArrived =
+    TClosure<void(TObject* Sender, long deviceNum, long deviceType, const String& deviceName)>;
 using TCHestan4OnTunerRemoved = TClosure<void(TObject* Sender, long deviceNum)>;
 using TCHestan4MouseEvent = TClosure<void(TObject* Sender, long PosX, long PosY)>;
 

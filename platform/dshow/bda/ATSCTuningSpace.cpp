@@ -21,16 +21,52 @@ HRESULT ATSCTuningSpace::CreateTuneRequest(ITuneRequest** request)
                                                              Self());
 }
 
-HRESULT ATSCTuningSpace::get_MinChannel(LONG* value) { return com::Out(value, FRecord.MinChannel); }
-HRESULT ATSCTuningSpace::put_MinChannel(LONG value) { return SetSpaceValue(FRecord.MinChannel, value); }
-HRESULT ATSCTuningSpace::get_MaxChannel(LONG* value) { return com::Out(value, FRecord.MaxChannel); }
-HRESULT ATSCTuningSpace::put_MaxChannel(LONG value) { return SetSpaceValue(FRecord.MaxChannel, value); }
-HRESULT ATSCTuningSpace::get_MinMinorChannel(LONG* value) { return com::Out(value, FRecord.MinMinorChannel); }
-HRESULT ATSCTuningSpace::put_MinMinorChannel(LONG value) { return SetSpaceValue(FRecord.MinMinorChannel, value); }
-HRESULT ATSCTuningSpace::get_MaxMinorChannel(LONG* value) { return com::Out(value, FRecord.MaxMinorChannel); }
-HRESULT ATSCTuningSpace::put_MaxMinorChannel(LONG value) { return SetSpaceValue(FRecord.MaxMinorChannel, value); }
-HRESULT ATSCTuningSpace::get_MinPhysicalChannel(LONG* value) { return com::Out(value, FRecord.MinPhysicalChannel); }
-HRESULT ATSCTuningSpace::put_MinPhysicalChannel(LONG value) { return SetSpaceValue(FRecord.MinPhysicalChannel, value); }
-HRESULT ATSCTuningSpace::get_MaxPhysicalChannel(LONG* value) { return com::Out(value, FRecord.MaxPhysicalChannel); }
-HRESULT ATSCTuningSpace::put_MaxPhysicalChannel(LONG value) { return SetSpaceValue(FRecord.MaxPhysicalChannel, value); }
+HRESULT ATSCTuningSpace::get_MinChannel(LONG* value)
+{
+    return com::Out(value, FRecord.MinChannel);
+}
+HRESULT ATSCTuningSpace::put_MinChannel(LONG value)
+{
+    return SetSpaceValue(FRecord.MinChannel, value);
+}
+HRESULT ATSCTuningSpace::get_MaxChannel(LONG* value)
+{
+    return com::Out(value, FRecord.MaxChannel);
+}
+HRESULT ATSCTuningSpace::put_MaxChannel(LONG value)
+{
+    return SetSpaceValue(FRecord.MaxChannel, value);
+}
+HRESULT ATSCTuningSpace::get_MinMinorChannel(LONG* value)
+{
+    return com::Out(value, FRecord.MinMinorChannel);
+}
+HRESULT ATSCTuningSpace::put_MinMinorChannel(LONG value)
+{
+    return SetSpaceValue(FRecord.MinMinorChannel, value);
+}
+HRESULT ATSCTuningSpace::get_MaxMinorChannel(LONG* value)
+{
+    return com::Out(value, FRecord.MaxMinorChannel);
+}
+HRESULT ATSCTuningSpace::put_MaxMinorChannel(LONG value)
+{
+    return SetSpaceValue(FRecord.MaxMinorChannel, value);
+}
+HRESULT ATSCTuningSpace::get_MinPhysicalChannel(LONG* value)
+{
+    return com::Out(value, FRecord.MinPhysicalChannel);
+}
+HRESULT ATSCTuningSpace::put_MinPhysicalChannel(LONG value)
+{
+    return SetSpaceValue(FRecord.MinPhysicalChannel, value);
+}
+HRESULT ATSCTuningSpace::get_MaxPhysicalChannel(LONG* value)
+{
+    return com::Out(value, FRecord.MaxPhysicalChannel);
+}
+HRESULT ATSCTuningSpace::put_MaxPhysicalChannel(LONG value)
+{
+    return SetSpaceValue(FRecord.MaxPhysicalChannel, value);
+}
 } // namespace dshow::bda

@@ -9,8 +9,8 @@ namespace dshow::bda
 class ATSCTuningSpace : public TuningSpaceBase<IATSCTuningSpace>
 {
 public:
-    using Interfaces = InterfaceList<IATSCTuningSpace, InterfaceVia<ITuningSpace, IATSCTuningSpace>,
-                                     ITuningSpaceRecord>;
+    using Interfaces =
+        InterfaceList<IATSCTuningSpace, InterfaceVia<ITuningSpace, IATSCTuningSpace>, ITuningSpaceRecord>;
 
     ATSCTuningSpace();
     explicit ATSCTuningSpace(const TuningSpaceRecord& record);

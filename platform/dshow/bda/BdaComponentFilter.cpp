@@ -53,7 +53,7 @@ BdaComponentFilter::BdaComponentFilter(BdaComponent component)
 {
     if (HasIpOutput(component))
         FOutput = std::make_unique<OwnedObject<FixedOutputPin>>(Owner(), *this, "IP Out", KSDATAFORMAT_TYPE_BDA_IP,
-                                                                 KSDATAFORMAT_SUBTYPE_BDA_IP);
+                                                                KSDATAFORMAT_SUBTYPE_BDA_IP);
 }
 
 BdaComponentFilter::~BdaComponentFilter() = default;

@@ -47,8 +47,8 @@ struct BDATuning
     LONG CarrierFrequency = -1;
     LONG SymbolRate = -1;
     LONG Modulation = -1;
-    LONG Polarisation = -1; // DVB-S
-    LONG LowOscillator = -1;  // DVB-S: from the tuning space
+    LONG Polarisation = -1;  // DVB-S
+    LONG LowOscillator = -1; // DVB-S: from the tuning space
     LONG HighOscillator = -1;
     LONG LNBSwitch = -1;
     LONG Bandwidth = -1;       // DVB-T, MHz

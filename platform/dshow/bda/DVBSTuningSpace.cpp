@@ -35,11 +35,32 @@ HRESULT DVBSTuningSpace::get_SystemType(DVBSystemType* type)
     return com::Out(type, static_cast<DVBSystemType>(FRecord.SystemType));
 }
 
-HRESULT DVBSTuningSpace::put_SystemType(DVBSystemType type) { return SetSpaceValue(FRecord.SystemType, type); }
-HRESULT DVBSTuningSpace::get_LowOscillator(LONG* frequency) { return com::Out(frequency, FRecord.LowOscillator); }
-HRESULT DVBSTuningSpace::put_LowOscillator(LONG frequency) { return SetSpaceValue(FRecord.LowOscillator, frequency); }
-HRESULT DVBSTuningSpace::get_HighOscillator(LONG* frequency) { return com::Out(frequency, FRecord.HighOscillator); }
-HRESULT DVBSTuningSpace::put_HighOscillator(LONG frequency) { return SetSpaceValue(FRecord.HighOscillator, frequency); }
-HRESULT DVBSTuningSpace::get_LNBSwitch(LONG* frequency) { return com::Out(frequency, FRecord.LNBSwitch); }
-HRESULT DVBSTuningSpace::put_LNBSwitch(LONG frequency) { return SetSpaceValue(FRecord.LNBSwitch, frequency); }
+HRESULT DVBSTuningSpace::put_SystemType(DVBSystemType type)
+{
+    return SetSpaceValue(FRecord.SystemType, type);
+}
+HRESULT DVBSTuningSpace::get_LowOscillator(LONG* frequency)
+{
+    return com::Out(frequency, FRecord.LowOscillator);
+}
+HRESULT DVBSTuningSpace::put_LowOscillator(LONG frequency)
+{
+    return SetSpaceValue(FRecord.LowOscillator, frequency);
+}
+HRESULT DVBSTuningSpace::get_HighOscillator(LONG* frequency)
+{
+    return com::Out(frequency, FRecord.HighOscillator);
+}
+HRESULT DVBSTuningSpace::put_HighOscillator(LONG frequency)
+{
+    return SetSpaceValue(FRecord.HighOscillator, frequency);
+}
+HRESULT DVBSTuningSpace::get_LNBSwitch(LONG* frequency)
+{
+    return com::Out(frequency, FRecord.LNBSwitch);
+}
+HRESULT DVBSTuningSpace::put_LNBSwitch(LONG frequency)
+{
+    return SetSpaceValue(FRecord.LNBSwitch, frequency);
+}
 } // namespace dshow::bda

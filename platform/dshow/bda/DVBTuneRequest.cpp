@@ -22,19 +22,28 @@ HRESULT DVBTuneRequest::Clone(ITuneRequest** newRequest)
     return copy->QueryInterface(IID_ITuneRequest, reinterpret_cast<void**>(newRequest));
 }
 
-HRESULT DVBTuneRequest::get_ONID(LONG* onid) { return com::Out(onid, FONID); }
+HRESULT DVBTuneRequest::get_ONID(LONG* onid)
+{
+    return com::Out(onid, FONID);
+}
 HRESULT DVBTuneRequest::put_ONID(LONG onid)
 {
     FONID = onid;
     return S_OK;
 }
-HRESULT DVBTuneRequest::get_TSID(LONG* tsid) { return com::Out(tsid, FTSID); }
+HRESULT DVBTuneRequest::get_TSID(LONG* tsid)
+{
+    return com::Out(tsid, FTSID);
+}
 HRESULT DVBTuneRequest::put_TSID(LONG tsid)
 {
     FTSID = tsid;
     return S_OK;
 }
-HRESULT DVBTuneRequest::get_SID(LONG* sid) { return com::Out(sid, FSID); }
+HRESULT DVBTuneRequest::get_SID(LONG* sid)
+{
+    return com::Out(sid, FSID);
+}
 HRESULT DVBTuneRequest::put_SID(LONG sid)
 {
     FSID = sid;

@@ -9,8 +9,7 @@ namespace dshow::bda
 class DVBTuningSpace : public TuningSpaceBase<IDVBTuningSpace>
 {
 public:
-    using Interfaces = InterfaceList<IDVBTuningSpace, InterfaceVia<ITuningSpace, IDVBTuningSpace>,
-                                     ITuningSpaceRecord>;
+    using Interfaces = InterfaceList<IDVBTuningSpace, InterfaceVia<ITuningSpace, IDVBTuningSpace>, ITuningSpaceRecord>;
 
     DVBTuningSpace();
     explicit DVBTuningSpace(const TuningSpaceRecord& record);

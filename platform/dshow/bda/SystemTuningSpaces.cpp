@@ -113,8 +113,8 @@ HRESULT SystemTuningSpaces::Add(ITuningSpace* space, VARIANT* newIndex)
         const std::string name = std::to_string(id);
         RegKey item;
         DWORD disposition = 0;
-        status = RegCreateKeyEx(store.Get(), name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                nullptr, item.Address(), &disposition);
+        status = RegCreateKeyEx(store.Get(), name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                item.Address(), &disposition);
         if (status != ERROR_SUCCESS)
             return HRESULT_FROM_WIN32(status);
         if (disposition != REG_CREATED_NEW_KEY)

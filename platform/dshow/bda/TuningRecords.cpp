@@ -79,8 +79,12 @@ LSTATUS WriteLocator(HKEY key, const LocatorRecord& r)
         if (k == r.Kind)
             kind = name;
     const std::pair<const char*, LONG> numbers[] = {
-        {"CarrierFrequency", r.CarrierFrequency}, {"Modulation", r.Modulation},   {"SymbolRate", r.SymbolRate},
-        {"Polarisation", r.Polarisation},         {"Bandwidth", r.Bandwidth},     {"PhysicalChannel", r.PhysicalChannel},
+        {"CarrierFrequency", r.CarrierFrequency},
+        {"Modulation", r.Modulation},
+        {"SymbolRate", r.SymbolRate},
+        {"Polarisation", r.Polarisation},
+        {"Bandwidth", r.Bandwidth},
+        {"PhysicalChannel", r.PhysicalChannel},
         {"TSID", r.TSID},
     };
     LSTATUS status = WriteText(key, "Kind", kind);

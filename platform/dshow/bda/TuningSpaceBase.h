@@ -28,10 +28,7 @@ public:
         FRecord.UniqueName = com::BstrToString(name);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_FriendlyName(BSTR* name) override
-    {
-        return com::Out(name, FRecord.FriendlyName);
-    }
+    HRESULT STDMETHODCALLTYPE get_FriendlyName(BSTR* name) override { return com::Out(name, FRecord.FriendlyName); }
     HRESULT STDMETHODCALLTYPE put_FriendlyName(BSTR name) override
     {
         FRecord.FriendlyName = com::BstrToString(name);

@@ -49,8 +49,8 @@ void AnalogCard::UpdatePump()
     std::lock_guard control(FPumpControl);
     const std::vector<CardSink*> sinks = FSinks.Registered();
     const bool any = !sinks.empty();
-    const bool stream =
-        std::any_of(sinks.begin(), sinks.end(), [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
+    const bool stream = std::any_of(sinks.begin(), sinks.end(),
+                                    [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
     if (!any || !FPlugged)
     {
         FPump.Stop();
@@ -70,7 +70,7 @@ void AnalogCard::UpdatePump()
         try
         {
             FSource = std::make_unique<broadcast::AnalogSource>(FAir, info, broadcast::WallTimeNow(),
-                                                                 FSettings.EncoderBitRate());
+                                                                FSettings.EncoderBitRate());
             FSource->SetFrequency(FSettings.PictureFrequencyHz());
         }
         catch (const std::exception&)

@@ -43,8 +43,7 @@ HRESULT EncoderFilter::IsSupported(const GUID* Api)
     return IsBitRate(Api) ? S_OK : S_FALSE;
 }
 
-HRESULT EncoderFilter::GetParameterRange(const GUID* Api, VARIANT* ValueMin, VARIANT* ValueMax,
-                                         VARIANT* SteppingDelta)
+HRESULT EncoderFilter::GetParameterRange(const GUID* Api, VARIANT* ValueMin, VARIANT* ValueMax, VARIANT* SteppingDelta)
 {
     if (!Api || !ValueMin || !ValueMax || !SteppingDelta)
         return E_POINTER;

@@ -63,7 +63,8 @@ Properties ReceiverProperties(const DeviceInfo& tuner)
 {
     std::string name = tuner.FriendlyName;
     const std::string tunerWord = " Tuner";
-    if (name.size() > tunerWord.size() && name.compare(name.size() - tunerWord.size(), tunerWord.size(), tunerWord) == 0)
+    if (name.size() > tunerWord.size() &&
+        name.compare(name.size() - tunerWord.size(), tunerWord.size(), tunerWord) == 0)
         name.resize(name.size() - tunerWord.size());
     Properties p = CompanionProperties(tuner, "", KSCATEGORY_BDA_RECEIVER_COMPONENT);
     p[0].second = name + " Capture";
@@ -194,7 +195,8 @@ void SimulatedDevices::AddBdaEntries(const GUID& category, std::vector<DeviceEnt
     }
     if (category == KSCATEGORY_BDA_RECEIVER_COMPONENT)
     {
-        entries.push_back(ComponentEntry(bda::BdaComponent::SlipDeframer, BDA_SLIP_DEFRAMER_NAME, CLSID_BDA_SlipDeframer));
+        entries.push_back(
+            ComponentEntry(bda::BdaComponent::SlipDeframer, BDA_SLIP_DEFRAMER_NAME, CLSID_BDA_SlipDeframer));
         entries.push_back(ComponentEntry(bda::BdaComponent::Mpe, BDA_MPE_NAME, CLSID_BDA_MPE));
     }
     else if (category == KSCATEGORY_BDA_TRANSPORT_INFORMATION)

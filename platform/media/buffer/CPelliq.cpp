@@ -229,7 +229,8 @@ void CPelliq::DetectFromFrame(IUnknown* mediaObject)
         frame->get_AspectRatioY(&ay);
         frame->get_ColorSpace(&space);
         frame->get_Duration(&duration);
-        SetFoundVideo(width, height, ax, ay, duration > 0 ? 1000.0 / duration : 0.0, space, QEL_CODEC_UNCOMPRESSED, 0, 0);
+        SetFoundVideo(width, height, ax, ay, duration > 0 ? 1000.0 / duration : 0.0, space, QEL_CODEC_UNCOMPRESSED, 0,
+                      0);
     }
     else if (SUCCEEDED(mediaObject->QueryInterface(IID_PPV_ARGS(&compressed))))
     {
@@ -412,9 +413,8 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
     // The output taken before stops feeding the buffer first: an output stays routed for as long
     // as it is referenced, and two would hand the buffer every packet twice.
     DetachDemuxOutput();
-    const HRESULT hr = demuxOutput->SetPacketSink([inlet](const BYTE* packets, std::size_t bytes) {
-        inlet->OnPackets(packets, bytes);
-    });
+    const HRESULT hr = demuxOutput->SetPacketSink(
+        [inlet](const BYTE* packets, std::size_t bytes) { inlet->OnPackets(packets, bytes); });
     if (FAILED(hr))
     {
         inlet->Cut();

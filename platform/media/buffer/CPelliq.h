@@ -120,7 +120,7 @@ private:
     com::Property<bool> FCompressedInput;
     com::Property<bool> FProgramStreamInput;
     com::Property<ComPtr<IUnknown>> FVideoFormat, FAudioFormat; // as put
-    ComPtr<IUnknown> FFoundVideo, FFoundAudio;         // as found in the stream
+    ComPtr<IUnknown> FFoundVideo, FFoundAudio;                  // as found in the stream
     std::vector<BYTE> FProbeBytes;
     bool FProbeDone = false;
     std::size_t FNextProbe = 256u << 10;

@@ -11,10 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-CUVideoTimeShift::CUVideoTimeShift()
-    : FFolder((std::filesystem::temp_directory_path() / "QELTimeShift").string())
-{
-}
+CUVideoTimeShift::CUVideoTimeShift() : FFolder((std::filesystem::temp_directory_path() / "QELTimeShift").string()) {}
 
 double CUVideoTimeShift::NowMs() const
 {

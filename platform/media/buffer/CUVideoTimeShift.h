@@ -116,9 +116,9 @@ private:
     std::uint64_t FReadSequence = 0;
     bool FAnchored = false;
     double FAnchorClock = 0.0;
-    double FAnchorStamp = 0.0; // stream time at the anchor
+    double FAnchorStamp = 0.0;                                         // stream time at the anchor
     double FLastStreamTime = std::numeric_limits<double>::quiet_NaN(); // of the last record handed out
-    double FPrerollMs = 0.0; // for the next anchoring
+    double FPrerollMs = 0.0;                                           // for the next anchoring
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     bool FHandedOut = false; // the reader had a record since the start, a seek or a jump

@@ -142,8 +142,8 @@ ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* bytes, std::size_t s
             return nullptr;
         QELWaveFormat wave{};
         std::memcpy(&wave, payload, sizeof wave);
-        auto audio = NewAudioData(payload + sizeof wave, header.Size - sizeof wave, static_cast<int>(wave.nSamplesPerSec),
-                                  wave.nChannels, wave.wBitsPerSample);
+        auto audio = NewAudioData(payload + sizeof wave, header.Size - sizeof wave,
+                                  static_cast<int>(wave.nSamplesPerSec), wave.nChannels, wave.wBitsPerSample);
         if (!audio)
             return nullptr;
         BYTE* buffer = nullptr;
@@ -237,7 +237,8 @@ double StreamTimeMs(IUnknown* object)
         return std::numeric_limits<double>::quiet_NaN();
     ComPtr<IQELUncompressedVideoFrame> frame;
     ComPtr<IQELAudioData> audio;
-    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) || SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) ||
+        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
     {
         double stamp = 0.0;
         data->get_TimeStamp(&stamp);

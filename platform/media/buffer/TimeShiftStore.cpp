@@ -104,8 +104,8 @@ bool TimeShiftStore::Append(double timeStamp, double streamTime, bool audio, con
     entry.Length = static_cast<std::uint32_t>(record.size());
     entry.TimeStamp = timeStamp;
     entry.StreamTime = !std::isnan(streamTime) ? streamTime
-                       : FEntries.empty()     ? timeStamp
-                                              : FEntries.back().StreamTime + (timeStamp - FEntries.back().TimeStamp);
+                       : FEntries.empty()      ? timeStamp
+                                               : FEntries.back().StreamTime + (timeStamp - FEntries.back().TimeStamp);
     entry.Audio = audio;
     FEntries.push_back(entry);
     segment.Bytes += record.size();
@@ -144,8 +144,8 @@ bool TimeShiftStore::Read(std::uint64_t sequence, std::vector<std::uint8_t>& rec
     std::size_t done = 0;
     while (done < record.size())
     {
-        const ssize_t n =
-            ::pread(segment->Fd, record.data() + done, record.size() - done, static_cast<off_t>(found->Offset + done));
+        const ssize_t n = ::pread(segment->Fd, record.data() + done, record.size() - done,
+                                  static_cast<off_t>(found->Offset + done));
         if (n <= 0)
             return false;
         done += static_cast<std::size_t>(n);

@@ -10,8 +10,7 @@ extern "C" {
 namespace media
 {
 AvInput::AvInput(ReadFunction read, std::string formatName) : FRead(std::move(read)), FFormatName(std::move(formatName))
-{
-}
+{}
 
 int AvInput::ReadThunk(void* opaque, std::uint8_t* buffer, int size)
 {

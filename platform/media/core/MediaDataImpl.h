@@ -46,7 +46,10 @@ public:
         FTimeStamp = ms;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_IsDiscontinuity(VARIANT_BOOL* value) override { return com::Out(value, FDiscontinuity); }
+    HRESULT STDMETHODCALLTYPE get_IsDiscontinuity(VARIANT_BOOL* value) override
+    {
+        return com::Out(value, FDiscontinuity);
+    }
     HRESULT STDMETHODCALLTYPE set_IsDiscontinuity(VARIANT_BOOL value) override
     {
         FDiscontinuity = value ? VARIANT_TRUE : VARIANT_FALSE;

@@ -5,8 +5,7 @@
 
 CSkelly::CSkelly()
     : FDone(CreateEvent(nullptr, TRUE, FALSE, nullptr)), FReady(CreateEvent(nullptr, TRUE, FALSE, nullptr))
-{
-}
+{}
 
 void CSkelly::FinalRelease()
 {

@@ -27,7 +27,7 @@ public:
 
 private:
     std::mutex FDeliverLock; // one delivery at a time, whichever input it comes from
-    std::mutex FLock; // guarded by FLock: FSample, FStream. Taken inside FDeliverLock
+    std::mutex FLock;        // guarded by FLock: FSample, FStream. Taken inside FDeliverLock
     HANDLE FDone = nullptr;
     HANDLE FReady = nullptr;
     ComPtr<IMediaSample> FSample;

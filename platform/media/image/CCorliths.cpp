@@ -59,7 +59,8 @@ HRESULT CCorliths::SetXml(BSTR xml, VARIANT_BOOL* success)
     *success = VARIANT_FALSE;
     pugi::xml_document Document;
     const std::string Text = com::BstrToString(xml);
-    if (!Document.load_buffer(Text.data(), Text.size()) || std::string(Document.document_element().name()) != "transforms")
+    if (!Document.load_buffer(Text.data(), Text.size()) ||
+        std::string(Document.document_element().name()) != "transforms")
         return S_OK;
     std::vector<corliths::Element> Effects;
     corliths::PaintSettings Paint = FPaint;

@@ -26,8 +26,7 @@ corliths::Picture FitPicture(const corliths::Picture& B, int W, int H)
 }
 } // namespace
 
-HRESULT CGellow3::ComposeMedia(IUnknown* pictureA, IUnknown* pictureB, IUnknown** result, double progress,
-                               LONG effect)
+HRESULT CGellow3::ComposeMedia(IUnknown* pictureA, IUnknown* pictureB, IUnknown** result, double progress, LONG effect)
 {
     if (!result)
         return E_POINTER;

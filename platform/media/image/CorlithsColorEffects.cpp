@@ -154,7 +154,8 @@ bool ApplyColorEffect(const Element& E, Picture& P)
         double Low = 0, High = 255;
         LumaRange(P, Low, High);
         const double F = High > Low ? 255 / (High - Low) : 1;
-        MapPixels(P, S, [=](double& R, double& G, double& B) { R = (R - Low) * F, G = (G - Low) * F, B = (B - Low) * F; });
+        MapPixels(P, S,
+                  [=](double& R, double& G, double& B) { R = (R - Low) * F, G = (G - Low) * F, B = (B - Low) * F; });
     }
     else if (N == "Corlith-AdjustGrayscale")
         MapPixels(P, S, [](double& R, double& G, double& B) {

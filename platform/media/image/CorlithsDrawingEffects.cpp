@@ -20,7 +20,6 @@ namespace corliths
 namespace
 {
 
-
 struct Canvas
 {
     const Element& E;
@@ -112,15 +111,15 @@ bool ApplyDrawingEffect(const Element& E, Picture& P, const PaintSettings& Paint
 {
     const std::string& N = E.Name;
     static const char* const Known[] = {
-        "Pindel-DrawLine", "Pindel-DrawRectangle", "Pindel-DrawInvRectangle", "Pindel-DrawEllipse",
-        "Pindel-DrawInvEllipse", "Pindel-DrawPolyline", "Pindel-DrawPolygon", "Pindel-DrawPie",
-        "Pindel-DrawSimplePie", "Pindel-DrawSector", "Pindel-DrawSimpleSector", "Pindel-DrawBorder",
-        "Pindel-DrawTextSimple", "Pindel-DrawTextInRect", "Pindel-DrawCredits", "Pindel-DrawTimer",
-        "Pindel-DrawPuzzle", "Pindel-DrawFilm", "Corlith-EffectSnow", "Pindel-DrawImageFromBuffer"};
+        "Pindel-DrawLine",       "Pindel-DrawRectangle",  "Pindel-DrawInvRectangle", "Pindel-DrawEllipse",
+        "Pindel-DrawInvEllipse", "Pindel-DrawPolyline",   "Pindel-DrawPolygon",      "Pindel-DrawPie",
+        "Pindel-DrawSimplePie",  "Pindel-DrawSector",     "Pindel-DrawSimpleSector", "Pindel-DrawBorder",
+        "Pindel-DrawTextSimple", "Pindel-DrawTextInRect", "Pindel-DrawCredits",      "Pindel-DrawTimer",
+        "Pindel-DrawPuzzle",     "Pindel-DrawFilm",       "Corlith-EffectSnow",      "Pindel-DrawImageFromBuffer"};
     if (std::none_of(std::begin(Known), std::end(Known), [&](const char* K) { return N == K; }))
         return false;
-    gdi::SurfacePtr Surface(cairo_image_surface_create_for_data(P.Pixels.data(), CAIRO_FORMAT_ARGB32, P.Width,
-                                                                     P.Height, P.Width * 4));
+    gdi::SurfacePtr Surface(
+        cairo_image_surface_create_for_data(P.Pixels.data(), CAIRO_FORMAT_ARGB32, P.Width, P.Height, P.Width * 4));
     gdi::ContextPtr Cr(cairo_create(Surface.get()));
     const bool Solid = E.Number("solid", 0) != 0;
     const Canvas C{E, P, Paint, Cr.get(), E.Number("metric", 3) != 0};
@@ -265,7 +264,8 @@ bool ApplyDrawingEffect(const Element& E, Picture& P, const PaintSettings& Paint
     {
         const int Count = static_cast<int>(E.Number("count", 100) * W * H / 20000) + 1;
         const double Size = std::max(1.0, E.Number("size", 5) / 3);
-        C.Color(ResolveColor(static_cast<long long>(E.Number("color", 0xFFFFFF))), static_cast<int>(E.Number("alpha", 192)));
+        C.Color(ResolveColor(static_cast<long long>(E.Number("color", 0xFFFFFF))),
+                static_cast<int>(E.Number("alpha", 192)));
         for (int i = 0; i < Count; ++i)
         {
             const double X = std::fmod(i * 37.7, W);
@@ -281,10 +281,11 @@ bool ApplyDrawingEffect(const Element& E, Picture& P, const PaintSettings& Paint
         for (std::size_t i = 0; i < Copy.Pixels.size(); i += 4)
             for (int K = 0; K < 3; ++K)
                 Copy.Pixels[i + K] = static_cast<std::uint8_t>(Copy.Pixels[i + K] * Copy.Pixels[i + 3] / 255);
-        gdi::SurfacePtr Image(cairo_image_surface_create_for_data(Copy.Pixels.data(), CAIRO_FORMAT_ARGB32,
-                                                                       Copy.Width, Copy.Height, Copy.Width * 4));
+        gdi::SurfacePtr Image(cairo_image_surface_create_for_data(Copy.Pixels.data(), CAIRO_FORMAT_ARGB32, Copy.Width,
+                                                                  Copy.Height, Copy.Width * 4));
         const double L = C.X("left"), T = C.Y("top");
-        const double SW = (C.X("right") - L) / std::max(1, Copy.Width), SH = (C.Y("bottom") - T) / std::max(1, Copy.Height);
+        const double SW = (C.X("right") - L) / std::max(1, Copy.Width),
+                     SH = (C.Y("bottom") - T) / std::max(1, Copy.Height);
         cairo_save(Cr.get());
         cairo_translate(Cr.get(), L, T);
         cairo_scale(Cr.get(), SW > 0 ? SW : 1, SH > 0 ? SH : 1);

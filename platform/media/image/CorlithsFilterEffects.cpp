@@ -171,7 +171,9 @@ bool ApplyFilterEffect(const Element& E, Picture& P)
     }
     else if (N == "Corlith-EffectDiffuse" || N == "Corlith-EffectGlass")
     {
-        const int Reach = N == "Corlith-EffectGlass" ? 2 : std::max(1, static_cast<int>(E.Number("distance", 0.03) * P.Width));
+        const int Reach = N == "Corlith-EffectGlass"
+                              ? 2
+                              : std::max(1, static_cast<int>(E.Number("distance", 0.03) * P.Width));
         const int Seed = static_cast<int>(E.Time);
         F = Displace(P, [Reach, Seed](int X, int Y, int& DX, int& DY) {
             const unsigned H = static_cast<unsigned>(X) * 73856093u ^ static_cast<unsigned>(Y) * 19349663u ^

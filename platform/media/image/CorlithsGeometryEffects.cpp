@@ -13,7 +13,6 @@ namespace corliths
 namespace
 {
 
-
 // Output pixel (X, Y) from source point (SX, SY) given by Map in pixel units.
 template <class Mapping>
 void Remap(Picture& P, std::uint32_t Back, Mapping Map)

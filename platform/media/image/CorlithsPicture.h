@@ -49,7 +49,7 @@ struct Element
 
 struct PaintSettings
 {
-    std::uint32_t PenColor = 0x804000;   // 0x00BBGGRR
+    std::uint32_t PenColor = 0x804000; // 0x00BBGGRR
     int PenAlpha = 255;
     double PenSize = 3;
     std::uint32_t BrushColor = 0x804000;

@@ -10,8 +10,7 @@ namespace media
 {
 AudioDecoder::AudioDecoder(int outputRate, int outputChannels)
     : FOutputRate(outputRate), FOutputChannels(outputChannels)
-{
-}
+{}
 
 bool AudioDecoder::Open(const AVCodecParameters* parameters)
 {

@@ -38,7 +38,7 @@ private:
     std::uint32_t FDevice = 0;
     bool FSubsystem = false;
     int FBytesPerSecond = 0;
-    std::mutex FLock; // guarded by FLock: FQueuedTotal, FSilentPending, FSilentCarry, FPaused, FLast
+    std::mutex FLock;               // guarded by FLock: FQueuedTotal, FSilentPending, FSilentCarry, FPaused, FLast
     std::uint64_t FQueuedTotal = 0; // bytes ever queued, less those cleared
     std::uint64_t FSilentPending = 0;
     double FSilentCarry = 0.0; // fraction of a byte of elapsed time not yet consumed

@@ -36,8 +36,7 @@ bool StreamBytes(IUnknown* object, const BYTE*& data, LONG& size)
     ComPtr<IQELUncompressedVideoFrame> frame;
     ComPtr<IQELMediaData> media;
     if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))) ||
-        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) ||
-        FAILED(object->QueryInterface(IID_PPV_ARGS(&media))))
+        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) || FAILED(object->QueryInterface(IID_PPV_ARGS(&media))))
         return false;
     BYTE* buffer = nullptr;
     size = 0;
@@ -301,8 +300,7 @@ void CKessarCore::PlaySound(std::vector<std::int16_t>& samples)
         peak = std::max(peak, std::abs(static_cast<int>(sample)));
     int seen = FSoundPeak.load();
     while (peak > seen && !FSoundPeak.compare_exchange_weak(seen, peak))
-    {
-    }
+    {}
     FSound->Queue(samples.data(), samples.size());
     // Enough queued to play on without a gap: the reading waits for the sound to catch up.
     constexpr double QueuedEnoughMs = 300.0;

@@ -96,7 +96,7 @@ private:
     // Made by Play before the decoding thread starts, dropped by Stop after it ended.
     std::unique_ptr<media::AudioOutput> FSound;
     std::atomic<int> FSoundPeak{0};
-    LONG FGeneration = 0; // decoding thread only
+    LONG FGeneration = 0;         // decoding thread only
     ComPtr<IQELLiveSource> FLive; // decoding thread only: the source, when it is a live buffer
 
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.

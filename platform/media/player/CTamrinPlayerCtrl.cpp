@@ -37,8 +37,8 @@ HRESULT CTamrinPlayerCtrl::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
     return E_NOTIMPL; // hosts call the properties by their ids
 }
 
-HRESULT CTamrinPlayerCtrl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                  EXCEPINFO*, UINT*)
+HRESULT CTamrinPlayerCtrl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                  UINT*)
 {
     if (flags & DISPATCH_PROPERTYPUT)
     {
@@ -348,10 +348,18 @@ bool CTamrinPlayerCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM, LP
         result = 0;
         return true;
     }
-    case WM_LBUTTONDBLCLK: FireMouse(DISPID_TAMRINPLAYER_ONLBUTTONDBLCLK, lParam); return false;
-    case WM_LBUTTONDOWN: FireMouse(DISPID_TAMRINPLAYER_ONLBUTTONDOWN, lParam); return false;
-    case WM_RBUTTONDOWN: FireMouse(DISPID_TAMRINPLAYER_ONRBUTTONDOWN, lParam); return false;
-    case WM_RBUTTONUP: FireMouse(DISPID_TAMRINPLAYER_ONRBUTTONUP, lParam); return false;
+    case WM_LBUTTONDBLCLK:
+        FireMouse(DISPID_TAMRINPLAYER_ONLBUTTONDBLCLK, lParam);
+        return false;
+    case WM_LBUTTONDOWN:
+        FireMouse(DISPID_TAMRINPLAYER_ONLBUTTONDOWN, lParam);
+        return false;
+    case WM_RBUTTONDOWN:
+        FireMouse(DISPID_TAMRINPLAYER_ONRBUTTONDOWN, lParam);
+        return false;
+    case WM_RBUTTONUP:
+        FireMouse(DISPID_TAMRINPLAYER_ONRBUTTONUP, lParam);
+        return false;
     default:
         return false;
     }

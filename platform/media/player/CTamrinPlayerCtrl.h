@@ -22,23 +22,22 @@ class CTamrinPlayerCtrl : public ComObjectRoot,
                           public ConnectionPointContainerImpl
 {
 public:
-    using Interfaces = InterfaceList<ITamrinPlayerCtrl, InterfaceVia<IDispatch, ITamrinPlayerCtrl>, IOleObject,
-                                     IOleInPlaceObject, InterfaceVia<IOleWindow, IOleInPlaceObject>,
-                                     IConnectionPointContainer>;
+    using Interfaces =
+        InterfaceList<ITamrinPlayerCtrl, InterfaceVia<IDispatch, ITamrinPlayerCtrl>, IOleObject, IOleInPlaceObject,
+                      InterfaceVia<IOleWindow, IOleInPlaceObject>, IConnectionPointContainer>;
 
     // Inside-out, activated when visible, given its client site first.
-    static constexpr DWORD MiscStatusBits =
-        OLEMISC_RECOMPOSEONRESIZE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
+    static constexpr DWORD MiscStatusBits = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_INSIDEOUT |
+                                            OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
 
     CTamrinPlayerCtrl() : ComControl(MiscStatusBits) { AddConnectionPoint(FEvents); }
     void FinalRelease();
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
-                                            DISPID* ids) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* exception, UINT* argError) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* argError) override;
 
     HRESULT STDMETHODCALLTYPE get_PlayState(LONG* state) override;
     HRESULT STDMETHODCALLTYPE get_Position(double* ms) override;

@@ -18,8 +18,7 @@ namespace media
 {
 FilePlayback::FilePlayback(int sampleRate, int channels, Callbacks callbacks)
     : FCallbacks(std::move(callbacks)), FSampleRate(sampleRate), FChannels(channels)
-{
-}
+{}
 
 FilePlayback::~FilePlayback()
 {
@@ -30,7 +29,8 @@ bool FilePlayback::Open(const std::string& path)
 {
     Close();
     double duration = 0.0;
-    if (!ReadMediaDuration(path, [](int) { return false; }, duration))
+    if (!ReadMediaDuration(
+            path, [](int) { return false; }, duration))
         return false;
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
@@ -54,7 +54,7 @@ bool FilePlayback::Open(const std::string& path)
     FWidth = video->codecpar->width;
     FHeight = video->codecpar->height;
     const AVRational sar = video->codecpar->sample_aspect_ratio.num > 0 ? video->codecpar->sample_aspect_ratio
-                                                                         : AVRational{1, 1};
+                                                                        : AVRational{1, 1};
     AVRational dar{};
     av_reduce(&dar.num, &dar.den, static_cast<int64_t>(FWidth) * sar.num, static_cast<int64_t>(FHeight) * sar.den,
               1 << 16);
@@ -178,7 +178,8 @@ bool FilePlayback::NextPicture(double targetMs)
     {
         bool got = false;
         if (av_read_frame(FFormat.get(), packet.get()) < 0)
-            return FDecoder->Decode(nullptr, msPerTick, FDecoded) && (FDecoded.TimeStamp - FStartMs) >= targetMs - halfFrame;
+            return FDecoder->Decode(nullptr, msPerTick, FDecoded) &&
+                   (FDecoded.TimeStamp - FStartMs) >= targetMs - halfFrame;
         if (packet.get()->stream_index == FVideo)
             got = FDecoder->Decode(packet.get(), msPerTick, FDecoded);
         else if (packet.get()->stream_index == FAudio && targetMs < 0.0)

@@ -39,8 +39,8 @@ void PaintPicture(HDC dc, const RECT& area, const BgraPicture* picture)
 
 ComPtr<IQELUncompressedVideoFrame> PictureFrame(const BgraPicture& picture)
 {
-    ComPtr<IQELUncompressedVideoFrame> frame =
-        NewVideoFrame(picture.Width, picture.Height, QEL_CS_BGRA, picture.AspectX, picture.AspectY);
+    ComPtr<IQELUncompressedVideoFrame> frame = NewVideoFrame(picture.Width, picture.Height, QEL_CS_BGRA,
+                                                             picture.AspectX, picture.AspectY);
     BYTE* buffer = nullptr;
     LONG stride = 0;
     if (!frame || FAILED(frame->get_Buffer(&buffer)) || FAILED(frame->get_Stride(0, &stride)) || !buffer ||

@@ -8,8 +8,7 @@
 namespace media
 {
 namespace
-{
-} // namespace
+{} // namespace
 
 std::size_t SectionAssembler::SectionSize(const uint8_t* h)
 {
@@ -17,7 +16,8 @@ std::size_t SectionAssembler::SectionSize(const uint8_t* h)
         return 0;
     const std::size_t length = ((h[1] & 0x0F) << 8) | h[2];
     const bool longForm = h[1] & 0x80;
-    if (length > mpeg::MaxSectionLength || (longForm && length < mpeg::LongSectionHeaderSize - mpeg::SectionHeaderSize + mpeg::SectionCrcSize))
+    if (length > mpeg::MaxSectionLength ||
+        (longForm && length < mpeg::LongSectionHeaderSize - mpeg::SectionHeaderSize + mpeg::SectionCrcSize))
         return 0;
     return mpeg::SectionHeaderSize + length;
 }

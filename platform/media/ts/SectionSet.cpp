@@ -49,7 +49,8 @@ SectionSet::Arrival SectionSet::Add(const uint8_t* s, std::size_t size, int segm
     std::vector<uint8_t>& stored = FSections[static_cast<std::size_t>(number)];
     if (!stored.empty())
     {
-        if (stored.size() == size && std::memcmp(stored.data() + size - mpeg::SectionCrcSize, s + size - mpeg::SectionCrcSize, mpeg::SectionCrcSize) == 0)
+        if (stored.size() == size && std::memcmp(stored.data() + size - mpeg::SectionCrcSize,
+                                                 s + size - mpeg::SectionCrcSize, mpeg::SectionCrcSize) == 0)
             return Arrival::Repeat;
         if (arrival == Arrival::Added)
             arrival = Arrival::Changed;

@@ -33,7 +33,8 @@ HRESULT PutText(BSTR* out, const std::string& text)
 
 const TSProgram* ProgramAt(const TSTables& t, LONG n)
 {
-    return n >= 0 && static_cast<std::size_t>(n) < t.Programs.size() ? &t.Programs[static_cast<std::size_t>(n)] : nullptr;
+    return n >= 0 && static_cast<std::size_t>(n) < t.Programs.size() ? &t.Programs[static_cast<std::size_t>(n)]
+                                                                     : nullptr;
 }
 
 // The service table of the stream a DVB service member names: -1 or the id of the stream
@@ -264,20 +265,21 @@ HRESULT CTSDemuxer::ReadProgram(LONG id, T* out, F&& get)
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetProgramNumber(LONG n, LONG* id)
 {
-    return ReadEntry([n](const TSTables& t) { return ProgramAt(t, n); }, id, [](const TSProgram& p, LONG& out) {
-        out = p.Number;
-        return true;
-    });
+    return ReadEntry([n](const TSTables& t) { return ProgramAt(t, n); }, id,
+                     [](const TSProgram& p, LONG& out) {
+                         out = p.Number;
+                         return true;
+                     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetPmtPid(LONG n, LONG* pid)
 {
-    return ReadEntry([n](const TSTables& t) { return ProgramAt(t, n); }, pid, [](const TSProgram& p, LONG& out) {
-        out = p.PmtPid;
-        return true;
-    });
+    return ReadEntry([n](const TSTables& t) { return ProgramAt(t, n); }, pid,
+                     [](const TSProgram& p, LONG& out) {
+                         out = p.PmtPid;
+                         return true;
+                     });
 }
-
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::IsProgramComplete(LONG id, VARIANT_BOOL* complete)
 {
@@ -573,8 +575,7 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetEventDescription(LONG t1, LONG t2, LONG
     return FAILED(hr) ? hr : PutText(description, text);
 }
 
-HRESULT STDMETHODCALLTYPE CTSDemuxer::GetEventLanguage(LONG t1, LONG t2, LONG id, LONG event, LONG language,
-                                                       BSTR* code)
+HRESULT STDMETHODCALLTYPE CTSDemuxer::GetEventLanguage(LONG t1, LONG t2, LONG id, LONG event, LONG language, BSTR* code)
 {
     if (!code)
         return E_POINTER;
@@ -603,7 +604,8 @@ namespace
 {
 const TSChannel* ChannelAt(const TSTables& t, LONG n)
 {
-    return n >= 0 && static_cast<std::size_t>(n) < t.Channels.size() ? &t.Channels[static_cast<std::size_t>(n)] : nullptr;
+    return n >= 0 && static_cast<std::size_t>(n) < t.Channels.size() ? &t.Channels[static_cast<std::size_t>(n)]
+                                                                     : nullptr;
 }
 } // namespace
 
@@ -625,18 +627,20 @@ HRESULT STDMETHODCALLTYPE CTSDemuxer::GetChannelName(LONG n, BSTR* name)
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::IsChannelScrambled(LONG n, VARIANT_BOOL* scrambled)
 {
-    return ReadEntry([n](const TSTables& t) { return ChannelAt(t, n); }, scrambled, [](const TSChannel& c, VARIANT_BOOL& out) {
-        out = Flag(c.AccessControlled);
-        return true;
-    });
+    return ReadEntry([n](const TSTables& t) { return ChannelAt(t, n); }, scrambled,
+                     [](const TSChannel& c, VARIANT_BOOL& out) {
+                         out = Flag(c.AccessControlled);
+                         return true;
+                     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetChannelServiceType(LONG n, LONG* type)
 {
-    return ReadEntry([n](const TSTables& t) { return ChannelAt(t, n); }, type, [](const TSChannel& c, LONG& out) {
-        out = c.ServiceType;
-        return true;
-    });
+    return ReadEntry([n](const TSTables& t) { return ChannelAt(t, n); }, type,
+                     [](const TSChannel& c, LONG& out) {
+                         out = c.ServiceType;
+                         return true;
+                     });
 }
 
 HRESULT STDMETHODCALLTYPE CTSDemuxer::GetChannelPcrPid(LONG n, LONG* pid)

@@ -62,9 +62,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetPresentTableIds(LONG id, LONG* t1, LONG* t2, LONG* t3) override;
     HRESULT STDMETHODCALLTYPE GetScheduleTableIds(LONG id, LONG* t1, LONG* t2, LONG* t3) override;
     HRESULT STDMETHODCALLTYPE GetEventCount(LONG t1, LONG t2, LONG id, LONG* count) override;
-    HRESULT STDMETHODCALLTYPE GetEventStart(LONG t1, LONG t2, LONG id, LONG event, LONG* year, LONG* month,
-                                            LONG* day, LONG* hour, LONG* minute, LONG* second,
-                                            VARIANT_BOOL* utc) override;
+    HRESULT STDMETHODCALLTYPE GetEventStart(LONG t1, LONG t2, LONG id, LONG event, LONG* year, LONG* month, LONG* day,
+                                            LONG* hour, LONG* minute, LONG* second, VARIANT_BOOL* utc) override;
     HRESULT STDMETHODCALLTYPE GetEventDuration(LONG t1, LONG t2, LONG id, LONG event, LONG* hours, LONG* minutes,
                                                LONG* seconds) override;
     HRESULT STDMETHODCALLTYPE GetEventTitle(LONG t1, LONG t2, LONG id, LONG event, BSTR* title) override;
@@ -104,8 +103,8 @@ private:
     media::TSPacketSplitter FSplitter;
     media::TSTableCollector FTables;
     std::array<int8_t, mpeg::MaxPid + 1> FLastCc{}; // continuity counter of each PID, -1 before its first packet
-    std::vector<int> FFirstProgramPids; // guarded by FFeedLock: the streams followed last
+    std::vector<int> FFirstProgramPids;             // guarded by FFeedLock: the streams followed last
 
-    std::atomic<uint64_t> FPackets{0}, FSyncLosses{0}, FSkippedBytes{0}, FTransportErrors{0},
-        FContinuityErrors{0}, FBadPackets{0};
+    std::atomic<uint64_t> FPackets{0}, FSyncLosses{0}, FSkippedBytes{0}, FTransportErrors{0}, FContinuityErrors{0},
+        FBadPackets{0};
 };

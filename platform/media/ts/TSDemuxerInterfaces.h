@@ -123,14 +123,14 @@ QEL_DECLARE_IID(IATSCInfo, "{0F41181C-4470-445C-BE06-A1332FC399D1}");
 // Error counts of the stream received so far (since creation or the last Reset).
 struct TSDemuxerCounters
 {
-    ULONGLONG Packets = 0;            // whole packets taken from the samples
-    ULONGLONG SyncLosses = 0;         // times the packet sync was lost and searched for again
-    ULONGLONG SkippedBytes = 0;       // bytes dropped while searching for the sync byte
-    ULONGLONG TransportErrors = 0;    // packets marked with transport_error_indicator
-    ULONGLONG ContinuityErrors = 0;   // packets whose continuity_counter broke the sequence
-    ULONGLONG BadPackets = 0;         // packets whose adaptation field overruns the packet
-    ULONGLONG TableErrors = 0;        // sections dropped: wrong CRC, impossible lengths or syntax, cut by damage
-    ULONGLONG RefusedTables = 0;      // tables not followed because too many were announced
+    ULONGLONG Packets = 0;          // whole packets taken from the samples
+    ULONGLONG SyncLosses = 0;       // times the packet sync was lost and searched for again
+    ULONGLONG SkippedBytes = 0;     // bytes dropped while searching for the sync byte
+    ULONGLONG TransportErrors = 0;  // packets marked with transport_error_indicator
+    ULONGLONG ContinuityErrors = 0; // packets whose continuity_counter broke the sequence
+    ULONGLONG BadPackets = 0;       // packets whose adaptation field overruns the packet
+    ULONGLONG TableErrors = 0;      // sections dropped: wrong CRC, impossible lengths or syntax, cut by damage
+    ULONGLONG RefusedTables = 0;    // tables not followed because too many were announced
 };
 
 struct ITSDemuxerStatistics : IUnknown

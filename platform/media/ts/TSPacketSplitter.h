@@ -48,7 +48,8 @@ public:
             {
                 ++counts.SyncLosses;
                 std::size_t j = i + 1;
-                while (j < size && !(data[j] == SyncByte && (size - j <= PacketSize || data[j + PacketSize] == SyncByte)))
+                while (j < size &&
+                       !(data[j] == SyncByte && (size - j <= PacketSize || data[j + PacketSize] == SyncByte)))
                     ++j;
                 counts.SkippedBytes += j - i;
                 i = j;

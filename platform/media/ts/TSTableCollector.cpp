@@ -22,10 +22,9 @@ bool EarlierStart(const std::optional<int64_t>& a, const std::optional<int64_t>&
 // event already there (same id and start) stays as it is.
 void AddScheduleEvent(std::vector<TSEvent>& events, TSEvent&& ev)
 {
-    auto at = std::upper_bound(events.begin(), events.end(), ev.StartUnix,
-                               [](const std::optional<int64_t>& start, const TSEvent& e) {
-                                   return EarlierStart(start, e.StartUnix);
-                               });
+    auto at = std::upper_bound(
+        events.begin(), events.end(), ev.StartUnix,
+        [](const std::optional<int64_t>& start, const TSEvent& e) { return EarlierStart(start, e.StartUnix); });
     for (auto same = at; same != events.begin() && (same - 1)->StartUnix == ev.StartUnix; --same)
         if ((same - 1)->EventId == ev.EventId)
             return;
@@ -151,14 +150,23 @@ void TSTableCollector::OnLongTable(int pid, Role role, const uint8_t* s, std::si
     bool wanted = false;
     switch (role)
     {
-    case RolePat: wanted = tableId == mpeg::TablePat; break;
-    case RolePmt: wanted = tableId == mpeg::TablePmt && FMaps.count({pid, extension}); break;
-    case RoleNit: wanted = tableId == mpeg::TableNitActual; break;
-    case RoleSdt: wanted = tableId == mpeg::TableSdtActual || tableId == mpeg::TableSdtOther; break;
+    case RolePat:
+        wanted = tableId == mpeg::TablePat;
+        break;
+    case RolePmt:
+        wanted = tableId == mpeg::TablePmt && FMaps.count({pid, extension});
+        break;
+    case RoleNit:
+        wanted = tableId == mpeg::TableNitActual;
+        break;
+    case RoleSdt:
+        wanted = tableId == mpeg::TableSdtActual || tableId == mpeg::TableSdtOther;
+        break;
     case RolePsip:
         wanted = tableId == mpeg::TableMgt || tableId == mpeg::TableTvct || tableId == mpeg::TableCvct;
         break;
-    default: break;
+    default:
+        break;
     }
     if (!wanted)
         return;
@@ -243,7 +251,8 @@ void TSTableCollector::Decode(const SubtableKey& key, const SectionSet& set)
             FTables.Channels = std::move(vct->Channels);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -367,7 +376,8 @@ void TSTableCollector::UpdatePresentFollowing(int service, const EventSubtable& 
     table.TransportStreamId = sub.TransportStreamId;
     table.OriginalNetworkId = sub.OriginalNetworkId;
     table.Complete = sub.Sections.Complete();
-    sub.Sections.ForEach([&](const std::vector<uint8_t>& s) { ReadEventSectionEvents(s.data(), s.size(), table.Events); });
+    sub.Sections.ForEach(
+        [&](const std::vector<uint8_t>& s) { ReadEventSectionEvents(s.data(), s.size(), table.Events); });
     std::lock_guard lock(FLock);
     FTables.PresentFollowing[service] = std::move(table);
 }

@@ -127,7 +127,7 @@ private:
     std::array<Role, mpeg::MaxPid + 1> FPidRole{};
     std::array<uint16_t, mpeg::MaxPid + 1> FSubtableCount{};
     std::unordered_map<SubtableKey, SectionSet, SubtableKeyHash> FSubtables;
-    std::set<std::pair<int, int>> FMaps; // map PID and program number of each program followed
+    std::set<std::pair<int, int>> FMaps;           // map PID and program number of each program followed
     std::unordered_map<int, EventService> FEvents; // by service id
 
     std::atomic<uint64_t> FTableErrors{0};

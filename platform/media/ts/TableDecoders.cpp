@@ -84,7 +84,8 @@ void GatherSubtable(const SectionList& sections, std::atomic<uint64_t>& errors, 
     Gather(
         sections, errors,
         [&](dvbpsi_t* h) {
-            if (!dvbpsi_AttachDemux(h, [](dvbpsi_t*, uint8_t, uint16_t, void*) {}, nullptr))
+            if (!dvbpsi_AttachDemux(
+                    h, [](dvbpsi_t*, uint8_t, uint16_t, void*) {}, nullptr))
                 return false;
             if (attach(h))
                 return true;

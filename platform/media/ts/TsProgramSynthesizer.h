@@ -39,7 +39,7 @@ private:
     int FPcrPid = mpeg::PidNull;
     int FPacketsSinceTables = 0;
     bool FChanged = false;
-    bool FReleased = false;       // the first tables are out
+    bool FReleased = false;          // the first tables are out
     std::vector<std::uint8_t> FHeld; // packets before the first tables
     int FUnitStarts = 0;
     mpeg::TsPacketizer FTables; // writes the PAT and PMT, counting their packets

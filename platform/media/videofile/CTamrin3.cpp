@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <filesystem>
 
-
 QEL_OBJECT_ENTRY_AUTO(CLSID_CTamrin3, CTamrin3);
 
 void CTamrin3::FinalRelease()
@@ -282,7 +281,8 @@ HRESULT CTamrin3::OpenFile(BSTR fileName, VARIANT_BOOL* ok)
     *ok = VARIANT_FALSE;
     const std::string path = com::BstrToString(fileName);
     double duration = 0.0;
-    if (!media::ReadMediaDuration(path, [this](int percent) { return FireProcessTamrin(percent); }, duration))
+    if (!media::ReadMediaDuration(
+            path, [this](int percent) { return FireProcessTamrin(percent); }, duration))
         return S_OK;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);

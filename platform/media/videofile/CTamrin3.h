@@ -16,8 +16,7 @@
 class CTamrin3 : public ComObjectRoot, public ITamrin3, public ConnectionPointContainerImpl
 {
 public:
-    using Interfaces =
-        InterfaceList<ITamrin3, InterfaceVia<IQELTamrinTemplate, ITamrin3>, IConnectionPointContainer>;
+    using Interfaces = InterfaceList<ITamrin3, InterfaceVia<IQELTamrinTemplate, ITamrin3>, IConnectionPointContainer>;
 
     CTamrin3() { AddConnectionPoint(FEvents); }
 

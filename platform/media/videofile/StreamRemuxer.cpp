@@ -35,8 +35,7 @@ bool EndsWith(const std::string& text, const std::string& tail)
 StreamRemuxer::StreamRemuxer(std::string path, bool transportInput)
     : FPath(std::move(path)), FTransportInput(transportInput),
       FMuxer(transportInput && EndsWith(FPath, ".ts") ? "mpegts" : "vob")
-{
-}
+{}
 
 StreamRemuxer::~StreamRemuxer()
 {
@@ -205,8 +204,8 @@ void StreamRemuxer::Run()
     // Output time = input time - offset (in microseconds); the offset grows over pauses.
     bool started = false;
     int64_t offset = 0;
-    int64_t lastOut = 0;                  // latest output time written, microseconds
-    std::map<int, int64_t> lastDts;       // per output stream, in its time base
+    int64_t lastOut = 0;            // latest output time written, microseconds
+    std::map<int, int64_t> lastDts; // per output stream, in its time base
     bool waitKey = videoInput >= 0;
     int64_t keyPts = AV_NOPTS_VALUE; // pictures shown before the first key frame refer to what is missing
     mpeg::PacketPtr packet = mpeg::NewPacket();

@@ -72,7 +72,7 @@ private:
     double FStampOffset = 0.0;
     bool FGap = false;
     int64_t FNextVideoPts = 0;
-    int64_t FAudioSamples = 0;   // samples handed to the encoder
+    int64_t FAudioSamples = 0;     // samples handed to the encoder
     std::vector<int16_t> FPending; // resampled stereo samples not yet a whole encoder frame
 };
 } // namespace media

@@ -10,8 +10,8 @@
 #include "com/ClassObjects.h"
 #include "digital/CBDADeviceList.h"
 #include "dshow/bda/BdaGuids.h"
-#include "dshow/graph/DeviceGuids.h"
 #include "dshow/bda/TuningInterfaces.h"
+#include "dshow/graph/DeviceGuids.h"
 #include "support/ChildProcess.h"
 #include "win/DeviceNotification.h"
 
@@ -74,8 +74,8 @@ Change DeviceChange(DigitalRig& rig, WPARAM what, const std::string& path)
 {
     std::vector<BYTE> message = TunerMessage(path);
     Change change;
-    EXPECT_EQ(rig.Device->OnDeviceChange(what, reinterpret_cast<LPARAM>(message.data()), &change.Result,
-                                         &change.Action, &change.Index),
+    EXPECT_EQ(rig.Device->OnDeviceChange(what, reinterpret_cast<LPARAM>(message.data()), &change.Result, &change.Action,
+                                         &change.Index),
               S_OK);
     return change;
 }
@@ -95,9 +95,8 @@ QEL_CHILD_MAIN(DetectAgain)
             SysFreeString(path);
             device->put_logFileEnabled(VARIANT_TRUE);
             ULONG count = 0;
-            result = SUCCEEDED(device->DetectDevices()) && SUCCEEDED(device->get_deviceCount(&count)) && count == 4
-                         ? 0
-                         : 4;
+            result = SUCCEEDED(device->DetectDevices()) && SUCCEEDED(device->get_deviceCount(&count)) && count == 4 ? 0
+                                                                                                                    : 4;
         }
     }
     CoUninitialize();

@@ -26,12 +26,14 @@ constexpr int QuietPumpMs = 200;
 
 const char* const DvbsPath = "\\\\?\\pci#ven_1131&dev_7160&subsys_12345678&rev_03#4&1a2b3c4&0&00e4#{71985f48-1ca1-11d3-"
                              "9cc8-00c04f7971e0}\\{3cfd7f6a-0001-4b28-9b2e-a1f0e0c0d001}";
-const char* const DvbtPath = "\\\\?\\usb#vid_2040&pid_5500#0000104857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{3cfd7f6a-"
-                             "0002-4b28-9b2e-a1f0e0c0d002}";
+const char* const DvbtPath =
+    "\\\\?\\usb#vid_2040&pid_5500#0000104857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{3cfd7f6a-"
+    "0002-4b28-9b2e-a1f0e0c0d002}";
 const char* const DvbcPath = "\\\\?\\pci#ven_1131&dev_7146&subsys_00011822&rev_01#4&2b3c4d5&0&00e8#{71985f48-1ca1-11d3-"
                              "9cc8-00c04f7971e0}\\{3cfd7f6a-0003-4b28-9b2e-a1f0e0c0d003}";
-const char* const AtscPath = "\\\\?\\usb#vid_2040&pid_7070#0000204857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{3cfd7f6a-"
-                             "0004-4b28-9b2e-a1f0e0c0d004}";
+const char* const AtscPath =
+    "\\\\?\\usb#vid_2040&pid_7070#0000204857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{3cfd7f6a-"
+    "0004-4b28-9b2e-a1f0e0c0d004}";
 
 std::string NetworksFile(const char* name)
 {
@@ -63,7 +65,8 @@ std::string Describe(const ServiceRecord& s)
     return text.str();
 }
 
-ByteArray::ByteArray(std::vector<BYTE> values) : FArray(SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(values.size())))
+ByteArray::ByteArray(std::vector<BYTE> values)
+    : FArray(SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(values.size())))
 {
     for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
         SafeArrayPutElement(FArray, &i, &values[static_cast<std::size_t>(i)]);
@@ -181,7 +184,9 @@ void DigitalRig::Driven(const std::function<void()>& call)
         {
             const ULONGLONG now = GetTickCount64();
             const ULONGLONG deadline = WinKernel::SleepDeadline(caller);
-            const ULONGLONG step = deadline > now ? std::min<ULONGLONG>(deadline - now, 10) : idle >= QuietPumpMs ? 10 : 0;
+            const ULONGLONG step = deadline > now        ? std::min<ULONGLONG>(deadline - now, 10)
+                                   : idle >= QuietPumpMs ? 10
+                                                         : 0;
             if (step && (dshow::devices::BdaTuner::StreamsCaughtUp() || idle >= QuietPumpMs))
             {
                 Clock.Advance(step);

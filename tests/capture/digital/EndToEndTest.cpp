@@ -75,7 +75,9 @@ std::vector<ServiceRecord> Expected(broadcast::Standard standard)
                 // An ATSC channel table holds short names of seven characters.
                 r.Name = standard == broadcast::Standard::ATSC ? s.Name.substr(0, 7) : s.Name;
                 r.Provider = standard == broadcast::Standard::ATSC ? "unknown" : s.Provider;
-                r.Type = s.Kind == broadcast::ServiceKind::Television ? 1 : s.Kind == broadcast::ServiceKind::Radio ? 2 : 3;
+                r.Type = s.Kind == broadcast::ServiceKind::Television ? 1
+                         : s.Kind == broadcast::ServiceKind::Radio    ? 2
+                                                                      : 3;
                 r.Scrambled = s.Scrambled;
                 r.Languages = s.Languages;
                 r.Teletext = s.TeletextPid != 0;
@@ -227,8 +229,8 @@ protected:
 
     void ExpectDecodesWhole()
     {
-        const auto decode =
-            testing_support::RunTool({"ffmpeg", "-v", "error", "-nostdin", "-i", FRecordPath, "-f", "null", "-"});
+        const auto decode = testing_support::RunTool(
+            {"ffmpeg", "-v", "error", "-nostdin", "-i", FRecordPath, "-f", "null", "-"});
         EXPECT_EQ(decode.ExitCode, 0) << decode.Err;
         EXPECT_EQ(decode.Err, "");
     }
@@ -402,8 +404,7 @@ TEST_F(DigitalService, TheGuideListsTheScheduleWithTimesTitlesAndDescriptions)
         }
         previousEnd = start + duration * 10000ull;
         const std::string title = Text([&](BSTR* t) { return Rig.Ts->get_channelEPGEventInfoCaption(t); });
-        const std::string description =
-            Text([&](BSTR* t) { return Rig.Ts->get_channelEPGEventInfoDescription(t); });
+        const std::string description = Text([&](BSTR* t) { return Rig.Ts->get_channelEPGEventInfoDescription(t); });
         const std::string language = Text([&](BSTR* t) { return Rig.Ts->get_channelEPGEventInfoLanguage(t); });
         bool listed = false;
         for (const auto& programme : schedule->Programmes)
@@ -505,8 +506,8 @@ TEST_F(DigitalService, StreamFaultsAreReportedAndRecordingGoesOn)
     const Probe probe = ProbeFile(FRecordPath);
     ASSERT_EQ(probe.Exit, 0) << probe.Error;
     EXPECT_EQ(probe.Codecs, "mpeg2video\nmp2\n");
-    const auto decode =
-        testing_support::RunTool({"ffmpeg", "-v", "fatal", "-nostdin", "-i", FRecordPath, "-f", "null", "-"});
+    const auto decode = testing_support::RunTool(
+        {"ffmpeg", "-v", "fatal", "-nostdin", "-i", FRecordPath, "-f", "null", "-"});
     EXPECT_EQ(decode.ExitCode, 0) << decode.Err;
 }
 

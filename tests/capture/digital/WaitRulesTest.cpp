@@ -24,7 +24,7 @@ struct WaitOutcome
     std::string Ending;
     ULONGLONG ElapsedMs = 0;
     LONG Count = -1;
-    std::string Names; // service names (ATSC: with their numbers), comma-separated
+    std::string Names;     // service names (ATSC: with their numbers), comma-separated
     HRESULT Nested = S_OK; // a StartScan and an ApplyDeviceSettings entered from the timer
     HRESULT NestedApply = S_OK;
 };
@@ -132,8 +132,8 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
         {"no service descriptions", "dvbt-without-sdt.xml", DTV_TYPE_DVBT, 0, false, "30 seconds timeout.", 30000,
          30100, 3, "Unknown=769,Unknown=770,Unknown=772"},
         // Names from the channel table's positions, numbers from the program table's.
-        {"ATSC channel order", "atsc-channel-order.xml", DTV_TYPE_ATSC, 0, false, "Channel info exist.", 2000, 3000,
-         3, "WNYA-AU=1,WNYA-HD=2,WNYA-WX=3"},
+        {"ATSC channel order", "atsc-channel-order.xml", DTV_TYPE_ATSC, 0, false, "Channel info exist.", 2000, 3000, 3,
+         "WNYA-AU=1,WNYA-HD=2,WNYA-WX=3"},
         {"stop from a timer", nullptr, DTV_TYPE_DVBT, 1, true, "Stop requested.", 500, 600, 0, ""},
     };
     struct Running

@@ -15,8 +15,7 @@ namespace tuner_tests
 class ClockTicker
 {
 public:
-    ClockTicker(WinKernel::FakeClock& clock, ULONGLONG step, std::chrono::microseconds interval)
-        : FClock(clock)
+    ClockTicker(WinKernel::FakeClock& clock, ULONGLONG step, std::chrono::microseconds interval) : FClock(clock)
     {
         FThread = std::thread([this, step, interval] {
             while (!FStop)

@@ -45,10 +45,10 @@ TEST(TunerDetection, BothServersInOneListAnalogFirst)
     EXPECT_EQ(Long(&IHestan4::get_tunerNum, c), 2);
     EXPECT_EQ(Long(&IHestan4::get_tunerType, c), TUNER_TYPE_DTV);
     EXPECT_EQ(DigitalScript().DeviceMask, 30);
-    EXPECT_TRUE(AnalogScript().Ordered({"logFileEnabled=1", "logFilePath=" + f.Root() + "/internal_ATV.log",
-                                        "DetectDevices"}));
-    EXPECT_TRUE(DigitalScript().Ordered({"logFilePath=" + f.Root() + "/internal_DTV.log", "deviceMask=30",
-                                         "DetectDevices"}));
+    EXPECT_TRUE(
+        AnalogScript().Ordered({"logFileEnabled=1", "logFilePath=" + f.Root() + "/internal_ATV.log", "DetectDevices"}));
+    EXPECT_TRUE(
+        DigitalScript().Ordered({"logFilePath=" + f.Root() + "/internal_DTV.log", "deviceMask=30", "DetectDevices"}));
 
     c->put_tunerNum(1);
     EXPECT_EQ(Long(&IHestan4::get_tunerNum, c), 1);
@@ -135,8 +135,8 @@ TEST(TunerDetection, ServerFailuresAsTheyAreReported)
     };
     const Case cases[] = {
         {"analog server missing", true, false, 0, TUNER_ERROR_ATV_SERVER, true, 0, 0, false},
-        {"digital server missing: the analog tuners stay reachable", false, true, 0, TUNER_ERROR_DTV_SERVER, true,
-         0, 1, true},
+        {"digital server missing: the analog tuners stay reachable", false, true, 0, TUNER_ERROR_DTV_SERVER, true, 0, 1,
+         true},
         {"digital detection error: its number and text", false, false, -42, -42, false, -42, 1, true},
     };
     for (const Case& c : cases)

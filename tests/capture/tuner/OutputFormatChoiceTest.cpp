@@ -1,12 +1,12 @@
 // The output-format choice of an analog tuner over scripted format lists: program stream before
 // transport stream before elementary video; the largest picture wider than high among elementary
 // formats, a tie going to a colour space lower than the first format's.
+#include "tuner/OutputFormatChoice.h"
 #include "StubDevice.h"
 #include "com/Apartment.h"
 #include "com/ComObject.h"
 #include "dshow/graph/MediaGuids.h"
 #include "dshow/graph/MediaType.h"
-#include "tuner/OutputFormatChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,22 @@ MediaType Elementary(const GUID& subtype, LONG width, LONG height)
     return MediaType(MEDIATYPE_Video, subtype, FORMAT_VideoInfo, &vih, sizeof vih);
 }
 
-MediaType Yuy2(LONG width, LONG height) { return Elementary(MEDIASUBTYPE_YUY2, width, height); }
-MediaType Stream(const GUID& subtype) { return MediaType(MEDIATYPE_Stream, subtype, FORMAT_None, nullptr, 0); }
-MediaType Transport() { return Stream(MEDIASUBTYPE_MPEG2_TRANSPORT); }
-MediaType Program() { return Stream(MEDIASUBTYPE_MPEG2_PROGRAM); }
+MediaType Yuy2(LONG width, LONG height)
+{
+    return Elementary(MEDIASUBTYPE_YUY2, width, height);
+}
+MediaType Stream(const GUID& subtype)
+{
+    return MediaType(MEDIATYPE_Stream, subtype, FORMAT_None, nullptr, 0);
+}
+MediaType Transport()
+{
+    return Stream(MEDIASUBTYPE_MPEG2_TRANSPORT);
+}
+MediaType Program()
+{
+    return Stream(MEDIASUBTYPE_MPEG2_PROGRAM);
+}
 MediaType Dv()
 {
     DVINFO dv{};
@@ -61,7 +73,9 @@ TEST(OutputFormatChoice, ScriptedFormatLists)
         {"the first transport stream", {Yuy2(720, 576), Transport(), Transport()}, 1},
         {"DV is skipped", {Dv(), Yuy2(320, 240)}, 1},
         {"a tie goes to the lower colour space", {Yuy2(720, 576), Elementary(MEDIASUBTYPE_I420, 720, 576)}, 1},
-        {"a tie with a higher colour space keeps the first", {Elementary(MEDIASUBTYPE_I420, 720, 576), Yuy2(720, 576)}, 0},
+        {"a tie with a higher colour space keeps the first",
+         {Elementary(MEDIASUBTYPE_I420, 720, 576), Yuy2(720, 576)},
+         0},
         {"the tie compares with the first format's colour space, not the best one's",
          {Elementary(MEDIASUBTYPE_I420, 320, 240), Yuy2(720, 576), Elementary(MEDIASUBTYPE_YV12, 720, 576)},
          1},

@@ -1,9 +1,9 @@
 // The stand-in for the analog capture server: IVantorATV answers E_NOTIMPL, the device interface
 // follows its script. Entered in the in-process class table under the real server's class id.
 #include "StubDevice.h"
+#include "analog/IVantorATV.h"
 #include "com/ComObject.h"
 #include "com/ObjectMap.h"
-#include "analog/IVantorATV.h"
 
 namespace tuner_stubs
 {
@@ -21,7 +21,10 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override { return StubDevice::GetTypeInfoCount(pctinfo); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** p) override { return StubDevice::GetTypeInfo(i, l, p); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** p) override
+    {
+        return StubDevice::GetTypeInfo(i, l, p);
+    }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override
     {
         return StubDevice::GetIDsOfNames(r, n, c, l, d);
@@ -71,9 +74,18 @@ public:
     HRESULT STDMETHODCALLTYPE GetVideoPropertyPage(IUnknown**, IUnknown**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetEncoderPropertyPage(IUnknown**, IUnknown**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetAudioPropertyPage(IUnknown**, IUnknown**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetLastError(LONG* pNumber, BSTR* pText) override { return StubDevice::GetLastError(pNumber, pText); }
-    HRESULT STDMETHODCALLTYPE SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override { return StubDevice::SetAdditionalParam(ParamName, ParamValue); }
-    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override { return StubDevice::GetAdditionalParam(ParamName, ParamValue); }
+    HRESULT STDMETHODCALLTYPE GetLastError(LONG* pNumber, BSTR* pText) override
+    {
+        return StubDevice::GetLastError(pNumber, pText);
+    }
+    HRESULT STDMETHODCALLTYPE SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override
+    {
+        return StubDevice::SetAdditionalParam(ParamName, ParamValue);
+    }
+    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override
+    {
+        return StubDevice::GetAdditionalParam(ParamName, ParamValue);
+    }
 };
 QEL_OBJECT_ENTRY_AUTO(CLSID_CVantorATV, StubAnalogServer);
 } // namespace tuner_stubs

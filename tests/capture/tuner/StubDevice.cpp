@@ -77,7 +77,10 @@ HRESULT StubDevice::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
     *ppTInfo = nullptr;
     return E_NOTIMPL;
 }
-HRESULT StubDevice::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT StubDevice::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
+{
+    return E_NOTIMPL;
+}
 HRESULT StubDevice::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
 {
     return DISP_E_MEMBERNOTFOUND;
@@ -242,7 +245,10 @@ HRESULT StubDevice::get_deviceInputMode(ULONG* pMode)
     *pMode = 0;
     return S_OK;
 }
-HRESULT StubDevice::put_deviceInputMode(ULONG) { return S_OK; }
+HRESULT StubDevice::put_deviceInputMode(ULONG)
+{
+    return S_OK;
+}
 HRESULT StubDevice::get_deviceInputMediaType(IUnknown** pMediaType)
 {
     *pMediaType = nullptr;
@@ -273,7 +279,8 @@ HRESULT StubDevice::put_deviceOutputNum(ULONG num)
 HRESULT StubDevice::get_deviceOutputMediaType(IUnknown** pMediaType)
 {
     std::lock_guard guard(FScript.Lock);
-    const AM_MEDIA_TYPE* type = FScript.OutputNum < FScript.Formats.size() ? FScript.Formats[FScript.OutputNum] : nullptr;
+    const AM_MEDIA_TYPE* type = FScript.OutputNum < FScript.Formats.size() ? FScript.Formats[FScript.OutputNum]
+                                                                           : nullptr;
     *pMediaType = reinterpret_cast<IUnknown*>(const_cast<AM_MEDIA_TYPE*>(type));
     return S_OK;
 }
@@ -292,9 +299,18 @@ HRESULT StubDevice::get_deviceOutputAudioMediaType(IUnknown** pMediaType)
     return S_OK;
 }
 
-HRESULT StubDevice::get_appliedDeviceNum(ULONG* pNum) { return get_deviceNum(pNum); }
-HRESULT StubDevice::get_appliedDeviceInputNum(ULONG* pNum) { return get_deviceInputNum(pNum); }
-HRESULT StubDevice::get_appliedDeviceOutputNum(ULONG* pNum) { return get_deviceOutputNum(pNum); }
+HRESULT StubDevice::get_appliedDeviceNum(ULONG* pNum)
+{
+    return get_deviceNum(pNum);
+}
+HRESULT StubDevice::get_appliedDeviceInputNum(ULONG* pNum)
+{
+    return get_deviceInputNum(pNum);
+}
+HRESULT StubDevice::get_appliedDeviceOutputNum(ULONG* pNum)
+{
+    return get_deviceOutputNum(pNum);
+}
 HRESULT StubDevice::get_captureDroppedFramesCount(ULONG* pCount)
 {
     *pCount = 7;
@@ -310,7 +326,10 @@ HRESULT StubDevice::get_eventWindow(HWND* pWindow)
     *pWindow = nullptr;
     return S_OK;
 }
-HRESULT StubDevice::put_eventWindow(HWND) { return S_OK; }
+HRESULT StubDevice::put_eventWindow(HWND)
+{
+    return S_OK;
+}
 
 HRESULT StubDevice::OnDeviceChange(WPARAM, LPARAM, ULONG* rResult, ULONG* rAction, ULONG* rDeviceIndex)
 {

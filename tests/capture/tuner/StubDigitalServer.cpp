@@ -21,7 +21,10 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override { return StubDevice::GetTypeInfoCount(pctinfo); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** p) override { return StubDevice::GetTypeInfo(i, l, p); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** p) override
+    {
+        return StubDevice::GetTypeInfo(i, l, p);
+    }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override
     {
         return StubDevice::GetIDsOfNames(r, n, c, l, d);
@@ -52,8 +55,14 @@ public:
     HRESULT STDMETHODCALLTYPE GetDVBSInterface(IDVBSSettings**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetDVBTInterface(IDVBTSettings**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetDVBCInterface(IDVBCSettings**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override { return StubDevice::SetAdditionalParam(ParamName, ParamValue); }
-    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override { return StubDevice::GetAdditionalParam(ParamName, ParamValue); }
+    HRESULT STDMETHODCALLTYPE SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override
+    {
+        return StubDevice::SetAdditionalParam(ParamName, ParamValue);
+    }
+    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override
+    {
+        return StubDevice::GetAdditionalParam(ParamName, ParamValue);
+    }
 };
 QEL_OBJECT_ENTRY_AUTO(CLSID_CVantorDTV, StubDigitalServer);
 } // namespace tuner_stubs

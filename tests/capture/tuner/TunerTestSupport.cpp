@@ -66,9 +66,15 @@ EventLog::EventLog()
     FSink = sink->GetUnknown();
 }
 
-EventLog::~EventLog() { FSink->Release(); }
+EventLog::~EventLog()
+{
+    FSink->Release();
+}
 
-IUnknown* EventLog::Sink() const { return FSink; }
+IUnknown* EventLog::Sink() const
+{
+    return FSink;
+}
 
 std::vector<ReceivedEvent> EventLog::Events() const
 {

@@ -18,7 +18,8 @@ const Air& DefaultAir()
     return air;
 }
 
-TuneRequest Satellite(int64_t frequency, Polarisation pol, int64_t low, int64_t high, int64_t sw, int symbolRate = 22000)
+TuneRequest Satellite(int64_t frequency, Polarisation pol, int64_t low, int64_t high, int64_t sw,
+                      int symbolRate = 22000)
 {
     TuneRequest q;
     q.Std = Standard::DVBS;
@@ -44,17 +45,21 @@ TEST(AirTest, SatelliteLocksOnlyWhenPolarisationBandAndLnbFit)
     };
     const Row rows[] = {
         {"low band, universal LNB", Satellite(11494000, P::LinearH, 9750000, 10600000, 11700000), true, true, 1101},
-        {"high band, universal LNB", Satellite(11953000, P::LinearH, 9750000, 10600000, 11700000, 27500), true, true, 1102},
+        {"high band, universal LNB", Satellite(11953000, P::LinearH, 9750000, 10600000, 11700000, 27500), true, true,
+         1102},
         {"high band vertical", Satellite(12109000, P::LinearV, 9750000, 10600000, 11700000, 27500), true, true, 1103},
         {"wrong polarisation", Satellite(11494000, P::LinearV, 9750000, 10600000, 11700000), false, false, 0},
         {"polarisation not set", Satellite(11494000, P::NotSet, 9750000, 10600000, 11700000), false, false, 0},
-        {"no band switch: high transponder out of IF range", Satellite(12109000, P::LinearV, 9750000, 0, 0, 27500), false, false, 0},
-        {"switch too high: high band asked with low oscillator", Satellite(11953000, P::LinearH, 9750000, 10600000, 12000000, 27500), false, false, 0},
+        {"no band switch: high transponder out of IF range", Satellite(12109000, P::LinearV, 9750000, 0, 0, 27500),
+         false, false, 0},
+        {"switch too high: high band asked with low oscillator",
+         Satellite(11953000, P::LinearH, 9750000, 10600000, 12000000, 27500), false, false, 0},
         {"wrong low oscillator", Satellite(11494000, P::LinearH, 9700000, 10600000, 11700000), false, false, 0},
         {"no oscillator at all", Satellite(11494000, P::LinearH, 0, 0, 0), false, false, 0},
         {"symbol rate off", Satellite(11494000, P::LinearH, 9750000, 10600000, 11700000, 27500), true, false, 1101},
         {"symbol rate not set", Satellite(11494000, P::LinearH, 9750000, 10600000, 11700000, -1), true, true, 1101},
-        {"transponder in the file but off the air", Satellite(11836000, P::LinearH, 9750000, 10600000, 11700000, 27500), false, false, 0},
+        {"transponder in the file but off the air", Satellite(11836000, P::LinearH, 9750000, 10600000, 11700000, 27500),
+         false, false, 0},
         {"weak carrier", Satellite(10744000, P::LinearH, 9750000, 10600000, 11700000), true, false, 1104},
     };
     for (const Row& row : rows)
@@ -143,10 +148,14 @@ TEST(DescriptionTest, BrokenDescriptionsGiveAClearError)
     const std::string head = "<Broadcast><Devices>";
     // An ATSC multiplex of two channels with the given extra attributes.
     const auto atsc = [](const std::string& attributes) {
-        return "<Broadcast><Air><Network standard=\"ATSC\" id=\"0\" name=\"n\"><Multiplex frequency=\"1\" channel=\"33\" "
-               "tsid=\"1\" strength=\"0\" quality=\"0\" " + attributes + ">"
+        return "<Broadcast><Air><Network standard=\"ATSC\" id=\"0\" name=\"n\"><Multiplex frequency=\"1\" "
+               "channel=\"33\" "
+               "tsid=\"1\" strength=\"0\" quality=\"0\" " +
+               attributes +
+               ">"
                "<Service id=\"1\" name=\"a\" major=\"2\" minor=\"1\" type=\"tv\" languages=\"eng\"/>"
-               "<Service id=\"2\" name=\"b\" major=\"2\" minor=\"2\" type=\"tv\" languages=\"eng\"/></Multiplex></Network></Air></Broadcast>";
+               "<Service id=\"2\" name=\"b\" major=\"2\" minor=\"2\" type=\"tv\" "
+               "languages=\"eng\"/></Multiplex></Network></Air></Broadcast>";
     };
     struct Row
     {
@@ -156,19 +165,24 @@ TEST(DescriptionTest, BrokenDescriptionsGiveAClearError)
     const Row rows[] = {
         {"<Broadcast><Devices>", "not well-formed XML"},
         {"<Other/>", "document element must be <Broadcast>"},
-        {head + "<Device kind=\"digital\" standard=\"DVB-X\" friendlyName=\"a\" path=\"p\"/></Devices></Broadcast>", "unknown standard \"DVB-X\""},
-        {head + "<Device kind=\"analog\" type=\"MPEG2_PS\" friendlyName=\"a\" path=\"p\" country=\"4x\" formats=\"PAL_B\"/></Devices></Broadcast>",
+        {head + "<Device kind=\"digital\" standard=\"DVB-X\" friendlyName=\"a\" path=\"p\"/></Devices></Broadcast>",
+         "unknown standard \"DVB-X\""},
+        {head + "<Device kind=\"analog\" type=\"MPEG2_PS\" friendlyName=\"a\" path=\"p\" country=\"4x\" "
+                "formats=\"PAL_B\"/></Devices></Broadcast>",
          "attribute \"country\" is not a number"},
         {head + "<Device kind=\"camera\" friendlyName=\"a\"/></Devices></Broadcast>", "missing attribute \"path\""},
-        {"<Broadcast><Air><Network standard=\"DVB-T\" id=\"1\" name=\"n\"><Multiplex frequency=\"1\" bandwidth=\"8\" tsid=\"1\" strength=\"0\" quality=\"0\">"
-         "<Service id=\"1\" name=\"s\" provider=\"p\" type=\"tv\" languages=\"deu\" schedule=\"none\"/></Multiplex></Network></Air></Broadcast>",
+        {"<Broadcast><Air><Network standard=\"DVB-T\" id=\"1\" name=\"n\"><Multiplex frequency=\"1\" bandwidth=\"8\" "
+         "tsid=\"1\" strength=\"0\" quality=\"0\">"
+         "<Service id=\"1\" name=\"s\" provider=\"p\" type=\"tv\" languages=\"deu\" "
+         "schedule=\"none\"/></Multiplex></Network></Air></Broadcast>",
          "unknown schedule \"none\""},
         {atsc("vctOrder=\"2 1 3\""), "names \"3\", which is no service"},
         {atsc("vctOrder=\"2 2\""), "names service 2 twice"},
         {atsc("vctOrder=\"2\""), "must name every service"},
         {atsc("sdt=\"false\""), "an ATSC multiplex carries no SDT"},
         {"<Broadcast><Air><Schedule name=\"s\" days=\"1\" duration=\"60\"><Programme><Text lang=\"eng\" title=\"t\" "
-         "description=\"d\" extended=\"" + std::string(1001, 'x') + "\"/></Programme></Schedule></Air></Broadcast>",
+         "description=\"d\" extended=\"" +
+             std::string(1001, 'x') + "\"/></Programme></Schedule></Air></Broadcast>",
          "\"extended\" is longer than 1000 bytes"},
     };
     for (const Row& row : rows)

@@ -70,8 +70,7 @@ struct MultiplexCase
 };
 
 class CardClockOfMultiplex : public ::testing::TestWithParam<MultiplexCase>
-{
-};
+{};
 } // namespace
 
 TEST_P(CardClockOfMultiplex, AgreesWithTheTimeStampOnEveryPicture)

@@ -1,13 +1,13 @@
+#include "win/DeviceNotification.h"
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/DeviceSet.h"
 #include "com/Guid.h"
-#include "win/DeviceNotification.h"
+#include "support/MessagePump.h"
 #include "win/MessageQueue.h"
 #include "win/WindowClass.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
-#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -63,7 +63,7 @@ TEST(DeviceNotices, PlugAndUnplugReachARegisteredWindow)
     }).join();
     PumpMessages();
     EXPECT_EQ(g_notices, (std::vector<std::pair<WPARAM, std::string>>{{DBT_DEVICEREMOVECOMPLETE, tuner},
-                                                                       {DBT_DEVICEARRIVAL, tuner}}));
+                                                                      {DBT_DEVICEARRIVAL, tuner}}));
 
     // A camera is a capture device: the tuner window is not told.
     g_notices.clear();

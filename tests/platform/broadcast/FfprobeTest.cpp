@@ -17,8 +17,8 @@ namespace
 {
 std::shared_ptr<const Air> SharedDefaultAir()
 {
-    static std::shared_ptr<const Air> air =
-        std::make_shared<const Air>(BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
+    static std::shared_ptr<const Air> air = std::make_shared<const Air>(
+        BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
     return air;
 }
 
@@ -38,8 +38,7 @@ struct Case
 };
 
 class FfprobeMultiplex : public ::testing::TestWithParam<Case>
-{
-};
+{};
 } // namespace
 
 TEST_P(FfprobeMultiplex, ListsServicesAndDecodesFreeOnes)
@@ -122,8 +121,10 @@ TEST_P(FfprobeMultiplex, ListsServicesAndDecodesFreeOnes)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStandard, FfprobeMultiplex,
-                         ::testing::Values(Case{Standard::DVBT, 506000, 720, 576}, Case{Standard::DVBS, 11494000, 720, 576},
-                                           Case{Standard::DVBC, 306000, 720, 576}, Case{Standard::ATSC, 587000, 720, 480}),
+                         ::testing::Values(Case{Standard::DVBT, 506000, 720, 576},
+                                           Case{Standard::DVBS, 11494000, 720, 576},
+                                           Case{Standard::DVBC, 306000, 720, 576},
+                                           Case{Standard::ATSC, 587000, 720, 480}),
                          [](const auto& info) { return std::string(StandardName(info.param.Std)).erase(3, 1); });
 
 // Each analog device type delivers its kind of stream: ffprobe reads the program and transport
@@ -167,9 +168,13 @@ TEST(AnalogSourceTest, DeliversWhatTheDeviceTypeDelivers)
         {
             TempFile file(d.AnalogType == AnalogDeviceType::MPEG2_PS ? ".mpg" : ".ts");
             file.Write(stream);
-            const auto probe = RunTool({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "xml", file.Path()});
+            const auto probe = RunTool(
+                {"ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "xml", file.Path()});
             ASSERT_EQ(probe.ExitCode, 0) << probe.Err;
-            EXPECT_NE(probe.Out.find(d.AnalogType == AnalogDeviceType::MPEG2_PS ? "format_name=\"mpeg\"" : "format_name=\"mpegts\""), std::string::npos) << probe.Out;
+            EXPECT_NE(probe.Out.find(d.AnalogType == AnalogDeviceType::MPEG2_PS ? "format_name=\"mpeg\""
+                                                                                : "format_name=\"mpegts\""),
+                      std::string::npos)
+                << probe.Out;
             EXPECT_NE(probe.Out.find("codec_name=\"mpeg2video\""), std::string::npos);
             EXPECT_NE(probe.Out.find("codec_name=\"mp2\""), std::string::npos);
             break;

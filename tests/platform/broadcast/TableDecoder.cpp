@@ -104,7 +104,8 @@ void OnNit(void* data, dvbpsi_nit_t* nit)
 void OnEit(void* data, dvbpsi_eit_t* eit)
 {
     auto* seen = static_cast<Seen*>(data);
-    auto& target = eit->i_table_id == 0x4E ? seen->PresentFollowing[eit->i_extension] : seen->Schedule[eit->i_extension];
+    auto& target = eit->i_table_id == 0x4E ? seen->PresentFollowing[eit->i_extension]
+                                           : seen->Schedule[eit->i_extension];
     target.clear();
     for (dvbpsi_eit_event_t* e = eit->p_first_event; e; e = e->p_next)
         target.push_back(ReadEvent(e));
@@ -155,14 +156,25 @@ void OnNewTable(dvbpsi_t* h, uint8_t table, uint16_t extension, void* data)
     switch (table)
     {
     case 0x42:
-    case 0x46: dvbpsi_sdt_attach(h, table, extension, OnSdt, data); break;
-    case 0x40: dvbpsi_nit_attach(h, table, extension, OnNit, data); break;
+    case 0x46:
+        dvbpsi_sdt_attach(h, table, extension, OnSdt, data);
+        break;
+    case 0x40:
+        dvbpsi_nit_attach(h, table, extension, OnNit, data);
+        break;
     case 0x4E:
-    case 0x50: dvbpsi_eit_attach(h, table, extension, OnEit, data); break;
+    case 0x50:
+        dvbpsi_eit_attach(h, table, extension, OnEit, data);
+        break;
     case 0x70:
-    case 0x73: dvbpsi_tot_attach(h, table, extension, OnTot, data); break;
-    case 0xC8: dvbpsi_atsc_AttachVCT(h, table, extension, OnVct, data); break;
-    default: break;
+    case 0x73:
+        dvbpsi_tot_attach(h, table, extension, OnTot, data);
+        break;
+    case 0xC8:
+        dvbpsi_atsc_AttachVCT(h, table, extension, OnVct, data);
+        break;
+    default:
+        break;
     }
 }
 
@@ -174,7 +186,10 @@ Seen DecodeTables(const std::vector<uint8_t>& ts)
     std::map<int, dvbpsi_t*> handles;
     for (int pid : {0x10, 0x11, 0x12, 0x14, 0x1FFB})
     {
-        dvbpsi_t* h = dvbpsi_new(getenv("PSIDEBUG") ? +[](dvbpsi_t*, const dvbpsi_msg_level_t, const char* m) { fprintf(stderr, "%s\n", m); } : nullptr, getenv("PSIDEBUG") ? DVBPSI_MSG_DEBUG : DVBPSI_MSG_NONE);
+        dvbpsi_t* h = dvbpsi_new(
+            getenv("PSIDEBUG") ? +[](dvbpsi_t*, const dvbpsi_msg_level_t, const char* m) { fprintf(stderr, "%s\n", m); }
+                               : nullptr,
+            getenv("PSIDEBUG") ? DVBPSI_MSG_DEBUG : DVBPSI_MSG_NONE);
         dvbpsi_AttachDemux(h, OnNewTable, &seen);
         handles[pid] = h;
     }

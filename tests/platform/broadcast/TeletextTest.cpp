@@ -38,16 +38,17 @@ TEST(TeletextTest, PageHundredCarriesNameAndTime)
         if (((stream[at + 1] & 0x1F) << 8 | stream[at + 2]) == service->TeletextPid)
         {
             ++packets;
-            EXPECT_EQ(stream[at + 1] & 0x40, 0x40);              // a PES packet starts here
-            EXPECT_EQ(stream[at + 3] & 0x30, 0x10);              // payload only
-            EXPECT_EQ(stream[at + 4 + 8], 0x24);                 // PES header data length
-            EXPECT_EQ(stream[at + 4 + 45], 0x10);                // EBU teletext data
+            EXPECT_EQ(stream[at + 1] & 0x40, 0x40); // a PES packet starts here
+            EXPECT_EQ(stream[at + 3] & 0x30, 0x10); // payload only
+            EXPECT_EQ(stream[at + 4 + 8], 0x24);    // PES header data length
+            EXPECT_EQ(stream[at + 4 + 45], 0x10);   // EBU teletext data
         }
     EXPECT_EQ(packets, 25);
     const std::string pid = std::to_string(service->TeletextPid);
 
     // A packet with every picture on the teletext PID.
-    const auto probe = RunTool({"ffprobe", "-v", "error", "-count_packets", "-show_streams", "-of", "xml", file.Path()});
+    const auto probe = RunTool(
+        {"ffprobe", "-v", "error", "-count_packets", "-show_streams", "-of", "xml", file.Path()});
     ASSERT_EQ(probe.ExitCode, 0) << probe.Err;
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(probe.Out.c_str()));

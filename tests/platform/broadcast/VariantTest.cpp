@@ -101,7 +101,8 @@ TEST(VariantTest, AtscChannelTableInAnotherOrderThanThePat)
     EXPECT_EQ(seen.Programs, (std::vector<int>{1, 2, 3}));
     ASSERT_EQ(seen.Channels.size(), 3u);
     // Each channel still names its own program and carries its own name and numbers.
-    const std::vector<std::tuple<std::string, int, int>> expected{{"WNYA-AU", 3, 3}, {"WNYA-HD", 1, 1}, {"WNYA-WX", 2, 2}};
+    const std::vector<std::tuple<std::string, int, int>> expected{
+        {"WNYA-AU", 3, 3}, {"WNYA-HD", 1, 1}, {"WNYA-WX", 2, 2}};
     for (std::size_t i = 0; i < expected.size(); ++i)
     {
         EXPECT_EQ(seen.Channels[i].Name, std::get<0>(expected[i]));

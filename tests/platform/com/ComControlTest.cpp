@@ -226,8 +226,8 @@ TEST_F(ComControlTest, AWindowGoneWithItsParentIsMadeAgainAtTheNextActivation)
     DestroyWindow(FHost);
     EXPECT_EQ(ControlWindow(), nullptr);
 
-    FHost = CreateWindowEx(0, "ComControlTestHost", "host 2", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr,
-                           nullptr, nullptr);
+    FHost = CreateWindowEx(0, "ComControlTestHost", "host 2", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                           nullptr);
     FSiteObject->Window = FHost;
     ASSERT_EQ(FControl->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, nullptr), S_OK);
     ASSERT_NE(ControlWindow(), nullptr);

@@ -1,11 +1,11 @@
 // Calls through a pointer marshalled to another thread run on the thread that owns the object.
 
+#include "com/Marshal.h"
+#include "TestServerInterfaces.h"
 #include "com/Apartment.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
-#include "com/Marshal.h"
 #include "com/ThreadProxy.h"
-#include "TestServerInterfaces.h"
 #include "win/MessageQueue.h"
 #include "win/Thread.h"
 
@@ -48,8 +48,16 @@ public:
     static inline std::atomic<DWORD> ReleasedOn{0};
 
     void FinalRelease() { ReleasedOn = GetCurrentThreadId(); }
-    HRESULT STDMETHODCALLTYPE SetValue(LONG value) override { FValue = value; return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetValue(LONG* value) override { *value = FValue; return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetValue(LONG value) override
+    {
+        FValue = value;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetValue(LONG* value) override
+    {
+        *value = FValue;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Notify(LONG, BSTR) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetCallingThread(DWORD* threadId) override
     {

@@ -34,15 +34,27 @@ public:
 
     void FinalRelease() { ++FinalReleases; }
 
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
     {
         return DISP_E_MEMBERNOTFOUND;
     }
-    HRESULT STDMETHODCALLTYPE First(LONG* value) override { *value = 1; return S_OK; }
-    HRESULT STDMETHODCALLTYPE Second(LONG* value) override { *value = 2; return S_OK; }
+    HRESULT STDMETHODCALLTYPE First(LONG* value) override
+    {
+        *value = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Second(LONG* value) override
+    {
+        *value = 2;
+        return S_OK;
+    }
 };
 QEL_OBJECT_ENTRY_AUTO(CLSID_Toolkit, Toolkit);
 

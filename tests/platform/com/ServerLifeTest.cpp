@@ -62,7 +62,10 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     return result;
 }
 
-ProgramResult Regsvr(const std::vector<std::string>& args) { return RunProgram(QEL_REGSVR, args); }
+ProgramResult Regsvr(const std::vector<std::string>& args)
+{
+    return RunProgram(QEL_REGSVR, args);
+}
 
 std::string ClassesText(const std::string& key, const char* name = nullptr)
 {
@@ -87,14 +90,18 @@ public:
     std::vector<std::string>* Journal = nullptr;
     std::string Name;
 
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                                      UINT*) override
     {
-        if (id != DISPID_OnNotify || flags != DISPATCH_METHOD || params->cArgs != 2 ||
-            params->rgvarg[1].vt != VT_I4 || params->rgvarg[0].vt != VT_BSTR)
+        if (id != DISPID_OnNotify || flags != DISPATCH_METHOD || params->cArgs != 2 || params->rgvarg[1].vt != VT_I4 ||
+            params->rgvarg[0].vt != VT_BSTR)
             return DISP_E_MEMBERNOTFOUND;
         // Arguments arrive last first.
         Received.push_back(std::to_string(params->rgvarg[1].lVal) + ":" + com::BstrToString(params->rgvarg[0].bstrVal));

@@ -1,5 +1,5 @@
-#include "com/ComPtr.h"
 #include "com/ShellFolder.h"
+#include "com/ComPtr.h"
 #include "com/ShellItemNames.h"
 #include "win/SpecialFolders.h"
 #include "win/TaskAllocator.h"
@@ -26,9 +26,15 @@ struct ListFree
 };
 using List = std::unique_ptr<ITEMIDLIST, ListFree>;
 
-List ListOf(const ItemNames& names) { return List(com::shell::ListOf(names)); }
+List ListOf(const ItemNames& names)
+{
+    return List(com::shell::ListOf(names));
+}
 
-ItemNames NamesOf(LPCITEMIDLIST pidl) { return com::shell::NamesOf(pidl).value_or(ItemNames{"<invalid>"}); }
+ItemNames NamesOf(LPCITEMIDLIST pidl)
+{
+    return com::shell::NamesOf(pidl).value_or(ItemNames{"<invalid>"});
+}
 
 // The components of an absolute path.
 ItemNames ComponentsOf(const std::string& path)
@@ -122,8 +128,7 @@ TEST_F(ShellFolderTest, ParsesNamesIntoListsRelativeToTheFolder)
     for (std::string name : {std::string("missing.txt"), std::string("../x"), std::string("/"), std::string()})
     {
         pidl = reinterpret_cast<PIDLIST_RELATIVE>(1);
-        EXPECT_TRUE(FAILED(FFolder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, &pidl, nullptr)))
-            << name;
+        EXPECT_TRUE(FAILED(FFolder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, &pidl, nullptr))) << name;
         EXPECT_EQ(pidl, nullptr) << name;
     }
 }
@@ -172,7 +177,8 @@ TEST_F(ShellFolderTest, EnumeratesTheKindsAskedForInNameOrder)
     // A folder that went away after it was bound cannot be listed.
     ComPtr<IShellFolder> empty;
     const List emptyItem = ListOf({"empty"});
-    ASSERT_EQ(FFolder->BindToObject(emptyItem.get(), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&empty)), S_OK);
+    ASSERT_EQ(FFolder->BindToObject(emptyItem.get(), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&empty)),
+              S_OK);
     fs::remove(FRoot + "/empty");
     items = nullptr;
     EXPECT_TRUE(FAILED(empty->EnumObjects(nullptr, SHCONTF_FOLDERS, &items)));
@@ -278,7 +284,7 @@ TEST_F(ShellFolderTest, ComparesListsItemByItem)
         LPCITEMIDLIST First;
         LPCITEMIDLIST Second;
         SHORT Order;
-    } cases[] = {{a.get(), a2.get(), 0}, {a.get(), b.get(), -1}, {b.get(), ab.get(), 1},
+    } cases[] = {{a.get(), a2.get(), 0},  {a.get(), b.get(), -1},      {b.get(), ab.get(), 1},
                  {a.get(), ab.get(), -1}, {none.get(), none.get(), 0}, {none.get(), a.get(), -1}};
     for (const auto& test : cases)
     {

@@ -1,5 +1,5 @@
-#include "com/ComPtr.h"
 #include "com/Stream.h"
+#include "com/ComPtr.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

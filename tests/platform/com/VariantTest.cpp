@@ -1,7 +1,7 @@
+#include "com/Variant.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
 #include "com/SafeArray.h"
-#include "com/Variant.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -17,28 +17,64 @@ VARIANT Make(VARTYPE vt)
     v.vt = vt;
     return v;
 }
-VARIANT I4(LONG x) { VARIANT v = Make(VT_I4); v.lVal = x; return v; }
-VARIANT R8(double x) { VARIANT v = Make(VT_R8); v.dblVal = x; return v; }
-VARIANT Bool(bool x) { VARIANT v = Make(VT_BOOL); v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE; return v; }
-VARIANT UI8(ULONGLONG x) { VARIANT v = Make(VT_UI8); v.ullVal = x; return v; }
-VARIANT Text(const char* x) { VARIANT v = Make(VT_BSTR); v.bstrVal = SysAllocString(x); return v; }
+VARIANT I4(LONG x)
+{
+    VARIANT v = Make(VT_I4);
+    v.lVal = x;
+    return v;
+}
+VARIANT R8(double x)
+{
+    VARIANT v = Make(VT_R8);
+    v.dblVal = x;
+    return v;
+}
+VARIANT Bool(bool x)
+{
+    VARIANT v = Make(VT_BOOL);
+    v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+VARIANT UI8(ULONGLONG x)
+{
+    VARIANT v = Make(VT_UI8);
+    v.ullVal = x;
+    return v;
+}
+VARIANT Text(const char* x)
+{
+    VARIANT v = Make(VT_BSTR);
+    v.bstrVal = SysAllocString(x);
+    return v;
+}
 
 // Reads a converted value back as text for comparison.
 std::string Show(const VARIANT& v)
 {
     switch (v.vt)
     {
-    case VT_EMPTY: return "empty";
-    case VT_I2: return "i2:" + std::to_string(v.iVal);
-    case VT_I4: return "i4:" + std::to_string(v.lVal);
-    case VT_I8: return "i8:" + std::to_string(v.llVal);
-    case VT_UI1: return "ui1:" + std::to_string(v.bVal);
-    case VT_UI4: return "ui4:" + std::to_string(v.ulVal);
-    case VT_UI8: return "ui8:" + std::to_string(v.ullVal);
-    case VT_R8: return "r8:" + std::to_string(v.dblVal);
-    case VT_BOOL: return "bool:" + std::to_string(v.boolVal);
-    case VT_BSTR: return "bstr:" + com::BstrToString(v.bstrVal);
-    default: return "vt:" + std::to_string(v.vt);
+    case VT_EMPTY:
+        return "empty";
+    case VT_I2:
+        return "i2:" + std::to_string(v.iVal);
+    case VT_I4:
+        return "i4:" + std::to_string(v.lVal);
+    case VT_I8:
+        return "i8:" + std::to_string(v.llVal);
+    case VT_UI1:
+        return "ui1:" + std::to_string(v.bVal);
+    case VT_UI4:
+        return "ui4:" + std::to_string(v.ulVal);
+    case VT_UI8:
+        return "ui8:" + std::to_string(v.ullVal);
+    case VT_R8:
+        return "r8:" + std::to_string(v.dblVal);
+    case VT_BOOL:
+        return "bool:" + std::to_string(v.boolVal);
+    case VT_BSTR:
+        return "bstr:" + com::BstrToString(v.bstrVal);
+    default:
+        return "vt:" + std::to_string(v.vt);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "support/ScopedTestRoot.h"
 
 #include "gdi/Gdi.h"
+#include "support/MessagePump.h"
 #include "win/Activation.h"
 #include "win/Input.h"
 #include "win/LastError.h"
@@ -13,7 +14,6 @@
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
-#include "support/MessagePump.h"
 #if QEL_TEST_X11
 #include "support/XFocus.h"
 #endif
@@ -178,8 +178,8 @@ TEST(HeadlessDisplay, PrintDrawsTheWindowAndItsVisibleChildrenIntoAGivenContext)
     RegisterClassEx(&cls);
     // Printed without being shown: the flags of a picture of a control (62) do not check visibility.
     HWND top = MakeFill(WS_POPUP, RECT{300, 300, 500, 400}, RGB(0, 0, 255));
-    HWND child = CreateWindowEx(0, "OverpaintWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30, top, nullptr,
-                                nullptr, nullptr);
+    HWND child = CreateWindowEx(0, "OverpaintWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30, top, nullptr, nullptr,
+                                nullptr);
     SetWindowLongPtr(child, GWLP_USERDATA, RGB(255, 0, 0));
     HWND grandchild = MakeFill(WS_CHILD | WS_VISIBLE, RECT{5, 5, 15, 15}, RGB(0, 255, 0), child);
     HWND hidden = MakeFill(WS_CHILD, RECT{100, 50, 150, 90}, RGB(255, 255, 0), top);
@@ -191,8 +191,8 @@ TEST(HeadlessDisplay, PrintDrawsTheWindowAndItsVisibleChildrenIntoAGivenContext)
     ReleaseDC(nullptr, screen);
     HBITMAP bitmap = CreateCompatibleBitmap(memory, 200, 100);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND |
-                                                                     PRF_CHILDREN | PRF_OWNED);
+    SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED);
     struct Case
     {
         int X, Y;
@@ -435,8 +435,8 @@ TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
     ASSERT_TRUE(sdl);
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    HWND main = CreateWindowEx(0, FillClass(), "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr,
-                               nullptr, nullptr, nullptr);
+    HWND main = CreateWindowEx(0, FillClass(), "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
     PumpMessages();
     ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
     EXPECT_EQ(GetActiveWindow(), main);

@@ -79,8 +79,8 @@ TEST(WindowShape, RoundCornersShowTheParentAndLetTheMouseThrough)
         {49, 10, 0x0000FF, false}, // top-right
         {10, 29, 0x0000FF, false}, // bottom-left
         {49, 29, 0x0000FF, false}, // bottom-right
-        {12, 12, 0xFF0000, true},  {30, 20, 0xFF0000, true}, {10, 20, 0xFF0000, true}, {30, 10, 0xFF0000, true},
-        {50, 20, 0x0000FF, false}, // outside the window
+        {12, 12, 0xFF0000, true},  {30, 20, 0xFF0000, true},  {10, 20, 0xFF0000, true},
+        {30, 10, 0xFF0000, true},  {50, 20, 0x0000FF, false}, // outside the window
     };
     for (const Case& c : Cases)
     {

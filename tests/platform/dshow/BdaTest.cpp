@@ -31,8 +31,8 @@ using namespace dshow_test;
 namespace
 {
 const std::string DvbsTuner = "Orbelle BDA DVBS Tuner";
-const std::string DvbtPath =
-    "\\\\?\\usb#vid_2040&pid_5500#0000104857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{3cfd7f6a-0002-4b28-9b2e-a1f0e0c0d002}";
+const std::string DvbtPath = "\\\\?\\usb#vid_2040&pid_5500#0000104857#{71985f48-1ca1-11d3-9cc8-00c04f7971e0}\\{"
+                             "3cfd7f6a-0002-4b28-9b2e-a1f0e0c0d002}";
 
 template <class Itf>
 ComPtr<Itf> Create(const CLSID& clsid)

@@ -109,11 +109,11 @@ TEST_F(PropertyPages, EveryListedPageReadsItsFilter)
         const GUID* Category;
         std::string Name;
     };
-    for (const Device& d : {Device{&AM_KSCATEGORY_TVTUNER, Ps + " TV Tuner"}, Device{&CLSID_VideoInputDeviceCategory, Ps},
-                            Device{&KSCATEGORY_ENCODER, Ps + " MPEG Encoder"},
-                            Device{&AM_KSCATEGORY_TVAUDIO, Ps + " TV Audio"},
-                            Device{&CLSID_VideoInputDeviceCategory, "Brindle Desk Camera"},
-                            Device{&CLSID_AudioInputDeviceCategory, "Live Source Audio"}})
+    for (const Device& d :
+         {Device{&AM_KSCATEGORY_TVTUNER, Ps + " TV Tuner"}, Device{&CLSID_VideoInputDeviceCategory, Ps},
+          Device{&KSCATEGORY_ENCODER, Ps + " MPEG Encoder"}, Device{&AM_KSCATEGORY_TVAUDIO, Ps + " TV Audio"},
+          Device{&CLSID_VideoInputDeviceCategory, "Brindle Desk Camera"},
+          Device{&CLSID_AudioInputDeviceCategory, "Live Source Audio"}})
     {
         SCOPED_TRACE(d.Name);
         ComPtr<IBaseFilter> filter = BindDevice(*d.Category, d.Name);
@@ -171,11 +171,11 @@ TEST_F(PropertyPages, EncoderPageTakesOnlyRatesTheEncoderHas)
         HRESULT Result;
         const char* Kept;
     };
-    for (const Case& c : {Case{"999", E_INVALIDARG, "4000"}, Case{"1000", S_OK, "1000"},
-                          Case{"15100", E_INVALIDARG, "1000"}, Case{"15000", S_OK, "15000"},
-                          Case{"2050", E_INVALIDARG, "15000"}, Case{"abc", E_INVALIDARG, "15000"},
-                          Case{"", E_INVALIDARG, "15000"}, Case{"-2000", E_INVALIDARG, "15000"},
-                          Case{"2000x", E_INVALIDARG, "15000"}, Case{" 2500 ", S_OK, "2500"}})
+    for (const Case& c :
+         {Case{"999", E_INVALIDARG, "4000"}, Case{"1000", S_OK, "1000"}, Case{"15100", E_INVALIDARG, "1000"},
+          Case{"15000", S_OK, "15000"}, Case{"2050", E_INVALIDARG, "15000"}, Case{"abc", E_INVALIDARG, "15000"},
+          Case{"", E_INVALIDARG, "15000"}, Case{"-2000", E_INVALIDARG, "15000"}, Case{"2000x", E_INVALIDARG, "15000"},
+          Case{" 2500 ", S_OK, "2500"}})
     {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(page->SetFieldValue(0, c.Text), c.Result);

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-using gdi_test::Canvas;
-using gdi_test::White;
-using gdi_test::Red;
 using gdi_test::Blue;
+using gdi_test::Canvas;
+using gdi_test::Red;
+using gdi_test::White;
 
 namespace
 {
@@ -130,7 +130,7 @@ TEST(Blit, BottomUpDibSectionKeepsPlatformRowOrder)
 
     // And drawing a bottom-up DIB: its first stored row lands at the bottom.
     std::vector<std::uint32_t> image(12, 0x000000FF); // blue
-    image[0] = 0x0000FF00;                              // green, bottom-left
+    image[0] = 0x0000FF00;                            // green, bottom-left
     Canvas target(4, 3);
     EXPECT_EQ(SetDIBitsToDevice(target.Dc, 0, 0, 4, 3, 0, 0, 0, 3, image.data(), &query, DIB_RGB_COLORS), 3);
     EXPECT_EQ(GetPixel(target.Dc, 0, 2), RGB(0, 255, 0));

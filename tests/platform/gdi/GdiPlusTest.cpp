@@ -249,7 +249,8 @@ TEST(GdiPlus, JpegFileIsDecodedWhenNeededAndItsThumbnailAtAReducedScale)
         }
     const auto bytes = gdi::EncodeJpeg(picture, 90);
     gdi::WriteFileBytes(root.Path() + "/whole.jpg", bytes);
-    gdi::WriteFileBytes(root.Path() + "/cut.jpg", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    gdi::WriteFileBytes(root.Path() + "/cut.jpg",
+                        std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
 
     std::unique_ptr<Bitmap> whole(Bitmap::FromFile(root.Path() + "/whole.jpg"));
     ASSERT_EQ(whole->GetLastStatus(), Ok);

@@ -12,10 +12,8 @@ TEST(Regions, CombineModes)
     };
     // A = [0,10)x[0,10), B = [5,15)x[5,15); probes at (2,2) (A only), (7,7) (both), (12,12) (B only), (20,20).
     const Case cases[] = {
-        {RGN_OR, COMPLEXREGION, true, true, true, false},
-        {RGN_AND, SIMPLEREGION, false, true, false, false},
-        {RGN_DIFF, COMPLEXREGION, true, false, false, false},
-        {RGN_XOR, COMPLEXREGION, true, false, true, false},
+        {RGN_OR, COMPLEXREGION, true, true, true, false},     {RGN_AND, SIMPLEREGION, false, true, false, false},
+        {RGN_DIFF, COMPLEXREGION, true, false, false, false}, {RGN_XOR, COMPLEXREGION, true, false, true, false},
         {RGN_COPY, SIMPLEREGION, true, true, false, false},
     };
     for (const auto& c : cases)

@@ -1,11 +1,11 @@
 #include "GdiTestSupport.h"
 
-using gdi_test::Canvas;
-using gdi_test::White;
 using gdi_test::Black;
-using gdi_test::Red;
+using gdi_test::Canvas;
 using gdi_test::Green;
+using gdi_test::Red;
 using gdi_test::Selected;
+using gdi_test::White;
 
 namespace
 {
@@ -27,8 +27,17 @@ TEST(Shapes, RectangleOutlinesWithPenFillsWithBrushRightBottomExclusive)
     Canvas c(40, 30);
     Selected brush(c.Dc, CreateSolidBrush(Red));
     ASSERT_TRUE(Rectangle(c.Dc, 10, 10, 20, 15));
-    ExpectPixels(c.Dc, {{10, 10, Black}, {19, 10, Black}, {19, 14, Black}, {10, 14, Black}, {15, 12, Red},
-                        {11, 11, Red}, {18, 13, Red}, {20, 10, White}, {10, 15, White}, {9, 10, White}, {10, 9, White}});
+    ExpectPixels(c.Dc, {{10, 10, Black},
+                        {19, 10, Black},
+                        {19, 14, Black},
+                        {10, 14, Black},
+                        {15, 12, Red},
+                        {11, 11, Red},
+                        {18, 13, Red},
+                        {20, 10, White},
+                        {10, 15, White},
+                        {9, 10, White},
+                        {10, 9, White}});
 }
 
 TEST(Shapes, RectangleWithoutPenLosesRightAndBottomEdge)
@@ -56,8 +65,15 @@ TEST(Shapes, LineLeavesOutItsLastPixel)
     LineTo(c.Dc, 15, 15);
     MoveToEx(c.Dc, 20, 20, nullptr);
     LineTo(c.Dc, 25, 25);
-    ExpectPixels(c.Dc, {{5, 5, Black}, {14, 5, Black}, {15, 5, Black}, {15, 14, Black}, {15, 15, White},
-                        {4, 5, White}, {20, 20, Black}, {24, 24, Black}, {25, 25, White}});
+    ExpectPixels(c.Dc, {{5, 5, Black},
+                        {14, 5, Black},
+                        {15, 5, Black},
+                        {15, 14, Black},
+                        {15, 15, White},
+                        {4, 5, White},
+                        {20, 20, Black},
+                        {24, 24, Black},
+                        {25, 25, White}});
 }
 
 TEST(Shapes, DottedPenFillsGapsWithBackgroundWhenOpaque)
@@ -70,8 +86,15 @@ TEST(Shapes, DottedPenFillsGapsWithBackgroundWhenOpaque)
     SetBkMode(c.Dc, TRANSPARENT);
     MoveToEx(c.Dc, 0, 5, nullptr);
     LineTo(c.Dc, 12, 5);
-    ExpectPixels(c.Dc, {{0, 2, Red}, {2, 2, Red}, {3, 2, Green}, {5, 2, Green}, {6, 2, Red}, {12, 2, White},
-                        {0, 5, Red}, {3, 5, White}, {6, 5, Red}});
+    ExpectPixels(c.Dc, {{0, 2, Red},
+                        {2, 2, Red},
+                        {3, 2, Green},
+                        {5, 2, Green},
+                        {6, 2, Red},
+                        {12, 2, White},
+                        {0, 5, Red},
+                        {3, 5, White},
+                        {6, 5, Red}});
 }
 
 TEST(Shapes, FillRectAcceptsSystemColourBrushesAndFrameRectDrawsOnePixel)
@@ -105,7 +128,8 @@ TEST(Shapes, PolygonFillsInsideAndOutlinesThroughVertices)
     Selected brush(c.Dc, CreateSolidBrush(Red));
     const POINT triangle[] = {{5, 5}, {25, 5}, {15, 25}};
     Polygon(c.Dc, triangle, 3);
-    ExpectPixels(c.Dc, {{15, 10, Red}, {5, 5, Black}, {25, 5, Black}, {15, 25, Black}, {2, 20, White}, {27, 20, White}});
+    ExpectPixels(c.Dc,
+                 {{15, 10, Red}, {5, 5, Black}, {25, 5, Black}, {15, 25, Black}, {2, 20, White}, {27, 20, White}});
 }
 
 TEST(Shapes, RoundRectAndEllipseStayInsideTheirBox)

@@ -18,13 +18,15 @@ HFONT MakeFont(int height, LONG weight = FW_NORMAL, const char* face = "DejaVu S
 
 bool Inside(const RECT& inner, const RECT& outer)
 {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 // The family of the font Pango draws a face name with.
 std::string DrawnFamily(const char* face)
 {
     HFONT font = MakeFont(-12, FW_NORMAL, face);
-    PangoFont* loaded = pango_font_map_load_font(gdi::ThreadFontMap(), gdi::ThreadPangoContext(true), font->Description());
+    PangoFont* loaded = pango_font_map_load_font(gdi::ThreadFontMap(), gdi::ThreadPangoContext(true),
+                                                 font->Description());
     std::string family = "(none)";
     if (loaded)
     {
@@ -124,8 +126,8 @@ TEST(Text, TextOutInksInsideItsCellInTextColour)
     GetTextExtentPoint32(c.Dc, "Qhlgyj", 6, &size);
     const RECT ink = c.InkBox();
     ASSERT_FALSE(gdi_test::Empty(ink));
-    EXPECT_TRUE(Inside(ink, RECT{10 - 1, 5, 10 + size.cx + 1, 5 + size.cy})) << ink.left << "," << ink.top << ","
-                                                                            << ink.right << "," << ink.bottom;
+    EXPECT_TRUE(Inside(ink, RECT{10 - 1, 5, 10 + size.cx + 1, 5 + size.cy}))
+        << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
     EXPECT_GT(ink.right - ink.left, size.cx / 2);
     // Some pixel of the ink is pure text colour (the stems are solid).
     bool solid = false;

@@ -31,11 +31,11 @@ TEST(HelpTopic, TopicsResolveToPagesOfTheHelpFolder)
     const Case cases[] = {
         {"::/QEL-Morvik/Working/scheduler.htm", folder + "/QEL-Morvik/Working/scheduler.htm"},
         {"::/QEL-Morvik/Working/scheduler.htm#tasks", folder + "/QEL-Morvik/Working/scheduler.htm"},
-        {"", file},                                // no topic: the contents page
-        {"::/", file},                             // empty page
+        {"", file},                                  // no topic: the contents page
+        {"::/", file},                               // empty page
         {"::/QEL-Morvik/Working/missing.htm", file}, // a missing page falls back on the contents
-        {"::/../outside.htm", file},                // never a page outside the help folder
-        {"::/QEL-Morvik/Working", file},            // a folder is no page
+        {"::/../outside.htm", file},                 // never a page outside the help folder
+        {"::/QEL-Morvik/Working", file},             // a folder is no page
     };
     for (const Case& c : cases)
         EXPECT_EQ(HelpTopic::ResolvePage(file + c.Appended), c.Expected) << c.Appended;

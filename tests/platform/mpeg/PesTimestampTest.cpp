@@ -32,8 +32,8 @@ TEST(PesTimestamp, FirstAudioOrVideoPtsOfTheBytes)
         EXPECT_EQ(mpeg::FindPesPts(out.data(), out.size()), c.Pts);
     }
     // A start code and stream id with no valid header behind them, and too few bytes.
-    const std::vector<uint8_t> lookalike = {0x00, 0x00, 0x01, 0xE0, 0x12, 0x34, 0x56, 0x78, 0x9A,
-                                            0xBC, 0xDE, 0xF0, 0x12, 0x34, 0x56};
+    const std::vector<uint8_t> lookalike = {0x00, 0x00, 0x01, 0xE0, 0x12, 0x34, 0x56, 0x78,
+                                            0x9A, 0xBC, 0xDE, 0xF0, 0x12, 0x34, 0x56};
     EXPECT_EQ(mpeg::FindPesPts(lookalike.data(), lookalike.size()), std::nullopt);
     EXPECT_EQ(mpeg::FindPesPts(lookalike.data(), 4), std::nullopt);
     EXPECT_EQ(mpeg::FindPesPts(nullptr, 0), std::nullopt);

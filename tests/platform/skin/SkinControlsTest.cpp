@@ -45,8 +45,9 @@ String NinePart(int BlockIndex)
 
 // Arrow buttons 12 pixels long (parts of blocks 1 and 2), thumb block 3 (pressed: 4), bar block 6;
 // every part under the mouse shows block 5.
-const String ScrollBarKeys = NinePart(6) + "upbuttonrect=16,0,28,16\ndownbuttonrect=32,0,44,16\n"
-                                           "downupbuttonrect=0,16,12,32\nthumbrect=" +
+const String ScrollBarKeys = NinePart(6) +
+                             "upbuttonrect=16,0,28,16\ndownbuttonrect=32,0,44,16\n"
+                             "downupbuttonrect=0,16,12,32\nthumbrect=" +
                              BlockRect(3) + "\ndownthumbrect=" + BlockRect(4) +
                              "\nactiveupbuttonrect=16,16,28,32\nactivedownbuttonrect=16,16,28,32\nactivethumbrect=" +
                              BlockRect(5) + "\n";
@@ -55,22 +56,33 @@ const String ControlsSkin =
     "[SKINCONTROLS]\ncount=10\n0=edit:edit\n1=spinedit:spinedit\n2=vupdown:updown\n3=hscrollbar:scrollbar\n"
     "4=combobox:combobox\n5=tab:tab\n6=listview:listview\n7=vscrollbar:scrollbar\n8=bevel:bevel\n"
     "9=header:button\n"
-    "[edit]\n" + NinePart(0) + "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
-    "\ndownbuttonrect=" + BlockRect(3) + "\nfontcolor=255\n"
-    "[spinedit]\n" + NinePart(0) + "updownname=vupdown\n"
-    "[vupdown]\npictureindex=0\nupbuttonrect=" + BlockRect(1) + "\ndownbuttonrect=" + BlockRect(2) +
-    "\ndownupbuttonrect=" + BlockRect(4) + "\ndowndownbuttonrect=" + BlockRect(3) + "\nactiveupbuttonrect=" +
-    BlockRect(5) + "\nactivedownbuttonrect=" + BlockRect(5) + "\n"
-    "[hscrollbar]\n" + ScrollBarKeys +
-    "[vscrollbar]\n" + ScrollBarKeys +
-    "[combobox]\n" + NinePart(0) + "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
-    "\ndownbuttonrect=" + BlockRect(3) + "\nactivebuttonrect=" + BlockRect(5) + "\n"
-    "[tab]\n" + NinePart(6) + "tabrect=" + BlockRect(0) + "\nactivetabrect=" + BlockRect(1) + "\nmouseintabrect=" +
-    BlockRect(5) + "\n"
-    "[listview]\nbgcolor=" + std::to_string(BlockColors[7]) + "\nactivecolor=" + std::to_string(BlockColors[4]) +
+    "[edit]\n" +
+    NinePart(0) + "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
+    "\ndownbuttonrect=" + BlockRect(3) +
+    "\nfontcolor=255\n"
+    "[spinedit]\n" +
+    NinePart(0) +
+    "updownname=vupdown\n"
+    "[vupdown]\npictureindex=0\nupbuttonrect=" +
+    BlockRect(1) + "\ndownbuttonrect=" + BlockRect(2) + "\ndownupbuttonrect=" + BlockRect(4) +
+    "\ndowndownbuttonrect=" + BlockRect(3) + "\nactiveupbuttonrect=" + BlockRect(5) +
+    "\nactivedownbuttonrect=" + BlockRect(5) +
+    "\n"
+    "[hscrollbar]\n" +
+    ScrollBarKeys + "[vscrollbar]\n" + ScrollBarKeys + "[combobox]\n" + NinePart(0) + "activeskinrect=" + BlockRect(1) +
+    "\nbuttonrect=" + BlockRect(2) + "\ndownbuttonrect=" + BlockRect(3) + "\nactivebuttonrect=" + BlockRect(5) +
+    "\n"
+    "[tab]\n" +
+    NinePart(6) + "tabrect=" + BlockRect(0) + "\nactivetabrect=" + BlockRect(1) + "\nmouseintabrect=" + BlockRect(5) +
+    "\n"
+    "[listview]\nbgcolor=" +
+    std::to_string(BlockColors[7]) + "\nactivecolor=" + std::to_string(BlockColors[4]) +
     "\nvscrollbarname=vscrollbar\n"
-    "[bevel]\nlightcolor=" + std::to_string(BlockColors[2]) + "\ndarkcolor=" + std::to_string(BlockColors[1]) + "\n"
-    "[header]\n" + NinePart(2) + "downskinrect=" + BlockRect(3) + "\n";
+    "[bevel]\nlightcolor=" +
+    std::to_string(BlockColors[2]) + "\ndarkcolor=" + std::to_string(BlockColors[1]) +
+    "\n"
+    "[header]\n" +
+    NinePart(2) + "downskinrect=" + BlockRect(3) + "\n";
 
 bool Near(TColor A, TColor B)
 {
@@ -116,25 +128,29 @@ TEST(SkinControls, EachControlDrawsFromItsRecordAndPlainlyWithout)
     auto Skin = ctl_tests::MakeSkin(ControlsSkin);
     const TCase Cases[] = {
         // The only control of the form has the focus: the active picture.
-        {"focused edit box", [](TForm* F, TspSkinData* S) { return Place<TspSkinEdit>(F, S, 10, 10, 100, 24); }, 1, 1, 1},
+        {"focused edit box", [](TForm* F, TspSkinData* S) { return Place<TspSkinEdit>(F, S, 10, 10, 100, 24); }, 1, 1,
+         1},
         {"focused mask edit box",
          [](TForm* F, TspSkinData* S) { return Place<TspSkinMaskEdit>(F, S, 10, 10, 100, 24); }, 1, 1, 1},
-        {"date edit button",
-         [](TForm* F, TspSkinData* S) { return Place<TspSkinDateEdit>(F, S, 10, 10, 120, 24); }, 117, 12, 2},
+        {"date edit button", [](TForm* F, TspSkinData* S) { return Place<TspSkinDateEdit>(F, S, 10, 10, 120, 24); },
+         117, 12, 2},
         {"spin edit upper button",
          [](TForm* F, TspSkinData* S) { return Place<TspSkinSpinEdit>(F, S, 10, 10, 80, 24); }, 77, 3, 1},
-        {"spin edit box", [](TForm* F, TspSkinData* S) { return Place<TspSkinSpinEdit>(F, S, 10, 10, 80, 24); }, 1, 1, 0},
-        {"focused combo box",
-         [](TForm* F, TspSkinData* S) { return Place<TspSkinComboBox>(F, S, 10, 10, 120, 24); }, 1, 1, 1},
-        {"combo button", [](TForm* F, TspSkinData* S) { return Place<TspSkinComboBox>(F, S, 10, 10, 120, 24); }, 117, 12, 2},
+        {"spin edit box", [](TForm* F, TspSkinData* S) { return Place<TspSkinSpinEdit>(F, S, 10, 10, 80, 24); }, 1, 1,
+         0},
+        {"focused combo box", [](TForm* F, TspSkinData* S) { return Place<TspSkinComboBox>(F, S, 10, 10, 120, 24); }, 1,
+         1, 1},
+        {"combo button", [](TForm* F, TspSkinData* S) { return Place<TspSkinComboBox>(F, S, 10, 10, 120, 24); }, 117,
+         12, 2},
         {"scroll bar first button",
          [](TForm* F, TspSkinData* S) { return Place<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, 3, 8, 1},
         {"scroll bar last button",
          [](TForm* F, TspSkinData* S) { return Place<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, 197, 8, 2},
-        {"scroll bar track",
-         [](TForm* F, TspSkinData* S) { return Place<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, 150, 8, 6},
+        {"scroll bar track", [](TForm* F, TspSkinData* S) { return Place<TspSkinScrollBar>(F, S, 10, 10, 200, 16); },
+         150, 8, 6},
         {"up-down upper", [](TForm* F, TspSkinData* S) { return Place<TspSkinUpDown>(F, S, 10, 10, 16, 30); }, 8, 3, 1},
-        {"up-down lower", [](TForm* F, TspSkinData* S) { return Place<TspSkinUpDown>(F, S, 10, 10, 16, 30); }, 8, 27, 2},
+        {"up-down lower", [](TForm* F, TspSkinData* S) { return Place<TspSkinUpDown>(F, S, 10, 10, 16, 30); }, 8, 27,
+         2},
         {"page frame",
          [](TForm* F, TspSkinData* S) {
              auto* P = Make<TspSkinPageControl>(F, S, 10, 10, 200, 120);
@@ -149,8 +165,10 @@ TEST(SkinControls, EachControlDrawsFromItsRecordAndPlainlyWithout)
          1, 118, 6},
         {"list view background",
          [](TForm* F, TspSkinData* S) { return Place<TspSkinListView>(F, S, 10, 10, 150, 100); }, 20, 90, 7},
-        {"bevel dark line", [](TForm* F, TspSkinData* S) { return Place<TspSkinBevel>(F, S, 10, 10, 50, 50); }, 0, 20, 1},
-        {"bevel light line", [](TForm* F, TspSkinData* S) { return Place<TspSkinBevel>(F, S, 10, 10, 50, 50); }, 49, 20, 2},
+        {"bevel dark line", [](TForm* F, TspSkinData* S) { return Place<TspSkinBevel>(F, S, 10, 10, 50, 50); }, 0, 20,
+         1},
+        {"bevel light line", [](TForm* F, TspSkinData* S) { return Place<TspSkinBevel>(F, S, 10, 10, 50, 50); }, 49, 20,
+         2},
     };
     for (const TCase& C : Cases)
     {
@@ -410,10 +428,12 @@ TEST(SkinControls, PartUnderTheMouseShowsItsActivePicture)
 {
     auto Skin = ctl_tests::MakeSkin(ControlsSkin);
     const THoverCase Cases[] = {
-        {"scroll bar first arrow", [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); },
-         TPoint(5, 8), TPoint(150, 8), 1},
-        {"scroll bar last arrow", [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); },
-         TPoint(195, 8), TPoint(150, 8), 2},
+        {"scroll bar first arrow",
+         [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, TPoint(5, 8),
+         TPoint(150, 8), 1},
+        {"scroll bar last arrow",
+         [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); }, TPoint(195, 8),
+         TPoint(150, 8), 2},
         {"scroll bar thumb", [](TForm* F, TspSkinData* S) { return Make<TspSkinScrollBar>(F, S, 10, 10, 200, 16); },
          TPoint(20, 8), TPoint(150, 8), 3},
         {"combo button", [](TForm* F, TspSkinData* S) { return Make<TspSkinComboBox>(F, S, 10, 10, 120, 16); },

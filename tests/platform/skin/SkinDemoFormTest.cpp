@@ -59,8 +59,8 @@ TEST(SkinDemoForm, RendersFrameCaptionAndButtonsFromTheFormSkin)
     // A frame corner is the skin's corner as drawn (active or inactive picture).
     const RECT& FrameRect = Form->Active() ? Frame.SkinRect : Frame.InActiveSkinRect;
     EXPECT_TRUE(Near(PixelAt(Window, 6, 3), Picture.Pixel(FrameRect.left + 6, FrameRect.top + 3), 2));
-    EXPECT_TRUE(Near(PixelAt(Window, 3, Form->Height() - 4),
-                     Picture.Pixel(FrameRect.left + 3, FrameRect.bottom - 4), 2));
+    EXPECT_TRUE(
+        Near(PixelAt(Window, 3, Form->Height() - 4), Picture.Pixel(FrameRect.left + 3, FrameRect.bottom - 4), 2));
 
     // Caption text: light pixels on the dark caption bar, between its left end and the buttons.
     int Light = 0;

@@ -47,8 +47,8 @@ TEST(SkinIniValues, RectanglesAndPointsSkipEverythingButDigitsAndCommas)
 TEST(SkinIniValues, OddValueFormsReadAsTheFormSays)
 {
     auto IniPtr = IniOf("[s]\nb1=1\nb2=2\nb3=true\nc1=16711935\nc2=$FF00FF\nc3=0xFF00FF\nc4=magenta\n"
-                            "f1=fsbold,fsitalic\nf2=FSBOLD,FSITALIC\nst1=stvert\nst2=sthorz\nst3=whatever\n"
-                            "sys=-16777197\n");
+                        "f1=fsbold,fsitalic\nf2=FSBOLD,FSITALIC\nst1=stvert\nst2=sthorz\nst3=whatever\n"
+                        "sys=-16777197\n");
     TMemIniFile& Ini = *IniPtr;
     EXPECT_TRUE(ReadBoolean(&Ini, "s", "b1"));
     EXPECT_FALSE(ReadBoolean(&Ini, "s", "b2"));

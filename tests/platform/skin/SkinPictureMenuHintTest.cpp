@@ -10,11 +10,11 @@
 #include "skin/TspSkinPopupMenu.h"
 #include "skin/TspSkinPopupWindow.h"
 #include "skin/TspSkinTrayIcon.h"
-#include "win/TrayIcon.h"
 #include "vcl/TApplication.h"
 #include "vcl/TMemoryStream.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
+#include "win/TrayIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +204,8 @@ namespace
 const String MenuSkin = "[MENUITEM]\npictureindex=0\nskinrect=" + ctl_tests::BlockRect(1) +
                         "\nactiveskinrect=" + ctl_tests::BlockRect(2) + "\ndividerrect=" + ctl_tests::BlockRect(3) +
                         "\nitemheight=30\nfontcolor=0\nactivefontcolor=16777215\n"
-                        "[POPUPWINDOW]\nbgcolor=" + std::to_string(ctl_tests::BlockColors[6]) + "\n";
+                        "[POPUPWINDOW]\nbgcolor=" +
+                        std::to_string(ctl_tests::BlockColors[6]) + "\n";
 
 struct MenuFixture
 {
@@ -237,9 +238,11 @@ TEST(SkinPopupMenu, ItemsDrawnFromTheMenuItemRecord)
     EXPECT_EQ(First.Height(), 30);
     EXPECT_EQ(Line.Height(), 16);
     const HWND H = Window.Handle();
-    EXPECT_TRUE(Near(WindowColor(H, First.right - 3, First.top + 2), static_cast<TColor>(ctl_tests::BlockColors[1]), 2));
+    EXPECT_TRUE(
+        Near(WindowColor(H, First.right - 3, First.top + 2), static_cast<TColor>(ctl_tests::BlockColors[1]), 2));
     EXPECT_TRUE(Near(WindowColor(H, Line.right - 3, Line.top + 2), static_cast<TColor>(ctl_tests::BlockColors[3]), 2));
-    EXPECT_TRUE(Near(WindowColor(H, Second.right - 3, Second.top + 2), static_cast<TColor>(ctl_tests::BlockColors[2]), 2));
+    EXPECT_TRUE(
+        Near(WindowColor(H, Second.right - 3, Second.top + 2), static_cast<TColor>(ctl_tests::BlockColors[2]), 2));
     EXPECT_TRUE(Near(WindowColor(H, 1, 1), static_cast<TColor>(ctl_tests::BlockColors[6]), 2));
 }
 

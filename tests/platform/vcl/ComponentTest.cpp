@@ -194,7 +194,9 @@ protected:
     {
         // Items are announced complete: their own class is already in place.
         const bool Whole = dynamic_cast<TChannelItem*>(Item) != nullptr;
-        Log.push_back(String(Action == cnAdded ? "added" : Action == cnDeleting ? "deleting" : "extracting") +
+        Log.push_back(String(Action == cnAdded      ? "added"
+                             : Action == cnDeleting ? "deleting"
+                                                    : "extracting") +
                       (Whole ? "" : " (partial)"));
     }
 };

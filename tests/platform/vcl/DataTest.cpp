@@ -19,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 
-
 TEST(StringFunctions, OneBasedPositionsAndReplacing)
 {
     EXPECT_EQ(Trim(" \t a b \r\n"), "a b");

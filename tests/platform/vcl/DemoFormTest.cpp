@@ -5,6 +5,7 @@
 
 #include "display/Display.h"
 #include "display/SdlBackend.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/GraphicsTypes.h"
 #include "vcl/TApplication.h"
@@ -17,7 +18,6 @@
 #include "vcl/TProgressBar.h"
 #include "win/DisplayBackend.h"
 #include "win/WindowPlacement.h"
-#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 

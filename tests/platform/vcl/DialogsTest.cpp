@@ -127,13 +127,13 @@ TEST_F(DialogsTest, OpenDialogFiltersAndTakesATypedNameRelativeToTheFolder)
     Dialog.SetOptions(TOpenOptions{ofFileMustExist});
     std::vector<std::string> Shown;
     Script S({On<TFileDialogForm>([&](TFileDialogForm* F) {
-                  Shown = Names(F->FileList());
-                  EXPECT_EQ(Names(F->FolderList()), (std::vector<std::string>{"..", "sub"}));
-                  F->FilterBox()->SetItemIndex(1);
-                  EXPECT_EQ(Names(F->FileList()), (std::vector<std::string>{"a.txt", "b.txt", "c.log"}));
-                  F->NameEdit()->SetText("c.log");
-                  F->Accept();
-              })});
+        Shown = Names(F->FileList());
+        EXPECT_EQ(Names(F->FolderList()), (std::vector<std::string>{"..", "sub"}));
+        F->FilterBox()->SetItemIndex(1);
+        EXPECT_EQ(Names(F->FileList()), (std::vector<std::string>{"a.txt", "b.txt", "c.log"}));
+        F->NameEdit()->SetText("c.log");
+        F->Accept();
+    })});
     ASSERT_TRUE(Dialog.Execute());
     EXPECT_EQ(Shown, (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(Dialog.FileName(), FDir + "/c.log");

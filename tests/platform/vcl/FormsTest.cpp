@@ -1,4 +1,5 @@
 #include "display/Display.h"
+#include "vcl/ShortCuts.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
 #include "vcl/TApplication.h"
@@ -12,7 +13,6 @@
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TTimer.h"
-#include "vcl/ShortCuts.h"
 #include "win/Activation.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"
@@ -179,8 +179,8 @@ TEST_F(FormsTest, ModalDialogInsideNestedWaitReturnsTheButtonsModalResult)
 {
     struct Case
     {
-        bool RefuseFirst;    // OnCloseQuery says no once
-        bool KeepOpenFirst;  // the click handler resets ModalResult to mrNone once
+        bool RefuseFirst;   // OnCloseQuery says no once
+        bool KeepOpenFirst; // the click handler resets ModalResult to mrNone once
     };
     for (const Case& C : {Case{false, false}, Case{true, false}, Case{false, true}})
     {

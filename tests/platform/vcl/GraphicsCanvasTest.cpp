@@ -141,9 +141,9 @@ TEST(GraphicsCanvasTest, CopyRectAndStretchDrawScaleTheSource)
         int X, Y;
         TColor Expected;
     };
-    for (const Probe& P : {Probe{2, 2, clRed}, Probe{7, 2, clLime}, Probe{2, 7, clBlue}, Probe{7, 7, clBlack},
-                           Probe{15, 2, clLime}, Probe{15, 7, clBlack}, Probe{20, 0, clRed}, Probe{21, 1, clBlack},
-                           Probe{22, 0, clWhite}})
+    for (const Probe& P :
+         {Probe{2, 2, clRed}, Probe{7, 2, clLime}, Probe{2, 7, clBlue}, Probe{7, 7, clBlack}, Probe{15, 2, clLime},
+          Probe{15, 7, clBlack}, Probe{20, 0, clRed}, Probe{21, 1, clBlack}, Probe{22, 0, clWhite}})
         EXPECT_EQ(Dest->Canvas()->Pixels(P.X, P.Y), P.Expected) << P.X << "," << P.Y;
 }
 

@@ -124,9 +124,14 @@ TEST_F(ListViewTest, KeyboardMovesFocusAndSelection)
     List->SetMultiSelect(true);
     ClickItem(0);
     const Step Steps[] = {
-        {VK_DOWN, 0, 1, {1}},          {VK_DOWN, VK_SHIFT, 2, {1, 2}}, {VK_END, 0, 4, {4}},
-        {VK_UP, VK_CONTROL, 3, {4}},   {VK_SPACE, VK_CONTROL, 3, {3, 4}}, {VK_HOME, 0, 0, {0}},
-        {VK_UP, 0, 0, {0}},            {VK_NEXT, 0, 4, {4}},
+        {VK_DOWN, 0, 1, {1}},
+        {VK_DOWN, VK_SHIFT, 2, {1, 2}},
+        {VK_END, 0, 4, {4}},
+        {VK_UP, VK_CONTROL, 3, {4}},
+        {VK_SPACE, VK_CONTROL, 3, {3, 4}},
+        {VK_HOME, 0, 0, {0}},
+        {VK_UP, 0, 0, {0}},
+        {VK_NEXT, 0, 4, {4}},
     };
     for (const Step& S : Steps)
     {
@@ -275,8 +280,8 @@ TEST_F(ListViewTest, GetItemAtHitsIconsLabelsAndRowsByRowSelect)
         {TPoint(Label1.left + 2, Label1.top + 2), false, 1},
         {TPoint(Bounds1.left + 200, Bounds1.top + 2), false, -1}, // in the sub-item column
         {TPoint(Bounds1.left + 200, Bounds1.top + 2), true, 1},
-        {TPoint(Bounds1.left + 2, 190), false, -1},               // below the last item
-        {TPoint(Bounds1.left + 2, 2), false, -1},                 // on the header
+        {TPoint(Bounds1.left + 2, 190), false, -1}, // below the last item
+        {TPoint(Bounds1.left + 2, 2), false, -1},   // on the header
     };
     for (const Case& C : Cases)
     {
@@ -330,7 +335,8 @@ TEST_F(ListViewTest, ReportViewRendersToPngWithHeaderRowsAndSelection)
     const int HeaderMid = List->HeaderHeight() / 2;
     EXPECT_EQ(FormFixture::Pixel(Fixture.Form(), List, 140, HeaderMid), static_cast<TColor>(ColorToRGB(clBtnFace)));
     const TRect Row1 = List->Items()->Item(1)->DisplayRect(drBounds);
-    EXPECT_EQ(FormFixture::Pixel(Fixture.Form(), List, 240, Row1.top + 1), static_cast<TColor>(ColorToRGB(clHighlight)));
+    EXPECT_EQ(FormFixture::Pixel(Fixture.Form(), List, 240, Row1.top + 1),
+              static_cast<TColor>(ColorToRGB(clHighlight)));
     const TRect Row2 = List->Items()->Item(2)->DisplayRect(drBounds);
     EXPECT_EQ(FormFixture::Pixel(Fixture.Form(), List, 240, Row2.top + 1), static_cast<TColor>(ColorToRGB(clWindow)));
 }

@@ -13,8 +13,8 @@ TEST(MinimizeName, LeadingFoldersGiveWayOneAtATime)
     Bitmap.SetSize(10, 10);
     TCanvas* Canvas = Bitmap.Canvas();
     const String Path = "/home/user/Videos/TV";
-    const char* const Steps[] = {"/home/user/Videos/TV", "/.../user/Videos/TV", "/.../Videos/TV", "/.../TV",
-                                 ".../TV", "TV"};
+    const char* const Steps[] = {
+        "/home/user/Videos/TV", "/.../user/Videos/TV", "/.../Videos/TV", "/.../TV", ".../TV", "TV"};
     for (const char* Expected : Steps)
         EXPECT_EQ(MinimizeName(Path, Canvas, Canvas->TextWidth(Expected)), Expected);
     EXPECT_EQ(MinimizeName(Path, Canvas, 0), "TV");

@@ -33,8 +33,7 @@ struct IPaintedControl : public IUnknown
 };
 QEL_DECLARE_IID(IPaintedControl, "{7C1D0E52-3A6B-4F2E-9D41-8B5A2C6E1F01}");
 struct _IPaintedControlEvents : public IDispatch
-{
-};
+{};
 QEL_DECLARE_IID(_IPaintedControlEvents, "{7C1D0E52-3A6B-4F2E-9D41-8B5A2C6E1F02}");
 inline constexpr CLSID CLSID_PaintedControl = com::MakeGuid("{7C1D0E52-3A6B-4F2E-9D41-8B5A2C6E1F03}");
 constexpr DISPID DISPID_Pressed = 7;
@@ -119,8 +118,7 @@ QEL_OBJECT_ENTRY_AUTO(CLSID_PaintedControl, PaintedControl);
 class TPaintedControl : public TOleControl
 {
 public:
-    explicit TPaintedControl(TComponent* AOwner)
-        : TOleControl(AOwner, CLSID_PaintedControl, IID__IPaintedControlEvents)
+    explicit TPaintedControl(TComponent* AOwner) : TOleControl(AOwner, CLSID_PaintedControl, IID__IPaintedControlEvents)
     {
         QueryControlInterface(IID_IPaintedControl, reinterpret_cast<void**>(&FIntf));
     }
@@ -151,8 +149,7 @@ class TMissingControl : public TOleControl
 public:
     explicit TMissingControl(TComponent* AOwner)
         : TOleControl(AOwner, com::MakeGuid("{7C1D0E52-3A6B-4F2E-9D41-8B5A2C6E1F0F}"), IID_NULL)
-    {
-    }
+    {}
 };
 
 // The thread's apartment for one test.

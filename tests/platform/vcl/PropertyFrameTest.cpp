@@ -136,8 +136,8 @@ protected:
         };
         IUnknown* Objects[] = {&Object};
         CLSID Pages[] = {CLSID_TestMissingPage, CLSID_TestRatePage};
-        const HRESULT Result =
-            OleCreatePropertyFrame(Owner->Handle(), 230, 30, nullptr, 1, Objects, 2, Pages, 0, 0, nullptr);
+        const HRESULT Result = OleCreatePropertyFrame(Owner->Handle(), 230, 30, nullptr, 1, Objects, 2, Pages, 0, 0,
+                                                      nullptr);
         Application->OnIdle = nullptr;
         return Result;
     }
@@ -189,7 +189,7 @@ TEST_F(PropertyFrameTest, RefusedValuesStayAndOkWritesTheChangedPage)
             return true;
         }
         return true;
-        });
+    });
     EXPECT_EQ(Result, S_OK);
     EXPECT_EQ(At.x, Expected.x);
     EXPECT_EQ(At.y, Expected.y);

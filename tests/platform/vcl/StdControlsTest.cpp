@@ -29,14 +29,14 @@
 #include "vcl/TTrackBar.h"
 #include "vcl/TUpDown.h"
 #include "win/Input.h"
-#include "win/WindowPlacement.h"
 #include "win/MessageQueue.h"
 #include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,8 +123,8 @@ TEST_F(StdControlsTest, ComboItemIndexFiresClickThenChangeOnEveryAssignment)
     Combo->SetItemIndex(1);
     Combo->SetItemIndex(1);
     Combo->SetItemIndex(-1);
-    EXPECT_EQ(Events, (std::vector<std::string>{"click:1", "change:beta", "click:1", "change:beta", "click:-1",
-                                                "change:"}));
+    EXPECT_EQ(Events,
+              (std::vector<std::string>{"click:1", "change:beta", "click:1", "change:beta", "click:-1", "change:"}));
     EXPECT_EQ(Combo->Items()->Objects(1), &Tag);
 }
 
@@ -208,7 +208,8 @@ TEST_F(StdControlsTest, EditableComboTypingReplacesTheSelection)
 
     // Characters, not bytes: the selection of a UTF-8 text.
     auto* Combo = Place<TComboBox>(Form.get(), 10, 10, 150, 23);
-    Combo->SetText("K\xC3\xBC" "che");
+    Combo->SetText("K\xC3\xBC"
+                   "che");
     Combo->SetSelStart(1);
     Combo->SetSelLength(1);
     EXPECT_EQ(Combo->SelText(), "\xC3\xBC");
@@ -273,11 +274,9 @@ TEST_F(StdControlsTest, MaskEditTypingLandsAroundTheLiterals)
         const char* Text;
     };
     const Case Cases[] = {
-        {"!90:00:00;1;_", "1234", "12:34:__", "12:34:  "},
-        {"!90:00:00;1;_", "123456", "12:34:56", "12:34:56"},
-        {"!90:00:00;1;_", "12a3", "12:3_:__", "12:3 :  "},  // a letter is refused
-        {"!90:00:00;1;_", "1234\b\b9", "12:9_:__", "12:9 :  "},
-        {"!90:00:00;1; ", "0130", "01:30:  ", "01:30:  "},
+        {"!90:00:00;1;_", "1234", "12:34:__", "12:34:  "},      {"!90:00:00;1;_", "123456", "12:34:56", "12:34:56"},
+        {"!90:00:00;1;_", "12a3", "12:3_:__", "12:3 :  "}, // a letter is refused
+        {"!90:00:00;1;_", "1234\b\b9", "12:9_:__", "12:9 :  "}, {"!90:00:00;1; ", "0130", "01:30:  ", "01:30:  "},
         {"!90:00:00;0;_", "0130", "01:30:__", "0130  "},
     };
     auto Form = MakeForm();
@@ -335,7 +334,7 @@ TEST_F(StdControlsTest, EditTypingSelectionAndDeletion)
     Edit->SetSelStart(1);
     Edit->SetSelLength(3);
     EXPECT_EQ(Edit->SelText(), "ell");
-    Type(Edit, "EY");  // replaces the selection
+    Type(Edit, "EY"); // replaces the selection
     EXPECT_EQ(Edit->Text(), "hEYo");
     Type(Edit, "\b");
     EXPECT_EQ(Edit->Text(), "hEo");
@@ -476,7 +475,9 @@ TEST_F(StdControlsTest, RadioButtonsAreExclusiveWithinTheirParent)
     A->Tag = 1;
     B->Tag = 2;
     std::vector<int> Clicks;
-    A->OnClick = B->OnClick = [&](TObject* Sender) { Clicks.push_back(static_cast<int>(static_cast<TComponent*>(Sender)->Tag)); };
+    A->OnClick = B->OnClick = [&](TObject* Sender) {
+        Clicks.push_back(static_cast<int>(static_cast<TComponent*>(Sender)->Tag));
+    };
     InGroup1->SetChecked(true);
     A->SetChecked(true);
     EXPECT_TRUE(A->Checked());
@@ -535,7 +536,7 @@ TEST_F(StdControlsTest, TrackBarDragMovesPositionAndFiresChange)
     // 200 track pixels for 100 units: 60 pixels right is 30 units.
     MouseAt(Track, (Thumb.left + Thumb.right) / 2 + 60, Y);
     ASSERT_TRUE(WaitUntil([&] { return Seen.size() >= 1; }));
-    MouseAt(Track, 500, Y);  // beyond the end: clamped to Max
+    MouseAt(Track, 500, Y); // beyond the end: clamped to Max
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     ASSERT_TRUE(WaitUntil([&] { return Seen.size() >= 2; }));
     EXPECT_EQ(Seen, (std::vector<int>{80, 100}));
@@ -563,7 +564,7 @@ TEST_F(StdControlsTest, SpeedButtonGroupKeepsOneDown)
     Click(B);
     EXPECT_TRUE(DownSeen);
     EXPECT_FALSE(A->Down());
-    Click(B);  // the last down one stays down
+    Click(B); // the last down one stays down
     EXPECT_TRUE(B->Down());
     B->SetAllowAllUp(true);
     Click(B);
@@ -581,14 +582,14 @@ TEST_F(StdControlsTest, ScrollBarUpDownAndListBoxSteps)
     Bar->OnScroll = [&](TObject*, TScrollCode Code, int& Pos) {
         Scrolls.push_back(Code);
         if (Code == scPageDown)
-            Pos = 95;  // the handler may move the target
+            Pos = 95; // the handler may move the target
     };
     Bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(195, 5));
     Bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(195, 5));
     EXPECT_EQ(Bar->Position(), 1);
     Bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 5));
     Bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(150, 5));
-    EXPECT_EQ(Bar->Position(), 91);  // clamped to Max - PageSize + 1
+    EXPECT_EQ(Bar->Position(), 91); // clamped to Max - PageSize + 1
     EXPECT_EQ(Scrolls, (std::vector<int>{scLineDown, scEndScroll, scPageDown, scEndScroll}));
 
     auto* Edit = Place<TEdit>(Form.get(), 10, 40, 60, 23);

@@ -1,6 +1,6 @@
+#include "vcl/TRegistry.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/ERegistryException.h"
-#include "vcl/TRegistry.h"
 #include "vcl/TStringList.h"
 
 #include <gtest/gtest.h>

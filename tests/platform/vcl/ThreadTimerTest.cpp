@@ -1,3 +1,4 @@
+#include "support/MessagePump.h"
 #include "vcl/DateUtils.h"
 #include "vcl/EThread.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -7,7 +8,6 @@
 #include "win/FakeClock.h"
 #include "win/MessageQueue.h"
 #include "win/Thread.h"
-#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

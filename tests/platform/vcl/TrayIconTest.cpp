@@ -1,4 +1,6 @@
+#include "win/TrayIcon.h"
 #include "display/Display.h"
+#include "support/MessagePump.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TBrush.h"
 #include "vcl/TCanvas.h"
@@ -11,10 +13,8 @@
 #include "win/Input.h"
 #include "win/MessageQueue.h"
 #include "win/Thread.h"
-#include "win/TrayIcon.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
-#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,11 @@ namespace
 class CommaSettings
 {
 public:
-    CommaSettings() : FSaved(FormatSettings) { FormatSettings.DecimalSeparator = ','; FormatSettings.ThousandSeparator = '.'; }
+    CommaSettings() : FSaved(FormatSettings)
+    {
+        FormatSettings.DecimalSeparator = ',';
+        FormatSettings.ThousandSeparator = '.';
+    }
     ~CommaSettings() { FormatSettings = FSaved; }
 
 private:
@@ -87,7 +91,8 @@ TEST(XMLDocument, DamagedFileRaisesAndIsLeftUntouched)
     const String Path = Root.Path() + "/settings.xml";
     const String Damaged = "<?xml version=\"1.0\"?>\n<Settings>\n  <Item Name=\"a\">\n</Settings>\n";
     std::ofstream(Path) << Damaged;
-    struct stat Before{};
+    struct stat Before
+    {};
     stat(Path.c_str(), &Before);
 
     TXMLDocument Doc(nullptr);
@@ -104,7 +109,8 @@ TEST(XMLDocument, DamagedFileRaisesAndIsLeftUntouched)
     }
     EXPECT_EQ(Doc.DocumentElement()->NodeName(), "Old") << "the document is kept as it was";
     EXPECT_EQ(ReadAll(Path), Damaged);
-    struct stat After{};
+    struct stat After
+    {};
     stat(Path.c_str(), &After);
     EXPECT_EQ(After.st_mtim.tv_sec, Before.st_mtim.tv_sec);
     EXPECT_EQ(After.st_mtim.tv_nsec, Before.st_mtim.tv_nsec);

@@ -26,7 +26,10 @@ SYSTEMTIME MakeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WOR
     return st;
 }
 
-ULONGLONG Value(const FILETIME& ft) { return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
+ULONGLONG Value(const FILETIME& ft)
+{
+    return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
 
 // Sets TZ for the life of the object.
 class ScopedTimeZone
@@ -156,8 +159,8 @@ TEST(Clock, SystemTimeAndFileTimeConvertBothWays)
 TEST(Clock, InvalidCalendarFieldsAreRefused)
 {
     const SYSTEMTIME bad[] = {
-        MakeTime(2023, 2, 29, 0, 0, 0, 0), MakeTime(2024, 13, 1, 0, 0, 0, 0), MakeTime(2024, 1, 0, 0, 0, 0, 0),
-        MakeTime(2024, 1, 1, 24, 0, 0, 0), MakeTime(2024, 1, 1, 0, 60, 0, 0), MakeTime(2024, 1, 1, 0, 0, 0, 1000),
+        MakeTime(2023, 2, 29, 0, 0, 0, 0),  MakeTime(2024, 13, 1, 0, 0, 0, 0), MakeTime(2024, 1, 0, 0, 0, 0, 0),
+        MakeTime(2024, 1, 1, 24, 0, 0, 0),  MakeTime(2024, 1, 1, 0, 60, 0, 0), MakeTime(2024, 1, 1, 0, 0, 0, 1000),
         MakeTime(1600, 12, 31, 0, 0, 0, 0),
     };
     for (const auto& st : bad)

@@ -36,8 +36,8 @@ protected:
             CloseHandle(FFolder);
         CloseHandle(FEvent);
     }
-    BOOL Start(DWORD Size = 1024, DWORD Filter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
-                                                 FILE_NOTIFY_CHANGE_SIZE)
+    BOOL Start(DWORD Size = 1024,
+               DWORD Filter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_SIZE)
     {
         FBuffer.assign(Size / sizeof(DWORD) + 1, 0);
         FRequest = OVERLAPPED{};
@@ -68,8 +68,7 @@ protected:
         DirectoryChangeRecords All;
         DWORD Bytes = 0;
         while (All.size() < Count && Start(Size) && Finish(All, Bytes))
-        {
-        }
+        {}
         return All;
     }
     std::string Path(const std::string& Name) const { return FRoot.Path() + "/" + Name; }
@@ -90,11 +89,11 @@ TEST_F(DirectoryChangesTest, ReportsAddedWrittenRenamedAndRemovedEntries)
     std::filesystem::remove(Path("renamed.txt"));
     const DirectoryChangeRecords Got = Collect(6);
     const DirectoryChangeRecords Expected = {{FILE_ACTION_ADDED, "new.txt"},
-                              {FILE_ACTION_MODIFIED, "new.txt"},
-                              {FILE_ACTION_ADDED, "sub"},
-                              {FILE_ACTION_RENAMED_OLD_NAME, "new.txt"},
-                              {FILE_ACTION_RENAMED_NEW_NAME, "renamed.txt"},
-                              {FILE_ACTION_REMOVED, "renamed.txt"}};
+                                             {FILE_ACTION_MODIFIED, "new.txt"},
+                                             {FILE_ACTION_ADDED, "sub"},
+                                             {FILE_ACTION_RENAMED_OLD_NAME, "new.txt"},
+                                             {FILE_ACTION_RENAMED_NEW_NAME, "renamed.txt"},
+                                             {FILE_ACTION_REMOVED, "renamed.txt"}};
     EXPECT_EQ(Got, Expected);
 }
 
@@ -166,10 +165,11 @@ TEST(DirectoryChanges, OnlyExistingFoldersOpen)
         std::string Path;
         DWORD Error;
     };
-    for (const TCase& Case : {TCase{Root.Path() + "/missing", ERROR_PATH_NOT_FOUND}, TCase{Root.Path() + "/file", ERROR_DIRECTORY}})
+    for (const TCase& Case :
+         {TCase{Root.Path() + "/missing", ERROR_PATH_NOT_FOUND}, TCase{Root.Path() + "/file", ERROR_DIRECTORY}})
     {
-        EXPECT_EQ(CreateFile(Case.Path.c_str(), FILE_LIST_DIRECTORY, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                             nullptr),
+        EXPECT_EQ(CreateFile(Case.Path.c_str(), FILE_LIST_DIRECTORY, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr),
                   INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), Case.Error) << Case.Path;
     }

@@ -93,7 +93,8 @@ TEST(SpecialFolders, DocumentsAndAppDataComeFromTheUserFolders)
     EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, FALSE)); // not there yet
     ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
     EXPECT_EQ(std::string(path), SystemPaths::Documents());
-    struct stat status{};
+    struct stat status
+    {};
     EXPECT_EQ(stat(path, &status), 0);
 
     EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path), 0);

@@ -1,7 +1,7 @@
+#include "win/Files.h"
 #include "win/AtomicFileWriter.h"
 #include "win/FileFind.h"
 #include "win/FileIo.h"
-#include "win/Files.h"
 #include "win/LastError.h"
 
 #include "support/ScopedTestRoot.h"
@@ -156,8 +156,8 @@ struct ProgressLog
     DWORD answer = PROGRESS_CONTINUE;
 };
 
-DWORD RecordProgress(LARGE_INTEGER total, LARGE_INTEGER transferred, LARGE_INTEGER, LARGE_INTEGER, DWORD,
-                        DWORD reason, HANDLE, HANDLE, LPVOID data)
+DWORD RecordProgress(LARGE_INTEGER total, LARGE_INTEGER transferred, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD reason,
+                     HANDLE, HANDLE, LPVOID data)
 {
     auto* log = static_cast<ProgressLog*>(data);
     ++log->calls;
@@ -184,8 +184,7 @@ TEST_F(FilesTest, CopyFileExProgressCancelAndOverwriteRules)
     ProgressLog cancelling;
     cancelling.cancelAfterFirstChunk = true;
     cancelling.cancel = &cancel;
-    EXPECT_FALSE(CopyFileEx(Path("src.bin").c_str(), Path("c1.bin").c_str(), RecordProgress, &cancelling,
-                            &cancel, 0));
+    EXPECT_FALSE(CopyFileEx(Path("src.bin").c_str(), Path("c1.bin").c_str(), RecordProgress, &cancelling, &cancel, 0));
     EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
     EXPECT_EQ(GetFileAttributes(Path("c1.bin").c_str()), INVALID_FILE_ATTRIBUTES);
     ProgressLog refusing;
@@ -258,7 +257,8 @@ TEST_F(FilesTest, AtomicFileWriterReplacesWholeFilesOrNothing)
     Files::AtomicFileWriter replace(Path("kept"));
     ASSERT_EQ(replace.Write("new content"), 0);
     EXPECT_EQ(Read("kept"), "new content");
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(Path("kept").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(replace.Written().st_ino, st.st_ino) << "the open file is the one now in place";

@@ -1,8 +1,8 @@
+#include "win/MessageQueue.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
 #include "win/KernelObject.h"
 #include "win/LastError.h"
-#include "win/MessageQueue.h"
 #include "win/Synch.h"
 #include "win/Thread.h"
 #include "win/ThreadQueue.h"
@@ -83,7 +83,10 @@ void CountTimer(HWND, UINT message, UINT_PTR id, DWORD)
 }
 
 std::atomic<int> g_strayCalls{0};
-void StrayTimer(HWND, UINT, UINT_PTR, DWORD) { ++g_strayCalls; }
+void StrayTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_strayCalls;
+}
 } // namespace
 
 TEST(MessageQueue, MessagesArriveInPostingOrder)
@@ -261,9 +264,8 @@ TEST(MessageQueue, ThreadsCallingEachOtherDoNotDeadlock)
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
         const DWORD self = GetCurrentThreadId();
         DWORD innerRanOn = 0;
-        ASSERT_TRUE(RunOnThreadAndWait(loop.Id(), [&] {
-            EXPECT_TRUE(RunOnThreadAndWait(self, [&] { innerRanOn = GetCurrentThreadId(); }));
-        }));
+        ASSERT_TRUE(RunOnThreadAndWait(
+            loop.Id(), [&] { EXPECT_TRUE(RunOnThreadAndWait(self, [&] { innerRanOn = GetCurrentThreadId(); })); }));
         EXPECT_EQ(innerRanOn, self);
     });
 }

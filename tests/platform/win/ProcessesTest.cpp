@@ -1,5 +1,5 @@
-#include "win/LastError.h"
 #include "win/Processes.h"
+#include "win/LastError.h"
 #include "win/Shell.h"
 
 #include "support/ScopedTestRoot.h"
@@ -98,7 +98,8 @@ TEST_F(Launching, TargetIsOneArgumentNeverACommandLine)
     const std::string target = "https://example.org/a b;touch " + root.Path() + "/pwned";
     ASSERT_TRUE(Launcher::Open(target));
     EXPECT_EQ(Arguments(), target + "\n");
-    struct stat status{};
+    struct stat status
+    {};
     EXPECT_NE(stat((root.Path() + "/pwned").c_str(), &status), 0);
 }
 
@@ -111,8 +112,9 @@ TEST_F(Launching, OptionLikeTargetsAreMadePaths)
 TEST_F(Launching, ShellExecuteOpensDocumentsAndStartsPrograms)
 {
     std::ofstream(root.Path() + "/my file.txt") << "x";
-    EXPECT_GT(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", "my file.txt", "-ignored", root.Path().c_str(), 1)),
-              32);
+    EXPECT_GT(
+        reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", "my file.txt", "-ignored", root.Path().c_str(), 1)),
+        32);
     EXPECT_EQ(Arguments(), root.Path() + "/my file.txt\n");
     std::remove(FLog.c_str());
 
@@ -123,7 +125,8 @@ TEST_F(Launching, ShellExecuteOpensDocumentsAndStartsPrograms)
     EXPECT_EQ(Arguments(), "one\ntwo three\n;x\n");
 
     EXPECT_GT(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", "true", nullptr, nullptr, 1)), 32);
-    EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", "/no/such/file", nullptr, nullptr, 1)), SE_ERR_FNF);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", "/no/such/file", nullptr, nullptr, 1)),
+              SE_ERR_FNF);
     EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "print", "true", nullptr, nullptr, 1)), SE_ERR_NOASSOC);
 }
 

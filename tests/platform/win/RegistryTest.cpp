@@ -1,7 +1,7 @@
+#include "win/Registry.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedTestRoot.h"
 #include "win/HiveFormat.h"
-#include "win/Registry.h"
 #include "win/SystemPaths.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +63,8 @@ constexpr const char* SampleKey = "Software\\Round\\Trip %1";
 void WriteSamples()
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, SampleKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                             nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, SampleKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                             &key, nullptr),
               ERROR_SUCCESS);
     for (const auto& v : SampleValues())
         ASSERT_EQ(RegSetValueEx(key, v.Name, 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())),
@@ -132,7 +132,10 @@ std::vector<std::string> DamagedCopies(const std::string& hive)
 }
 } // namespace
 
-QEL_CHILD_MAIN(ReadSamples) { return CountSampleMismatches() == 0 ? 0 : 1; }
+QEL_CHILD_MAIN(ReadSamples)
+{
+    return CountSampleMismatches() == 0 ? 0 : 1;
+}
 
 QEL_CHILD_MAIN(WriteSamples)
 {
@@ -158,7 +161,10 @@ QEL_CHILD_MAIN(WriteMany)
     return 0;
 }
 
-QEL_CHILD_MAIN(DeleteSharedKey) { return RegDeleteTree(HKEY_CURRENT_USER, "Software\\Shared") == ERROR_SUCCESS ? 0 : 1; }
+QEL_CHILD_MAIN(DeleteSharedKey)
+{
+    return RegDeleteTree(HKEY_CURRENT_USER, "Software\\Shared") == ERROR_SUCCESS ? 0 : 1;
+}
 
 TEST(Registry, EveryValueTypeRoundTripsThroughAnotherProcess)
 {
@@ -252,11 +258,11 @@ TEST(Registry, DamagedHiveIsReportedAndKeptAside)
 
 TEST(Registry, HivesThatAreNotHivesAreDamaged)
 {
-    for (const std::string text : {"[Software]\n", "QEL-REGISTRY-HIVE 9\n", "QEL-REGISTRY-HIVE 1\n\"v\"=sz:\"x\"\n",
-                                   "QEL-REGISTRY-HIVE 1\n[a\\\\b]\n", "QEL-REGISTRY-HIVE 1\n[a%5Cb]\n",
-                                   "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=sz:\"open\n",
-                                   "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=dword:4294967296\n",
-                                   "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=binary:0g\n", "QEL-REGISTRY-HIVE 1\n[a]\ngarbage\n"})
+    for (const std::string text :
+         {"[Software]\n", "QEL-REGISTRY-HIVE 9\n", "QEL-REGISTRY-HIVE 1\n\"v\"=sz:\"x\"\n",
+          "QEL-REGISTRY-HIVE 1\n[a\\\\b]\n", "QEL-REGISTRY-HIVE 1\n[a%5Cb]\n",
+          "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=sz:\"open\n", "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=dword:4294967296\n",
+          "QEL-REGISTRY-HIVE 1\n[a]\n\"v\"=binary:0g\n", "QEL-REGISTRY-HIVE 1\n[a]\ngarbage\n"})
     {
         registry::RegistryKey root;
         int line = 0;
@@ -348,8 +354,9 @@ TEST(Registry, DeepKeysAreBoundedAndWrittenWithoutRecursionInLinearSpace)
 
 TEST(Registry, HandEditedHiveIsAccepted)
 {
-    const std::string text = "QEL-REGISTRY-HIVE 1\r\n; edited by hand\r\n\r\n[Software\\My%25Key]\r\n"
-                             "\"Size\" = dword:42\r\n\"Block\"=binary:01 02 ff\r\n[Software\\my%25key]\r\n@=sz:\"d\"\r\n";
+    const std::string text =
+        "QEL-REGISTRY-HIVE 1\r\n; edited by hand\r\n\r\n[Software\\My%25Key]\r\n"
+        "\"Size\" = dword:42\r\n\"Block\"=binary:01 02 ff\r\n[Software\\my%25key]\r\n@=sz:\"d\"\r\n";
     registry::RegistryKey root;
     int line = 0;
     std::string reason;
@@ -367,8 +374,7 @@ TEST(Registry, ThreadsWritingOneHiveLoseNothing)
 {
     testing_support::ScopedTestRoot root;
     constexpr int count = 40;
-    auto writer = [](const std::string prefix)
-    {
+    auto writer = [](const std::string prefix) {
         for (int i = 0; i < count; ++i)
         {
             HKEY key = nullptr;
@@ -397,14 +403,14 @@ TEST(Registry, HiveFileIsReadableText)
     HKEY key = nullptr;
     ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "Software\\NORVANE\\Hestan\\2.00\\", &key), ERROR_SUCCESS);
     const char path[] = "/opt/qel/app";
-    ASSERT_EQ(RegSetValueEx(key, "AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, "AppPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path),
+              ERROR_SUCCESS);
     ASSERT_EQ(SetDword(key, "CurLang", 3), ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_EQ(ReadFile(SystemPaths::MachineHiveFile()),
-              "QEL-REGISTRY-HIVE 1\n"
-              "[Software\\NORVANE\\Hestan\\2.00]\n"
-              "\"AppPath\"=sz:\"/opt/qel/app\"\n"
-              "\"CurLang\"=dword:3\n");
+    EXPECT_EQ(ReadFile(SystemPaths::MachineHiveFile()), "QEL-REGISTRY-HIVE 1\n"
+                                                        "[Software\\NORVANE\\Hestan\\2.00]\n"
+                                                        "\"AppPath\"=sz:\"/opt/qel/app\"\n"
+                                                        "\"CurLang\"=dword:3\n");
 }
 
 TEST(Registry, UnwritableHiveRefusesWrites)
@@ -417,8 +423,10 @@ TEST(Registry, UnwritableHiveRefusesWrites)
     HKEY key = nullptr;
     EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Test", &key), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "Value", 1), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &key), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key),
+              static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &key),
+              static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadFile(folder), "not a folder");
 }
 
@@ -482,7 +490,8 @@ TEST(Registry, NamesIgnoreCaseAndKeepTheirs)
     ASSERT_EQ(RegEnumKeyEx(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_STREQ(name, "NORVANE");
     RegCloseKey(key);
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "\\Software", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_BAD_PATHNAME));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "\\Software", 0, KEY_READ, &key),
+              static_cast<LSTATUS>(ERROR_BAD_PATHNAME));
 }
 
 TEST(Registry, QueriesReportSizesAndShortBuffers)
@@ -502,11 +511,13 @@ TEST(Registry, QueriesReportSizesAndShortBuffers)
     size = sizeof small;
     EXPECT_EQ(RegQueryValueEx(key, "ShowData", nullptr, &type, small, &size), static_cast<LSTATUS>(ERROR_MORE_DATA));
     EXPECT_EQ(size, 40u);
-    EXPECT_EQ(RegQueryValueEx(key, "Missing", nullptr, &type, nullptr, &size), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegQueryValueEx(key, "Missing", nullptr, &type, nullptr, &size),
+              static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
 
     char name[4];
     DWORD length = sizeof name;
-    EXPECT_EQ(RegEnumValue(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr), static_cast<LSTATUS>(ERROR_MORE_DATA));
+    EXPECT_EQ(RegEnumValue(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr),
+              static_cast<LSTATUS>(ERROR_MORE_DATA));
     RegCloseKey(key);
 }
 
@@ -545,7 +556,8 @@ TEST(Registry, DeletingKeysAndTrees)
     ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\A\\B\\D", &key), ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\A"), ERROR_SUCCESS);
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A", 0, KEY_READ, &key), static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A", 0, KEY_READ, &key),
+              static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
     DWORD subKeys = 9;
     ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -563,11 +575,13 @@ TEST(Registry, ClassesRootIsTheMachineClassesKey)
     ASSERT_EQ(CreateKey(HKEY_CLASSES_ROOT, "CLSID\\{E6DB92BF-F65E-41A0-BFC9-38C8AC8DEA56}\\InprocServer32", &key),
               ERROR_SUCCESS);
     const char module[] = "/opt/qel/QELHestan4.so";
-    ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(module), sizeof module), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(module), sizeof module),
+              ERROR_SUCCESS);
     RegCloseKey(key);
 
-    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{e6db92bf-f65e-41a0-bfc9-38c8ac8dea56}\\InprocServer32",
-                           0, KEY_READ, &key),
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE,
+                           "Software\\Classes\\CLSID\\{e6db92bf-f65e-41a0-bfc9-38c8ac8dea56}\\InprocServer32", 0,
+                           KEY_READ, &key),
               ERROR_SUCCESS);
     char text[64];
     DWORD size = sizeof text;

@@ -1,9 +1,9 @@
 // The shell's type names, the system image list behind the icon indexes and the level-up icon of
 // "shell32.dll".
 
+#include "win/ShellIcons.h"
 #include "win/Cursors.h"
 #include "win/LastError.h"
-#include "win/ShellIcons.h"
 #include "win/ShellItemIds.h"
 
 #include "support/ScopedTestRoot.h"
@@ -23,8 +23,9 @@ TEST(ShellIcons, TypeNamesComeFromTheExtension)
         const char* Name;
         const char* Type;
     };
-    for (const TCase& Case : {TCase{"folder.jpg", "File folder"}, TCase{"a.JPG", "JPEG Image"}, TCase{"b.mpg", "MPEG Movie"},
-                              TCase{"c.xyz", "XYZ File"}, TCase{"noextension", "File"}, TCase{"trailing.", "File"}})
+    for (const TCase& Case :
+         {TCase{"folder.jpg", "File folder"}, TCase{"a.JPG", "JPEG Image"}, TCase{"b.mpg", "MPEG Movie"},
+          TCase{"c.xyz", "XYZ File"}, TCase{"noextension", "File"}, TCase{"trailing.", "File"}})
     {
         const std::string Path = Root.Path() + "/" + Case.Name;
         if (!std::filesystem::exists(Path))
@@ -39,8 +40,8 @@ TEST(ShellIcons, TheSystemImageListHoldsFiveIconsAtTwoSizes)
 {
     SHFILEINFO Info;
     const auto Large = reinterpret_cast<HIMAGELIST>(SHGetFileInfo("/", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX));
-    const auto Small =
-        reinterpret_cast<HIMAGELIST>(SHGetFileInfo("/", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    const auto Small = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfo("/", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     EXPECT_EQ(Large, SystemImageList(true));
     EXPECT_EQ(Small, SystemImageList(false));
     for (const auto& [List, Size] : {std::pair{Large, 32}, std::pair{Small, 16}})

@@ -1,10 +1,10 @@
+#include "win/Synch.h"
 #include "win/Clock.h"
 #include "win/CriticalSection.h"
 #include "win/FakeClock.h"
 #include "win/Interlocked.h"
 #include "win/KernelObject.h"
 #include "win/LastError.h"
-#include "win/Synch.h"
 #include "win/Thread.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,15 @@ private:
     HANDLE FHandle;
 };
 
-DWORD ReturnParameter(LPVOID parameter) { return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter)); }
+DWORD ReturnParameter(LPVOID parameter)
+{
+    return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter));
+}
 
-DWORD WaitOnEvent(LPVOID parameter) { return WaitForSingleObject(static_cast<HANDLE>(parameter), INFINITE); }
+DWORD WaitOnEvent(LPVOID parameter)
+{
+    return WaitForSingleObject(static_cast<HANDLE>(parameter), INFINITE);
+}
 
 // Runs a wait on another thread, advancing the fake clock until it returns; yields its result and
 // the fake time it took.
@@ -126,7 +132,8 @@ TEST(Threads, ExitCodeAndIdentity)
         std::atomic<DWORD>* seen;
     } context{&seenInside};
     Handle thread(CreateThread(
-        nullptr, 0, [](LPVOID p) -> DWORD {
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
             static_cast<Context*>(p)->seen->store(GetCurrentThreadId());
             return 42;
         },
@@ -194,17 +201,19 @@ TEST(Waits, TimeOutsRunOnTheFakeClock)
     Handle other(CreateEvent(nullptr, TRUE, FALSE, nullptr));
     const HANDLE both[] = {event.Get(), other.Get()};
 
-    auto [single, singleTook] =
-        WaitWithFakeTime(clock, [&] { return WaitForSingleObject(event.Get(), 20000); }, 500);
+    auto [single, singleTook] = WaitWithFakeTime(
+        clock, [&] { return WaitForSingleObject(event.Get(), 20000); }, 500);
     EXPECT_EQ(single, WAIT_TIMEOUT);
     EXPECT_GE(singleTook, 20000u);
 
-    auto [any, anyTook] = WaitWithFakeTime(clock, [&] { return WaitForMultipleObjects(2, both, FALSE, 2000); }, 100);
+    auto [any, anyTook] = WaitWithFakeTime(
+        clock, [&] { return WaitForMultipleObjects(2, both, FALSE, 2000); }, 100);
     EXPECT_EQ(any, WAIT_TIMEOUT);
     EXPECT_GE(anyTook, 2000u);
 
     SetEvent(event.Get());
-    auto [all, allTook] = WaitWithFakeTime(clock, [&] { return WaitForMultipleObjects(2, both, TRUE, 1000); }, 100);
+    auto [all, allTook] = WaitWithFakeTime(
+        clock, [&] { return WaitForMultipleObjects(2, both, TRUE, 1000); }, 100);
     EXPECT_EQ(all, WAIT_TIMEOUT);
     EXPECT_GE(allTook, 1000u);
 }
@@ -232,11 +241,12 @@ TEST(Mutexes, RecursiveOwnershipAndReleaseByOwnerOnly)
     ASSERT_TRUE(mutex.Get());
     EXPECT_EQ(WaitForSingleObject(mutex.Get(), 0), WAIT_OBJECT_0); // second level
     auto otherWait = [&] {
-        return std::async(std::launch::async, [&] {
-                   const DWORD result = WaitForSingleObject(mutex.Get(), 0);
-                   const BOOL released = ReleaseMutex(mutex.Get());
-                   return std::make_pair(result, released);
-               })
+        return std::async(std::launch::async,
+                          [&] {
+                              const DWORD result = WaitForSingleObject(mutex.Get(), 0);
+                              const BOOL released = ReleaseMutex(mutex.Get());
+                              return std::make_pair(result, released);
+                          })
             .get();
     };
     auto [taken, releasedByOther] = otherWait();
@@ -285,12 +295,13 @@ TEST(CriticalSections, NestOnTheOwnerAndExcludeOthers)
     EnterCriticalSection(&cs);
     EXPECT_TRUE(TryEnterCriticalSection(&cs));
     auto otherTry = [&] {
-        return std::async(std::launch::async, [&] {
-                   const BOOL entered = TryEnterCriticalSection(&cs);
-                   if (entered)
-                       LeaveCriticalSection(&cs);
-                   return entered;
-               })
+        return std::async(std::launch::async,
+                          [&] {
+                              const BOOL entered = TryEnterCriticalSection(&cs);
+                              if (entered)
+                                  LeaveCriticalSection(&cs);
+                              return entered;
+                          })
             .get();
     };
     EXPECT_FALSE(otherTry());

@@ -1,8 +1,8 @@
+#include "win/SystemPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
 #include "win/KernelObject.h"
 #include "win/LastError.h"
-#include "win/SystemPaths.h"
 
 #include <gtest/gtest.h>
 

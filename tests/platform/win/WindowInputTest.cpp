@@ -158,8 +158,9 @@ TEST(WindowInput, DeviceChangeReachesRegisteredWindowsOfTheClassOnly)
     EXPECT_FALSE(UnregisterDeviceNotification(b));
     rec.Clear();
     // Sent from another thread, as the device simulation does; delivered on the window's thread.
-    std::thread([&] { WinDevices::BroadcastDeviceInterfaceChange(DBT_DEVICEARRIVAL, tuner, "\\\\?\\sim#tuner#1"); })
-        .join();
+    std::thread([&] {
+        WinDevices::BroadcastDeviceInterfaceChange(DBT_DEVICEARRIVAL, tuner, "\\\\?\\sim#tuner#1");
+    }).join();
     Pump();
     EXPECT_EQ(received, "\\\\?\\sim#tuner#1");
     auto count = [&](HWND h) {

@@ -1,5 +1,5 @@
-#include "support/ScopedTestRoot.h"
 #include "xml/DOMDocument.h"
+#include "support/ScopedTestRoot.h"
 #include "xml/XMLDOMNamedNodeMap.h"
 #include "xml/XMLDOMNodeList.h"
 
@@ -108,7 +108,8 @@ TEST(DOMDocument, RefusesElementsNestedTooDeep)
 TEST(DOMDocument, BuildsAndWritesATree)
 {
     DOMDocument Doc;
-    XMLDOMNode Decl = Doc.node().appendChild(Doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
+    XMLDOMNode Decl = Doc.node().appendChild(
+        Doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
     EXPECT_EQ(Decl.getAttribute("encoding").value(), "UTF-8");
     XMLDOMNode Root = Doc.createElement("Channels");
     Doc.putref_documentElement(Root);

@@ -136,7 +136,8 @@ TEST_F(PreviewScripts, PaintSettingsGoOnlyWithTheFirstAcceptedScriptAfterAColour
     Recorder->Scripts.clear();
     View->SetDrawEffectsColor(-16777203);
     ASSERT_EQ(Recorder->Scripts.size(), 2u);
-    EXPECT_EQ(Recorder->Scripts[0].rfind("<transforms><Pindel-SetPen color=\"-16777203\" alpha=\"255\" size=\"3\">", 0), 0u);
+    EXPECT_EQ(Recorder->Scripts[0].rfind("<transforms><Pindel-SetPen color=\"-16777203\" alpha=\"255\" size=\"3\">", 0),
+              0u);
     EXPECT_EQ(Recorder->Scripts[1].find("Pindel-Set"), std::string::npos);
     Recorder->Scripts.clear();
     View->SetDrawEffectsColor(-16777203);

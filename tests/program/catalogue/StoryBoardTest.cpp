@@ -3,8 +3,8 @@
 // hovered transition composed every tick while the static previews are composed once until their
 // Type changes.
 
-#include "CatalogueTestSupport.h"
 #include "catalogue/StoryBoard.h"
+#include "CatalogueTestSupport.h"
 #include "catalogue/TGellow3.h"
 #include "media/image/QELGellow3.h"
 #include "platform/vcl/ControlTestSupport.h"
@@ -159,9 +159,8 @@ TEST_F(StoryBoardTest, HitTestsInBothOrientations)
         SBItemType Type;
     };
     const TCase Horizontal[] = {
-        {30, 30, 0, sbiFrame},      {30, 50 + Band - 1, 0, sbiFrame}, {70, 30, 0, sbiTransition},
-        {55, 30, -1, sbiNone},      {110, 30, 1, sbiFrame},           {390, 30, 4, sbiTransition},
-        {70, 45, -1, sbiNone},
+        {30, 30, 0, sbiFrame},  {30, 50 + Band - 1, 0, sbiFrame}, {70, 30, 0, sbiTransition}, {55, 30, -1, sbiNone},
+        {110, 30, 1, sbiFrame}, {390, 30, 4, sbiTransition},      {70, 45, -1, sbiNone},
     };
     for (const TCase& C : Horizontal)
     {

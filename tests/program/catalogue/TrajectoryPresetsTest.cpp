@@ -102,8 +102,8 @@ TEST_F(TrajectoryPresets, VersionRuleAndSkippedElements)
 {
     View->SetSavePresetPath(Folder.File("save.xml"));
     View->SetLoadPresetPath(Folder.File("load.xml"));
-    WriteFileText(Folder.File("save.xml"), "<items version=\"1\">" + Element("0 0 0.1 0.1 0 0 0 0 0.9 0.9 0 0", "0 1") +
-                                               "</items>");
+    WriteFileText(Folder.File("save.xml"),
+                  "<items version=\"1\">" + Element("0 0 0.1 0.1 0 0 0 0 0.9 0.9 0 0", "0 1") + "</items>");
     WriteFileText(Folder.File("load.xml"), "<x version=\"2\">" + Element("0 0 0.2 0.2 0 0 0 0 0.8 0.8 0 0", "0 1") +
                                                Element("0 0 0.5 0.5 0 0", "0 1") + "</x>");
     ASSERT_TRUE(View->Load());
@@ -114,8 +114,9 @@ TEST_F(TrajectoryPresets, VersionRuleAndSkippedElements)
     WriteFileText(Folder.File("load.xml"), "<x version=\"1\">" + Element("1 1 1 1 1 1 1 1 1 1 1 1", "0 1") + "</x>");
     ASSERT_TRUE(View->Load());
     EXPECT_DOUBLE_EQ(Item(2)->nodes[0].point.x, 0.1);
-    WriteFileText(Folder.File("save.xml"), "<items>" + Element("1 1 1 1 1 1", "0") +
-                                               "<items trajectory=\"   \" time=\"0 1\" scale=\"1\" angle=\"0\"/></items>");
+    WriteFileText(Folder.File("save.xml"),
+                  "<items>" + Element("1 1 1 1 1 1", "0") +
+                      "<items trajectory=\"   \" time=\"0 1\" scale=\"1\" angle=\"0\"/></items>");
     WriteFileText(Folder.File("load.xml"), "<x version=\"0\"></x>");
     ASSERT_TRUE(View->Load());
     ASSERT_EQ(View->Items()->Count(), 3) << "a one-time path stays as an item; an all-blank attribute is skipped";

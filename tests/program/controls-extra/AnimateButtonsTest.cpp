@@ -200,7 +200,7 @@ TEST_F(AnimateButtonsTest, AFadeTakesAnimationStepTicks)
     {
         int Step;
         unsigned Interval;
-        int Ticks; // after the step made on arrival
+        int Ticks;                          // after the step made on arrival
     } Cases[] = {{10, 50, 9}, {0, 500, 0}}; // below 1: one step
     for (const TCase& C : Cases)
     {

@@ -194,10 +194,13 @@ TEST_F(BoundlessSliderTest, SkinnedThumbWrapsRoundInsideItsArea)
     const String Record = "pictureindex=0\nskinrect=" + BlockRect(6) +
                           "\nlefttoppoint=2,2\nrighttoppoint=14,2\nleftbottompoint=2,14\nrightbottompoint=14,14\n"
                           "clientrect=2,2,14,14\nleftstretch=1\ntopstretch=1\nrightstretch=1\nbottomstretch=1\n"
-                          "stretcheffect=1\nThumbRect=" + BlockRect(2) + "\nThumbLT=2,2\nThumbRB=14,14\n"
+                          "stretcheffect=1\nThumbRect=" +
+                          BlockRect(2) +
+                          "\nThumbLT=2,2\nThumbRB=14,14\n"
                           "ProgressArea=2,2,14,14\n";
     auto Skin = ctl_tests::MakeSkin("[SKINCONTROLS]\ncount=1\n0=KVDBoundlessSlider:boundlessslider\n"
-                                    "[KVDBoundlessSlider]\n" + Record);
+                                    "[KVDBoundlessSlider]\n" +
+                                    Record);
     Slider->SetSkinData(Skin.get());
     ASSERT_TRUE(Slider->Skinned());
     ASSERT_NE(Slider->ThumbBitmap(), nullptr);

@@ -36,9 +36,10 @@ TColor DiskBlock(int I)
 
 // The bar of the disk record on blocks: used pieces blocks 0, 1, 2; free 3, 4, 5; remaining 6, 7, 6.
 const String DiskBarSkin = "[SKINCONTROLS]\ncount=1\n0=KVDDiscInfo:diskinfo\n[KVDDiscInfo]\npictureindex=0\n"
-                           "skinrect=0,0,16,16\nUsedLRect=" + BlockRect(0) + "\nUsedMRect=" + BlockRect(1) +
-                           "\nUsedRRect=" + BlockRect(2) + "\nFreeLRect=" + BlockRect(3) + "\nFreeMRect=" +
-                           BlockRect(4) + "\nFreeRRect=" + BlockRect(5) + "\nRemainingLRect=" + BlockRect(6) +
+                           "skinrect=0,0,16,16\nUsedLRect=" +
+                           BlockRect(0) + "\nUsedMRect=" + BlockRect(1) + "\nUsedRRect=" + BlockRect(2) +
+                           "\nFreeLRect=" + BlockRect(3) + "\nFreeMRect=" + BlockRect(4) +
+                           "\nFreeRRect=" + BlockRect(5) + "\nRemainingLRect=" + BlockRect(6) +
                            "\nRemainingMRect=" + BlockRect(7) + "\nRemainingRRect=" + BlockRect(6) +
                            "\nLegendUsedRect=" + BlockRect(0) + "\nLegendFreeRect=" + BlockRect(3) +
                            "\nLegendRemainingRect=" + BlockRect(6) + "\n";
@@ -53,7 +54,8 @@ TEST(DiskInfo, MeasuresTheDiskOfAPathAsStatvfsDoes)
     for (const String& Path : {Root.Path(), String("/")})
     {
         Bar.SetDiskLitter(Path);
-        struct statvfs S{};
+        struct statvfs S
+        {};
         ASSERT_EQ(statvfs(Path.c_str(), &S), 0);
         const double Total = double(S.f_blocks) * S.f_frsize, Free = double(S.f_bavail) * S.f_frsize;
         EXPECT_EQ(Bar.TotalSize(), Total) << Path;
@@ -94,8 +96,8 @@ TEST(DiskInfo, SizeTextsHaveFourDigitsAndTwoDecimals)
         double Bytes;
         const char* Text;
     } Cases[] = {
-        {0, "0.00 MB"},           {1536 * MB, "1.50 GB"},       {1024 * MB, "1024.00 MB"},
-        {1024.5 * MB, "1.00 GB"}, {123.456 * MB, "123.50 MB"},  {5 * 1024 * MB, "5.00 GB"},
+        {0, "0.00 MB"},           {1536 * MB, "1.50 GB"},      {1024 * MB, "1024.00 MB"},
+        {1024.5 * MB, "1.00 GB"}, {123.456 * MB, "123.50 MB"}, {5 * 1024 * MB, "5.00 GB"},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(TKVDDiskInfo::SizeText(C.Bytes), C.Text) << C.Bytes;
@@ -117,8 +119,8 @@ TEST(DiskInfo, LegendHasTwoOrThreeColumnsAndTheTimerMeasuresAgain)
         int X;
         TColor Colour;
     } Squares[] = {
-        {false, 10, DiskUsedColour}, {false, 160, DiskFreeColour},
-        {true, 10, DiskUsedColour},  {true, 110, DiskRemainingColour}, {true, 210, DiskFreeColour},
+        {false, 10, DiskUsedColour},      {false, 160, DiskFreeColour}, {true, 10, DiskUsedColour},
+        {true, 110, DiskRemainingColour}, {true, 210, DiskFreeColour},
     };
     for (const TSquare& S : Squares)
     {
@@ -154,14 +156,22 @@ TEST(DiskInfo, SkinPiecesKeepTheirCapsInTheirPlaces)
         int Block;
     } Cases[] = {
         // Half used: the used left cap, the used middle, the free middle, the free right cap.
-        {0.5, 0, 5, 0},    {0.5, 0, 60, 1},     {0.5, 0, 150, 4},   {0.5, 0, 190, 5},
+        {0.5, 0, 5, 0},
+        {0.5, 0, 60, 1},
+        {0.5, 0, 150, 4},
+        {0.5, 0, 190, 5},
         // Nothing used: the free segment with both caps over the whole width.
-        {0, 0, 5, 3},      {0, 0, 100, 4},      {0, 0, 195, 5},
+        {0, 0, 5, 3},
+        {0, 0, 100, 4},
+        {0, 0, 195, 5},
         // All used: no free piece at all.
-        {1, 0, 100, 1},    {1, 0, 195, 2},
+        {1, 0, 100, 1},
+        {1, 0, 195, 2},
         // A remaining span from 100 to 190 ends inside the right cap zone (184..199): the first six
         // columns of its right cap end at 190, the free cap shows after it.
-        {0.5, 0.45, 150, 7}, {0.5, 0.45, 187, 6}, {0.5, 0.45, 195, 5},
+        {0.5, 0.45, 150, 7},
+        {0.5, 0.45, 187, 6},
+        {0.5, 0.45, 195, 5},
         // A zero-width remaining span draws nothing.
         {0.5, 0, 120, 4},
     };
@@ -174,7 +184,8 @@ TEST(DiskInfo, SkinPiecesKeepTheirCapsInTheirPlaces)
             << "used " << C.Used << " remaining " << C.Remaining << " x " << C.X;
     }
     // A record with an empty picture rectangle draws the plain bar.
-    auto Empty = ctl_tests::MakeSkin("[SKINCONTROLS]\ncount=1\n0=KVDDiscInfo:diskinfo\n[KVDDiscInfo]\npictureindex=0\n");
+    auto Empty = ctl_tests::MakeSkin(
+        "[SKINCONTROLS]\ncount=1\n0=KVDDiscInfo:diskinfo\n[KVDDiscInfo]\npictureindex=0\n");
     Bar->SetSkinData(Empty.get());
     Bar->setDbgUsedSpace(0.5);
     FormFixture::Pump();
@@ -220,7 +231,8 @@ TEST(DiskInfoView, AQuarterShowsTheUsedPictureFromNineToTwelve)
     RegisterQELSkinDataKinds();
     // Free picture block 0 (green), used picture block 1 (blue): a gauge of 16 x 16.
     auto Skin = ctl_tests::MakeSkin("[SKINCONTROLS]\ncount=1\n0=KVDDiskInfoView:diskinfoview\n[KVDDiskInfoView]\n"
-                                    "pictureindex=0\nFreeRect=" + BlockRect(0) + "\nUsedRect=" + BlockRect(1) + "\n");
+                                    "pictureindex=0\nFreeRect=" +
+                                    BlockRect(0) + "\nUsedRect=" + BlockRect(1) + "\n");
     FormFixture F(100, 60);
     auto* View = new TKVDDiskInfoView(F.Form());
     View->SetParent(F.Form());

@@ -191,8 +191,8 @@ TEST_F(ListViewerTest, KeysMoveTheSelection)
         WORD Key;
         int From, To;
     } Cases[] = {
-        {VK_RIGHT, 0, 1}, {VK_LEFT, 0, 0},  {VK_DOWN, 1, 1 + Columns}, {VK_UP, 1 + Columns, 1},
-        {VK_END, 3, 19},  {VK_RIGHT, 19, 19}, {VK_HOME, 7, 0}, {VK_NEXT, 0, Page}, {VK_PRIOR, Page + 1, 1},
+        {VK_RIGHT, 0, 1},   {VK_LEFT, 0, 0}, {VK_DOWN, 1, 1 + Columns}, {VK_UP, 1 + Columns, 1}, {VK_END, 3, 19},
+        {VK_RIGHT, 19, 19}, {VK_HOME, 7, 0}, {VK_NEXT, 0, Page},        {VK_PRIOR, Page + 1, 1},
     };
     for (const TCase& C : Cases)
     {

@@ -132,8 +132,8 @@ protected:
         if (HaveRecording)
             fs::copy_file(SuiteRecording(), Recording);
         std::time_t T = 1700000000;
-        for (const char* Name : {"huge.bin", "clip.mpg", "blue.bmp", "green.png", "red.jpg", "broken.jpg",
-                                 "bad\xFFname.txt", ".hidden"})
+        for (const char* Name :
+             {"huge.bin", "clip.mpg", "blue.bmp", "green.png", "red.jpg", "broken.jpg", "bad\xFFname.txt", ".hidden"})
             if (fs::exists(Root + "/" + Name))
                 SetModified(Root + "/" + Name, T += 60);
 
@@ -175,7 +175,8 @@ protected:
     void Char(WPARAM Code) { Browser->Viewer()->Perform(CN_KEYDOWN, Code, 0); }
     std::vector<std::string> Files() const
     {
-        std::vector<std::string> Result{"bad\xFFname.txt", "blue.bmp", "broken.jpg", "green.png", "huge.bin", "red.jpg"};
+        std::vector<std::string> Result{"bad\xFFname.txt", "blue.bmp", "broken.jpg",
+                                        "green.png",       "huge.bin", "red.jpg"};
         if (HaveRecording)
             Result.push_back("clip.mpg");
         return Result;
@@ -385,13 +386,14 @@ TEST_F(ThumbnailBrowserTest, AJpegDamagedPastItsHeaderKeepsItsIcon)
     const std::string Folder = Root + "/alpha";
     browser_tests::WritePicture(Folder + "/whole.jpg", 200, 120, 0, 0, 255);
     const std::vector<std::uint8_t> Bytes = gdi::ReadFileBytes(Folder + "/whole.jpg");
-    gdi::WriteFileBytes(Folder + "/cut.jpg", std::vector<std::uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
+    gdi::WriteFileBytes(Folder + "/cut.jpg",
+                        std::vector<std::uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
     Browser->SetDirectory(Folder);
     TKVDTBItem* Whole = Find("whole.jpg");
     TKVDTBItem* Cut = Find("cut.jpg");
     ASSERT_TRUE(Whole && Cut);
-    ASSERT_TRUE(browser_tests::WaitUntil(
-        [&] { return Whole->Thumbnail && Browser->ThumbThread()->QueueCount() == 0; }));
+    ASSERT_TRUE(
+        browser_tests::WaitUntil([&] { return Whole->Thumbnail && Browser->ThumbThread()->QueueCount() == 0; }));
     EXPECT_FALSE(Cut->Thumbnail);
     EXPECT_EQ(Whole->ImageWidth, 200);
     EXPECT_EQ(Whole->ImageHeight, 120);

@@ -1,8 +1,8 @@
 #include "controls/SkinDataKinds.h"
-#include "controls/TKVDFormShadow.h"
 #include "controls/TKVDBoundlessSliderSkinData.h"
 #include "controls/TKVDDiskInfoSkinData.h"
 #include "controls/TKVDDiskInfoViewSkinData.h"
+#include "controls/TKVDFormShadow.h"
 #include "controls/TKVDFormShadowSkinData.h"
 #include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
@@ -43,9 +43,9 @@ TEST(DefaultSkins, ScreenSkinHoldsTheAreasAndRecordsTheWindowsUse)
                              "chnamelabel", "timefscr", "statelabelfscr", "chnamelabelfscr", "flatpanel", "fscrpanel"})
         EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
     // The full-screen bar's buttons, by the names the bar asks for.
-    for (const char* Name : {"btnplayfscr", "btnstopfscr", "btnrecordfscr", "btntimeshiftfscr", "btnchanelupfscr",
-                             "btnchaneldownfscr", "btnprevchannelfscr", "btnprevfilefscr", "btnnextfilefscr",
-                             "btnfilesfscr"})
+    for (const char* Name :
+         {"btnplayfscr", "btnstopfscr", "btnrecordfscr", "btntimeshiftfscr", "btnchanelupfscr", "btnchaneldownfscr",
+          "btnprevchannelfscr", "btnprevfilefscr", "btnnextfilefscr", "btnfilesfscr"})
         EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
     EXPECT_EQ(Skin.GetControlIndex("FormNoShadow"), -1);
     ASSERT_NE(Skin.FormFrame(), nullptr);
@@ -62,9 +62,9 @@ TEST(DefaultSkins, FormSkinHoldsFrameAndControlRecords)
     ASSERT_NE(Skin.FormFrame(), nullptr);
     ASSERT_NE(Skin.MenuItem(), nullptr);
     ASSERT_NE(Skin.Hint(), nullptr);
-    for (const char* Name : {"button", "resizebutton", "edit", "combobox", "checkbox", "radiobox", "vscrollbar",
-                             "hscrollbar", "gauge", "trackbar", "tab", "panel", "groupbox", "listview", "vupdown",
-                             "stdlabel", "stdlabeldis", "stdlabelerr"})
+    for (const char* Name :
+         {"button", "resizebutton", "edit", "combobox", "checkbox", "radiobox", "vscrollbar", "hscrollbar", "gauge",
+          "trackbar", "tab", "panel", "groupbox", "listview", "vupdown", "stdlabel", "stdlabeldis", "stdlabelerr"})
         EXPECT_GE(Skin.GetControlIndex(Name), 0) << Name;
     auto* Button = dynamic_cast<TspDataSkinButtonControl*>(Skin.CtrlList(Skin.GetControlIndex("button")));
     ASSERT_NE(Button, nullptr);
@@ -93,7 +93,9 @@ TEST(DefaultSkins, FormSkinHoldsTheAdditionalControlsRecordsUnderTheirDefaultNam
     RegisterQELSkinDataKinds();
     TspSkinData Skin(nullptr);
     Skin.LoadFromCompressedFile(String(QEL_SKINS_DIR) + "/skin_main.ini");
-    auto Find = [&](const char* Name) { return Skin.GetControlIndex(Name) >= 0 ? Skin.CtrlList(Skin.GetControlIndex(Name)) : nullptr; };
+    auto Find = [&](const char* Name) {
+        return Skin.GetControlIndex(Name) >= 0 ? Skin.CtrlList(Skin.GetControlIndex(Name)) : nullptr;
+    };
     auto* Spin = dynamic_cast<TKVDMaskSpinSkinData*>(Find("KVDMaskSpin"));
     ASSERT_NE(Spin, nullptr);
     EXPECT_GE(Skin.GetControlIndex(Spin->SkinUpDownName), 0);

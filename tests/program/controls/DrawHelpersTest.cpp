@@ -3,8 +3,8 @@
 
 #include "controls/Drawfunction3.h"
 
-#include "platform/vcl/GraphicsTestSupport.h"
 #include "gdi/DeviceContext.h"
+#include "platform/vcl/GraphicsTestSupport.h"
 #include "skin/TspSkinPicture.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
@@ -181,8 +181,8 @@ TEST(DrawHelpers, AlignedTextStandsWhereItsStyleSays)
         int Top; // of the rectangle the top style is drawn in; the given one is (4, 10, 104, 50) and
                  // only its top moves (the text is clipped at the bottom either way)
     } Cases[] = {
-        {alsNone, alsLeftTop, 10},          {alsCenterCenter, alsCenterTop, 10 + 20 - 6 - 2},
-        {alsLeftCenter, alsLeftTop, 22},    {alsRightBottom, alsRightTop, 50 - 12 - 2},
+        {alsNone, alsLeftTop, 10},           {alsCenterCenter, alsCenterTop, 10 + 20 - 6 - 2},
+        {alsLeftCenter, alsLeftTop, 22},     {alsRightBottom, alsRightTop, 50 - 12 - 2},
         {alsCenterBottom, alsCenterTop, 36},
     };
     for (const TCase& C : Cases)

@@ -57,10 +57,7 @@ public:
         ++Renders;
         return TKVDFormShadow::RenderShadow(Rect);
     }
-    bool Saw(UpdateAction Action) const
-    {
-        return std::find(Actions.begin(), Actions.end(), Action) != Actions.end();
-    }
+    bool Saw(UpdateAction Action) const { return std::find(Actions.begin(), Actions.end(), Action) != Actions.end(); }
 };
 
 // 40 x 40 black with a mask of opacity 120 in a 10-pixel frame and 255 (under the form) inside.
@@ -119,11 +116,8 @@ TEST(FormShadow, PremultipliesTheColourByTheMask)
         int Alpha, Mask;
         std::uint32_t Pixel; // A, R, G, B
     } Cases[] = {
-        {true, 255, 255, 0x00000000},
-        {false, 255, 255, 0xFFC76331},
-        {false, 128, 255, 0x7F633118},
-        {true, 255, 100, 0x644E2713},
-        {true, 128, 100, 0x32271309},
+        {true, 255, 255, 0x00000000}, {false, 255, 255, 0xFFC76331}, {false, 128, 255, 0x7F633118},
+        {true, 255, 100, 0x644E2713}, {true, 128, 100, 0x32271309},
     };
     for (const TCase& C : Cases)
     {

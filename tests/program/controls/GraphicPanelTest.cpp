@@ -113,12 +113,14 @@ TEST(GraphicPanel, CaptionMarkupGivesRunsAndPlainText)
         std::vector<TStringColor> Runs;
     } Cases[] = {
         {"<font color=\"#FF0000\">Rec</font> 00:10", "Rec 00:10", {{1, 3, 0xFFFF0000, true, false}}},
-        {"<FONT COLOR = \"#00FF00\" STYLE=\"text-decoration: underline\">Go</FONT>!", "Go!",
+        {"<FONT COLOR = \"#00FF00\" STYLE=\"text-decoration: underline\">Go</FONT>!",
+         "Go!",
          {{1, 2, 0xFF00FF00, true, true}}},
         {"a<font style=\"text-decoration:underline\">b</font>", "ab", {{2, 1, 0xFFFFFFFF, false, true}}},
         {"x<font color=\"#FF0000>y</font>", "x<font color=\"#FF0000>y</font>", {}},
         {"<font color=\"#0000FF\">rest", "rest", {}},
-        {"<font color=\"#FF0000\">a</font>b<font color=\"#0000FF\">c</font>", "abc",
+        {"<font color=\"#FF0000\">a</font>b<font color=\"#0000FF\">c</font>",
+         "abc",
          {{1, 1, 0xFFFF0000, true, false}, {3, 1, 0xFF0000FF, true, false}}},
         {"<font color=\"#zz\">q</font>", "q", {{1, 1, 0xFFFFFFFF, false, false}}},
         {"</font>x<font color=\"#FF0000\">y</font>", "</font>xy", {{9, 1, 0xFFFF0000, true, false}}},

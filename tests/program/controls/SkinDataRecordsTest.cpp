@@ -3,9 +3,9 @@
 #include "controls/TKVDTreeViewSkinData.h"
 #include "controls/TQELLineSkinData.h"
 #include "controls/TQELSelectionSkinData.h"
+#include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinControl.h"
 #include "skin/TspSkinControlKinds.h"
-#include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspSkinData.h"
 #include "vcl/SysUtilsConvert.h"
 #include "vcl/SysUtilsStrings.h"
@@ -19,11 +19,12 @@
 
 namespace
 {
-const char* const MakerKinds[] = {"timeline", "envelope", "storyboard", "scaleslider3", "scaleslider",
-                                  "diskinfo", "multytrim", "selection", "audioselection", "line",
-                                  "groupline", "relationTV", "videodevice", "thumbnailbrowser", "diskinfoview",
-                                  "traffgraphic", "boundlessslider", "exttreeview", "panellistview", "qelslider",
-                                  "formshadow", "maskspin", "simplediagram", "kvdtreeview", "treecombobox"};
+const char* const MakerKinds[] = {
+    "timeline",     "envelope",        "storyboard",    "scaleslider3",     "scaleslider",
+    "diskinfo",     "multytrim",       "selection",     "audioselection",   "line",
+    "groupline",    "relationTV",      "videodevice",   "thumbnailbrowser", "diskinfoview",
+    "traffgraphic", "boundlessslider", "exttreeview",   "panellistview",    "qelslider",
+    "formshadow",   "maskspin",        "simplediagram", "kvdtreeview",      "treecombobox"};
 
 class SkinDataRecords : public ::testing::Test
 {
@@ -224,8 +225,8 @@ TEST_F(SkinDataRecords, LineKeepsItsSixLinePicturesApart)
     Line.LoadFromFile(I.get());
     TMemIniFile Out("");
     Line.SaveToFile(&Out);
-    const char* Keys[] = {"RightLineRect", "DisRightLineRect", "SelRightLineRect",
-                          "LeftLineRect",  "DisLeftLineRect",  "SelLeftLineRect", "ActivedRect"};
+    const char* Keys[] = {"RightLineRect",   "DisRightLineRect", "SelRightLineRect", "LeftLineRect",
+                          "DisLeftLineRect", "SelLeftLineRect",  "ActivedRect"};
     for (const char* K : Keys)
         EXPECT_EQ(Out.ReadString("l", K, ""), I->ReadString("l", K, "")) << K;
 }
@@ -255,7 +256,7 @@ TEST_F(SkinDataRecords, SkinControlListReadsAndWritesTheMakerKinds)
 
     TMemIniFile Out("");
     Skin.WriteCtrls(&Out);
-    const char* Expected[] = {"slplay:multytrim", "c:line",     "d:selection",    "e:exttreeview",
+    const char* Expected[] = {"slplay:multytrim",  "c:line",     "d:selection",   "e:exttreeview",
                               "slplay:formshadow", "f:maskspin", "g:treecombobox"};
     for (int N = 0; N < 7; ++N)
         EXPECT_EQ(Out.ReadString("SKINCONTROLS", std::to_string(N), ""), Expected[N]);

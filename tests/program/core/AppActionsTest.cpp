@@ -37,7 +37,10 @@ public:
     TCustomForm* PanelForm(TAppPanel Panel) override { return Forms.count(Panel) ? Forms[Panel] : nullptr; }
     void ToggleFullScreen() override { Call("ToggleFullScreen"); }
     void SwitchCompactView() override { Call("SwitchCompactView"); }
-    void PlayFile(int Code, int Mode) override { Call("PlayFile " + std::to_string(Code) + " " + std::to_string(Mode)); }
+    void PlayFile(int Code, int Mode) override
+    {
+        Call("PlayFile " + std::to_string(Code) + " " + std::to_string(Mode));
+    }
     void PlayAdjacentFile(int Code) override { Call("PlayAdjacentFile " + std::to_string(Code)); }
     void StopFilePlayback() override { Call("StopFilePlayback"); }
     void PauseFilePlayback(bool Notify) override { Call(std::string("PauseFilePlayback ") + (Notify ? "1" : "0")); }
@@ -214,13 +217,20 @@ TEST_F(AppActionsTest, EnabledActionsFollowTheStates)
         for (TAppState State : Row.States)
             Actions->IncludeState(State);
         TAppActions& A = *Actions;
-        const std::string Got = {A.actFullScreen->Enabled() ? '1' : '0', A.actShowScheduller->Enabled() ? '1' : '0',
-                                 A.actShowSettings->Enabled() ? '1' : '0', A.actAddChannels->Enabled() ? '1' : '0',
-                                 A.actRecord->Enabled() ? '1' : '0', A.actPause->Enabled() ? '1' : '0',
-                                 A.actPlay->Enabled() ? '1' : '0', A.actStop->Enabled() ? '1' : '0',
-                                 A.actTimeshift->Enabled() ? '1' : '0', A.actShowFiles->Enabled() ? '1' : '0',
-                                 A.actTakeSnapshot->Enabled() ? '1' : '0', A.actChannelPrev->Enabled() ? '1' : '0',
-                                 A.actChannelsSerfing->Enabled() ? '1' : '0', A.actPlayNext->Enabled() ? '1' : '0'};
+        const std::string Got = {A.actFullScreen->Enabled() ? '1' : '0',
+                                 A.actShowScheduller->Enabled() ? '1' : '0',
+                                 A.actShowSettings->Enabled() ? '1' : '0',
+                                 A.actAddChannels->Enabled() ? '1' : '0',
+                                 A.actRecord->Enabled() ? '1' : '0',
+                                 A.actPause->Enabled() ? '1' : '0',
+                                 A.actPlay->Enabled() ? '1' : '0',
+                                 A.actStop->Enabled() ? '1' : '0',
+                                 A.actTimeshift->Enabled() ? '1' : '0',
+                                 A.actShowFiles->Enabled() ? '1' : '0',
+                                 A.actTakeSnapshot->Enabled() ? '1' : '0',
+                                 A.actChannelPrev->Enabled() ? '1' : '0',
+                                 A.actChannelsSerfing->Enabled() ? '1' : '0',
+                                 A.actPlayNext->Enabled() ? '1' : '0'};
         EXPECT_EQ(Got, Row.Enabled);
         EXPECT_EQ(A.actChannelNext->Enabled(), A.actChannelPrev->Enabled());
         EXPECT_EQ(A.actChannelBack->Enabled(), A.actChannelPrev->Enabled());
@@ -316,8 +326,8 @@ TEST_F(AppActionsTest, FirstStartHintsReplaceTheWorkUntilSettingsWereShown)
     Targets.SettingsResult = 2;
     Targets.Calls.clear();
     Actions->actRecordExecute(nullptr);
-    EXPECT_EQ(Targets.Calls, Calls({"SaveChannels", "RunSettingsDialog 0", "FillList 11", "ResetInfoPanel",
-                                    "FreeSettingsDialog"}));
+    EXPECT_EQ(Targets.Calls,
+              Calls({"SaveChannels", "RunSettingsDialog 0", "FillList 11", "ResetInfoPanel", "FreeSettingsDialog"}));
     EXPECT_FALSE(Targets.FirstStart);
     Targets.Calls.clear();
     Actions->actRecordExecute(nullptr);
@@ -469,8 +479,9 @@ TEST_F(AppActionsTest, ChannelMoveWithAnEmptyListShowsTheChannelsWindow)
 TEST_F(AppActionsTest, CompactViewKeepsThePanelFlags)
 {
     TForm Screen(nullptr), Control(nullptr), Favorites(nullptr), Snapshots(nullptr);
-    for (auto [Panel, Form] : {std::pair{TAppPanel::Screen, &Screen}, std::pair{TAppPanel::Control, &Control},
-                               std::pair{TAppPanel::Favorites, &Favorites}, std::pair{TAppPanel::Snapshots, &Snapshots}})
+    for (auto [Panel, Form] :
+         {std::pair{TAppPanel::Screen, &Screen}, std::pair{TAppPanel::Control, &Control},
+          std::pair{TAppPanel::Favorites, &Favorites}, std::pair{TAppPanel::Snapshots, &Snapshots}})
     {
         Form->HandleNeeded();
         Targets.Forms[Panel] = Form;

@@ -23,8 +23,8 @@ TEST(CErrorInfo, ArmedProtocol)
     {
         const char* Name;
         bool Armed;
-        int Code;           // 0: no error set
-        int Reads[3];       // GetCode results in order
+        int Code;     // 0: no error set
+        int Reads[3]; // GetCode results in order
     };
     const TCase Cases[] = {
         {"not armed: read once", false, 5, {5, 0, 0}},

@@ -1,5 +1,5 @@
-#include "core/AppEvents.h"
 #include "core/CEventsManager.h"
+#include "core/AppEvents.h"
 
 #include "vcl/TThread.h"
 #include "win/FakeClock.h"
@@ -52,7 +52,9 @@ TEST(CEventsManager, FiresToSubscribersInOrderAndOnlyThroughTheSelectedSlot)
 
     std::vector<std::string> Heard;
     TSubscription A(Bus), B(Bus), C(Bus);
-    A.Record->OnRecord = [&](std::int32_t a, std::int32_t b) { Heard.push_back("A" + std::to_string(a) + "," + std::to_string(b)); };
+    A.Record->OnRecord = [&](std::int32_t a, std::int32_t b) {
+        Heard.push_back("A" + std::to_string(a) + "," + std::to_string(b));
+    };
     B.Record->OnRecord = [&](std::int32_t, std::int32_t) { Heard.push_back("B"); };
     C.Record->OnRecord = [&](std::int32_t, std::int32_t) { Heard.push_back("C"); };
     C.Record->OnTunerStarted = [&] { Heard.push_back("C-started"); };
@@ -146,7 +148,9 @@ TEST(CEventsManager, PostedEventsAllArriveInOrderOnTheUserInterfaceThreadAfterTh
         DWORD Thread;
     };
     std::vector<THeard> Heard;
-    S.Record->OnTaskDue = [&](std::int32_t a, std::int32_t b) { Heard.push_back({evTaskDue, a, b, GetCurrentThreadId()}); };
+    S.Record->OnTaskDue = [&](std::int32_t a, std::int32_t b) {
+        Heard.push_back({evTaskDue, a, b, GetCurrentThreadId()});
+    };
     S.Record->OnPreviewState = [&](std::int32_t a, std::int32_t b) {
         Heard.push_back({evPreviewState, a, b, GetCurrentThreadId()});
     };
@@ -220,11 +224,11 @@ TEST(CEventsManager, EachCodeSelectsItsOwnSlot)
     R.OnPreviewState = Value("PreviewState");
 
     const std::pair<std::int32_t, const char*> Table[] = {
-        {1034, "TunerStarted"},         {1044, "DeviceListChanged"},      {1030, "FormatReady"},
-        {1032, "SurfingSnapshot 3 4"},  {1035, "SnapshotSaved 3 4"},      {1025, "FilePlayer 3 4"},
-        {1033, "TaskDue 3 4"},          {1036, "ChannelChange 3 4"},      {1038, "TunerStopped"},
-        {1039, "TunerRestarted"},       {1048, "SurfingStarted"},         {1049, "SurfingStopped"},
-        {1042, "Record 3 4"},           {1040, "Timeshift 3 4"},          {1047, "OperationStopped 3 4"},
+        {1034, "TunerStarted"},        {1044, "DeviceListChanged"}, {1030, "FormatReady"},
+        {1032, "SurfingSnapshot 3 4"}, {1035, "SnapshotSaved 3 4"}, {1025, "FilePlayer 3 4"},
+        {1033, "TaskDue 3 4"},         {1036, "ChannelChange 3 4"}, {1038, "TunerStopped"},
+        {1039, "TunerRestarted"},      {1048, "SurfingStarted"},    {1049, "SurfingStopped"},
+        {1042, "Record 3 4"},          {1040, "Timeshift 3 4"},     {1047, "OperationStopped 3 4"},
         {1045, "PreviewState 3 4"},
     };
     for (const auto& [Code, Expected] : Table)

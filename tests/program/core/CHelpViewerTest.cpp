@@ -1,6 +1,6 @@
 #include "core/CHelpViewer.h"
-#include "help/HtmlHelp.h"
 #include "display/Display.h"
+#include "help/HtmlHelp.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TForm.h"
 #include "win/Processes.h"
@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>

@@ -1,5 +1,5 @@
-#include "core/CErrorInfo.h"
 #include "core/CLogs.h"
+#include "core/CErrorInfo.h"
 
 #include "support/ScopedTestRoot.h"
 #include "vcl/TFormatSettings.h"

@@ -90,7 +90,8 @@ TEST_F(SettingsFileTest, SavingOneDeviceKeepsTheOtherPartsChildren)
 {
     Write(TwoDevices);
     const String firstDevice = Load()->DocumentElement()->ChildNodes()->Nodes(0)->XML();
-    const String channelsB = Load()->DocumentElement()->ChildNodes()->Nodes(1)->ChildNodes()->FindNode("channels")->XML();
+    const String channelsB =
+        Load()->DocumentElement()->ChildNodes()->Nodes(1)->ChildNodes()->FindNode("channels")->XML();
 
     SaveDevice("Tuner B", 3, 1, 3, 1);
     auto document = Load();

@@ -11,8 +11,8 @@
 #include "FakeAppWindows.h"
 
 #include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -30,7 +30,8 @@ protected:
         QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
         Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
         Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-        Windows.FakeTuner.Tuners = {{"Analog Card", 0x0401}, {"Digital TV Tuner", 0x0402}, {"Digital TV Tuner", 0x0302}};
+        Windows.FakeTuner.Tuners = {
+            {"Analog Card", 0x0401}, {"Digital TV Tuner", 0x0402}, {"Digital TV Tuner", 0x0302}};
         CreateModule();
     }
     void TearDown() override
@@ -64,10 +65,16 @@ TEST_F(DeviceSettingsTest, TypeWordAndChannelDelayFollowTheStartedTuner)
         int Delay;
     } const Cases[] = {
         {2, "", 0x0302, 5000},
-        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)", 0x0302, 2500},
+        {2,
+         R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)",
+         0x0302, 2500},
         // Delays that would overflow the waits built on them, or are none, give the default.
-        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2147483647</tunechanneldelay></device></settings>)", 0x0302, 5000},
-        {2, R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>-1</tunechanneldelay></device></settings>)", 0x0302, 5000},
+        {2,
+         R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>2147483647</tunechanneldelay></device></settings>)",
+         0x0302, 5000},
+        {2,
+         R"(<settings><device name="Digital TV Tuner" type="770"><tunechanneldelay>-1</tunechanneldelay></device></settings>)",
+         0x0302, 5000},
         {0, "", 0x0401, 1000},
     };
     for (const auto& Case : Cases)

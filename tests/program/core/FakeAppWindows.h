@@ -43,7 +43,10 @@ public:
     int Selections = 0;
 
 private:
-    const Entry* Current() const { return Num >= 0 && Num < static_cast<int>(Tuners.size()) ? &Tuners[static_cast<std::size_t>(Num)] : nullptr; }
+    const Entry* Current() const
+    {
+        return Num >= 0 && Num < static_cast<int>(Tuners.size()) ? &Tuners[static_cast<std::size_t>(Num)] : nullptr;
+    }
 };
 
 class TFakeAppWindows : public TAppWindows

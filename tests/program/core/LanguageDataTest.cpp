@@ -35,8 +35,8 @@ TEST(LanguageData, ChoosesFileAndLanguageFromTheMachineSettings)
         int Active;
         const char* Text;
     } Cases[] = {
-        {2, false, 3, "sil3"}, {7, false, 1, "sil1"}, {0, false, 1, "sil1"},
-        {-3, false, 1, "sil1"}, {1, true, 2, "sib2"}, {5, true, 1, "sib1"},
+        {2, false, 3, "sil3"},  {7, false, 1, "sil1"}, {0, false, 1, "sil1"},
+        {-3, false, 1, "sil1"}, {1, true, 2, "sib2"},  {5, true, 1, "sib1"},
     };
     for (const Case& C : Cases)
     {

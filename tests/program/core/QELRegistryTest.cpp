@@ -55,7 +55,10 @@ protected:
     }
 };
 
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+std::uint64_t Bits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
 } // namespace
 
 TEST_F(QELRegistryTest, MissingValuesReadAsTheDefaultExactly)

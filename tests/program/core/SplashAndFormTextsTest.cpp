@@ -13,8 +13,8 @@
 #include "vcl/TButton.h"
 #include "vcl/TForm.h"
 #include "vcl/TImage.h"
-#include "vcl/TPicture.h"
 #include "vcl/TLabel.h"
+#include "vcl/TPicture.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
 

@@ -1,6 +1,7 @@
 #include "core/CStickyDialogManager.h"
 
 #include "display/Display.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
@@ -10,7 +11,6 @@
 #include "win/Input.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
-#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +48,9 @@ protected:
     void Dispatch(TMessage& Message) override
     {
         TStickyMessageHandler* Field = Message.Msg == WM_WINDOWPOSCHANGING ? &FOnWindowPosChanging
-                                       : Message.Msg == WM_SYSCOMMAND       ? &FOnSysCommand
-                                       : Message.Msg == WM_EXITSIZEMOVE     ? &FOnExitSizeMove
-                                                                            : nullptr;
+                                       : Message.Msg == WM_SYSCOMMAND      ? &FOnSysCommand
+                                       : Message.Msg == WM_EXITSIZEMOVE    ? &FOnExitSizeMove
+                                                                           : nullptr;
         if (Field)
             Seen.push_back(Message.Msg);
         if (Field && *Field)
@@ -156,8 +156,8 @@ TEST(StickyWindowMessages, DragAndResizeSendTheThreeMessagesAndTakeTheCorrectedP
         WinInput::InjectMouseMove(OnCaption.x + 47, OnCaption.y + 60);
         WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
         PumpApplication();
-        EXPECT_EQ(Form.Seen, (std::vector<UINT>{WM_SYSCOMMAND, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING,
-                                                WM_EXITSIZEMOVE}));
+        EXPECT_EQ(Form.Seen,
+                  (std::vector<UINT>{WM_SYSCOMMAND, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING, WM_EXITSIZEMOVE}));
         RECT R = WindowRect(&Form);
         EXPECT_EQ(R.left, 140);
         EXPECT_EQ(R.top, 100);
@@ -167,8 +167,8 @@ TEST(StickyWindowMessages, DragAndResizeSendTheThreeMessagesAndTakeTheCorrectedP
         Form.FOnWindowPosChanging = nullptr;
         Form.Seen.clear();
         Drag(&Form, POINT{R.right - 1, R.top + 50}, POINT{R.right + 29, R.top + 50}, 0xF002, 2);
-        EXPECT_EQ(Form.Seen, (std::vector<UINT>{WM_SYSCOMMAND, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING,
-                                                WM_EXITSIZEMOVE}));
+        EXPECT_EQ(Form.Seen,
+                  (std::vector<UINT>{WM_SYSCOMMAND, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING, WM_EXITSIZEMOVE}));
         EXPECT_EQ(WindowRect(&Form).right, R.right + 30);
         EXPECT_EQ(WindowRect(&Form).left, R.left);
     }
@@ -233,19 +233,18 @@ TEST_F(StickyDialogManagerTest, AFreeWindowSnapsWithinTheDistanceAndNotBeyond)
 {
     struct Case
     {
-        int Left, Top;            // where the drag would put the favourites window
-        int WantLeft, WantTop;    // where it ends
+        int Left, Top;         // where the drag would put the favourites window
+        int WantLeft, WantTop; // where it ends
         int WantLevel;
     };
     // The main window's right edge is at 700; the work area is the whole 1920 x 1080 screen.
     const Case Cases[] = {
-        {701, 310, 702, 310, 1},  // overlapping by a pixel: pushed out to the gap
-        {710, 310, 702, 310, 1},  // 10 pixels off
-        {714, 310, 702, 310, 1},  // 14 pixels off
-        {716, 310, 716, 310, -1}, // 16 pixels off: left where it is
-        {760, 310, 760, 310, -1},
-        {10, 700, 0, 700, -1},    // 10 pixels from the work area's left edge: onto it
-        {1710, 870, 1720, 880, -1}, // near the bottom-right corner: into it
+        {701, 310, 702, 310, 1},                           // overlapping by a pixel: pushed out to the gap
+        {710, 310, 702, 310, 1},                           // 10 pixels off
+        {714, 310, 702, 310, 1},                           // 14 pixels off
+        {716, 310, 716, 310, -1},                          // 16 pixels off: left where it is
+        {760, 310, 760, 310, -1},   {10, 700, 0, 700, -1}, // 10 pixels from the work area's left edge: onto it
+        {1710, 870, 1720, 880, -1},                        // near the bottom-right corner: into it
     };
     for (const Case& C : Cases)
     {
@@ -431,7 +430,7 @@ TEST_F(StickyDialogManagerTest, HeadlessPictureOfTheDockedGroupAfterADrag)
                 std::uint32_t Rgb = 0;
                 ASSERT_TRUE(display::WindowPixel(Form->Handle(), x, y, Rgb));
                 Picture.Canvas()->SetPixels(R.left - Group.left + x, R.top - Group.top + y,
-                                           static_cast<TColor>(((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | (Rgb >> 16)));
+                                            static_cast<TColor>(((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | (Rgb >> 16)));
             }
     }
     // Each window's colour inside it, the white gap of 2 pixels between neighbours.

@@ -1,16 +1,15 @@
-#include <algorithm>
+#include "core/TFormMessageDlg.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
-#include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
 #include "display/Display.h"
 #include "lang/TsiLangDispatcher.h"
-#include "vcl/TApplication.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
 #include "support/ScopedTestRoot.h"
+#include "vcl/TApplication.h"
 #include "vcl/TImage.h"
 #include "vcl/TPanel.h"
 #include "vcl/TScreen.h"
@@ -19,6 +18,7 @@
 #include "win/Input.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowTypes.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -133,20 +133,30 @@ TEST_F(MessageDlgTest, ButtonSetsGiveTheirRowsAndModalResults)
         std::vector<int> Results;
         int Focused;
     };
-    const TQELMsgDlgButtons AllBasic{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll,
-                                     mbYesToAll, mbHelp};
+    const TQELMsgDlgButtons AllBasic{mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
+                                     mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
     TQELMsgDlgButtons AllExtended = AllBasic;
     AllExtended << mbSave << mbSaveAll << mbSaveAs << mbNotSave << mbOpen << mbOpenFolder;
     const Case Cases[] = {
         {"basic yes no cancel", false, {mbCancel, mbNo, mbYes}, {}, 0, {"Yes", "No", "Cancel"}, {6, 7, 2}, 0},
-        {"basic, every button", false, AllBasic, {}, 0,
+        {"basic, every button",
+         false,
+         AllBasic,
+         {},
+         0,
          {"OK", "Yes", "Yes to all", "No", "No to all", "Cancel", "Abort", "Retry...", "Ignore", "Help", "All"},
-         {1, 6, 10, 7, 9, 2, 3, 4, 5, 11, 8}, 0},
+         {1, 6, 10, 7, 9, 2, 3, 4, 5, 11, 8},
+         0},
         {"extended save", true, {mbCancel, mbNotSave, mbSave}, {}, 1, {"Save", "Not save", "Cancel"}, {12, 15, 2}, 1},
-        {"extended, every button", true, AllExtended, {}, 0,
+        {"extended, every button",
+         true,
+         AllExtended,
+         {},
+         0,
          {"OK", "Yes", "Yes to all", "No", "No to all", "Save", "Save all", "Save as...", "Not save", "Open",
           "Open folder", "Abort", "Retry", "Ignore", "Help", "All", "Cancel"},
-         {1, 6, 10, 7, 9, 12, 13, 14, 15, 16, 17, 3, 4, 5, 11, 8, 2}, 0},
+         {1, 6, 10, 7, 9, 12, 13, 14, 15, 16, 17, 3, 4, 5, 11, 8, 2},
+         0},
         {"custom after OK", true, {mbOK}, {"First", "Second"}, 2, {"OK", "First", "Second"}, {1, 20, 21}, 2},
         {"default out of range", true, {mbYes, mbNo}, {}, 5, {"Yes", "No"}, {6, 7}, 0},
         {"negative default", true, {mbYes, mbNo}, {}, -1, {"Yes", "No"}, {6, 7}, 0},
@@ -187,14 +197,25 @@ TEST_F(MessageDlgTest, ClickingAButtonReturnsItsResult)
 
 TEST_F(MessageDlgTest, EnterAnswersWithTheFocusedButtonAndEscapeCancels)
 {
-    EXPECT_EQ(RunBox([] { return ShowMessageDlg("Delete?", 3, {mbYes, mbNo}); }, {[](auto*) { Key(VK_RETURN); }}),
+    EXPECT_EQ(RunBox(
+                  [] {
+                      return ShowMessageDlg("Delete?", 3, {mbYes, mbNo});
+                  },
+                  {[](auto*) { Key(VK_RETURN); }}),
               mrYes);
     tagTQELMsgDlgParams Params;
     Params.DefaultButton = 1;
-    EXPECT_EQ(RunBox([&] { return ShowMessageDlgEx("Save?", 3, {mbSave, mbNotSave}, &Params); },
-                     {[](auto*) { Key(VK_RETURN); }}),
+    EXPECT_EQ(RunBox(
+                  [&] {
+                      return ShowMessageDlgEx("Save?", 3, {mbSave, mbNotSave}, &Params);
+                  },
+                  {[](auto*) { Key(VK_RETURN); }}),
               mrNotSave);
-    EXPECT_EQ(RunBox([] { return ShowMessageDlg("Delete?", 3, {mbYes, mbNo}); }, {[](auto*) { Key(VK_ESCAPE); }}),
+    EXPECT_EQ(RunBox(
+                  [] {
+                      return ShowMessageDlg("Delete?", 3, {mbYes, mbNo});
+                  },
+                  {[](auto*) { Key(VK_ESCAPE); }}),
               mrCancel);
     // A box without buttons still closes with Escape, and closing the window any other way cancels.
     EXPECT_EQ(RunBox([] { return ShowMessageDlg("Busy", 2, {}); }, {[](auto*) { Key(VK_ESCAPE); }}), mrCancel);
@@ -202,12 +223,15 @@ TEST_F(MessageDlgTest, EnterAnswersWithTheFocusedButtonAndEscapeCancels)
               mrCancel);
     // A click into the message leaves the focus on the button, which Enter still answers.
     bool ButtonFocused = false;
-    EXPECT_EQ(RunBox([&] { return ShowMessageDlg("Delete the file?", 3, {mbYes, mbNo}); },
-                     {[](TFormMessageDlg* Box) { Click(Box->edMsg(), 2, 5); },
-                      [&](TFormMessageDlg* Box) {
-                          ButtonFocused = dynamic_cast<TspSkinButton*>(Box->ActiveControl()) != nullptr;
-                          Key(VK_RETURN);
-                      }}),
+    EXPECT_EQ(RunBox(
+                  [&] {
+                      return ShowMessageDlg("Delete the file?", 3, {mbYes, mbNo});
+                  },
+                  {[](TFormMessageDlg* Box) { Click(Box->edMsg(), 2, 5); },
+                   [&](TFormMessageDlg* Box) {
+                       ButtonFocused = dynamic_cast<TspSkinButton*>(Box->ActiveControl()) != nullptr;
+                       Key(VK_RETURN);
+                   }}),
               mrYes);
     EXPECT_TRUE(ButtonFocused);
 }
@@ -223,23 +247,26 @@ TEST_F(MessageDlgTest, AutoCloseCountsDownOnTheClock)
         Seen.push_back(Box->Caption());
         Clock.Advance(1000);
     };
-    const int Result = RunBox([&] { return ShowMessageDlgEx("Recording starts", 0, {mbOK, mbCancel}, &Params); },
-                              {Tick, Tick, Tick});
+    const int Result = RunBox(
+        [&] {
+            return ShowMessageDlgEx("Recording starts", 0, {mbOK, mbCancel}, &Params);
+        },
+        {Tick, Tick, Tick});
     EXPECT_EQ(Result, mrCancel);
     EXPECT_EQ(Seen, (std::vector<String>{"Warning (3)", "Warning (2)", "Warning (1)"}));
 
     // A delay of 0 never closes by itself.
     Params.CloseDelay = 0;
     bool StillOpen = false;
-    EXPECT_EQ(RunBox([&] { return ShowMessageDlgEx("Stays", 2, {mbOK}, &Params); },
-                     {[&](TFormMessageDlg* Box) {
-                          EXPECT_EQ(Box->Caption(), "Information");
-                          Clock.Advance(30000);
-                      },
-                      [&](TFormMessageDlg* Box) {
-                          StillOpen = Box->Visible();
-                          Key(VK_RETURN);
-                      }}),
+    EXPECT_EQ(RunBox([&] { return ShowMessageDlgEx("Stays", 2, {mbOK}, &Params); }, {[&](TFormMessageDlg* Box) {
+                                                                                         EXPECT_EQ(Box->Caption(),
+                                                                                                   "Information");
+                                                                                         Clock.Advance(30000);
+                                                                                     },
+                                                                                     [&](TFormMessageDlg* Box) {
+                                                                                         StillOpen = Box->Visible();
+                                                                                         Key(VK_RETURN);
+                                                                                     }}),
               mrOk);
     EXPECT_TRUE(StillOpen);
 }
@@ -251,13 +278,16 @@ TEST_F(MessageDlgTest, CheckBoxStateComesBackInChecked)
     Params.Checked = true;
     bool Ticked = false;
     String Caption;
-    const int Result = RunBox([&] { return ShowMessageDlgEx("Scan now?", 3, {mbYes, mbNo}, &Params); },
-                              {[&](TFormMessageDlg* Box) {
-                                   Ticked = Box->chbCheck()->Checked();
-                                   Caption = Box->chbCheck()->Caption();
-                                   Click(Box->chbCheck(), 5, 9);
-                               },
-                               [](TFormMessageDlg* Box) { Click(Box->Buttons()[1], 10, 10); }});
+    const int Result = RunBox(
+        [&] {
+            return ShowMessageDlgEx("Scan now?", 3, {mbYes, mbNo}, &Params);
+        },
+        {[&](TFormMessageDlg* Box) {
+             Ticked = Box->chbCheck()->Checked();
+             Caption = Box->chbCheck()->Caption();
+             Click(Box->chbCheck(), 5, 9);
+         },
+         [](TFormMessageDlg* Box) { Click(Box->Buttons()[1], 10, 10); }});
     EXPECT_EQ(Result, mrNo);
     EXPECT_TRUE(Ticked);
     EXPECT_EQ(Caption, "Don't show this message again");
@@ -266,8 +296,7 @@ TEST_F(MessageDlgTest, CheckBoxStateComesBackInChecked)
     // Without the check box shown Checked still reports the (untouched) box.
     tagTQELMsgDlgParams Hidden;
     Hidden.CheckBoxText = "Never ask";
-    RunBox([&] { return ShowMessageDlgEx("Go?", 3, {mbOK}, &Hidden); },
-           {[](TFormMessageDlg* Box) {
+    RunBox([&] { return ShowMessageDlgEx("Go?", 3, {mbOK}, &Hidden); }, {[](TFormMessageDlg* Box) {
                EXPECT_FALSE(Box->chbCheck()->Visible());
                Key(VK_RETURN);
            }});
@@ -278,8 +307,7 @@ TEST_F(MessageDlgTest, ActiveFlagHoldsWhileAnyBoxIsOpen)
 {
     EXPECT_FALSE(MessageDlgActive);
     bool Inside = false;
-    RunBox([] { return ShowMessageDlg("Hello", 2, {mbOK}); },
-           {[&](auto*) {
+    RunBox([] { return ShowMessageDlg("Hello", 2, {mbOK}); }, {[&](auto*) {
                Inside = MessageDlgActive;
                Key(VK_RETURN);
            }});
@@ -308,8 +336,7 @@ TEST_F(MessageDlgTest, BoxIsOwnedByTheActiveForm)
     Pump();
     ASSERT_EQ(Screen->ActiveForm(), &Behind);
     HWND Owner = nullptr;
-    RunBox([] { return ShowMessageDlg("Over the active window", 2, {mbOK}); },
-           {[&](TFormMessageDlg* Box) {
+    RunBox([] { return ShowMessageDlg("Over the active window", 2, {mbOK}); }, {[&](TFormMessageDlg* Box) {
                Owner = GetWindow(Box->Handle(), GW_OWNER);
                Key(VK_RETURN);
            }});
@@ -467,31 +494,33 @@ TEST_F(MessageDlgTest, ScreenshotShowsAFinishedSkinnedBox)
     Params.CloseDelay = 10;
     std::uint32_t Face = 0, Panel = 0;
     bool FrameSkinned = false, ButtonsSkinned = true, CheckSkinned = false;
-    RunBox([&] {
-        return ShowMessageDlgEx("The recording folder is almost full.\nFree some space or choose another folder "
-                                "in the settings. See https://example.org/help for more.",
-                                0, {mbSave, mbNotSave, mbCancel}, &Params);
-    },
-           {[&](TFormMessageDlg* Box) {
-               FrameSkinned = Box->SkinForm()->FrameSkinned();
-               for (TspSkinButton* Button : Box->Buttons())
-                   ButtonsSkinned = ButtonsSkinned && Button->Skinned() && Button->SkinData() == Module->FormSkinData;
-               CheckSkinned = Box->chbCheck()->Skinned();
-               Box->Repaint();
-               Pump();
-               EXPECT_TRUE(display::SaveWindowImage(Box->Handle(), File));
-               const TPoint Origin = Box->ClientOffset();
-               const TPoint Inside = Box->pnlMain()->ClientToParent(TPoint(20, 3), Box);
-               display::WindowPixel(Box->Handle(), Origin.x + Inside.x, Origin.y + Inside.y, Panel);
-               TspSkinButton* Save = Box->Buttons()[0];
-               const TPoint OnSave = Save->ClientToParent(TPoint(4, 11), Box);
-               display::WindowPixel(Box->Handle(), Origin.x + OnSave.x, Origin.y + OnSave.y, Face);
-               Key(VK_ESCAPE);
-           }});
+    RunBox(
+        [&] {
+            return ShowMessageDlgEx("The recording folder is almost full.\nFree some space or choose another folder "
+                                    "in the settings. See https://example.org/help for more.",
+                                    0, {mbSave, mbNotSave, mbCancel}, &Params);
+        },
+        {[&](TFormMessageDlg* Box) {
+            FrameSkinned = Box->SkinForm()->FrameSkinned();
+            for (TspSkinButton* Button : Box->Buttons())
+                ButtonsSkinned = ButtonsSkinned && Button->Skinned() && Button->SkinData() == Module->FormSkinData;
+            CheckSkinned = Box->chbCheck()->Skinned();
+            Box->Repaint();
+            Pump();
+            EXPECT_TRUE(display::SaveWindowImage(Box->Handle(), File));
+            const TPoint Origin = Box->ClientOffset();
+            const TPoint Inside = Box->pnlMain()->ClientToParent(TPoint(20, 3), Box);
+            display::WindowPixel(Box->Handle(), Origin.x + Inside.x, Origin.y + Inside.y, Panel);
+            TspSkinButton* Save = Box->Buttons()[0];
+            const TPoint OnSave = Save->ClientToParent(TPoint(4, 11), Box);
+            display::WindowPixel(Box->Handle(), Origin.x + OnSave.x, Origin.y + OnSave.y, Face);
+            Key(VK_ESCAPE);
+        }});
     EXPECT_TRUE(FrameSkinned);
     EXPECT_TRUE(ButtonsSkinned);
     EXPECT_TRUE(CheckSkinned);
-    struct stat Status{};
+    struct stat Status
+    {};
     EXPECT_EQ(stat(File.c_str(), &Status), 0);
     EXPECT_GT(Status.st_size, 1000);
     // The message panel is in the window colour and the buttons stand out from it.

@@ -19,7 +19,10 @@ struct FakePaths : _tagPaths
     std::int64_t Free = 0;
 
 protected:
-    bool NameExists(const String& path) override { return AllTaken || Taken.count(path) || _tagPaths::NameExists(path); }
+    bool NameExists(const String& path) override
+    {
+        return AllTaken || Taken.count(path) || _tagPaths::NameExists(path);
+    }
     std::int64_t FreeBytes(const String&) override { return Free; }
 };
 
@@ -127,11 +130,10 @@ TEST_F(PathsTest, SizeAndTimeTexts)
         std::int16_t style;
         const char* text;
     };
-    for (const SizeCase& c : {SizeCase{0, 2, "0 MB"}, SizeCase{1000, 2, "1000 B"}, SizeCase{-5, 2, "-5 B"},
-                              SizeCase{1001, 2, "0.98 KB"}, SizeCase{1001, 1, "1.0 KB"},
-                              SizeCase{1000001, 2, "0.95 MB"}, SizeCase{1000001, 1, "1.0 MB"},
-                              SizeCase{1073741824, 2, "1.0 GB"}, SizeCase{1610612736, 1, "1.5 GB"},
-                              SizeCase{1100000000, 2, "1.02 GB"}})
+    for (const SizeCase& c :
+         {SizeCase{0, 2, "0 MB"}, SizeCase{1000, 2, "1000 B"}, SizeCase{-5, 2, "-5 B"}, SizeCase{1001, 2, "0.98 KB"},
+          SizeCase{1001, 1, "1.0 KB"}, SizeCase{1000001, 2, "0.95 MB"}, SizeCase{1000001, 1, "1.0 MB"},
+          SizeCase{1073741824, 2, "1.0 GB"}, SizeCase{1610612736, 1, "1.5 GB"}, SizeCase{1100000000, 2, "1.02 GB"}})
         EXPECT_EQ(paths.SizeToText(c.bytes, c.style), c.text) << c.bytes << " style " << c.style;
 
     struct TimeCase
@@ -140,9 +142,9 @@ TEST_F(PathsTest, SizeAndTimeTexts)
         std::int16_t style;
         const char* text;
     };
-    for (const TimeCase& c : {TimeCase{359, 2, "05:59"}, TimeCase{360, 2, "00:06:00"},
-                              TimeCase{90061, 1, "25 h 1 min 1 sec"}, TimeCase{3723, 3, "01:02:03"},
-                              TimeCase{360000, 3, "100:00:00"}})
+    for (const TimeCase& c :
+         {TimeCase{359, 2, "05:59"}, TimeCase{360, 2, "00:06:00"}, TimeCase{90061, 1, "25 h 1 min 1 sec"},
+          TimeCase{3723, 3, "01:02:03"}, TimeCase{360000, 3, "100:00:00"}})
         EXPECT_EQ(paths.TimeToText(c.seconds, c.style), c.text) << c.seconds << " style " << c.style;
 }
 

@@ -4,11 +4,11 @@
 
 #include "support/ScopedTestRoot.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <csignal>
 #include <sys/resource.h>
 
 namespace

@@ -63,7 +63,8 @@ const KindCase KindCases[] = {
      [](_tagChannel& r) {
          auto& a = dynamic_cast<_tagTVChannel&>(r);
          FillBase(a);
-         a.input = 1, a.videosource = 0, a.country = 7, a.videostandard = 2, a.videofrequency = 175250000, a.present = true;
+         a.input = 1, a.videosource = 0, a.country = 7, a.videostandard = 2, a.videofrequency = 175250000,
+         a.present = true;
      },
      R"(<channel name="Spree &lt;TV &amp; &quot;1&quot;" num="3" index="0" input="1" videosource="0" country="7" videostandard="2" videofrequency="175250000" present="True"/>)"},
     {"DVB-S", [] { return std::make_unique<_DVB_S_Channel>(); },
@@ -239,8 +240,8 @@ TEST(ChannelRecords, UidJoinsGroupAndNumPlusOneAndIsZeroBeyond32Bits)
         std::int32_t num;
         std::int32_t uid;
     } const cases[] = {
-        {1101, 0, 11011}, {4001, 11, 400112}, {2101, 9, 210110}, {2101, 10, 210111}, {1101, -1, 11010},
-        {4001, 999999, 0}, {2147483647u, 0, 0}, {214748364, 6, 2147483647}, {214748364, 7, 0}, {1101, -3, 0},
+        {1101, 0, 11011},  {4001, 11, 400112},  {2101, 9, 210110},          {2101, 10, 210111}, {1101, -1, 11010},
+        {4001, 999999, 0}, {2147483647u, 0, 0}, {214748364, 6, 2147483647}, {214748364, 7, 0},  {1101, -3, 0},
     };
     for (const auto& c : cases)
     {

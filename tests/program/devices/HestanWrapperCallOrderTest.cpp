@@ -90,8 +90,7 @@ public:
                   std::this_thread::sleep_for(std::chrono::microseconds(50));
               }
           })
-    {
-    }
+    {}
     ~TickingClock()
     {
         FStop = true;
@@ -134,34 +133,49 @@ TEST_F(HestanWrapperCallOrder, RequestsFollowTheControlsState)
         {"preview of a tuner not started", nullptr, [](CHestanWrapper& W) { W.SetPreview(true); }, {}},
         {"preview on", Started, [](CHestanWrapper& W) { W.SetPreview(true); }, {"StartPreview 0"}},
         {"resume of a recording that does not run", nullptr, [](CHestanWrapper& W) { W.SetRecordPaused(false); }, {}},
-        {"pause asked twice", Recording,
+        {"pause asked twice",
+         Recording,
          [](CHestanWrapper& W) {
              W.SetRecordPaused(true);
              W.SetRecordPaused(true);
          },
          {"PauseRecord"}},
         {"record without a name", Recording, [](CHestanWrapper& W) { W.StartRecord(""); }, {"StopRecord"}},
-        {"record", Started, [](CHestanWrapper& W) { W.StartRecord("a.mpg"); }, {"put_recordFileName a.mpg", "StartRecord"}},
-        {"tuner start with a stale error code", [](RecordingHestan4& C, CHestanWrapper&) { C.LastErrorCode = 1300; },
+        {"record",
+         Started,
+         [](CHestanWrapper& W) { W.StartRecord("a.mpg"); },
+         {"put_recordFileName a.mpg", "StartRecord"}},
+        {"tuner start with a stale error code",
+         [](RecordingHestan4& C, CHestanWrapper&) { C.LastErrorCode = 1300; },
          [](CHestanWrapper& W) { W.StartTuner(); },
          {"StartTuner", "GetControlInterface 4", "GetControlInterface 5"}},
-        {"tuner start that fails", [](RecordingHestan4& C, CHestanWrapper&) { C.StartSucceeds = false; },
-         [](CHestanWrapper& W) { W.StartTuner(); }, {"StartTuner"}},
-        {"redetection", nullptr,
+        {"tuner start that fails",
+         [](RecordingHestan4& C, CHestanWrapper&) { C.StartSucceeds = false; },
+         [](CHestanWrapper& W) { W.StartTuner(); },
+         {"StartTuner"}},
+        {"redetection",
+         nullptr,
          [](CHestanWrapper& W) {
              W.tunerTypeMask = 31;
              W.RedetectTuners();
          },
          {"StopRecord", "StopPreview", "StopTuner", "ReleaseTuners", "DetectTuners 31"}},
-        {"timeshift pause in time", Timeshifting, [](CHestanWrapper& W) { W.SetTimeshiftPaused(true); }, {"PausePreview"}},
-        {"timeshift pause that times out", Timeshifting,
+        {"timeshift pause in time",
+         Timeshifting,
+         [](CHestanWrapper& W) { W.SetTimeshiftPaused(true); },
+         {"PausePreview"}},
+        {"timeshift pause that times out",
+         Timeshifting,
          [](CHestanWrapper& W) {
              static_cast<RecordingHestan4*>(W.Control())->Hang = true;
              W.SetTimeshiftPaused(true);
              static_cast<RecordingHestan4*>(W.Control())->Hang = false;
          },
          {"PausePreview", "ResumePreview"}},
-        {"timeshift stop", Timeshifting, [](CHestanWrapper& W) { W.StopTimeshift(); }, {"StopPreview", "StartPreview 0"}},
+        {"timeshift stop",
+         Timeshifting,
+         [](CHestanWrapper& W) { W.StopTimeshift(); },
+         {"StopPreview", "StartPreview 0"}},
     };
     for (const CallCase& Case : Cases)
     {

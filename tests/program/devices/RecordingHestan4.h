@@ -54,7 +54,10 @@ public:
     }
 
     // Requests.
-    HRESULT STDMETHODCALLTYPE DetectTuners(LONG mask) override { return Request("DetectTuners " + std::to_string(mask)); }
+    HRESULT STDMETHODCALLTYPE DetectTuners(LONG mask) override
+    {
+        return Request("DetectTuners " + std::to_string(mask));
+    }
     HRESULT STDMETHODCALLTYPE ReleaseTuners() override { return Request("ReleaseTuners"); }
     HRESULT STDMETHODCALLTYPE StartTuner() override
     {
@@ -116,9 +119,18 @@ public:
     HRESULT STDMETHODCALLTYPE get_tunerRecordOn(VARIANT_BOOL* pVal) override { return Bool(pVal, RecordOn); }
     HRESULT STDMETHODCALLTYPE get_tunerInputCount(LONG* pVal) override { return Out(pVal, LONG{3}); }
     HRESULT STDMETHODCALLTYPE get_tunerInputNum(LONG* pVal) override { return Out(pVal, LONG{0}); }
-    HRESULT STDMETHODCALLTYPE put_tunerInputNum(LONG v) override { return Note("put_tunerInputNum " + std::to_string(v)); }
-    HRESULT STDMETHODCALLTYPE get_tunerInputName(BSTR* pVal) override { return Out(pVal, com::StringToBstr("Input 1")); }
-    HRESULT STDMETHODCALLTYPE get_tunerDroppedFramesInfoEnabled(VARIANT_BOOL* pVal) override { return Bool(pVal, false); }
+    HRESULT STDMETHODCALLTYPE put_tunerInputNum(LONG v) override
+    {
+        return Note("put_tunerInputNum " + std::to_string(v));
+    }
+    HRESULT STDMETHODCALLTYPE get_tunerInputName(BSTR* pVal) override
+    {
+        return Out(pVal, com::StringToBstr("Input 1"));
+    }
+    HRESULT STDMETHODCALLTYPE get_tunerDroppedFramesInfoEnabled(VARIANT_BOOL* pVal) override
+    {
+        return Bool(pVal, false);
+    }
     HRESULT STDMETHODCALLTYPE get_tunerDroppedFramesCount(LONG* pVal) override { return Out(pVal, LONG{0}); }
     HRESULT STDMETHODCALLTYPE get_tunerSuccessFramesCount(LONG* pVal) override { return Out(pVal, LONG{0}); }
     HRESULT STDMETHODCALLTYPE get_appliedTunerNum(LONG* pVal) override { return Out(pVal, LONG{0}); }
@@ -128,7 +140,10 @@ public:
         RecordFileName = com::BstrToString(v);
         return Note("put_recordFileName " + RecordFileName);
     }
-    HRESULT STDMETHODCALLTYPE get_recordFileName(BSTR* pVal) override { return Out(pVal, com::StringToBstr(RecordFileName)); }
+    HRESULT STDMETHODCALLTYPE get_recordFileName(BSTR* pVal) override
+    {
+        return Out(pVal, com::StringToBstr(RecordFileName));
+    }
     HRESULT STDMETHODCALLTYPE get_logFileEnabled(VARIANT_BOOL* pVal) override { return Bool(pVal, false); }
     HRESULT STDMETHODCALLTYPE put_logFileEnabled(VARIANT_BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE put_logFilePath(BSTR) override { return S_OK; }

@@ -89,7 +89,8 @@ protected:
 
 TEST_F(CatalogueGalleryTest, EveryCatalogueClassHasAPicture)
 {
-    for (const char* Class : {"TVideoEffectListView", "TAudioEffectListView", "TOverlayTrajectoryListView", "StoryBoard"})
+    for (const char* Class :
+         {"TVideoEffectListView", "TAudioEffectListView", "TOverlayTrajectoryListView", "StoryBoard"})
     {
         ASSERT_TRUE(Form->ShowPage(Class)) << Class;
         Pump();
@@ -134,7 +135,8 @@ TEST_F(CatalogueGalleryTest, TrajectoryIconShowsItsPath)
     const TRect R = View->Items()->Item(1)->DisplayRect(drIcon);
     const TPoint O((R.left + R.right - GalleryTrajectoryWidth) / 2, (R.top + R.bottom - GalleryTrajectoryHeight) / 2);
     // The built-in line runs across the middle.
-    EXPECT_EQ(At(View, O.x + GalleryTrajectoryWidth / 2, O.y + GalleryTrajectoryHeight / 2), static_cast<TColor>(0x4B4B4B));
+    EXPECT_EQ(At(View, O.x + GalleryTrajectoryWidth / 2, O.y + GalleryTrajectoryHeight / 2),
+              static_cast<TColor>(0x4B4B4B));
     EXPECT_EQ(At(View, O.x + GalleryTrajectoryWidth / 2, O.y + 10), static_cast<TColor>(0xE5E5E5));
 }
 

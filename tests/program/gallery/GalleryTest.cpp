@@ -4,6 +4,7 @@
 
 #include "TGalleryForm.h"
 
+#include "GalleryPages.h"
 #include "controls-extra/TKVDAnimateButton.h"
 #include "controls-extra/TKVDAnimateButtons.h"
 #include "controls-extra/TKVDBoundlessSlider.h"
@@ -14,13 +15,12 @@
 #include "controls-extra/TKVDMaskSpin.h"
 #include "controls-extra/TKVDTBItem.h"
 #include "controls-extra/TKVDThumbnailBrowser.h"
-#include "GalleryPages.h"
 #include "display/Display.h"
-#include "skin/TspSkinButton.h"
-#include "timeline/TQELTimeLine3.h"
 #include "platform/vcl/ControlTestSupport.h"
 #include "platform/vcl/GraphicsTestSupport.h"
+#include "skin/TspSkinButton.h"
 #include "skin/TspSkinData.h"
+#include "timeline/TQELTimeLine3.h"
 #include "vcl/TPanel.h"
 #include "vcl/TTimer.h"
 #include "win/FakeClock.h"
@@ -30,9 +30,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #ifdef QEL_APP_DIR
 namespace
@@ -87,9 +87,9 @@ protected:
 
 TEST_F(GalleryTest, EveryClassHasAPageAndAPictureWithAndWithoutTheSkin)
 {
-    const char* Classes[] = {"TKVDMaskSpin",       "TKVDDiskInfoView",  "TKVDDiskInfo",         "TKVDBoundlessSlider",
-                             "TKVDAnimateButtons", "TKVDGradientPanel", "TKVDGradientSelector", "TQELScaleSlider3",
-                             "TQELTimeLine3"};
+    const char* Classes[] = {"TKVDMaskSpin",         "TKVDDiskInfoView",   "TKVDDiskInfo",
+                             "TKVDBoundlessSlider",  "TKVDAnimateButtons", "TKVDGradientPanel",
+                             "TKVDGradientSelector", "TQELScaleSlider3",   "TQELTimeLine3"};
     for (const char* Class : Classes)
         EXPECT_NE(std::find(Form->ClassNames().begin(), Form->ClassNames().end(), Class), Form->ClassNames().end())
             << Class;
@@ -325,8 +325,10 @@ TEST_F(GalleryTest, BrowserShowsAFolderWithThumbnailsASelectedCellAndCaptions)
     const TRect Selected = Cell(7);
     ASSERT_EQ(Selected.top, Cell(6).top);
     ASSERT_GT(Selected.top, Cell(3).top);
-    EXPECT_TRUE(graphics_test::Near(At(Viewer, Selected.right - 5, Selected.bottom - 5), static_cast<TColor>(0xF5DCC6), 6));
-    EXPECT_FALSE(graphics_test::Near(At(Viewer, Cell(4).right - 5, Cell(4).bottom - 5), static_cast<TColor>(0xF5DCC6), 6));
+    EXPECT_TRUE(
+        graphics_test::Near(At(Viewer, Selected.right - 5, Selected.bottom - 5), static_cast<TColor>(0xF5DCC6), 6));
+    EXPECT_FALSE(
+        graphics_test::Near(At(Viewer, Cell(4).right - 5, Cell(4).bottom - 5), static_cast<TColor>(0xF5DCC6), 6));
     // "Blue.png" (item 4) shows its colour inside its thumbnail's place.
     const TKVDTBItem* Blue = Browser->ItemRecord(4);
     ASSERT_EQ(Blue->Name, "Blue.png");

@@ -18,8 +18,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +27,9 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,7 +37,8 @@ extern char** environ;
 
 namespace
 {
-const char* const DevicesBusyText = "The program cannot be launched. One of the capturing devices\nmight be not available.";
+const char* const DevicesBusyText =
+    "The program cannot be launched. One of the capturing devices\nmight be not available.";
 const char* const MissingModulesText =
     "Some of the program modules could not be found. The program will be now closed. Please reinstall the program.";
 const char* const NoHandOverText =
@@ -255,9 +256,15 @@ TEST_F(ProgramStartTest, SettingsOfAnotherTypeReadAsTheirDefaults)
         QELRegistry Store(C.Hive, TAppDataModule::ProgramKey);
         switch (C.Type)
         {
-        case Dword: Store.WriteInteger(C.Name, 1); break;
-        case Text: Store.WriteString(C.Name, "x"); break;
-        case Binary: Store.WriteBinary(C.Name, {1, 2, 3}); break;
+        case Dword:
+            Store.WriteInteger(C.Name, 1);
+            break;
+        case Text:
+            Store.WriteString(C.Name, "x");
+            break;
+        case Binary:
+            Store.WriteBinary(C.Name, {1, 2, 3});
+            break;
         }
     };
     // Every value the start reads past at once: one start serves them all.

@@ -225,8 +225,7 @@ TEST_F(ContainerInputTest, OutsideClipsLandCentredOnTheMouseOnlyOverALineBody)
         {"over a line head", 40, YOf(S.Lines[4]), nullptr, nullptr, -1, nullptr, -1},
         {"with a copy on V2", X(3000), YOf(S.Lines[4]), S.Lines[1], S.Lines[4], At(3000) - 500, S.Lines[1],
          At(3000) - 500},
-        {"copy asked on the found line", X(3000), YOf(S.Lines[4]), S.Lines[4], S.Lines[4], At(3000) - 500, nullptr,
-         -1},
+        {"copy asked on the found line", X(3000), YOf(S.Lines[4]), S.Lines[4], S.Lines[4], At(3000) - 500, nullptr, -1},
     };
     for (const auto& Case : Cases)
     {

@@ -43,18 +43,18 @@ TEST(EnvelopeTest, DraggedPointsSnapWithinTenPixelsAndOnlyInnerPointsAreRemoved)
     struct Case
     {
         int Point, X, Y;
-        int Answer;     // -1: removed
-        double X0, Y0;  // the dragged point afterwards (when kept)
+        int Answer;    // -1: removed
+        double X0, Y0; // the dragged point afterwards (when kept)
         int Count;
     };
     const Case Cases[] = {
-        {1, 40, 60, 1, 40, 0.0, 3},   // 10 px below the area: snaps to the bottom
-        {1, 40, 61, -1, 0, 0, 2},     // 11 px below: removed
-        {1, 40, -10, 1, 40, 1.0, 3},  // 10 px above: snaps to the top
-        {1, 40, -11, -1, 0, 0, 2},    // 11 px above: removed
-        {1, 111, 25, -1, 0, 0, 2},    // more than 10 px right of the area: removed
-        {1, 0, 25, 1, 1, 0.5, 3},     // not onto the point before it
-        {0, -50, 400, 0, 0, 0.0, 3},  // an end point is clamped, never removed
+        {1, 40, 60, 1, 40, 0.0, 3},  // 10 px below the area: snaps to the bottom
+        {1, 40, 61, -1, 0, 0, 2},    // 11 px below: removed
+        {1, 40, -10, 1, 40, 1.0, 3}, // 10 px above: snaps to the top
+        {1, 40, -11, -1, 0, 0, 2},   // 11 px above: removed
+        {1, 111, 25, -1, 0, 0, 2},   // more than 10 px right of the area: removed
+        {1, 0, 25, 1, 1, 0.5, 3},    // not onto the point before it
+        {0, -50, 400, 0, 0, 0.0, 3}, // an end point is clamped, never removed
         {2, 500, -400, 2, 100, 1.0, 3},
     };
     for (const Case& C : Cases)

@@ -38,7 +38,9 @@ TEST_F(GroupTest, HitCodesOfTheRow)
 
     // A skinned box 32 pixels wide reaches past x 25 and is the box there.
     const String Text = "[SKINCONTROLS]\ncount=1\n0=QELGroupLine:groupline\n[QELGroupLine]\npictureindex=0\n"
-                        "skinrect=" + ctl_tests::BlockRect(6) + "\nOpenHeaderRect=0,0,32,16\n"
+                        "skinrect=" +
+                        ctl_tests::BlockRect(6) +
+                        "\nOpenHeaderRect=0,0,32,16\n"
                         "HeaderRect=0,0,32,16\n";
     auto Skin = ctl_tests::MakeSkin(Text);
     Container->SetSkinData(Skin.get());

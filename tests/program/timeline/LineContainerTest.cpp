@@ -42,8 +42,7 @@ public:
                 return "row " + std::to_string(Row->GlobalIndex) + " top " + std::to_string(Row->DrawRect.top) +
                        " expected " + std::to_string(Expected);
             if (Row->DrawRect.Height() != Row->Height)
-                return "row " + std::to_string(Row->GlobalIndex) + " height " +
-                       std::to_string(Row->DrawRect.Height());
+                return "row " + std::to_string(Row->GlobalIndex) + " height " + std::to_string(Row->DrawRect.Height());
             Expected = Row->DrawRect.bottom;
         }
         return {};
@@ -117,12 +116,14 @@ TEST_F(LineContainerTest, OperationsKeepShownRowsStacked)
              EXPECT_FALSE(T.A->Expanded);
              EXPECT_EQ(T.f->DrawRect.top, 20);
          }},
-        {"collapse and expand again", [](auto& T) {
+        {"collapse and expand again",
+         [](auto& T) {
              T.C->CollapseExpand(0, false);
              T.C->CollapseExpand(0, true);
          },
          [](auto& T) { EXPECT_EQ(T.f->DrawRect.top, 140); }},
-        {"collapse refused", [](auto& T) {
+        {"collapse refused",
+         [](auto& T) {
              T.C->OnGroupExpanding = [](TObject*, TQELLineGroup3*, bool, bool& Accept) { Accept = false; };
              T.C->CollapseExpand(0, false);
          },
@@ -135,7 +136,8 @@ TEST_F(LineContainerTest, OperationsKeepShownRowsStacked)
              EXPECT_FALSE(T.a1->Visible);
              EXPECT_EQ(T.f->DrawRect.top, 0);
          }},
-        {"hide a group, keep its lines", [](auto& T) {
+        {"hide a group, keep its lines",
+         [](auto& T) {
              T.A->SetHideLineIfHideGroup(false);
              T.A->SetVisible(false);
          },
@@ -143,15 +145,15 @@ TEST_F(LineContainerTest, OperationsKeepShownRowsStacked)
              EXPECT_TRUE(T.C->ItemIsVisible(T.a1));
              EXPECT_EQ(T.a1->OffsetX, 0);
          }},
-        {"taller line", [](auto& T) { T.a2->SetHeight(90); },
-         [](auto& T) { EXPECT_EQ(T.f->DrawRect.top, 170); }},
+        {"taller line", [](auto& T) { T.a2->SetHeight(90); }, [](auto& T) { EXPECT_EQ(T.f->DrawRect.top, 170); }},
         {"line into another group", [](auto& T) { T.C->MoveLine(T.a1, T.B, 0); },
          [](auto& T) {
              EXPECT_EQ(T.a1->Group, T.B);
              EXPECT_EQ(T.B->LineCount, 2);
              EXPECT_EQ(T.A->LineCount, 1);
          }},
-        {"line first and last in its own group", [](auto& T) {
+        {"line first and last in its own group",
+         [](auto& T) {
              T.C->MoveLine(T.a2, T.A, 0);
              T.C->MoveLine(T.a1, T.A, 99);
          },
@@ -168,7 +170,8 @@ TEST_F(LineContainerTest, OperationsKeepShownRowsStacked)
              EXPECT_EQ(T.B->GlobalIndex, 0);
              EXPECT_EQ(T.b1->GlobalIndex, 1);
          }},
-        {"shown line into a collapsed group", [](auto& T) {
+        {"shown line into a collapsed group",
+         [](auto& T) {
              T.C->CollapseExpand(4, false);
              T.C->MoveLine(T.f, T.B, 0);
          },

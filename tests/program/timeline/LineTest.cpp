@@ -12,8 +12,7 @@ using timeline_tests::TimelineFixture;
 using timeline_tests::NoShift;
 
 class LineTest : public TimelineFixture
-{
-};
+{};
 
 TEST_F(LineTest, OverlapRulesAsATable)
 {
@@ -21,8 +20,8 @@ TEST_F(LineTest, OverlapRulesAsATable)
     {
         const char* Name;
         TQELTLSuperposition Mode;
-        short Type;            // 1 start edge, 2 end edge, 3 move
-        double First, Second;  // as passed
+        short Type;           // 1 start edge, 2 end edge, 3 move
+        double First, Second; // as passed
         bool Answer;
         double First2, Second2; // afterwards
     };
@@ -55,9 +54,9 @@ TEST_F(LineTest, PushingMovesNeighboursAlongOrNothingAtAll)
 {
     auto Line = MakeLine();
     const int HeadW = Param.HeadWidth;
-    TQELSelection3* A = AddClip(*Line, 0, 5);    // pixels 0..50
-    TQELSelection3* B = AddClip(*Line, 6, 10);   // 60..100
-    TQELSelection3* C = AddClip(*Line, 10, 14);  // 100..140
+    TQELSelection3* A = AddClip(*Line, 0, 5);   // pixels 0..50
+    TQELSelection3* B = AddClip(*Line, 6, 10);  // 60..100
+    TQELSelection3* C = AddClip(*Line, 10, 14); // 100..140
     // A to 40..90: B and C are pushed right behind it.
     EXPECT_TRUE(Line->MoveSelection(HeadW + 40, HeadW + 90, false, true, A, HeadW, HeadW + 400));
     EXPECT_EQ(A->DrawRect.left, 40);
@@ -109,7 +108,7 @@ TEST_F(LineTest, OuterGrabZonesNeedRoomAndEdgeDragsKeepFadesAndLandOnWholePositi
     EXPECT_EQ(Line->HitTest(TPoint(40, 30), Middle), 2);
 
     auto Single = MakeLine(60);
-    TQELSelection3* Clip = AddClip(*Single, 10, 30); // pixels 100..300
+    TQELSelection3* Clip = AddClip(*Single, 10, 30);                // pixels 100..300
     EXPECT_EQ(Single->HitTest(TPoint(HeadW + 97, 80), Clip), 1002); // outer zone with room
     Clip->SetFadeIn(3);
     Clip->SetFadeOut(4);
@@ -118,7 +117,7 @@ TEST_F(LineTest, OuterGrabZonesNeedRoomAndEdgeDragsKeepFadesAndLandOnWholePositi
     ASSERT_EQ(Single->MouseDown(mbLeft, NoShift, HeadW + 101, 80), 0);
     ASSERT_EQ(Single->MouseState, 3);
     Single->MouseMove(NoShift, HeadW + 290, 80, nullptr, Accept); // nearly onto the end
-    EXPECT_DOUBLE_EQ(Clip->StartPos, 23);                        // 7 = fades 3 + 4 at least
+    EXPECT_DOUBLE_EQ(Clip->StartPos, 23);                         // 7 = fades 3 + 4 at least
     Single->MouseMove(NoShift, HeadW + 127, 80, nullptr, Accept);
     EXPECT_DOUBLE_EQ(Clip->StartPos, 12.7);
     EXPECT_EQ(Single->MouseUp(mbLeft, NoShift, HeadW + 127, 80), 0);

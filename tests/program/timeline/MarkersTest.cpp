@@ -30,14 +30,54 @@ TEST(MarkersTest, OperationsTellTheListCallbackAsTheTableSays)
         {"insert at 0 goes first", [](TQELMarkers3& L) { return L.InsertMarker(0, 9); }, 1},
         {"insert at Count appends", [](TQELMarkers3& L) { return L.InsertMarker(L.GetCount(), 7); }, 1},
         {"insert at -1 appends", [](TQELMarkers3& L) { return L.InsertMarker(-1, 8); }, 1},
-        {"same value tells nobody", [](TQELMarkers3& L) { L.GetMarker(1)->SetValue(5); return nullptr; }, 0},
-        {"new value tells with the marker", [](TQELMarkers3& L) { L.GetMarker(1)->SetValue(6); return L.GetMarker(1); }, 1},
-        {"same caption tells nobody", [](TQELMarkers3& L) { L.GetMarker(1)->SetCaption(""); return nullptr; }, 0},
-        {"visible and full draw tell", [](TQELMarkers3& L) { L.GetMarker(0)->SetFullDraw(true); return L.GetMarker(0); }, 1},
-        {"move tells nobody", [](TQELMarkers3& L) { L.Move(0, 2); return nullptr; }, 0},
-        {"move out of range does nothing", [](TQELMarkers3& L) { L.Move(0, 9); return nullptr; }, 0},
-        {"active marker tells with null", [](TQELMarkers3& L) { L.SetActivedMarker(40); return nullptr; }, 1},
-        {"same active marker tells nobody", [](TQELMarkers3& L) { L.SetActivedMarker(40); return nullptr; }, 0},
+        {"same value tells nobody",
+         [](TQELMarkers3& L) {
+             L.GetMarker(1)->SetValue(5);
+             return nullptr;
+         },
+         0},
+        {"new value tells with the marker",
+         [](TQELMarkers3& L) {
+             L.GetMarker(1)->SetValue(6);
+             return L.GetMarker(1);
+         },
+         1},
+        {"same caption tells nobody",
+         [](TQELMarkers3& L) {
+             L.GetMarker(1)->SetCaption("");
+             return nullptr;
+         },
+         0},
+        {"visible and full draw tell",
+         [](TQELMarkers3& L) {
+             L.GetMarker(0)->SetFullDraw(true);
+             return L.GetMarker(0);
+         },
+         1},
+        {"move tells nobody",
+         [](TQELMarkers3& L) {
+             L.Move(0, 2);
+             return nullptr;
+         },
+         0},
+        {"move out of range does nothing",
+         [](TQELMarkers3& L) {
+             L.Move(0, 9);
+             return nullptr;
+         },
+         0},
+        {"active marker tells with null",
+         [](TQELMarkers3& L) {
+             L.SetActivedMarker(40);
+             return nullptr;
+         },
+         1},
+        {"same active marker tells nobody",
+         [](TQELMarkers3& L) {
+             L.SetActivedMarker(40);
+             return nullptr;
+         },
+         0},
     };
     for (const TMarkerStep& Step : Steps)
     {

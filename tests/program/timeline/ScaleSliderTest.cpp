@@ -56,7 +56,10 @@ TEST_F(ScaleSliderTest, ViewRangesAndLimits)
     {
         double S, E, WantS, WantE;
     } const Cases[] = {
-        {500, 100, 100, 500}, {100, 100.5, 99.5, 100.5}, {-50, 20000, 0, 9000}, {8999.5, 9000, 8999, 9000},
+        {500, 100, 100, 500},
+        {100, 100.5, 99.5, 100.5},
+        {-50, 20000, 0, 9000},
+        {8999.5, 9000, 8999, 9000},
     };
     for (const auto& C : Cases)
     {
@@ -121,8 +124,8 @@ TEST_F(ScaleSliderTest, ZoomScrollAndMovingCursorSteps)
          9000},
         {"moving cursor pages forward", 0, 1000, 9000, 0, [](TQELScaleSlider3* R) { R->DrawMoveCursor(1200); }, 1000,
          2000},
-        {"paging clamps at the axis end", 0, 1000, 1500, 0, [](TQELScaleSlider3* R) { R->DrawMoveCursor(1200); },
-         1000, 1500},
+        {"paging clamps at the axis end", 0, 1000, 1500, 0, [](TQELScaleSlider3* R) { R->DrawMoveCursor(1200); }, 1000,
+         1500},
         {"no paging past the axis", 500, 1500, 1500, 0, [](TQELScaleSlider3* R) { R->DrawMoveCursor(1600); }, 500,
          1500},
     };
@@ -219,7 +222,6 @@ TEST_F(ScaleSliderTest, MarkersAreDraggedClickedAndHinted)
     EXPECT_EQ(PosChanging, 0);
     EXPECT_EQ(PosChange, 1);
     EXPECT_EQ(Changed, 1);
-
 }
 
 // The ruler's own hint comes back after marker hints whenever it was set, and only a marker's

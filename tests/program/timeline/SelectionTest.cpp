@@ -11,8 +11,7 @@ using timeline_tests::TimelineFixture;
 using timeline_tests::NoShift;
 
 class SelectionTest : public TimelineFixture
-{
-};
+{};
 
 TEST_F(SelectionTest, FadesStayInsideTheSpanAndTheSpanMakesRoomForTheFades)
 {
@@ -58,8 +57,8 @@ TEST_F(SelectionTest, ChangingHandlerCorrectionsFollowLinkedFades)
     EXPECT_EQ(Clip->PendingChange, tscFadeIn);
 
     // A handler that moves the fade-in sets both, one that moves the span reports it.
-    Clip->OnSelectionChangeing = [](TObject*, TQELTLSelChanging Kind, TQELLine3*, TQELSelection3*, double& S,
-                                    double& E, double& FI, double&) {
+    Clip->OnSelectionChangeing = [](TObject*, TQELTLSelChanging Kind, TQELLine3*, TQELSelection3*, double& S, double& E,
+                                    double& FI, double&) {
         if (Kind == tscFadeIn)
             FI = 5;
         if (Kind == tscStart)
@@ -74,8 +73,8 @@ TEST_F(SelectionTest, ChangingHandlerCorrectionsFollowLinkedFades)
     EXPECT_DOUBLE_EQ(S, 2); // written back for the caller
     EXPECT_DOUBLE_EQ(Clip->StartPos, 0);
     // For other kinds the clip applies a moved span itself, without asking again.
-    Clip->OnSelectionChangeing = [](TObject*, TQELTLSelChanging, TQELLine3*, TQELSelection3*, double& S2,
-                                    double& E2, double&, double&) { S2 = 4, E2 = 24; };
+    Clip->OnSelectionChangeing = [](TObject*, TQELTLSelChanging, TQELLine3*, TQELSelection3*, double& S2, double& E2,
+                                    double&, double&) { S2 = 4, E2 = 24; };
     S = 0, E = 20, FI = 5, FO = 5;
     Clip->SendSelectionChanging(tscFinish, S, E, FI, FO, 1);
     EXPECT_DOUBLE_EQ(Clip->StartPos, 4);
@@ -86,8 +85,8 @@ TEST_F(SelectionTest, FadeHandlesSpanSixPixelsInsideTheFadeLines)
 {
     auto Line = MakeLine();
     TQELSelection3* Clip = AddClip(*Line, 2, 30); // pixels 20 .. 300
-    Clip->SetFadeIn(3);                             // line at 50
-    Clip->SetFadeOut(2);                            // line at 280
+    Clip->SetFadeIn(3);                           // line at 50
+    Clip->SetFadeOut(2);                          // line at 280
     struct Case
     {
         int X, Hit;

@@ -20,7 +20,9 @@ using TimelineInputTest = timeline_tests::TimelineInputFixture;
 TEST_F(TimelineInputTest, ClipDraggedToAnotherLineSnapsAndReportsWithTheTimelineAsSender)
 {
     std::vector<TObject*> Senders;
-    S.Timeline->OnStartSelDrag = [&](TObject* Sender, TQELLine3*, TQELSelection3*, bool&) { Senders.push_back(Sender); };
+    S.Timeline->OnStartSelDrag = [&](TObject* Sender, TQELLine3*, TQELSelection3*, bool&) {
+        Senders.push_back(Sender);
+    };
     S.Timeline->OnMoveSelDrag = [&](TObject* Sender, TQELSelection3*, TQELLine3*, double&, double&, bool&) {
         if (Senders.size() < 2)
             Senders.push_back(Sender);

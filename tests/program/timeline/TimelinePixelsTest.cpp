@@ -96,17 +96,17 @@ TEST_F(TimelinePixelsTest, PlainLook)
     const auto Face = static_cast<TColor>(ColorToRGB(clBtnFace));
     const auto Shadow = static_cast<TColor>(ColorToRGB(clBtnShadow));
     EXPECT_EQ(Group.ExpandBox, TRect(5, 6, 14, 15));
-    EXPECT_TRUE(Near(Target.At(9, 10), Shadow, 8));                                // the expand box
-    EXPECT_TRUE(Near(Target.At(390, 10), Face, 8));                                // the group row
-    EXPECT_TRUE(Near(Target.At(20, 50), Face, 8));                                 // line head
+    EXPECT_TRUE(Near(Target.At(9, 10), Shadow, 8));                                    // the expand box
+    EXPECT_TRUE(Near(Target.At(390, 10), Face, 8));                                    // the group row
+    EXPECT_TRUE(Near(Target.At(20, 50), Face, 8));                                     // line head
     EXPECT_TRUE(Near(Target.At(300, 50), QELUTILS::ColorChannelsChange(Face, 30), 8)); // time area
     EXPECT_TRUE(Near(Target.At(185, 50), QELUTILS::ColorChannelsChange(Face, 30), 8)); // selected clip
-    EXPECT_TRUE(Near(Target.At(121, 50), Shadow, 8));                              // fade-in line
-    EXPECT_TRUE(Near(Target.At(170, 50), Shadow, 8));                              // fade-out line
-    const TColor Disc = Target.At(151, 30);                                        // inner point, selected
+    EXPECT_TRUE(Near(Target.At(121, 50), Shadow, 8));                                  // fade-in line
+    EXPECT_TRUE(Near(Target.At(170, 50), Shadow, 8));                                  // fade-out line
+    const TColor Disc = Target.At(151, 30);                                            // inner point, selected
     EXPECT_GT(Red(Disc), 200);
     EXPECT_LT(Green(Disc), 60);
-    const TColor Level = Target.At(136, 64);                                       // the constant envelope
+    const TColor Level = Target.At(136, 64); // the constant envelope
     EXPECT_GT(Green(Level), 90);
     EXPECT_LT(Red(Level), 60);
     EXPECT_TRUE(Near(Target.At(130, 110), ClipRed, 8));
@@ -124,9 +124,9 @@ TEST_F(TimelinePixelsTest, GeneratedFormSkin)
     Skin.LoadFromCompressedFile(String(QEL_SKINS_DIR) + "/skin_main.ini");
     Container->SetSkinData(&Skin);
     Paint();
-    EXPECT_EQ(Group.ExpandBox, TRect(5, 6, 16, 17));                          // the open box image
-    EXPECT_TRUE(Near(Target.At(9, 11), static_cast<TColor>(0x886E5A), 24));   // its minus bar
-    EXPECT_TRUE(Near(Target.At(300, 50), static_cast<TColor>(0xF6F2EE), 8));  // line time area
+    EXPECT_EQ(Group.ExpandBox, TRect(5, 6, 16, 17));                         // the open box image
+    EXPECT_TRUE(Near(Target.At(9, 11), static_cast<TColor>(0x886E5A), 24));  // its minus bar
+    EXPECT_TRUE(Near(Target.At(300, 50), static_cast<TColor>(0xF6F2EE), 8)); // line time area
     const TColor Head = Target.At(20, 50);
     EXPECT_LT(Red(Head), 0x90);
     EXPECT_LT(Blue(Head), 0xA0);

@@ -55,13 +55,20 @@ protected:
         case ipScaleValue:
             switch (static_cast<int>(V))
             {
-            case 0: return Scale.ViewStart;
-            case 1: return Scale.ViewEnd;
-            case 4: return Scale.Min;
-            case 5: return Scale.Max;
-            case 9: return Scale.MinCursor;
-            case 10: return Scale.MaxCursor;
-            default: return -1;
+            case 0:
+                return Scale.ViewStart;
+            case 1:
+                return Scale.ViewEnd;
+            case 4:
+                return Scale.Min;
+            case 5:
+                return Scale.Max;
+            case 9:
+                return Scale.MinCursor;
+            case 10:
+                return Scale.MaxCursor;
+            default:
+                return -1;
             }
         case ipCommand:
             return V == 7 ? Scale.Align : 0;

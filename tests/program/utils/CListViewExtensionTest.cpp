@@ -1,21 +1,21 @@
 #include "utils/CListViewExtension.h"
 #include "utils/CListViewTextPanel.h"
 
-#include "platform/vcl/ControlTestSupport.h"
 #include "display/Display.h"
+#include "platform/vcl/ControlTestSupport.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
+#include "vcl/TFont.h"
 #include "vcl/TForm.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TListView.h"
-#include "vcl/TFont.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
-#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +200,8 @@ TEST_F(ListViewExtensionTest, EmptyTextShowsWhileTheListIsEmpty)
     List->Items()->Add()->SetCaption("New");
     EXPECT_FALSE(Panel->Visible());
     // The list's own handlers still run: first on deletion, last on insertion.
-    EXPECT_EQ(Order, (std::vector<std::string>{"deleted, hidden", "deleted, hidden", "deleted, hidden",
-                                               "inserted, hidden"}));
+    EXPECT_EQ(Order,
+              (std::vector<std::string>{"deleted, hidden", "deleted, hidden", "deleted, hidden", "inserted, hidden"}));
 
     // Centred in the list, in grey, two points larger than the list's font.
     EXPECT_EQ(Panel->Parent(), List);

@@ -104,8 +104,8 @@ struct ProgressSeen
 };
 thread_local ProgressSeen* t_seen = nullptr;
 
-DWORD RecordProgress(LARGE_INTEGER total, LARGE_INTEGER transferred, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
-                     HANDLE, HANDLE, LPVOID data)
+DWORD RecordProgress(LARGE_INTEGER total, LARGE_INTEGER transferred, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE,
+                     HANDLE, LPVOID data)
 {
     EXPECT_EQ(data, nullptr);
     t_seen->calls.emplace_back(total.QuadPart, transferred.QuadPart);
@@ -137,7 +137,8 @@ TEST_F(QELUTILSFilesTest, CopyDirectoryReportsTreeTotals)
     EXPECT_EQ(seen.calls.back().second, 300);
 
     // A copy that fails part-way (target file exists) stops with false.
-    EXPECT_FALSE(QELUTILS::CopyDirectory(Path("src"), Path("out/deep/dst"), nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS));
+    EXPECT_FALSE(
+        QELUTILS::CopyDirectory(Path("src"), Path("out/deep/dst"), nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS));
     t_seen = nullptr;
 }
 

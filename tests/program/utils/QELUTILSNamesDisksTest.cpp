@@ -87,10 +87,14 @@ TEST(QELUTILSNames, CheckFileNameTable)
         const char* name;
         bool ok;
     };
-    const Case cases[] = {{"a. b", true},  {"Movie_00001.mpg", true}, {"a|b", false}, {"a\\b", false},
-                          {"a/b", false},  {"a:b", false},           {"a*", false},  {"a?", false},
-                          {"\"a\"", false}, {"<a>", false},          {"", false},    {".", false},
-                          {"..", false},   {"a\tb", false},          {"..a", true},  {"ä.txt", true}};
+    const Case cases[] = {{"a. b", true},   {"Movie_00001.mpg", true},
+                          {"a|b", false},   {"a\\b", false},
+                          {"a/b", false},   {"a:b", false},
+                          {"a*", false},    {"a?", false},
+                          {"\"a\"", false}, {"<a>", false},
+                          {"", false},      {".", false},
+                          {"..", false},    {"a\tb", false},
+                          {"..a", true},    {"ä.txt", true}};
     for (const auto& c : cases)
         EXPECT_EQ(QELUTILS::CheckFileName(c.name), c.ok) << c.name;
 }
@@ -126,10 +130,18 @@ TEST(QELUTILSNames, MinimizeFileSizeTable)
     };
     const std::int64_t MiB = 1 << 20;
     const std::int64_t GiB = MiB << 10;
-    const Case cases[] = {{-5, "-5 bytes"},           {0, "0 bytes"},          {1000, "1000 bytes"},
-                          {1023, "1023 bytes"},       {1024, "1 kb"},          {5000, "4 kb"},
-                          {MiB - 1, "1023 kb"},       {MiB, "1.00 Mb"},        {MiB + 52429, "1.05 Mb"},
-                          {GiB - 1, "1023.99 Mb"},    {GiB, "1.00 Gb"},        {3 * GiB, "3.00 Gb"},
+    const Case cases[] = {{-5, "-5 bytes"},
+                          {0, "0 bytes"},
+                          {1000, "1000 bytes"},
+                          {1023, "1023 bytes"},
+                          {1024, "1 kb"},
+                          {5000, "4 kb"},
+                          {MiB - 1, "1023 kb"},
+                          {MiB, "1.00 Mb"},
+                          {MiB + 52429, "1.05 Mb"},
+                          {GiB - 1, "1023.99 Mb"},
+                          {GiB, "1.00 Gb"},
+                          {3 * GiB, "3.00 Gb"},
                           {5 * GiB + GiB / 2, "5.50 Gb"}};
     for (const auto& c : cases)
         EXPECT_EQ(QELUTILS::MinimizeFileSize(c.size), c.text) << c.size;

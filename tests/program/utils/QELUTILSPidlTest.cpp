@@ -22,7 +22,10 @@ std::vector<BYTE> MakeList(const std::vector<USHORT>& counts)
     return bytes;
 }
 
-LPITEMIDLIST AsList(std::vector<BYTE>& bytes) { return reinterpret_cast<LPITEMIDLIST>(bytes.data()); }
+LPITEMIDLIST AsList(std::vector<BYTE>& bytes)
+{
+    return reinterpret_cast<LPITEMIDLIST>(bytes.data());
+}
 
 TEST(QELUTILSPidl, SizesCopiesAndConcatenation)
 {

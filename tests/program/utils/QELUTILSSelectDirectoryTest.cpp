@@ -1,6 +1,7 @@
 #include "utils/QELUTILSShell.h"
 
 #include "display/Display.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBrowseForFolderForm.h"
@@ -11,7 +12,6 @@
 #include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "win/Input.h"
-#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ public:
         FTimer.SetInterval(20);
         FTimer.SetOnTimer([this](TObject*) {
             for (int i = 0; i < Screen->FormCount(); ++i)
-                if (auto* Browser = dynamic_cast<TBrowseForFolderForm*>(Screen->Forms(i)); Browser && Browser->Visible())
+                if (auto* Browser = dynamic_cast<TBrowseForFolderForm*>(Screen->Forms(i));
+                    Browser && Browser->Visible())
                 {
                     FTimer.SetEnabled(false);
                     FStep(Browser);

@@ -23,7 +23,10 @@ struct ListFree
 };
 using List = std::unique_ptr<ITEMIDLIST, ListFree>;
 
-List ListOf(const com::shell::ItemNames& names) { return List(com::shell::ListOf(names)); }
+List ListOf(const com::shell::ItemNames& names)
+{
+    return List(com::shell::ListOf(names));
+}
 
 List Parse(const std::string& path)
 {
@@ -66,8 +69,7 @@ TEST_F(QELUTILSShellFolder, FolderAttributesOfItems)
     for (const auto& test : cases)
     {
         const List item = ListOf({test.Item});
-        EXPECT_EQ(QELUTILS::IsFolder(FFolder.Get(), item.get()), test.Folder)
-            << test.Item;
+        EXPECT_EQ(QELUTILS::IsFolder(FFolder.Get(), item.get()), test.Folder) << test.Item;
         EXPECT_EQ(QELUTILS::HasChildrenFolders(FFolder.Get(), item.get()), test.Children) << test.Item;
     }
     const List pictures = ListOf({"pictures"});
@@ -102,14 +104,8 @@ public:
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override
-    {
-        return E_NOTIMPL;
-    }
+    HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF, STRRET* pName) override
     {

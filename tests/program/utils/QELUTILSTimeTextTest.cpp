@@ -21,10 +21,10 @@ TEST(TimeTextTest, TimeToStrCutsFractionDigits)
         int precision;
         const char* text;
     };
-    for (const Case& c : {Case{-5, 2, "00:00:00.00"}, Case{1999, 1, "00:00:01.9"}, Case{1999, 2, "00:00:01.99"},
-                          Case{3723004, 1, "01:02:03.0"}, Case{3723004, 3, "01:02:03.004"},
-                          Case{3723004, 7, "01:02:03.004"}, Case{360000000, 0, "100:00:00"},
-                          Case{59999, 0, "00:00:59"}})
+    for (const Case& c :
+         {Case{-5, 2, "00:00:00.00"}, Case{1999, 1, "00:00:01.9"}, Case{1999, 2, "00:00:01.99"},
+          Case{3723004, 1, "01:02:03.0"}, Case{3723004, 3, "01:02:03.004"}, Case{3723004, 7, "01:02:03.004"},
+          Case{360000000, 0, "100:00:00"}, Case{59999, 0, "00:00:59"}})
         EXPECT_EQ(QELUTILS::TimeToStr(c.ms, c.precision), c.text) << c.ms << " precision " << c.precision;
 }
 
@@ -48,8 +48,8 @@ TEST(TimeTextTest, StrToTimeTakesFractionAsMilliseconds)
         std::int32_t ms;
     };
     for (const Case& c : {Case{"00:00:01.500", 1500}, Case{"00:00:01.5", 1005}, Case{"00:00:01.05", 1005},
-                          Case{"12:34", 12 * 3600000 + 34 * 60000}, Case{"7", 7 * 3600000}, Case{"", 0},
-                          Case{"x", 0}, Case{"01:02:03", 3723000}, Case{"1:2:x", 3720000},
+                          Case{"12:34", 12 * 3600000 + 34 * 60000}, Case{"7", 7 * 3600000}, Case{"", 0}, Case{"x", 0},
+                          Case{"01:02:03", 3723000}, Case{"1:2:x", 3720000},
                           Case{"999:00:00", std::numeric_limits<std::int32_t>::max()},
                           Case{"99999999999999999999999:00", std::numeric_limits<std::int32_t>::max()}})
         EXPECT_EQ(QELUTILS::StrToTime(c.text), c.ms) << c.text;

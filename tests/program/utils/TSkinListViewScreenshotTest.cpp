@@ -3,6 +3,7 @@
 #include "display/Display.h"
 #include "gdi/ImageCodecs.h"
 #include "gdi/RasterImage.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
@@ -17,7 +18,6 @@
 #include "vcl/TMemoryStream.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPngImage.h"
-#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ namespace
 using testing_support::PumpApplication;
 
 // A PNG picture of one colour (B, G, R, A; straight alpha).
-std::unique_ptr<TPngImage> MakePng(int Width, int Height, std::uint8_t B, std::uint8_t G, std::uint8_t R, std::uint8_t A)
+std::unique_ptr<TPngImage> MakePng(int Width, int Height, std::uint8_t B, std::uint8_t G, std::uint8_t R,
+                                   std::uint8_t A)
 {
     gdi::RasterImage Image(Width, Height);
     Image.SetHasAlpha(A != 255);

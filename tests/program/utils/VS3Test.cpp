@@ -1,5 +1,5 @@
-#include "utils/QELUTILSPictures.h"
 #include "utils/VS3.h"
+#include "utils/QELUTILSPictures.h"
 
 #include "com/Apartment.h"
 #include "com/ClassObjects.h"
@@ -247,8 +247,8 @@ TEST_F(PictureTest, SilentAudioAndTimes)
     EXPECT_DOUBLE_EQ(duration, 40.0);
 
     ComPtr<IUnknown> transform;
-    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_CQELVideoFrameTransform, nullptr, CLSCTX_INPROC_SERVER,
-                                           IID_PPV_ARGS(&transform))));
+    ASSERT_TRUE(SUCCEEDED(
+        CoCreateInstance(CLSID_CQELVideoFrameTransform, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&transform))));
     EXPECT_FALSE(VS3::SetTimeData(transform, 1.0, 1.0));
 }
 

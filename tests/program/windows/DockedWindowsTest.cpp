@@ -7,6 +7,7 @@
 #include "core/TfrmSplash.h"
 #include "display/Display.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
@@ -16,9 +17,9 @@
 #include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/Input.h"
-#include "win/WindowLifetime.h"
 #include "win/Rects.h"
 #include "win/SystemMetrics.h"
+#include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -27,7 +28,6 @@
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmSnapshots.h"
-#include "support/ApplicationPump.h"
 
 #include <gtest/gtest.h>
 
@@ -403,7 +403,8 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
         if (!Pictured && ++Turns > 3)
         {
             BoxRect = WindowRect(Box);
-            const std::vector<TWinControl*> Stack = BottomToTop({frmSnapshots, frmFavorites, frmControl, frmScreen, Box});
+            const std::vector<TWinControl*> Stack = BottomToTop(
+                {frmSnapshots, frmFavorites, frmControl, frmScreen, Box});
             StackSize = Stack.size();
             BoxOnTop = Stack.back() == Box;
             PaintScreen(Picture, Stack);

@@ -2,11 +2,9 @@
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
-#include "utils/CListViewExtension.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
-#include "utils/CListViewTextPanel.h"
 #include "devices/CChannelList.h"
 #include "devices/TfrmChannelProperties.h"
 #include "display/Display.h"
@@ -18,6 +16,8 @@
 #include "skin/TspSkinStdLabel.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
+#include "utils/CListViewExtension.h"
+#include "utils/CListViewTextPanel.h"
 #include "utils/TSkinListViewScreenshot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
@@ -276,7 +276,7 @@ TEST_F(FavoritesWindowTest, EditingReachesTheFavouritesFile)
 
     ASSERT_TRUE(Form->SaveChannels());
     int Last = -2;
-    const std::vector<std::string> Expected{"News", "Ch2", "Ch4", "Ch5", "Ch3", "Ch6",
+    const std::vector<std::string> Expected{"News", "Ch2", "Ch4",  "Ch5",  "Ch3", "Ch6",
                                             "Ch8",  "Ch9", "Ch10", "Ch12", "Ch11"};
     EXPECT_EQ(SavedNames(&Last), Expected);
     EXPECT_EQ(Last, 6);
@@ -479,7 +479,8 @@ TEST_F(FavoritesWindowTest, SelectedRowIsPaintedInTheSkinsButtonFace)
     const std::uint32_t Plain = Rgb(Form->lvChannels->Color());
     int Apart = 0;
     for (int Shift : {0, 8, 16})
-        Apart = std::max(Apart, std::abs(static_cast<int>((Face >> Shift) & 0xFF) - static_cast<int>((Plain >> Shift) & 0xFF)));
+        Apart = std::max(
+            Apart, std::abs(static_cast<int>((Face >> Shift) & 0xFF) - static_cast<int>((Plain >> Shift) & 0xFF)));
     EXPECT_GE(Apart, 24);
     const TRect Selected = Form->lvChannels->Items()->Item(1)->DisplayRect(drBounds);
     const TRect Other = Form->lvChannels->Items()->Item(3)->DisplayRect(drBounds);

@@ -1,7 +1,7 @@
 // The recorded-files window over the screen window's list of recordings: lengths, renaming and
 // deleting, with the window's message box answered by the test.
-#include "controls/SkinDataKinds.h"
 #include "ModuleFixture.h"
+#include "controls/SkinDataKinds.h"
 #include "core/AppActions.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"

@@ -130,19 +130,18 @@ TEST_F(EditorTest, OneEditorAtATimeAndNewTaskDefaults)
     __tagSchedullerTask* created = nullptr;
     bool second = true;
     RunModal<TfrmSchedullerTask>(
-        [&] { return created = NewSchedulerTask("Task ", 2, &Channels, 103), 0; },
-        {[&](TCustomForm* top) {
-             TfrmSchedullerTask* editor = Editor(top);
-             __tagSchedullerTask other;
-             second = EditSchedulerTask(&other, true, &Channels);
-             EXPECT_EQ(NewSchedulerTask("Task ", 0, &Channels, 0), nullptr);
-             EXPECT_EQ(editor->txtTaskName->Text(), "Task 3");
-             EXPECT_EQ(editor->cmbChannels->Items()->Strings(editor->cmbChannels->ItemIndex()), "Second");
-             EXPECT_EQ(editor->cmbTaskAction->ItemIndex(), 1);
-             EXPECT_EQ(editor->btnOK->Caption(), "Add");
-             EXPECT_TRUE(display::SaveWindowImage(editor->Handle(), ScreenshotPath("scheduler-task.png")));
-             editor->btnOKClick(nullptr);
-         }});
+        [&] { return created = NewSchedulerTask("Task ", 2, &Channels, 103), 0; }, {[&](TCustomForm* top) {
+            TfrmSchedullerTask* editor = Editor(top);
+            __tagSchedullerTask other;
+            second = EditSchedulerTask(&other, true, &Channels);
+            EXPECT_EQ(NewSchedulerTask("Task ", 0, &Channels, 0), nullptr);
+            EXPECT_EQ(editor->txtTaskName->Text(), "Task 3");
+            EXPECT_EQ(editor->cmbChannels->Items()->Strings(editor->cmbChannels->ItemIndex()), "Second");
+            EXPECT_EQ(editor->cmbTaskAction->ItemIndex(), 1);
+            EXPECT_EQ(editor->btnOK->Caption(), "Add");
+            EXPECT_TRUE(display::SaveWindowImage(editor->Handle(), ScreenshotPath("scheduler-task.png")));
+            editor->btnOKClick(nullptr);
+        }});
     EXPECT_FALSE(second) << "an editor is already open";
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->name, "Task 3");
@@ -158,15 +157,15 @@ TEST_F(EditorTest, DurationKeys)
     {
         int selStart, selLength;
         char key;
-        char kept;          // the key after the handler (0: dropped)
-        const char* text;   // the text after the handler
+        char kept;        // the key after the handler (0: dropped)
+        const char* text; // the text after the handler
     } rows[] = {
-        {3, 1, '5', '5', "00:01:30"},   // 50 minutes still reads as a time
-        {3, 1, '7', 0, "00:01:30"},     // 70 minutes does not
-        {1, 0, '5', 0, "00:01:30"},     // nothing selected
-        {4, 2, '1', 0, "00:01:30"},     // more than one character selected
-        {4, 1, '\x7f', 0, "00:00:30"},  // Delete types a "0" at the caret
-        {0, 0, '\b', 0, "00:01:30"},    // no blank to fill
+        {3, 1, '5', '5', "00:01:30"},  // 50 minutes still reads as a time
+        {3, 1, '7', 0, "00:01:30"},    // 70 minutes does not
+        {1, 0, '5', 0, "00:01:30"},    // nothing selected
+        {4, 2, '1', 0, "00:01:30"},    // more than one character selected
+        {4, 1, '\x7f', 0, "00:00:30"}, // Delete types a "0" at the caret
+        {0, 0, '\b', 0, "00:01:30"},   // no blank to fill
         {0, 0, 'x', 0, "00:01:30"},
     };
     for (const Row& row : rows)

@@ -6,8 +6,8 @@
 #include "SchedulerTestSupport.h"
 #include "SchedulerWindowFixture.h"
 #include "core/AppActions.h"
-#include "core/AppStates.h"
 #include "core/AppEvents.h"
+#include "core/AppStates.h"
 #include "core/CEventsManager.h"
 #include "core/TMessageTextView.h"
 #include "skin/TspSkinListView.h"
@@ -24,8 +24,8 @@ class TaskListFormTest : public SchedulerWindowTest
 {
 protected:
     // A task of channel uid (100 "Third" .. 103 "Second"), start offsetMs ahead.
-    static __tagSchedullerTask* NewTask(const char* name, std::int32_t channel, std::uint8_t action,
-                                        double offsetMs, std::uint32_t duration = 60000)
+    static __tagSchedullerTask* NewTask(const char* name, std::int32_t channel, std::uint8_t action, double offsetMs,
+                                        std::uint32_t duration = 60000)
     {
         auto* task = new __tagSchedullerTask;
         task->name = name;
@@ -204,7 +204,8 @@ TEST_F(TaskListFormTest, RenameAndRefusals)
     for (const Case& c : cases)
     {
         String text = c.typed;
-        const auto warnings = Answering([&] { form.lvTasksEdited(form.lvTasks, item, text); }, c.warned ? std::vector<int>{mrYes} : std::vector<int>{});
+        const auto warnings = Answering([&] { form.lvTasksEdited(form.lvTasks, item, text); },
+                                        c.warned ? std::vector<int>{mrYes} : std::vector<int>{});
         EXPECT_EQ(text, c.shown) << c.typed;
         EXPECT_EQ(Tasks.GetTask(0)->name, c.shown) << c.typed;
         EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.typed;

@@ -30,11 +30,11 @@ TEST(SchedullerTask, StatusReadFollowsTheClock)
         double offsetMs;
         int expected;
     } rows[] = {
-        {0, -1, 2},        {0, 1000, 0},      {9, -1, 2},          {9, 1000, 9},       // new, or unknown value
-        {1, -2000, 1},     {1, -2001, 2},     {1, 60000, 1},                            // armed: 2 s of grace
-        {2, 1, 0},         {3, 2001, 0},      {5, 2001, 0},        {2, -1000, 2},      // finished, moved ahead
-        {3, 2000, 3},      {5, 1990, 5},                                                // run within T before
-        {3, -1000, 3},     {4, -600000, 4},   {4, 600000, 4},                           // running stays
+        {0, -1, 2},    {0, 1000, 0},    {9, -1, 2},     {9, 1000, 9},  // new, or unknown value
+        {1, -2000, 1}, {1, -2001, 2},   {1, 60000, 1},                 // armed: 2 s of grace
+        {2, 1, 0},     {3, 2001, 0},    {5, 2001, 0},   {2, -1000, 2}, // finished, moved ahead
+        {3, 2000, 3},  {5, 1990, 5},                                   // run within T before
+        {3, -1000, 3}, {4, -600000, 4}, {4, 600000, 4},                // running stays
     };
     for (const Row& row : rows)
     {
@@ -61,21 +61,29 @@ TEST(SchedullerTask, ArmStartAndFinish)
         int stored;
         double offsetMs; // start − now
         std::uint8_t action;
-        bool result;     // Arm and Start only
+        bool result; // Arm and Start only
         int expected;
     } rows[] = {
-        {Arm, 0, 600000, taView, true, 1},     {Arm, 0, 2001, taView, true, 1},
-        {Arm, 0, 2000, taView, false, 0},      {Arm, 0, -5000, taView, false, 0},
+        {Arm, 0, 600000, taView, true, 1},
+        {Arm, 0, 2001, taView, true, 1},
+        {Arm, 0, 2000, taView, false, 0},
+        {Arm, 0, -5000, taView, false, 0},
         {Arm, 2, 600000, taView, false, 2},
-        {Start, 1, 1999, taView, true, 4},     {Start, 0, -1999, taView, true, 4},
-        {Start, 1, 2000, taView, false, 1},    {Start, 1, -2000, taView, false, 1},
+        {Start, 1, 1999, taView, true, 4},
+        {Start, 0, -1999, taView, true, 4},
+        {Start, 1, 2000, taView, false, 1},
+        {Start, 1, -2000, taView, false, 1},
         {Start, 3, 0, taView, false, 3},
         // A record task of 60 s started at 12:00:00, stopped at 12:00:50, :58, :59, 12:01:10.
-        {Finish, 4, -50000, taRecord, false, 5}, {Finish, 4, -58000, taRecord, false, 5},
-        {Finish, 4, -59000, taRecord, false, 3}, {Finish, 4, -70000, taRecord, false, 3},
+        {Finish, 4, -50000, taRecord, false, 5},
+        {Finish, 4, -58000, taRecord, false, 5},
+        {Finish, 4, -59000, taRecord, false, 3},
+        {Finish, 4, -70000, taRecord, false, 3},
         {Finish, 4, -1000, taView, false, 3},
-        {Finish, 1, -1, taView, false, 2},     {Finish, 1, 5000, taView, false, 0},
-        {Finish, 2, 5000, taView, false, 2},   {Finish, 0, -5000, taView, false, 0},
+        {Finish, 1, -1, taView, false, 2},
+        {Finish, 1, 5000, taView, false, 0},
+        {Finish, 2, 5000, taView, false, 2},
+        {Finish, 0, -5000, taView, false, 0},
     };
     for (const Row& row : rows)
     {
@@ -84,9 +92,15 @@ TEST(SchedullerTask, ArmStartAndFinish)
         bool result = false;
         switch (row.op)
         {
-        case Arm: result = task->ArmTask(); break;
-        case Start: result = task->StartTask(); break;
-        case Finish: task->FinishTask(); break;
+        case Arm:
+            result = task->ArmTask();
+            break;
+        case Start:
+            result = task->StartTask();
+            break;
+        case Finish:
+            task->FinishTask();
+            break;
         }
         EXPECT_EQ(result, row.result) << "op " << row.op << " stored " << row.stored << " at " << row.offsetMs;
         EXPECT_EQ(static_cast<int>(task->StoredStatus()), row.expected)
@@ -120,16 +134,15 @@ TEST(TaskList, ConflictEdges)
         std::int32_t candidateChannel;
         int expected; // index 0 is the other task
     } rows[] = {
-        {-1000, 1, 8, -2},  {-999, 1, 8, 0},    {0, 1, 8, 0},       {60999, 1, 8, 0},
-        {61000, 1, 8, -2},  {-999, 4, 8, 0},    {-999, 0, 8, -2},   {-999, 3, 8, -2},
-        {0, 1, 7, -2}, // equal to the armed task: channel, action, start and duration
+        {-1000, 1, 8, -2}, {-999, 1, 8, 0},  {0, 1, 8, 0},     {60999, 1, 8, 0}, {61000, 1, 8, -2},
+        {-999, 4, 8, 0},   {-999, 0, 8, -2}, {-999, 3, 8, -2}, {0, 1, 7, -2}, // equal to the armed task: channel, action, start and duration
     };
     for (const Row& row : rows)
     {
         CTaskList list;
         list.AddTask(MakeTask(clock.Base, hour, static_cast<TaskStatus>(row.otherStatus)));
-        list.AddTask(MakeTask(clock.Base, hour + row.candidateMs, TaskStatus::tsNone, taRecord, 60000,
-                              row.candidateChannel));
+        list.AddTask(
+            MakeTask(clock.Base, hour + row.candidateMs, TaskStatus::tsNone, taRecord, 60000, row.candidateChannel));
         EXPECT_EQ(list.FindTaskConflict(1), row.expected)
             << "candidate at " << row.candidateMs << " ms, other status " << row.otherStatus;
     }

@@ -553,7 +553,8 @@ TEST_F(ScreenKeysTest, ListHintsShowInTheSkinnedHintUntilTheMouseLeaves)
         std::intptr_t Tag;
         std::string Start; // what the shown text starts with
     };
-    for (const Case& C : {Case{true, 1, "(2/3) Two"}, Case{false, 2, "File Name: Snapshot_00001.bmp\nDimension: 720*540"}})
+    for (const Case& C :
+         {Case{true, 1, "(2/3) Two"}, Case{false, 2, "File Name: Snapshot_00001.bmp\nDimension: 720*540"}})
     {
         SCOPED_TRACE(C.Start);
         TCustomListView* List = C.ChannelList ? static_cast<TCustomListView*>(frmFavorites->lvChannels)
@@ -565,7 +566,8 @@ TEST_F(ScreenKeysTest, ListHintsShowInTheSkinnedHintUntilTheMouseLeaves)
         frmSnapshots->SetVisible(!C.ChannelList);
         PumpApplication();
         const TRect Bounds = List->Items()->Item(Index)->DisplayRect(drBounds);
-        const TPoint Over = List->ClientToScreen(TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
+        const TPoint Over = List->ClientToScreen(
+            TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
         auto HintShown = [] {
             const THintWindow* Window = frmScreen->AppSkinHint->HintWindow();
             return Window && Window->Visible() ? Window->Caption() : String();
@@ -594,7 +596,8 @@ TEST_F(ScreenKeysTest, ChannelHintGoesWhenThePointerLeavesTheList)
     TCustomListView* List = frmFavorites->lvChannels;
     ASSERT_GT(List->Items()->Count(), 1);
     const TRect Bounds = List->Items()->Item(1)->DisplayRect(drBounds);
-    const TPoint Over = List->ClientToScreen(TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
+    const TPoint Over = List->ClientToScreen(
+        TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
     auto HintShown = [] {
         const THintWindow* Window = frmScreen->AppSkinHint->HintWindow();
         return Window && Window->Visible();

@@ -7,6 +7,7 @@
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
@@ -24,7 +25,6 @@
 #include "windows/TfrmControl.h"
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmScreenBar.h"
-#include "tuner/host/TCHestan4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The snapshots window without a live picture: every request ends with the error picture in its
 // own slot, Delete All keeps the picture numbering, and the dimension shown follows the aspect.
-#include "controls/SkinDataKinds.h"
 #include "ModuleFixture.h"
+#include "controls/SkinDataKinds.h"
 #include "core/AppActions.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"

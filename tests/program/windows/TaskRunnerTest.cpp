@@ -179,8 +179,7 @@ TEST_F(TaskRunnerTest, TunerStartArmsTheStoredTasksAgain)
     Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
     CTaskList& Tasks = frmControl->taskList;
     ASSERT_EQ(Tasks.GetCount(), 4);
-    const TaskStatus Expected[] = {TaskStatus::tsExpect, TaskStatus::tsSkipped, TaskStatus::tsNone,
-                                   TaskStatus::tsNone};
+    const TaskStatus Expected[] = {TaskStatus::tsExpect, TaskStatus::tsSkipped, TaskStatus::tsNone, TaskStatus::tsNone};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), Expected[i]) << Tasks.GetTask(i)->name;
     EXPECT_TRUE(frmControl->DTVQualityTimer->Enabled()) << "a digital tuner";

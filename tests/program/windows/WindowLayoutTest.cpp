@@ -15,9 +15,9 @@
 #include "vcl/THintWindow.h"
 #include "vcl/TImage.h"
 #include "vcl/TImageList.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TRegistry.h"
-#include "vcl/TMenuItem.h"
 #include "win/Rects.h"
 #include "win/WindowPlacement.h"
 #include "windows/AppWindowTargets.h"
@@ -170,7 +170,8 @@ TEST_F(WindowLayoutTest, FirstShowLaysTheWindowsOutFromTheSkinAndTheDefaultLayou
     EXPECT_FALSE(frmScreen->lblCaption->Visible());
     EXPECT_FALSE(frmScreen->btnClose->Visible());
 
-    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(), frmControl->Height());
+    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(),
+                                                       frmControl->Height());
     EXPECT_EQ(Place(frmScreen), Expected.Main);
     EXPECT_EQ(Place(frmControl), Expected.Control);
     EXPECT_EQ(Place(frmFavorites), Expected.Channels);
@@ -194,7 +195,8 @@ TEST_F(WindowLayoutTest, ScreenShowsTheWindowsWhereTheDefaultLayoutPutsThem)
     CreateWindows();
     Application->ProcessMessages();
 
-    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(), frmControl->Height());
+    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(),
+                                                       frmControl->Height());
     struct Shown
     {
         TCustomForm* Form;
@@ -309,7 +311,8 @@ TEST_F(WindowLayoutTest, SavedLayoutComesBackOnceAndOnlyAtTheSameScreenSize)
     Other.ShowControls = false;
     WriteUserBinary("ShowData", Other.Write());
     Module->RestoreLayout();
-    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(), frmControl->Height());
+    const TLayoutData Expected = TLayoutData::Defaults(TRect(0, 0, 1024, 768), frmControl->Width(),
+                                                       frmControl->Height());
     EXPECT_EQ(Place(frmScreen), Expected.Main);
     EXPECT_EQ(Place(frmFavorites), Expected.Channels);
     EXPECT_FALSE(ShowControls);
@@ -338,16 +341,17 @@ TEST_F(WindowLayoutTest, ControlPanelButtonsShowTheirWholePicturesAndTheirAction
         if (!Button || !Button->Visible())
             continue;
         SCOPED_TRACE(Button->Name());
-        const auto* Record =
-            skin_ctl::FindRecord<TspDataSkinButtonControl>(Module->ScreenSkinData, Button->SkinDataName());
+        const auto* Record = skin_ctl::FindRecord<TspDataSkinButtonControl>(Module->ScreenSkinData,
+                                                                            Button->SkinDataName());
         ASSERT_NE(Record, nullptr);
         const TspSkinPicture* Strip = Module->ScreenSkinData->Picture(Record->PictureIndex);
         ASSERT_NE(Strip, nullptr);
         const RECT& Picture = Record->SkinRect;
         EXPECT_EQ(Button->Width(), Picture.right - Picture.left);
         EXPECT_EQ(Button->Height(), Picture.bottom - Picture.top);
-        const TRect InStrip = BrightExtent(Picture.right - Picture.left, Picture.bottom - Picture.top,
-                                           [&](int X, int Y) { return Strip->Pixel(Picture.left + X, Picture.top + Y); });
+        const TRect InStrip = BrightExtent(
+            Picture.right - Picture.left, Picture.bottom - Picture.top,
+            [&](int X, int Y) { return Strip->Pixel(Picture.left + X, Picture.top + Y); });
         ASSERT_FALSE(InStrip.IsEmpty());
         const TPoint Origin = Button->ClientToScreen(TPoint(0, 0));
         RECT Window{};

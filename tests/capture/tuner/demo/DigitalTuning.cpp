@@ -39,8 +39,8 @@ bool ChooseDvbtNetwork(IUnknown* object, const std::string& networkFile, LONG ne
 {
     ComPtr<IVantorDTV> server;
     ComPtr<IDVBTSettings> settings;
-    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&server))) || FAILED(server->GetDVBTInterface(&settings)) ||
-        !settings)
+    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&server))) ||
+        FAILED(server->GetDVBTInterface(&settings)) || !settings)
         return false;
     LONG providers = 0;
     settings->get_providersCount(&providers);

@@ -89,7 +89,8 @@ TTunerDemoForm::TTunerDemoForm(TComponent* AOwner, const std::string& WorkFolder
         {"Live", [this] { FTuner->DefaultInterface()->StartPreview(0); }},
         {"Time shift",
          [this] {
-             if (ComPtr<IUVideoTimeShift> Shift = Controlled<IUVideoTimeShift>(FTuner->DefaultInterface(), TUNER_CONTROL_TIMESHIFT))
+             if (ComPtr<IUVideoTimeShift> Shift = Controlled<IUVideoTimeShift>(FTuner->DefaultInterface(),
+                                                                               TUNER_CONTROL_TIMESHIFT))
              {
                  BSTR Folder = com::StringToBstr(FWorkFolder + "/timeshift");
                  Shift->set_DumpDirectory(Folder);
@@ -140,7 +141,10 @@ TTunerDemoForm::TTunerDemoForm(TComponent* AOwner, const std::string& WorkFolder
 
 TTunerDemoForm::~TTunerDemoForm() = default;
 
-void TTunerDemoForm::Queue(std::function<void()> Step) { FSteps.push_back(std::move(Step)); }
+void TTunerDemoForm::Queue(std::function<void()> Step)
+{
+    FSteps.push_back(std::move(Step));
+}
 
 void TTunerDemoForm::OnPoll(TObject*)
 {
@@ -236,7 +240,10 @@ void TTunerDemoForm::TuneService()
         Status("no service to show");
 }
 
-void TTunerDemoForm::Status(const std::string& Text) { FStatus->SetCaption(Text); }
+void TTunerDemoForm::Status(const std::string& Text)
+{
+    FStatus->SetCaption(Text);
+}
 
 void TTunerDemoForm::StartFirstTuner()
 {

@@ -279,8 +279,8 @@ Probe ProbeFile(const std::string& path)
     const auto codecs = testing_support::RunTool(
         {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", path});
     probe.Codecs = codecs.Out;
-    const auto duration = testing_support::RunTool({"ffprobe", "-v", "error", "-show_entries", "format=duration",
-                                                    "-of", "default=noprint_wrappers=1:nokey=1", path});
+    const auto duration = testing_support::RunTool({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                                                    "default=noprint_wrappers=1:nokey=1", path});
     probe.Seconds = std::atof(duration.Out.c_str());
     const auto decode = testing_support::RunTool({"ffmpeg", "-v", "error", "-nostdin", "-i", path, "-f", "null", "-"});
     probe.Decodes = codecs.ExitCode == 0 && decode.ExitCode == 0;

@@ -3,4 +3,7 @@
 #include "com/HResult.h"
 #include "com/ServerModule.h"
 
-QEL_COM_EXPORT HRESULT DllRegisterServer() { return SELFREG_E_CLASS; }
+QEL_COM_EXPORT HRESULT DllRegisterServer()
+{
+    return SELFREG_E_CLASS;
+}

@@ -24,4 +24,7 @@ QEL_COM_EXPORT HRESULT DllRegisterServer()
                                      com::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer)));
 }
 
-QEL_COM_EXPORT HRESULT DllUnregisterServer() { return com::UnregisterClassEntries(CLSID_NoClassObject, Registration()); }
+QEL_COM_EXPORT HRESULT DllUnregisterServer()
+{
+    return com::UnregisterClassEntries(CLSID_NoClassObject, Registration());
+}

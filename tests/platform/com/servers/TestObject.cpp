@@ -6,7 +6,10 @@
 QEL_COM_SERVER_MODULE();
 QEL_OBJECT_ENTRY_AUTO(CLSID_TestObject, TestObject);
 
-TestObject::TestObject() { AddConnectionPoint(FEvents); }
+TestObject::TestObject()
+{
+    AddConnectionPoint(FEvents);
+}
 
 const ClassRegistration& TestObject::GetRegistration()
 {

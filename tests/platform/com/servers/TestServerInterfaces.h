@@ -17,8 +17,7 @@ QEL_DECLARE_IID(ITestObject, "{5D3C58A1-7F0B-4E53-9A41-2B1E6C0D7A10}");
 
 // Dispatch event interface of the test object.
 struct _ITestEvents : public IDispatch
-{
-};
+{};
 QEL_DECLARE_IID(_ITestEvents, "{5D3C58A1-7F0B-4E53-9A41-2B1E6C0D7A11}");
 constexpr DISPID DISPID_OnNotify = 1;
 

@@ -115,12 +115,14 @@ int main(int argc, char** argv)
         const std::string folder = shots.empty() ? "." : shots;
         bool written = true;
         for (int i = 0; i < 2; ++i)
-            written = demo_support::WriteDemoShot(windows[i], folder, "display-demo-" + std::to_string(i + 1) + ".png") &&
+            written = demo_support::WriteDemoShot(windows[i], folder,
+                                                  "display-demo-" + std::to_string(i + 1) + ".png") &&
                       written;
         return written ? 0 : 1;
     }
     if (seconds > 0)
-        SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+        SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000,
+                 [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0) > 0)
     {

@@ -101,7 +101,7 @@ protected:
     ComPtr<IUVideoTimeShift> FTimeShift;
     ComPtr<IQELVideoSource> FPlayer;
     std::string FFolder;
-    double FLive = 0; // ms of stream delivered since the time shift started
+    double FLive = 0;              // ms of stream delivered since the time shift started
     double FSequenceHeaderAt = -1; // the chunk recorded then starts a group of pictures
     ULONGLONG FGroupEveryMs = 0;   // and every chunk at a multiple of this
     int FRead = 0;
@@ -288,9 +288,19 @@ TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
     {
         // A video PES header with a PTS, one picture (3600 ticks) after the one before.
         const std::int64_t pts = 90000 + i * 3600;
-        std::vector<BYTE> chunk = {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0x80, 0x05,
-                                   static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)), static_cast<BYTE>(pts >> 22),
-                                   static_cast<BYTE>(0x01 | ((pts >> 14) & 0xFE)), static_cast<BYTE>(pts >> 7),
+        std::vector<BYTE> chunk = {0x00,
+                                   0x00,
+                                   0x01,
+                                   0xE0,
+                                   0x00,
+                                   0x00,
+                                   0x80,
+                                   0x80,
+                                   0x05,
+                                   static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)),
+                                   static_cast<BYTE>(pts >> 22),
+                                   static_cast<BYTE>(0x01 | ((pts >> 14) & 0xFE)),
+                                   static_cast<BYTE>(pts >> 7),
                                    static_cast<BYTE>(0x01 | ((pts << 1) & 0xFE))};
         chunk.resize(1880, 0x55);
         FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));

@@ -25,7 +25,7 @@ TEST(MediaCore, FrameBufferAndStridesFollowTheColourSpace)
     // 720 x 576.
     const Case cases[] = {
         {QEL_CS_I420, 720, 720 * 576 * 3 / 2}, {QEL_CS_YUY2, 1440, 1440 * 576}, {QEL_CS_UYVY, 1440, 1440 * 576},
-        {QEL_CS_BGRA, 2880, 2880 * 576},        {QEL_CS_BGR, 2160, 2160 * 576},  {QEL_CS_RGB565, 1440, 1440 * 576},
+        {QEL_CS_BGRA, 2880, 2880 * 576},       {QEL_CS_BGR, 2160, 2160 * 576},  {QEL_CS_RGB565, 1440, 1440 * 576},
     };
     for (const Case& c : cases)
     {
@@ -125,6 +125,6 @@ TEST(MediaCore, TransformScalesToTheSetFormat)
     BYTE* pixels = nullptr;
     thumbnail->get_Buffer(&pixels);
     thumbnail->get_Stride(0, &stride);
-    EXPECT_GT(pixels[10 * stride + 4 * 4 + 1], 230);  // white
-    EXPECT_LT(pixels[10 * stride + 28 * 4 + 1], 25);  // black
+    EXPECT_GT(pixels[10 * stride + 4 * 4 + 1], 230); // white
+    EXPECT_LT(pixels[10 * stride + 28 * 4 + 1], 25); // black
 }

@@ -18,8 +18,8 @@ using namespace broadcast;
 
 TEST(StreamProbe, AStreamJoinedMidGroupOfPicturesProbesQuietly)
 {
-    const auto AirModel =
-        std::make_shared<const Air>(BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
+    const auto AirModel = std::make_shared<const Air>(
+        BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
     const MultiplexInfo* Multiplex = nullptr;
     for (const MultiplexInfo& M : AirModel->Info().Multiplexes)
         if (M.Std == Standard::DVBT && M.FrequencyKHz == 506000)

@@ -32,8 +32,8 @@ ComPtr<IQELUncompressedVideoFrame> RedBlueFrame(int width, int height)
             BYTE* p = data + y * stride + x * 2;
             const bool red = x < width / 2;
             p[0] = p[2] = red ? 65 : 29;
-            p[1] = red ? 100 : 212;  // U
-            p[3] = red ? 212 : 114;  // V
+            p[1] = red ? 100 : 212; // U
+            p[3] = red ? 212 : 114; // V
         }
     return frame;
 }
@@ -67,7 +67,7 @@ TEST(ImageFile, FrameBecomesBmpOfItsPictureAndFailuresLeaveNoFile)
     ASSERT_EQ(image.Height(), 48);
     const std::uint8_t* left = image.Row(10) + 8 * 4;
     const std::uint8_t* right = image.Row(40) + 56 * 4;
-    EXPECT_GT(left[2], 150);  // red
+    EXPECT_GT(left[2], 150); // red
     EXPECT_LT(left[0], 60);
     EXPECT_GT(right[0], 150); // blue
     EXPECT_LT(right[2], 60);

@@ -128,8 +128,8 @@ TEST_F(FilePlayer, OpensSeeksAndSnapsARecording)
     EXPECT_EQ(GetProperty(dispatch, DISPID_TAMRINPLAYER_AUDIOVOLUME).lVal, 30);
     value.vt = VT_BOOL;
     value.boolVal = VARIANT_TRUE;
-    EXPECT_EQ(dispatch->Invoke(DISPID_TAMRINPLAYER_AUDIOMUTE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr,
-                               nullptr, nullptr),
+    EXPECT_EQ(dispatch->Invoke(DISPID_TAMRINPLAYER_AUDIOMUTE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                               nullptr),
               S_OK);
     EXPECT_EQ(GetProperty(dispatch, DISPID_TAMRINPLAYER_AUDIOMUTE).boolVal, VARIANT_TRUE);
 

@@ -118,8 +118,7 @@ protected:
 };
 
 class PlayerTest : public PlayerFixture, public ::testing::WithParamInterface<AnalogDeviceType>
-{
-};
+{};
 } // namespace
 
 TEST_P(PlayerTest, SnapshotAndPaintingShowTheTestCard)
@@ -174,8 +173,9 @@ TEST_P(PlayerTest, SnapshotAndPaintingShowTheTestCard)
     for (int bar : {1, 6})
     {
         const COLORREF c = GetPixel(dc, (2 * bar + 1) * 400 / 16, 50 + 300 * 7 / 12);
-        ExpectColour({static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)},
-                     Bars[bar], "painted");
+        ExpectColour(
+            {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)},
+            Bars[bar], "painted");
     }
     SelectObject(dc, old);
     DeleteObject(bitmap);

@@ -81,9 +81,9 @@ constexpr LONG V = TS_STREAM_VIDEO, A = TS_STREAM_AUDIO, T = TS_STREAM_TELETEXT,
 
 std::vector<CaptureStream> MediasetStreams(int video, int audio)
 {
-    return {{0x02, V, video, ""},       {0x04, A, audio, "ita"},     {0x04, A, audio + 1, "eng"},
-            {0x06, T, 0x653, "ita"},    {0x05, O, 0x1EC5, ""},       {0x05, O, 0x1EC6, ""},
-            {0x05, O, 0x1EC7, ""},      {0x0B, O, 0x1E9E, ""},       {0x0B, O, 0x1E9F, ""}};
+    return {{0x02, V, video, ""},    {0x04, A, audio, "ita"}, {0x04, A, audio + 1, "eng"},
+            {0x06, T, 0x653, "ita"}, {0x05, O, 0x1EC5, ""},   {0x05, O, 0x1EC6, ""},
+            {0x05, O, 0x1EC7, ""},   {0x0B, O, 0x1E9E, ""},   {0x0B, O, 0x1E9F, ""}};
 }
 
 Program Mediaset(int number, int pmt, const char* name, const char* provider, LONG type)
@@ -96,7 +96,12 @@ const std::vector<Capture>& Captures()
     static const std::vector<Capture> captures = {
         {"test-012.ts",
          4006,
-         {{4006, 160, "Unknown", "Unknown", 0, 1060,
+         {{4006,
+           160,
+           "Unknown",
+           "Unknown",
+           0,
+           1060,
            {{0x1B, V, 0x424, ""},
             {0x04, A, 0x425, "fra"},
             {0x04, A, 0x426, "eng"},
@@ -145,13 +150,19 @@ const std::vector<Capture>& Captures()
          {{"KULX   ", 2, 49}, {"TelXito", 2, 65}, {"LightTV", 2, 81}, {"Quest  ", 2, 97}}},
         {"test-103.ts",
          1,
-         {{1, 32, "Srv_1", "", 1, 0x1FFF, {{0x02, V, 0x21, ""}}}, {2, 64, "Srv_2", "", 1, 0x1FFF, {{0x02, V, 0x22, ""}}}},
+         {{1, 32, "Srv_1", "", 1, 0x1FFF, {{0x02, V, 0x21, ""}}},
+          {2, 64, "Srv_2", "", 1, 0x1FFF, {{0x02, V, 0x22, ""}}}},
          "2",
          1630870199, // 2021-09-05 19:29:59
          {}},
         {"test-151.ts",
          1,
-         {{1, 4096, "Unknown", "Unknown", 0, 256,
+         {{1,
+           4096,
+           "Unknown",
+           "Unknown",
+           0,
+           256,
            {{0x1B, V, 0x100, ""},
             {0x0F, A, 0x101, "eng"},
             {0x0F, A, 0x102, "eng"},
@@ -182,7 +193,8 @@ void CheckPrograms(ITSDemuxer* demuxer, const Capture& c)
         LONG number = 0, pid = 0;
         peg->GetProgramNumber(static_cast<LONG>(n), &number);
         peg->GetPmtPid(static_cast<LONG>(n), &pid);
-        EXPECT_EQ(std::make_pair(number, pid), std::make_pair(static_cast<LONG>(p.Number), static_cast<LONG>(p.PmtPid)));
+        EXPECT_EQ(std::make_pair(number, pid),
+                  std::make_pair(static_cast<LONG>(p.Number), static_cast<LONG>(p.PmtPid)));
         BSTR text = nullptr;
         dvb->GetServiceName(-1, p.Number, &text);
         EXPECT_EQ(Text(text), p.Name);
@@ -288,8 +300,9 @@ TEST_F(TSDemuxerCapturesTest, ProgramAssociationVersionChangesAreFollowed)
     std::vector<LONG> counts;
     for (std::size_t at = 0; at < bytes.size(); at += 188 * 20)
     {
-        Feed(demuxer.Get(), std::vector<uint8_t>(bytes.begin() + static_cast<long>(at),
-                                                 bytes.begin() + static_cast<long>(std::min(bytes.size(), at + 188 * 20))),
+        Feed(demuxer.Get(),
+             std::vector<uint8_t>(bytes.begin() + static_cast<long>(at),
+                                  bytes.begin() + static_cast<long>(std::min(bytes.size(), at + 188 * 20))),
              {188 * 20});
         LONG count = 0;
         peg->GetProgramCount(&count);

@@ -52,7 +52,7 @@ std::vector<uint8_t> EventSection(uint8_t tableId, uint8_t version, uint8_t numb
         std::vector<uint8_t> start;
         mpeg::SectionWriter::PutUtcTime(start, e.Start);
         w.Bytes(start);
-        w.U24(0x003000); // 30 minutes
+        w.U24(0x003000);                                // 30 minutes
         const std::size_t loop = w.BeginLength(0x8000); // running
         mpeg::ByteWriter d;
         d.Text("eng");
@@ -318,8 +318,8 @@ TEST_F(TSDemuxerFaultsTest, DatesPast2038ReadBackExactly)
                 body.insert(body.end(), {0xF0, 0x00}); // no descriptors
             std::vector<uint8_t> times;
             mpeg::TsPacketizer tt(times);
-            tt.AddSection(mpeg::PidTdt, mpeg::SectionWriter::Short(offsetTable ? mpeg::TableTot : mpeg::TableTdt,
-                                                                   body, offsetTable));
+            tt.AddSection(mpeg::PidTdt,
+                          mpeg::SectionWriter::Short(offsetTable ? mpeg::TableTot : mpeg::TableTdt, body, offsetTable));
             media::TSTableCollector collector;
             PushAll(collector, times);
             EXPECT_EQ(collector.Read([](const media::TSTables& t) { return t.UtcTimeUnix; }), date.Unix);
@@ -332,9 +332,8 @@ TEST_F(TSDemuxerFaultsTest, HdmvAudioStreamTypesReadAsAudio)
 {
     std::vector<uint8_t> stream;
     mpeg::TsPacketizer ts(stream);
-    ts.AddSection(mpeg::PidPat,
-                  mpeg::SectionWriter::Long(mpeg::TablePat, 1, 0, 0, 0, {0x00, 0x01, 0xE1, 0x00, 0x00, 0x02, 0xE1, 0x01},
-                                            false));
+    ts.AddSection(mpeg::PidPat, mpeg::SectionWriter::Long(mpeg::TablePat, 1, 0, 0, 0,
+                                                          {0x00, 0x01, 0xE1, 0x00, 0x00, 0x02, 0xE1, 0x01}, false));
     for (uint16_t program : {1, 2})
     {
         mpeg::ByteWriter w;
@@ -367,8 +366,8 @@ TEST_F(TSDemuxerFaultsTest, HdmvAudioStreamTypesReadAsAudio)
         for (LONG i = 0; i < 8; ++i)
             peg->GetStreamType(program, i, &kinds[static_cast<std::size_t>(i)]);
         const LONG a = TS_STREAM_AUDIO, o = TS_STREAM_OTHER;
-        const std::vector<LONG> expected =
-            program == 1 ? std::vector<LONG>(8, a) : std::vector<LONG>{o, a, o, o, o, o, o, a};
+        const std::vector<LONG> expected = program == 1 ? std::vector<LONG>(8, a)
+                                                        : std::vector<LONG>{o, a, o, o, o, o, o, a};
         EXPECT_EQ(kinds, expected);
     }
 }

@@ -24,8 +24,8 @@ protected:
 };
 
 // A long-form section with a correct CRC.
-std::vector<uint8_t> Section(uint8_t tableId, uint16_t extension, const std::vector<uint8_t>& body,
-                             uint8_t number = 0, uint8_t last = 0)
+std::vector<uint8_t> Section(uint8_t tableId, uint16_t extension, const std::vector<uint8_t>& body, uint8_t number = 0,
+                             uint8_t last = 0)
 {
     return mpeg::SectionWriter::Long(tableId, extension, 0, number, last, body, false);
 }
@@ -121,7 +121,8 @@ TEST_F(TSDemuxerRobustnessTest, TruncatedAndBitFlippedStreamsAreCountedAndSkippe
         for (int cut = 0; cut < 40; ++cut)
         {
             const std::size_t at = random() % (stream.size() - 400);
-            stream.erase(stream.begin() + static_cast<long>(at), stream.begin() + static_cast<long>(at + random() % 300));
+            stream.erase(stream.begin() + static_cast<long>(at),
+                         stream.begin() + static_cast<long>(at + random() % 300));
         }
         const std::size_t flips = stream.size() / (round < 3 ? 2000 : 200);
         for (std::size_t f = 0; f < flips; ++f)
@@ -152,8 +153,8 @@ TEST_F(TSDemuxerRobustnessTest, SectionsWhoseInnerLengthsLieAreReadWithinBounds)
             0x00, 0x07, 0x00, 0x01, 0x01, 0x4E,                         // ts id, network id, last section, last table
             0x00, 0x01, 0xE8, 0x5E, 0x12, 0x00, 0x00, 0x01, 0x30, 0x00, // event 1, start, duration
             0x80, 0x0E,                                                 // running, descriptors length 14
-            0x4D, 0x05, 'e', 'n', 'g', 0xF0, 'X',                       // name length 240 in 5 bytes
-            0x4D, 0x05, 'd', 'e', 'u', 0x00, 0x40,                      // text length 64 in 5 bytes
+            0x4D, 0x05, 'e',  'n',  'g',  0xF0, 'X',                    // name length 240 in 5 bytes
+            0x4D, 0x05, 'd',  'e',  'u',  0x00, 0x40,                   // text length 64 in 5 bytes
         };
         ts.AddSection(0x12, Section(0x4E, 1, eventBody));
         // A section length of 4093 that the stream never completes.

@@ -2,8 +2,8 @@
 // the stream is cut into samples.
 #include <gtest/gtest.h>
 
-#include "media/ts/ITSDemuxerOutput.h"
 #include "TSDemuxerTestSupport.h"
+#include "media/ts/ITSDemuxerOutput.h"
 
 using namespace broadcast;
 using namespace demuxtest;

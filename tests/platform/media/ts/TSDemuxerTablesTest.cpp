@@ -3,9 +3,9 @@
 // guide with its times and texts, and ATSC virtual channels.
 #include <gtest/gtest.h>
 
+#include "TSDemuxerTestSupport.h"
 #include "broadcast/ProgrammeGuide.h"
 #include "media/ts/TSTableCollector.h"
-#include "TSDemuxerTestSupport.h"
 
 using namespace broadcast;
 using namespace demuxtest;
@@ -216,7 +216,8 @@ TEST_F(TSDemuxerTablesTest, EventTextsOfEveryLanguageAndOtherStreamsAreKept)
     const ServiceInfo& s = g.Multiplex->Services[0];
     const ScheduleInfo* schedule = TestAir()->FindSchedule(s.Schedule);
     ASSERT_TRUE(schedule);
-    ProgrammeGuide guide(*schedule, std::chrono::duration_cast<std::chrono::seconds>(StartTime().time_since_epoch()).count());
+    ProgrammeGuide guide(*schedule,
+                         std::chrono::duration_cast<std::chrono::seconds>(StartTime().time_since_epoch()).count());
     collector.Read([&](const media::TSTables& t) {
         const auto& events = t.Schedule.at(s.ServiceId).Events;
         ASSERT_EQ(events.size(), static_cast<std::size_t>(guide.EventCount()));

@@ -42,8 +42,8 @@ namespace
 {
 std::shared_ptr<const Air> DefaultAir()
 {
-    static std::shared_ptr<const Air> air =
-        std::make_shared<const Air>(BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
+    static std::shared_ptr<const Air> air = std::make_shared<const Air>(
+        BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Air());
     return air;
 }
 

@@ -11,7 +11,6 @@
 #include "vcl/SysUtilsParams.h"
 #include "vcl/TApplication.h"
 
-
 int main(int argc, char** argv)
 {
     SetCommandLine(argc, argv);

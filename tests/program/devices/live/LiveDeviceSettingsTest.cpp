@@ -34,12 +34,14 @@ TEST(LiveDeviceSettings, TypeWordDelayAndAudioDeviceOfTheRealTuners)
     EXPECT_EQ(Module->DeviceInfo.TypeWord, 0x0302);
     EXPECT_EQ(Module->DeviceInfo.Name, "Tervane Wavelet T");
     EXPECT_EQ(Module->TuneChannelDelay, 5000);
-    WriteSettings(R"(<settings><device name="Tervane Wavelet T" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)");
+    WriteSettings(
+        R"(<settings><device name="Tervane Wavelet T" type="770"><tunechanneldelay>2500</tunechanneldelay></device></settings>)");
     Module->LoadDeviceSettings();
     EXPECT_EQ(Module->TuneChannelDelay, 2500);
     Rig.Wrapper().StopTuner();
 
-    WriteSettings(R"(<settings><device name="Compro VideoMate Live Source" type="1025"><audiodevice><num>0</num><inputnum>2</inputnum></audiodevice></device></settings>)");
+    WriteSettings(
+        R"(<settings><device name="Compro VideoMate Live Source" type="1025"><audiodevice><num>0</num><inputnum>2</inputnum></audiodevice></device></settings>)");
     ASSERT_TRUE(Rig.StartTuner("Compro VideoMate Live Source", 0x0401));
     Module->LoadDeviceSettings();
     EXPECT_EQ(Module->DeviceInfo.TypeWord, 0x0401);

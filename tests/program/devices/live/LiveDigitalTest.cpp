@@ -189,10 +189,12 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     const auto PauseStart = std::chrono::steady_clock::now();
     // Two seconds of the stream go into the buffer while the picture stands.
     const double PausedAt = End;
-    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] {
-        Wrapper.GetTimeshiftWindow(Begin, End, Current);
-        return End >= PausedAt + 2000;
-    }, 60000));
+    ASSERT_TRUE(LiveTunerRig::PumpUntil(
+        [&] {
+            Wrapper.GetTimeshiftWindow(Begin, End, Current);
+            return End >= PausedAt + 2000;
+        },
+        60000));
     Wrapper.SetTimeshiftPaused(false);
     LiveTunerRig::PumpFor(300);
     Wrapper.GetTimeshiftWindow(Begin, End, Current);

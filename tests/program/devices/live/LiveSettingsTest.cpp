@@ -5,52 +5,52 @@
 #include "ToolRunner.h"
 
 #include "FakeAppWindows.h"
+#include "broadcast/DeviceSet.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
-#include "utils/CListViewExtension.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
-#include "utils/CListViewTextPanel.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/TfrmSettings.h"
+#include "display/Display.h"
+#include "display/SdlBackend.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinGauge.h"
-#include "skin/TspSkinStdLabel.h"
-#include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinListView.h"
+#include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinPageControl.h"
+#include "skin/TspSkinStdLabel.h"
+#include "utils/CListViewExtension.h"
+#include "utils/CListViewTextPanel.h"
 #include "utils/TSkinListViewScreenshot.h"
 #include "utils/TextPlacement.h"
 #include "vcl/Exception.h"
-#include "vcl/PropertyFrame.h"
-#include "vcl/TEdit.h"
-#include "vcl/TPageControl.h"
-#include "vcl/TPropertyFrameForm.h"
-#include "vcl/TTabSheet.h"
-#include "vcl/TDialogButton.h"
-#include "skin/TspDynamicSkinForm.h"
-#include "vcl/TApplication.h"
-#include "vcl/TListItem.h"
-#include "vcl/TListItems.h"
-#include "vcl/TScreen.h"
-#include "vcl/TStrings.h"
-#include "vcl/TTimer.h"
-#include "broadcast/DeviceSet.h"
-#include "display/Display.h"
-#include "display/SdlBackend.h"
-#include "win/DisplayBackend.h"
-#include "skin/TspSkinData.h"
 #include "vcl/GraphicsTypes.h"
+#include "vcl/PropertyFrame.h"
+#include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TBrush.h"
 #include "vcl/TCanvas.h"
+#include "vcl/TDialogButton.h"
+#include "vcl/TEdit.h"
 #include "vcl/TImageList.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
+#include "vcl/TPageControl.h"
+#include "vcl/TPropertyFrameForm.h"
+#include "vcl/TScreen.h"
+#include "vcl/TStrings.h"
+#include "vcl/TTabSheet.h"
+#include "vcl/TTimer.h"
 #include "win/Disks.h"
-#include "win/WindowPlacement.h"
+#include "win/DisplayBackend.h"
 #include "win/Files.h"
+#include "win/WindowPlacement.h"
 #include "windows/TScreenTuner.h"
 
 #include <algorithm>
@@ -251,7 +251,8 @@ protected:
             {
                 Shooting = true;
                 // The overlay covers the list with its picture.
-                OverlayShot = display::SaveWindowImage(D->Handle(), ShotPath(Rig.OnSdl() ? "settings-dvbt-scanning-sdl" : "settings-dvbt-scanning"));
+                OverlayShot = display::SaveWindowImage(
+                    D->Handle(), ShotPath(Rig.OnSdl() ? "settings-dvbt-scanning-sdl" : "settings-dvbt-scanning"));
                 EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 20), -1);
                 // The shadow picture dims the captured list: its empty rows are no longer the list's colour.
                 EXPECT_NE(Pixel(D->ScanView->Handle(), 20, 100), static_cast<std::int64_t>(ColorToRGB(clWindow)));
@@ -263,7 +264,7 @@ protected:
         });
         EXPECT_FALSE(Samples.empty());
         ExpectIdle();
-        const std::vector<std::string> Expected = {"Spree TV",  "Havel TV",  "Premium Kino",
+        const std::vector<std::string> Expected = {"Spree TV",    "Havel TV", "Premium Kino",
                                                    "Spree Radio", "Stadt TV", "Kiez Radio"};
         EXPECT_EQ(Captions(), Expected);
         ASSERT_NE(ItemNamed("Premium Kino"), nullptr);
@@ -300,7 +301,8 @@ protected:
                 IconsDiffer = Pixel(D->lvChannels->Handle(), Row.left + x, Row.top + y) !=
                               Pixel(D->lvChannels->Handle(), Unticked.left + x, Unticked.top + y);
         EXPECT_TRUE(IconsDiffer);
-        EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath(Rig.OnSdl() ? "settings-dvbt-channels-sdl" : "settings-dvbt-channels")));
+        EXPECT_TRUE(display::SaveWindowImage(
+            D->Handle(), ShotPath(Rig.OnSdl() ? "settings-dvbt-channels-sdl" : "settings-dvbt-channels")));
 
         D->btnOK->Click();
         EXPECT_EQ(D->ModalResult(), mrOk);
@@ -384,7 +386,8 @@ TEST_F(LiveSettingsSdl, DvbtAllNetworksScanApplyOkAndReopen)
             const int SX = ListOrigin.x + Offset.x + X;
             const int SY = ListOrigin.y + Offset.y + Y;
             ASSERT_TRUE(SX >= 0 && SY >= 0 && SX < Width && SY < Height);
-            EXPECT_EQ(Pixels[static_cast<size_t>(SY) * static_cast<size_t>(Width) + static_cast<size_t>(SX)] & 0x00FFFFFFu,
+            EXPECT_EQ(Pixels[static_cast<size_t>(SY) * static_cast<size_t>(Width) + static_cast<size_t>(SX)] &
+                          0x00FFFFFFu,
                       Drawn)
                 << X << "," << Y;
             ++Compared;
@@ -560,8 +563,7 @@ TEST_F(LiveSettings, StopCancelAndUnplugDuringADvbtScan)
         });
     }
     catch (const Exception&)
-    {
-    }
+    {}
     EXPECT_TRUE(Unplugged);
     ExpectIdle();
     EXPECT_FALSE(D->DTVWrapper->IsSingleProgramMode());
@@ -767,15 +769,15 @@ TEST_F(LiveSettings, PropertyPageCommandShowsTheEncoderPageAndTheBitRateTakes)
         bool PreviewDuringFrame;
         const char* Shown;
     };
-    for (const TCase& Case : {TCase{mrNo, "", true, "4000"}, TCase{mrYes, "2000", false, "4000"},
-                              TCase{mrNo, "", true, "2000"}})
+    for (const TCase& Case :
+         {TCase{mrNo, "", true, "4000"}, TCase{mrYes, "2000", false, "4000"}, TCase{mrNo, "", true, "2000"}})
     {
         SCOPED_TRACE(Case.Typed);
         ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
         std::vector<TFrameVisit> Visits;
-        EXPECT_EQ(AnsweringWithFrames(Case.Answer, Case.Typed, Visits, PreviewOn,
-                                      [&] { D->btnAdditionalSettings->Click(); }),
-                  1);
+        EXPECT_EQ(
+            AnsweringWithFrames(Case.Answer, Case.Typed, Visits, PreviewOn, [&] { D->btnAdditionalSettings->Click(); }),
+            1);
         ASSERT_EQ(Visits.size(), 1u);
         EXPECT_EQ(Visits[0].PreviewOn, Case.PreviewDuringFrame);
         EXPECT_TRUE(Visits[0].Skinned);

@@ -117,8 +117,8 @@ Probe ProbeFile(const std::string& path)
 {
     Probe probe;
     // One name a stream, blank-separated (ffprobe may add empty fields and lines).
-    const std::string out = testing_support::RunTool(
-                                {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", path})
+    const std::string out = testing_support::RunTool({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name",
+                                                      "-of", "csv=p=0", path})
                                 .Out;
     std::string name;
     for (const char c : out + "\n")

@@ -132,8 +132,10 @@ IUnknown* FramePicture(int W, int H, TColor Color)
 void BuildStoryBoardPage(TComponent* Made, const TGalleryContext& Context)
 {
     auto* Board = static_cast<StoryBoard*>(Made);
-    AddGalleryLabel(Context.Page, "Frames with captions and badges, a wide picture, a text frame, a disabled frame and "
-                                  "transitions from A to B", 10, 6, 560);
+    AddGalleryLabel(Context.Page,
+                    "Frames with captions and badges, a wide picture, a text frame, a disabled frame and "
+                    "transitions from A to B",
+                    10, 6, 560);
     Board->SetParent(Context.Page);
     Board->SetBounds(10, 26, 560, 300);
     Board->SetFrameWidth(GalleryFrameWidth);

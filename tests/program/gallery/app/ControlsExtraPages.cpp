@@ -143,10 +143,18 @@ void PaintGalleryIcon(TspPNGImageList* List, int Symbol, TColor Fill)
             bool White = false;
             switch (Symbol)
             {
-            case 0: White = DX > -7 && DX < 9 && std::abs(DY) < (9 - DX) * 0.6; break;
-            case 1: White = std::abs(DY) < 9 && ((DX > -8 && DX < -2) || (DX > 2 && DX < 8)); break;
-            case 2: White = std::abs(DX) < 8 && std::abs(DY) < 8; break;
-            default: White = D < 8; break;
+            case 0:
+                White = DX > -7 && DX < 9 && std::abs(DY) < (9 - DX) * 0.6;
+                break;
+            case 1:
+                White = std::abs(DY) < 9 && ((DX > -8 && DX < -2) || (DX > 2 && DX < 8));
+                break;
+            case 2:
+                White = std::abs(DX) < 8 && std::abs(DY) < 8;
+                break;
+            default:
+                White = D < 8;
+                break;
             }
             int Col = D > R ? ColorToRGB(Key) : White ? 0xFFFFFF : D > R - 2 ? 0x303030 : Rgb;
             Row[X * 4 + 0] = static_cast<std::uint8_t>((Col >> 16) & 0xFF);

@@ -108,9 +108,10 @@ int main(int argc, char** argv)
         return 2;
     }
     Form->Show();
-    const int Code = EveryPage ? ShootEveryPage(Form.get(), Options.Shots)
-                               : demo_support::RunDemoForm(Form.get(), Options, Page.empty() ? "gallery.png" : Page + ".png",
-                                                         [] { return GalleryPageReady(); });
+    const int Code = EveryPage
+                         ? ShootEveryPage(Form.get(), Options.Shots)
+                         : demo_support::RunDemoForm(Form.get(), Options, Page.empty() ? "gallery.png" : Page + ".png",
+                                                     [] { return GalleryPageReady(); });
     Form.reset();
     return Code;
 }

@@ -16,9 +16,9 @@ class TspSkinData;
 
 struct TGalleryContext
 {
-    TWinControl* Page = nullptr;    // parent and owner of everything the page shows
-    TspSkinData* Skin = nullptr;    // the generated form skin; null when the skin switch is off
-    std::string AppFolder;          // the installation folder: sample files and their disk
+    TWinControl* Page = nullptr; // parent and owner of everything the page shows
+    TspSkinData* Skin = nullptr; // the generated form skin; null when the skin switch is off
+    std::string AppFolder;       // the installation folder: sample files and their disk
 };
 
 // Control: made by the class's factory with the page as owner; the builder gives it its parent.

@@ -31,8 +31,8 @@ void DrawSampleCell(TObject*, TBitmap* Bmp, TKVDListItem* Item, TRect R, bool& D
 void BuildListViewerPage(TComponent* Made, const TGalleryContext& Context)
 {
     auto* Grid = static_cast<TKVDListViewer*>(Made);
-    AddGalleryLabel(Context.Page, "Rows of cells: click, Shift/Ctrl-click, drag a band, use the keys and the wheel",
-                    20, 20, 560);
+    AddGalleryLabel(Context.Page, "Rows of cells: click, Shift/Ctrl-click, drag a band, use the keys and the wheel", 20,
+                    20, 560);
     Grid->SetParent(Context.Page);
     Grid->SetBounds(20, 40, 440, 250);
     if (Context.Skin)

@@ -280,8 +280,8 @@ TEST_F(SchedulerLive, LowDiskDuringAScheduledRecordingAbortsTheTask)
     EXPECT_EQ(BoxTexts[0], frmScreen->Text("msgOperationFreeSpace"));
     EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsAborted);
     ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
-    const testing_support::MediaDecode Decoded =
-        testing_support::DecodeMedia(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
+        AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
     ASSERT_TRUE(Decoded.Opened);
     EXPECT_EQ(Decoded.Errors, 0);
     EXPECT_GT(Decoded.VideoFrames, 25 * 2);
@@ -321,8 +321,8 @@ TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
     EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
     ASSERT_EQ(Due.size(), 1u) << "only the armed task became due";
     EXPECT_EQ(Due[0].Action, taRecord);
-    const testing_support::MediaDecode Decoded =
-        testing_support::DecodeMedia(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
+        AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
     ASSERT_TRUE(Decoded.Opened);
     EXPECT_EQ(Decoded.Errors, 0);
     EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;

@@ -104,15 +104,16 @@ bool TestCardBarShown(int Bar, std::uint32_t& Rgb, std::uint32_t& Expected)
 void ExpectTestCard()
 {
     std::uint32_t Rgb = 0, Expected = 0;
-    ScreenProgramRig::PumpUntil([&] { return TestCardBarShown(2, Rgb, Expected) && TestCardBarShown(5, Rgb, Expected); },
-                                20000);
+    ScreenProgramRig::PumpUntil(
+        [&] { return TestCardBarShown(2, Rgb, Expected) && TestCardBarShown(5, Rgb, Expected); }, 20000);
     for (const int Bar : {2, 5})
         EXPECT_TRUE(TestCardBarShown(Bar, Rgb, Expected)) << std::hex << Rgb << " vs " << Expected << " bar " << Bar;
 }
 
 bool LiveCardShown(ScreenProgramRig& Rig)
 {
-    return ScreenProgramRig::PumpUntil([&] { return HasState(stTunerReady) && HasState(stVideoPresent) && Rig.FormatReady > 0; });
+    return ScreenProgramRig::PumpUntil(
+        [&] { return HasState(stTunerReady) && HasState(stVideoPresent) && Rig.FormatReady > 0; });
 }
 
 // The progress texts as the progress page showed them, sampled every 10 ms.
@@ -153,10 +154,9 @@ TEST(ScreenLive, OneDvbtTunerStartsAtOnceAndShowsTheLiveCard)
     EXPECT_EQ(AppDataModule->DeviceInfo.Name, "Tervane Wavelet T");
 
     // The texts came in the start's order (a quick step may pass between two samples).
-    const String Order[] = {frmScreen->Text("sProgressMsg2"),
-                            "Select tuner\nTervane Wavelet T\nStart tuner. Please wait...",
-                            frmScreen->Text("sProgressMsg3"), frmScreen->Text("sProgressMsg6"),
-                            frmScreen->Text("sProgressMsg5")};
+    const String Order[] = {
+        frmScreen->Text("sProgressMsg2"), "Select tuner\nTervane Wavelet T\nStart tuner. Please wait...",
+        frmScreen->Text("sProgressMsg3"), frmScreen->Text("sProgressMsg6"), frmScreen->Text("sProgressMsg5")};
     size_t Next = 0;
     for (const String& Text : Progress.Texts)
     {
@@ -289,8 +289,9 @@ TEST(ScreenLive, NetworkFilesMissing)
             EXPECT_FALSE(Rig.Logged("not fount networks xml"));
             continue;
         }
-        EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return FirstCaption(frmScreen->OverlayPage()) == frmScreen->Text("errStartApp1"); }))
-            << FirstCaption(frmScreen->OverlayPage());
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil([] {
+            return FirstCaption(frmScreen->OverlayPage()) == frmScreen->Text("errStartApp1");
+        })) << FirstCaption(frmScreen->OverlayPage());
         EXPECT_TRUE(Rig.Logged("not fount networks xml"));
         EXPECT_EQ(Rig.TunerStarted, 0);
         EXPECT_FALSE(HasState(stTunerReady));

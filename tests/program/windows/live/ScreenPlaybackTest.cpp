@@ -43,8 +43,10 @@ struct TRecordingColour
     Colour Name;
     unsigned char Y, U, V;
 };
-constexpr TRecordingColour RecordingColours[] = {
-    {Colour::Red, 81, 90, 240}, {Colour::Green, 145, 54, 34}, {Colour::Blue, 41, 240, 110}, {Colour::White, 235, 128, 128}};
+constexpr TRecordingColour RecordingColours[] = {{Colour::Red, 81, 90, 240},
+                                                 {Colour::Green, 145, 54, 34},
+                                                 {Colour::Blue, 41, 240, 110},
+                                                 {Colour::White, 235, 128, 128}};
 
 // The colour a 0xRRGGBB pixel reads as; -1 for none of them.
 int ColourOf(std::uint32_t Rgb)

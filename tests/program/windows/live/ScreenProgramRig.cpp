@@ -189,7 +189,8 @@ std::vector<std::string> ScreenProgramRig::LogLines() const
 bool ScreenProgramRig::Logged(const std::string& Text) const
 {
     const auto Lines = LogLines();
-    return std::any_of(Lines.begin(), Lines.end(), [&](const std::string& L) { return L.find(Text) != std::string::npos; });
+    return std::any_of(Lines.begin(), Lines.end(),
+                       [&](const std::string& L) { return L.find(Text) != std::string::npos; });
 }
 
 bool ScreenProgramRig::AddAnalogFavourites(const std::vector<int>& Channels)
@@ -235,7 +236,8 @@ void RegisterProgramModules()
 bool NearColour(std::uint32_t Actual, std::uint32_t Expected, int Tolerance)
 {
     for (int Shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((Actual >> Shift) & 0xFF) - static_cast<int>((Expected >> Shift) & 0xFF)) > Tolerance)
+        if (std::abs(static_cast<int>((Actual >> Shift) & 0xFF) - static_cast<int>((Expected >> Shift) & 0xFF)) >
+            Tolerance)
             return false;
     return true;
 }

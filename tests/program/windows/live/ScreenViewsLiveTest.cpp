@@ -46,8 +46,7 @@ bool CardBarsShown()
     for (const int Bar : {2, 5})
     {
         std::uint32_t Rgb = 0;
-        const std::uint32_t Expected =
-            screen_test::TestCardColour(720, 576, 720 * (2 * Bar + 1) / 16, 576 * 7 / 12);
+        const std::uint32_t Expected = screen_test::TestCardColour(720, 576, 720 * (2 * Bar + 1) / 16, 576 * 7 / 12);
         if (!display::WindowPixel(Capture, R.right * (2 * Bar + 1) / 16, R.bottom * 7 / 12, Rgb) ||
             !screen_test::NearColour(Rgb, Expected))
             return false;
@@ -93,7 +92,7 @@ TEST(ScreenViewsLive, VolumeStepsClampAndMuteReachesTheBar)
         bool Up;
         int Expected;
     };
-    const Case Cases[] = {{63000, true, 65535}, {65535, true, 65535}, {30000, true, 35000},
+    const Case Cases[] = {{63000, true, 65535},  {65535, true, 65535}, {30000, true, 35000},
                           {30000, false, 25000}, {3000, false, 0},     {0, false, 0}};
     for (const Case& C : Cases)
     {

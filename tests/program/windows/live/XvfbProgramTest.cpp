@@ -17,8 +17,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <spawn.h>
@@ -131,8 +131,8 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
         ADD_FAILURE() << "the program did not close";
     }
     std::stringstream Errors;
-    Errors << std::ifstream(ErrorFile).rdbuf() << std::ifstream(Root.Path() + "/data/NORVANE/QELMorvik/app.log").rdbuf();
+    Errors << std::ifstream(ErrorFile).rdbuf()
+           << std::ifstream(Root.Path() + "/data/NORVANE/QELMorvik/app.log").rdbuf();
     EXPECT_TRUE(Shown) << Errors.str();
-
 }
 } // namespace
