@@ -1,60 +1,35 @@
 #include "dshow/devices/AirTap.h"
 
-#include <map>
-#include <mutex>
+#include "dshow/devices/DeviceTaps.h"
 
 namespace dshow::devices
 {
 namespace
 {
-struct AirTapTable
+DeviceTaps<AirPicture>& AirTaps()
 {
-    std::mutex Lock; // guarded by Lock: ByPath
-    std::map<std::string, AirTap> ByPath;
-};
-
-AirTapTable& AirTaps()
-{
-    static AirTapTable table;
-    return table;
+    static DeviceTaps<AirPicture> taps;
+    return taps;
 }
 } // namespace
 
 void SetAirTap(const std::string& devicePath, AirTap tap)
 {
-    AirTapTable& table = AirTaps();
-    std::lock_guard lock(table.Lock);
-    if (tap)
-        table.ByPath[devicePath] = std::move(tap);
-    else
-        table.ByPath.erase(devicePath);
+    AirTaps().Set(devicePath, std::move(tap));
 }
 
 void ClearAirTaps()
 {
-    AirTapTable& table = AirTaps();
-    std::lock_guard lock(table.Lock);
-    table.ByPath.clear();
+    AirTaps().Clear();
 }
 
 bool AirTapped(const std::string& devicePath)
 {
-    AirTapTable& table = AirTaps();
-    std::lock_guard lock(table.Lock);
-    return table.ByPath.count(devicePath) != 0;
+    return AirTaps().Has(devicePath);
 }
 
 void TapAir(const std::string& devicePath, const AirPicture& picture)
 {
-    AirTap tap;
-    {
-        AirTapTable& table = AirTaps();
-        std::lock_guard lock(table.Lock);
-        auto it = table.ByPath.find(devicePath);
-        if (it == table.ByPath.end())
-            return;
-        tap = it->second;
-    }
-    tap(picture);
+    AirTaps().Call(devicePath, picture);
 }
 } // namespace dshow::devices

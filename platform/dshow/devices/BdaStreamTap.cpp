@@ -1,53 +1,30 @@
 #include "dshow/devices/BdaStreamTap.h"
 
-#include <map>
-#include <mutex>
+#include "dshow/devices/DeviceTaps.h"
 
 namespace dshow::devices
 {
 namespace
 {
-struct TapTable
+DeviceTaps<std::vector<uint8_t>>& StreamTaps()
 {
-    std::mutex Lock; // guarded by Lock: ByPath
-    std::map<std::string, BdaStreamTap> ByPath;
-};
-
-TapTable& TapsTable()
-{
-    static TapTable table;
-    return table;
+    static DeviceTaps<std::vector<uint8_t>> taps;
+    return taps;
 }
 } // namespace
 
 void SetBdaStreamTap(const std::string& devicePath, BdaStreamTap tap)
 {
-    TapTable& table = TapsTable();
-    std::lock_guard lock(table.Lock);
-    if (tap)
-        table.ByPath[devicePath] = std::move(tap);
-    else
-        table.ByPath.erase(devicePath);
+    StreamTaps().Set(devicePath, std::move(tap));
 }
 
 void ClearBdaStreamTaps()
 {
-    TapTable& table = TapsTable();
-    std::lock_guard lock(table.Lock);
-    table.ByPath.clear();
+    StreamTaps().Clear();
 }
 
 void TapBdaStream(const std::string& devicePath, const std::vector<uint8_t>& bytes)
 {
-    BdaStreamTap tap;
-    {
-        TapTable& table = TapsTable();
-        std::lock_guard lock(table.Lock);
-        auto it = table.ByPath.find(devicePath);
-        if (it == table.ByPath.end())
-            return;
-        tap = it->second;
-    }
-    tap(bytes);
+    StreamTaps().Call(devicePath, bytes);
 }
 } // namespace dshow::devices
