@@ -316,7 +316,16 @@ void CDTVControlWrapper::SelectServiceAndAudio(int ServiceIndex, int AudioStream
     if (!FStreamControl || !FTuner || !FitsByte(ServiceIndex) || !FitsByte(AudioStreamIndex))
         return;
     if (ServiceIndex == GetCurrentService())
+    {
+        // The service is the one already selected. A preview left off (a digital scan selects its
+        // services without pipelines and leaves it off) starts again, so the chosen service shows.
+        if (!FTuner->IsPreviewOn())
+        {
+            FTuner->SetPreview(true);
+            FTuner->AcquireReceivers();
+        }
         return;
+    }
     FTuner->SetPreview(false);
     FTuner->DropPlayerSource();
     PutSelection(ServiceIndex, AudioStreamIndex);

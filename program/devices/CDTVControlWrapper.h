@@ -93,6 +93,8 @@ public:
     // The service previewed (single-program mode: the stream control's channel); -1 none.
     int GetCurrentService();
     void SelectService(int ServiceIndex);
+    // Previews and captures the service with the audio stream; the service already selected keeps
+    // its pipelines and only has a preview left off started again.
     void SelectServiceAndAudio(int ServiceIndex, int AudioStreamIndex);
     CPSProperties* GetCPSProperties();
     // The stream control's `transportStreamID`; 0 without one.

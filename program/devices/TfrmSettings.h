@@ -207,6 +207,9 @@ public:
     std::int32_t StreamBitRate = 0;
     std::int32_t CurrentNetwork = 0;
     std::uint8_t ScanState = ssIdle;
+    // A digital scan found the preview running and switched it off: the dialog's close starts it
+    // again when it is still off.
+    bool PreviewBeforeScan = false;
     CATVControlWrapper* ATVWrapper = nullptr;
     CDTVControlWrapper* DTVWrapper = nullptr;
     CChannelList* ChannelList = nullptr;

@@ -414,8 +414,7 @@ void TfrmSettings::TuneDigitalChannel(_tagChannel* Selected)
             SETTINGS_CHECK(S->put_antennaLNBHiLoSwitch(S_Channel->lnbswitch));
             DTVWrapper->ApplySettings();
         }
-        if (DTVWrapper->GetCurrentService() != Channel->num)
-            DTVWrapper->SelectServiceAndAudio(Channel->num, Channel->audioindex);
+        DTVWrapper->SelectServiceAndAudio(Channel->num, Channel->audioindex);
         return;
     }
     if (DigitalType == 1)
@@ -461,8 +460,7 @@ void TfrmSettings::TuneDigitalChannel(_tagChannel* Selected)
                 DTVWrapper->ApplySettings();
             }
         });
-        if (DTVWrapper->GetCurrentService() != Channel->num)
-            DTVWrapper->SelectServiceAndAudio(Channel->num, Channel->audioindex);
+        DTVWrapper->SelectServiceAndAudio(Channel->num, Channel->audioindex);
     }
     if (AppDataModule->WindowTargets)
         AppDataModule->WindowTargets->StartReadFormatThread();
@@ -592,7 +590,10 @@ void TfrmSettings::StartDigitalScan(TObject*)
     if (AppDataModule->Actions)
         AppDataModule->Actions->IncludeState(stBusy);
     if (HestanWrapper)
+    {
+        PreviewBeforeScan = PreviewBeforeScan || HestanWrapper->IsPreviewOn();
         HestanWrapper->SetPreview(false);
+    }
     DTVWrapper->SetSingleProgramMode(true);
 
     if (DigitalType == 2)

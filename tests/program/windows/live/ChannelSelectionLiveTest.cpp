@@ -12,14 +12,20 @@
 #include "core/DataModule.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmSettings.h"
+#include "devices/_tagChannel.h"
 #include "media/core/QELOstrel3.h"
+#include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinListView.h"
 #include "support/TestCardBand.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
+#include "vcl/TStrings.h"
+#include "vcl/TTimer.h"
 #include "win/Disks.h"
+#include "windows/AppWindowTargets.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -423,5 +429,86 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
     EXPECT_TRUE(Rig.Logged("fv: apply ATV tuner settings"));
     EXPECT_TRUE(Rig.Logged("fv: set channel num"));
     EXPECT_FALSE(SelectionState(stChannelSelecting));
+}
+// A fresh profile on each digital standard: the settings window's scan of one network (the scan
+// switches the preview off), its first service chosen in the window's list, OK, then the same
+// service chosen in the favourites window. Mostly it is the service the start already showed: the
+// picture comes back all the same, and time shift starts on it.
+TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
+{
+    struct TCase
+    {
+        const char* Device;
+        const char* Entry;  // the network list's entry scanned
+        const char* Chosen; // its first service
+        bool StartShows;    // the first start's tuning finds a picture (ATSC tunes its lowest RF
+                            // channel, empty on this air)
+    };
+    const TCase Cases[] = {
+        {"Sat 2 PCI", "1.007 Nordlicht", "Nord Eins", true},
+        {"Wavelet C", "", "Kabel Eins Nord", true},
+        {"Wavelet T", "", "Spree TV", true},
+        {"HA-1", "RF Channel 33", "WNYA-HD", false},
+    };
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Device);
+        ScreenProgramRig Rig;
+        Rig.KeepOnlyDevices({C.Device});
+        Rig.Create();
+        Rig.Show();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] { return SelectionState(stTunerReady) && (SelectionState(stVideoPresent) || !C.StartShows); }));
+        TAppActions* Actions = AppDataModule->Actions;
+        // The settings window driven from inside its modal loop: scan of the network (DVB-C and
+        // DVB-T: entry 1, their first network), the first found service chosen in its list (live
+        // tuning), then OK.
+        int Found = -1;
+        bool PreviewAfterScan = true, PreviewAfterChoice = false;
+        TTimer Driver(nullptr);
+        Driver.SetInterval(50);
+        Driver.SetOnTimer([&](TObject*) {
+            if (!frmSettings || !frmSettings->Visible())
+                return;
+            Driver.SetEnabled(false);
+            const int Entry = frmSettings->cmbDTVNetwork->Items()->IndexOf(C.Entry);
+            frmSettings->cmbDTVNetwork->SetItemIndex(Entry > 0 ? Entry : 1);
+            frmSettings->btnStartScan->Click();
+            Found = frmSettings->lvChannels->Items()->Count();
+            PreviewAfterScan = frmScreen->HestanWrapper()->IsPreviewOn();
+            if (Found > 0)
+            {
+                TListItem* First = frmSettings->lvChannels->Items()->Item(0);
+                First->SetSelected(true);
+                frmSettings->lvChannelsSelectItem(frmSettings->lvChannels, First, true);
+            }
+            PreviewAfterChoice = frmScreen->HestanWrapper()->IsPreviewOn();
+            frmSettings->btnOK->Click();
+        });
+        Driver.SetEnabled(true);
+        Actions->ShowSettings(0);
+        ASSERT_GT(Found, 1);
+        EXPECT_FALSE(PreviewAfterScan);
+        EXPECT_TRUE(PreviewAfterChoice);
+        // The favourites list selects its first item again after the dialog; let that run.
+        ScreenProgramRig::RunClock(1000);
+        ScreenProgramRig::PumpUntil([] { return !SelectionState(stChannelSelecting); }, 20000);
+        int Position = -1;
+        for (int I = 0; _tagChannel* Channel = frmFavorites->GetChannelAt(I); ++I)
+            if (Channel->name == C.Chosen)
+                Position = I;
+        ASSERT_GE(Position, 0);
+        EXPECT_TRUE(frmFavorites->GoToChannel(Position));
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil(
+            [] { return !SelectionState(stChannelSelecting) && SelectionState(stVideoPresent); }, 20000));
+        EXPECT_TRUE(LiveCardShowsTint(0));
+        EXPECT_FALSE(AppDataModule->WindowTargets->ReadFirstStart());
+        Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.TimeshiftFolder), 1000000000);
+        Actions->UpdateActions();
+        Actions->actTimeshiftExecute(nullptr);
+        EXPECT_TRUE(SelectionState(stTimeshift));
+        Actions->actStopExecute(nullptr);
+        Disks::ClearTestFreeSpace();
+    }
 }
 } // namespace
