@@ -317,13 +317,9 @@ void CDTVControlWrapper::SelectServiceAndAudio(int ServiceIndex, int AudioStream
         return;
     if (ServiceIndex == GetCurrentService())
     {
-        // The service is the one already selected. A preview left off (a digital scan selects its
-        // services without pipelines and leaves it off) starts again, so the chosen service shows.
-        if (!FTuner->IsPreviewOn())
-        {
-            FTuner->SetPreview(true);
-            FTuner->AcquireReceivers();
-        }
+        // The service is the one already selected: a preview a scan left off starts again, so the
+        // chosen service shows.
+        FTuner->StartPreviewLeftOff();
         return;
     }
     FTuner->SetPreview(false);

@@ -137,6 +137,14 @@ void CHestanWrapper::StopTuner()
     ReleasePlayer();
 }
 
+void CHestanWrapper::StartPreviewLeftOff()
+{
+    if (IsPreviewOn())
+        return;
+    SetPreview(true);
+    AcquireReceivers();
+}
+
 void CHestanWrapper::AcquireReceivers()
 {
     FPreviewReceiver = nullptr;

@@ -84,6 +84,9 @@ public:
     // Preview.
     bool IsPreviewOn();
     bool SetPreview(bool On);
+    // Starts a preview that is off and takes its receivers afresh (a digital scan leaves the
+    // preview off, its services selected without pipelines); a running preview stays as it is.
+    void StartPreviewLeftOff();
 
     // Server wrappers, owned by the caller; null unless a tuner of that kind is started.
     CATVControlWrapper* CreateATVWrapper();

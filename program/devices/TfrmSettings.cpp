@@ -513,8 +513,8 @@ void TfrmSettings::FormClose(TObject*, TCloseAction&)
         AppDataModule->EventsManager->Unsubscribe(FormatSubscriber);
     delete FormatSubscriber;
     FormatSubscriber = nullptr;
-    if (PreviewBeforeScan && HestanWrapper && !HestanWrapper->IsPreviewOn())
-        HestanWrapper->SetPreview(true);
+    if (PreviewBeforeScan && HestanWrapper)
+        HestanWrapper->StartPreviewLeftOff();
     if (AppDataModule)
     {
         AppDataModule->WriteLog("close dialog");
