@@ -177,9 +177,6 @@ void CStickyDialogManager::ForgetWindow(TComponent* Form)
         if (Info->DockLevel >= 0)
             ReleaseDependants(Handle);
         FDockLinks.erase(Handle);
-        for (auto& [Other, Parked] : FWindows)
-            if (Parked->ParkedBeside == Handle)
-                Parked->ParkedBeside = nullptr;
         if (FMovingWindow == Info)
             FMovingWindow = nullptr;
         if (FSizingWindow == Info)
@@ -293,8 +290,7 @@ void CStickyDialogManager::PlaceDockedRects()
 
 void CStickyDialogManager::MoveDockedWindows()
 {
-    const int Parked = ParkedCount();
-    if (FDockedCount < 1 && Parked == 0)
+    if (FDockedCount < 1)
         return;
     const _tagStickyWindowInfo* Active = FSizingWindow ? FSizingWindow : FMovingWindow;
     // Collected first: the batch's WM_WINDOWPOSCHANGING comes back into this manager.
@@ -307,63 +303,13 @@ void CStickyDialogManager::MoveDockedWindows()
     for (const auto& [Handle, Info] : FWindows)
         if (Info->Docked() && Info.get() != Active)
             Moves.push_back({Handle, FGroupRect.left + Info->OffsetLeft, FGroupRect.top + Info->OffsetTop});
-    // The hidden windows that belong beside the group keep their place beside the main window.
-    if (const _tagStickyWindowInfo* Main = MainWindow(); Main && Parked > 0)
-        for (const auto& [Handle, Info] : FWindows)
-            if (Info->ParkedBeside)
-            {
-                const int X = Main->Rect.left + Info->ParkedOffset.x, Y = Main->Rect.top + Info->ParkedOffset.y;
-                OffsetRect(&Info->Rect, X - Info->Rect.left, Y - Info->Rect.top);
-                Moves.push_back({Handle, X, Y});
-            }
-    HDWP Batch = BeginDeferWindowPos(FDockedCount + Parked);
+    HDWP Batch = BeginDeferWindowPos(FDockedCount);
     for (const TMove& Move : Moves)
         if (Batch)
             Batch = DeferWindowPos(Batch, Move.Handle, nullptr, Move.X, Move.Y, 0, 0,
                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (Batch)
         EndDeferWindowPos(Batch);
-}
-
-void CStickyDialogManager::Park(_tagStickyWindowInfo& Window, HWND Beside)
-{
-    const _tagStickyWindowInfo* Main = MainWindow();
-    RECT Own{}, MainRect{};
-    if (!Main || !GetWindowRect(Window.Handle, &Own) || !GetWindowRect(Main->Handle, &MainRect))
-        return;
-    Window.ParkedBeside = Beside;
-    Window.ParkedOffset = POINT{Own.left - MainRect.left, Own.top - MainRect.top};
-    Window.Rect = Own;
-}
-
-int CStickyDialogManager::ParkedCount() const
-{
-    int Count = 0;
-    for (const auto& [Handle, Info] : FWindows)
-        if (Info->ParkedBeside)
-            ++Count;
-    return Count;
-}
-
-void CStickyDialogManager::DockParked(_tagStickyWindowInfo& Window)
-{
-    const HWND Beside = Window.ParkedBeside;
-    Window.ParkedBeside = nullptr;
-    const _tagStickyWindowInfo* Parent = Beside ? Find(Beside) : nullptr;
-    const _tagStickyWindowInfo* Main = MainWindow();
-    RECT Own{}, MainRect{};
-    if (!Parent || !Parent->Docked() || !Main || !GetWindowRect(Window.Handle, &Own) ||
-        !GetWindowRect(Main->Handle, &MainRect))
-        return;
-    // Only where it was left: a window placed elsewhere meanwhile comes back free.
-    if (Own.left - MainRect.left != Window.ParkedOffset.x || Own.top - MainRect.top != Window.ParkedOffset.y)
-        return;
-    Window.Rect = Own;
-    Window.DockLevel = Parent->DockLevel + 1;
-    Window.Confirmed = true;
-    FDockLinks[Window.Handle] = Beside;
-    RecomputeGroup();
-    Recount();
 }
 
 void CStickyDialogManager::ReleaseDependants(HWND Window)
@@ -677,13 +623,8 @@ void CStickyDialogManager::OnWindowPosChanging(HWND Window, TMessage& Message)
         Info->Visible = false;
         if (Info->Docked())
         {
-            // Out of the group, but its place beside the window it was docked to is kept.
             if (Info->DockLevel != 0)
-            {
                 Info->DockLevel = -1;
-                if (const HWND Parent = DockParent(Window))
-                    Park(*Info, Parent);
-            }
             ReleaseDependants(Window);
             Recount();
             RecomputeGroup();
@@ -691,13 +632,7 @@ void CStickyDialogManager::OnWindowPosChanging(HWND Window, TMessage& Message)
         return;
     }
     if (Pos->flags & SWP_SHOWWINDOW)
-    {
         Info->Visible = true;
-        if (Info->ParkedBeside && (Pos->flags & SWP_NOMOVE))
-            DockParked(*Info);
-        else
-            Info->ParkedBeside = nullptr;
-    }
     if (Pos->flags & SWP_NOMOVE)
         return;
 
@@ -814,19 +749,4 @@ void CStickyDialogManager::UpdateLayout()
     // The counts follow the windows just docked, so that the next move takes them along.
     Recount();
     FMovingWindow = nullptr;
-    // A hidden window standing beside the group keeps that place until it is shown.
-    for (const auto& [Handle, Info] : FWindows)
-    {
-        if (Info->Docked() || Info->DockLevel == 0 || Info->ParkedBeside || IsWindowVisible(Handle))
-            continue;
-        for (const auto& [Other, D] : FWindows)
-        {
-            const TSnapOffset Snap = SnapOffset(Info->Rect, D->Rect);
-            if (D->Docked() && (Snap.dx != 0 || Snap.dy != 0))
-            {
-                Park(*Info, Other);
-                break;
-            }
-        }
-    }
 }

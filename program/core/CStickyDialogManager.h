@@ -8,8 +8,8 @@
 // are dragged, WM_WINDOWPOSCHANGING to correct each intermediate position and move the docked
 // windows, WM_EXITSIZEMOVE to make the result final. Docking forms a tree rooted at the main
 // window (level 0); a window docked to one of level n has level n + 1, a free window -1.
-// A docked window that is hidden leaves the group but keeps its place beside it: it moves along
-// with the main window out of sight and docks where it was when it is shown again.
+// Hiding a docked window frees it and every window docked to it; showing it again leaves it free
+// where it is, and a hidden window is never moved.
 
 #include "core/StickyWindowHandlers.h"
 #include "core/StickyWindowInfo.h"
@@ -37,8 +37,7 @@ public:
     // A registered form that is freed drops out of the manager by itself.
     void RegisterStickyWindow(TCustomForm* Form, const _tagStickyWindowHandlers* Handlers, bool IsMain);
     // Re-reads the windows' rectangles and docks up to three free windows that lie within the
-    // snap distance of the group; a hidden one there keeps its place beside the group until it is
-    // shown. Moves no window on the screen.
+    // snap distance of the group. Moves no window on the screen.
     void UpdateLayout();
 
     void OnWindowPosChanging(HWND Window, TMessage& Message);
@@ -77,12 +76,6 @@ private:
     void PlaceDockedRects();
     void MoveDockedWindows();
     void ReleaseDependants(HWND Window);
-    // Hidden windows that keep their place beside the group (ParkedBeside): one parked beside a
-    // window, their count, and one shown again docked where it was left (when it still stands
-    // there and the window it belongs beside is docked) or freed.
-    void Park(_tagStickyWindowInfo& Window, HWND Beside);
-    int ParkedCount() const;
-    void DockParked(_tagStickyWindowInfo& Window);
     bool AttachPass(const WINDOWPOS& Proposal);
     bool MoveSnap(_tagStickyWindowInfo& Window, RECT Proposal);
     bool SizeSnap(_tagStickyWindowInfo& Window, RECT Proposal);

@@ -24,12 +24,6 @@ struct _tagStickyWindowInfo
     bool Confirmed = false;      // the dock level is final
     int DockLevel = -1;          // -1 free, 0 main window, n docked n links away from the main window
     TCustomForm* Form = nullptr; // the registered form, to know it when it is freed
-    // A hidden window that was docked when it was hidden, or that stood docked beside the group
-    // when the layout was read: the window it belongs beside (null otherwise), and its top-left
-    // corner's offset from the main window's. It keeps that place while the main window moves and
-    // docks there again when it is shown.
-    HWND ParkedBeside = nullptr;
-    POINT ParkedOffset{};
 
     bool Docked() const { return Confirmed && DockLevel >= 0; }
 };

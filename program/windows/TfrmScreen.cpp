@@ -348,13 +348,6 @@ void TfrmScreen::FormShow()
         StartTimer->Tag = stagTrayStart;
     }
     FStickyManager->RegisterStickyWindow(this, StickyHandlers(), true);
-    // The panels the layout placed but did not show join the docking hidden: one that stands
-    // beside the main window keeps that place until it is first shown.
-    if (AppDataModule && AppDataModule->WindowTargets)
-        for (TAppPanel Panel : {TAppPanel::Control, TAppPanel::Favorites, TAppPanel::Snapshots})
-            if (auto* Form = dynamic_cast<TStickyForm*>(AppDataModule->WindowTargets->PanelForm(Panel));
-                Form && !Form->Visible())
-                JoinScreenWindowDocking(Form);
     StartTimer->SetEnabled(true);
     ReplaceMaximizeButton();
     HideSplash(false);

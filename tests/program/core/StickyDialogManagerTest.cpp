@@ -275,44 +275,49 @@ TEST_F(StickyDialogManagerTest, ADockedWindowDraggedAwayIsFreedWithItsDependants
     EXPECT_EQ(WindowRect(Control.get()).top, 452);
 }
 
-// A hidden window leaves the group (and lets go of what is docked to it) but keeps its place
-// beside it: it moves along with the main window out of sight and docks there again when shown.
-// A window hidden before the layout was read, standing beside the group, keeps its place too.
-TEST_F(StickyDialogManagerTest, HiddenWindowsKeepTheirPlaceBesideTheGroupAndDockWhenShown)
+// A hidden window leaves the group with everything docked to it; it is not moved while hidden and
+// comes back free where it was.
+TEST_F(StickyDialogManagerTest, HidingUndocksAWindowAndItsDependantsAndShowingDoesNotDockAgain)
 {
-    Snapshots->Hide();
     Manager->UpdateLayout();
-    EXPECT_EQ(Level(Snapshots.get()), -1);
     Favorites->Hide();
     EXPECT_EQ(Level(Favorites.get()), -1);
+    EXPECT_EQ(Level(Snapshots.get()), -1);
+    EXPECT_EQ(Manager->DockParent(Snapshots->Handle()), nullptr);
     EXPECT_EQ(Level(Control.get()), 1);
     EXPECT_FALSE(Manager->WindowInfo(Favorites->Handle())->Visible);
     EXPECT_EQ(Manager->DockedCount(), 1);
+    EXPECT_EQ(Manager->FreeCount(), 2);
 
-    MoveTo(Main.get(), 450, 250);
-    EXPECT_EQ(WindowRect(Favorites.get()).left, 752);
-    EXPECT_EQ(WindowRect(Favorites.get()).top, 250);
-    EXPECT_EQ(WindowRect(Snapshots.get()).left, 954);
-    Favorites->Show();
-    EXPECT_TRUE(Manager->WindowInfo(Favorites->Handle())->Visible);
-    EXPECT_EQ(Level(Favorites.get()), 1);
-    Snapshots->Show();
-    EXPECT_EQ(Level(Snapshots.get()), 2);
-    MoveTo(Main.get(), 400, 300);
+    MoveTo(Main.get(), 380, 320);
+    EXPECT_EQ(WindowRect(Control.get()).left, 380);
     EXPECT_EQ(WindowRect(Favorites.get()).left, 702);
+    EXPECT_EQ(WindowRect(Favorites.get()).top, 300);
     EXPECT_EQ(WindowRect(Snapshots.get()).left, 904);
 
-    // One placed elsewhere while hidden comes back free where it was put.
-    Favorites->Hide();
-    SetWindowPos(Favorites->Handle(), nullptr, 1300, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Favorites->Show();
+    EXPECT_TRUE(Manager->WindowInfo(Favorites->Handle())->Visible);
     EXPECT_EQ(Level(Favorites.get()), -1);
-    EXPECT_EQ(WindowRect(Favorites.get()).left, 1300);
+    EXPECT_EQ(WindowRect(Favorites.get()).left, 702);
+    MoveTo(Main.get(), 360, 330);
+    EXPECT_EQ(WindowRect(Control.get()).left, 360);
+    EXPECT_EQ(WindowRect(Favorites.get()).left, 702);
+    EXPECT_EQ(Level(Favorites.get()), -1);
+}
 
+TEST_F(StickyDialogManagerTest, HidingTheMainWindowFreesEveryWindowDockedToIt)
+{
+    Manager->UpdateLayout();
+    ASSERT_EQ(Manager->DockedCount(), 3);
     Main->Hide();
     EXPECT_EQ(Level(Main.get()), 0);
-    EXPECT_EQ(Level(Control.get()), -1);
+    for (TDockForm* Form : {Control.get(), Favorites.get(), Snapshots.get()})
+    {
+        EXPECT_EQ(Level(Form), -1) << Form->Left();
+        EXPECT_EQ(Manager->DockParent(Form->Handle()), nullptr) << Form->Left();
+    }
     EXPECT_EQ(Manager->DockedCount(), 0);
+    EXPECT_EQ(Manager->FreeCount(), 3);
 }
 
 TEST_F(StickyDialogManagerTest, ResizingTheMainWindowsRightEdgePushesItsRightNeighbours)

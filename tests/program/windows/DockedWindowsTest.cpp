@@ -134,9 +134,8 @@ TEST_F(DockedWindowsTest, ShownWindowsRegisterWithTheScreenWindowsManager)
         EXPECT_EQ(Info(Form)->DockLevel, -1) << Form->Name();
         EXPECT_TRUE(Form->OnWindowPosChangingHandler) << Form->Name();
     }
-    // The snapshots window, hidden by the default layout, joins hidden.
-    ASSERT_NE(Info(frmSnapshots), nullptr);
-    EXPECT_FALSE(Info(frmSnapshots)->Visible);
+    // The snapshots window, hidden by the default layout, joins at its first show.
+    EXPECT_EQ(Info(frmSnapshots), nullptr);
     frmSnapshots->Show();
     ASSERT_NE(Info(frmSnapshots), nullptr);
     EXPECT_EQ(Info(frmSnapshots)->DockLevel, -1);
@@ -148,48 +147,6 @@ TEST_F(DockedWindowsTest, ShownWindowsRegisterWithTheScreenWindowsManager)
     frmScreen->Show();
     EXPECT_EQ(Info(frmScreen)->DockLevel, 0);
     EXPECT_TRUE(Info(frmScreen)->SavedOnSysCommand == Bind(frmScreen, &TfrmScreen::OnSysCommand));
-}
-
-// The snapshots window, placed beside the main window by the default layout but hidden, opens
-// beside the main window wherever that was moved meanwhile, and follows it from then on.
-TEST_F(DockedWindowsTest, HiddenSnapshotsWindowOpensBesideTheMovedMainWindow)
-{
-    CreateWindows();
-    frmScreen->Show();
-    frmScreen->StartTimer->SetEnabled(false);
-    PumpApplication();
-    CStickyDialogManager* Manager = frmScreen->StickyManager();
-    Manager->UpdateLayout();
-    frmScreen->ClearOverlayPage();
-    auto DragMain = [](int dx, int dy) {
-        const RECT R = WindowRect(frmScreen);
-        const POINT From{R.left + 200, R.top + 200};
-        SetForegroundWindow(frmScreen->Handle());
-        WinInput::InjectMouseMove(From.x, From.y);
-        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
-        PumpApplication();
-        WinInput::InjectMouseMove(From.x + dx, From.y + dy);
-        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
-        SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-        PumpApplication();
-    };
-    auto ExpectBesideMain = [] {
-        const RECT Main = WindowRect(frmScreen), Snapshots = WindowRect(frmSnapshots);
-        EXPECT_EQ(Snapshots.right, Main.left - 2);
-        EXPECT_EQ(Snapshots.top, Main.top);
-    };
-    DragMain(-120, 40);
-    AppDataModule->Actions->ShowForm(frmSnapshots, true, false);
-    ASSERT_TRUE(IsWindowVisible(frmSnapshots->Handle()));
-    ExpectBesideMain();
-    EXPECT_TRUE(Info(frmSnapshots)->Docked());
-    DragMain(60, -30);
-    ExpectBesideMain();
-    // Closed and opened again after another move: beside the main window again.
-    AppDataModule->Actions->ShowForm(frmSnapshots, false, false);
-    DragMain(30, 20);
-    AppDataModule->Actions->ShowForm(frmSnapshots, true, false);
-    ExpectBesideMain();
 }
 
 TEST_F(DockedWindowsTest, FreeingTheScreenWindowGivesTheOtherWindowsTheirMessagesBack)
