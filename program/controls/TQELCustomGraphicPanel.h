@@ -115,8 +115,8 @@ private:
         int ID;
         TControlStatuses Old;
     };
-    // Rebuilds the background cache for the client size (RebuildBackground is the Part's
-    // SetBackgroundImage without arguments).
+    // Marks the background cache to be painted again and sizes it to the client size; drops it
+    // when there is no background picture or no client area.
     void RebuildBackground();
     void WatchImageList(TCustomImageList* List);
     void UnwatchImageList(TCustomImageList* List);
