@@ -18,3 +18,11 @@ void ShowPlainMessageBox(const String& Text)
                                                                       : String(AppConstants::ApplicationTitle);
     TDialogMessageForm::Ask(Title, Text, false);
 }
+
+void ShowExceptionMessageBox(const String& Message)
+{
+    String Text = Message;
+    if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
+        Text += '.';
+    ShowPlainMessageBox(Text);
+}

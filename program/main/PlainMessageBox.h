@@ -6,3 +6,6 @@
 #include "vcl/System.h"
 
 void ShowPlainMessageBox(const String& Text);
+// How the class library shows an exception that ended the start or the message loop: its message,
+// given a full stop when it ends in a character above '.', in the same box (and on standard error).
+void ShowExceptionMessageBox(const String& Message);

@@ -202,16 +202,17 @@ int RunProgram()
             ExitCode = ExitMissingModules;
         }
     }
+    // A program started from a desktop menu has no terminal: with real windows the message is
+    // shown in a box as well, and the program ends once it is answered.
     catch (Exception& E)
     {
-        Application->ShowException(&E);
+        ShowExceptionMessageBox(E.Message());
         ExitCode = ExitFailed;
     }
     catch (const std::exception& E)
     {
         // Shown as the class library's exception, with the original text kept.
-        Exception Shown(E.what());
-        Application->ShowException(&Shown);
+        ShowExceptionMessageBox(E.what());
         ExitCode = ExitFailed;
     }
     DestroyModules();

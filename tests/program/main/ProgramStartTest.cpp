@@ -4,6 +4,7 @@
 #include "display/Display.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
+#include "support/XFocus.h"
 #include "vcl/TApplication.h"
 #include "win/Activation.h"
 #include "win/KernelObject.h"
@@ -197,17 +198,24 @@ TEST_F(ProgramStartTest, MissingSkinsRefuseTheStart)
     }
 }
 
-// Waits for the running program's screen window; null after the time limit.
-HWND WaitForScreenWindow()
+// Waits for a top-level window of the running program (by class, and title when given); null
+// after the time limit.
+HWND WaitForProgramWindow(const char* ClassName, const char* Title = nullptr)
 {
     HWND Window = nullptr;
-    for (int i = 0; i < 3000 && !Window; ++i)
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Window && std::chrono::steady_clock::now() < Limit)
     {
-        Window = FindWindow("TfrmScreen", nullptr);
+        Window = FindWindow(ClassName, Title);
         if (!Window)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return Window;
+}
+
+HWND WaitForScreenWindow()
+{
+    return WaitForProgramWindow("TfrmScreen");
 }
 
 // On a real X server (run under xvfb-run; skipped without a display) the program shows its
@@ -225,6 +233,29 @@ TEST_F(ProgramStartTest, StartsOnARealDisplay)
     PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
     EXPECT_NE(ReadFile(LogFile()).find("Close Application"), std::string::npos);
+}
+
+// A start that fails (exit code 3) on a real X server shows its message in a box too, as a program
+// started from a desktop menu has no terminal; the program ends once the box is answered. Here
+// the folder of this user's locks is a file.
+TEST_F(ProgramStartTest, FailedStartShowsItsMessageInABoxOnARealDisplay)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    Install();
+    std::filesystem::create_directories(Root.Path() + "/run");
+    std::ofstream(Root.Path() + "/run/mutex") << "not a folder\n";
+    setenv("QEL_DISPLAY", "sdl", 1);
+    ProgramProcess Program(Root.Path(), {});
+    setenv("QEL_DISPLAY", "headless", 1);
+    HWND Box = WaitForProgramWindow("TDialogMessageForm", "QEL Morvik");
+    ASSERT_NE(Box, nullptr) << Program.ErrorText();
+    // A window of the X server, with the keyboard, while the program waits for the answer.
+    EXPECT_EQ(testing_support::FocusedXWindowName("QEL Morvik"), "QEL Morvik");
+    const std::string Errors = Program.ErrorText();
+    EXPECT_NE(Errors.find("cannot be made in " + Root.Path() + "/run/mutex"), std::string::npos) << Errors;
+    PostMessage(Box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Program.Wait(), 3) << Program.ErrorText();
 }
 
 // Settings of another type than the program reads (edited by hand, or by another program) count as
