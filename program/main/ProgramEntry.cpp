@@ -215,6 +215,13 @@ int RunProgram()
         ShowExceptionMessageBox(E.what());
         ExitCode = ExitFailed;
     }
+    catch (...)
+    {
+        // Anything else has no text to show: it is shown as an exception with an empty message
+        // rather than ending the process uncaught.
+        ShowExceptionMessageBox(String());
+        ExitCode = ExitFailed;
+    }
     DestroyModules();
     CloseIfOpen(Media);
     CloseIfOpen(Instance);
