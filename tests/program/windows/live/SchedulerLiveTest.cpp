@@ -16,20 +16,29 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
 #include "devices/_tagChannel.h"
+#include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinDateEdit.h"
+#include "skin/TspSkinMaskEdit.h"
 #include "support/MediaProbe.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
+#include "vcl/SysUtilsDateTime.h"
+#include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
+#include "vcl/TStrings.h"
 #include "win/Disks.h"
 #include "windows/CTaskList.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
+#include "windows/TfrmSchedullerTask.h"
+#include "windows/TfrmSchedullerTaskList.h"
 #include "windows/TfrmScreen.h"
 #include "windows/__tagSchedullerTask.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -138,10 +147,11 @@ protected:
         int Favourite;
         double StartInMs;
         std::uint32_t DurationMs;
+        TaskStatus Status = TaskStatus::tsExpect;
     };
 
-    // Stores armed tasks of the tuner in "settings.xml" (as the program saves them at close) and
-    // lets the panel read the stored tasks as it does at a tuner start.
+    // Stores tasks of the tuner in "settings.xml" (as the program saves them at close) and lets
+    // the panel read the stored tasks as it does at a tuner start: the armed ones are armed again.
     void StoreArmedTasksAndRearm(const std::vector<StoredTask>& Tasks)
     {
         CTaskList Stored;
@@ -154,14 +164,85 @@ protected:
             Task->action = T.Action;
             Task->duration = T.DurationMs;
             Task->start = Now().Val + T.StartInMs * OneMs;
-            Task->status = TaskStatus::tsExpect;
+            Task->status = T.Status;
             Stored.AddTask(Task);
         }
         ASSERT_TRUE(Stored.SaveTaskList(AppDataModule->Paths.SettingsPath));
         frmControl->OnTunerStarted();
         ASSERT_EQ(frmControl->taskList.GetCount(), static_cast<int>(Tasks.size()));
         for (int I = 0; I < frmControl->taskList.GetCount(); ++I)
-            ASSERT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), TaskStatus::tsExpect) << "armed again";
+            ASSERT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), Tasks[I].Status) << "armed again";
+    }
+
+    // The scheduler as a user works it: the control panel's scheduler button opens the task list;
+    // New Task, the editor filled in (the action's and the channel's entries by their texts, the
+    // start in whole seconds, the duration's text) and Add; Start Task on the new row; the list
+    // closed. The new task (null when the steps did not all run) and the editor's channel entries.
+    __tagSchedullerTask* AddAndStartTaskThroughTheWindows(const String& Action, const String& Channel, double StartInMs,
+                                                          const String& Duration)
+    {
+        const TDateTime Start(Now().Val + StartInMs * OneMs);
+        int Step = 0;
+        int Idle = 0;
+        Application->OnIdle = [&](TObject*, bool& Done) {
+            Done = false;
+            TfrmSchedullerTask* Editor = nullptr;
+            TfrmSchedullerTaskList* List = nullptr;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (TCustomForm* Form = Screen->Forms(I); Form->Visible())
+                {
+                    if (auto* Box = dynamic_cast<TFormMessageDlg*>(Form))
+                    {
+                        BoxTexts.push_back(Box->edMsg()->Text());
+                        Box->SetModalResult(mrOk);
+                        return;
+                    }
+                    Editor = Editor ? Editor : dynamic_cast<TfrmSchedullerTask*>(Form);
+                    List = List ? List : dynamic_cast<TfrmSchedullerTaskList*>(Form);
+                }
+            if (Editor && Step == 1)
+            {
+                Step = 2;
+                EditorEntries.clear();
+                for (int E = 0; E < Editor->cmbChannels->Items()->Count(); ++E)
+                    EditorEntries.push_back(Editor->cmbChannels->Items()->Strings(E));
+                Editor->cmbTaskAction->SetItemIndex(Editor->cmbTaskAction->Items()->IndexOf(Action));
+                Editor->cmbTaskActionChange(nullptr);
+                Editor->cmbChannels->SetItemIndex(Editor->cmbChannels->Items()->IndexOf(Channel));
+                Editor->txtTaskStartTime->SetText(FormatDateTime("hh:nn:ss", Start));
+                Editor->txtTaskStartDate->SetDate(TDateTime(std::floor(Start.Val)));
+                Editor->txtDuration->SetText(Duration);
+                Editor->btnOKClick(nullptr);
+            }
+            else if (List && !Editor && Step == 0)
+            {
+                Step = 1;
+                List->actSchedullerAddTask->Execute();
+            }
+            else if (List && !Editor && Step == 2)
+            {
+                Step = 3;
+                List->actSchedullerStartTask->Execute();
+            }
+            else if (Editor && ++Idle > 500)
+                Editor->SetModalResult(mrCancel);
+            else if (List && !Editor && (Step == 3 || ++Idle > 500))
+                List->SetModalResult(mrCancel);
+        };
+        frmControl->btnSchedulerClick(nullptr);
+        Application->OnIdle = nullptr;
+        const int Count = frmControl->taskList.GetCount();
+        return Step == 3 && Count > 0 ? frmControl->taskList.GetTask(Count - 1) : nullptr;
+    }
+
+    // Selects the favourite as the user does and waits for its moving picture.
+    static bool Watch(int Favourite)
+    {
+        frmFavorites->GoToChannel(Favourite);
+        return ScreenProgramRig::PumpUntil([Favourite] {
+            return frmFavorites->GetSelectedIndex() == Favourite && !SchedulerState(stChannelSelecting) &&
+                   SchedulerState(stVideoPresent);
+        });
     }
 
     void StoreArmedTaskAndRearm(const char* Name, std::uint8_t Action, int Favourite, double StartInMs,
@@ -200,6 +281,7 @@ protected:
     std::vector<DueEvent> Due;
     std::vector<std::int32_t> RecordLimits;
     std::vector<String> BoxTexts;
+    std::vector<String> EditorEntries;
 };
 
 // A stored record task for the second favourite, four seconds long: due 2 s before its start, the
@@ -264,6 +346,43 @@ TEST_F(SchedulerLive, StoredViewTaskOnlyTunes)
     EXPECT_FALSE(SchedulerState(stRecording));
     EXPECT_TRUE(RecordLimits.empty());
     EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 0);
+}
+
+// A user watching Spree TV, with a recording of Spree TV made earlier still in the list, adds a
+// recording of it through the scheduler's windows (which offer every favourite) and starts the
+// task: at its start the channel stays, the recording runs for the task's length + 1 s, the task
+// reads Complete and the earlier one stays as it was.
+TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
+{
+    ASSERT_TRUE(Watch(0));
+    StoreArmedTasksAndRearm({{"yesterday", taRecord, 0, -86400000.0, 20000, TaskStatus::tsComplete}});
+    __tagSchedullerTask* Task = AddAndStartTaskThroughTheWindows("Program recording", "Spree TV", 8000, "00:00:03");
+    EXPECT_TRUE(BoxTexts.empty()) << BoxTexts[0];
+    EXPECT_EQ(EditorEntries, (std::vector<String>{"Spree TV", "Havel TV", "Stadt TV"})) << "every favourite";
+    ASSERT_NE(Task, nullptr);
+    EXPECT_EQ(Task->channel, static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid));
+    EXPECT_EQ(Task->action, taRecord);
+    EXPECT_EQ(Task->duration, 3000u);
+    ASSERT_EQ(Task->GetStatus(), TaskStatus::tsExpect) << "started";
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExpect; }, 60000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExecuted; }, 60000));
+    ASSERT_TRUE(SchedulerState(stRecording)) << "the task reads " << static_cast<int>(Task->GetStatus());
+    EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted);
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 0);
+    ASSERT_EQ(RecordLimits.size(), 1u);
+    EXPECT_EQ(RecordLimits[0], 4000);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
+    EXPECT_EQ(Task->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete) << "the earlier recording";
+    ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
+        frmScreen->RecordedFiles()->Item(0)->GetFullPath(), 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_TRUE(BandMatches(Decoded, 0)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
 }
 
 // The drive falling below 100,000,000 bytes during a scheduled recording: the recording stops,
