@@ -175,13 +175,21 @@ void CTaskList::DeleteTask(int index)
 
 int CTaskList::FindTask(std::int32_t channel, std::uint8_t action) const
 {
+    int found = -1;
+    double firstStart = 0.0;
     for (int i = 0; i < FTasks.Count(); ++i)
     {
-        const __tagSchedullerTask* task = FTasks.Get(i);
-        if (task->channel == channel && task->action == action)
-            return i;
+        __tagSchedullerTask* task = FTasks.Get(i);
+        if (task->channel != channel || task->action != action || task->GetStatus() != TaskStatus::tsExpect)
+            continue;
+        const double start = task->GetStartTime();
+        if (found < 0 || start < firstStart)
+        {
+            found = i;
+            firstStart = start;
+        }
     }
-    return -1;
+    return found;
 }
 
 void CTaskList::FinishRunningTask(std::uint8_t action)

@@ -56,7 +56,10 @@ public:
     __tagSchedullerTask* GetTask(int index) const { return FTasks.Get(index); }
     std::int32_t GetCount() const { return FTasks.Count(); }
 
-    // The first task with this channel and action, whatever its status; -1 when none.
+    // The task a due event of this channel and action stands for: of the armed tasks (status 1)
+    // with both equal, the one that starts first (the earlier in the list at equal starts); -1
+    // when none. Finished tasks of the same channel and action (a recording made before) are
+    // passed over, so that they do not hide the armed one.
     int FindTask(std::int32_t channel, std::uint8_t action) const;
     // Finishes the first task of that action that is running (status 4).
     void FinishRunningTask(std::uint8_t action);

@@ -193,16 +193,24 @@ void TfrmSchedullerTask::DoClose(TCloseAction& Action)
     TForm::DoClose(Action);
 }
 
+CChannelList* TfrmSchedullerTask::AllChannels() const
+{
+    if (FChannels)
+        FChannels->SelectAllGroups();
+    return FChannels;
+}
+
 const _tagChannel* TfrmSchedullerTask::EntryChannel(int Entry) const
 {
     if (!FChannels || Entry < 0 || Entry >= static_cast<int>(FEntryChannels.size()))
         return nullptr;
-    return FChannels->GetChannel(FEntryChannels[Entry]);
+    return AllChannels()->GetChannel(FEntryChannels[Entry]);
 }
 
-void TfrmSchedullerTask::SetTask(__tagSchedullerTask* task, CChannelList* channels, bool isNew)
+void TfrmSchedullerTask::SetTask(__tagSchedullerTask* task, CChannelList* boundChannels, bool isNew)
 {
-    FChannels = channels;
+    FChannels = boundChannels;
+    CChannelList* channels = AllChannels();
     cmbChannels->Items()->Clear();
     FEntryChannels.clear();
     FPlaceholder = false;

@@ -63,6 +63,9 @@ private:
     void RemovePlaceholder();
     // The channel of an entry; null for the placeholder or without a list.
     const struct _tagChannel* EntryChannel(int Entry) const;
+    // The bound channel list with all its groups in view (positions count over every group); the
+    // favourites window, whose list it is, selects single groups as it reads its items.
+    CChannelList* AllChannels() const;
     // Escape closes the editor unless the channel list is dropped down; F1 opens the help.
     void MessageHook(MSG& Msg, bool& Handled);
 

@@ -306,6 +306,13 @@ void TfrmSchedullerTaskList::SetTaskList(CTaskList* tasks, CChannelList* channel
     UpdateTaskActions();
 }
 
+CChannelList* TfrmSchedullerTaskList::AllChannels() const
+{
+    if (FChannels)
+        FChannels->SelectAllGroups();
+    return FChannels;
+}
+
 void TfrmSchedullerTaskList::RefreshItem(int index)
 {
     __tagSchedullerTask* task = FTasks ? FTasks->GetTask(index) : nullptr;
@@ -316,8 +323,9 @@ void TfrmSchedullerTaskList::RefreshItem(int index)
     TStrings* sub = item->SubItems();
     sub->SetStrings(0, StatusText(*task));
     String channelName = Text("cUnknown");
-    for (int i = 0; FChannels && i < FChannels->Count(); ++i)
-        if (const _tagChannel* channel = FChannels->GetChannel(i); channel && channel->uid == task->channel)
+    CChannelList* channels = AllChannels();
+    for (int i = 0; channels && i < channels->Count(); ++i)
+        if (const _tagChannel* channel = channels->GetChannel(i); channel && channel->uid == task->channel)
         {
             channelName = channel->name;
             break;
@@ -444,7 +452,7 @@ void TfrmSchedullerTaskList::actSchedullerAddTaskExecute(TObject*)
         ShowMessageDlg(Text("wrnTaskAction1"), scheduler_list::Error, {mbOK});
         return;
     }
-    if (!FChannels || FChannels->Count() == 0)
+    if (CChannelList* channels = AllChannels(); !channels || channels->Count() == 0)
     {
         ShowMessageDlg(Text("wrnTaskAction2"), scheduler_list::Error, {mbOK});
         return;
@@ -474,7 +482,7 @@ void TfrmSchedullerTaskList::actSchedullerModifyTaskExecute(TObject*)
     __tagSchedullerTask* task = SelectedTask(index);
     if (!task)
         return;
-    if (!FChannels || FChannels->Count() == 0)
+    if (CChannelList* channels = AllChannels(); !channels || channels->Count() == 0)
     {
         ShowMessageDlg(Text("wrnTaskAction3"), scheduler_list::Error, {mbOK});
         return;

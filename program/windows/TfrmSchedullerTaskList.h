@@ -97,6 +97,9 @@ private:
     // Escape, Delete while editing a caption, F1.
     void MessageHook(MSG& Msg, bool& Handled);
     void ReleaseHooks();
+    // The borrowed channel list with all its groups in view (the favourites window, whose list it
+    // is, selects single groups as it reads its items); null when none is bound.
+    CChannelList* AllChannels() const;
 
     CTaskList* FTasks = nullptr;
     CChannelList* FChannels = nullptr;

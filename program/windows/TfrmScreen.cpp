@@ -173,6 +173,7 @@ TfrmScreen::TfrmScreen(TComponent* AOwner) : TStickyForm(AOwner)
         FSubscriber->OnSurfingSnapshot = Bind(this, &TfrmScreen::OnSurfingSnapshot);
         FSubscriber->OnChannelChange = Bind(this, &TfrmScreen::OnChannelChange);
         FSubscriber->OnRecord = Bind(this, &TfrmScreen::OnRecord);
+        FSubscriber->OnFormatReady = Bind(this, &TfrmScreen::OnFormatReady);
         FSubscriber->OnPreviewState = Bind(this, &TfrmScreen::OnPreviewState);
         FSubscriber->OnOperationStopped = Bind(this, &TfrmScreen::OnOperationStopped);
         FSubscriber->OnTimeshift = Bind(this, &TfrmScreen::OnTimeshift);

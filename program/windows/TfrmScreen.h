@@ -126,6 +126,8 @@ public:
     // Event-bus handlers.
     void OnChannelChange(std::int32_t Kind, std::int32_t Channel);
     void OnRecord(std::int32_t Kind, std::int32_t Value);
+    // Announces a recording that started while the stream's format was being read.
+    void OnFormatReady();
     void OnPreviewState(std::int32_t A, std::int32_t B);
     void OnOperationStopped(std::int32_t Source, std::int32_t KindReason);
     void OnTimeshift(std::int32_t Kind, std::int32_t Value);
@@ -245,11 +247,17 @@ private:
     void MakeDevicePictures();
     void CreateInfoPanel();
     bool IsDigital() const { return FDigitalSubtype != 0; }
+    // The recording's announcement: how many minutes the record drive holds at the stream's rate.
+    void ShowRecordInfo();
+    // True while a reading of the stream's format runs.
+    bool FormatReading() const;
     void SetTrayLoading(bool Cycling, TImageList* Images);
 
     bool FShownOnce = false;
     bool FPageMute = false;
     bool FSkipNextChannelChange = false;
+    // A recording started before the stream's format was known: announced at evFormatReady.
+    bool FRecordInfoPending = false;
     // Full-screen, compact and normal bounds.
     TRect FFullScreenBounds{};
     TRect FCompactBounds{};

@@ -25,11 +25,13 @@
 #include "win/DebugOutput.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
+#include "windows/CReadFormatThread.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TfrmFavorites.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace
 {
@@ -49,6 +51,13 @@ constexpr int DevicePictureSize = 150;
 constexpr int RadioPictureKind = 7;
 // Bytes kept free on the recording drive.
 constexpr std::int64_t RecordReserveBytes = 100000000;
+
+// The live stream's bit rate as its format record holds it: video and sound together.
+std::int64_t StreamBitRate(const __tagFormat& Format)
+{
+    return static_cast<std::int64_t>(Format.HasVideo ? Format.VideoBitrate : 0) +
+           (Format.HasAudio ? Format.AudioBitrate : 0);
+}
 
 String PageArg(String Text, const char* Arg, const String& Value)
 {
@@ -609,14 +618,35 @@ void TfrmScreen::OnRecord(std::int32_t Kind, std::int32_t)
         return;
     if (Kind == ekRecordStopped)
     {
+        FRecordInfoPending = false;
         ResetInfoPanel();
         return;
     }
     if (Kind != ekRecordStarted)
         return;
-    const __tagFormat& Format = AppDataModule->Format;
-    const std::int64_t BitRate = static_cast<std::int64_t>(Format.HasVideo ? Format.VideoBitrate : 0) +
-                                 (Format.HasAudio ? Format.AudioBitrate : 0);
+    // Right after a channel change (a scheduled recording starts on one) the format is still
+    // being read and its record is empty: the minutes are told once the format is known, rather
+    // than as 0.
+    FRecordInfoPending = StreamBitRate(AppDataModule->Format) == 0 && FormatReading();
+    if (!FRecordInfoPending)
+        ShowRecordInfo();
+}
+
+void TfrmScreen::OnFormatReady()
+{
+    if (std::exchange(FRecordInfoPending, false) && AppDataModule && AppDataModule->Actions->HasState(stRecording))
+        ShowRecordInfo();
+}
+
+bool TfrmScreen::FormatReading() const
+{
+    return std::any_of(FFormatThreads.begin(), FFormatThreads.end(),
+                       [](const std::unique_ptr<CReadFormatThread>& Thread) { return !Thread->Finished(); });
+}
+
+void TfrmScreen::ShowRecordInfo()
+{
+    const std::int64_t BitRate = StreamBitRate(AppDataModule->Format);
     std::int64_t Minutes = 0;
     if (BitRate > 0)
     {

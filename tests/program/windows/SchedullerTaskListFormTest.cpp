@@ -1,6 +1,7 @@
 // The task list window: rows, the actions' states, Start and Stop with the wait thread, Delete,
 // Rename and the refusals.
 #include "windows/CTaskList.h"
+#include "windows/TfrmSchedullerTask.h"
 #include "windows/TfrmSchedullerTaskList.h"
 
 #include "SchedulerTestSupport.h"
@@ -10,6 +11,8 @@
 #include "core/AppStates.h"
 #include "core/CEventsManager.h"
 #include "core/TMessageTextView.h"
+#include "devices/_tagChannel.h"
+#include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinListView.h"
 #include "utils/CListViewExtension.h"
 #include "vcl/TAction.h"
@@ -140,6 +143,41 @@ TEST_F(TaskListFormTest, RowsFollowTheStatusWhileTheWindowShows)
     Pass(1000);
     EXPECT_EQ(Row(form, 1)[1], "Complete");
     form.Close();
+}
+
+// The favourites window, whose channel list the scheduler borrows, selects single groups of it
+// as it reads its items. New Task still offers the favourites of every group in their order; the
+// one chosen is the task's channel whichever group is in view at OK, and its row names it.
+TEST_F(TaskListFormTest, NewTaskOffersTheFavouritesOfEveryGroup)
+{
+    Channels.SelectGroup(2);
+    _tagChannel* other = Channels.NewChannel();
+    other->name = "Other";
+    other->index = 3;
+    other->uid = 200;
+    Channels.SelectGroup(1);
+    Module->Actions->IncludeState(stTunerReady);
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+    std::vector<String> entries;
+    RunModal<TfrmSchedullerTask>([&] { return form.actSchedullerAddTaskExecute(nullptr), 0; }, {[&](TCustomForm* top) {
+                                     auto* editor = dynamic_cast<TfrmSchedullerTask*>(top);
+                                     ASSERT_NE(editor, nullptr);
+                                     TStrings* items = editor->cmbChannels->Items();
+                                     for (int i = 0; i < items->Count(); ++i)
+                                         entries.push_back(items->Strings(i));
+                                     editor->cmbChannelsDropDown(nullptr);
+                                     editor->cmbChannels->SetItemIndex(items->IndexOf("Other"));
+                                     editor->cmbChannelsCloseUp(nullptr);
+                                     Channels.SelectGroup(1);
+                                     editor->btnOKClick(nullptr);
+                                 }});
+    EXPECT_EQ(entries, (std::vector<String>{"First", "Second", "Third", "Other", "Unsorted", "select channel"}));
+    ASSERT_EQ(Tasks.GetCount(), 1);
+    EXPECT_EQ(Tasks.GetTask(0)->channel, 200);
+    Channels.SelectGroup(1);
+    form.RefreshItem(0);
+    EXPECT_EQ(Row(form, 0)[2], "Other");
 }
 
 TEST_F(TaskListFormTest, StartStopAndConflicts)

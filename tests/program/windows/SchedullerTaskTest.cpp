@@ -154,6 +154,28 @@ TEST(TaskList, ConflictEdges)
     EXPECT_EQ(list.FindTaskConflict(-1), -1);
 }
 
+// A due event names a channel and an action: it stands for the armed task of both that starts
+// first, whatever finished tasks of the same channel and action the list holds before it.
+TEST(TaskList, FindsTheArmedTaskThatStartsFirst)
+{
+    TSchedulerClock clock;
+    CTaskList list;
+    list.AddTask(MakeTask(clock.Base, -60000, TaskStatus::tsComplete, taRecord, 20000, 5));
+    list.AddTask(MakeTask(clock.Base, -60000, TaskStatus::tsSkipped, taRecord, 20000, 5));
+    list.AddTask(MakeTask(clock.Base, 3600000, TaskStatus::tsExpect, taRecord, 20000, 5));
+    list.AddTask(MakeTask(clock.Base, 1900, TaskStatus::tsExpect, taView, 0, 5));
+    list.AddTask(MakeTask(clock.Base, 1900, TaskStatus::tsExpect, taRecord, 20000, 6));
+    list.AddTask(MakeTask(clock.Base, 1900, TaskStatus::tsExpect, taRecord, 20000, 5));
+    list.AddTask(MakeTask(clock.Base, 1900, TaskStatus::tsExpect, taRecord, 20000, 5));
+    EXPECT_EQ(list.FindTask(5, taRecord), 5);
+    EXPECT_EQ(list.FindTask(5, taView), 3);
+    EXPECT_EQ(list.FindTask(6, taRecord), 4);
+    EXPECT_EQ(list.FindTask(7, taRecord), -1);
+    list.GetTask(5)->StartTask();
+    list.GetTask(6)->StartTask();
+    EXPECT_EQ(list.FindTask(5, taRecord), 2) << "the running ones are not armed";
+}
+
 TEST(TaskList, FindAndFinish)
 {
     TSchedulerClock clock;
@@ -161,8 +183,7 @@ TEST(TaskList, FindAndFinish)
     list.AddTask(MakeTask(clock.Base, -1000, TaskStatus::tsComplete, taRecord, 60000, 5));
     list.AddTask(MakeTask(clock.Base, -1000, TaskStatus::tsExecuted, taRecord, 60000, 5));
     list.AddTask(MakeTask(clock.Base, -1000, TaskStatus::tsExecuted, taRecord, 60000, 6));
-    EXPECT_EQ(list.FindTask(5, taRecord), 0) << "whatever its status";
-    EXPECT_EQ(list.FindTask(5, taView), -1);
+    EXPECT_EQ(list.FindTask(5, taRecord), -1) << "none of them is armed";
     list.FinishRunningTask(taRecord);
     EXPECT_EQ(list.GetTask(1)->StoredStatus(), TaskStatus::tsAborted);
     EXPECT_EQ(list.GetTask(2)->StoredStatus(), TaskStatus::tsExecuted) << "only the first running one";

@@ -1,6 +1,6 @@
 // Probing a transport stream joined in the middle of a group of pictures, as a recording or a
-// time shift starting on the live stream does: the format is found, and the pictures before the
-// first sequence header leave nothing on standard error.
+// time shift starting on the live stream does: the format is found with the rates the stream
+// declares, and the pictures before the first sequence header leave nothing on standard error.
 #include <gtest/gtest.h>
 
 #include "broadcast/Air.h"
@@ -38,5 +38,10 @@ TEST(StreamProbe, AStreamJoinedMidGroupOfPicturesProbesQuietly)
     EXPECT_TRUE(Found);
     EXPECT_TRUE(Format.HasVideo);
     EXPECT_EQ(Format.Width, 720);
+    // The rate the video's sequence header declares: the air's encoder's ceiling, 1.5 times its
+    // 2.5 Mbit/s.
+    EXPECT_EQ(Format.VideoBitrate, 3750000);
+    EXPECT_TRUE(Format.HasAudio);
+    EXPECT_GT(Format.AudioBitrate, 0);
     EXPECT_EQ(Errors, "");
 }

@@ -16,22 +16,34 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
 #include "devices/_tagChannel.h"
+#include "dshow/devices/AirTap.h"
+#include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinDateEdit.h"
+#include "skin/TspSkinMaskEdit.h"
 #include "support/MediaProbe.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
+#include "vcl/SysUtilsDateTime.h"
+#include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
+#include "vcl/TStrings.h"
 #include "win/Disks.h"
 #include "windows/CTaskList.h"
+#include "windows/TInfoPanel.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
+#include "windows/TfrmSchedullerTask.h"
+#include "windows/TfrmSchedullerTaskList.h"
 #include "windows/TfrmScreen.h"
 #include "windows/__tagSchedullerTask.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,6 +89,38 @@ bool SchedulerState(int State)
     return AppDataModule && AppDataModule->Actions->HasState(State);
 }
 
+// The air's own clock: the time stamp (90 kHz) of the newest picture the DVB-T tuner handed over,
+// the clock a recording's time stamps count on.
+class AirClock
+{
+public:
+    AirClock() : FPath(ScreenProgramRig::DevicePath("Wavelet T"))
+    {
+        dshow::devices::SetAirTap(FPath, [this](const dshow::devices::AirPicture& Picture) {
+            std::lock_guard<std::mutex> Guard(FLock);
+            if (Picture.Picture)
+                FPts = Picture.Pts;
+        });
+    }
+    ~AirClock() { dshow::devices::SetAirTap(FPath, nullptr); }
+    AirClock(const AirClock&) = delete;
+    AirClock& operator=(const AirClock&) = delete;
+
+    std::int64_t Pts() const
+    {
+        std::lock_guard<std::mutex> Guard(FLock);
+        return FPts;
+    }
+
+private:
+    const std::string FPath;
+    mutable std::mutex FLock; // guards FPts
+    std::int64_t FPts = 0;
+};
+
+// 90 kHz ticks of one millisecond.
+constexpr std::int64_t PtsPerMs = 90;
+
 class SchedulerLive : public ::testing::Test
 {
 protected:
@@ -103,6 +147,8 @@ protected:
         Subscriber->OnRecord = [this](std::int32_t Kind, std::int32_t Value) {
             if (Kind == ekRecordStarted)
                 RecordLimits.push_back(Value);
+            if (Kind == ekRecordStarted || Kind == ekRecordStopped)
+                RecordMarks.push_back({Kind, GetTickCount(), Air ? Air->Pts() : 0});
         };
         Rig.Show();
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([] {
@@ -138,10 +184,11 @@ protected:
         int Favourite;
         double StartInMs;
         std::uint32_t DurationMs;
+        TaskStatus Status = TaskStatus::tsExpect;
     };
 
-    // Stores armed tasks of the tuner in "settings.xml" (as the program saves them at close) and
-    // lets the panel read the stored tasks as it does at a tuner start.
+    // Stores tasks of the tuner in "settings.xml" (as the program saves them at close) and lets
+    // the panel read the stored tasks as it does at a tuner start: the armed ones are armed again.
     void StoreArmedTasksAndRearm(const std::vector<StoredTask>& Tasks)
     {
         CTaskList Stored;
@@ -154,14 +201,85 @@ protected:
             Task->action = T.Action;
             Task->duration = T.DurationMs;
             Task->start = Now().Val + T.StartInMs * OneMs;
-            Task->status = TaskStatus::tsExpect;
+            Task->status = T.Status;
             Stored.AddTask(Task);
         }
         ASSERT_TRUE(Stored.SaveTaskList(AppDataModule->Paths.SettingsPath));
         frmControl->OnTunerStarted();
         ASSERT_EQ(frmControl->taskList.GetCount(), static_cast<int>(Tasks.size()));
         for (int I = 0; I < frmControl->taskList.GetCount(); ++I)
-            ASSERT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), TaskStatus::tsExpect) << "armed again";
+            ASSERT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), Tasks[I].Status) << "armed again";
+    }
+
+    // The scheduler as a user works it: the control panel's scheduler button opens the task list;
+    // New Task, the editor filled in (the action's and the channel's entries by their texts, the
+    // start in whole seconds, the duration's text) and Add; Start Task on the new row; the list
+    // closed. The new task (null when the steps did not all run) and the editor's channel entries.
+    __tagSchedullerTask* AddAndStartTaskThroughTheWindows(const String& Action, const String& Channel, double StartInMs,
+                                                          const String& Duration)
+    {
+        const TDateTime Start(Now().Val + StartInMs * OneMs);
+        int Step = 0;
+        int Idle = 0;
+        Application->OnIdle = [&](TObject*, bool& Done) {
+            Done = false;
+            TfrmSchedullerTask* Editor = nullptr;
+            TfrmSchedullerTaskList* List = nullptr;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (TCustomForm* Form = Screen->Forms(I); Form->Visible())
+                {
+                    if (auto* Box = dynamic_cast<TFormMessageDlg*>(Form))
+                    {
+                        BoxTexts.push_back(Box->edMsg()->Text());
+                        Box->SetModalResult(mrOk);
+                        return;
+                    }
+                    Editor = Editor ? Editor : dynamic_cast<TfrmSchedullerTask*>(Form);
+                    List = List ? List : dynamic_cast<TfrmSchedullerTaskList*>(Form);
+                }
+            if (Editor && Step == 1)
+            {
+                Step = 2;
+                EditorEntries.clear();
+                for (int E = 0; E < Editor->cmbChannels->Items()->Count(); ++E)
+                    EditorEntries.push_back(Editor->cmbChannels->Items()->Strings(E));
+                Editor->cmbTaskAction->SetItemIndex(Editor->cmbTaskAction->Items()->IndexOf(Action));
+                Editor->cmbTaskActionChange(nullptr);
+                Editor->cmbChannels->SetItemIndex(Editor->cmbChannels->Items()->IndexOf(Channel));
+                Editor->txtTaskStartTime->SetText(FormatDateTime("hh:nn:ss", Start));
+                Editor->txtTaskStartDate->SetDate(TDateTime(std::floor(Start.Val)));
+                Editor->txtDuration->SetText(Duration);
+                Editor->btnOKClick(nullptr);
+            }
+            else if (List && !Editor && Step == 0)
+            {
+                Step = 1;
+                List->actSchedullerAddTask->Execute();
+            }
+            else if (List && !Editor && Step == 2)
+            {
+                Step = 3;
+                List->actSchedullerStartTask->Execute();
+            }
+            else if (Editor && ++Idle > 500)
+                Editor->SetModalResult(mrCancel);
+            else if (List && !Editor && (Step == 3 || ++Idle > 500))
+                List->SetModalResult(mrCancel);
+        };
+        frmControl->btnSchedulerClick(nullptr);
+        Application->OnIdle = nullptr;
+        const int Count = frmControl->taskList.GetCount();
+        return Step == 3 && Count > 0 ? frmControl->taskList.GetTask(Count - 1) : nullptr;
+    }
+
+    // Selects the favourite as the user does and waits for its moving picture.
+    static bool Watch(int Favourite)
+    {
+        frmFavorites->GoToChannel(Favourite);
+        return ScreenProgramRig::PumpUntil([Favourite] {
+            return frmFavorites->GetSelectedIndex() == Favourite && !SchedulerState(stChannelSelecting) &&
+                   SchedulerState(stVideoPresent);
+        });
     }
 
     void StoreArmedTaskAndRearm(const char* Name, std::uint8_t Action, int Favourite, double StartInMs,
@@ -200,44 +318,127 @@ protected:
     std::vector<DueEvent> Due;
     std::vector<std::int32_t> RecordLimits;
     std::vector<String> BoxTexts;
+    std::vector<String> EditorEntries;
+    // A recording's start and stop on the program's clock and on the air's.
+    struct RecordMark
+    {
+        std::int32_t Kind;
+        DWORD Tick;
+        std::int64_t AirPts;
+    };
+    std::vector<RecordMark> RecordMarks;
+    std::unique_ptr<AirClock> Air;
 };
 
 // A stored record task for the second favourite, four seconds long: due 2 s before its start, the
-// runner tunes Havel TV, waits for moving video and records with the length + 1 s as the limit;
-// the recording stops by itself, the task reads Complete, and the file is MPEG-2 720 x 576 with
-// MP2 sound of about 5 s that decodes whole and shows Havel TV's card; the screen window lists it.
+// runner tunes Havel TV, waits for moving video and records with the length + 1 s as the limit.
+// On the program's clock the recording stops by itself at the first clock tick past that limit;
+// the task reads Complete. The file is MPEG-2 720 x 576 with MP2 sound, decodes whole, shows Havel
+// TV's card and holds, on the air's clock, what the air sent between the recording's start and its
+// stop; the screen window lists it. Once the new channel's format is known, the picture strip
+// tells how many minutes the drive holds at the stream's rate.
 TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
 {
     const std::uint32_t Length = 4000;
+    const std::uint32_t Limit = Length + 1000;
+    Air = std::make_unique<AirClock>();
     StoreArmedTaskAndRearm("evening", taRecord, 1, 6000, Length);
     const double Start = Task0()->GetStartTime();
     const std::int32_t Uid = Task0()->channel;
 
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000));
+    // The recording starts and stops inside a pump of messages: the air's time before each pump
+    // brackets the start, and before each pump of a recording not yet stopping, the stop. The
+    // wait ends when the recording runs or the task gave up (the test clock moves on in the steps
+    // of a thread that a busy machine keeps waiting: time is left for that).
+    std::int64_t BeforeStart = 0;
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [&] {
+            const TaskStatus Status = Task0()->GetStatus();
+            if (SchedulerState(stRecording) || (Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted))
+                return true;
+            BeforeStart = Air->Pts();
+            return false;
+        },
+        120000));
+    ASSERT_TRUE(SchedulerState(stRecording))
+        << "due " << Due.size() << ", the task reads " << static_cast<int>(Task0()->GetStatus()) << ", video "
+        << SchedulerState(stVideoPresent) << ", favourite " << frmFavorites->GetSelectedIndex();
     ASSERT_EQ(Due.size(), 1u);
     EXPECT_EQ(Due[0].Action, taRecord);
     EXPECT_EQ(Due[0].Channel, Uid);
-    EXPECT_NEAR((Start - Due[0].At) / OneMs, 2000, 300) << "due 2 s before its start";
+    // The wait thread posts once the start is 2 s ahead; the event then waits for the busy
+    // user-interface thread, but comes ahead of the start.
+    const double Ahead = (Start - Due[0].At) / OneMs;
+    EXPECT_LE(Ahead, 2001) << "due 2 s before its start, not earlier";
+    EXPECT_GT(Ahead, 0) << "due ahead of its start";
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
     EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsExecuted);
     ASSERT_EQ(RecordLimits.size(), 1u);
-    EXPECT_EQ(RecordLimits[0], static_cast<std::int32_t>(Length + 1000));
+    EXPECT_EQ(RecordLimits[0], static_cast<std::int32_t>(Limit));
 
-    // The recording ends by itself at its limit.
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
+    // A pump begun more than one clock tick past the limit (the panel's clock ticks every 100 ms)
+    // runs the tick that stops the recording: one that leaves it running stopped it late.
+    const DWORD RecordStart = frmControl->GetRecordStartTick();
+    const DWORD Tick = frmControl->PlayTimer->Interval();
+    DWORD PumpBegan = 0;
+    DWORD LatePump = 0;
+    std::int64_t BeforeStop = 0;
+    bool Announced = false;
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [&] {
+            if (!SchedulerState(stRecording))
+                return true;
+            if (PumpBegan > Limit + Tick + 10)
+                LatePump = PumpBegan;
+            PumpBegan = GetTickCount() - RecordStart;
+            if (Task0()->GetStatus() == TaskStatus::tsExecuted)
+                BeforeStop = Air->Pts();
+            Announced = Announced || frmScreen->InfoPanel->Tag == 4;
+            return false;
+        },
+        60000));
+    EXPECT_EQ(LatePump, 0u) << "ms of recording when a pump left it running";
+    ASSERT_EQ(RecordMarks.size(), 2u);
+    EXPECT_EQ(RecordMarks[0].Tick, RecordStart);
+    EXPECT_GT(RecordMarks[1].Tick - RecordMarks[0].Tick, Limit) << "stopped at its limit, not before";
     EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete);
     EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+
+    // The stream's format was read after the channel change; the drive has 1,000,000,000 bytes
+    // free, 100,000,000 of which are kept.
+    EXPECT_TRUE(Announced);
+    const __tagFormat& Format = AppDataModule->Format;
+    EXPECT_TRUE(Format.HasVideo);
+    EXPECT_GT(Format.VideoBitrate, 1000000);
+    const std::int64_t Minutes = (1000000000LL - 100000000) * 8 / (Format.VideoBitrate + Format.AudioBitrate) / 60;
+    EXPECT_EQ(frmScreen->InfoPanel->GetRow(1)->GetText(1)->Text,
+              "You can record a video file no longer than " + std::to_string(Minutes) + " minutes.");
+
     const std::string Path = AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg";
     ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
     EXPECT_EQ(frmScreen->RecordedFiles()->Item(0)->GetFullPath(), Path);
-
     const testing_support::MediaProbe Probe = testing_support::ProbeMedia(Path);
     ASSERT_TRUE(Probe.Opened);
     EXPECT_EQ(Probe.VideoCodec, "mpeg2video");
     EXPECT_EQ(Probe.Width, 720);
     EXPECT_EQ(Probe.Height, 576);
     EXPECT_EQ(Probe.AudioCodec, "mp2");
-    EXPECT_NEAR(Probe.DurationMs, Length + 1000, 1000);
+
+    // On the air's clock: the file's pictures span what the air sent from the start (it may begin
+    // at the next group of pictures, 12 of 40 ms) to the stop, and no more than from before the
+    // start to the stop was announced.
+    std::int64_t First = -1;
+    std::int64_t Last = -1;
+    testing_support::ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
+        First = First < 0 ? Pts : First;
+        Last = Pts;
+        return true;
+    });
+    const std::int64_t Picture = 40 * PtsPerMs;
+    const std::int64_t FileSpan = Last - First + Picture;
+    EXPECT_GE(FileSpan, BeforeStop - RecordMarks[0].AirPts - 12 * Picture) << "the file's span in 90 kHz ticks";
+    EXPECT_LE(FileSpan, RecordMarks[1].AirPts - BeforeStart + Picture);
+
     const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(Path, 720 - 16, 576 - 8);
     ASSERT_TRUE(Decoded.Opened);
     EXPECT_EQ(Decoded.Errors, 0);
@@ -264,6 +465,43 @@ TEST_F(SchedulerLive, StoredViewTaskOnlyTunes)
     EXPECT_FALSE(SchedulerState(stRecording));
     EXPECT_TRUE(RecordLimits.empty());
     EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 0);
+}
+
+// A user watching Spree TV, with a recording of Spree TV made earlier still in the list, adds a
+// recording of it through the scheduler's windows (which offer every favourite) and starts the
+// task: at its start the channel stays, the recording runs for the task's length + 1 s, the task
+// reads Complete and the earlier one stays as it was.
+TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
+{
+    ASSERT_TRUE(Watch(0));
+    StoreArmedTasksAndRearm({{"yesterday", taRecord, 0, -86400000.0, 20000, TaskStatus::tsComplete}});
+    __tagSchedullerTask* Task = AddAndStartTaskThroughTheWindows("Program recording", "Spree TV", 8000, "00:00:03");
+    EXPECT_TRUE(BoxTexts.empty()) << BoxTexts[0];
+    EXPECT_EQ(EditorEntries, (std::vector<String>{"Spree TV", "Havel TV", "Stadt TV"})) << "every favourite";
+    ASSERT_NE(Task, nullptr);
+    EXPECT_EQ(Task->channel, static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid));
+    EXPECT_EQ(Task->action, taRecord);
+    EXPECT_EQ(Task->duration, 3000u);
+    ASSERT_EQ(Task->GetStatus(), TaskStatus::tsExpect) << "started";
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExpect; }, 60000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExecuted; }, 60000));
+    ASSERT_TRUE(SchedulerState(stRecording)) << "the task reads " << static_cast<int>(Task->GetStatus());
+    EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted);
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 0);
+    ASSERT_EQ(RecordLimits.size(), 1u);
+    EXPECT_EQ(RecordLimits[0], 4000);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
+    EXPECT_EQ(Task->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete) << "the earlier recording";
+    ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
+        frmScreen->RecordedFiles()->Item(0)->GetFullPath(), 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_TRUE(BandMatches(Decoded, 0)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
 }
 
 // The drive falling below 100,000,000 bytes during a scheduled recording: the recording stops,
