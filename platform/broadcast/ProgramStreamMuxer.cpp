@@ -12,6 +12,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/mem.h>
+#include <libavutil/opt.h>
 }
 
 namespace broadcast
@@ -22,6 +23,10 @@ namespace
 {
     ThrowFfmpegError("program stream muxer", what, error);
 }
+
+// Long enough to carry a full main-level decoder buffer at the multiplex rate (0.12 s) with a
+// picture period to spare; the highest picture reaches the decoder before its time.
+constexpr int MuxLeadMicroseconds = 200000;
 } // namespace
 
 int ProgramStreamMuxer::WritePacket(void* opaque, uint8_t* buffer, int size)
@@ -47,9 +52,13 @@ ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, 
     if (!FIo || !FPacket)
         throw std::bad_alloc();
     FFormat->pb = FIo.get();
-    // A card's encoder puts the sound beside the pictures it belongs to: 0.1 s at most between
-    // them (the muxer's default lets the sound lag by 0.7 s).
-    FFormat->max_delay = AV_TIME_BASE / 10;
+    // A card's encoder puts the sound near the pictures it belongs to: a picture goes out at most
+    // MuxLead before it is decoded (the muxer's default lets the sound lag by 0.7 s). The stream's
+    // clock starts the same MuxLead before the first picture is decoded: a later start than the
+    // muxer's default (0.5 s), which a picture could not be sent that early for, and the muxer
+    // would skip its clock past the first picture's decoding time to send anything.
+    FFormat->max_delay = MuxLeadMicroseconds;
+    av_opt_set_int(FFormat->priv_data, "preload", MuxLeadMicroseconds, 0);
     AVStream* video = avformat_new_stream(FFormat.get(), nullptr);
     AVStream* audio = avformat_new_stream(FFormat.get(), nullptr);
     if (!video || !audio)
@@ -58,12 +67,12 @@ ProgramStreamMuxer::ProgramStreamMuxer(int width, int height, int frameRateNum, 
     video->codecpar->codec_id = AV_CODEC_ID_MPEG2VIDEO;
     video->codecpar->width = width;
     video->codecpar->height = height;
-    // The multiplex rate follows the rates declared here: the highest a main-profile picture
+    // The multiplex rate follows the peak rates declared here: the highest a main-level picture
     // stream may have, whatever rate the card's encoder is set to, so that the muxer never holds
     // pictures back for want of rate (they would pile up in it and reach the reader late).
-    video->codecpar->bit_rate = 15000000;
+    video->codecpar->bit_rate = mpeg::MainLevelMaxBitRate;
     video->avg_frame_rate = AVRational{frameRateNum, frameRateDen};
-    if (!mpeg::SetVideoBufferSize(video, mpeg::MainLevelVbvBufferBits))
+    if (!mpeg::SetVideoBufferSize(video, mpeg::MainLevelVbvBufferBits, mpeg::MainLevelMaxBitRate))
         throw std::bad_alloc();
     video->time_base = AVRational{1, 90000};
     audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;

@@ -31,6 +31,16 @@ std::shared_ptr<SurfaceBackend> Current()
 {
     return std::dynamic_pointer_cast<SurfaceBackend>(WinDisplay::CurrentDisplayBackend());
 }
+
+// A program that returns from main (or calls exit) with the SDL backend installed would have its
+// thread go on closing windows and presenting pictures while exit finalises X, its GL driver and
+// the other libraries: a crash or an X error ("GLXBadContext") at the very end. Handlers
+// registered with atexit run before the libraries' finalisers; this one stops the backend there.
+void StopAtExit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(&Stop); });
+}
 } // namespace
 
 std::string Start()
@@ -44,6 +54,7 @@ std::string Start()
         if (auto sdl = SdlBackend::Create())
         {
             WinDisplay::SetDisplayBackend(sdl);
+            StopAtExit();
             return sdl->Name();
         }
     WinDisplay::SetDisplayBackend(std::make_shared<HeadlessBackend>());
@@ -63,6 +74,7 @@ bool UseSdl()
     if (!sdl)
         return false;
     WinDisplay::SetDisplayBackend(sdl);
+    StopAtExit();
     return true;
 }
 

@@ -164,6 +164,13 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
 
 SdlBackend::~SdlBackend()
 {
+    // Destroyed by its own thread (the process ending from there): that thread goes no further
+    // than this and ends with the process.
+    if (FThread.get_id() == std::this_thread::get_id())
+    {
+        FThread.detach();
+        return;
+    }
     Post([this] {
         for (auto& [hwnd, native] : FNative)
             DestroyNative(native);

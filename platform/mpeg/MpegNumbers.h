@@ -11,6 +11,8 @@ namespace mpeg
 // buffer a main profile at main level decoder has (ISO/IEC 13818-2, table 8-13).
 constexpr int VbvBufferUnitBits = 16 * 1024;
 constexpr int MainLevelVbvBufferBits = 1835008;
+// The highest rate of a main profile at main level stream, bit/s (the same table).
+constexpr int MainLevelMaxBitRate = 15000000;
 
 // Transport-stream packets.
 constexpr std::size_t TsPacketSize = 188;

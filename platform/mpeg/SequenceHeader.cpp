@@ -13,6 +13,8 @@ namespace
 // bit rate and the VBV buffer size follow in the next four.
 constexpr std::size_t HeaderBytes = 8;
 constexpr std::size_t HeaderBytesWithVbv = 12;
+constexpr int BitRateUnit = 400;
+constexpr int BitRateVariable = 0x3FFFF;
 } // namespace
 
 const std::uint8_t* FindSequenceHeader(const std::uint8_t* data, std::size_t size)
@@ -51,9 +53,14 @@ std::optional<SequenceHeader> ReadSequenceHeader(const std::uint8_t* data, std::
     static constexpr double Rates[] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
     const int rate = h[3] & 0x0F;
     header.FrameRate = rate >= 1 && rate <= 8 ? Rates[rate] : 0.0;
-    // 18 bits of bit rate and a marker bit, then the buffer size in units of 16 kbit (10 bits).
+    // 18 bits of bit rate in units of 400 bit/s (all ones: variable, in MPEG-1) and a marker bit,
+    // then the buffer size in units of 16 kbit (10 bits).
     if (static_cast<std::size_t>(data + size - start) >= HeaderBytesWithVbv)
+    {
+        const int rate = (h[4] << 10) | (h[5] << 2) | (h[6] >> 6);
+        header.BitRate = rate == BitRateVariable ? 0 : rate * BitRateUnit;
         header.VbvBufferBits = (((h[6] & 0x1F) << 5) | (h[7] >> 3)) * VbvBufferUnitBits;
+    }
     return header;
 }
 } // namespace mpeg

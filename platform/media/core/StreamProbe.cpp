@@ -2,13 +2,13 @@
 
 #include "media/core/AvInput.h"
 #include "media/core/QELDurnak3.h"
+#include "mpeg/SequenceHeader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
 extern "C" {
-#include <libavcodec/defs.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 }
@@ -48,13 +48,12 @@ bool ProbeStream(const std::vector<std::uint8_t>& bytes, bool transport, ProbedF
             const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
             format.FrameRate = rate.den > 0 ? av_q2d(rate) : 0.0;
             format.VideoBitrate = static_cast<int>(codec->bit_rate);
-            // MPEG-2 video leaves the parameters' rate empty: the rate its sequence header
-            // declares comes as the stream's coded-picture-buffer properties.
-            std::size_t size = 0;
-            if (const auto* cpb = reinterpret_cast<const AVCPBProperties*>(
-                    av_stream_get_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES, &size));
-                format.VideoBitrate == 0 && cpb && size >= sizeof(AVCPBProperties))
-                format.VideoBitrate = static_cast<int>(cpb->max_bitrate > 0 ? cpb->max_bitrate : cpb->avg_bitrate);
+            // FFmpeg leaves the rate of MPEG-2 video unknown (its sequence header gives the
+            // highest rate, which FFmpeg keeps elsewhere): the header's rate.
+            if (format.VideoBitrate <= 0)
+                if (const auto header = mpeg::ReadSequenceHeader(
+                        codec->extradata, static_cast<std::size_t>(std::max(codec->extradata_size, 0))))
+                    format.VideoBitrate = header->BitRate;
             if (codec->codec_id == AV_CODEC_ID_MPEG2VIDEO)
             {
                 format.VideoFourCC = QelFourCC("MPG2");

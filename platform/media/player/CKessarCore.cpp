@@ -12,6 +12,7 @@
 #include "media/player/AudioGain.h"
 #include "media/player/PicturePainting.h"
 #include "mpeg/FfmpegHandles.h"
+#include "mpeg/FfmpegLog.h"
 #include "win/Painting.h"
 #include "win/WindowPlacement.h"
 
@@ -348,15 +349,19 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
         }
         ComPtr<IUnknown> object;
         LONG generation = 0;
+        bool skipped = false;
         {
             std::lock_guard lock(FSourceLock);
             if (FLive)
-                FLive->SkipToPresent(MaxLiveLagMs);
+                skipped = FLive->SkipToPresent(MaxLiveLagMs) == S_OK;
             source->ReadData(20, &object);
             // After the read: the object may be the first of a new generation.
             source->get_Generation(&generation);
         }
-        if (generation != FGeneration)
+        // A skip leaves a gap in the stream: what follows starts somewhere in a picture and in a
+        // sound frame, and decoding on through the gap would show a damaged picture. The decoding
+        // starts again from there, as for a new generation.
+        if (generation != FGeneration || skipped)
         {
             FGeneration = generation;
             restart = true;
@@ -473,6 +478,7 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
     int audio = -1;
     int video = -1;
     bool keyFrameSeen = false;
+    bool soundFound = false;
     double msPerTick = 0.0;
     const mpeg::PacketPtr packet = mpeg::NewPacket();
     if (!packet)
@@ -491,7 +497,17 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
         if (!ended && packet.get()->stream_index == audio)
         {
             samples.clear();
-            sound.Decode(packet.get(), samples);
+            if (soundFound)
+                sound.Decode(packet.get(), samples);
+            else
+            {
+                // A stream read from a point in its middle (a skip, a reader that joined late)
+                // may begin in a sound frame, which the decoder has no header for: expected, and
+                // what FFmpeg says of it is not shown, up to the first frame that decodes.
+                const mpeg::QuietProbe quiet;
+                sound.Decode(packet.get(), samples);
+                soundFound = !samples.empty();
+            }
             PlaySound(samples);
             av_packet_unref(packet.get());
             continue;

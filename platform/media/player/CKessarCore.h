@@ -7,7 +7,8 @@
 // is none); the reading waits while more than a short span of sound is queued, so the sound
 // paces the player. Pausing stops the reading and the sound, so a time-shift source holds its
 // place (it is told of the pause and of the play that ends it); a live buffer's samples that waited longer than MaxLiveLagMs (while paused, at a slow
-// start, after a stall) are skipped up to the newest picture group, so live stays live.
+// start, after a stall) are skipped up to the newest picture group, so live stays live, and the
+// decoding starts again there.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"

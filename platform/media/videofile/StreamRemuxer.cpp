@@ -185,11 +185,12 @@ void StreamRemuxer::Run()
         {
             videoInput = static_cast<int>(i);
             // The buffer the stream's own sequence header asks for; a main-level decoder's when
-            // the reader kept no header.
+            // the reader kept no header. The packs are paced for the highest main-level rate,
+            // whatever rate the recorded stream runs at.
             const auto header = mpeg::ReadSequenceHeader(par->extradata,
                                                          static_cast<std::size_t>(std::max(par->extradata_size, 0)));
             const int bits = header && header->VbvBufferBits > 0 ? header->VbvBufferBits : mpeg::MainLevelVbvBufferBits;
-            if (!mpeg::SetVideoBufferSize(stream, bits))
+            if (!mpeg::SetVideoBufferSize(stream, bits, mpeg::MainLevelMaxBitRate))
                 return;
         }
     }

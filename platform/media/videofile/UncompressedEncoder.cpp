@@ -95,7 +95,8 @@ bool UncompressedEncoder::OpenStreams(int width, int height)
     if (!FVideoStream)
         return Fail(ENOMEM);
     avcodec_parameters_from_context(FVideoStream->codecpar, FVideo.get());
-    if (!mpeg::SetVideoBufferSize(FVideoStream, FVideo->rc_buffer_size))
+    if (!mpeg::SetVideoBufferSize(FVideoStream, FVideo->rc_buffer_size,
+                                  std::max<int64_t>(FVideo->rc_max_rate, mpeg::MainLevelMaxBitRate)))
         return Fail(ENOMEM);
     FVideoStream->time_base = FVideo->time_base;
     FVideoStream->sample_aspect_ratio = FVideo->sample_aspect_ratio;

@@ -125,7 +125,7 @@ TEST(DigitalSettings, DescriptionFilesGiveTheSettingsTheirSelectionsStore)
              EXPECT_EQ(Text([&](BSTR* t) { return s.S->get_satelliteName(t); }), "Astra 19.2E");
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transpondersCount(v); }), 6);
              EXPECT_EQ(s.S->put_transponderNum(0), S_OK);
-             EXPECT_EQ(Text([&](BSTR* t) { return s.S->get_transponderName(t); }), "1.007 Nordlicht");
+             EXPECT_EQ(Text([&](BSTR* t) { return s.S->get_transponderName(t); }), "1.007 Nordlicht 3/4");
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderFrequency(v); }), 11494000);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderPolarization(v); }), 1);
              EXPECT_EQ(Number([&](LONG* v) { return s.S->get_transponderSymbolRate(v); }), 22000);

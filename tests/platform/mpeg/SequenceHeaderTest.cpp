@@ -53,6 +53,7 @@ TEST(SequenceHeader, SizeAspectAndRateCodes)
         EXPECT_EQ(header->AspectX, c.AspectX) << c.Aspect;
         EXPECT_EQ(header->AspectY, c.AspectY) << c.Aspect;
         EXPECT_DOUBLE_EQ(header->FrameRate, c.FrameRate) << c.Rate;
+        EXPECT_EQ(header->BitRate, 0) << "the data ends before the bit rate";
         EXPECT_EQ(header->VbvBufferBits, 0) << "the data ends before the buffer size";
     }
     const auto wide = Header(4095, 1, 2, 3);
@@ -122,5 +123,13 @@ TEST(SequenceHeader, ReadsWhatFfmpegsEncoderWrites)
     EXPECT_EQ(header->AspectX, 16);
     EXPECT_EQ(header->AspectY, 9);
     EXPECT_DOUBLE_EQ(header->FrameRate, 30000.0 / 1001);
+    EXPECT_EQ(header->BitRate, 3000000) << "an MPEG-2 stream's highest rate";
     EXPECT_EQ(header->VbvBufferBits, 100 * 16384);
+
+    // An MPEG-1 stream of variable rate says so with all ones.
+    std::vector<uint8_t> variable(packet->data, packet->data + packet->size);
+    variable[4 + 4] = 0xFF;
+    variable[4 + 5] = 0xFF;
+    variable[4 + 6] |= 0xC0;
+    EXPECT_EQ(mpeg::ReadSequenceHeader(variable.data(), variable.size())->BitRate, 0);
 }

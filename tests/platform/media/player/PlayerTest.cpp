@@ -1,9 +1,11 @@
 // The player core reads a buffer fed by a simulated analog tuner: its snapshot and its painting
-// show the test card's colour bars where they are on the card.
+// show the test card's colour bars where they are on the card; a live stream it fell behind on
+// goes on cleanly from its newest picture group.
 #include <gtest/gtest.h>
 
 #include "broadcast/AnalogSource.h"
 #include "broadcast/BroadcastDescription.h"
+#include "broadcast/ChannelPlan.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -16,15 +18,18 @@
 #include "media/core/MediaObjects.h"
 #include "media/player/CKessarCore.h"
 #include "media/ts/ITSDemuxerOutput.h"
+#include "win/FakeClock.h"
 #include "win/Painting.h"
 #include "win/WindowClass.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 using namespace broadcast;
@@ -261,6 +266,70 @@ TEST_F(PlayerFixture, DrawsIntoItsOutputWindow)
     GPaintingPlayer = nullptr;
     DestroyWindow(window);
     display::Stop();
+}
+
+namespace
+{
+// A number the buffer answers by name ("DroppedCount", "QueuedBytes").
+unsigned long long BufferCount(CPelliq* buffer, const char* name)
+{
+    VARIANT value;
+    VariantInit(&value);
+    BSTR key = com::StringToBstr(name);
+    buffer->GetAdditionalParam(key, &value);
+    SysFreeString(key);
+    return value.vt == VT_UI8 ? value.ullVal : 0;
+}
+} // namespace
+
+// A live program stream the player fell behind on (paused here; a slow start or a stall does the
+// same): it goes on from the newest picture group, decoding afresh there, and FFmpeg has nothing to
+// say. (Decoding on through the gap took the rest of a picture for the start of the next and the
+// rest of a sound frame for a whole one: "slice mismatch", "concealing ... errors in P frame",
+// "Header missing" on standard error, and a damaged picture on the screen.)
+TEST_F(PlayerFixture, GoesOnCleanlyFromTheNewestPictureGroupOfALiveStreamItFellBehindOn)
+{
+    WinKernel::FakeClock clock;
+    FBuffer->put_streamType(QEL_STREAM_PROGRAM);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FBuffer->Start(&ok);
+    ASSERT_EQ(FPlayer->SetAudioFormat(44100, 2, 16, 3), S_OK);
+    ASSERT_EQ(FPlayer->set_VideoSource(static_cast<IQELVideoSource*>(FBuffer)), S_OK);
+    ASSERT_EQ(FPlayer->Play(0), S_OK);
+    ASSERT_EQ(FPlayer->Pause(0), S_OK);
+
+    const BroadcastDescription description = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath());
+    const auto air = std::make_shared<const Air>(description.Air());
+    const auto devices = description.Devices();
+    const auto card = std::find_if(devices.begin(), devices.end(),
+                                   [](const DeviceInfo& d) { return d.AnalogType == AnalogDeviceType::MPEG2_PS; });
+    ASSERT_NE(card, devices.end());
+    AnalogSource source(air, *card, std::chrono::system_clock::now());
+    source.SetFrequency(ChannelPlan::VideoFrequencyHz(49, 5));
+    AnalogOutput out;
+    // 3 s of stream arrive while the player waits, the last second 2 s after the rest.
+    while (source.StreamTimeMicroseconds() < 3000000)
+    {
+        if (source.Frames() == 50)
+            clock.Advance(2000);
+        source.GenerateStep(out);
+        if (!out.Stream.empty())
+            FBuffer->SendData(media::NewMediaData(out.Stream.data(), out.Stream.size(), out.Timestamp100ns / 10000.0));
+    }
+
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(FPlayer->Play(0), S_OK);
+    // Everything left after the skip is read (the player holds at most a picture more).
+    for (int i = 0; i < 1000 && BufferCount(FBuffer, "QueuedBytes") > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool picture = WaitForPicture();
+    FPlayer->Stop();
+    FBuffer->Stop();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(picture);
+    EXPECT_GT(BufferCount(FBuffer, "DroppedCount"), 25u); // the first 1.5 s at least
+    EXPECT_EQ(BufferCount(FBuffer, "QueuedBytes"), 0u);
+    EXPECT_EQ(told, "");
 }
 
 TEST(PlayerCore, ModelValuesAndMissingSource)

@@ -329,18 +329,49 @@ TEST_F(LiveSettings, DvbtAllNetworksScanApplyOkAndReopen)
     DvbtAllNetworksScanApplyOkAndReopen();
 }
 
-// A DVB-T network chosen on the Device Parameters page shows its frequency, inversion and
-// bandwidth as the network file gives them (the bandwidth in MHz).
-TEST_F(LiveSettings, DvbtNetworkValuesOnTheDeviceParametersPage)
+// A network chosen on the Device Parameters page shows its values as the network file gives them:
+// a DVB-T network its frequency, inversion and bandwidth (in MHz); a DVB-S transponder its
+// frequency, symbol rate, polarisation and the code rate its name carries (the FEC label stayed
+// empty); "all networks" shows none.
+TEST_F(LiveSettings, NetworkValuesOnTheDeviceParametersPage)
 {
-    ASSERT_TRUE(Start("Tervane Wavelet T", 0x0302));
-    TfrmSettings* D = Open();
-    ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), 1);
-    TfrmSettings::SetComboIndex(D->cmbDTVNetwork, 1, true);
-    const String MHz = " " + D->Text("sMHZ");
-    EXPECT_EQ(D->lblDTVFrequency->Caption(), "506" + MHz);
-    EXPECT_EQ(D->lblDTVSymbolRate->Caption(), "Off");
-    EXPECT_EQ(D->lblDTVPolarization->Caption(), "8" + MHz);
+    struct TCase
+    {
+        const char* Name;
+        int TypeWord;
+        int Entry;
+        const char* Frequency; // without the unit
+        const char* SymbolRate;
+        const char* Polarisation; // a text key for DVB-S, a number of MHz for DVB-T
+        const char* Fec;          // DVB-S only
+    };
+    const TCase Cases[] = {
+        {"Tervane Wavelet T", 0x0302, 1, "506", "Off", "8", nullptr},
+        {"Orbelle Sat 2 PCI", 0x0202, 1, "11494", "22000 Ksps", "cPolarisLH", "3/4"},
+        {"Orbelle Sat 2 PCI", 0x0202, 5, "12109", "27500 Ksps", "cPolarisLV", "3/4"},
+        {"Orbelle Sat 2 PCI", 0x0202, 0, nullptr, "--", nullptr, "--"},
+    };
+    for (const TCase& C : Cases)
+    {
+        SCOPED_TRACE(std::string(C.Name) + " " + std::to_string(C.Entry));
+        Rig.Wrapper().StopTuner();
+        ASSERT_TRUE(Start(C.Name, C.TypeWord));
+        TfrmSettings* D = Open();
+        ASSERT_GT(D->cmbDTVNetwork->Items()->Count(), C.Entry);
+        TfrmSettings::SetComboIndex(D->cmbDTVNetwork, C.Entry, true);
+        const String MHz = " " + D->Text("sMHZ");
+        EXPECT_EQ(D->lblDTVFrequency->Caption(), C.Frequency ? C.Frequency + MHz : "--");
+        EXPECT_EQ(D->lblDTVSymbolRate->Caption(), C.SymbolRate);
+        if (C.TypeWord == 0x0302)
+            EXPECT_EQ(D->lblDTVPolarization->Caption(), C.Polarisation + MHz);
+        else
+        {
+            EXPECT_EQ(D->lblDTVPolarization->Caption(), C.Polarisation ? D->Text(C.Polarisation) : "--");
+            EXPECT_TRUE(D->lblDTVFEC->Visible());
+            EXPECT_EQ(D->lblDTVFEC->Caption(), C.Fec);
+        }
+        Dialog.reset();
+    }
 }
 
 // The same scenario drawn through SDL on a real X server: runs under xvfb-run (see CMakeLists.txt),

@@ -445,7 +445,7 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
                             // channel, empty on this air)
     };
     const TCase Cases[] = {
-        {"Sat 2 PCI", "1.007 Nordlicht", "Nord Eins", true},
+        {"Sat 2 PCI", "1.007 Nordlicht 3/4", "Nord Eins", true},
         {"Wavelet C", "", "Kabel Eins Nord", true},
         {"Wavelet T", "", "Spree TV", true},
         {"HA-1", "RF Channel 33", "WNYA-HD", false},
