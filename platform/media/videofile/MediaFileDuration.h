@@ -1,6 +1,7 @@
 #pragma once
-// The length of a media file: from libavformat's reading of its start and end, or, where that
-// gives none, from a pass over all its packets, reporting progress on the way.
+// The length of a media file: from libavformat's reading of its start and end (its end read again
+// picture by picture), or, where that gives none, from a pass over all its packets, reporting
+// progress on the way.
 
 #include <functional>
 #include <string>

@@ -19,6 +19,7 @@
 #include "media/videofile/CTamrin3.h"
 #include "mpeg/FfmpegLog.h"
 #include "support/ScopedTestRoot.h"
+#include "support/TestRecording.h"
 
 #include <chrono>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 extern "C" {
@@ -394,6 +396,25 @@ TEST_F(RecordingTest, UncompressedPicturesAndSoundAreEncodedToMpeg2)
     std::fputs("no pictures here", text);
     std::fclose(text);
     EXPECT_EQ(OpenedLength(notMedia, sink), -1.0);
+}
+
+// A recording of a still picture: its pictures are so small that many share one packet of the
+// file, and only the first of them carries a time stamp. Its length is read to the last picture
+// all the same (it came short by as much as a packet's worth of pictures, 0.24 s of 2 s).
+TEST_F(RecordingTest, AStillPictureRecordingReadsItsWholeLength)
+{
+    ComObject<ProgressSink>* sink = nullptr;
+    ComObject<ProgressSink>::CreateInstance(&sink);
+    ComPtr<IUnknown> keepSink(sink->GetUnknown());
+    for (const auto& [width, height, seconds] : {std::tuple{176, 144, 2.0}, std::tuple{720, 576, 5.0}})
+    {
+        SCOPED_TRACE(width);
+        const std::string path = PathOf("Still_" + std::to_string(width) + ".mpg");
+        ASSERT_TRUE(testing_support::WriteColourRecording(path, width, height, seconds, 16, 128, 128));
+        // Within a picture: the last one's time stamp is its decoding time, a picture before its
+        // showing time.
+        EXPECT_NEAR(OpenedLength(path, sink), seconds * 1000.0, 40.0);
+    }
 }
 
 // A disk with room for 512 KiB per file and an 8 s recording (about 800 KiB): the writing stops
