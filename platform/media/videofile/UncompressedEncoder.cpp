@@ -2,6 +2,7 @@
 
 #include "media/core/QELOstrel3.h"
 #include "mpeg/MpegNumbers.h"
+#include "mpeg/SteadyVideoRate.h"
 #include "mpeg/VideoBufferSize.h"
 
 #include "com/ComPtr.h"
@@ -78,10 +79,10 @@ bool UncompressedEncoder::OpenStreams(int width, int height)
     FVideo->time_base = av_inv_q(rate);
     FVideo->framerate = rate;
     FVideo->pix_fmt = AV_PIX_FMT_YUV420P;
-    FVideo->bit_rate = FSettings.VideoBitrate;
-    FVideo->rc_max_rate = FSettings.VideoBitrate * 3 / 2;
-    FVideo->rc_buffer_size = mpeg::MainLevelVbvBufferBits;
-    FVideo->gop_size = 12;
+    // The rate holds for any picture, the noise of an empty channel included, as the cards'
+    // own encoders hold it.
+    if (!mpeg::SetSteadyVideoRate(FVideo.get(), FSettings.VideoBitrate))
+        return Fail(ENOMEM);
     FVideo->max_b_frames = 2;
     if (FSettings.AspectX > 0 && FSettings.AspectY > 0)
         av_reduce(&FVideo->sample_aspect_ratio.num, &FVideo->sample_aspect_ratio.den,

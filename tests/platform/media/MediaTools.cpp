@@ -90,4 +90,17 @@ std::string ProbeFormatName(const std::string& path)
         name.pop_back();
     return name;
 }
+
+double ProbeVideoBytes(const std::string& path)
+{
+    const ToolResult r = RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=size",
+                                  "-of", "default=noprint_wrappers=1:nokey=1", path});
+    if (r.ExitCode != 0)
+        return -1.0;
+    double bytes = 0.0;
+    std::istringstream lines(r.Out);
+    for (std::string line; std::getline(lines, line);)
+        bytes += std::atof(line.c_str());
+    return bytes;
+}
 } // namespace media_test

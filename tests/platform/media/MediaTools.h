@@ -19,4 +19,7 @@ double ProbeDuration(const std::string& path);
 std::vector<std::string> ProbeCodecs(const std::string& path);
 // ffprobe's container name ("mpeg", "mpegts").
 std::string ProbeFormatName(const std::string& path);
+// The bytes of the file's first video stream (its packets' sizes summed); -1 when ffprobe cannot
+// read the file.
+double ProbeVideoBytes(const std::string& path);
 } // namespace media_test

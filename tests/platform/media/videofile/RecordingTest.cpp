@@ -16,6 +16,7 @@
 #include "media/ts/ITSDemuxerOutput.h"
 #include "media/ts/TSDemuxer.h"
 #include "media/videofile/AvOutputFile.h"
+#include "media/videofile/CMPEGFile3.h"
 #include "media/videofile/CTamrin3.h"
 #include "mpeg/FfmpegLog.h"
 #include "support/ScopedTestRoot.h"
@@ -28,6 +29,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -38,6 +40,7 @@ using namespace broadcast;
 using media_test::ProbeCodecs;
 using media_test::ProbeDuration;
 using media_test::ProbeFormatName;
+using media_test::ProbeVideoBytes;
 using media_test::RunTool;
 
 namespace
@@ -152,6 +155,41 @@ struct Recorder
     }
 };
 
+// The analog card that hands over uncompressed pictures (YUY2) and PCM sound for the file to encode.
+const DeviceInfo* RawCard()
+{
+    static const std::vector<DeviceInfo> devices =
+        BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Devices();
+    for (const DeviceInfo& d : devices)
+        if (d.Kind == DeviceKind::AnalogTuner && d.AnalogType == AnalogDeviceType::NOSTREAM_AUDIO_NORMAL)
+            return &d;
+    return nullptr;
+}
+
+// Seconds of the raw card's pictures and sound into the recorder's buffer, as its capture server
+// sends them.
+void FeedRawCard(AnalogSource& source, Recorder& recorder, double seconds)
+{
+    AnalogOutput out;
+    const int64_t end = source.StreamTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
+    while (source.StreamTimeMicroseconds() < end)
+    {
+        source.GenerateStep(out);
+        const double stamp = out.Timestamp100ns / 10000.0;
+        auto frame = media::NewVideoFrame(source.Width(), source.Height(), QEL_CS_YUY2, 4, 3);
+        ASSERT_TRUE(frame);
+        BYTE* buffer = nullptr;
+        frame->get_Buffer(&buffer);
+        ASSERT_EQ(out.Frame.size(), static_cast<std::size_t>(source.Width() * source.Height() * 2));
+        std::memcpy(buffer, out.Frame.data(), out.Frame.size());
+        frame->set_TimeStamp(stamp);
+        recorder.Buffer->SendData(frame);
+        auto audio = media::NewAudioData(reinterpret_cast<const BYTE*>(out.Pcm.data()), out.Pcm.size() * 2, 48000, 2,
+                                         16, stamp);
+        recorder.Buffer->SendData(audio);
+    }
+}
+
 void ExpectPlayable(const std::string& path, double seconds, bool strict = true)
 {
     const auto codecs = ProbeCodecs(path);
@@ -169,32 +207,40 @@ void ExpectPlayable(const std::string& path, double seconds, bool strict = true)
     }
 }
 
-// FFmpeg's warnings while a test runs (from any thread), instead of standard error.
+// FFmpeg's messages while a test runs (from any thread), instead of standard error.
 class FfmpegWarnings
 {
 public:
     FfmpegWarnings()
     {
         mpeg::SetFfmpegLogWatcher([this](int Level, const std::string& Text) {
-            if (Level > AV_LOG_WARNING)
-                return;
             std::lock_guard lock(FLock);
-            FLines.push_back(Text);
+            FLines.emplace_back(Level, Text);
         });
     }
     ~FfmpegWarnings() { mpeg::SetFfmpegLogWatcher(nullptr); }
+    // Whether a warning or worse says Text.
     bool Contain(const std::string& Text)
     {
         std::lock_guard lock(FLock);
-        for (const std::string& Line : FLines)
-            if (Line.find(Text) != std::string::npos)
+        for (const auto& [Level, Line] : FLines)
+            if (Level <= AV_LOG_WARNING && Line.find(Text) != std::string::npos)
                 return true;
         return false;
+    }
+    // Every message, as standard error would have shown it.
+    std::string All()
+    {
+        std::lock_guard lock(FLock);
+        std::string text;
+        for (const auto& [Level, Line] : FLines)
+            text += Line;
+        return text;
     }
 
 private:
     std::mutex FLock;
-    std::vector<std::string> FLines; // guarded by FLock
+    std::vector<std::pair<int, std::string>> FLines; // guarded by FLock
 };
 
 class RecordingTest : public ::testing::Test
@@ -344,11 +390,7 @@ TEST_F(RecordingTest, AnalogProgramAndTransportStreamsAreRemuxed)
 
 TEST_F(RecordingTest, UncompressedPicturesAndSoundAreEncodedToMpeg2)
 {
-    const auto devices = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath()).Devices();
-    const DeviceInfo* device = nullptr;
-    for (const DeviceInfo& d : devices)
-        if (d.Kind == DeviceKind::AnalogTuner && d.AnalogType == AnalogDeviceType::NOSTREAM_AUDIO_NORMAL)
-            device = &d;
+    const DeviceInfo* device = RawCard();
     ASSERT_TRUE(device);
     AnalogSource source(DefaultAir(), *device, std::chrono::system_clock::now());
     for (const AnalogChannelInfo& ch : DefaultAir()->Info().AnalogChannels)
@@ -359,23 +401,7 @@ TEST_F(RecordingTest, UncompressedPicturesAndSoundAreEncodedToMpeg2)
         }
     const std::string path = PathOf("Movie_00002.mpg");
     Recorder recorder(QEL_STREAM_ELEMENTARY, QEL_TAMRIN_ENCODED, path);
-    AnalogOutput out;
-    while (source.StreamTimeMicroseconds() < 3000000)
-    {
-        source.GenerateStep(out);
-        const double stamp = out.Timestamp100ns / 10000.0;
-        auto frame = media::NewVideoFrame(source.Width(), source.Height(), QEL_CS_YUY2, 4, 3);
-        ASSERT_TRUE(frame);
-        BYTE* buffer = nullptr;
-        frame->get_Buffer(&buffer);
-        ASSERT_EQ(out.Frame.size(), static_cast<std::size_t>(source.Width() * source.Height() * 2));
-        std::memcpy(buffer, out.Frame.data(), out.Frame.size());
-        frame->set_TimeStamp(stamp);
-        recorder.Buffer->SendData(frame);
-        auto audio = media::NewAudioData(reinterpret_cast<const BYTE*>(out.Pcm.data()), out.Pcm.size() * 2, 48000, 2,
-                                         16, stamp);
-        recorder.Buffer->SendData(audio);
-    }
+    FeedRawCard(source, recorder, 3.0);
     recorder.Finish();
     EXPECT_EQ(ProbeFormatName(path), "mpeg");
     ExpectPlayable(path, 3.0);
@@ -414,6 +440,50 @@ TEST_F(RecordingTest, AStillPictureRecordingReadsItsWholeLength)
         // Within a picture: the last one's time stamp is its decoding time, a picture before its
         // showing time.
         EXPECT_NEAR(OpenedLength(path, sink), seconds * 1000.0, 40.0);
+    }
+}
+
+// The raw card on an empty channel, recorded at the lowest, the usual and the highest rate the file
+// takes: noise is the hardest picture there is, yet the file keeps its rate and FFmpeg has nothing
+// to say. (With the default weights and FFmpeg's scene cut the encoder made 18.7 Mbit/s of noise
+// at any rate set, and "rc buffer underflow" nearly every picture.)
+TEST_F(RecordingTest, NoiseFromTheRawCardKeepsTheRateAndStandardErrorQuiet)
+{
+    const DeviceInfo* device = RawCard();
+    ASSERT_TRUE(device);
+    constexpr double Seconds = 3.0;
+    for (const LONG rate : {1000000, 6000000, 9800000})
+    {
+        SCOPED_TRACE(rate);
+        AnalogSource source(DefaultAir(), *device, std::chrono::system_clock::now());
+        source.SetFrequency(100000000); // no station there
+        ASSERT_FALSE(source.Signal().Present);
+        // The format the capture server gives the file, at the rate set.
+        ComObject<CMPEGFile3>* formats = nullptr;
+        ASSERT_EQ(ComObject<CMPEGFile3>::CreateInstance(&formats), S_OK);
+        ComPtr<IUnknown> keep(formats->GetUnknown());
+        ComPtr<IUnknown> format;
+        ASSERT_EQ(formats->GetAvailableVideoFormat(1, &format), S_OK);
+        ComPtr<IQELVideoFormat> video;
+        ASSERT_EQ(format.As(video), S_OK);
+        video->set_Bitrate(rate);
+        const std::string path = PathOf("Noise_" + std::to_string(rate) + ".mpg");
+        testing::internal::CaptureStderr();
+        {
+            Recorder recorder(QEL_STREAM_ELEMENTARY, QEL_TAMRIN_ENCODED, path);
+            recorder.File->put_videoFormat(format.Get());
+            FeedRawCard(source, recorder, Seconds);
+            recorder.Finish();
+        }
+        // What was said, if anything: its beginning (noise made thousands of lines).
+        const std::string told = testing::internal::GetCapturedStderr() + FWarnings.All();
+        EXPECT_TRUE(told.empty()) << told.substr(0, 500);
+        ExpectPlayable(path, Seconds);
+        // The pictures' rate over the file: at most the peak the encoder is given (half as much
+        // again as the rate), and not far below the rate (noise takes all there is).
+        const double videoRate = ProbeVideoBytes(path) * 8.0 / Seconds;
+        EXPECT_LE(videoRate, rate * 1.5);
+        EXPECT_GE(videoRate, rate * 0.5);
     }
 }
 
