@@ -7,9 +7,11 @@
 #include "WindowsBenchRig.h"
 
 #include "core/DataModule.h"
+#include "core/TFormMessageDlg.h"
 #include "skin/TspSkinListView.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItems.h"
+#include "vcl/TScreen.h"
 #include "windows/TfrmFavorites.h"
 
 #include <benchmark/benchmark.h>
@@ -68,6 +70,17 @@ void FavouritesLoad(benchmark::State& State)
     AppDataModule->DeviceInfo.TypeWord = DvbtTypeWord;
     const long Channels = WriteLongFavourites(Rig.FavoritesPath(), Megabytes);
     frmFavorites = new TfrmFavorites(nullptr);
+    // A refused file is told in a message box: answered at once, and noted.
+    bool Refused = false;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                Refused = true;
+                Box->SetModalResult(mrOk);
+            }
+    };
     Measure& M = Measures()[Megabytes];
     M.Channels = Channels;
     for (auto _ : State)
@@ -84,11 +97,13 @@ void FavouritesLoad(benchmark::State& State)
         M.PeakMb = static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0);
         M.Listed = frmFavorites->lvChannels->Items()->Count();
     }
+    Application->OnIdle = nullptr;
     State.counters["channels"] = static_cast<double>(Channels);
     State.counters["listed"] = static_cast<double>(M.Listed);
     State.counters["peak_mb"] = M.PeakMb;
-    std::printf("%ld MB, %ld channels: %ld listed in %.0f ms (%.1f ms per MB), peak resident %.0f MB\n", Megabytes,
-                Channels, M.Listed, M.Ms, M.Ms / static_cast<double>(Megabytes), M.PeakMb);
+    std::printf("%ld MB, %ld channels: %s, %ld listed in %.0f ms (%.1f ms per MB), peak resident %.0f MB\n", Megabytes,
+                Channels, Refused ? "refused as too large" : "read", M.Listed, M.Ms,
+                M.Ms / static_cast<double>(Megabytes), M.PeakMb);
     if (Megabytes > 2 && Measures().count(2) && Measures()[2].Listed > 0 && M.Listed > 0)
         std::printf("  time per channel against the 2 MB list: %.2f (1.00 is proportional)\n",
                     (M.Ms / static_cast<double>(M.Listed)) /
