@@ -224,7 +224,8 @@ TEST_F(FavoritesWindowTest, FillOrdersByIndexAndQueriesFollowTheList)
     EXPECT_EQ(Form->GetChannelAt(12), nullptr);
 }
 
-// A long list in one group (40 000 channels, about 4 MB) is read, listed and saved whole: filed
+// A long list in one group (40 000 channels, about 4 MB) is read, listed, put in the channel
+// menu and saved whole: filed
 // in reverse index order, with every 97th channel sharing the index of the one before it (the
 // order of the file keeps between them) and every 1000th without an index (after all others).
 TEST_F(FavoritesWindowTest, ALongListIsListedAndSavedWhole)
@@ -254,6 +255,10 @@ TEST_F(FavoritesWindowTest, ALongListIsListedAndSavedWhole)
 
     TfrmFavorites* Form = Open();
     EXPECT_EQ(Captions(Form), Expected);
+    // The screen window's channel menu, as every tuner start fills it, holds them all.
+    frmScreen->FillChannelsMenu();
+    ASSERT_EQ(frmScreen->ppmChannels->Count(), Count);
+    EXPECT_EQ(frmScreen->ppmChannels->Items(Count - 1)->Caption(), Expected.back());
     ASSERT_TRUE(Form->SaveChannels());
     EXPECT_EQ(SavedNames(), Expected);
 }
