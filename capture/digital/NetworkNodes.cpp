@@ -8,7 +8,7 @@ NetworkNodes::LoadResult NetworkNodes::Load(const std::string& path, const std::
                                             const std::string& top, std::string& why)
 {
     DOMDocument document;
-    if (!document.load(path))
+    if (!document.load(path, MaxFileSize))
     {
         const XMLDOMParseError& error = document.parseError();
         why = "\"" + path + "\": " + error.reason;

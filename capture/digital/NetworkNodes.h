@@ -6,12 +6,14 @@
 // node. Numbers are decimal integer texts read strictly: a missing attribute or a text that is not
 // wholly a number gives 0.
 //
-// Files are read from the local file system only (no network, no entity expansion).
+// Files are read from the local file system only (no network, no entity expansion), and only
+// regular files of at most MaxFileSize bytes: a pipe, a device or a larger file is not read.
 
 #include "win/WinTypes.h"
 #include "xml/XMLDOMNode.h"
 #include "xml/XMLDOMNodeList.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +26,9 @@ public:
         NotRead,      // the file could not be read or parsed; the old list stays
         NoParameters, // no "Parameters" document element; the old list stays
     };
+
+    // A description of every satellite's transponders takes a few hundred kilobytes.
+    static constexpr std::uint64_t MaxFileSize = 16ULL << 20;
 
     // standard: "DVB-S", "DVB-T", "DVB-C" or "ATSC"; top: "satellite", "network" or "provider".
     // For NotRead, why names the file and the parser's reason.

@@ -87,6 +87,7 @@ constexpr Win32MessageEntry Win32Messages[] = {
     {ERROR_NO_MORE_ITEMS, "No more data is available."},
     {ERROR_OPERATION_ABORTED,
      "The I/O operation has been aborted because of either a thread exit or an application request."},
+    {ERROR_CANTREAD, "The configuration registry key could not be read."},
     {ERROR_REGISTRY_CORRUPT, "The registry is corrupted."},
     {ERROR_INVALID_THREAD_ID, "Invalid thread identifier."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},

@@ -1,12 +1,9 @@
 #include "gdi/ImageCodecs.h"
 
-#include <cerrno>
+#include "win/RegularFile.h"
+
 #include <cstring>
 #include <fstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gdi
 {
@@ -43,38 +40,11 @@ RasterImage DecodeImage(const void* data, size_t size)
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
-    // Opened without waiting (a pipe with no writer would block the open for ever) and read only
-    // when it is a regular file within the cap: a device or a pipe could be read without end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw ImageCodecError("cannot open \"" + path + "\": " + std::strerror(errno));
-    struct Closer
-    {
-        int Fd;
-        ~Closer() { ::close(Fd); }
-    } closer{fd};
-    struct stat status
-    {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        throw ImageCodecError("\"" + path + "\" is not a regular file");
-    if (status.st_size > MaxImageFileSize)
-        throw ImageCodecError("\"" + path + "\" is too large for a picture");
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(status.st_size));
-    size_t done = 0;
-    // A file that grows meanwhile is read as far as its size was; one that shrinks, as far as it goes.
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw ImageCodecError("cannot read \"" + path + "\": " + std::strerror(errno));
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    return bytes;
+    Files::RegularFile file = Files::RegularFile::Read(path, static_cast<std::uint64_t>(MaxImageFileSize));
+    if (!file.Ok())
+        throw ImageCodecError("cannot read \"" + path + "\": " + file.Reason());
+    const std::string& bytes = file.Bytes();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)

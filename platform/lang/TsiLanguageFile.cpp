@@ -1,9 +1,11 @@
 #include "lang/TsiLanguageFile.h"
 
+#include "vcl/EFOpenError.h"
 #include "vcl/EReadError.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsStrings.h"
 #include "vcl/TFileStream.h"
+#include "win/RegularFile.h"
 
 #include <cstdint>
 #include <fstream>
@@ -228,10 +230,12 @@ String TsiLanguageFile::SaveToCompact() const
 
 void TsiLanguageFile::LoadFromFile(const String& FileName)
 {
-    TFileStream Stream(FileName, fmOpenRead);
-    String Bytes(static_cast<size_t>(Stream.Size()), '\0');
-    if (!Bytes.empty())
-        Stream.ReadBuffer(Bytes.data(), static_cast<int>(Bytes.size()));
+    Files::RegularFile File = Files::RegularFile::Read(FileName, MaxFileSize);
+    if (File.GetStatus() == Files::RegularFile::Status::Missing)
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + File.Reason());
+    if (!File.Ok())
+        throw EReadError("Language file \"" + FileName + "\" cannot be read: " + File.Reason());
+    const String Bytes = File.TakeBytes();
     if (SameText(ExtractFileExt(FileName), ".sib"))
         LoadFromCompact(Bytes);
     else

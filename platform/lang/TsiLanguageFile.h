@@ -21,14 +21,19 @@
 
 #include "vcl/System.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
 class TsiLanguageFile
 {
 public:
+    // Every language of a program takes well under a megabyte.
+    static constexpr std::uint64_t MaxFileSize = 16ULL << 20;
+
     // Reads a ".sib" file when the name ends in ".sib", the text form otherwise. Raises the class
-    // library's EReadError/EFOpenError for a file that cannot be read or is damaged.
+    // library's EFOpenError for a missing file and EReadError for one that is damaged, no regular
+    // file (a pipe, a device: never waited for) or larger than MaxFileSize (not read).
     void LoadFromFile(const String& FileName);
     void SaveToFile(const String& FileName) const;
     void LoadFromText(const String& Text);

@@ -1,12 +1,11 @@
 #include "skin/SkinArchive.h"
 
 #include "skin/EspSkinError.h"
+#include "win/RegularFile.h"
 
 #include <zip.h>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace skin
 {
@@ -38,7 +37,8 @@ String ZipErrorText(int Code)
 }
 
 // A skin's text is a few kilobytes and its pictures are small: an entry, and all entries together,
-// larger than these are refused before anything of their size is allocated.
+// larger than these are refused before anything of their size is allocated; so is an archive file
+// larger than all its entries may be together.
 constexpr std::uint64_t MaxEntrySize = 64ULL << 20;
 constexpr std::uint64_t MaxArchiveContents = 256ULL << 20;
 
@@ -92,20 +92,35 @@ std::vector<std::uint8_t> ReadEntry(zip_t* Archive, zip_uint64_t Index, const St
 
 SkinArchiveContents ReadSkinArchive(const String& FileName)
 {
-    int Code = 0;
-    ZipPtr Archive(zip_open(FileName.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &Code));
+    // The archive is read whole first, only when it is a regular file within the cap: a pipe or a
+    // device in its place cannot hold the program up.
+    const Files::RegularFile File = Files::RegularFile::Read(FileName, MaxArchiveContents);
+    if (File.GetStatus() == Files::RegularFile::Status::Missing)
+        Fail(FileName, "the file does not exist");
+    if (!File.Ok())
+        Fail(FileName, "the archive cannot be read (" + File.Reason() + ")");
+    const String& Bytes = File.Bytes();
+    zip_error_t SourceError;
+    zip_error_init(&SourceError);
+    zip_source_t* Source = zip_source_buffer_create(Bytes.data(), Bytes.size(), 0, &SourceError);
+    if (!Source)
+    {
+        const String Text = zip_error_strerror(&SourceError);
+        zip_error_fini(&SourceError);
+        Fail(FileName, "the archive cannot be read (" + Text + ")");
+    }
+    ZipPtr Archive(zip_open_from_source(Source, ZIP_RDONLY | ZIP_CHECKCONS, &SourceError));
     if (!Archive)
     {
-        if (Code == ZIP_ER_NOENT)
-            Fail(FileName, "the file does not exist");
+        const int Code = zip_error_code_zip(&SourceError);
+        zip_error_fini(&SourceError);
+        zip_source_free(Source);
         if (Code == ZIP_ER_NOZIP)
             Fail(FileName, "it is not a skin archive or it is cut short");
         Fail(FileName, "the archive is damaged (" + ZipErrorText(Code) + ")");
     }
-    std::error_code SizeError;
-    const std::uint64_t FileSize = std::filesystem::file_size(FileName, SizeError);
-    if (SizeError)
-        Fail(FileName, "the archive cannot be read (" + SizeError.message() + ")");
+    zip_error_fini(&SourceError);
+    const std::uint64_t FileSize = Bytes.size();
     std::uint64_t Budget = MaxArchiveContents;
     SkinArchiveContents Contents;
     bool HasText = false;

@@ -3,7 +3,8 @@
 // the pictures the text names in its section "PICTURES" ("count", then "0", "1", ... = the
 // picture's name inside the archive), each a PNG file.
 //
-// Reading checks the whole archive: a missing file, a file that is no zip archive, a damaged
+// Reading checks the whole archive: a missing file, a file that is no regular file (a pipe, a
+// device: never waited for), an archive file larger than 256 MiB, a file that is no zip archive, a damaged
 // entry (bad checksum, cut short, sizes that cannot be true of the file), an entry larger than
 // 64 MiB (or entries of more than 256 MiB together) or a missing "skin.ini" raise EspSkinError
 // with the file's name and the cause; nothing is allocated for a size the file cannot hold.

@@ -5,6 +5,7 @@
 #include "vcl/SysUtilsStrings.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -112,9 +113,14 @@ void TComponent::Insert(TComponent* AComponent)
 
 void TComponent::Remove(TComponent* AComponent)
 {
-    const auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (It != FComponents.end())
-        FComponents.erase(It);
+    // Sought from the end: components are mostly freed newest first.
+    const auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (It != FComponents.rend())
+    {
+        FComponents.erase(std::next(It).base());
+        if (FNotifying > 0)
+            FRemovedWhileNotifying.push_back(AComponent);
+    }
     AComponent->FOwner = nullptr;
 }
 
@@ -170,10 +176,22 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
     if (Operation == opRemove && AComponent)
         RemoveFreeNotification(AComponent);
-    // Iterate over a copy: a handler may free or insert components.
+    // Iterate over a copy: a handler may free or insert components. One inserted meanwhile is not
+    // told; one removed meanwhile is passed over (Remove notes it while this runs).
     const std::vector<TComponent*> Children = FComponents;
+    struct Passing
+    {
+        TComponent& Owner;
+        explicit Passing(TComponent& AOwner) : Owner(AOwner) { ++Owner.FNotifying; }
+        ~Passing()
+        {
+            if (--Owner.FNotifying == 0)
+                Owner.FRemovedWhileNotifying.clear();
+        }
+    } Guard(*this);
     for (auto It = Children.rbegin(); It != Children.rend(); ++It)
-        if (std::find(FComponents.begin(), FComponents.end(), *It) != FComponents.end())
+        if (FRemovedWhileNotifying.empty() || std::find(FRemovedWhileNotifying.begin(), FRemovedWhileNotifying.end(),
+                                                        *It) == FRemovedWhileNotifying.end())
             (*It)->Notification(AComponent, Operation);
 }
 

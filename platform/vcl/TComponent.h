@@ -89,4 +89,8 @@ private:
     String FName;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    // While Notification passes a notice on (FNotifying deep), the owned components removed
+    // meanwhile, so that they are passed over without a search of the whole list per component.
+    int FNotifying = 0;
+    std::vector<TComponent*> FRemovedWhileNotifying;
 };

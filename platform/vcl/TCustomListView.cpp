@@ -176,15 +176,15 @@ void TCustomListView::Notification(TComponent* AComponent, TOperation Operation)
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
+    // The image list is in its destruction (only its component part is left) and has already
+    // let go of its change links: it is forgotten, not called.
     if (AComponent == FLargeImages)
     {
-        FLargeImages->UnRegisterChanges(FImageChangeLink.get());
         FLargeImages = nullptr;
         UpdateLayout();
     }
     if (AComponent == FSmallImages)
     {
-        FSmallImages->UnRegisterChanges(FImageChangeLink.get());
         FSmallImages = nullptr;
         UpdateLayout();
     }

@@ -123,10 +123,11 @@ TSize TCustomListView::ContentSize() const
         return TSize(FColumns->Count() > 0 ? ColumnsWidth() : 0, Count * RowHeight());
     case vsList:
         return TSize(Lines * ListColumnWidth(), 0);
+    // A line of icons wider than the area (a cell wider than the list) scrolls sideways too.
     case vsSmallIcon:
-        return TSize(0, Lines * RowHeight());
+        return TSize(std::min(Count, PerLine) * ListColumnWidth(), Lines * RowHeight());
     case vsIcon:
-        return TSize(0, Lines * IconCellSize().cy);
+        return TSize(std::min(Count, PerLine) * IconCellSize().cx, Lines * IconCellSize().cy);
     }
     return TSize(0, 0);
 }

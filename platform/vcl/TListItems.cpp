@@ -27,7 +27,12 @@ TListItem* TListItems::Insert(int Index)
     std::unique_ptr<TListItem> Item(FOwner->CreateListItem());
     TListItem* Result = Item.get();
     FItems.insert(FItems.begin() + Index, std::move(Item));
-    FNumbered = false;
+    // An item added at the end takes the next number; one inserted before others renumbers them
+    // when an index is next asked for. Long lists are filled from the end without renumbering.
+    if (Index == Count() - 1)
+        Result->FIndex = Index;
+    else
+        FNumbered = false;
     FOwner->ItemInserted(Result);
     return Result;
 }
@@ -42,7 +47,9 @@ void TListItems::Delete(int Index)
         return;
     std::unique_ptr<TListItem> Gone = std::move(FItems[static_cast<size_t>(At)]);
     FItems.erase(FItems.begin() + At);
-    FNumbered = false;
+    // Taking the last item leaves the others' numbers as they were (a list is cleared from its end).
+    if (At != Count())
+        FNumbered = false;
     FOwner->ItemsChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "vcl/TMenuActionLink.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -130,10 +131,11 @@ void TMenuItem::Insert(int Index, TMenuItem* Item)
 
 void TMenuItem::Remove(TMenuItem* Item)
 {
-    auto It = std::find(FItems.begin(), FItems.end(), Item);
-    if (It == FItems.end())
+    // Sought from the end: a menu is emptied from its last item.
+    auto It = std::find(FItems.rbegin(), FItems.rend(), Item);
+    if (It == FItems.rend())
         throw EInvalidOperation("Sub-menu is not in menu");
-    FItems.erase(It);
+    FItems.erase(std::next(It).base());
     Item->FParent = nullptr;
 }
 

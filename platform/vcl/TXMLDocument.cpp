@@ -60,7 +60,7 @@ void TXMLDocument::Load(const String& Text, bool FromFile, const String& Source)
 {
     // The new tree replaces the old one only once it has parsed; on failure nothing changes.
     auto State = NewState();
-    const bool Ok = FromFile ? State->DOM.load(Source) : State->DOM.loadXML(Text);
+    const bool Ok = FromFile ? State->DOM.load(Source, FMaxFileSize) : State->DOM.loadXML(Text);
     if (!Ok)
     {
         const XMLDOMParseError& E = State->DOM.parseError();

@@ -7,15 +7,15 @@
 #include "vcl/IXMLNode.h"
 #include "vcl/IXMLNodeList.h"
 #include "vcl/TComponent.h"
+#include "xml/DOMDocument.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace vcl_detail
 {
 struct TXMLDocState;
 }
-
-class XMLDOMNode;
 
 class TXMLDocument : public TComponent
 {
@@ -35,6 +35,11 @@ public:
     TXMLDocOptions Options() const { return FOptions; }
     void SetOptions(TXMLDocOptions Value);
     String NodeIndentStr = "  ";
+
+    // The largest file LoadFromFile (and activation from FileName) reads; a pipe, a device or a
+    // larger file is refused unread (EXMLDocError). Default: DOMDocument::DefaultMaxFileSize.
+    std::uint64_t MaxFileSize() const { return FMaxFileSize; }
+    void SetMaxFileSize(std::uint64_t Value) { FMaxFileSize = Value; }
 
     void LoadFromFile(const String& AFileName = String());
     void LoadFromXML(const String& XML);
@@ -73,4 +78,5 @@ private:
     String FFileName;
     String FXML; // text to activate from, when set while inactive
     TXMLDocOptions FOptions{doNodeAutoCreate, doAttrNull};
+    std::uint64_t FMaxFileSize = DOMDocument::DefaultMaxFileSize;
 };

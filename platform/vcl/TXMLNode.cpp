@@ -141,9 +141,12 @@ _di_IXMLNode TXMLNode::AddChild(const String& TagName, int Index)
     if (FNode.nodeType() == NODE_DOCUMENT && FState->DOM.documentElement())
         throw EXMLDocError("Only one top level element is allowed in an XML document");
     XMLDOMNode Element = FState->DOM.createElement(TagName);
-    const XMLDOMNodeList Children = FNode.childNodes();
-    XMLDOMNode Inserted = Index >= 0 && Index < Children.length() ? FNode.insertBefore(Element, Children.item(Index))
-                                                                  : FNode.appendChild(Element);
+    // Only an insertion before a child needs the children; an element added at the end (a long
+    // list being written) does not walk them.
+    XMLDOMNode Before;
+    if (Index >= 0)
+        Before = FNode.childNodes().item(Index);
+    XMLDOMNode Inserted = Before ? FNode.insertBefore(Element, Before) : FNode.appendChild(Element);
     if (!Inserted)
         throw EXMLDocError("Cannot add \"" + TagName + "\" to \"" + NodeName() + "\"");
     return FState->NodeFor(Inserted);

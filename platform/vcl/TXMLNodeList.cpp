@@ -11,24 +11,6 @@
 
 namespace
 {
-std::vector<XMLDOMNode> Items(const TXMLNode& Owner, bool Attributes)
-{
-    std::vector<XMLDOMNode> Out;
-    if (Attributes)
-    {
-        const XMLDOMNamedNodeMap Map = Owner.DOMNode().attributes();
-        for (long I = 0; I < Map.length(); ++I)
-            Out.push_back(Map.item(I));
-    }
-    else
-    {
-        const XMLDOMNodeList List = Owner.DOMNode().childNodes();
-        for (long I = 0; I < List.length(); ++I)
-            Out.push_back(List.item(I));
-    }
-    return Out;
-}
-
 [[noreturn]] void IndexError(int Index)
 {
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
@@ -43,14 +25,38 @@ const XMLDOMNode& DOMOf(const _di_IXMLNode& Node)
 }
 } // namespace
 
+const std::vector<XMLDOMNode>& TXMLNodeList::Items() const
+{
+    const XMLDOMNode& Owner = FOwner->DOMNode();
+    const unsigned long long Changes = Owner.ChangeCount();
+    if (FHasItems && FItemsTaken == Changes)
+        return FItems;
+    FItems.clear();
+    if (FAttributes)
+    {
+        const XMLDOMNamedNodeMap Map = Owner.attributes();
+        for (long I = 0; I < Map.length(); ++I)
+            FItems.push_back(Map.item(I));
+    }
+    else
+    {
+        const XMLDOMNodeList List = Owner.childNodes();
+        for (long I = 0; I < List.length(); ++I)
+            FItems.push_back(List.item(I));
+    }
+    FItemsTaken = Changes;
+    FHasItems = true;
+    return FItems;
+}
+
 int TXMLNodeList::Count() const
 {
-    return static_cast<int>(Items(*FOwner, FAttributes).size());
+    return static_cast<int>(Items().size());
 }
 
 _di_IXMLNode TXMLNodeList::Nodes(int Index)
 {
-    const auto List = Items(*FOwner, FAttributes);
+    const auto& List = Items();
     if (Index < 0 || Index >= static_cast<int>(List.size()))
         IndexError(Index);
     return FOwner->State()->NodeFor(List[static_cast<std::size_t>(Index)]);
@@ -67,7 +73,7 @@ _di_IXMLNode TXMLNodeList::Nodes(const String& Name)
 
 _di_IXMLNode TXMLNodeList::FindNode(const String& NodeName)
 {
-    for (const XMLDOMNode& Item : Items(*FOwner, FAttributes))
+    for (const XMLDOMNode& Item : Items())
         if (Item.nodeName() == NodeName)
             return FOwner->State()->NodeFor(Item);
     return nullptr;
@@ -77,7 +83,7 @@ int TXMLNodeList::IndexOf(const _di_IXMLNode& Node)
 {
     if (!Node)
         return -1;
-    const auto List = Items(*FOwner, FAttributes);
+    const auto& List = Items();
     const XMLDOMNode& Target = DOMOf(Node);
     for (std::size_t I = 0; I < List.size(); ++I)
         if (List[I] == Target)
@@ -87,7 +93,7 @@ int TXMLNodeList::IndexOf(const _di_IXMLNode& Node)
 
 int TXMLNodeList::IndexOf(const String& Name)
 {
-    const auto List = Items(*FOwner, FAttributes);
+    const auto& List = Items();
     for (std::size_t I = 0; I < List.size(); ++I)
         if (List[I].nodeName() == Name)
             return static_cast<int>(I);
@@ -120,7 +126,7 @@ void TXMLNodeList::Insert(int Index, const _di_IXMLNode& Node)
     if (Parent.nodeType() == NODE_DOCUMENT && Child.nodeType() == NODE_ELEMENT &&
         FOwner->State()->DOM.documentElement() && !(FOwner->State()->DOM.documentElement() == Child))
         throw EXMLDocError("Only one top level element is allowed in an XML document");
-    const auto List = Items(*FOwner, false);
+    const std::vector<XMLDOMNode> List = Items();
     if (Index > static_cast<int>(List.size()))
         IndexError(Index);
     const XMLDOMNode Inserted = Index >= 0 && Index < static_cast<int>(List.size())
@@ -132,7 +138,7 @@ void TXMLNodeList::Insert(int Index, const _di_IXMLNode& Node)
 
 int TXMLNodeList::Delete(int Index)
 {
-    const auto List = Items(*FOwner, FAttributes);
+    const auto& List = Items();
     if (Index < 0 || Index >= static_cast<int>(List.size()))
         IndexError(Index);
     const XMLDOMNode& Item = List[static_cast<std::size_t>(Index)];

@@ -1,9 +1,13 @@
 #pragma once
-// The child nodes or the attribute nodes of a TXMLNode, read live from the tree.
+// The child nodes or the attribute nodes of a TXMLNode, read live from the tree. The nodes are
+// taken once and kept while the document stays unchanged, so that walking a long list by index
+// costs one pass, not one pass per item.
 
 #include "vcl/IXMLNodeList.h"
+#include "xml/XMLDOMNode.h"
 
 #include <memory>
+#include <vector>
 
 class TXMLNode;
 
@@ -29,6 +33,12 @@ public:
     void Clear() override;
 
 private:
+    // The nodes as the tree holds them now.
+    const std::vector<XMLDOMNode>& Items() const;
+
     std::shared_ptr<TXMLNode> FOwner;
     bool FAttributes;
+    mutable std::vector<XMLDOMNode> FItems;
+    mutable unsigned long long FItemsTaken = 0; // the document's change count when FItems was taken
+    mutable bool FHasItems = false;
 };

@@ -4,6 +4,7 @@
 #include "win/FileKeeping.h"
 #include "win/HiveFormat.h"
 #include "win/LastError.h"
+#include "win/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -84,24 +85,6 @@ LONG WriteError(int err)
     }
 }
 
-bool ReadAll(int fd, std::string& text)
-{
-    char buffer[65536];
-    while (true)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
 std::string Folder(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -176,33 +159,48 @@ LONG HiveFile::Refresh(bool exclusive)
     if (FState == CacheState::Loaded && SameFile(now, FStat))
         return ERROR_SUCCESS;
 
-    const int fd = ::open(FPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Refresh(exclusive) : static_cast<LONG>(Win32ErrorFromErrno(errno));
-    std::string text;
-    struct stat opened
-    {};
-    if (::fstat(fd, &opened) != 0 || !ReadAll(fd, text))
+    Files::RegularFile file = Files::RegularFile::Read(FPath, MaxHiveFileSize);
+    switch (file.GetStatus())
     {
-        const int err = errno;
-        ::close(fd);
-        return static_cast<LONG>(err == EISDIR ? ERROR_REGISTRY_CORRUPT : Win32ErrorFromErrno(err));
+    case Files::RegularFile::Status::Read:
+        break;
+    case Files::RegularFile::Status::Missing:
+        return Refresh(exclusive); // gone since the stat: a missing hive
+    case Files::RegularFile::Status::NotRegular:
+    case Files::RegularFile::Status::TooLarge:
+        Invalidate();
+        return Unreadable(file.Info(), file.Reason());
+    case Files::RegularFile::Status::Failed:
+        return static_cast<LONG>(Win32ErrorFromErrno(file.Error()));
     }
+    const struct stat opened = file.Info();
     auto root = std::make_unique<RegistryKey>();
     int line = 0;
     std::string reason;
-    if (!HiveFormat::Parse(text, *root, line, reason))
+    if (!HiveFormat::Parse(file.Bytes(), *root, line, reason))
     {
-        ::close(fd);
         Invalidate();
         return exclusive ? MoveAside(opened, line, reason) : NeedExclusive;
     }
     CloseFile();
-    FFile = fd;
+    FFile = file.TakeFd().Release();
     FStat = opened;
     FRoot = std::move(root);
     FState = CacheState::Loaded;
     return ERROR_SUCCESS;
+}
+
+LONG HiveFile::Unreadable(const struct stat& refused, const std::string& reason)
+{
+    // Left where it is, untouched: every operation on the hive fails while it stays. Said once per
+    // file.
+    if (!SameFile(refused, FReportedDamage))
+    {
+        std::cerr << "registry: the hive \"" << FPath << "\" cannot be read (" << reason
+                  << "); it is left as it is and nothing is written into it" << std::endl;
+        FReportedDamage = refused;
+    }
+    return static_cast<LONG>(ERROR_CANTREAD);
 }
 
 LONG HiveFile::MoveAside(const struct stat& damaged, int line, const std::string& reason)

@@ -6,14 +6,18 @@
 // Reads take a shared lock and writes an exclusive one, on a lock file beside the hive
 // ("<hive>.lock"). A write reads the current content, changes it and replaces the hive with a new
 // file through the atomic file writer (written beside it, flushed to disk, then renamed over it),
-// so a reader sees the old or the new hive and never a part of one. A hive file that cannot be parsed is moved aside to
-// "<hive>.damaged-<date>-<time>" and reported once on stderr; the operation that found it fails
-// with ERROR_REGISTRY_CORRUPT and the hive starts empty. A missing hive file is an empty hive; the
-// first write creates it and its folders. The first use of a hive in a process removes the
+// so a reader sees the old or the new hive and never a part of one. A hive file that cannot be
+// parsed is moved aside to "<hive>.damaged-<date>-<time>" and reported once on stderr; the
+// operation that found it fails with ERROR_REGISTRY_CORRUPT and the hive starts empty. A hive that
+// is no regular file (a pipe, a device, a folder) or is larger than MaxHiveFileSize is not read,
+// never waited for, and left as it is: reported once on stderr, every operation fails with
+// ERROR_CANTREAD while it stays. A missing hive file is an empty hive; the first write creates it
+// and its folders. The first use of a hive in a process removes the
 // temporary files that writers killed before their rename left beside it.
 
 #include "win/RegistryKey.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +26,10 @@
 
 namespace registry
 {
+// The largest hive file read: sixteen values of the largest size the registry allows, where the
+// hives of this system take a few kilobytes.
+inline constexpr std::uint64_t MaxHiveFileSize = 16ULL << 20;
+
 class HiveFile
 {
 public:
@@ -59,6 +67,7 @@ private:
     // damaged and may only be moved aside under the exclusive lock.
     LONG Refresh(bool exclusive);
     LONG MoveAside(const struct stat& damaged, int line, const std::string& reason);
+    LONG Unreadable(const struct stat& refused, const std::string& reason);
     LONG Store();
     void Invalidate();
     void CloseFile();

@@ -24,6 +24,14 @@ int CompareNames(std::string_view a, std::string_view b)
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+std::string Folded(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = FoldCase(c);
+    return folded;
+}
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b)
@@ -96,31 +104,33 @@ bool RegistryKey::RemoveSubKey(std::string_view name)
 
 const RegistryValue* RegistryKey::FindValue(std::string_view name) const
 {
-    auto it = std::find_if(FValues.begin(), FValues.end(),
-                           [&](const RegistryValue& v) { return SameName(v.Name, name); });
-    return it == FValues.end() ? nullptr : &*it;
+    const auto found = FValueIndex.find(Folded(name));
+    return found == FValueIndex.end() ? nullptr : &FValues[found->second];
 }
 
 void RegistryKey::SetValue(std::string_view name, DWORD type, std::vector<BYTE> data)
 {
-    auto it = std::find_if(FValues.begin(), FValues.end(),
-                           [&](const RegistryValue& v) { return SameName(v.Name, name); });
-    if (it == FValues.end())
+    const auto [found, added] = FValueIndex.try_emplace(Folded(name), FValues.size());
+    if (added)
     {
         FValues.push_back(RegistryValue{std::string(name), type, std::move(data)});
         return;
     }
-    it->Type = type;
-    it->Data = std::move(data);
+    RegistryValue& value = FValues[found->second];
+    value.Type = type;
+    value.Data = std::move(data);
 }
 
 bool RegistryKey::RemoveValue(std::string_view name)
 {
-    auto it = std::find_if(FValues.begin(), FValues.end(),
-                           [&](const RegistryValue& v) { return SameName(v.Name, name); });
-    if (it == FValues.end())
+    const auto found = FValueIndex.find(Folded(name));
+    if (found == FValueIndex.end())
         return false;
-    FValues.erase(it);
+    const std::size_t at = found->second;
+    FValueIndex.erase(found);
+    FValues.erase(FValues.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < FValues.size(); ++i)
+        FValueIndex[Folded(FValues[i].Name)] = i;
     return true;
 }
 
@@ -128,5 +138,6 @@ void RegistryKey::Clear()
 {
     FSubKeys.clear();
     FValues.clear();
+    FValueIndex.clear();
 }
 } // namespace registry

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace registry
@@ -69,5 +70,8 @@ private:
     std::string FName;
     std::vector<std::unique_ptr<RegistryKey>> FSubKeys;
     std::vector<RegistryValue> FValues;
+    // Position of each value in FValues by its name in lower case, so that a key of many values
+    // is read and written in time in proportion to their number.
+    std::unordered_map<std::string, std::size_t> FValueIndex;
 };
 } // namespace registry

@@ -1,8 +1,11 @@
 #include "win/SystemPaths.h"
 
+#include "win/RegularFile.h"
+
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <unistd.h>
 
 #ifndef QEL_DEFAULT_INSTALL_ROOT
@@ -24,10 +27,15 @@ std::string StripTrailingSlash(std::string path)
     return path;
 }
 
-// Reads XDG_DOCUMENTS_DIR from user-dirs.dirs: a line XDG_DOCUMENTS_DIR="$HOME/Documents".
+// The desktop's list of the user's folders is a few lines long.
+constexpr std::uint64_t MaxUserDirsSize = 1ULL << 20;
+
+// Reads XDG_DOCUMENTS_DIR from user-dirs.dirs: a line XDG_DOCUMENTS_DIR="$HOME/Documents". Only a
+// regular file is read (a pipe in its place would hold every start up).
 std::string DocumentsFromUserDirs(const std::string& configHome, const std::string& home)
 {
-    std::ifstream in(configHome + "/user-dirs.dirs");
+    const Files::RegularFile file = Files::RegularFile::Read(configHome + "/user-dirs.dirs", MaxUserDirsSize);
+    std::istringstream in(file.Bytes());
     std::string line;
     const std::string key = "XDG_DOCUMENTS_DIR=";
     while (std::getline(in, line))

@@ -2,14 +2,17 @@
 
 #include "xml/XmlStore.h"
 
+#include "win/RegularFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace
 {
 constexpr long XML_E_FILE_NOT_FOUND = static_cast<long>(0x800C0006u);
 constexpr long XML_E_PARSE = static_cast<long>(0xC00CE500u);
+// Access denied: the file is there but is not one that may be read (a pipe, a device, too large).
+constexpr long XML_E_FILE_UNREADABLE = static_cast<long>(0x80070005u);
 
 constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 
@@ -44,7 +47,7 @@ bool IsLocalPath(const std::string& Path)
 
 DOMDocument::DOMDocument() : FStore(std::make_shared<xml_detail::XmlStore>()) {}
 
-bool DOMDocument::load(const std::string& Path)
+bool DOMDocument::load(const std::string& Path, std::uint64_t MaxFileSize)
 {
     FParseError = XMLDOMParseError();
     FParseError.url = Path;
@@ -56,20 +59,25 @@ bool DOMDocument::load(const std::string& Path)
         return false;
     }
     const std::string FileName = Path.compare(0, 7, "file://") == 0 ? Path.substr(7) : Path;
-    std::ifstream In(FileName, std::ios::binary);
-    std::ostringstream Bytes;
-    if (!In || !(Bytes << In.rdbuf()) || In.bad())
+    Files::RegularFile File = Files::RegularFile::Read(FileName, MaxFileSize);
+    if (!File.Ok())
     {
-        // An empty file also lands here (nothing to copy); it is reported by the parser instead.
-        if (!In.is_open())
+        // An empty file is read (and reported by the parser); a missing one, a pipe, a device or
+        // a file beyond the cap is not, and the document stays empty.
+        FStore = std::make_shared<xml_detail::XmlStore>();
+        if (File.GetStatus() == Files::RegularFile::Status::Missing)
         {
-            FStore = std::make_shared<xml_detail::XmlStore>();
             FParseError.errorCode = XML_E_FILE_NOT_FOUND;
             FParseError.reason = "The system cannot locate the resource specified.";
-            return false;
         }
+        else
+        {
+            FParseError.errorCode = XML_E_FILE_UNREADABLE;
+            FParseError.reason = "The file cannot be read: " + File.Reason() + ".";
+        }
+        return false;
     }
-    return Parse(Bytes.str(), Path);
+    return Parse(File.Bytes(), Path);
 }
 
 bool DOMDocument::loadXML(const std::string& Text)
@@ -183,6 +191,7 @@ XMLDOMNode DOMDocument::createProcessingInstruction(const std::string& Target, c
     {
         // A declaration can only live at the top of a document: it is placed there at once.
         pugi::xml_node N = FStore->Document.prepend_child(pugi::node_declaration);
+        ++FStore->Changes;
         // Take the pseudo-attributes apart: version="1.0" encoding="UTF-8".
         pugi::xml_document Probe;
         if (Probe.load_string(("<?xml " + Data + "?><x/>").c_str(), pugi::parse_declaration))

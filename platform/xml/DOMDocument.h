@@ -8,6 +8,8 @@
 #include "xml/XMLDOMNodeList.h"
 #include "xml/XMLDOMParseError.h"
 
+#include <cstdint>
+
 class DOMDocument
 {
 public:
@@ -15,9 +17,14 @@ public:
 
     bool async = false;
 
+    // The largest file load reads unless told otherwise: far beyond a description or settings
+    // file of this system.
+    static constexpr std::uint64_t DefaultMaxFileSize = 16ULL << 20;
+
     // A local file name (or a file:// URL). False, with parseError filled in, when the file cannot
-    // be read or is not well-formed XML; the document is then empty.
-    bool load(const std::string& Path);
+    // be read or is not well-formed XML; the document is then empty. Only a regular file of at most
+    // MaxFileSize bytes is read: a pipe, a device or a larger file is refused at once, unread.
+    bool load(const std::string& Path, std::uint64_t MaxFileSize = DefaultMaxFileSize);
     bool loadXML(const std::string& Text);
     const XMLDOMParseError& parseError() const { return FParseError; }
 

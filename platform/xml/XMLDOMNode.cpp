@@ -140,6 +140,7 @@ void XMLDOMNode::put_text(const std::string& Text)
     }
     // The old content goes to the document's holder rather than being freed, so that handles to
     // it stay usable.
+    ++FStore->Changes;
     while (N.first_child())
         FStore->Limbo.append_move(N.first_child());
     if (!Text.empty())
@@ -227,14 +228,17 @@ void XMLDOMNode::setAttribute(const std::string& Name, const std::string& Value)
         return;
     pugi::xml_attribute A = N.attribute(Name.c_str());
     if (!A)
+    {
         A = N.append_attribute(Name.c_str());
+        ++FStore->Changes;
+    }
     A.set_value(Value.c_str());
 }
 
 void XMLDOMNode::removeAttribute(const std::string& Name)
 {
-    if (FNode && !FIsAttr)
-        Node(FNode).remove_attribute(Name.c_str());
+    if (FNode && !FIsAttr && Node(FNode).remove_attribute(Name.c_str()))
+        ++FStore->Changes;
 }
 
 XMLDOMNode XMLDOMNode::selectSingleNode(const std::string& XPath) const
@@ -293,6 +297,7 @@ XMLDOMNode XMLDOMNode::insertBefore(const XMLDOMNode& NewChild, const XMLDOMNode
     }
     else
         Moved = Parent.append_move(Child);
+    ++FStore->Changes;
     return Moved ? XMLDOMNode(FStore, Moved.internal_object()) : XMLDOMNode();
 }
 
@@ -304,7 +309,13 @@ XMLDOMNode XMLDOMNode::removeChild(const XMLDOMNode& Child)
         return XMLDOMNode();
     // Removed nodes wait in the document's holder, so that the handle stays usable.
     const pugi::xml_node Moved = FStore->Limbo.append_move(Node(Child.FNode));
+    ++FStore->Changes;
     return Moved ? XMLDOMNode(FStore, Moved.internal_object()) : XMLDOMNode();
+}
+
+unsigned long long XMLDOMNode::ChangeCount() const
+{
+    return FStore ? FStore->Changes : 0;
 }
 
 std::string XMLDOMNode::xml() const

@@ -75,6 +75,10 @@ public:
     // The node and its subtree as text.
     std::string xml() const;
 
+    // A number that changes whenever the children or attributes of any node of this document
+    // change: a list of them taken before holds while it stays the same.
+    unsigned long long ChangeCount() const;
+
 private:
     friend class DOMDocument;
     friend class XMLDOMNodeList;

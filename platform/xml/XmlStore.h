@@ -11,6 +11,9 @@ struct XmlStore
     pugi::xml_document Document;
     // Holds nodes created with createElement/createTextNode until they are inserted.
     pugi::xml_node Limbo;
+    // Counts the changes of any node's children or attributes, so that a list taken of them can
+    // tell whether it still holds.
+    unsigned long long Changes = 0;
 
     XmlStore() { ResetLimbo(); }
     void ResetLimbo()

@@ -2,10 +2,10 @@
 
 #include "vcl/CharsetCodePage.h"
 #include "vcl/TCanvas.h"
+#include "win/RegularFile.h"
 
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <new>
 #include <sstream>
@@ -223,11 +223,13 @@ RFTParser::~RFTParser() = default;
 
 TRFTParseResult RFTParser::Parse(const String& FileName, TCanvas* ACanvas, BYTE& Charset)
 {
-    std::ifstream File(FileName, std::ios::binary);
-    if (!File)
+    // Only a regular file within the cap is read: a pipe or a device in its place cannot hold the
+    // reader up.
+    Files::RegularFile File = Files::RegularFile::Read(FileName, MaxFileSize);
+    if (!File.Ok())
         return TRFTParseResult{ecOpenFile, 0};
     // Read as text: a carriage return and line feed pair is one line feed.
-    std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    const std::string& Bytes = File.Bytes();
     std::string Text;
     Text.reserve(Bytes.size());
     for (size_t I = 0; I < Bytes.size(); ++I)

@@ -42,7 +42,10 @@ public:
     static constexpr int ecBadTable = 5;       // a table entry of an unknown kind or action
     static constexpr int ecAssertion = 6;      // an unknown input state
     static constexpr int ecEndOfFile = 7;      // end of file right after a backslash or a minus sign
-    static constexpr int ecOpenFile = 8;       // the file cannot be opened
+    static constexpr int ecOpenFile = 8;       // the file cannot be opened, or is too large (MaxFileSize)
+
+    // The largest document read: the program's documents take a few kilobytes.
+    static constexpr std::uint64_t MaxFileSize = 16ULL << 20;
 
     static constexpr int MaxKeywordLetters = 31;
     static constexpr int MaxParameterDigits = 19;

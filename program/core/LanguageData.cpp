@@ -7,6 +7,7 @@
 #include "vcl/Exception.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/SysUtilsParams.h"
+#include "win/DebugOutput.h"
 
 TLanguageData* LanguageData = nullptr;
 
@@ -40,9 +41,11 @@ void TLanguageData::LoadLanguages()
     {
         FLangDispatcher->LoadAllFromFile(FileName);
     }
-    catch (const Exception&)
+    catch (const Exception& E)
     {
         // A language file that cannot be read counts as none: the windows keep their own texts.
+        // Standard error says which file it was and why.
+        WriteErrorLine(("The language file is not used: " + E.Message()).c_str());
         return;
     }
     const int Count = FLangDispatcher->NumOfLanguages();

@@ -17,6 +17,7 @@ const char* const DeviceElement = "device";
 
 void LoadSettingsFile(TXMLDocument* document, const String& path)
 {
+    document->SetMaxFileSize(MaxSettingsFileSize);
     document->LoadFromFile(path);
     // A well-formed file always has a document element.
     const _di_IXMLNode root = document->DocumentElement();

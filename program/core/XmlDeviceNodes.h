@@ -9,13 +9,20 @@
 #include "vcl/IXMLNode.h"
 #include "vcl/System.h"
 
+#include <cstdint>
+
 class TXMLDocument;
 
 namespace xml
 {
-// Loads a file of this frame into the document. A file that is not well-formed, or whose document
-// element is not `settings`, raises EXMLDocError naming the file and the reason: such a file is
-// never written over, since every tuner's channels and tasks are in it.
+// The largest file of this frame that is read: about half a million channels, far beyond any
+// tuner's list.
+inline constexpr std::uint64_t MaxSettingsFileSize = 64ULL << 20;
+
+// Loads a file of this frame into the document. A file that is not well-formed, whose document
+// element is not `settings`, that is no regular file (a pipe, a device) or that is larger than
+// MaxSettingsFileSize raises EXMLDocError naming the file and the reason: such a file is never
+// written over, since every tuner's channels and tasks are in it.
 void LoadSettingsFile(TXMLDocument* document, const String& path);
 
 // The first child element of the document element whose `name` is the name (exact) and whose

@@ -40,6 +40,7 @@ long __NodeInfo<long>::Read()
         auto document = std::make_unique<TXMLDocument>(nullptr);
         document->SetActive(true);
         document->SetVersion("1.0");
+        document->SetMaxFileSize(xml::MaxSettingsFileSize);
         document->LoadFromFile(FileName);
         if (document->ChildNodes()->Count() == 0)
             return Value;

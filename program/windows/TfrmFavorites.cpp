@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <numeric>
 #include <utility>
 
 TfrmFavorites* frmFavorites = nullptr;
@@ -392,23 +393,6 @@ void TfrmFavorites::ClearList()
     ItemData.clear();
 }
 
-int TfrmFavorites::InsertPosition(int Index) const
-{
-    const int Count = lvChannels->Items()->Count();
-    if (Index < 0)
-        return Count;
-    for (int I = 0; I < Count; ++I)
-    {
-        const int Number = DataNumber(lvChannels->Items()->Item(I));
-        if (Number < 1 || Number > static_cast<int>(ItemData.size()))
-            continue;
-        const int Remembered = ItemData[Number - 1]->Index;
-        if (Remembered < 0 || Remembered > Index)
-            return I;
-    }
-    return Count;
-}
-
 bool TfrmFavorites::IsCurrentAnalogChannel(_tagChannel* Channel)
 {
     auto* Analog = dynamic_cast<_tagTVChannel*>(Channel);
@@ -431,6 +415,8 @@ void TfrmFavorites::FillList(bool Select, bool SelectionByData)
     const int Remembered = !Selected ? 0 : SelectionByData ? DataNumber(Selected) : Selected->Index();
     ClearList();
     const std::uint32_t CurrentGroup = FavouritesList->HasCurrentGroup() ? FavouritesList->CurrentUid() : 0;
+    // The channels of every group in creation order; ItemData in the same order.
+    std::vector<_tagChannel*> Channels;
     for (int G = 0; G < FavouritesList->GroupCount(); ++G)
     {
         std::uint32_t Uid = 0;
@@ -441,17 +427,35 @@ void TfrmFavorites::FillList(bool Select, bool SelectionByData)
         for (int I = 0; I < FavouritesList->Count(); ++I)
         {
             _tagChannel* Channel = FavouritesList->GetChannel(I);
-            TListItem* Item = Items->Insert(InsertPosition(Channel->index));
-            Item->SetCaption(Channel->name);
-            if (Select && IsCurrentAnalogChannel(Channel))
-            {
-                Item->SetSelected(true);
-                Item->SetFocused(true);
-            }
+            Channels.push_back(Channel);
             ItemData.push_back(std::make_unique<__tagFavoriteData>(__tagFavoriteData{Uid, I + 1, Channel->index}));
-            SetDataNumber(Item, static_cast<int>(ItemData.size()));
         }
     }
+    // The items follow their channels' index values, equal values in the order above, channels
+    // without an index after all others: one stable sort, so that a long list takes time in
+    // proportion to its length (placing each item by a search of those before it would take the
+    // square of it).
+    std::vector<std::size_t> Order(Channels.size());
+    std::iota(Order.begin(), Order.end(), std::size_t{0});
+    const auto Unindexed = std::stable_partition(Order.begin(), Order.end(),
+                                                 [&](std::size_t N) { return Channels[N]->index >= 0; });
+    std::stable_sort(Order.begin(), Unindexed,
+                     [&](std::size_t A, std::size_t B) { return Channels[A]->index < Channels[B]->index; });
+    std::vector<TListItem*> ItemOf(Channels.size());
+    for (const std::size_t N : Order)
+    {
+        TListItem* Item = Items->Add();
+        Item->SetCaption(Channels[N]->name);
+        SetDataNumber(Item, static_cast<int>(N + 1));
+        ItemOf[N] = Item;
+    }
+    if (Select)
+        for (std::size_t N = 0; N < Channels.size(); ++N)
+            if (IsCurrentAnalogChannel(Channels[N]))
+            {
+                ItemOf[N]->SetSelected(true);
+                ItemOf[N]->SetFocused(true);
+            }
     FavouritesList->SelectGroup(CurrentGroup);
     if (Select && Items->Count() > 0)
     {

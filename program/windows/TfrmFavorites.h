@@ -166,7 +166,6 @@ private:
     void CreateControls();
     void CreatePopupMenu();
     void ClearList();
-    int InsertPosition(int Index) const;
     bool IsCurrentAnalogChannel(_tagChannel* Channel);
     // The channel of an item through its data number; null when its group or channel is gone.
     _tagChannel* ItemChannel(TListItem* Item);

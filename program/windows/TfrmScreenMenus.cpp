@@ -167,9 +167,12 @@ void TfrmScreen::FillChannelsMenu()
         return;
     }
     const int Selected = frmFavorites->GetSelectedIndex();
+    // The channel items belong to the submenu alone (it frees them when emptied): with no owner
+    // to tell every other component of each new one, a long list is built in time in proportion
+    // to its length.
     for (int I = 0; I < Count; ++I)
     {
-        auto* Item = new TMenuItem(ScreenPopupMenu);
+        auto* Item = new TMenuItem(nullptr);
         Item->SetCaption(frmFavorites->lvChannels->Items()->Item(I)->Caption());
         Item->SetRadioItem(true);
         Item->Tag = I;

@@ -96,6 +96,8 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
     lvSnapshots->SetBounds(4, 4, snapshots_form::ClientWidth - 8, ButtonTop - 8);
     lvSnapshots->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
     lvSnapshots->SetViewStyle(vsIcon);
+    // Arranged anew at every size: one column of thumbnails in the narrow window, more when wide.
+    lvSnapshots->IconOptions()->SetAutoArrange(true);
     lvSnapshots->SetLargeImages(ilThumbnails);
     lvSnapshots->Columns()->Add()->SetCaption("Name");
     lvSnapshots->Column(0)->SetWidth(230);

@@ -19,7 +19,9 @@ HRESULT CQELVideoFrameTransform::SetVideoFormat(IUnknown* format)
     video->get_AspectRatioX(&aspectX);
     video->get_AspectRatioY(&aspectY);
     video->get_ColorSpace(&space);
-    if (width <= 0 || height == 0 || media::PixelFormatOf(space) == AV_PIX_FMT_NONE)
+    // Colour space 0 is the format of a compressed stream (the live preview's): the frames keep
+    // the colour space they come in. Any other value must name a layout the scaler writes.
+    if (width <= 0 || height == 0 || (space != 0 && media::PixelFormatOf(space) == AV_PIX_FMT_NONE))
         return E_INVALIDARG;
     std::lock_guard lock(FLock);
     FWidth = width;
@@ -44,7 +46,10 @@ HRESULT CQELVideoFrameTransform::TransformFrame(IUnknown* source, IUnknown** res
     media::PictureRef picture;
     if (!media::FramePicture(input, picture))
         return E_INVALIDARG;
-    auto output = media::NewVideoFrame(FWidth, std::labs(FHeight), FColorSpace, FAspectX, FAspectY);
+    LONG space = FColorSpace;
+    if (space == 0)
+        input->get_ColorSpace(&space);
+    auto output = media::NewVideoFrame(FWidth, std::labs(FHeight), space, FAspectX, FAspectY);
     if (!output)
         return E_OUTOFMEMORY;
     media::PictureRef target;

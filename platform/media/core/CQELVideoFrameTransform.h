@@ -1,5 +1,6 @@
 #pragma once
-// Converts uncompressed frames to the size and colour space of the format it was given.
+// Converts uncompressed frames to the size and colour space of the format it was given; a format
+// without a colour space (that of a compressed stream) keeps each frame's own.
 
 #include "com/ComObject.h"
 #include "media/core/FrameScaler.h"

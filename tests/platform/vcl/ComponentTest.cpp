@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -101,6 +102,49 @@ TEST(Component, OwnerAndSiblingsHearInsertAndRemove)
     delete Form;
     // While the owner is destroyed, its children are not told about each other's removal.
     EXPECT_TRUE(Log.empty());
+}
+
+namespace
+{
+// On the next insert it hears of, frees Victim and makes a component named "Late".
+class TReactor : public TProbe
+{
+public:
+    using TProbe::TProbe;
+    TComponent* Victim = nullptr;
+    std::map<String, int>* LateFreed = nullptr;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TProbe::Notification(AComponent, Operation);
+        if (Operation != opInsert || !Victim)
+            return;
+        delete std::exchange(Victim, nullptr);
+        new TProbe(Owner(), "Late", *LateFreed);
+    }
+};
+} // namespace
+
+// A sibling freed while the owner passes a notice on is not told (it is gone), and one made
+// meanwhile is not told of the notice under way.
+TEST(Component, SiblingsFreedOrMadeDuringANoticeAreNotToldOfIt)
+{
+    std::map<String, int> Freed;
+    std::vector<String> Log;
+    auto* Form = new TProbe(nullptr, "Form", Freed, &Log);
+    auto* Victim = new TProbe(Form, "Victim", Freed);
+    auto* Reactor = new TReactor(Form, "Reactor", Freed, &Log);
+    Reactor->Victim = Victim;
+    Reactor->LateFreed = &Freed;
+    Log.clear();
+    new TComponent(Form);
+    EXPECT_EQ(Log,
+              (std::vector<String>{"Reactor +", "Reactor -Victim", "Form -Victim", "Reactor +", "Form +", "Form +"}));
+    EXPECT_EQ(Freed["Victim"], 1);
+    EXPECT_EQ(Form->ComponentCount(), 3);
+    delete Form;
+    EXPECT_EQ(Freed["Late"], 1);
 }
 
 TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner)

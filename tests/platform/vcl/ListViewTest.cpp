@@ -2,6 +2,7 @@
 
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
+#include "vcl/TImageList.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
@@ -323,6 +324,36 @@ TEST_F(ListViewTest, ScrollingMakeVisibleAndDeletion)
     EXPECT_EQ(List->Items()->Count(), 0);
     EXPECT_EQ(CountsSeen.front(), 60);
     EXPECT_EQ(CountsSeen.back(), 1);
+}
+
+TEST_F(ListViewTest, AutoArrangedIconsFollowTheWidthAndScrollBothWays)
+{
+    // Thumbnails whose cell (140 + 44) is wider than the narrow list: one column, scrolled down
+    // to the later items and sideways to the cell's right part.
+    TImageList Thumbnails(nullptr);
+    Thumbnails.SetWidth(140);
+    Thumbnails.SetHeight(120);
+    List->SetViewStyle(vsIcon);
+    List->SetLargeImages(&Thumbnails);
+    List->IconOptions()->SetAutoArrange(true);
+    List->SetBounds(10, 10, 180, 200);
+    FormFixture::Pump();
+    const TRect First = List->Items()->Item(0)->DisplayRect(drBounds);
+    const TRect Second = List->Items()->Item(1)->DisplayRect(drBounds);
+    EXPECT_EQ(Second.left, First.left);
+    EXPECT_GE(Second.top, First.bottom);
+    List->Items()->Item(4)->MakeVisible(false);
+    EXPECT_LE(List->Items()->Item(4)->DisplayRect(drBounds).bottom, List->ClientHeight());
+    List->Scroll(100, 0);
+    const int Shifted = First.left - List->Items()->Item(0)->DisplayRect(drBounds).left;
+    EXPECT_GT(Shifted, 0);
+    EXPECT_LT(Shifted, 100) << "no further than the cell reaches past the area";
+
+    // Wide enough for three cells: three on the first line.
+    List->SetBounds(10, 10, 600, 400);
+    FormFixture::Pump();
+    EXPECT_EQ(List->Items()->Item(2)->DisplayRect(drBounds).top, List->Items()->Item(0)->DisplayRect(drBounds).top);
+    EXPECT_GT(List->Items()->Item(3)->DisplayRect(drBounds).top, List->Items()->Item(0)->DisplayRect(drBounds).top);
 }
 
 TEST_F(ListViewTest, ReportViewRendersToPngWithHeaderRowsAndSelection)

@@ -181,3 +181,43 @@ TEST(XMLDocument, ChildNodesFindCreateDeleteAndInactiveUse)
     EXPECT_EQ(Root->NodeName(), "Root") << "nodes outlive their document";
     EXPECT_THROW(Doc.ChildNodes(), EXMLDocError);
 }
+
+// A list of children or attributes taken once follows every change of the tree made elsewhere,
+// and walking a long one by index stays in proportion to its length.
+TEST(XMLDocument, ListsTakenBeforeFollowChangesMadeElsewhere)
+{
+    TXMLDocument Doc(nullptr);
+    Doc.SetXML("<Root><A/><B/></Root>");
+    Doc.SetActive(true);
+    _di_IXMLNode Root = Doc.DocumentElement();
+    _di_IXMLNodeList Children = Root->ChildNodes();
+    _di_IXMLNode Item = Children->Nodes(0);
+    _di_IXMLNodeList Attributes = Item->AttributeNodes();
+    ASSERT_EQ(Children->Count(), 2);
+    ASSERT_EQ(Attributes->Count(), 0);
+
+    Root->AddChild("C");
+    EXPECT_EQ(Children->Count(), 3);
+    EXPECT_EQ(Children->Nodes(2)->NodeName(), "C");
+    Root->ChildNodes()->Delete(0);
+    EXPECT_EQ(Children->Nodes(0)->NodeName(), "B");
+    Item->SetAttribute("x", 1);
+    Item->SetAttribute("y", 2);
+    Item->SetAttribute("x", 3);
+    EXPECT_EQ(Attributes->Count(), 2);
+    Item->SetAttribute("x", Variant::Null());
+    ASSERT_EQ(Attributes->Count(), 1);
+    EXPECT_EQ(Attributes->Nodes(0)->NodeName(), "y");
+    _di_IXMLNode B = Children->Nodes(0);
+    _di_IXMLNodeList Text = B->ChildNodes();
+    B->SetText("words");
+    ASSERT_EQ(Text->Count(), 1);
+    EXPECT_EQ(Text->Nodes(0)->NodeType(), ntText);
+
+    for (int I = 0; I < 100000; ++I)
+        Root->AddChild("N");
+    int Named = 0;
+    for (int I = 0; I < Children->Count(); ++I)
+        Named += Children->Nodes(I)->NodeName() == "N";
+    EXPECT_EQ(Named, 100000);
+}

@@ -3,7 +3,9 @@
 #include "win/FileFind.h"
 #include "win/FileIo.h"
 #include "win/LastError.h"
+#include "win/RegularFile.h"
 
+#include "support/ChildProcess.h"
 #include "support/ScopedTestRoot.h"
 
 #include <ctime>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -325,4 +328,61 @@ TEST_F(FilesTest, StaleTemporariesOfKilledWritersAreRemovedAndNothingElse)
     EXPECT_EQ(Read("user.hive"), "current");
     for (int fd : locks)
         ::close(fd);
+}
+
+namespace
+{
+// In a process of its own (a reader that waited on the pipe or read the device without end would
+// hang or fill the test): every kind of file in place of a file of the system's own, read with a
+// cap of 64 bytes. 0 when each gave what it should; what did not on standard output.
+QEL_CHILD_MAIN(ReadEveryKindOfFile)
+{
+    const std::string folder = args.at(0);
+    std::ofstream(folder + "/cap") << std::string(64, 'a');
+    std::ofstream(folder + "/beyond") << std::string(65, 'b');
+    std::ofstream(folder + "/empty").close();
+    ::mkfifo((folder + "/pipe").c_str(), 0644);
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero");
+    std::filesystem::create_directory(folder + "/folder");
+    using Status = Files::RegularFile::Status;
+    const struct
+    {
+        std::string Path;
+        Status Expected;
+        std::size_t Size;
+        const char* Reason;
+    } cases[] = {
+        {folder + "/cap", Status::Read, 64, ""},
+        {folder + "/empty", Status::Read, 0, ""},
+        {folder + "/beyond", Status::TooLarge, 0, "larger than 64 bytes"},
+        {folder + "/pipe", Status::NotRegular, 0, "not a regular file"},
+        {folder + "/zero", Status::NotRegular, 0, "not a regular file"},
+        {folder + "/folder", Status::NotRegular, 0, "not a regular file"},
+        {folder + "/missing", Status::Missing, 0, "No such file or directory"},
+        {folder + "/cap/below", Status::Missing, 0, "Not a directory"},
+        // Kernel files tell no size: read to their end, or refused once they run past the cap.
+        {"/proc/self/oom_score_adj", Status::Read, std::string::npos, ""},
+        {"/proc/self/maps", Status::TooLarge, 0, "larger than 64 bytes"},
+    };
+    int failures = 0;
+    for (const auto& c : cases)
+    {
+        const Files::RegularFile file = Files::RegularFile::Read(c.Path, 64);
+        const bool sized = c.Size == std::string::npos ? !file.Bytes().empty() : file.Bytes().size() == c.Size;
+        if (file.GetStatus() != c.Expected || !sized || file.Reason() != c.Reason)
+        {
+            std::cout << c.Path << ": status " << static_cast<int>(file.GetStatus()) << ", " << file.Bytes().size()
+                      << " bytes, \"" << file.Reason() << "\"" << std::endl;
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+TEST_F(FilesTest, OnlyRegularFilesWithinTheCapAreReadAndNothingWaits)
+{
+    const pid_t child = testing_support::SpawnChild("ReadEveryKindOfFile", {root.Path()});
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(testing_support::WaitChildFor(child, 60), 0);
 }

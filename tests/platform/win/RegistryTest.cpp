@@ -494,6 +494,47 @@ TEST(Registry, NamesIgnoreCaseAndKeepTheirs)
               static_cast<LSTATUS>(ERROR_BAD_PATHNAME));
 }
 
+// A key of 200 000 values (a hive of 5 MB): read, changed and written in time in proportion to
+// their number, in their order, each found by its name in any case.
+TEST(Registry, AKeyOfManyValuesIsReadAndChangedWhole)
+{
+    testing_support::ScopedTestRoot root;
+    constexpr int count = 200000;
+    std::string hive = "QEL-REGISTRY-HIVE 1\n[Software\\Many]\n";
+    for (int i = 0; i < count; ++i)
+        hive += "\"v" + std::to_string(i) + "\"=dword:" + std::to_string(i) + "\n";
+    WriteFile(SystemPaths::UserHiveFile(), hive);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Many", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    auto Value = [&](const char* name) {
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        return RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS
+                   ? static_cast<long>(value)
+                   : -1L;
+    };
+    EXPECT_EQ(Value("V199999"), 199999);
+    ASSERT_EQ(RegDeleteValue(key, "v5"), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "v7", 70), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "new", 1), ERROR_SUCCESS);
+    EXPECT_EQ(Value("v5"), -1);
+    EXPECT_EQ(Value("v6"), 6);
+    EXPECT_EQ(Value("v7"), 70);
+    EXPECT_EQ(Value("v199999"), 199999);
+    char name[32];
+    DWORD length = sizeof name;
+    ASSERT_EQ(RegEnumValue(key, 5, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "v6");
+    length = sizeof name;
+    ASSERT_EQ(RegEnumValue(key, count - 1, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "new");
+    RegCloseKey(key);
+    const std::string written = ReadFile(SystemPaths::UserHiveFile());
+    EXPECT_EQ(written.find("\"v5\"="), std::string::npos);
+    EXPECT_NE(written.find("\"v7\"=dword:70\n"), std::string::npos);
+}
+
 TEST(Registry, QueriesReportSizesAndShortBuffers)
 {
     testing_support::ScopedTestRoot root;

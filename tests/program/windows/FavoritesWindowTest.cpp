@@ -39,6 +39,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -221,6 +222,45 @@ TEST_F(FavoritesWindowTest, FillOrdersByIndexAndQueriesFollowTheList)
     EXPECT_EQ(Form->GetChannelAt(0)->name, "Ch6");
     EXPECT_EQ(Form->IndexOfChannel(Form->GetChannelAt(9)), 6) << "the first matching record";
     EXPECT_EQ(Form->GetChannelAt(12), nullptr);
+}
+
+// A long list in one group (40 000 channels, about 4 MB) is read, listed, put in the channel
+// menu and saved whole: filed
+// in reverse index order, with every 97th channel sharing the index of the one before it (the
+// order of the file keeps between them) and every 1000th without an index (after all others).
+TEST_F(FavoritesWindowTest, ALongListIsListedAndSavedWhole)
+{
+    constexpr int Count = 40000;
+    std::string Text = R"(<?xml version="1.0"?><settings><device name="Digital TV Tuner" type="770">)"
+                       R"(<channels last="0"><group uid="1101">)";
+    std::vector<std::pair<int, int>> Keys; // (index or -1, file position)
+    for (int I = 0; I < Count; ++I)
+    {
+        int Index = Count - I;
+        if (I % 97 == 96)
+            Index = Keys.back().first;
+        if (I % 1000 == 999)
+            Index = -1;
+        Text += "<channel name=\"S" + std::to_string(I) + "\" num=\"" + std::to_string(I) + "\"" +
+                (Index >= 0 ? " index=\"" + std::to_string(Index) + "\"" : std::string()) + "/>\n";
+        Keys.emplace_back(Index, I);
+    }
+    Text += "</group></channels></device></settings>\n";
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << Text;
+    std::stable_sort(Keys.begin(), Keys.end(),
+                     [](const auto& A, const auto& B) { return A.first >= 0 && (B.first < 0 || A.first < B.first); });
+    std::vector<std::string> Expected;
+    for (const auto& [Index, Position] : Keys)
+        Expected.push_back("S" + std::to_string(Position));
+
+    TfrmFavorites* Form = Open();
+    EXPECT_EQ(Captions(Form), Expected);
+    // The screen window's channel menu, as every tuner start fills it, holds them all.
+    frmScreen->FillChannelsMenu();
+    ASSERT_EQ(frmScreen->ppmChannels->Count(), Count);
+    EXPECT_EQ(frmScreen->ppmChannels->Items(Count - 1)->Caption(), Expected.back());
+    ASSERT_TRUE(Form->SaveChannels());
+    EXPECT_EQ(SavedNames(), Expected);
 }
 
 // Moving, renaming and removing change the list at once and reach "favorites.xml" with the next

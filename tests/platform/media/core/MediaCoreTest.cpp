@@ -127,4 +127,20 @@ TEST(MediaCore, TransformScalesToTheSetFormat)
     thumbnail->get_Stride(0, &stride);
     EXPECT_GT(pixels[10 * stride + 4 * 4 + 1], 230); // white
     EXPECT_LT(pixels[10 * stride + 28 * 4 + 1], 25); // black
+
+    // The format of a compressed stream (colour space 0, as the live preview reports it) scales
+    // the frame and keeps its colour space; a colour space the scaler has no layout for is refused.
+    format->set_ColorSpace(0);
+    ASSERT_EQ(transform->SetVideoFormat(format), S_OK);
+    ComPtr<IUnknown> same;
+    ASSERT_EQ(transform->TransformFrame(source, &same), S_OK);
+    ComPtr<IQELUncompressedVideoFrame> scaled;
+    ASSERT_EQ(same->QueryInterface(IID_PPV_ARGS(&scaled)), S_OK);
+    LONG space = 0;
+    scaled->get_Width(&width);
+    scaled->get_ColorSpace(&space);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(space, QEL_CS_YUY2);
+    format->set_ColorSpace(3);
+    EXPECT_EQ(transform->SetVideoFormat(format), E_INVALIDARG);
 }

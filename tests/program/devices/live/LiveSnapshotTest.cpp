@@ -62,6 +62,12 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
     Digital->SelectService(0);
     CHestanWrapper& Wrapper = Rig.Wrapper();
     ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) > 500; }));
+    // The thumbnail is scaled with the live stream's format: it is known once the stream was read.
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] {
+        ComPtr<IUnknown> Format;
+        Format.Attach(Wrapper.GetVideoFormat());
+        return Format != nullptr;
+    }));
 
     auto Form = std::make_unique<TfrmSnapshots>(nullptr);
     Form->Wrapper = &Wrapper;
@@ -100,20 +106,24 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
     EXPECT_GE(Matching, 7);
     EXPECT_GE(Colourful, 4);
 
-    // The thumbnail replaced the progress picture: it is no longer the placeholder's.
-    TBitmap Thumb, Progress;
+    // The thumbnail replaced the progress picture, and it is not the error picture either.
+    TBitmap Thumb;
     ASSERT_TRUE(Form->ilThumbnails->GetBitmap(0, &Thumb));
-    Progress.Assign(Form->ProgressThumbnail.get());
-    Progress.SetPixelFormat(pf32bit);
     Thumb.SetPixelFormat(pf32bit);
-    int Differing = 0;
-    for (int X = 5; X < 140; X += 10)
+    for (TBitmap* Placeholder : {Form->ProgressThumbnail.get(), Form->ErrorThumbnail.get()})
     {
-        const Bgr A = PixelOf(Thumb, X, 10);
-        const Bgr B = PixelOf(Progress, X, 10);
-        Differing += A.B != B.B || A.G != B.G || A.R != B.R;
+        TBitmap Shown;
+        Shown.Assign(Placeholder);
+        Shown.SetPixelFormat(pf32bit);
+        int Differing = 0;
+        for (int X = 5; X < 140; X += 10)
+        {
+            const Bgr A = PixelOf(Thumb, X, 10);
+            const Bgr B = PixelOf(Shown, X, 10);
+            Differing += A.B != B.B || A.G != B.G || A.R != B.R;
+        }
+        EXPECT_GT(Differing, 5) << (Placeholder == Form->ErrorThumbnail.get() ? "error" : "progress") << " picture";
     }
-    EXPECT_GT(Differing, 5);
 
     // While a recorded file plays, the file player's picture is taken: the blue recording.
     const std::string Recording = Rig.Root() + "/blue.mpg";
