@@ -1,6 +1,7 @@
 #include "display/SdlBackend.h"
 
 #include "display/SdlAudio.h"
+#include "display/SdlX11.h"
 
 #include "win/Activation.h"
 #include "win/Cursors.h"
@@ -16,8 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -196,11 +199,20 @@ void SdlBackend::Run(std::promise<bool>& started)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Ctrl+C and kill are the window system's to handle (SDL would turn them into a quit event).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A press on a window that has just been given the keyboard is a click like any other (SDL
+    // would drop it as the click that focused the window): the window system activates the
+    // window and passes the click on.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
+        // The windows were meant for a screen: without one the program runs unseen, so say why.
+        std::fprintf(stderr, "SDL video did not start: %s\n", SDL_GetError());
         started.set_value(false);
         return;
     }
+    FOnX11 = SdlOnX11();
+    if (FOnX11)
+        DropLostWakeUpErrors();
     FWakeEvent = SDL_RegisterEvents(1);
     FScreenSaverAllowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     SDL_DisplayMode mode;
@@ -237,23 +249,23 @@ void SdlBackend::Post(std::function<void()> work)
     }
     SDL_Event wake{};
     wake.type = FWakeEvent;
+    // SDL wakes the waiting thread through an event sent to one of its windows: none is destroyed
+    // while a wake-up is on its way (DestroyNative).
+    std::lock_guard wakeGuard(FWakeLock);
     SDL_PushEvent(&wake);
 }
 
 void SdlBackend::RunQueued()
 {
-    for (;;)
+    // The work queued before this pass: work queued meanwhile waits for the next pass, after the
+    // events that came in between (a caller that waits for its work sees them handled).
+    std::deque<std::function<void()>> queued;
     {
-        std::function<void()> work;
-        {
-            std::lock_guard guard(FLock);
-            if (FQueue.empty())
-                return;
-            work = std::move(FQueue.front());
-            FQueue.pop_front();
-        }
-        work();
+        std::lock_guard guard(FLock);
+        queued.swap(FQueue);
     }
+    for (auto& work : queued)
+        work();
 }
 
 HWND SdlBackend::WindowOf(std::uint32_t sdlWindowId) const
@@ -326,8 +338,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
         }
         else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
         {
-            if (const HWND hwnd = WindowOf(event.window.windowID))
-                Draw(FNative[hwnd]);
+            if (auto it = FNative.find(WindowOf(event.window.windowID)); it != FNative.end())
+                Draw(it->second);
         }
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         {
@@ -339,7 +351,12 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
         }
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
-            if (!FocusAskPending())
+            // A window this backend took off the screen loses the keyboard to nobody (or to what a
+            // window manager picks): that is no sign of the user going to another program, and the
+            // active window gets the keyboard back (KeepFocus).
+            SDL_Window* window = SDL_GetWindowFromID(event.window.windowID);
+            const bool onScreen = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+            if (onScreen && !FocusAskPending())
                 FFocusLost = true;
         }
         else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
@@ -377,11 +394,26 @@ void SdlBackend::FollowHeldButtons()
         if ((FHeldButtons & mask) == 0 || (pressed & mask) != 0)
             continue;
         FHeldButtons &= ~mask;
+        // SDL may have missed the release (see SdlX11.h): it is told, or it drops the next press.
+        if (FOnX11 && (SDL_GetMouseState(nullptr, nullptr) & mask))
+            SendButtonRelease(AnyWindow(), button, x, y);
         WinInput::InjectMouseButton(button == SDL_BUTTON_RIGHT    ? WinInput::MouseButton::Right
                                     : button == SDL_BUTTON_MIDDLE ? WinInput::MouseButton::Middle
                                                                   : WinInput::MouseButton::Left,
                                     false);
     }
+}
+
+SDL_Window* SdlBackend::AnyWindow() const
+{
+    if (SDL_Window* window = SDL_GetMouseFocus())
+        return window;
+    if (SDL_Window* window = SDL_GetKeyboardFocus())
+        return window;
+    for (const auto& [hwnd, native] : FNative)
+        if (native.Window)
+            return native.Window;
+    return nullptr;
 }
 
 void SdlBackend::FollowFocus()
@@ -435,6 +467,12 @@ bool SdlBackend::FocusAskPending()
 
 void SdlBackend::KeepFocus()
 {
+    // Not while a mouse button is held: SDL lets go of the pointer grab at every focus change, and
+    // the release would go to whatever is under the pointer then, often no window of SDL's at
+    // all, so that SDL would take the button for held and drop the next press. The window the
+    // press activated gets the keyboard once the button is let go.
+    if (FHeldButtons != 0)
+        return;
     FCheckFocus = false;
     const bool shown = std::exchange(FShownSinceCheck, false);
     auto it = FActive ? FNative.find(FActive) : FNative.end();
@@ -466,11 +504,26 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyl
             return nullptr;
         native.Topmost = (exStyle & WS_EX_TOPMOST) != 0;
         native.Renderer = SDL_CreateRenderer(native.Window, -1, SDL_RENDERER_SOFTWARE);
+        native.Left = rect.left;
+        native.Top = rect.top;
     }
     else
     {
-        SDL_SetWindowPosition(native.Window, rect.left, rect.top);
-        SDL_SetWindowSize(native.Window, width, height);
+        // Each of these is a round trip or more to the X server, and a new size raises the window
+        // to the top there (SDL's X11 driver does so for a window that is not resizable by the
+        // user): only what changed since it was last asked, and the windows above it are put
+        // back above it.
+        if (native.Left != rect.left || native.Top != rect.top)
+        {
+            SDL_SetWindowPosition(native.Window, rect.left, rect.top);
+            native.Left = rect.left;
+            native.Top = rect.top;
+        }
+        if (native.Width != width || native.Height != height)
+        {
+            SDL_SetWindowSize(native.Window, width, height);
+            PutBackBelowOthers(hwnd);
+        }
     }
     if (native.Renderer && (!native.Texture || native.Width != width || native.Height != height))
     {
@@ -512,7 +565,10 @@ void SdlBackend::DestroyNative(Native& native)
     if (native.Renderer)
         SDL_DestroyRenderer(native.Renderer);
     if (native.Window)
+    {
+        std::lock_guard wakeGuard(FWakeLock);
         SDL_DestroyWindow(native.Window);
+    }
     native = Native{};
 }
 
@@ -552,8 +608,11 @@ void SdlBackend::SetSurfaceVisible(HWND hwnd, bool visible, DWORD exStyle)
 
 void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle)
 {
+    // A window without an area (the application's own window is 0 by 0) shows nothing: no screen
+    // window of a pixel, no entry in a task bar.
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        visible = false;
     FCheckFocus = true;
-    FShownSinceCheck = FShownSinceCheck || visible;
     if (!visible)
     {
         auto it = FNative.find(hwnd);
@@ -569,8 +628,28 @@ void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exS
             SDL_SetWindowAlwaysOnTop(native->Window, topmost ? SDL_TRUE : SDL_FALSE);
             native->Topmost = topmost;
         }
-        SDL_ShowWindow(native->Window);
+        if (!(SDL_GetWindowFlags(native->Window) & SDL_WINDOW_SHOWN))
+        {
+            // SDL maps a window on top of all others.
+            SDL_ShowWindow(native->Window);
+            FShownSinceCheck = true;
+            PutBackBelowOthers(hwnd);
+        }
         Draw(*native);
+    }
+}
+
+void SdlBackend::PutBackBelowOthers(HWND hwnd)
+{
+    const auto at = std::find(FOrder.begin(), FOrder.end(), hwnd);
+    if (at == FOrder.end())
+        return; // not in the stacking yet: the next stacking places it
+    for (auto it = std::make_reverse_iterator(at); it != FOrder.rend(); ++it)
+    {
+        auto native = FNative.find(*it);
+        if (native != FNative.end() && native->second.Window &&
+            (SDL_GetWindowFlags(native->second.Window) & SDL_WINDOW_SHOWN))
+            SDL_RaiseWindow(native->second.Window);
     }
 }
 

@@ -6,10 +6,11 @@
 // a window is reported as a move to where it went; while a mouse button is held, the pointer is
 // followed on the whole screen until the button is let go, wherever that happens (SDL itself
 // follows it only for a window with the keyboard focus); the keyboard focus moving to one of the SDL
-// windows activates its window, and leaving all of them deactivates the active one. The other way
-// round, the keyboard focus goes to the SDL window of the active window and stays there while
-// other windows are shown and hidden (SDL gives it to every window it shows when no window manager
-// runs, and nobody has it once that window hides again). A layered
+// windows activates its window, and leaving all of them deactivates the active one (a window this
+// backend hides losing it does not). The other way round, the keyboard focus goes to the SDL
+// window of the active window, once no button is held, and stays there while other windows are
+// shown and hidden (SDL gives it to every window it shows when no window manager runs, and nobody
+// has it once that window hides again). A window without an area is never on the screen. A layered
 // window appears only once it has a picture (drawn opaque: per-pixel transparency and
 // click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
 // the window system's calls hand their work to it. Each SDL window has its window's text as title,
@@ -76,6 +77,8 @@ private:
         SDL_Window* Window = nullptr;
         SDL_Renderer* Renderer = nullptr;
         SDL_Texture* Texture = nullptr;
+        int Left = 0; // the place and size last asked of the SDL window (and of its texture)
+        int Top = 0;
         int Width = 0;
         int Height = 0;
         bool Topmost = false;
@@ -94,6 +97,9 @@ private:
     HWND WindowOf(std::uint32_t sdlWindowId) const;
     // Shows or hides the SDL window of a top-level window (a layered one only with its picture).
     void ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exStyle);
+    // Raises, bottom first, the shown windows above this one in the last stacking applied (SDL puts
+    // a window it maps or resizes on top of all).
+    void PutBackBelowOthers(HWND hwnd);
     // Turns the focus changes of one batch of SDL events into the window system's activation.
     void FollowFocus();
     // Gives the keyboard focus to the active window's SDL window when it is on the screen.
@@ -104,14 +110,21 @@ private:
     // The pointer at a screen point: a move unless it is already there.
     void MovePointer(POINT pt);
     // While buttons are held: the pointer's place on the screen and the buttons let go since,
-    // read from the X server (SDL reports neither outside a window without the keyboard focus).
+    // read from the X server (SDL reports neither outside a window without the keyboard focus,
+    // and may miss the release altogether: it is told then).
     void FollowHeldButtons();
+    // An SDL window to hand SDL an event through: the one under the pointer, else the one with
+    // the keyboard, else any.
+    SDL_Window* AnyWindow() const;
 
     SIZE FScreen{1920, 1080};
     std::thread FThread;
     std::mutex FLock; // guarded by FLock: FQueue, FQuit
     std::deque<std::function<void()>> FQueue;
     bool FQuit = false;
+    // Held while an event is queued from any thread (SDL may send a wake-up to one of its windows
+    // then) and while an SDL window is destroyed; guards no field.
+    std::mutex FWakeLock;
     std::uint32_t FWakeEvent = 0;
 
     // Owned by the SDL thread.
@@ -122,13 +135,14 @@ private:
     bool FFocusLost = false;
     HWND FActive = nullptr;        // the window system's active window, as last told
     bool FCheckFocus = false;      // windows were shown, hidden or activated since the last check
-    bool FShownSinceCheck = false; // a window was shown since the last check
+    bool FShownSinceCheck = false; // a window was put on the screen since the last check
     HWND FFocusAsked = nullptr;    // the window given the keyboard, until SDL reports it has it
     std::chrono::steady_clock::time_point FFocusAskedAt;
     POINT FPointer{-1, -1};         // where the window system was last told the pointer is
     std::uint32_t FHeldButtons = 0; // SDL button mask of the presses passed on and not yet let go
     std::uint32_t FAudio = 0;       // the audio device of the beeps; 0 before the first or without one
     bool FAudioTried = false;       // whether opening it was tried
+    bool FOnX11 = false;            // whether SDL runs on its X11 driver
     std::atomic<bool> FScreenSaverAllowed{true};
 };
 } // namespace display

@@ -161,6 +161,12 @@ bool TApplication::ProcessMessage(MSG& Msg)
         FTerminated = true;
         return true;
     }
+    DispatchRetrieved(Msg);
+    return true;
+}
+
+void TApplication::DispatchRetrieved(MSG& Msg)
+{
     bool Handled = false;
     if (OnMessage)
         OnMessage(Msg, Handled);
@@ -169,7 +175,6 @@ bool TApplication::ProcessMessage(MSG& Msg)
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);
     }
-    return true;
 }
 
 void TApplication::ProcessMessages()
@@ -208,8 +213,30 @@ void TApplication::UpdateActions()
     }
 }
 
+void TApplication::MouseIdle()
+{
+    POINT P;
+    GetCursorPos(&P);
+    TControl* Control = FindDragTarget(TPoint(P.x, P.y), true);
+    TControl* Capture = GetCaptureControl();
+    if (Control != FMouseControl)
+    {
+        // The pointer may have left for no window of the program, where no mouse message tells.
+        TControl* Old = FMouseControl;
+        if ((Old && !Capture) || (Capture && Old == Capture))
+            Old->Perform(CM_MOUSELEAVE, 0, 0);
+        FMouseControl = Control;
+        if ((Control && !Capture) || (Capture && Control == Capture))
+            Control->Perform(CM_MOUSEENTER, 0, 0);
+    }
+    // Over nothing of the program no hint of it stays up.
+    if (FShowHint && !FMouseControl)
+        CancelHint();
+}
+
 void TApplication::Idle()
 {
+    MouseIdle();
     bool Done = true;
     try
     {

@@ -57,6 +57,10 @@ public:
     void ProcessMessages();
     // Handles one message, or idles (and waits) when there is none.
     void HandleMessage();
+    // Handles a message a loop of the class library retrieved itself (a popup menu's) and leaves
+    // to the program, as the application's own loop does: OnMessage first, then the controls' key
+    // notifications, translation and dispatch.
+    void DispatchRetrieved(MSG& Msg);
 
     void Minimize();
     void Restore();
@@ -104,6 +108,9 @@ public:
 private:
     bool ProcessMessage(MSG& Msg);
     bool IsKeyMsg(MSG& Msg);
+    // The control under the pointer, as the idle loop sees it: CM_MOUSELEAVE and CM_MOUSEENTER
+    // when it changed, and no hint while the pointer is over nothing of the program.
+    void MouseIdle();
     void Idle();
     void UpdateActions();
     void HintTimerExpired();

@@ -156,8 +156,15 @@ void TPopupMenu::Popup(int X, int Y)
             break;
         }
         default:
-            TranslateMessage(&Msg);
-            DispatchMessage(&Msg);
+            // The rest is the program's, as in its own loop: the application's message handler
+            // sees it first (a list hears of the pointer leaving it for the menu, say).
+            if (Application)
+                Application->DispatchRetrieved(Msg);
+            else
+            {
+                TranslateMessage(&Msg);
+                DispatchMessage(&Msg);
+            }
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include "win/Clock.h"
 #include "win/LastError.h"
 #include "win/SystemMetrics.h"
+#include "win/Thread.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
 #include "win/WindowMessaging.h"
@@ -49,6 +50,10 @@ struct InputState
     POINT Cursor{100, 100};
     POINT RoutedCursor{100, 100};
     HWND Tracked = nullptr;
+    // The thread that routed the last mouse input: it also takes input over no window of this
+    // program, so that it comes in order after what went before (a leave after the last move, a
+    // release after its press).
+    DWORD MouseThread = 0;
     // The last button press, for double clicks.
     HWND LastDownWindow = nullptr;
     UINT LastDownMessage = 0;
@@ -192,12 +197,13 @@ HWND KeyTarget(bool& system)
     return manager.Focus ? manager.Focus : manager.Active;
 }
 
-// Runs the routing on the thread of the window the input goes to.
+// Runs the routing on the thread of the window the input goes to, when that thread takes its next
+// input (after the messages posted to it).
 void RouteOnOwner(HWND target, std::function<void()> work)
 {
     const DWORD thread = ThreadOf(target);
     if (thread != 0)
-        PostWorkToThread(thread, std::move(work));
+        PostInputToThread(thread, std::move(work));
 }
 
 void CheckMouseLeave(HWND target, LRESULT hit)
@@ -239,6 +245,7 @@ void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel)
     {
         std::lock_guard guard(State().Lock);
         State().RoutedCursor = pt;
+        State().MouseThread = GetCurrentThreadId();
     }
     const HWND capture = GetCapture();
     HWND target = MouseTarget(pt);
@@ -338,22 +345,26 @@ void InjectMouse(MouseEvent event, MouseButton button, int wheel)
     if (event == MouseEvent::Wheel)
         if (HWND focus = GetFocus())
             target = focus;
-    if (!target)
+    // The window is found again when the thread takes the input (a capture may be set by then).
+    DWORD thread = target ? ThreadOf(target) : 0;
+    if (!thread)
     {
-        {
-            std::lock_guard guard(State().Lock);
-            State().RoutedCursor = pt;
-        }
-        if (event == MouseEvent::Down || event == MouseEvent::Up)
-            SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
-        CheckMouseLeave(nullptr, HTNOWHERE);
-        return;
+        std::lock_guard guard(State().Lock);
+        thread = State().MouseThread;
     }
-    RouteOnOwner(target, [=] {
-        if (event == MouseEvent::Down || event == MouseEvent::Up)
-            SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
-        RouteMouse(event, button, pt, wheel);
-    });
+    if (thread && PostInputToThread(thread, [=] {
+            if (event == MouseEvent::Down || event == MouseEvent::Up)
+                SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
+            RouteMouse(event, button, pt, wheel);
+        }))
+        return;
+    {
+        std::lock_guard guard(State().Lock);
+        State().RoutedCursor = pt;
+    }
+    if (event == MouseEvent::Down || event == MouseEvent::Up)
+        SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
+    CheckMouseLeave(nullptr, HTNOWHERE);
 }
 } // namespace
 

@@ -1,9 +1,10 @@
 #pragma once
 // Keyboard and mouse: virtual-key codes, the key and cursor state, mouse tracking, and the entry
 // points through which a display backend (or a test) feeds input in. Injected input is routed on
-// the thread of the window it goes to, the next time that thread retrieves messages: mouse input
-// to the capture window or the window under the cursor (after WM_NCHITTEST and WM_SETCURSOR), key
-// input to the focus window (or the active window as system keys).
+// the thread of the window it goes to, when that thread next retrieves messages and no message
+// posted to it waits (input comes after posted messages): mouse input to the capture window or the
+// window under the cursor (after WM_NCHITTEST and WM_SETCURSOR), key input to the focus window (or
+// the active window as system keys).
 
 #include "win/WindowTypes.h"
 

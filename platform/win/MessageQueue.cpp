@@ -118,6 +118,10 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     {
         if (queue->RunSentWork(lock))
             continue;
+        if (queue->TakePosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
+            return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+        if (queue->RunInput(lock))
+            continue;
         if (queue->Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
             return lpMsg->message == WM_QUIT ? FALSE : TRUE;
         waiter.SleepUntil(lock, queue->NextTimerDue(hWnd, wMsgFilterMin, wMsgFilterMax));
@@ -135,9 +139,17 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
     ThreadQueue* queue = WinKernel::OwnQueue();
     if (!queue)
         return FALSE;
-    while (queue->RunSentWork(lock))
-    {}
-    return queue->Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+    const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+    for (;;)
+    {
+        if (queue->RunSentWork(lock))
+            continue;
+        if (queue->TakePosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove))
+            return TRUE;
+        if (queue->RunInput(lock))
+            continue;
+        return queue->Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove) ? TRUE : FALSE;
+    }
 }
 
 BOOL WaitMessage()
@@ -302,6 +314,26 @@ BOOL RunOnThreadAndWait(DWORD threadId, std::function<void()> work)
     }
     if (item->Error)
         std::rethrow_exception(item->Error);
+    return TRUE;
+}
+
+BOOL PostInputToThread(DWORD threadId, std::function<void()> route)
+{
+    if (!route)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto item = std::make_shared<ThreadQueue::SentWork>();
+    item->Work = std::move(route);
+    std::lock_guard guard(Waiter::Lock());
+    ThreadQueue* target = ThreadQueue::Find(threadId);
+    if (!target)
+    {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    target->AddInput(std::move(item));
     return TRUE;
 }
 

@@ -127,6 +127,14 @@ BOOL PostMessageToThreadQueue(DWORD threadId, const MSG& msg);
 // (ERROR_INVALID_THREAD_ID) when the target thread has no queue, or ends before running the work.
 BOOL RunOnThreadAndWait(DWORD threadId, std::function<void()> work);
 
+// Queues the routing of an input event for the target thread (the routing posts the event's
+// message). It runs when that thread retrieves messages and no posted message passes the filter:
+// input comes after posted messages, as from the system's input queue, one event at a time, so
+// that the window under the pointer, the capture and the key state are those of the moment the
+// thread takes the input. Must not throw. FALSE (ERROR_INVALID_THREAD_ID) when the thread has no
+// queue.
+BOOL PostInputToThread(DWORD threadId, std::function<void()> route);
+
 // Queues work for the target thread to run where RunOnThreadAndWait would, without waiting.
 // The work must not throw. FALSE (ERROR_INVALID_THREAD_ID) when the thread has no queue.
 BOOL PostWorkToThread(DWORD threadId, std::function<void()> work);

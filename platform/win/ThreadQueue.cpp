@@ -65,6 +65,12 @@ void ThreadQueue::AddWork(std::shared_ptr<SentWork> work)
     FOwner.Wake();
 }
 
+void ThreadQueue::AddInput(std::shared_ptr<SentWork> route)
+{
+    FInput.push_back(std::move(route));
+    FOwner.Wake();
+}
+
 void ThreadQueue::PostQuit(int exitCode)
 {
     FQuit = true;
@@ -105,7 +111,21 @@ bool ThreadQueue::RunSentWork(std::unique_lock<std::mutex>& lock)
     return ran;
 }
 
-bool ThreadQueue::Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
+bool ThreadQueue::RunInput(std::unique_lock<std::mutex>& lock)
+{
+    if (FInput.empty())
+        return false;
+    std::shared_ptr<SentWork> item = std::move(FInput.front());
+    FInput.pop_front();
+    lock.unlock();
+    RunPostedWork(item->Work);
+    item->Work = nullptr; // its captures die here, outside the lock
+    lock.lock();
+    item->Status = SentWork::State::Done;
+    return true;
+}
+
+bool ThreadQueue::TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
@@ -117,6 +137,13 @@ bool ThreadQueue::Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bo
             return true;
         }
     }
+    return false;
+}
+
+bool ThreadQueue::Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
+{
+    if (TakePosted(msg, filter, filterMin, filterMax, remove))
+        return true;
     if (FQuit)
     {
         msg = MSG{};
@@ -151,6 +178,8 @@ bool ThreadQueue::Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bo
 bool ThreadQueue::HasInput(DWORD wakeMask) const
 {
     if ((wakeMask & ~(QS_TIMER | QS_SENDMESSAGE)) && (!FPosted.empty() || FQuit))
+        return true;
+    if ((wakeMask & QS_INPUT) && !FInput.empty())
         return true;
     return (wakeMask & QS_TIMER) && NextTimerDue(nullptr, 0, 0) <= ClockNowMs();
 }
@@ -230,6 +259,9 @@ ThreadQueue::WorkList ThreadQueue::Close()
         dropped.push_back(std::move(item));
     }
     FSent.clear();
+    for (auto& item : FInput)
+        dropped.push_back(std::move(item));
+    FInput.clear();
     FPosted.clear();
     FTimers.clear();
     return dropped;

@@ -1,6 +1,6 @@
 #pragma once
-// One thread's message queue: posted messages, the quit request, the thread's timers and work
-// sent to the thread by other threads. Everything here is read and changed under Waiter::Lock();
+// One thread's message queue: posted messages, the quit request, the thread's timers, work
+// sent to the thread by other threads and the input events waiting to be routed. Everything here is read and changed under Waiter::Lock();
 // only the owner thread retrieves from it. Queues are found by thread id while their thread lives.
 
 #include "win/MessageQueue.h"
@@ -48,11 +48,21 @@ public:
 
     void Post(const MSG& msg);
     void AddWork(std::shared_ptr<SentWork> work);
+    // An input event's routing (it posts the event's message), run by RunInput.
+    void AddInput(std::shared_ptr<SentWork> route);
     void PostQuit(int exitCode);
 
     // Runs all work sent so far, releasing the lock while each item runs. True when any ran.
     bool RunSentWork(std::unique_lock<std::mutex>& lock);
 
+    // Routes the oldest waiting input event, releasing the lock while it runs. True when one ran.
+    // Input comes after the posted messages, as the system's input queue does: a retrieval routes
+    // the next event only when no posted message passes its filter, so a message a program posts
+    // while handling one input message is handled before the input that followed it.
+    bool RunInput(std::unique_lock<std::mutex>& lock);
+
+    // The next posted message for the filter. With remove it leaves the queue.
+    bool TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
     // The next message for the filter: a posted message, then WM_QUIT, then a due timer's
     // WM_TIMER. With remove it leaves the queue (a timer then starts its next interval).
     bool Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
@@ -60,7 +70,8 @@ public:
     // Whether sent work waits to run. Lock held.
     bool HasSentWork() const { return !FSent.empty(); }
 
-    // Whether a message of the kinds in the wake mask is waiting.
+    // Whether a message of the kinds in the wake mask is waiting (input waiting to be routed counts
+    // for QS_INPUT).
     bool HasInput(DWORD wakeMask) const;
 
     // When the next timer that passes the filter is due (NoDeadline when none).
@@ -95,6 +106,7 @@ private:
     Waiter& FOwner;
     std::deque<MSG> FPosted;
     std::deque<std::shared_ptr<SentWork>> FSent;
+    std::deque<std::shared_ptr<SentWork>> FInput;
     std::vector<Timer> FTimers;
     bool FQuit = false;
     int FQuitCode = 0;

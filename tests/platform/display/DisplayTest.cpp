@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -351,6 +352,14 @@ TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
     ASSERT_TRUE(sdl->ReadBack(red, pixels, width, height));
     EXPECT_EQ(ScreenPixelSettled(140, 100, 0xFF0000), 0xFF0000u);
     EXPECT_EQ(ScreenPixelSettled(250, 170, 0x0000FF), 0x0000FFu);
+
+    // A new size keeps the lower window below (SDL raises a window it resizes).
+    SetWindowPos(blue, nullptr, 0, 0, 170, 110, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(blue, pixels, width, height));
+    ASSERT_EQ(width, 170);
+    EXPECT_EQ(ScreenPixelSettled(265, 185, 0x0000FF), 0x0000FFu);
+    EXPECT_EQ(ScreenPixelSettled(140, 100, 0xFF0000), 0xFF0000u);
     DestroyWindow(layered);
     DestroyWindow(blue);
     DestroyWindow(red);
@@ -388,6 +397,41 @@ std::vector<std::string> TopLevelNames()
     return names;
 }
 
+// The X window right under the root window with that name (WM_NAME); 0 when there is none.
+Window TopLevelNamed(Display* x11, const std::string& name)
+{
+    Window found = 0, root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x11, DefaultRootWindow(x11), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+    {
+        char* text = nullptr;
+        if (XFetchName(x11, children[i], &text) && text)
+        {
+            if (name == text)
+                found = children[i];
+            XFree(text);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+// Whether an X window of that name right under the root window is mapped.
+bool IsMappedTopLevel(const std::string& name)
+{
+    Display* x11 = XOpenDisplay(nullptr);
+    if (!x11)
+        return false;
+    XWindowAttributes attributes{};
+    const Window window = TopLevelNamed(x11, name);
+    const bool mapped = window && XGetWindowAttributes(x11, window, &attributes) && attributes.map_state != IsUnmapped;
+    XCloseDisplay(x11);
+    return mapped;
+}
+
 bool HasTopLevelNamed(const std::string& name)
 {
     const auto names = TopLevelNames();
@@ -417,6 +461,38 @@ TEST(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
     EXPECT_TRUE(HasTopLevelNamed("Control panel"));
     EXPECT_FALSE(HasTopLevelNamed("Screen window"));
     DestroyWindow(top);
+    display::Stop();
+}
+
+// A visible window without an area (as the application's own window, 0 by 0) has no window on the
+// screen, so no task bar lists it; given an area it shows, and without one it goes again.
+TEST(SdlDisplay, WindowWithoutAreaIsNotOnTheScreen)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    HWND empty = CreateWindowEx(0, FillClass(), "Application", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                nullptr);
+    ShowWindow(empty, SW_SHOWNA);
+    HWND shown = MakeFill(WS_POPUP | WS_VISIBLE, RECT{20, 30, 180, 130}, RGB(0, 128, 0));
+    PumpMessages();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(shown, pixels, width, height)); // waits for the queued SDL work
+    EXPECT_TRUE(IsWindowVisible(empty));
+    EXPECT_FALSE(IsMappedTopLevel("Application"));
+
+    SetWindowPos(empty, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(sdl->ReadBack(shown, pixels, width, height));
+    EXPECT_TRUE(IsMappedTopLevel("Application"));
+    SetWindowPos(empty, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(sdl->ReadBack(shown, pixels, width, height));
+    EXPECT_FALSE(IsMappedTopLevel("Application"));
+    DestroyWindow(shown);
+    DestroyWindow(empty);
     display::Stop();
 }
 #endif
@@ -467,6 +543,57 @@ TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
 
     DestroyWindow(dialog);
     DestroyWindow(popup);
+    DestroyWindow(main);
+    display::Stop();
+}
+#endif
+
+#if QEL_TEST_X11
+// A window taken off the screen loses the keyboard to nobody for a moment: that is the program's
+// own doing, not the user going to another program, and the program stays active. On a busy
+// machine the screen may lose the window before the window system has moved the activation on;
+// here the backend hides the active window's picture alone.
+TEST(SdlDisplay, KeyboardLostByAHiddenWindowLeavesTheProgramActive)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    HWND main = CreateWindowEx(0, FillClass(), "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    ASSERT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
+    // The keyboard goes away and comes back, as the user gives it: the backend has no focus change
+    // of its own under way any more.
+    Display* x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    const Window mainX = TopLevelNamed(x11, "Main window");
+    ASSERT_NE(mainX, 0u);
+    XSetInputFocus(x11, None, RevertToNone, CurrentTime);
+    XSetInputFocus(x11, mainX, RevertToNone, CurrentTime);
+    XSync(x11, False);
+    XCloseDisplay(x11);
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    PumpMessages();
+    ASSERT_EQ(GetActiveWindow(), main);
+
+    sdl->SetSurfaceVisible(main, false, 0);
+    EXPECT_EQ(testing_support::FocusedXWindowName("(none)"), "(none)");
+    // Work queued now runs after the focus events of the hide have been read.
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), main);
+
+    sdl->SetSurfaceVisible(main, true, 0);
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
     DestroyWindow(main);
     display::Stop();
 }
@@ -549,10 +676,6 @@ TEST(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     };
-    // SDL takes a click that comes right after a focus change for the focusing click and drops
-    // it: the press comes a moment later.
-    const auto Settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    PumpUntil([&] { return std::chrono::steady_clock::now() >= Settle; });
     XTestFakeButtonEvent(x11, 1, True, CurrentTime);
     XSync(x11, False);
     PumpUntil([] { return PointerLog.Pressed; });
@@ -574,6 +697,115 @@ TEST(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
     PumpUntil([] { return PointerLog.Released; });
     EXPECT_TRUE(PointerLog.Released);
     XCloseDisplay(x11);
+    DestroyWindow(top);
+    display::Stop();
+}
+
+namespace
+{
+std::map<HWND, int> Presses; // left presses each window of the class below saw
+
+LRESULT PressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_LBUTTONDOWN)
+        ++Presses[hwnd];
+    return FillProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+// A press on an inactive window activates it, and the pointer is let go over no window at all (a
+// drag off the window): the next press is a press like any other. SDL lets go of its pointer
+// grab at every keyboard focus change; moved during the press, it never heard of the release,
+// took the button for held and dropped the next press.
+TEST(SdlDisplay, PressAfterOneLetGoOutsideEveryWindowIsNotLost)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &PressProc;
+    cls.lpszClassName = "PressWindow";
+    RegisterClassEx(&cls);
+    HWND other = CreateWindowEx(0, "PressWindow", "Other window", WS_POPUP | WS_VISIBLE, 400, 30, 200, 150, nullptr,
+                                nullptr, nullptr, nullptr);
+    HWND main = CreateWindowEx(0, "PressWindow", "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+    PumpMessages();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    ASSERT_EQ(GetActiveWindow(), main);
+    ASSERT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
+    Presses.clear();
+
+    Display* x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    auto PumpUntil = [&](const std::function<bool()>& Done) {
+        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Done() && std::chrono::steady_clock::now() < Limit)
+        {
+            PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    XTestFakeMotionEvent(x11, -1, 500, 100, CurrentTime);
+    XTestFakeButtonEvent(x11, 1, True, CurrentTime);
+    XSync(x11, False);
+    PumpUntil([&] { return Presses[other] == 1 && GetActiveWindow() == other; });
+    ASSERT_EQ(Presses[other], 1);
+    ASSERT_EQ(GetActiveWindow(), other);
+    // The screen has heard of the activation and had its events since.
+    ASSERT_TRUE(sdl->ReadBack(other, pixels, width, height));
+    ASSERT_TRUE(sdl->ReadBack(other, pixels, width, height));
+    XTestFakeMotionEvent(x11, -1, 800, 600, CurrentTime);
+    XTestFakeButtonEvent(x11, 1, False, CurrentTime);
+    XSync(x11, False);
+    EXPECT_EQ(testing_support::FocusedXWindowName("Other window"), "Other window");
+
+    XTestFakeMotionEvent(x11, -1, 100, 100, CurrentTime);
+    XTestFakeButtonEvent(x11, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x11, 1, False, CurrentTime);
+    XSync(x11, False);
+    PumpUntil([&] { return Presses[main] == 1; });
+    EXPECT_EQ(Presses[main], 1);
+    XCloseDisplay(x11);
+    DestroyWindow(main);
+    DestroyWindow(other);
+    display::Stop();
+}
+#endif
+
+#if QEL_TEST_X11
+// SDL wakes its event thread with an event sent to one of its windows, from the thread that
+// queues work for it; when that window has just been destroyed the X server answers BadWindow,
+// which ended the program (Xlib's default handler exits). That answer is dropped.
+TEST(SdlDisplay, EventSentToAWindowJustDestroyedDoesNotEndTheProgram)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    testing_support::ScopedTestRoot root;
+    ASSERT_TRUE(display::UseSdl());
+    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+    ASSERT_TRUE(sdl);
+    Display* x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    const Window gone = XCreateSimpleWindow(x11, DefaultRootWindow(x11), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(x11, gone);
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.window = gone;
+    wake.xclient.format = 8;
+    XSendEvent(x11, gone, False, NoEventMask, &wake);
+    XSync(x11, False); // the server's answer is handled here
+    XCloseDisplay(x11);
+    HWND top = MakeFill(WS_POPUP | WS_VISIBLE, RECT{20, 30, 180, 130}, RGB(0, 0, 128));
+    PumpMessages();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(sdl->ReadBack(top, pixels, width, height));
     DestroyWindow(top);
     display::Stop();
 }

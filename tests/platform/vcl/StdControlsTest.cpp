@@ -12,6 +12,7 @@
 #include "vcl/TFormatSettings.h"
 #include "vcl/TGauge.h"
 #include "vcl/TGroupBox.h"
+#include "vcl/THintWindow.h"
 #include "vcl/TImage.h"
 #include "vcl/TLabel.h"
 #include "vcl/TListBox.h"
@@ -30,6 +31,7 @@
 #include "vcl/TUpDown.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"
+#include "win/Thread.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 
@@ -788,4 +790,40 @@ TEST_F(StdControlsTest, PageShownTheFirstTimePaintsWhatStandsOnIt)
     std::uint32_t Rgb = 0;
     ASSERT_TRUE(display::WindowPixel(Form->Handle(), Screen.x - Window.left, Screen.y - Window.top, Rgb));
     EXPECT_EQ(Rgb, 0x0000FFu);
+}
+
+// The pointer goes from a control straight to no window of the program, where no mouse message
+// tells: the idle loop sees it, the control hears of the leaving and the hint goes.
+TEST_F(StdControlsTest, PointerOffToNoWindowEndsTheHoverAndTheHint)
+{
+    auto Form = MakeForm();
+    auto* Panel = Place<TPanel>(Form.get(), 10, 10, 120, 60);
+    Panel->SetHint("A panel");
+    Panel->SetShowHint(true);
+    std::vector<std::string> Events;
+    Panel->OnMouseEnter = [&](TObject*) { Events.push_back("enter"); };
+    Panel->OnMouseLeave = [&](TObject*) { Events.push_back("leave"); };
+    Form->Show();
+    Application->ProcessMessages();
+    // An idle step that does not wait for the next message.
+    Application->OnIdle = [](TObject*, bool& Done) { Done = false; };
+    auto Idle = [] {
+        PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+        Application->HandleMessage(); // the posted message
+        Application->HandleMessage(); // nothing left: the idle step
+    };
+    MouseAt(Panel, 20, 20);
+    Application->ProcessMessages();
+    Idle();
+    const TPoint Over = Panel->ClientToScreen(TPoint(20, 20));
+    Application->ActivateHint(Over);
+    ASSERT_TRUE(Application->HintWindow() && Application->HintWindow()->Visible());
+    EXPECT_EQ(Events, (std::vector<std::string>{"enter"}));
+
+    WinInput::InjectMouseMove(5, 5);
+    Application->ProcessMessages();
+    Idle();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Events, (std::vector<std::string>{"enter", "leave"}));
+    EXPECT_FALSE(Application->HintWindow() && Application->HintWindow()->Visible());
 }

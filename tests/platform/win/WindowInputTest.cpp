@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 
@@ -74,6 +75,47 @@ TEST(WindowInput, CaptionHitTestTurnsAButtonPressIntoADrag)
     DestroyWindow(hwnd);
 }
 
+// A press whose handler posts the move command (rather than sending it): the move loop runs before
+// the moves and the release that followed the press, as they come after posted messages, and the
+// window follows the pointer, also where the pointer was let go beyond the window's place at the
+// press. (Routed ahead of the posted command, the release went by before the loop started, or was
+// lost over no window, and the loop moved the window with the moves of a later click.)
+TEST(WindowInput, PressThatPostsTheMoveCommandDragsTheWindow)
+{
+    auto& rec = WindowRecorder::Instance();
+    for (const POINT To : {POINT{420, 430}, POINT{530, 540}})
+    {
+        SCOPED_TRACE(std::to_string(To.x) + "," + std::to_string(To.y));
+        HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{400, 400, 500, 500});
+        rec.SetHandler(hwnd, [](HWND window, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+            if (msg != WM_LBUTTONDOWN)
+                return false;
+            ReleaseCapture();
+            PostMessage(window, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), 0);
+            result = 0;
+            return true;
+        });
+        // Should the loop wait for a release that went by, one comes after 10 s.
+        const UINT_PTR Guard = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) {
+            WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+        });
+        WinInput::InjectMouseMove(410, 410);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+        WinInput::InjectMouseMove((410 + To.x) / 2, (410 + To.y) / 2);
+        WinInput::InjectMouseMove(To.x, To.y);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+        Pump();
+        KillTimer(nullptr, Guard);
+        RECT rect;
+        GetWindowRect(hwnd, &rect);
+        EXPECT_EQ(rect.left, 400 + To.x - 410);
+        EXPECT_EQ(rect.top, 400 + To.y - 410);
+        EXPECT_EQ(GetCapture(), nullptr);
+        rec.SetHandler(hwnd, nullptr);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST(WindowInput, ClicksDoubleClicksAndKeysReachTheRightWindow)
 {
     auto& rec = WindowRecorder::Instance();
@@ -119,7 +161,8 @@ TEST(WindowInput, ClicksDoubleClicksAndKeysReachTheRightWindow)
         DispatchMessage(&msg);
     }
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
-    EXPECT_EQ(keys, (std::vector<UINT>{WM_KEYUP, WM_KEYDOWN, WM_KEYUP, WM_CHAR}));
+    // The character TranslateMessage posts comes before the input that followed its key.
+    EXPECT_EQ(keys, (std::vector<UINT>{WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
     const auto records = rec.Records();
     auto ch = std::find_if(records.begin(), records.end(), [](const Record& r) { return r.Message == WM_CHAR; });
     ASSERT_NE(ch, records.end());

@@ -24,7 +24,9 @@
 #include "win/Activation.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
+#include "win/MessageQueue.h"
 #include "win/TerminationSignals.h"
+#include "win/Thread.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "windows/AppWindowTargets.h"
@@ -40,6 +42,7 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -607,6 +610,49 @@ TEST_F(ScreenKeysTest, ChannelHintGoesWhenThePointerLeavesTheList)
     ASSERT_TRUE(HintShown());
     const TPoint Away = List->ClientToScreen(TPoint(List->Width() + 40, -40));
     WinInput::InjectMouseMove(Away.x, Away.y);
+    PumpApplication();
+    EXPECT_FALSE(HintShown());
+    EXPECT_EQ(frmScreen->AppSkinHint->Tag, 0);
+}
+
+// The pointer goes from a hovered channel onto the list's context menu and the menu closes: the
+// list's hint went with the pointer, although the menu's own loop handled the leaving.
+TEST_F(ScreenKeysTest, ChannelHintGoesWhenThePointerMovesOntoTheContextMenu)
+{
+    LoadFavorites();
+    frmFavorites->Show();
+    PumpApplication();
+    TCustomListView* List = frmFavorites->lvChannels;
+    ASSERT_GT(List->Items()->Count(), 1);
+    const TRect Bounds = List->Items()->Item(1)->DisplayRect(drBounds);
+    const TPoint Over = List->ClientToScreen(
+        TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
+    auto HintShown = [] {
+        const THintWindow* Window = frmScreen->AppSkinHint->HintWindow();
+        return Window && Window->Visible();
+    };
+    WinInput::InjectMouseMove(Over.x, Over.y);
+    PumpApplication();
+    ASSERT_TRUE(HintShown());
+    // Inside the menu's loop: the pointer onto the menu, then Esc.
+    TPopupMenu* Menu = frmFavorites->FavoritesPopupMenu;
+    ASSERT_NE(Menu, nullptr);
+    bool MenuShown = false;
+    const DWORD Me = GetCurrentThreadId();
+    std::function<void()> InMenu = [&] {
+        if (!Menu->Showing())
+        {
+            PostWorkToThread(Me, InMenu);
+            return;
+        }
+        MenuShown = true;
+        WinInput::InjectMouseMove(Over.x + 20, Over.y + 10);
+        WinInput::InjectKey(VK_ESCAPE, true);
+        WinInput::InjectKey(VK_ESCAPE, false);
+    };
+    PostWorkToThread(Me, InMenu);
+    Menu->Popup(Over.x + 10, Over.y);
+    EXPECT_TRUE(MenuShown);
     PumpApplication();
     EXPECT_FALSE(HintShown());
     EXPECT_EQ(frmScreen->AppSkinHint->Tag, 0);

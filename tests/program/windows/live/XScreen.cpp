@@ -49,6 +49,33 @@ gdi::RasterImage CaptureXScreen()
     return CaptureXScreen(0, 0, 1 << 15, 1 << 15);
 }
 
+std::vector<std::string> MappedXWindowNames()
+{
+    std::vector<std::string> Names;
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return Names;
+    Window Root = 0, Parent = 0;
+    Window* Children = nullptr;
+    unsigned Count = 0;
+    if (XQueryTree(X11, DefaultRootWindow(X11), &Root, &Parent, &Children, &Count))
+    {
+        for (unsigned I = 0; I < Count; ++I)
+        {
+            XWindowAttributes Attributes{};
+            char* Name = nullptr;
+            if (XGetWindowAttributes(X11, Children[I], &Attributes) && Attributes.map_state != IsUnmapped &&
+                XFetchName(X11, Children[I], &Name) && Name)
+                Names.emplace_back(Name);
+            if (Name)
+                XFree(Name);
+        }
+        XFree(Children);
+    }
+    XCloseDisplay(X11);
+    return Names;
+}
+
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path)
 {
     if (Picture.Width() <= 0 || Picture.Height() <= 0)

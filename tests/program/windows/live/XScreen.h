@@ -1,10 +1,11 @@
 #pragma once
 // The X server's screen as the program's tests read it (under xvfb-run): pictures of a part of the
-// root window, written as PNG. Xlib stays in XScreen.cpp.
+// root window, written as PNG, and the windows mapped on it. Xlib stays in XScreen.cpp.
 
 #include "gdi/RasterImage.h"
 
 #include <string>
+#include <vector>
 
 namespace screen_test
 {
@@ -13,6 +14,8 @@ namespace screen_test
 gdi::RasterImage CaptureXScreen(int Left, int Top, int Width, int Height);
 // The whole X screen.
 gdi::RasterImage CaptureXScreen();
+// The names (WM_NAME) of the X windows right under the root window that are mapped.
+std::vector<std::string> MappedXWindowNames();
 // Writes a picture as PNG, making the folder; false when it could not be written.
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path);
 } // namespace screen_test

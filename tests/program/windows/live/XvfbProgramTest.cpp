@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -117,6 +118,10 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         Shown = ScreenPixelsNear(Cyan) > 400 && ScreenPixelsNear(Red) > 400;
     }
+    // The application's own window (0 by 0, titled with the program's name) is never on the
+    // screen, so no task bar lists it beside the screen window.
+    const std::vector<std::string> Mapped = screen_test::MappedXWindowNames();
+    EXPECT_EQ(std::count(Mapped.begin(), Mapped.end(), "QEL Morvik"), 0);
     if (const char* Shots = std::getenv("QEL_SHOTS"))
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-program.png");
     if (HWND Window = FindWindow("TfrmScreen", nullptr))

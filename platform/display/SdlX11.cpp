@@ -1,0 +1,66 @@
+#include "display/SdlX11.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <atomic>
+#include <cstring>
+
+// Xlib's macros (SDL_syswm.h brings Xlib in) stay out of the other files of the library.
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+namespace display
+{
+namespace
+{
+std::atomic<XErrorHandler> Previous{nullptr};
+
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (error->request_code == X_SendEvent && error->error_code == BadWindow)
+        return 0;
+    const XErrorHandler previous = Previous.load();
+    return previous ? previous(display, error) : 0;
+}
+} // namespace
+
+bool SdlOnX11()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+void DropLostWakeUpErrors()
+{
+    const XErrorHandler before = XSetErrorHandler(&OnXError);
+    if (before != &OnXError)
+        Previous = before;
+}
+
+void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int screenY)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window, &left, &top);
+    const unsigned int number = button == SDL_BUTTON_MIDDLE ? Button2 : button == SDL_BUTTON_RIGHT ? Button3 : Button1;
+    XEvent event{};
+    event.xbutton.type = ButtonRelease;
+    event.xbutton.display = info.info.x11.display;
+    event.xbutton.window = info.info.x11.window;
+    event.xbutton.root = DefaultRootWindow(info.info.x11.display);
+    event.xbutton.time = CurrentTime;
+    event.xbutton.x = screenX - left;
+    event.xbutton.y = screenY - top;
+    event.xbutton.x_root = screenX;
+    event.xbutton.y_root = screenY;
+    event.xbutton.state = number == Button2 ? Button2Mask : number == Button3 ? Button3Mask : Button1Mask;
+    event.xbutton.button = number;
+    event.xbutton.same_screen = True;
+    XSendEvent(info.info.x11.display, info.info.x11.window, False, ButtonReleaseMask, &event);
+    XFlush(info.info.x11.display);
+}
+} // namespace display

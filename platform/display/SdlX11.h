@@ -1,0 +1,32 @@
+#pragma once
+// What the SDL backend does on SDL's X11 driver beyond SDL's own interface.
+//
+// SDL wakes its waiting event thread by sending an event to one of its windows, from the thread
+// that queued an event; when that window is destroyed just before the server gets to the send,
+// the server answers BadWindow, and Xlib's default handler would end the process for it.
+//
+// SDL's X11 driver lets go of every pointer grab when it handles the pointer entering a window or
+// a keyboard focus change, also the grab X gives the window a button was pressed on: the release
+// then goes to whatever is under the pointer, often no window of SDL's, and SDL takes the button
+// for held and drops the next press.
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace display
+{
+// Whether SDL runs on its X11 driver.
+bool SdlOnX11();
+
+// Puts a handler in front of the one installed now (SDL's): a BadWindow answer to a send of an
+// event is dropped (the wake-up is lost; the event thread's wait has a timeout of its own), every
+// other error goes on to the handler before. Call on the thread that started SDL video, after
+// that; calling again keeps one handler.
+void DropLostWakeUpErrors();
+
+// Tells SDL that a mouse button (SDL's number) was let go over its window, as the X server tells
+// it: SDL takes the button for released. A release SDL has had already changes nothing. Call on
+// the thread of SDL's events.
+void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int screenY);
+} // namespace display
