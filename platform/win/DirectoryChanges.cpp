@@ -20,9 +20,6 @@
 
 namespace
 {
-// Changes kept while no request takes them; past this the watch counts as overflowed.
-constexpr std::size_t kMaxWaitingChanges = 4096;
-
 struct Change
 {
     DWORD Action = 0;
@@ -152,7 +149,7 @@ private:
     void Add(Change change)
     {
         std::lock_guard guard(FLock);
-        if (FWaiting.size() >= kMaxWaitingChanges)
+        if (FWaiting.size() >= DirectoryChanges::MaxWaitingChanges)
             FOverflowed = true;
         else
             FWaiting.push_back(std::move(change));

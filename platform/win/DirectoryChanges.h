@@ -12,6 +12,7 @@
 
 #include "win/FileTypes.h"
 
+#include <cstddef>
 #include <string>
 
 constexpr DWORD FILE_LIST_DIRECTORY = 0x00000001;
@@ -58,6 +59,10 @@ BOOL GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped, LPDWORD lpNumb
 
 namespace DirectoryChanges
 {
+// Changes a watch keeps while no request takes them, besides those still in the kernel's queue
+// (fs.inotify.max_queued_events); past either the changes are lost.
+constexpr std::size_t MaxWaitingChanges = 4096;
+
 // The handle of a new watch on an existing folder (CreateFile's folder branch), or
 // INVALID_HANDLE_VALUE with the last error set.
 HANDLE OpenDirectory(const std::string& path);

@@ -45,7 +45,7 @@ protected:
         return ReadDirectoryChangesW(FFolder, FBuffer.data(), Size, FALSE, Filter, nullptr, &FRequest, nullptr);
     }
     // The records of a completed request; false when it did not complete within the time.
-    bool Finish(DirectoryChangeRecords& Out, DWORD& Bytes, DWORD Milliseconds = 3000)
+    bool Finish(DirectoryChangeRecords& Out, DWORD& Bytes, DWORD Milliseconds = 60000)
     {
         if (WaitForSingleObject(FEvent, Milliseconds) != WAIT_OBJECT_0)
             return false;
@@ -142,18 +142,26 @@ TEST_F(DirectoryChangesTest, ClosingEndsAPendingRequestAndASecondRequestIsRefuse
 
 TEST_F(DirectoryChangesTest, LostChangesCompleteTheNextRequestWithNoBytes)
 {
-    // More changes than are kept while no request takes them.
-    for (int I = 0; I < 2500; ++I)
+    // While no request runs, changes wait in the kernel's queue until the watch's reader takes
+    // them into its own list. More changes than both hold together are lost, however far the
+    // reader got (on a busy machine it may lag far behind): each file is two changes, added and
+    // written.
+    std::size_t KernelQueue = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> KernelQueue;
+    const std::size_t Changes = KernelQueue + DirectoryChanges::MaxWaitingChanges + 1000;
+    for (std::size_t I = 0; I < Changes / 2; ++I)
         std::ofstream(Path("f" + std::to_string(I))).close();
+    // Requests hand out the changes that came before the loss, then one completes with no bytes;
+    // it must come before more records than there were changes.
     DirectoryChangeRecords Got;
     DWORD Bytes = 1;
-    // The reader may still be taking the kernel's events: the first requests can carry records.
-    for (int Tries = 0; Tries < 50 && Bytes != 0; ++Tries)
+    while (Bytes != 0 && Got.size() <= Changes)
     {
         ASSERT_TRUE(Start());
-        ASSERT_TRUE(Finish(Got, Bytes));
+        ASSERT_TRUE(Finish(Got, Bytes)) << Got.size() << " records so far";
     }
     EXPECT_EQ(Bytes, 0u);
+    EXPECT_LT(Got.size(), Changes);
 }
 
 TEST(DirectoryChanges, OnlyExistingFoldersOpen)
