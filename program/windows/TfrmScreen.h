@@ -15,6 +15,7 @@
 // (full screen, compact view, always on top, sound, caption buttons) and TfrmScreenTray.cpp (the
 // tray icon).
 
+#include "controls/TQELGraphicControl.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "vcl/Types.h"
@@ -46,7 +47,6 @@ class TspSkinData;
 class TfrmScreenBar;
 class TspSkinHint;
 class TMenuItem;
-class TQELGraphicControl;
 class TQELGraphicPanel;
 class TsiLang;
 class TspDynamicSkinForm;
@@ -121,7 +121,7 @@ public:
     void ShowInfoMessage(int Kind, const String& Text, unsigned TimeoutMs, const String& Caption);
     void ResetInfoPanel();
     void OnOverlayItemClick(TObject* Sender, TQELGraphicControl* Item);
-    void OnOverlayItemEnter(TObject* Sender, TQELGraphicControl* Item, int X, int Y, bool& MouseEnter);
+    void OnOverlayItemStatus(TObject* Sender, TQELGraphicControl* Item, TControlStatuses OldStatuses);
     void OnOverlayMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // Event-bus handlers.
     void OnChannelChange(std::int32_t Kind, std::int32_t Channel);

@@ -80,6 +80,12 @@ bool IsUsbTunerName(String Name)
     return Name.find(" usb") != String::npos || Name.find("usb ") != String::npos;
 }
 
+// The refresh link is underlined at rest too: leaving it keeps the underline it was made with.
+bool RestingUnderline(int Tag)
+{
+    return Tag == TfrmScreen::itagRefresh;
+}
+
 String ChannelName(const _tagChannel* Channel)
 {
     return Channel ? Channel->name : String();
@@ -192,7 +198,7 @@ void TfrmScreen::ClearOverlayPage()
     {
         if (FHestanWrapper->IsTunerStarted())
             FHestanWrapper->SetMute(FPageMute);
-        FOverlayPage->OnControlMouseEnter = nullptr;
+        FOverlayPage->OnChangeStatus = nullptr;
         FOverlayPage->OnClick = nullptr;
         FOverlayPage->OnMouseDown = nullptr;
         TQELGraphicPanel* Page = FOverlayPage;
@@ -241,7 +247,7 @@ void TfrmScreen::ShowDevicePage()
         }
     }
     FOverlayPage->OnClick = Bind(this, &TfrmScreen::OnOverlayItemClick);
-    FOverlayPage->OnControlMouseEnter = Bind(this, &TfrmScreen::OnOverlayItemEnter);
+    FOverlayPage->OnChangeStatus = Bind(this, &TfrmScreen::OnOverlayItemStatus);
     FOverlayPage->OnMouseDown = Bind(this, &TfrmScreen::OnOverlayMouseDown);
 }
 
@@ -330,7 +336,7 @@ void TfrmScreen::ShowNoTunerPage(bool Lost)
     Link->StartRect()->SetBounds(static_cast<int>(227 - 0.75 * W), 247, LinkWidth, 40);
     Link->TextStartRect()->SetBounds(0, 0, LinkWidth, static_cast<int>(1.5 * H));
     FOverlayPage->OnClick = Bind(this, &TfrmScreen::OnOverlayItemClick);
-    FOverlayPage->OnControlMouseEnter = Bind(this, &TfrmScreen::OnOverlayItemEnter);
+    FOverlayPage->OnChangeStatus = Bind(this, &TfrmScreen::OnOverlayItemStatus);
     FOverlayPage->OnMouseDown = Bind(this, &TfrmScreen::OnOverlayMouseDown);
 }
 
@@ -421,23 +427,40 @@ void TfrmScreen::OnOverlayItemClick(TObject*, TQELGraphicControl* Item)
     }
 }
 
-void TfrmScreen::OnOverlayItemEnter(TObject*, TQELGraphicControl* Item, int, int, bool& MouseEnter)
+// An item under the pointer shows it: links and buttons are underlined, tuner items show the
+// picture after theirs in the image list and the hover colour, and the page takes the hand cursor.
+// The panel makes an item hot when the pointer enters it and takes that away when the pointer
+// leaves it, moves onto another item or leaves the window; each change is shown once and undone
+// once, however many moves fall inside the item.
+void TfrmScreen::OnOverlayItemStatus(TObject*, TQELGraphicControl* Item, TControlStatuses OldStatuses)
 {
-    if (!Item || !Item->Enabled())
+    if (!Item || !FOverlayPage)
         return;
-    FOverlayPage->SetCursor(MouseEnter ? crHandPoint : crDefault);
+    const bool Hot = Item->Statuses.Contains(ctsHot);
+    if (Hot == OldStatuses.Contains(ctsHot))
+        return;
     if (Item->Tag < 1)
     {
         TFontStyles Style = Item->Font()->Style();
-        Item->Font()->SetStyle(MouseEnter ? Style << fsUnderline : Style >> fsUnderline);
+        Item->Font()->SetStyle(Hot || RestingUnderline(Item->Tag) ? Style << fsUnderline : Style >> fsUnderline);
         Item->SetFont(Item->Font());
-        return;
     }
-    Item->SetIconImageIndex(Item->IconImageIndex() + (MouseEnter ? 1 : -1));
-    TFont Font;
-    Font.Assign(Item->Font());
-    Font.SetColor(MouseEnter ? TunerHoverColor : PageTextColor);
-    Item->SetFont(&Font);
+    else
+    {
+        // The pictures come in pairs, each followed by its hover picture.
+        const int Resting = Item->IconImageIndex() - Item->IconImageIndex() % 2;
+        Item->SetIconImageIndex(Hot ? Resting + 1 : Resting);
+        TFont Font;
+        Font.Assign(Item->Font());
+        Font.SetColor(Hot ? TunerHoverColor : PageTextColor);
+        Item->SetFont(&Font);
+    }
+    // Another item may still be hot (the pointer moved from one item straight onto the next).
+    bool AnyHot = false;
+    TQELGraphicControls* Items = FOverlayPage->GraphicControls();
+    for (int i = 0; i < Items->Count() && !AnyHot; ++i)
+        AnyHot = Items->GetGraphicControl(i)->Statuses.Contains(ctsHot);
+    FOverlayPage->SetCursor(AnyHot ? crHandPoint : crDefault);
 }
 
 void TfrmScreen::OnOverlayMouseDown(TObject*, TMouseButton Button, TShiftState, int, int)

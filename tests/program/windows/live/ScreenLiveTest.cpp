@@ -13,6 +13,7 @@
 #include "skin/TspSkinListView.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
+#include "vcl/TFont.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
@@ -75,6 +76,25 @@ void ClickItem(TQELGraphicControl* Item)
     Page->Perform(WM_MOUSEMOVE, 0, At);
     Page->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At);
     Page->Perform(WM_LBUTTONUP, 0, At);
+}
+
+// A mouse move to a point of the overlay page, in the page's client pixels.
+void MoveTo(int X, int Y)
+{
+    frmScreen->OverlayPage()->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(X, Y));
+}
+
+// Mouse moves to several points inside an item, as a pointer crossing it makes them.
+void MoveAcross(TQELGraphicControl* Item)
+{
+    const Gdiplus::RectF& R = Item->ItemRect();
+    for (int Step = 1; Step < 10; ++Step)
+        MoveTo(static_cast<int>(R.X + R.Width * Step / 10), static_cast<int>(R.Y + R.Height * (10 - Step) / 10));
+}
+
+bool Underlined(TQELGraphicControl* Item)
+{
+    return Item->Font()->Style().Contains(fsUnderline);
 }
 
 std::vector<int> VisibleTags()
@@ -200,6 +220,47 @@ TEST(ScreenLive, FullAirOffersEveryTunerThreeAPage)
     EXPECT_EQ(VisibleTags(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Rig.TunerStarted, 0);
 
+    // Hover: many moves over a tuner item show its hover picture and colour once; moving off
+    // (onto empty page, straight onto the next tuner, or out of the window) takes them back.
+    TQELGraphicPanel* Page = frmScreen->OverlayPage();
+    const std::vector<TQELGraphicControl*> Tuners = TunerItems();
+    MoveTo(2, 2);
+    const int Base0 = Tuners[0]->IconImageIndex(), Base1 = Tuners[1]->IconImageIndex();
+    const TColor White = Tuners[0]->Font()->Color();
+    const TColor Hover = static_cast<TColor>(228 | 238 << 8 | 248 << 16);
+    EXPECT_EQ(Page->Cursor(), crDefault);
+    MoveAcross(Tuners[0]);
+    EXPECT_EQ(Tuners[0]->IconImageIndex(), Base0 + 1);
+    EXPECT_EQ(Tuners[0]->Font()->Color(), Hover);
+    EXPECT_EQ(Page->Cursor(), crHandPoint);
+    MoveAcross(Tuners[0]);
+    EXPECT_EQ(Tuners[0]->IconImageIndex(), Base0 + 1);
+    MoveTo(2, 2);
+    EXPECT_EQ(Tuners[0]->IconImageIndex(), Base0);
+    EXPECT_EQ(Tuners[0]->Font()->Color(), White);
+    EXPECT_EQ(Page->Cursor(), crDefault);
+    MoveAcross(Tuners[0]);
+    MoveAcross(Tuners[1]);
+    EXPECT_EQ(Tuners[0]->IconImageIndex(), Base0);
+    EXPECT_EQ(Tuners[0]->Font()->Color(), White);
+    EXPECT_EQ(Tuners[1]->IconImageIndex(), Base1 + 1);
+    EXPECT_EQ(Page->Cursor(), crHandPoint);
+    Page->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Tuners[1]->IconImageIndex(), Base1);
+    EXPECT_EQ(Tuners[1]->Font()->Color(), White);
+    EXPECT_EQ(Page->Cursor(), crDefault);
+    // The page buttons: underlined while the pointer is on them, once.
+    TQELGraphicControl* Next = PageItem(TfrmScreen::itagNextPage);
+    ASSERT_FALSE(Underlined(Next));
+    MoveAcross(Next);
+    MoveAcross(Next);
+    EXPECT_TRUE(Underlined(Next));
+    EXPECT_TRUE(Next->Font()->Style().Contains(fsBold));
+    MoveTo(2, 2);
+    EXPECT_FALSE(Underlined(Next));
+    EXPECT_TRUE(Next->Font()->Style().Contains(fsBold));
+    EXPECT_EQ(Page->Cursor(), crDefault);
+
     // A click on the DVB-T tuner starts it.
     TQELGraphicControl* Dvbt = nullptr;
     for (TQELGraphicControl* Item : TunerItems())
@@ -242,6 +303,15 @@ TEST(ScreenLive, WithoutTunersTheNoTunerPageOffersARefresh)
     EXPECT_EQ(FirstCaption(frmScreen->OverlayPage()), frmScreen->Text("sNoTunersFound"));
     EXPECT_TRUE(Rig.Logged("tuners not found"));
     EXPECT_FALSE(HasState(stTunerReady));
+    // The link is underlined at rest and stays so after the pointer passed over it.
+    TQELGraphicControl* Link = PageItem(TfrmScreen::itagRefresh);
+    EXPECT_TRUE(Underlined(Link));
+    MoveAcross(Link);
+    EXPECT_TRUE(Underlined(Link));
+    EXPECT_EQ(frmScreen->OverlayPage()->Cursor(), crHandPoint);
+    MoveTo(2, 2);
+    EXPECT_TRUE(Underlined(Link));
+    EXPECT_EQ(frmScreen->OverlayPage()->Cursor(), crDefault);
 }
 
 // Machine settings that cannot be written (the hive's lock file is a folder, which stops the
