@@ -1,6 +1,7 @@
 #include "devices/CChannelList.h"
 
 #include "core/XmlDeviceNodes.h"
+#include "devices/CChannelMatchIndex.h"
 #include "devices/_ATSC_Channel.h"
 #include "devices/_DVB_C_Channel.h"
 #include "devices/_DVB_S_Channel.h"
@@ -380,6 +381,18 @@ void CChannelList::DeleteChannel(int position)
         group->Delete(inGroup);
 }
 
+void CChannelList::DeleteChannels(const std::unordered_set<const _tagChannel*>& records)
+{
+    if (records.empty())
+        return;
+    const auto listed = [&records](const _tagChannel* record) { return records.count(record) != 0; };
+    if (FCurrentGroup)
+        FCurrentGroup->DeleteIf(listed);
+    else
+        for (const auto& [uid, group] : FGroups)
+            group->DeleteIf(listed);
+}
+
 bool CChannelList::GetGroupInfo(int groupPosition, std::uint32_t& uid, int& count) const
 {
     if (groupPosition >= 0 && groupPosition < GroupCount())
@@ -413,12 +426,13 @@ void CChannelList::MergeFrom(CChannelList* other)
         other->SelectGroup(uid);
         if (Count() == 0)
             continue;
+        // One lookup over the group rather than a search of it per record.
+        const CChannelMatchIndex index(*this);
         for (int i = 0; i < other->Count(); ++i)
         {
             _tagChannel* source = other->GetChannel(i);
-            const int found = IndexOf(source);
-            if (found >= 0)
-                GetChannel(found)->Assign(source);
+            if (_tagChannel* found = index.Find(source))
+                found->Assign(source);
         }
     }
     SelectGroup(ownUid);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TXMLDocument;
@@ -74,6 +75,9 @@ public:
     int IndexOf(const _tagChannel* record) const;
     // Frees and removes the record at the position; nothing outside the list.
     void DeleteChannel(int position);
+    // Frees and removes, in one pass, the records of the current group (with none, of all groups)
+    // that are in the set; the others keep their order.
+    void DeleteChannels(const std::unordered_set<const _tagChannel*>& records);
     // The group at that place of the creation order; any other position gives the current
     // group's, and false when there is none.
     bool GetGroupInfo(int groupPosition, std::uint32_t& uid, int& count) const;

@@ -37,6 +37,19 @@ public:
         FList.Delete(position);
         delete record;
     }
+    // Frees the records for which Which holds and removes them in one pass; the others keep their
+    // order.
+    template <class Predicate>
+    void DeleteIf(Predicate Which)
+    {
+        for (int i = 0; i < FList.Count(); ++i)
+            if (T* record = static_cast<T*>(FList.Items(i)); record && Which(static_cast<const T*>(record)))
+            {
+                FList.Put(i, nullptr);
+                delete record;
+            }
+        FList.Pack();
+    }
     // Frees every record and empties the list.
     void Clear()
     {

@@ -41,6 +41,14 @@ bool _ATSC_Channel::Load(IXMLNode* element)
     }
 }
 
+std::size_t _ATSC_Channel::MatchHash(const _tagChannel* other) const
+{
+    const auto* atsc = dynamic_cast<const _ATSC_Channel*>(other);
+    if (!atsc)
+        return 0;
+    return CombineHash(CombineHash(0, atsc->nettype), atsc->rfch);
+}
+
 bool _ATSC_Channel::IsEqual(const _tagChannel* other) const
 {
     const auto* atsc = dynamic_cast<const _ATSC_Channel*>(other);

@@ -11,6 +11,7 @@ struct _ATSC_Channel : _tagDTVChannel
     bool Load(IXMLNode* element) override;
     // Other is ATSC with the same network kind and physical channel.
     bool IsEqual(const _tagChannel* other) const override;
+    std::size_t MatchHash(const _tagChannel* other) const override;
 
     // Physical (RF) channel number.
     std::int32_t rfch = -1;

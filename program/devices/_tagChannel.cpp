@@ -4,6 +4,8 @@
 #include "vcl/Exception.h"
 #include "vcl/SysUtilsConvert.h"
 
+#include <functional>
+
 bool _tagChannel::Assign(const _tagChannel* source)
 {
     if (!source)
@@ -58,6 +60,16 @@ void _tagChannel::LoadBase(IXMLNode* element)
 bool _tagChannel::IsEqual(const _tagChannel* other) const
 {
     return other && uid == other->uid;
+}
+
+std::size_t _tagChannel::MatchHash(const _tagChannel* other) const
+{
+    return other ? CombineHash(0, other->uid) : 0;
+}
+
+std::size_t _tagChannel::CombineHash(std::size_t seed, std::int64_t value)
+{
+    return seed ^ (std::hash<std::int64_t>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
 bool _tagChannel::Matches(const _tagChannel* other) const

@@ -6,6 +6,7 @@
 #include "vcl/IXMLNode.h"
 #include "vcl/System.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct _tagChannel
@@ -25,6 +26,12 @@ struct _tagChannel
     virtual bool Load(IXMLNode* element);
     // Whether the other record denotes the same tuning place (base: the same uid).
     virtual bool IsEqual(const _tagChannel* other) const;
+    // A hash of the values IsEqual compares, read from the other record as this kind's IsEqual
+    // reads them (0 when the other is not of the kind it asks for). Nothing of this record is
+    // read, so all records of one kind give a record the same hash; when IsEqual(other) holds,
+    // MatchHash(other) equals MatchHash(this). Lets a lookup find matches without trying every
+    // record.
+    virtual std::size_t MatchHash(const _tagChannel* other) const;
 
     // Other is not null, num is equal and IsEqual holds.
     bool Matches(const _tagChannel* other) const;
@@ -47,4 +54,6 @@ protected:
     void AssignBase(const _tagChannel& source);
     void SaveBase(IXMLNode* element) const;
     void LoadBase(IXMLNode* element);
+    // Mixes a value into a hash.
+    static std::size_t CombineHash(std::size_t seed, std::int64_t value);
 };

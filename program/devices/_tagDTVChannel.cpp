@@ -62,6 +62,14 @@ void _tagDTVChannel::LoadDigital(IXMLNode* element)
     protect = channelxml::ReadBool(element, "protect", true);
 }
 
+std::size_t _tagDTVChannel::MatchHash(const _tagChannel* other) const
+{
+    const auto* digital = dynamic_cast<const _tagDTVChannel*>(other);
+    if (!digital)
+        return 0;
+    return CombineHash(CombineHash(CombineHash(0, digital->provider), digital->network), digital->protect);
+}
+
 bool _tagDTVChannel::IsEqual(const _tagChannel* other) const
 {
     const auto* digital = dynamic_cast<const _tagDTVChannel*>(other);

@@ -12,6 +12,7 @@ struct _tagDTVChannel : _tagChannel
     bool Load(IXMLNode* element) override;
     // Other is digital with the same provider, network and protection.
     bool IsEqual(const _tagChannel* other) const override;
+    std::size_t MatchHash(const _tagChannel* other) const override;
 
     // Provider index in the network description file; for DVB-S the satellite.
     std::int32_t provider = -1;

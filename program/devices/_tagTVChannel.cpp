@@ -51,6 +51,14 @@ bool _tagTVChannel::Load(IXMLNode* element)
     }
 }
 
+std::size_t _tagTVChannel::MatchHash(const _tagChannel* other) const
+{
+    const auto* analog = dynamic_cast<const _tagTVChannel*>(other);
+    if (!analog)
+        return 0;
+    return CombineHash(CombineHash(CombineHash(0, analog->input), analog->videosource), analog->country);
+}
+
 bool _tagTVChannel::IsEqual(const _tagChannel* other) const
 {
     const auto* analog = dynamic_cast<const _tagTVChannel*>(other);

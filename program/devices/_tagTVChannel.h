@@ -11,6 +11,7 @@ struct _tagTVChannel : _tagChannel
     bool Load(IXMLNode* element) override;
     // Other is analog with the same input, input mode and country.
     bool IsEqual(const _tagChannel* other) const override;
+    std::size_t MatchHash(const _tagChannel* other) const override;
 
     // The video frequency in MHz with at most two decimals and " MHz": "175.25 MHz", "200 MHz".
     String FrequencyText() const;

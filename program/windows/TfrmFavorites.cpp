@@ -11,6 +11,7 @@
 #include "core/TFormMessageDlg.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
+#include "devices/CChannelMatchIndex.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmChannelProperties.h"
@@ -513,23 +514,23 @@ void TfrmFavorites::SyncWithChannelList(CChannelList* All)
             continue;
         FavouritesList->SelectGroup(Uid);
         All->SelectGroup(Uid);
+        // One lookup over the group's favourites rather than a search of them per channel; the
+        // unmarked ones leave the group together at the end.
+        CChannelMatchIndex Favourites(*FavouritesList);
         for (int I = 0; I < All->Count(); ++I)
         {
             _tagChannel* Channel = All->GetChannel(I);
-            const int Found = FavouritesList->IndexOf(Channel);
-            if (Found >= 0)
+            if (_tagChannel* Found = Favourites.Find(Channel))
             {
                 if (Channel->favourite)
-                    FavouritesList->GetChannel(Found)->Assign(Channel);
+                    Found->Assign(Channel);
                 else
-                    FavouritesList->DeleteChannel(Found);
+                    Favourites.Remove(Found);
             }
             else if (Channel->favourite)
-            {
-                if (_tagChannel* Added = FavouritesList->NewChannel())
-                    Added->Assign(Channel);
-            }
+                Favourites.Append(Channel);
         }
+        Favourites.Commit();
     }
     All->SelectGroup(Remembered);
 }

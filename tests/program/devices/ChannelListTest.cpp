@@ -1,15 +1,22 @@
 #include "devices/CChannelList.h"
+#include "devices/CChannelMatchIndex.h"
+#include "devices/_ATSC_Channel.h"
 #include "devices/_DVB_T_Channel.h"
 #include "devices/_tagTVChannel.h"
 
 #include "support/ScopedTestRoot.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
+#include <string>
 #include <sys/resource.h>
+#include <typeinfo>
+#include <vector>
 
 namespace
 {
@@ -315,6 +322,112 @@ TEST(ChannelList, MergeFromCopiesMatchingRecordsAndKeepsBothSelections)
     EXPECT_EQ(scanned.GetChannel(1)->name, "My channel");
     EXPECT_EQ(scanned.GetChannel(1)->index, 0);
     EXPECT_TRUE(scanned.GetChannel(1)->favourite);
+}
+
+// Records of three kinds (DVB-T, DVB-C, ATSC) in group 1101, values from few choices so that
+// many records match several others; the list then makes DVB-T records.
+void FillMixed(CChannelList& list, std::mt19937 random, int count)
+{
+    const std::uint32_t kinds[] = {DvbtType, 2 | (4 << 8), 2 | (1 << 8)};
+    list.SelectGroup(1101);
+    for (int i = 0; i < count; ++i)
+    {
+        list.SetDevice("x", kinds[random() % 5 == 0 ? 1 + random() % 2 : 0]);
+        auto* record = dynamic_cast<_tagDTVChannel*>(list.NewChannel());
+        record->name = std::to_string(count) + "." + std::to_string(i);
+        record->num = static_cast<int>(random() % 4);
+        record->provider = static_cast<int>(random() % 2);
+        record->network = static_cast<int>(random() % 3);
+        record->protect = random() % 4 != 0;
+        record->favourite = random() % 2 == 0;
+        if (auto* atsc = dynamic_cast<_ATSC_Channel*>(record))
+        {
+            atsc->rfch = static_cast<int>(random() % 3);
+            atsc->nettype = random() % 2 == 0;
+        }
+    }
+    list.SetDevice("x", DvbtType);
+}
+
+std::vector<std::string> Describe(CChannelList& list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i)
+    {
+        const auto* record = dynamic_cast<const _tagDTVChannel*>(list.GetChannel(i));
+        lines.push_back(std::string(typeid(*record).name()) + " " + record->name + " " + std::to_string(record->num) +
+                        " " + std::to_string(record->network) + (record->favourite ? " *" : ""));
+    }
+    return lines;
+}
+
+// The lookup answers as IndexOf does, step by step, while records are updated, removed and
+// appended through it: the favourites' take-over of a list and the merge, each done once with
+// IndexOf on every record and once with the lookup, leave the same lists.
+TEST(ChannelList, MatchIndexAnswersAsIndexOfWhileTheGroupChanges)
+{
+    int updated = 0, removed = 0, appended = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        const std::mt19937 random(seed);
+        CChannelList all, searched, indexed;
+        for (CChannelList* list : {&all, &searched, &indexed})
+            list->SetDevice("x", DvbtType);
+        FillMixed(all, std::mt19937(seed + 1000), 300);
+        FillMixed(searched, random, 200);
+        FillMixed(indexed, random, 200);
+
+        for (int i = 0; i < all.Count(); ++i)
+        {
+            _tagChannel* channel = all.GetChannel(i);
+            const int found = searched.IndexOf(channel);
+            if (found >= 0 && channel->favourite)
+            {
+                searched.GetChannel(found)->Assign(channel);
+                ++updated;
+            }
+            else if (found >= 0)
+            {
+                searched.DeleteChannel(found);
+                ++removed;
+            }
+            else if (channel->favourite)
+            {
+                searched.NewChannel()->Assign(channel);
+                ++appended;
+            }
+        }
+        CChannelMatchIndex index(indexed);
+        for (int i = 0; i < all.Count(); ++i)
+        {
+            _tagChannel* channel = all.GetChannel(i);
+            _tagChannel* found = index.Find(channel);
+            if (found && channel->favourite)
+                found->Assign(channel);
+            else if (found)
+                index.Remove(found);
+            else if (channel->favourite)
+                index.Append(channel);
+        }
+        index.Commit();
+        ASSERT_EQ(Describe(indexed), Describe(searched));
+
+        // The merge: every record of the other list overwrites the first match here.
+        CChannelList merged, reference;
+        for (CChannelList* list : {&merged, &reference})
+        {
+            list->SetDevice("x", DvbtType);
+            FillMixed(*list, random, 200);
+        }
+        merged.MergeFrom(&all);
+        for (int i = 0; i < all.Count(); ++i)
+            if (const int found = reference.IndexOf(all.GetChannel(i)); found >= 0)
+                reference.GetChannel(found)->Assign(all.GetChannel(i));
+        EXPECT_EQ(Describe(merged), Describe(reference));
+    }
+    // Every branch of the take-over ran many times.
+    EXPECT_GT(std::min({updated, removed, appended}), 100);
 }
 
 TEST(SafeList, PutAndDeleteFreeTheRecordsAndIgnorePositionsOutside)

@@ -7,6 +7,7 @@
 #include "core/TFormMessageDlg.h"
 #include "devices/CChannelList.h"
 #include "devices/TfrmChannelProperties.h"
+#include "devices/TfrmSettings.h"
 #include "display/Display.h"
 #include "lang/TsiLang.h"
 #include "skin/TspSkinButton.h"
@@ -77,6 +78,15 @@ std::string FavoritesFile()
 )";
     return Text;
 }
+
+// The program's window targets, with a tuner taken as started when a test says so (the settings
+// dialog opens only over a started tuner).
+class TunerTargets : public TAppWindowTargets
+{
+public:
+    bool IsTunerStarted() override { return TunerStarted || TAppWindowTargets::IsTunerStarted(); }
+    bool TunerStarted = false;
+};
 
 // The favourites window over the program's data module, bound to a DVB-T tuner whose
 // favourites are in "favorites.xml".
@@ -178,7 +188,7 @@ protected:
     }
 
     testing_support::ScopedTestRoot Root;
-    TAppWindowTargets Targets;
+    TunerTargets Targets;
     std::unique_ptr<TAppDataModule> Module;
     std::shared_ptr<std::string> LastAnswerShown;
 };
@@ -261,6 +271,84 @@ TEST_F(FavoritesWindowTest, ALongListIsListedAndSavedWhole)
     EXPECT_EQ(frmScreen->ppmChannels->Items(Count - 1)->Caption(), Expected.back());
     ASSERT_TRUE(Form->SaveChannels());
     EXPECT_EQ(SavedNames(), Expected);
+}
+
+// The settings dialog's OK over long lists (40 000 favourites, 42 000 channels in the dialog's
+// list, one group, services numbered alike on many networks): the dialog's list takes the
+// favourites' values when it opens, and on OK the favourites take the dialog's marks and names:
+// unmarked channels leave, renamed ones keep their place, newly marked ones come at the end.
+TEST_F(FavoritesWindowTest, ALongListGoesThroughTheSettingsDialogWhole)
+{
+    constexpr int Count = 40000;
+    constexpr int Others = 2000;
+    const auto Channel = [](const std::string& Name, int Num, int Network, int Index) {
+        return "<channel name=\"" + Name + "\" num=\"" + std::to_string(Num) + "\" network=\"" +
+               std::to_string(Network) + "\"" + (Index >= 0 ? " index=\"" + std::to_string(Index) + "\"" : "") + "/>\n";
+    };
+    const std::string Head = R"(<?xml version="1.0"?><settings><device name="Digital TV Tuner" type="770">)"
+                             R"(<channels><group uid="1101">)";
+    const std::string Tail = "</group></channels></device></settings>\n";
+    std::string Favourites = Head, Settings = Head;
+    for (int I = 0; I < Count; ++I)
+    {
+        Favourites += Channel("S" + std::to_string(I), I % 50, I / 50, I);
+        Settings += Channel("scanned", I % 50, I / 50, -1);
+    }
+    for (int J = 0; J < Others; ++J)
+        Settings += Channel("N" + std::to_string(J), J % 50, 1000 + J / 50, -1);
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << Favourites + Tail;
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary | std::ios::trunc) << Settings + Tail;
+
+    Open();
+    ASSERT_EQ(frmFavorites->lvChannels->Items()->Count(), Count);
+    // Inside the dialog: every favourite is marked and named as in the favourites; then every
+    // 7th is unmarked, every 5th renamed and every other new channel marked, and OK pressed.
+    int Merged = 0;
+    bool Done = false;
+    Application->OnIdle = [&](TObject*, bool& Idle) {
+        Idle = false;
+        if (Done || !frmSettings || !frmSettings->Visible())
+            return;
+        Done = true;
+        CChannelList* List = frmSettings->GetChannelList();
+        List->SelectGroup(1101);
+        for (int I = 0; I < List->Count(); ++I)
+        {
+            _tagChannel* Record = List->GetChannel(I);
+            if (I < Count)
+            {
+                Merged += Record->favourite && Record->name == "S" + std::to_string(I) ? 1 : 0;
+                Record->favourite = I % 7 != 3;
+                if (I % 5 == 0)
+                    Record->name = "R" + std::to_string(I);
+            }
+            else
+                Record->favourite = I % 2 == 0;
+        }
+        frmSettings->btnOK->Click();
+    };
+    Targets.TunerStarted = true;
+    AppDataModule->Actions->ShowSettings(0);
+    Application->OnIdle = nullptr;
+    ASSERT_TRUE(Done);
+    EXPECT_EQ(Merged, Count);
+
+    std::vector<std::string> Expected;
+    for (int I = 0; I < Count; ++I)
+        if (I % 7 != 3)
+            Expected.push_back((I % 5 == 0 ? "R" : "S") + std::to_string(I));
+    for (int J = 0; J < Others; J += 2)
+        Expected.push_back("N" + std::to_string(J));
+    EXPECT_EQ(Captions(frmFavorites), Expected);
+    EXPECT_EQ(SavedNames(), Expected);
+    // The dialog's list reached "settings.xml" whole.
+    CChannelList Saved;
+    Saved.SetDevice(TunerName, DvbtTypeWord);
+    ASSERT_TRUE(Saved.LoadFromFile(Module->Paths.SettingsPath)) << Saved.LastError();
+    Saved.SelectAllGroups();
+    ASSERT_EQ(Saved.Count(), Count + Others);
+    EXPECT_EQ(Saved.GetChannel(Count - 1)->name, "S" + std::to_string(Count - 1));
+    EXPECT_EQ(Saved.GetChannel(Count + Others - 1)->name, "N" + std::to_string(Others - 1));
 }
 
 // Moving, renaming and removing change the list at once and reach "favorites.xml" with the next
