@@ -9,6 +9,8 @@
 CChannelMatchIndex::CChannelMatchIndex(CChannelList& list) : FList(list)
 {
     const int count = FList.Count();
+    FEntries.reserve(static_cast<std::size_t>(count));
+    FBuckets.reserve(static_cast<std::size_t>(count));
     FEntryOf.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         if (_tagChannel* record = FList.GetChannel(i))

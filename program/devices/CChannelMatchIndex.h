@@ -13,7 +13,6 @@
 // the lookup is used, and the lookup is done after Commit.
 
 #include <cstddef>
-#include <deque>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,7 +70,7 @@ private:
     void File(_tagChannel* record);
 
     CChannelList& FList;
-    std::deque<TEntry> FEntries;
+    std::vector<TEntry> FEntries;
     std::unordered_map<TKey, TBucket, TKeyHash> FBuckets;
     std::unordered_map<const _tagChannel*, std::size_t> FEntryOf;
     // One record of each kind in the group, to compute the keys a record is looked up under.
