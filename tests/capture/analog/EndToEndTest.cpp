@@ -303,8 +303,10 @@ TEST_P(EachCard, IsTunedPreviewedAndRecorded)
 {
     const Station& station = GetParam();
     TuneAndPreview(station);
-    // Two groups of 12 pictures: the recording of an MPEG card begins with a key picture.
-    ASSERT_NO_FATAL_FAILURE(Run(960));
+    // Two groups of 12 pictures: the recording of an MPEG card begins with a key picture. The
+    // clock stops short of the third group's key picture (960 ms), so that it cannot reach the card
+    // before the recording starts, however late the test's thread runs: the recording begins on it.
+    ASSERT_NO_FATAL_FAILURE(Run(940));
     ASSERT_TRUE(WaitFor([&] {
         LONG has = 0;
         FPlayer->HasVideoFrame(&has);
@@ -382,7 +384,8 @@ TEST_F(EndToEnd, ADamagedStreamStillRecordsAPlayableFile)
     faults.GarbageEvery = 5;
     dshow::devices::SetCardFaults(DevicePath(TsCard.FriendlyName), faults);
     TuneAndPreview(Stations[1]);
-    ASSERT_NO_FATAL_FAILURE(Run(960));
+    // Short of the third group's key picture, which the recording then begins with.
+    ASSERT_NO_FATAL_FAILURE(Run(940));
     StartRecord();
     ASSERT_NO_FATAL_FAILURE(Run(3000));
     StopAll();
