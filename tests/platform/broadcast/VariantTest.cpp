@@ -1,6 +1,7 @@
 // The alternative descriptions of the air that tests select with QEL_BROADCAST: a DVB multiplex
 // without an SDT, whose services a receiver finds by number only, and an ATSC multiplex whose
-// channel table lists the channels in another order than the PAT lists the programs.
+// channel table lists the channels in another order than the PAT lists the programs; and the guides
+// of every description, which run past the day the air starts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "ToolRunner.h"
 #include "broadcast/BroadcastDescription.h"
 #include "broadcast/MultiplexSource.h"
+#include "broadcast/ProgrammeGuide.h"
 
 using namespace broadcast;
 using namespace testing_support;
@@ -117,4 +119,32 @@ TEST(VariantTest, AtscChannelTableInAnotherOrderThanThePat)
     ASSERT_EQ(seenRegular.Channels.size(), 2u);
     EXPECT_EQ(seenRegular.Channels[0].Program, 1);
     EXPECT_EQ(seenRegular.Channels[1].Program, 2);
+}
+
+// Whatever the time of day the air starts at, every guide of every description has a present and a
+// following event: a guide that ran out at the end of its first day left a receiver started late
+// in the evening with a present event only.
+TEST(VariantTest, EveryGuideHasAFollowingEventAtAnyTimeOfTheStartDay)
+{
+    std::vector<std::string> files{BroadcastDescription::DefaultPath()};
+    const std::filesystem::path variants = std::filesystem::path(BroadcastDescription::DefaultPath()).parent_path() /
+                                           "variants";
+    for (const auto& entry : std::filesystem::directory_iterator(variants))
+        files.push_back(entry.path().string());
+    for (const std::string& file : files)
+    {
+        setenv("QEL_BROADCAST", file.c_str(), 1);
+        const AirInfo info = BroadcastDescription::LoadDefault().Air();
+        unsetenv("QEL_BROADCAST");
+        ASSERT_FALSE(info.Schedules.empty()) << file;
+        // The last minute of a UTC day, and the first of it.
+        for (const int64_t start : {int64_t{1765756740}, int64_t{1765670400}})
+            for (const ScheduleInfo& schedule : info.Schedules)
+            {
+                const ProgrammeGuide guide(schedule, start);
+                const int present = guide.EventAt(start);
+                EXPECT_GE(present, 0) << file << " " << schedule.Name << " at " << start;
+                EXPECT_LT(present + 1, guide.EventCount()) << file << " " << schedule.Name << " at " << start;
+            }
+    }
 }
