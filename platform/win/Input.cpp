@@ -240,7 +240,9 @@ UINT ButtonMessage(MouseButton button, MouseEvent event, bool client)
     return event == MouseEvent::Down ? base : base + 1;
 }
 
-void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel)
+// at: when the input happened (ms of the kernel clock); a double click is judged on it, not on when
+// a busy thread came to route the input.
+void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel, ULONGLONG at)
 {
     {
         std::lock_guard guard(State().Lock);
@@ -294,9 +296,8 @@ void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel)
         {
             std::lock_guard guard(State().Lock);
             auto& s = State();
-            const ULONGLONG now = WinKernel::ClockNowMs();
             const bool again = s.LastDownWindow == target && s.LastDownMessage == message &&
-                               now - s.LastDownTime <= GetDoubleClickTime() &&
+                               at - s.LastDownTime <= GetDoubleClickTime() &&
                                std::abs(pt.x - s.LastDownPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                                std::abs(pt.y - s.LastDownPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
             if (again && facts.DoubleClicks)
@@ -308,7 +309,7 @@ void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel)
             {
                 s.LastDownWindow = target;
                 s.LastDownMessage = message;
-                s.LastDownTime = now;
+                s.LastDownTime = at;
                 s.LastDownPoint = pt;
             }
         }
@@ -339,6 +340,7 @@ void InjectMouse(MouseEvent event, MouseButton button, int wheel)
 {
     POINT pt;
     GetCursorPos(&pt);
+    const ULONGLONG at = WinKernel::ClockNowMs();
     if (event == MouseEvent::Down || event == MouseEvent::Up)
         SetKey(AsyncKeys(), ButtonKey(button), event == MouseEvent::Down);
     HWND target = MouseTarget(pt);
@@ -355,7 +357,7 @@ void InjectMouse(MouseEvent event, MouseButton button, int wheel)
     if (thread && PostInputToThread(thread, [=] {
             if (event == MouseEvent::Down || event == MouseEvent::Up)
                 SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
-            RouteMouse(event, button, pt, wheel);
+            RouteMouse(event, button, pt, wheel, at);
         }))
         return;
     {

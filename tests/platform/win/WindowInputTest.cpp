@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -139,6 +140,29 @@ TEST(WindowInput, ClicksDoubleClicksAndKeysReachTheRightWindow)
     EXPECT_EQ(GET_X_LPARAM(buttons[0].LParam), 10);
     EXPECT_EQ(GET_Y_LPARAM(buttons[0].LParam), 20);
     EXPECT_EQ(buttons[0].WParam & MK_LBUTTON, MK_LBUTTON);
+
+    // A double click stays one when the window is busy with its first click for longer than the
+    // double-click time: it is judged on when the buttons went down, not on when they were routed.
+    bool Busy = true;
+    rec.SetHandler(hwnd, [&Busy](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_LBUTTONUP && Busy)
+        {
+            Busy = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 300));
+        }
+        return false;
+    });
+    rec.Clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    }
+    Pump();
+    rec.SetHandler(hwnd, nullptr);
+    EXPECT_FALSE(Busy);
+    const std::vector<UINT> slow = rec.Messages(hwnd);
+    EXPECT_NE(std::find(slow.begin(), slow.end(), WM_LBUTTONDBLCLK), slow.end());
 
     // Right Ctrl is told apart from left Ctrl; keys go to the focus window.
     SetFocus(hwnd);
