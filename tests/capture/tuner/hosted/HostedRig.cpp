@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 namespace hosted_test
@@ -282,6 +285,19 @@ Probe ProbeFile(const std::string& path)
     const auto duration = testing_support::RunTool({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
                                                     "default=noprint_wrappers=1:nokey=1", path});
     probe.Seconds = std::atof(duration.Out.c_str());
+    const auto packets = testing_support::RunTool(
+        {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts", "-of", "csv=p=0", path});
+    std::int64_t first = INT64_MAX, last = INT64_MIN;
+    std::istringstream lines(packets.Out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line != "N/A")
+        {
+            const std::int64_t pts = std::stoll(line);
+            first = std::min(first, pts);
+            last = std::max(last, pts);
+        }
+    if (first <= last)
+        probe.VideoSpanTicks = last - first + 40 * 90;
     const auto decode = testing_support::RunTool({"ffmpeg", "-v", "error", "-nostdin", "-i", path, "-f", "null", "-"});
     probe.Decodes = codecs.ExitCode == 0 && decode.ExitCode == 0;
     return probe;

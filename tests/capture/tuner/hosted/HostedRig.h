@@ -9,6 +9,7 @@
 #include "tuner/host/TCHestan4.h"
 #include "win/FakeClock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -112,11 +113,13 @@ private:
     std::vector<std::pair<long, long>> FClicks;
 };
 
-// ffprobe's codec names and duration of a file, and whether ffmpeg decodes it without an error.
+// ffprobe's codec names, duration and picture time stamps of a file, and whether ffmpeg decodes it without an error.
 struct Probe
 {
     std::string Codecs;
     double Seconds = 0.0;
+    // From the earliest to the latest picture's time stamp, plus one picture of 40 ms (90 kHz).
+    std::int64_t VideoSpanTicks = 0;
     bool Decodes = false;
 };
 Probe ProbeFile(const std::string& path);

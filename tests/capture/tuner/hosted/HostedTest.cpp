@@ -12,6 +12,7 @@
 #include "media/buffer/QELPelliq.h"
 #include "media/player/QELKessar.h"
 #include "media/videofile/AvOutputFile.h"
+#include "support/AirClock.h"
 #include "vcl/TForm.h"
 #include "win/Input.h"
 
@@ -51,12 +52,25 @@ ComPtr<I> Controlled(IHestan4* control, LONG type)
     return typed;
 }
 
-std::string DevicePath(const std::string& friendlyName)
+// The device path of a plugged device by its friendly name or its listed name (vendor and model).
+std::string DevicePath(const std::string& name)
 {
     for (const broadcast::DeviceInfo& device : broadcast::DeviceSet::Instance().PluggedDevices())
-        if (device.FriendlyName == friendlyName)
+        if (device.FriendlyName == name || device.VendorText + " " + device.ModelText == name)
             return device.DevicePath;
     return {};
+}
+
+// The file's pictures span what the device sent from the start (or the next group of pictures, 12
+// of 40 ms) to the stop, and no more than from before the start to after the stop, on the device's
+// own clock.
+void ExpectSpanBetween(const Probe& probe, std::int64_t beforeStart, std::int64_t afterStart, std::int64_t beforeStop,
+                       std::int64_t afterStop)
+{
+    constexpr std::int64_t picture = 40 * testing_support::PtsPerMs;
+    EXPECT_GE(probe.VideoSpanTicks, beforeStop - afterStart - 12 * picture) << "90 kHz ticks";
+    EXPECT_LE(probe.VideoSpanTicks, afterStop - beforeStart + picture);
+    EXPECT_GT(probe.VideoSpanTicks, 12 * picture) << "at least a group of pictures";
 }
 
 int MemFiles(const std::string& folder)
@@ -147,22 +161,24 @@ TEST_P(HostedAnalog, StartsPreviewsInItsWindowAndRecords)
     ASSERT_FALSE(rig.Clicks().empty());
     EXPECT_EQ(rig.Clicks()[0], (std::pair<long, long>{40, 30}));
 
-    // Five seconds of the test clock recorded. (The clock runs on while the stop is handled: on
-    // a loaded machine that may take a while, and the file holds that time too.)
+    // Five seconds of the test clock recorded, judged on the card's own clock (which its pictures'
+    // time stamps count on): the card's newest picture just before and after the start and the
+    // stop bracket them.
+    testing_support::AirClock card(DevicePath(station.Friendly));
+    ASSERT_TRUE(rig.PumpUntil([&] { return card.Pts() > 0; }));
+    const std::int64_t beforeStart = card.Pts();
     const std::string path = StartRecording(rig, station.Name);
-    const ULONGLONG started = tuner_tests::ClockTicker::Now();
+    const std::int64_t afterStart = card.Pts();
     ASSERT_TRUE(rig.RunClock(5000));
+    const std::int64_t beforeStop = card.Pts();
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopRecord(); }));
-    const double recordedMs = static_cast<double>(tuner_tests::ClockTicker::Now() - started);
+    const std::int64_t afterStop = card.Pts();
     EXPECT_FALSE(rig.Flag(&IHestan4::get_tunerRecordOn));
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopPreview(); }));
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopTuner(); }));
     const Probe probe = ProbeFile(path);
     EXPECT_NE(probe.Codecs.find("mpeg2video"), std::string::npos) << probe.Codecs;
-    // From the first key picture (at most a group of 12 pictures in) to the stop; a card that fell
-    // behind the clock on a loaded machine and caught up meanwhile adds up to a second.
-    EXPECT_GE(probe.Seconds, 5.0 - 0.6);
-    EXPECT_LE(probe.Seconds, recordedMs / 1000.0 + 1.0);
+    ExpectSpanBetween(probe, beforeStart, afterStart, beforeStop, afterStop);
     EXPECT_TRUE(probe.Decodes);
     EXPECT_TRUE(rig.Errors().empty()) << rig.Errors()[0].Number;
 }
@@ -357,19 +373,23 @@ TEST(HostedTuner, ADigitalServiceShowsItsCardPausesIntoTheTimeShiftAndRecords)
     const double lag = static_cast<double>(tuner_tests::ClockTicker::Now() - pausedClock) - (shown() - pausedAt);
     EXPECT_GE(lag, 2500.0);
 
-    // Four seconds of the service recorded beside the time-shifted preview: its video and sound.
+    // Four seconds of the service recorded beside the time-shifted preview: its video and sound,
+    // as long as the tuner sent between the start and the stop.
+    testing_support::AirClock air(DevicePath(DvbtTuner));
+    ASSERT_TRUE(rig.PumpUntil([&] { return air.Pts() > 0; }));
+    const std::int64_t beforeStart = air.Pts();
     const std::string path = StartRecording(rig, "digital");
-    const ULONGLONG started = tuner_tests::ClockTicker::Now();
+    const std::int64_t afterStart = air.Pts();
     ASSERT_TRUE(rig.RunClock(4000));
+    const std::int64_t beforeStop = air.Pts();
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopRecord(); }));
-    const double recordedMs = static_cast<double>(tuner_tests::ClockTicker::Now() - started);
+    const std::int64_t afterStop = air.Pts();
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopPreview(); }));
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopTuner(); }));
     const Probe probe = ProbeFile(path);
     EXPECT_NE(probe.Codecs.find("mpeg2video"), std::string::npos) << probe.Codecs;
     EXPECT_NE(probe.Codecs.find("mp2"), std::string::npos) << probe.Codecs;
-    EXPECT_GE(probe.Seconds, 4.0 - 0.6);
-    EXPECT_LE(probe.Seconds, recordedMs / 1000.0 + 1.0);
+    ExpectSpanBetween(probe, beforeStart, afterStart, beforeStop, afterStop);
     EXPECT_TRUE(probe.Decodes);
     EXPECT_TRUE(rig.Errors().empty()) << rig.Errors()[0].Number;
 }

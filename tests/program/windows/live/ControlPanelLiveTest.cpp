@@ -21,6 +21,7 @@
 #include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinPageControl.h"
 #include "skin/TspSkinStdLabel.h"
+#include "support/AirClock.h"
 #include "support/MediaProbe.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/TAction.h"
@@ -44,6 +45,8 @@
 namespace
 {
 using screen_test::ScreenProgramRig;
+using testing_support::AirClock;
+using testing_support::PtsPerMs;
 
 bool PanelState(int State)
 {
@@ -136,7 +139,13 @@ protected:
 // current recorded file.
 TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
 {
+    // The length is judged on the air's clock, which the file's time stamps count on: the air's
+    // newest picture just before and after the start and the stop bracket them.
+    AirClock Air(ScreenProgramRig::DevicePath("Wavelet T"));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Air.Pts() > 0; }, 30000));
+    const std::int64_t BeforeStart = Air.Pts();
     Actions()->actRecordExecute(nullptr);
+    const std::int64_t AfterStart = Air.Pts();
     ASSERT_TRUE(PanelState(stRecording));
     ASSERT_TRUE(Tuner()->IsRecording());
     ASSERT_EQ(RecordEvents.size(), 1u);
@@ -146,8 +155,9 @@ TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
     EXPECT_EQ(frmControl->WatchDrive().empty(), false);
 
     ScreenProgramRig::RunClock(3000);
-    const std::uint32_t Elapsed = GetTickCount() - frmControl->GetRecordStartTick();
+    const std::int64_t BeforeStop = Air.Pts();
     Actions()->actStopExecute(nullptr);
+    const std::int64_t AfterStop = Air.Pts();
     const int ClockShown = ClockSeconds(frmControl->lblRecTime->Caption());
     EXPECT_EQ(ClockShown, 0); // reset at the stop
     EXPECT_FALSE(PanelState(stRecording));
@@ -167,7 +177,20 @@ TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
     EXPECT_EQ(Probe.Width, 720);
     EXPECT_EQ(Probe.Height, 576);
     EXPECT_EQ(Probe.AudioCodec, "mp2");
-    EXPECT_NEAR(Probe.DurationMs, Elapsed, 500);
+    // From the start (or the next group of pictures, 12 of 40 ms) to the stop, and no more than
+    // from before the start to after the stop.
+    std::int64_t First = -1;
+    std::int64_t Last = -1;
+    testing_support::ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
+        First = First < 0 ? Pts : First;
+        Last = Pts;
+        return true;
+    });
+    const std::int64_t PictureTicks = 40 * PtsPerMs;
+    const std::int64_t FileSpan = Last - First + PictureTicks;
+    EXPECT_GE(FileSpan, BeforeStop - AfterStart - 12 * PictureTicks) << "the file's span in 90 kHz ticks";
+    EXPECT_LE(FileSpan, AfterStop - BeforeStart + PictureTicks);
+    EXPECT_GT(FileSpan, 12 * PictureTicks) << "at least a group of pictures";
 
     // A picture decoded from the file shows the card of the service that was live: its cyan and
     // red bars.

@@ -16,10 +16,10 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
 #include "devices/_tagChannel.h"
-#include "dshow/devices/AirTap.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinDateEdit.h"
 #include "skin/TspSkinMaskEdit.h"
+#include "support/AirClock.h"
 #include "support/MediaProbe.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
@@ -50,6 +50,8 @@
 namespace scheduler_live
 {
 using screen_test::ScreenProgramRig;
+using testing_support::AirClock;
+using testing_support::PtsPerMs;
 
 // One millisecond as a date-time number.
 constexpr double OneMs = 1.0 / 86400000.0;
@@ -88,38 +90,6 @@ bool SchedulerState(int State)
 {
     return AppDataModule && AppDataModule->Actions->HasState(State);
 }
-
-// The air's own clock: the time stamp (90 kHz) of the newest picture the DVB-T tuner handed over,
-// the clock a recording's time stamps count on.
-class AirClock
-{
-public:
-    AirClock() : FPath(ScreenProgramRig::DevicePath("Wavelet T"))
-    {
-        dshow::devices::SetAirTap(FPath, [this](const dshow::devices::AirPicture& Picture) {
-            std::lock_guard<std::mutex> Guard(FLock);
-            if (Picture.Picture)
-                FPts = Picture.Pts;
-        });
-    }
-    ~AirClock() { dshow::devices::SetAirTap(FPath, nullptr); }
-    AirClock(const AirClock&) = delete;
-    AirClock& operator=(const AirClock&) = delete;
-
-    std::int64_t Pts() const
-    {
-        std::lock_guard<std::mutex> Guard(FLock);
-        return FPts;
-    }
-
-private:
-    const std::string FPath;
-    mutable std::mutex FLock; // guards FPts
-    std::int64_t FPts = 0;
-};
-
-// 90 kHz ticks of one millisecond.
-constexpr std::int64_t PtsPerMs = 90;
 
 class SchedulerLive : public ::testing::Test
 {
@@ -341,7 +311,7 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
 {
     const std::uint32_t Length = 4000;
     const std::uint32_t Limit = Length + 1000;
-    Air = std::make_unique<AirClock>();
+    Air = std::make_unique<AirClock>(ScreenProgramRig::DevicePath("Wavelet T"));
     StoreArmedTaskAndRearm("evening", taRecord, 1, 6000, Length);
     const double Start = Task0()->GetStartTime();
     const std::int32_t Uid = Task0()->channel;
