@@ -34,8 +34,11 @@ std::shared_ptr<SurfaceBackend> Current()
 
 // A program that returns from main (or calls exit) with the SDL backend installed would have its
 // thread go on closing windows and presenting pictures while exit finalises X, its GL driver and
-// the other libraries: a crash or an X error ("GLXBadContext") at the very end. Handlers
-// registered with atexit run before the libraries' finalisers; this one stops the backend there.
+// the other libraries: a crash or an X error ("GLXBadContext") at the very end. A handler
+// registered with atexit runs before the finalisers of the libraries loaded before it; it cannot
+// come before those registered later (the GL driver's shader compiler registers its own on its
+// first use, on the backend's thread), so programs call Stop themselves before they return, and
+// this handler is for the ways out that do not return from main.
 void StopAtExit()
 {
     static std::once_flag once;

@@ -16,5 +16,8 @@ int main(int argc, char** argv)
 {
     SetCommandLine(argc, argv);
     display::Start();
-    return RunProgram();
+    const int Code = RunProgram();
+    // The display's thread ends before exit finalises the libraries it draws with.
+    display::Stop();
+    return Code;
 }

@@ -157,8 +157,12 @@ void TfrmControl::RunQueuedTask()
             return;
         }
     }
-    // A view task is done; a record task without moving video ends without recording.
-    Task->FinishTask();
+    // A view task is done; a record task without moving video ends without recording, as aborted
+    // even when the wait outlasted its planned end.
+    if (Task->action == taRecord)
+        Task->AbortTask();
+    else
+        Task->FinishTask();
     ClearTaskQueue();
 }
 

@@ -229,6 +229,12 @@ void __tagSchedullerTask::FinishTask()
     }
 }
 
+void __tagSchedullerTask::AbortTask()
+{
+    TaskStatus expected = TaskStatus::tsExecuted;
+    status.compare_exchange_strong(expected, TaskStatus::tsAborted);
+}
+
 void __tagSchedullerTask::SetStartTime(double value)
 {
     if (start.load() == value)

@@ -66,6 +66,9 @@ struct __tagSchedullerTask
     // Ends a running task (3, or 5 for a recording ended 2 s or more before its planned end) or
     // disarms an armed one (2 when its start has passed, else 0); other statuses stay.
     void FinishTask();
+    // Ends a running recording task that recorded nothing: 5, whatever the time (a task shorter
+    // than the wait for its picture would otherwise read as complete).
+    void AbortTask();
 
     double GetStartTime() const { return start.load(); }
     // A different start is stored and the status becomes 0; an equal one changes nothing.

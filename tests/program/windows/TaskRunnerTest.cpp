@@ -313,7 +313,8 @@ TEST_F(TaskRunnerTest, RunsTheQueuedTask)
     frmControl->taskList.ClearTasks();
     Module->Actions->ExcludeState(stVideoPresent, false);
     Module->TuneChannelDelay = 500;
-    __tagSchedullerTask* Dark = AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 1000);
+    // Four seconds long: the wait outlasts its planned end, and still nothing was recorded.
+    __tagSchedullerTask* Dark = AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 1000, 4000);
     Module->EventsManager->FireEvent(evTaskDue, taRecord, FavouriteUid);
     StartClockRunner();
     const DWORD Before = GetTickCount();

@@ -96,6 +96,9 @@ int RunDemoForm(TForm* Form, const TDemoOptions& Options, const std::string& Sho
         Application->Terminate();
     });
     Application->Run();
+    // The display's thread ends before exit finalises the libraries it draws with; the form goes
+    // after it, without a window on the screen.
+    display::Stop();
     return ShotFailed ? 1 : 0;
 }
 } // namespace demo_support

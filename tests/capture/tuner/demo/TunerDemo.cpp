@@ -10,6 +10,7 @@
 
 #include "DemoRun.h"
 #include "com/Apartment.h"
+#include "display/Display.h"
 #include "vcl/SysUtilsParams.h"
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
@@ -85,5 +86,7 @@ int main(int argc, char** argv)
         delete Form;
     }
     CoUninitialize();
+    // The display's thread ends before exit finalises the libraries it draws with.
+    display::Stop();
     return Code;
 }
