@@ -146,12 +146,17 @@ protected:
     }
 
     // Waits until the file at Index plays and shows its picture.
-    static bool PlayingIndex(int Index)
+    ::testing::AssertionResult PlayingIndex(int Index)
     {
-        return ScreenProgramRig::PumpUntil([&] {
-            return frmScreen->FilePlayer && AppDataModule->PlayInfo.GetIndex() == Index &&
-                   frmScreen->GetFilePlayPosition() > 300 && ShownColour() >= 0;
-        });
+        if (ScreenProgramRig::PumpUntil([&] {
+                return frmScreen->FilePlayer && AppDataModule->PlayInfo.GetIndex() == Index &&
+                       frmScreen->GetFilePlayPosition() > 300 && ShownColour() >= 0;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "player " << (frmScreen->FilePlayer != nullptr) << ", index "
+                                             << AppDataModule->PlayInfo.GetIndex() << ", position "
+                                             << frmScreen->GetFilePlayPosition() << ", colour " << ShownColour()
+                                             << ", player events " << ::testing::PrintToString(Kinds);
     }
 
     static bool Stopped()
