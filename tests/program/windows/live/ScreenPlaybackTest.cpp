@@ -153,10 +153,10 @@ protected:
                        frmScreen->GetFilePlayPosition() > 300 && ShownColour() >= 0;
             }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "player " << (frmScreen->FilePlayer != nullptr) << ", index "
-                                             << AppDataModule->PlayInfo.GetIndex() << ", position "
-                                             << frmScreen->GetFilePlayPosition() << ", colour " << ShownColour()
-                                             << ", player events " << ::testing::PrintToString(Kinds);
+        return ::testing::AssertionFailure()
+               << "player " << (frmScreen->FilePlayer != nullptr) << ", index " << AppDataModule->PlayInfo.GetIndex()
+               << ", position " << frmScreen->GetFilePlayPosition() << ", colour " << ShownColour()
+               << ", player events " << ::testing::PrintToString(Kinds);
     }
 
     static bool Stopped()
