@@ -147,6 +147,6 @@ private:
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     LONG FGeneration = 0;
-    bool FHandedOut = false; // the reader had a sample since the start or the last Clear
+    bool FHandedOut = false;       // the reader had a sample since the start or the last Clear
     std::uint64_t FReadSerial = 0; // of the last sample the reader had (0: none)
 };

@@ -384,7 +384,7 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
             FGeneration = generation;
             restart = true;
             FHoldSeen = false; // another stream: nothing of it was seen
-            FSound->Clear(); // the sound queued belongs to where the source was
+            FSound->Clear();   // the sound queued belongs to where the source was
         }
         if (object)
             return object;

@@ -103,7 +103,7 @@ private:
     // Made by Play before the decoding thread starts, dropped by Stop after it ended.
     std::unique_ptr<media::AudioOutput> FSound;
     std::atomic<int> FSoundPeak{0};
-    LONG FGeneration = 0;         // decoding thread only
+    LONG FGeneration = 0; // decoding thread only
     // The time stamp of the picture kept at the last stop, and whether what comes up to it is
     // not shown: set by Stop and Play while no decoding thread runs, then the decoding thread's
     // until the first new picture or a new generation.

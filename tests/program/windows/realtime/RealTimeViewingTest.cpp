@@ -105,8 +105,8 @@ public:
         if (FRuns.empty())
             return 0.0;
         std::size_t Of = FRuns.size() - 1;
-        if (Run && *Run >= 0 && static_cast<std::size_t>(*Run) < FRuns.size() &&
-            Had(static_cast<std::size_t>(*Run)) && std::abs(PtsMs - PreviousPtsMs) <= 1000)
+        if (Run && *Run >= 0 && static_cast<std::size_t>(*Run) < FRuns.size() && Had(static_cast<std::size_t>(*Run)) &&
+            std::abs(PtsMs - PreviousPtsMs) <= 1000)
             Of = static_cast<std::size_t>(*Run);
         else
             for (std::size_t R = FRuns.size(); R-- > 0;)
