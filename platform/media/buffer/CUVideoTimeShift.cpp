@@ -288,10 +288,22 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                 // What the live reader had already played is handed out at once; the pace
                 // starts after it.
                 const bool catchingUp = FReadSequence < FCatchUpSequence;
-                if (!catchingUp && (!FAnchored || Jumps(entry->StreamTime)))
+                if (!catchingUp && (!FAnchored || (Jumps(entry->StreamTime) && FAnchorSequence != entry->Sequence)))
                 {
+                    // Where the record follows on from the one handed out before (past what the
+                    // live reader had, or where the stream started again) it comes its own
+                    // interval after it: the stream's, or across a new start the time between
+                    // their arrivals. Else (a start, a pause, a seek) at once.
+                    const bool followsOn = FAnchored || (FCatchUpSequence > 0 && FReadSequence == FCatchUpSequence);
+                    double after = 0.0;
+                    if (followsOn && !std::isnan(FLastStreamTime))
+                        after = Jumps(entry->StreamTime)
+                                    ? std::clamp(entry->TimeStamp - FLastTimeStamp, 0.0, RestartWaitMs)
+                                    : std::clamp(entry->StreamTime - FLastStreamTime, 0.0, StreamJumpMs);
+                    const double previous = FAnchored ? FAnchorClock + FLastStreamTime - FAnchorStamp : now;
                     FAnchored = true;
-                    FAnchorClock = now - std::exchange(FPrerollMs, 0.0);
+                    FAnchorSequence = entry->Sequence;
+                    FAnchorClock = previous + after - std::exchange(FPrerollMs, 0.0);
                     FAnchorStamp = entry->StreamTime;
                 }
                 if (catchingUp || now >= FAnchorClock + entry->StreamTime - FAnchorStamp)
@@ -303,6 +315,7 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                     {
                         (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
                         FLastStreamTime = read.StreamTime;
+                        FLastTimeStamp = read.TimeStamp;
                         if (ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size()))
                         {
                             // Where the recording does not follow on (the buffer started again

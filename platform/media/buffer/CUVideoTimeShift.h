@@ -89,8 +89,10 @@ public:
     void SetFallbackFormats(IUnknown* video, IUnknown* audio);
 
     // A step of the stream's clock from one record to the next beyond this (the stream started
-    // again) starts the pace anew.
+    // again) starts the pace anew: the record comes the time between their arrivals after the
+    // one before, at most RestartWaitMs.
     static constexpr double StreamJumpMs = 1000.0;
+    static constexpr double RestartWaitMs = 500.0;
     // After a seek this much of the buffer is handed out at once, so that the reader has the
     // first pictures of the new place without waiting for their time.
     static constexpr double SeekPrerollMs = 120.0;
@@ -121,7 +123,9 @@ private:
     bool FAnchored = false;
     double FAnchorClock = 0.0;
     double FAnchorStamp = 0.0;                                         // stream time at the anchor
+    std::uint64_t FAnchorSequence = 0;                                 // the record anchored at
     double FLastStreamTime = std::numeric_limits<double>::quiet_NaN(); // of the last record handed out
+    double FLastTimeStamp = 0.0;                                       // of the same
     double FPrerollMs = 0.0;                                           // for the next anchoring
     std::uint64_t FCatchUpSequence = 0; // records before this are handed out without waiting
     double FVideoTime = 0.0;

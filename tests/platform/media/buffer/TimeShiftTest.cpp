@@ -303,7 +303,10 @@ TEST_F(TimeShiftTest, PlaysOnFromWhereTheLiveReaderStood)
     FTimeShift->SetPlayForPlayer();
     Run(StepMs);
     // The live reader had up to the chunk at 2280 ms (the recording begins at 960 ms): the group
-    // from 1920 ms on at once, and the chunk after it, where the pace starts.
+    // from 1920 ms on at once; the pace goes on from there, the next chunk a step later.
+    EXPECT_EQ(FRead, 10);
+    EXPECT_EQ(PlayerTime(), 2280.0 - 960.0);
+    Run(StepMs);
     EXPECT_EQ(FRead, 11);
     EXPECT_EQ(PlayerTime(), 2320.0 - 960.0);
     ComPtr<IQELPacedSource> paced;
@@ -316,16 +319,15 @@ TEST_F(TimeShiftTest, PlaysOnFromWhereTheLiveReaderStood)
 }
 
 // A second of stream that arrived in one burst (a capture that stalled and caught up) plays at
-// the pace of the stream's own clock, the time stamps its records carry.
+// the pace of the stream's own clock, the time stamps its records carry. A stream that started
+// again (its clock back at its start) 300 ms after the last record arrived comes as long after it.
 TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
 {
     VARIANT_BOOL ok = VARIANT_FALSE;
     ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
     FTimeShift->SetPlayForPlayer();
-    for (std::int64_t i = 0; i < 25; ++i)
-    {
-        // A video PES header with a PTS, one picture (3600 ticks) after the one before.
-        const std::int64_t pts = 90000 + i * 3600;
+    const auto send = [this](std::int64_t pts) {
+        // A video PES header with a PTS.
         std::vector<BYTE> chunk = {0x00,
                                    0x00,
                                    0x01,
@@ -342,13 +344,26 @@ TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
                                    static_cast<BYTE>(0x01 | ((pts << 1) & 0xFE))};
         chunk.resize(1880, 0x55);
         FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));
-    }
-    for (ULONGLONG t = 0; t <= 480; t += 20)
-    {
-        ComPtr<IUnknown> data;
-        while (FPlayer->ReadData(0, &data) == S_OK)
-            ++FRead;
-        FClock.Advance(20);
-    }
+    };
+    // One picture (3600 ticks) after the other, 20 s into the stream.
+    for (std::int64_t i = 0; i < 25; ++i)
+        send(20 * 90000 + i * 3600);
+    FClock.Advance(300);
+    send(90000);
+    FClock.Advance(20);
+    const auto readUntil = [this](ULONGLONG ms) {
+        for (ULONGLONG t = 0; t < ms; t += 20)
+        {
+            ComPtr<IUnknown> data;
+            while (FPlayer->ReadData(0, &data) == S_OK)
+                ++FRead;
+            FClock.Advance(20);
+        }
+    };
+    readUntil(500);
     EXPECT_EQ(FRead, 13); // the pictures of 0 .. 480 ms
+    readUntil(1260 - 500);
+    EXPECT_EQ(FRead, 25); // all of the first start, the last at 960 ms
+    readUntil(40);
+    EXPECT_EQ(FRead, 26); // the new start at 1260 ms
 }
