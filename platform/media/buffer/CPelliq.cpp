@@ -121,8 +121,10 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     CUVideoTimeShift* timeShift = nullptr;
     bool recording = false;
     std::deque<media::QueuedSample> earlier;
+    std::uint64_t readSerial = 0;
     {
         std::lock_guard lock(FLock);
+        sample.Serial = FNextSerial++;
         if (FRateBytes == 0)
             FRateStartTick = sample.Arrived;
         FRateBytes += bytes;
@@ -136,6 +138,7 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
             if (!FHistory.empty() && sample.Arrived - FHistory.back().Arrived <= HistoryKeptMs)
                 earlier.swap(FHistory);
             FHistory.clear();
+            readSerial = FReadSerial;
         }
         else if (timeShift)
             KeepHistory(sample);
@@ -145,7 +148,12 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     if (recording)
     {
         if (!earlier.empty())
-            timeShift->RecordEarlier(earlier);
+        {
+            std::size_t played = 0;
+            while (played < earlier.size() && earlier[played].Serial <= readSerial)
+                ++played;
+            timeShift->RecordEarlier(earlier, played);
+        }
         timeShift->Record(mediaObject, audio, sample.Discontinuity);
         return;
     }
@@ -483,6 +491,7 @@ HRESULT CPelliq::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
         if (sample.Discontinuity && FHandedOut)
             ++FGeneration;
         FHandedOut = true;
+        FReadSerial = sample.Serial;
         (sample.Audio ? FAudioTime : FVideoTime) = sample.TimeStamp;
     }
     *mediaObject = sample.Object.Detach();

@@ -90,10 +90,12 @@ public:
     static constexpr std::size_t ProbeLimit = 4u << 20;
     // What a time shift begins with from before it started: at least this much of what the buffer
     // passed on last, from a picture group's start, so that it begins with what the viewer was
-    // watching when it was asked for rather than with what came after (a player that shows a
-    // little of the buffer before it pauses then stops at a picture from before the pause was
-    // asked for); never samples older than HistoryKeptMs.
-    static constexpr unsigned long long HistoryMs = 800;
+    // watching when it was asked for rather than with what came after; never samples older than
+    // HistoryKeptMs. The reader of the time shift plays on from the last sample the live reader
+    // had: a player that plays a little of the time shift before it pauses then stops at the
+    // picture the viewer saw when the pause was asked for (the time stamps of what it had reach
+    // past this less the live reader's lag).
+    static constexpr unsigned long long HistoryMs = 1500;
     static constexpr unsigned long long HistoryKeptMs = 5000;
     // How long the buffer takes samples before it tells their bit rate, ms.
     static constexpr unsigned long long MinRateSpanMs = 1000;
@@ -112,8 +114,8 @@ private:
 
     // guarded by FLock: the receiver's properties and found formats, FProbeBytes, FProbeDone,
     // FNextProbe, FStartTick, the rate's FRateBytes and FRateStartTick, FTimeShift, FInlet, FOutput,
-    // FHistory, FRestarted and the source side's FCompressedVideo, FVideoTime, FAudioTime,
-    // FGeneration, FHandedOut. Taken inside an inlet's lock, before the time shift's (lock order:
+    // FHistory, FRestarted, FNextSerial, and the source side's FCompressedVideo, FVideoTime,
+    // FAudioTime, FGeneration, FHandedOut, FReadSerial. Taken inside an inlet's lock, before the time shift's (lock order:
     // media/README.md). FQueue has a lock of its own.
     mutable std::mutex FLock;
     com::Property<LONG> FStreamType{QEL_STREAM_ELEMENTARY, QEL_STREAM_ELEMENTARY, QEL_STREAM_DV};
@@ -136,6 +138,7 @@ private:
     // object), and whether the next sample is the first since a start.
     std::deque<media::QueuedSample> FHistory;
     bool FRestarted = false;
+    std::uint64_t FNextSerial = 1; // of the next sample taken
     // The demultiplexer output that feeds the buffer, through its inlet.
     std::shared_ptr<media::DemuxInlet> FInlet;
     ComPtr<ITSDemuxerOutput> FOutput;
@@ -144,5 +147,6 @@ private:
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     LONG FGeneration = 0;
-    bool FHandedOut = false; // the reader had a sample since the start or the last Clear
+    bool FHandedOut = false;       // the reader had a sample since the start or the last Clear
+    std::uint64_t FReadSerial = 0; // of the last sample the reader had (0: none)
 };

@@ -51,6 +51,7 @@ HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
         FStartTick = GetTickCount64();
         FPlaying = false;
         FReadSequence = 0;
+        FCatchUpSequence = 0;
         FAnchored = false;
         FHandedOut = false;
         FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
@@ -133,7 +134,7 @@ HRESULT CUVideoTimeShift::GetAdditionalParam(BSTR name, VARIANT* value)
     return S_OK;
 }
 
-void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samples)
+void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samples, std::size_t played)
 {
     std::vector<std::vector<std::uint8_t>> records(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
@@ -144,10 +145,22 @@ void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samp
         if (!FStarted || samples.empty() || FStore.NextSequence() != 0)
             return;
         FStartTick = std::min<unsigned long long>(FStartTick, samples.front().Arrived);
+        std::uint64_t groupStart = FStore.NextSequence();
         for (std::size_t i = 0; i < samples.size(); ++i)
-            if (!records[i].empty())
-                FStore.Append(static_cast<double>(samples[i].Arrived - FStartTick),
-                              media::StreamTimeMs(samples[i].Object.Get()), samples[i].Audio, records[i]);
+        {
+            if (records[i].empty())
+                continue;
+            if (i < played && samples[i].EntryPoint && !samples[i].Audio)
+                groupStart = FStore.NextSequence();
+            if (FStore.Append(static_cast<double>(samples[i].Arrived - FStartTick),
+                              media::StreamTimeMs(samples[i].Object.Get()), samples[i].Audio, records[i]) &&
+                i < played)
+                FCatchUpSequence = FStore.NextSequence();
+        }
+        // The reader starts where the live reader's picture can be decoded from, unless it has
+        // read on already.
+        if (FCatchUpSequence > 0 && FReadSequence == FStore.FirstSequence())
+            FReadSequence = groupStart;
     }
     FRecorded.notify_all();
 }
@@ -205,6 +218,7 @@ HRESULT CUVideoTimeShift::Seek(double ms)
         // The reader lands on a record the store holds.
         QEL_INVARIANT(sequence >= FStore.FirstSequence() && sequence < FStore.NextSequence());
         FReadSequence = sequence;
+        FCatchUpSequence = 0;
         FAnchored = false;
         FHandedOut = false;
         FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
@@ -260,6 +274,7 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
             {
                 // The reader fell out of the window: go on from the oldest data kept.
                 FReadSequence = FStore.FirstSequence();
+                FCatchUpSequence = 0;
                 FAnchored = false;
                 FHandedOut = false;
                 FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
@@ -270,13 +285,28 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
             if (const media::TimeShiftStore::Entry* entry = FStore.Find(FReadSequence))
             {
                 const double now = NowMs();
-                if (!FAnchored || Jumps(entry->StreamTime))
+                // What the live reader had already played is handed out at once; the pace
+                // starts after it.
+                const bool catchingUp = FReadSequence < FCatchUpSequence;
+                if (!catchingUp && (!FAnchored || (Jumps(entry->StreamTime) && FAnchorSequence != entry->Sequence)))
                 {
+                    // Where the record follows on from the one handed out before (past what the
+                    // live reader had, or where the stream started again) it comes its own
+                    // interval after it: the stream's, or across a new start the time between
+                    // their arrivals. Else (a start, a pause, a seek) at once.
+                    const bool followsOn = FAnchored || (FCatchUpSequence > 0 && FReadSequence == FCatchUpSequence);
+                    double after = 0.0;
+                    if (followsOn && !std::isnan(FLastStreamTime))
+                        after = Jumps(entry->StreamTime)
+                                    ? std::clamp(entry->TimeStamp - FLastTimeStamp, 0.0, RestartWaitMs)
+                                    : std::clamp(entry->StreamTime - FLastStreamTime, 0.0, StreamJumpMs);
+                    const double previous = FAnchored ? FAnchorClock + FLastStreamTime - FAnchorStamp : now;
                     FAnchored = true;
-                    FAnchorClock = now - std::exchange(FPrerollMs, 0.0);
+                    FAnchorSequence = entry->Sequence;
+                    FAnchorClock = previous + after - std::exchange(FPrerollMs, 0.0);
                     FAnchorStamp = entry->StreamTime;
                 }
-                if (now >= FAnchorClock + entry->StreamTime - FAnchorStamp)
+                if (catchingUp || now >= FAnchorClock + entry->StreamTime - FAnchorStamp)
                 {
                     std::vector<std::uint8_t> record;
                     media::TimeShiftStore::Entry read;
@@ -285,6 +315,7 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                     {
                         (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
                         FLastStreamTime = read.StreamTime;
+                        FLastTimeStamp = read.TimeStamp;
                         if (ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size()))
                         {
                             // Where the recording does not follow on (the buffer started again

@@ -5,7 +5,9 @@
 // from the one before by the time between their arrivals), so that the recording plays evenly
 // however unevenly it arrived. A reader that
 // stops (a paused player, SetPauseForPlayer) finds the programme where it left it; the recording
-// goes on meanwhile. A reader that falls behind while it reads (a slow moment) catches up.
+// goes on meanwhile. A reader that falls behind while it reads (a slow moment) catches up. A
+// time shift that begins with what a live reader had already played hands that to its reader at
+// once, and the pace starts where the live reader stood.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -78,15 +80,19 @@ public:
     void Record(IUnknown* mediaObject, bool audio, bool discontinuity = false);
     // What the buffer passed on shortly before the time shift started (by arrival tick, from a
     // picture group's start), as the beginning of a recording that holds nothing yet: the time
-    // stamps then count from the first of these.
-    void RecordEarlier(const std::deque<media::QueuedSample>& samples);
+    // stamps then count from the first of these. The first `played` of them the live reader had
+    // already had: the reader plays on after them, from the picture group the last of them
+    // belongs to, which it is handed at once.
+    void RecordEarlier(const std::deque<media::QueuedSample>& samples, std::size_t played = 0);
     bool IsStarted() const;
     // The buffer's formats, for readers that ask for them.
     void SetFallbackFormats(IUnknown* video, IUnknown* audio);
 
     // A step of the stream's clock from one record to the next beyond this (the stream started
-    // again) starts the pace anew.
+    // again) starts the pace anew: the record comes the time between their arrivals after the
+    // one before, at most RestartWaitMs.
     static constexpr double StreamJumpMs = 1000.0;
+    static constexpr double RestartWaitMs = 500.0;
     // After a seek this much of the buffer is handed out at once, so that the reader has the
     // first pictures of the new place without waiting for their time.
     static constexpr double SeekPrerollMs = 120.0;
@@ -117,8 +123,11 @@ private:
     bool FAnchored = false;
     double FAnchorClock = 0.0;
     double FAnchorStamp = 0.0;                                         // stream time at the anchor
+    std::uint64_t FAnchorSequence = 0;                                 // the record anchored at
     double FLastStreamTime = std::numeric_limits<double>::quiet_NaN(); // of the last record handed out
+    double FLastTimeStamp = 0.0;                                       // of the same
     double FPrerollMs = 0.0;                                           // for the next anchoring
+    std::uint64_t FCatchUpSequence = 0; // records before this are handed out without waiting
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     bool FHandedOut = false; // the reader had a record since the start, a seek or a jump

@@ -22,6 +22,7 @@ struct QueuedSample
     unsigned long long Arrived = 0; // tick count when it was queued
     bool EntryPoint = false;        // playing can start at it
     bool Discontinuity = false;     // it does not follow on from the sample before
+    std::uint64_t Serial = 0;       // the buffer's count of samples taken before it
 };
 
 class SampleQueue

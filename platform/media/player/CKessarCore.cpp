@@ -94,6 +94,9 @@ HRESULT CKessarCore::Play(LONG)
         TellPaced(false);
     if (!FThread.joinable())
     {
+        // Only a time shift plays again what the viewer saw before the stop.
+        ComPtr<IQELPacedSource> paced;
+        FHoldSeen = FHoldSeen && SUCCEEDED(FSource.As(paced));
         FStopping = false;
         FSound = std::make_unique<media::AudioOutput>(FSampleRate, FChannels);
         FThread = std::thread([this, source = FSource] { Run(source); });
@@ -134,13 +137,21 @@ HRESULT CKessarCore::Stop()
     if (thread.joinable())
         thread.join();
     FRecycled = nullptr;
+    std::lock_guard lock(FLock);
+    FSound.reset();
+    // The last picture stays on the screen (a stop followed by a play of the time shift, or of
+    // live again, shows no black meanwhile).
+    if (const std::shared_ptr<const media::BgraPicture> shown = Shown())
     {
-        std::lock_guard lock(FLock);
-        FSound.reset();
+        FSeenUpTo = shown->TimeStamp;
+        FHoldSeen = true;
     }
-    std::lock_guard lock(FPictureLock);
-    FPicture.reset();
     return S_OK;
+}
+
+bool CKessarCore::SeenBefore(double stamp) const
+{
+    return FHoldSeen && stamp <= FSeenUpTo && stamp > FSeenUpTo - SeenSpanMs;
 }
 
 HRESULT CKessarCore::HasVideoFrame(LONG* has)
@@ -273,6 +284,10 @@ void CKessarCore::PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter)
     audio->get_BufferSize(&size);
     if (!buffer || size <= static_cast<LONG>(sizeof(QELWaveFormat)))
         return;
+    double stamp = 0.0;
+    audio->get_TimeStamp(&stamp);
+    if (SeenBefore(stamp))
+        return;
     QELWaveFormat header{};
     std::memcpy(&header, buffer, sizeof header);
     constexpr WORD PcmTag = 1;
@@ -312,6 +327,9 @@ void CKessarCore::PlaySound(std::vector<std::int16_t>& samples)
 
 void CKessarCore::Publish(media::BgraPicture& picture)
 {
+    if (SeenBefore(picture.TimeStamp))
+        return;
+    FHoldSeen = false;
     auto next = std::make_shared<media::BgraPicture>(std::move(picture));
     std::shared_ptr<media::BgraPicture> previous;
     {
@@ -365,7 +383,8 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
         {
             FGeneration = generation;
             restart = true;
-            FSound->Clear(); // the sound queued belongs to where the source was
+            FHoldSeen = false; // another stream: nothing of it was seen
+            FSound->Clear();   // the sound queued belongs to where the source was
         }
         if (object)
             return object;
@@ -496,6 +515,13 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
             audio = packet.get()->stream_index;
         if (!ended && packet.get()->stream_index == audio)
         {
+            const std::int64_t pts = packet.get()->pts;
+            if (pts != AV_NOPTS_VALUE &&
+                SeenBefore(static_cast<double>(pts) * av_q2d(context->streams[audio]->time_base) * 1000.0))
+            {
+                av_packet_unref(packet.get());
+                continue; // heard before the stop
+            }
             samples.clear();
             if (soundFound)
                 sound.Decode(packet.get(), samples);

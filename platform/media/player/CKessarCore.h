@@ -8,7 +8,9 @@
 // paces the player. Pausing stops the reading and the sound, so a time-shift source holds its
 // place (it is told of the pause and of the play that ends it); a live buffer's samples that waited longer than MaxLiveLagMs (while paused, at a slow
 // start, after a stall) are skipped up to the newest picture group, so live stays live, and the
-// decoding starts again there.
+// decoding starts again there. A stopped player keeps its last picture on the screen until it
+// shows a new one; when it plays a time shift next, what that has of the same stream up to the
+// picture kept (what the viewer saw before the stop) is not shown or heard again.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -56,6 +58,8 @@ public:
     static constexpr LONG FullVolume = 65535;
     // How long a live buffer's sample may wait for the player before the player skips ahead.
     static constexpr ULONG MaxLiveLagMs = 500;
+    // How far before the picture kept at a stop a time shift's pictures count as seen already.
+    static constexpr double SeenSpanMs = 3000;
 
     // What the sound output has done since playing started, and the largest sample value queued
     // since the last call (read and reset).
@@ -82,6 +86,8 @@ private:
     void PlaySound(std::vector<std::int16_t>& samples);
     // Tells a source that keeps its own pace that the player paused or plays again (FLock held).
     void TellPaced(bool paused);
+    // Whether a picture or sound of this time stamp (ms) was seen before the stop (decoding thread).
+    bool SeenBefore(double stamp) const;
 
     // guarded by FLock: FSource down to FSound (the decoding thread uses FSound unlocked while it runs)
     std::mutex FLock;
@@ -97,7 +103,12 @@ private:
     // Made by Play before the decoding thread starts, dropped by Stop after it ended.
     std::unique_ptr<media::AudioOutput> FSound;
     std::atomic<int> FSoundPeak{0};
-    LONG FGeneration = 0;         // decoding thread only
+    LONG FGeneration = 0; // decoding thread only
+    // The time stamp of the picture kept at the last stop, and whether what comes up to it is
+    // not shown: set by Stop and Play while no decoding thread runs, then the decoding thread's
+    // until the first new picture or a new generation.
+    double FSeenUpTo = 0.0;
+    bool FHoldSeen = false;
     ComPtr<IQELLiveSource> FLive; // decoding thread only: the source, when it is a live buffer
 
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.

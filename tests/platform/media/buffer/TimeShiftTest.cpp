@@ -1,7 +1,7 @@
 // The time-shift object of a buffer on the test clock: live data goes on being recorded while the
 // player is paused, the player resumes where it paused, one that fell behind catches up, the
 // buffer keeps only its window, and a time shift begins with what the buffer passed on just
-// before it started.
+// before it started and plays on from where the live reader stood.
 #include <gtest/gtest.h>
 
 #include "com/Bstr.h"
@@ -247,7 +247,7 @@ TEST_F(TimeShiftTest, ReaderBehindCatchesUpOnePausedPlaysOn)
 TEST_F(TimeShiftTest, BeginsWithWhatTheBufferPassedOnBefore)
 {
     FGroupEveryMs = 480;
-    Run(2000, false);
+    Run(2520, false);
     FBuffer->Stop();
     FClock.Advance(200);
     VARIANT_BOOL ok = VARIANT_FALSE;
@@ -259,13 +259,13 @@ TEST_F(TimeShiftTest, BeginsWithWhatTheBufferPassedOnBefore)
     FPlayer->get_Generation(&generation);
     Run(StepMs);
     // Recorded first: the chunks from 960 ms on (the newest group start at least the buffer's
-    // history before the last chunk at 1960 ms), stamped from there; the reader starts with the
+    // history before the last chunk at 2480 ms), stamped from there; the reader starts with the
     // first of them. The chunk after the start again came 200 ms after the stop.
     double begin = -1, end = -1;
     FTimeShift->get_BeginTimeStamp(&begin);
     FTimeShift->get_EndTimeStamp(&end);
     EXPECT_EQ(begin, 0.0);
-    EXPECT_EQ(end, 2000.0 + 200.0 - 960.0);
+    EXPECT_EQ(end, 2520.0 + 200.0 - 960.0);
     EXPECT_EQ(PlayerTime(), 0.0);
     FPlayer->get_Generation(&after);
     EXPECT_EQ(after, generation);
@@ -277,17 +277,57 @@ TEST_F(TimeShiftTest, BeginsWithWhatTheBufferPassedOnBefore)
     EXPECT_NEAR(PlayerTime(), 2000.0, StepMs);
 }
 
+// A live reader had played the buffer up to a moment before the time shift started: the time
+// shift's reader starts at the picture group that moment belongs to, is handed up to it at once
+// (as the player decodes its way to the picture the viewer saw), and the pace goes on from there,
+// through a pause too.
+TEST_F(TimeShiftTest, PlaysOnFromWhereTheLiveReaderStood)
+{
+    FGroupEveryMs = 480;
+    for (ULONGLONG t = 0; t < 2520; t += StepMs)
+    {
+        Run(StepMs, false);
+        // The live reader has every chunk but the last five.
+        ComPtr<IUnknown> data;
+        if (t >= 5 * StepMs)
+        {
+            ASSERT_EQ(FBuffer->ReadData(0, &data), S_OK);
+        }
+    }
+    FBuffer->Stop();
+    FClock.Advance(200);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FBuffer->Start(&ok);
+    FTimeShift->set_DumpMaxTime(60000);
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    Run(StepMs);
+    // The live reader had up to the chunk at 2280 ms (the recording begins at 960 ms): the group
+    // from 1920 ms on at once; the pace goes on from there, the next chunk a step later.
+    EXPECT_EQ(FRead, 10);
+    EXPECT_EQ(PlayerTime(), 2280.0 - 960.0);
+    Run(StepMs);
+    EXPECT_EQ(FRead, 11);
+    EXPECT_EQ(PlayerTime(), 2320.0 - 960.0);
+    ComPtr<IQELPacedSource> paced;
+    ASSERT_EQ(FPlayer.As(paced), S_OK);
+    paced->ReaderPaused(VARIANT_TRUE);
+    Run(1000, false);
+    paced->ReaderPaused(VARIANT_FALSE);
+    Run(1000);
+    EXPECT_NEAR(PlayerTime(), 2320.0 - 960.0 + 1000.0, StepMs);
+}
+
 // A second of stream that arrived in one burst (a capture that stalled and caught up) plays at
-// the pace of the stream's own clock, the time stamps its records carry.
+// the pace of the stream's own clock, the time stamps its records carry. A stream that started
+// again (its clock back at its start) 300 ms after the last record arrived comes as long after it.
 TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
 {
     VARIANT_BOOL ok = VARIANT_FALSE;
     ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
     FTimeShift->SetPlayForPlayer();
-    for (std::int64_t i = 0; i < 25; ++i)
-    {
-        // A video PES header with a PTS, one picture (3600 ticks) after the one before.
-        const std::int64_t pts = 90000 + i * 3600;
+    const auto send = [this](std::int64_t pts) {
+        // A video PES header with a PTS.
         std::vector<BYTE> chunk = {0x00,
                                    0x00,
                                    0x01,
@@ -304,13 +344,26 @@ TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
                                    static_cast<BYTE>(0x01 | ((pts << 1) & 0xFE))};
         chunk.resize(1880, 0x55);
         FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));
-    }
-    for (ULONGLONG t = 0; t <= 480; t += 20)
-    {
-        ComPtr<IUnknown> data;
-        while (FPlayer->ReadData(0, &data) == S_OK)
-            ++FRead;
-        FClock.Advance(20);
-    }
+    };
+    // One picture (3600 ticks) after the other, 20 s into the stream.
+    for (std::int64_t i = 0; i < 25; ++i)
+        send(20 * 90000 + i * 3600);
+    FClock.Advance(300);
+    send(90000);
+    FClock.Advance(20);
+    const auto readUntil = [this](ULONGLONG ms) {
+        for (ULONGLONG t = 0; t < ms; t += 20)
+        {
+            ComPtr<IUnknown> data;
+            while (FPlayer->ReadData(0, &data) == S_OK)
+                ++FRead;
+            FClock.Advance(20);
+        }
+    };
+    readUntil(500);
     EXPECT_EQ(FRead, 13); // the pictures of 0 .. 480 ms
+    readUntil(1260 - 500);
+    EXPECT_EQ(FRead, 25); // all of the first start, the last at 960 ms
+    readUntil(40);
+    EXPECT_EQ(FRead, 26); // the new start at 1260 ms
 }

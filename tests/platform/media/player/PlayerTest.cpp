@@ -1,6 +1,6 @@
 // The player core reads a buffer fed by a simulated analog tuner: its snapshot and its painting
-// show the test card's colour bars where they are on the card; a live stream it fell behind on
-// goes on cleanly from its newest picture group.
+// show the test card's colour bars where they are on the card, and a stopped player keeps its
+// picture; a live stream it fell behind on goes on cleanly from its newest picture group.
 #include <gtest/gtest.h>
 
 #include "broadcast/AnalogSource.h"
@@ -192,7 +192,7 @@ TEST_P(PlayerTest, SnapshotAndPaintingShowTheTestCard)
     EXPECT_EQ(has, 1); // a paused player keeps its picture
     EXPECT_EQ(FPlayer->Stop(), S_OK);
     FPlayer->HasVideoFrame(&has);
-    EXPECT_EQ(has, 0);
+    EXPECT_EQ(has, 1); // and so does a stopped one
     FBuffer->Stop();
 }
 
@@ -255,13 +255,23 @@ TEST_F(PlayerFixture, DrawsIntoItsOutputWindow)
     EXPECT_EQ(rgb, 0u);
     ASSERT_TRUE(display::WindowPixel(window, 600, 150, rgb));
     EXPECT_EQ(rgb, 0u);
-    for (int bar : {1, 6})
-    {
-        ASSERT_TRUE(display::WindowPixel(window, 120 + (2 * bar + 1) * 400 / 16, 300 * 7 / 12, rgb));
-        ExpectColour({static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)},
-                     Bars[bar], "window");
-    }
+    const auto expectBars = [&](const char* where) {
+        for (int bar : {1, 6})
+        {
+            ASSERT_TRUE(display::WindowPixel(window, 120 + (2 * bar + 1) * 400 / 16, 300 * 7 / 12, rgb));
+            ExpectColour(
+                {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)},
+                Bars[bar], where);
+        }
+    };
+    expectBars("window");
+    // Stopped, it keeps its last picture on the window (a preview stopped and started again, for
+    // the time shift or back to live, shows no black meanwhile).
     FPlayer->Stop();
+    InvalidateRect(window, nullptr, FALSE);
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    expectBars("stopped");
     FBuffer->Stop();
     GPaintingPlayer = nullptr;
     DestroyWindow(window);

@@ -6,7 +6,9 @@
 // own samples both every 10 ms, whatever the user-interface thread is doing, and rates are
 // slopes over many samples of a window of wall time, so a loaded machine that delays single
 // pictures does not decide the outcome. Now and then the clock burned into the picture on the
-// screen is read too: it is the time the time stamps say.
+// screen is read too: it is the time the time stamps say. A device that starts its stream again
+// (a preview stopped and started for the time shift) starts its time stamps again: a picture is
+// mapped by the run of the stream that had its time stamp.
 
 #include "ScreenProgramRig.h"
 
@@ -64,8 +66,13 @@ public:
     {
         dshow::devices::SetAirTap(FPath, [this](const dshow::devices::AirPicture& Picture) {
             std::lock_guard Lock(FLock);
-            if (Picture.Picture)
-                FLast = Picture;
+            if (!Picture.Picture)
+                return;
+            // A device that starts its stream again starts its time stamps again too.
+            if (FRuns.empty() || Picture.Pts <= FLast.Pts)
+                FRuns.push_back({Picture.Pts, Picture.Pts, Picture.TimeOfDayMs - Picture.Pts / 90});
+            FRuns.back().LastPts = Picture.Pts;
+            FLast = Picture;
         });
     }
     ~AirWatch() { dshow::devices::SetAirTap(FPath, nullptr); }
@@ -83,11 +90,34 @@ public:
         const double Period = static_cast<double>(FLast.FrameTicks) / 90.0;
         return static_cast<double>(FLast.TimeOfDayMs) + std::min(WallMs() - static_cast<double>(FLast.Tick), Period);
     }
-    // The time of day on the card of the picture presented at a time stamp (ms of 90 kHz ticks).
-    double TimeOfDayMs(double PtsMs) const
+    // The time of day on the card of the picture presented at a time stamp (ms of 90 kHz ticks):
+    // by the newest run of the stream that has had that time stamp (a picture from before the
+    // device started its stream again has a time stamp the new run has not reached yet).
+    // Run: the run of the picture before (-1 for none), which a picture close to it that the run
+    // has had stays in; it gets the run taken.
+    double TimeOfDayMs(double PtsMs, int* Run = nullptr, double PreviousPtsMs = 0) const
     {
         std::lock_guard Lock(FLock);
-        return static_cast<double>(FLast.TimeOfDayMs) + PtsMs - static_cast<double>(FLast.Pts) / 90.0;
+        const auto Had = [&](std::size_t R) {
+            return PtsMs * 90 >= static_cast<double>(FRuns[R].FirstPts) &&
+                   PtsMs * 90 <= static_cast<double>(FRuns[R].LastPts);
+        };
+        if (FRuns.empty())
+            return 0.0;
+        std::size_t Of = FRuns.size() - 1;
+        if (Run && *Run >= 0 && static_cast<std::size_t>(*Run) < FRuns.size() && Had(static_cast<std::size_t>(*Run)) &&
+            std::abs(PtsMs - PreviousPtsMs) <= 1000)
+            Of = static_cast<std::size_t>(*Run);
+        else
+            for (std::size_t R = FRuns.size(); R-- > 0;)
+                if (Had(R))
+                {
+                    Of = R;
+                    break;
+                }
+        if (Run)
+            *Run = static_cast<int>(Of);
+        return static_cast<double>(FRuns[Of].OffsetMs) + PtsMs;
     }
     double FrameMs() const
     {
@@ -97,8 +127,14 @@ public:
 
 private:
     std::string FPath;
-    mutable std::mutex FLock; // guarded by FLock: FLast
+    struct Run
+    {
+        int64_t FirstPts, LastPts; // 90 kHz
+        int64_t OffsetMs;          // time of day less the time stamp
+    };
+    mutable std::mutex FLock; // guarded by FLock: FLast, FRuns
     dshow::devices::AirPicture FLast;
+    std::vector<Run> FRuns;
 };
 
 struct Sample
@@ -181,16 +217,57 @@ protected:
 
     void Sampling()
     {
+        int Run = -1;
+        double PreviousPts = 0;
         while (!FStop)
         {
             const double Pts = PlayTimeMs();
             if (Pts > 0 && Air->Seen())
             {
+                const double Shown = Air->TimeOfDayMs(Pts, &Run, PreviousPts);
+                PreviousPts = Pts;
                 std::lock_guard Lock(FLock);
-                FSamples.push_back({WallMs(), Air->TimeOfDayMs(Pts), Air->NowMs()});
+                FSamples.push_back({WallMs(), Shown, Air->NowMs()});
+            }
+            else if (Air->Seen())
+            {
+                std::lock_guard Lock(FLock);
+                FBlank.push_back(WallMs());
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+    }
+
+    // Wall times since From at which the screen had no picture (it shows black then).
+    std::vector<double> BlankSince(double From)
+    {
+        std::lock_guard Lock(FLock);
+        std::vector<double> Blank;
+        for (double At : FBlank)
+            if (At >= From)
+                Blank.push_back(At);
+        return Blank;
+    }
+
+    std::vector<Sample> SamplesBetween(double From, double To)
+    {
+        std::lock_guard Lock(FLock);
+        std::vector<Sample> Between;
+        for (const Sample& S : FSamples)
+            if (S.WallMs >= From && S.WallMs <= To)
+                Between.push_back(S);
+        return Between;
+    }
+
+    // The picture shown at the last sample before a wall time.
+    Sample LastBefore(double At)
+    {
+        std::lock_guard Lock(FLock);
+        Sample Last{};
+        for (const Sample& S : FSamples)
+            if (S.WallMs < At)
+                Last = S;
+        return Last;
     }
 
     std::size_t SampleCount()
@@ -350,6 +427,73 @@ protected:
         EXPECT_LE(Back2, 2000);
     }
 
+    // Pause from live for 5 s, then the pause button again: the screen keeps the picture the
+    // viewer was watching, never black and never going back to play again what was shown before
+    // (what the player still had of the live stream when it stopped may follow); then it plays on
+    // from that picture at the programme's pace, without going back or leaping on.
+    void PauseRoad(const char* Card)
+    {
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return SampleCount() > 0; }, 60000));
+        Watch(2000);
+        const double Frame = Air->FrameMs();
+
+        double PauseAt = 0;
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
+        ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
+        const double Clicked = LastBefore(PauseAt).ShownMs;
+        ASSERT_GT(Clicked, 0);
+        ScreenProgramRig::PumpUntil([&] { return WallMs() >= PauseAt + 5000; });
+        const std::vector<Sample> Paused = SamplesBetween(PauseAt, WallMs());
+        ASSERT_GT(Paused.size(), 20u);
+        double Lowest = Paused.front().ShownMs, Highest = Lowest;
+        for (const Sample& S : Paused)
+        {
+            Lowest = std::min(Lowest, S.ShownMs);
+            Highest = std::max(Highest, S.ShownMs);
+        }
+        const std::size_t Blank = BlankSince(PauseAt).size();
+        const double Held = Paused.back().ShownMs;
+        std::printf("[%s] paused: %zu samples without a picture, pictures from %+.0f to %+.0f ms of the one at the "
+                    "click, held at %+.0f ms\n",
+                    Card, Blank, Lowest - Clicked, Highest - Clicked, Held - Clicked);
+        EXPECT_EQ(Blank, 0u);
+        EXPECT_GE(Lowest, Clicked - Frame);
+        EXPECT_LE(Highest, Clicked + 500);
+        // The last third of the pause shows one picture.
+        std::size_t Still = 0;
+        for (const Sample& S : Part(Paused, Paused.size() * 2 / 3, Paused.size()))
+            Still += S.ShownMs == Held;
+        EXPECT_EQ(Still, Paused.size() - Paused.size() * 2 / 3);
+
+        double ResumeAt = 0;
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &ResumeAt));
+        ASSERT_FALSE(HasState(stPaused));
+        ScreenProgramRig::PumpUntil([&] { return WallMs() >= ResumeAt + 5000; });
+        const std::vector<Sample> Resumed = SamplesBetween(ResumeAt, WallMs());
+        ASSERT_GT(Resumed.size(), 50u);
+        double Back = 0, Moved = 0;
+        for (const Sample& S : Resumed)
+        {
+            Back = std::max(Back, Held - S.ShownMs);
+            if (Moved == 0 && S.ShownMs > Held + Frame)
+                Moved = S.WallMs - ResumeAt;
+        }
+        const double Pace = Slope(Part(Resumed, Resumed.size() / 5, Resumed.size()),
+                                  [](const Sample& S) { return S.ShownMs; });
+        // The programme shown since the resume against the wall time since.
+        const double Ahead = (Resumed.back().ShownMs - Held) - (Resumed.back().WallMs - ResumeAt);
+        std::printf("[%s] resumed: moving after %.0f ms, at most %.0f ms back, %.3f s per s, %+.0f ms of programme "
+                    "beyond the wall time since\n",
+                    Card, Moved, Back, Pace, Ahead);
+        EXPECT_LE(Back, Frame);
+        EXPECT_GT(Moved, 0);
+        EXPECT_LE(Moved, 1000);
+        EXPECT_NEAR(Pace, 1.0, 0.1);
+        EXPECT_LE(Ahead, 500);
+        EXPECT_GE(Ahead, -1000);
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop));
+    }
+
     ScreenProgramRig Rig{true};
     std::unique_ptr<AirWatch> Air;
     ComPtr<IKessarCore> FPlayer;
@@ -357,6 +501,7 @@ protected:
     std::atomic<bool> FStop{false};
     std::mutex FLock; // guarded by FLock: FSamples
     std::vector<Sample> FSamples;
+    std::vector<double> FBlank; // wall times at which the player had no picture to show
 };
 
 TEST_F(RealTimeViewing, DigitalTimeShiftKeepsThePaceAndStopGoesLive)
@@ -372,5 +517,18 @@ TEST_F(RealTimeViewing, AnalogProgramStreamTimeShiftKeepsThePaceAndStopGoesLive)
     ASSERT_TRUE(ScreenProgramRig::AddAnalogFavourites({5}));
     ASSERT_TRUE(frmFavorites->GoToChannel(0));
     ViewingRoad("analog PS");
+}
+TEST_F(RealTimeViewing, DigitalPauseFromLiveHoldsThePictureAndPlaysOnFromIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Wavelet T"));
+    PauseRoad("DVB-T");
+}
+
+TEST_F(RealTimeViewing, AnalogProgramStreamPauseFromLiveHoldsThePictureAndPlaysOnFromIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Encorder 250"));
+    ASSERT_TRUE(ScreenProgramRig::AddAnalogFavourites({5}));
+    ASSERT_TRUE(frmFavorites->GoToChannel(0));
+    PauseRoad("analog PS");
 }
 } // namespace
