@@ -367,8 +367,10 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
         60000));
     EXPECT_EQ(LatePump, 0u) << "ms of recording when a pump left it running";
     ASSERT_EQ(RecordMarks.size(), 2u);
-    EXPECT_EQ(RecordMarks[0].Tick, RecordStart);
-    EXPECT_GT(RecordMarks[1].Tick - RecordMarks[0].Tick, Limit) << "stopped at its limit, not before";
+    // The start event comes after the panel took its start tick (a busy thread between them); the
+    // limit counts from the panel's tick.
+    EXPECT_GE(RecordMarks[0].Tick, RecordStart);
+    EXPECT_GT(RecordMarks[1].Tick - RecordStart, Limit) << "stopped at its limit, not before";
     EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete);
     EXPECT_EQ(frmControl->queuedTaskIndex, -1);
 
@@ -451,7 +453,10 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
     EXPECT_EQ(Task->channel, static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid));
     EXPECT_EQ(Task->action, taRecord);
     EXPECT_EQ(Task->duration, 3000u);
-    ASSERT_EQ(Task->GetStatus(), TaskStatus::tsExpect) << "started";
+    // Armed by Start Task; a machine slow enough to take the 8 s lead over the windows' steps
+    // finds it running already.
+    ASSERT_TRUE(Task->GetStatus() == TaskStatus::tsExpect || Task->GetStatus() == TaskStatus::tsExecuted)
+        << "started: " << static_cast<int>(Task->GetStatus());
 
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(
         [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExpect; }, 60000));
