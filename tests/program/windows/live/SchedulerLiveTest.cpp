@@ -446,15 +446,15 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
 {
     ASSERT_TRUE(Watch(0));
     StoreArmedTasksAndRearm({{"yesterday", taRecord, 0, -86400000.0, 20000, TaskStatus::tsComplete}});
-    __tagSchedullerTask* Task = AddAndStartTaskThroughTheWindows("Program recording", "Spree TV", 8000, "00:00:03");
+    __tagSchedullerTask* Task = AddAndStartTaskThroughTheWindows("Program recording", "Spree TV", 20000, "00:00:03");
     EXPECT_TRUE(BoxTexts.empty()) << BoxTexts[0];
     EXPECT_EQ(EditorEntries, (std::vector<String>{"Spree TV", "Havel TV", "Stadt TV"})) << "every favourite";
     ASSERT_NE(Task, nullptr);
     EXPECT_EQ(Task->channel, static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid));
     EXPECT_EQ(Task->action, taRecord);
     EXPECT_EQ(Task->duration, 3000u);
-    // Armed by Start Task; a machine slow enough to take the 8 s lead over the windows' steps
-    // finds it running already.
+    // Armed by Start Task (only a start more than 2 s ahead is armed: the lead leaves a busy machine
+    // time for the windows' steps); a machine slower still finds it running already.
     ASSERT_TRUE(Task->GetStatus() == TaskStatus::tsExpect || Task->GetStatus() == TaskStatus::tsExecuted)
         << "started: " << static_cast<int>(Task->GetStatus());
 
