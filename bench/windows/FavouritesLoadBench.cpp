@@ -25,27 +25,18 @@ namespace windows_bench
 {
 namespace
 {
-constexpr const char* Device = "Tervane Wavelet T";
-constexpr std::uint32_t DvbtTypeWord = 0x0302;
-
 // Writes a favourites file of about Megabytes MB: one group of DVB-T channels (a long list in one
 // group is the hardest case). Returns the number of channels.
 long WriteLongFavourites(const std::string& Path, long Megabytes)
 {
-    std::ofstream Out(Path, std::ios::binary);
-    Out << R"(<?xml version="1.0"?>)"
-        << "\n<settings>\n  <device name=\"" << Device << "\" type=\"" << DvbtTypeWord
-        << "\">\n    <channels last=\"0\">\n";
     const long long Wanted = Megabytes * 1024 * 1024;
-    long Channels = 0;
-    Out << "      <group uid=\"1\">\n";
-    for (; static_cast<long long>(Out.tellp()) < Wanted; ++Channels)
-        Out << "        <channel name=\"Service " << Channels << "\" num=\"" << Channels << "\" index=\"" << Channels
-            << "\" provider=\"0\" network=\"" << Channels % 3
-            << "\" audioindex=\"0\" dtype=\"1\" protect=\"False\"/>\n";
-    Out << "      </group>\n";
-    Out << "    </channels>\n  </device>\n</settings>\n";
-    return Channels;
+    return WriteOneGroupFavourites(Path, 1, [Wanted](std::ostream& Out, long I) {
+        if (static_cast<long long>(Out.tellp()) >= Wanted)
+            return false;
+        Out << "        <channel name=\"Service " << I << "\" num=\"" << I << "\" index=\"" << I
+            << "\" provider=\"0\" network=\"" << I % 3 << "\" audioindex=\"0\" dtype=\"1\" protect=\"False\"/>\n";
+        return true;
+    });
 }
 
 struct Measure
@@ -65,9 +56,7 @@ void FavouritesLoad(benchmark::State& State)
 {
     const long Megabytes = State.range(0);
     WindowsBenchRig Rig("Wavelet T");
-    AppDataModule->DeviceInfo.Name = Device;
-    AppDataModule->DeviceInfo.Type = 2;
-    AppDataModule->DeviceInfo.TypeWord = DvbtTypeWord;
+    UseDvbtDevice();
     const long Channels = WriteLongFavourites(Rig.FavoritesPath(), Megabytes);
     frmFavorites = new TfrmFavorites(nullptr);
     // A refused file is told in a message box: answered at once, and noted.

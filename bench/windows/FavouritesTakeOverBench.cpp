@@ -26,25 +26,21 @@ namespace windows_bench
 {
 namespace
 {
-constexpr const char* Device = "Tervane Wavelet T";
-constexpr std::uint32_t DvbtTypeWord = 0x0302;
-
 void WriteFavourites(const std::string& Path, long Channels)
 {
-    std::ofstream Out(Path, std::ios::binary);
-    Out << R"(<?xml version="1.0"?>)"
-        << "\n<settings><device name=\"" << Device << "\" type=\"" << DvbtTypeWord
-        << "\"><channels last=\"0\"><group uid=\"1101\">\n";
-    for (long I = 0; I < Channels; ++I)
+    WriteOneGroupFavourites(Path, 1101, [Channels](std::ostream& Out, long I) {
+        if (I >= Channels)
+            return false;
         Out << "<channel name=\"Service " << I << "\" num=\"" << I % 50 << "\" index=\"" << I
             << "\" provider=\"0\" network=\"" << I / 50 << "\"/>\n";
-    Out << "</group></channels></device></settings>\n";
+        return true;
+    });
 }
 
 // The dialog's list: the favourites' channels, every 7th unmarked, and Channels / 20 new ones.
 void FillDialogList(CChannelList& List, long Channels)
 {
-    List.SetDevice(Device, DvbtTypeWord);
+    List.SetDevice(AppDataModule->DeviceInfo.Name, AppDataModule->DeviceInfo.TypeWord);
     List.SelectGroup(1101);
     for (long I = 0; I < Channels + Channels / 20; ++I)
     {
@@ -67,9 +63,7 @@ void FavouritesTakeOver(benchmark::State& State)
 {
     const long Channels = State.range(0);
     WindowsBenchRig Rig("Wavelet T");
-    AppDataModule->DeviceInfo.Name = Device;
-    AppDataModule->DeviceInfo.Type = 2;
-    AppDataModule->DeviceInfo.TypeWord = DvbtTypeWord;
+    UseDvbtDevice();
     WriteFavourites(Rig.FavoritesPath(), Channels);
     frmFavorites = new TfrmFavorites(nullptr);
     frmFavorites->DeviceChanged();

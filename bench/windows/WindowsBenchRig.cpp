@@ -181,6 +181,33 @@ void WriteDvbtFavourites(const std::string& Path)
         << R"(</channels></device></settings>)";
 }
 
+namespace
+{
+constexpr const char* DvbtDevice = "Tervane Wavelet T";
+constexpr std::uint32_t DvbtTypeWord = 0x0302;
+} // namespace
+
+void UseDvbtDevice()
+{
+    AppDataModule->DeviceInfo.Name = DvbtDevice;
+    AppDataModule->DeviceInfo.Type = 2;
+    AppDataModule->DeviceInfo.TypeWord = DvbtTypeWord;
+}
+
+long WriteOneGroupFavourites(const std::string& Path, long GroupUid,
+                             const std::function<bool(std::ostream& Out, long I)>& Channel)
+{
+    std::ofstream Out(Path, std::ios::binary);
+    Out << R"(<?xml version="1.0"?>)"
+        << "\n<settings>\n  <device name=\"" << DvbtDevice << "\" type=\"" << DvbtTypeWord
+        << "\">\n    <channels last=\"0\">\n      <group uid=\"" << GroupUid << "\">\n";
+    long Channels = 0;
+    while (Channel(Out, Channels))
+        ++Channels;
+    Out << "      </group>\n    </channels>\n  </device>\n</settings>\n";
+    return Channels;
+}
+
 long long PeakResidentBytes()
 {
     std::ifstream Status("/proc/self/status");

@@ -8,7 +8,9 @@
 #include "windows/AppWindowTargets.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ private:
 // Three DVB-T favourites: two services of the first multiplex (tints 0 and 1) and one of the
 // third (tint 0); the first is saved as the last selected.
 void WriteDvbtFavourites(const std::string& Path);
+// Makes the rig's DVB-T tuner the data module's device, as the long-list benchmarks need before
+// the favourites window is made.
+void UseDvbtDevice();
+// Writes a favourites file of the DVB-T tuner with one group (GroupUid) of channels: Channel
+// writes the element of channel I (a line "<channel .../>") and returns true, or writes nothing
+// and returns false once the list is long enough. Returns the number of channels written.
+long WriteOneGroupFavourites(const std::string& Path, long GroupUid,
+                             const std::function<bool(std::ostream& Out, long I)>& Channel);
 // Peak resident memory of the process in bytes since the last ResetPeakResident.
 long long PeakResidentBytes();
 void ResetPeakResident();

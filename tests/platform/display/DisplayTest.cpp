@@ -278,15 +278,27 @@ TEST(HeadlessDisplay, LayeredWindowShowsItsPremultipliedPictureNotWhatItPaints)
     display::Stop();
 }
 
-// Opens real SDL windows; runs under xvfb-run (see CMakeLists.txt), skipped without a display.
-TEST(SdlDisplay, WindowOnTheScreenShowsWhatWasDrawn)
+// Real SDL windows on the X display the test runs under (xvfb-run, see CMakeLists.txt); skipped
+// without a display. The display is stopped before the test root goes.
+class SdlDisplay : public testing::Test
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+  protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(display::UseSdl());
+        sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
+        ASSERT_TRUE(sdl);
+    }
+    void TearDown() override { display::Stop(); }
+
     testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
+    std::shared_ptr<display::SdlBackend> sdl;
+};
+
+TEST_F(SdlDisplay, WindowOnTheScreenShowsWhatWasDrawn)
+{
     HWND top = MakeFill(WS_POPUP | WS_VISIBLE, RECT{20, 30, 180, 130}, RGB(255, 128, 0));
     PumpMessages();
     std::vector<std::uint32_t> pixels;
@@ -296,7 +308,6 @@ TEST(SdlDisplay, WindowOnTheScreenShowsWhatWasDrawn)
     ASSERT_EQ(height, 100);
     EXPECT_EQ(pixels[50 * 160 + 80] & 0x00FFFFFF, 0xFF8000u);
     DestroyWindow(top);
-    display::Stop();
 }
 
 #if QEL_TEST_X11
@@ -324,14 +335,8 @@ std::uint32_t ScreenPixelSettled(int x, int y, std::uint32_t wanted)
 }
 } // namespace
 
-TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
+TEST_F(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     HWND red = MakeFill(WS_POPUP | WS_VISIBLE, RECT{20, 30, 180, 130}, RGB(255, 0, 0));
     HWND blue = MakeFill(WS_POPUP | WS_VISIBLE, RECT{100, 80, 260, 180}, RGB(0, 0, 255));
     // A layered window without a picture of its own stays off the screen.
@@ -363,7 +368,6 @@ TEST(SdlDisplay, StackingOfTheScreenFollowsTheZOrder)
     DestroyWindow(layered);
     DestroyWindow(blue);
     DestroyWindow(red);
-    display::Stop();
 }
 #endif
 
@@ -440,14 +444,8 @@ bool HasTopLevelNamed(const std::string& name)
 } // namespace
 
 // A task bar lists the windows by their X names: each shows its window text, and follows it.
-TEST(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
+TEST_F(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     HWND top = CreateWindowEx(0, FillClass(), "Screen window", WS_POPUP | WS_VISIBLE, 20, 30, 160, 100, nullptr,
                               nullptr, nullptr, nullptr);
     PumpMessages();
@@ -461,19 +459,12 @@ TEST(SdlDisplay, WindowsAreNamedByTheirTextOnTheScreen)
     EXPECT_TRUE(HasTopLevelNamed("Control panel"));
     EXPECT_FALSE(HasTopLevelNamed("Screen window"));
     DestroyWindow(top);
-    display::Stop();
 }
 
 // A visible window without an area (as the application's own window, 0 by 0) has no window on the
 // screen, so no task bar lists it; given an area it shows, and without one it goes again.
-TEST(SdlDisplay, WindowWithoutAreaIsNotOnTheScreen)
+TEST_F(SdlDisplay, WindowWithoutAreaIsNotOnTheScreen)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     HWND empty = CreateWindowEx(0, FillClass(), "Application", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                                 nullptr);
     ShowWindow(empty, SW_SHOWNA);
@@ -493,7 +484,6 @@ TEST(SdlDisplay, WindowWithoutAreaIsNotOnTheScreen)
     EXPECT_FALSE(IsMappedTopLevel("Application"));
     DestroyWindow(shown);
     DestroyWindow(empty);
-    display::Stop();
 }
 #endif
 
@@ -501,14 +491,8 @@ TEST(SdlDisplay, WindowWithoutAreaIsNotOnTheScreen)
 // Without a window manager the keyboard stays with the active window: a window shown without
 // activation (a drop-down, a hint) does not take it, and when a dialog goes the window that
 // had the keyboard before has it again.
-TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
+TEST_F(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     HWND main = CreateWindowEx(0, FillClass(), "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
@@ -544,7 +528,6 @@ TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
     DestroyWindow(dialog);
     DestroyWindow(popup);
     DestroyWindow(main);
-    display::Stop();
 }
 #endif
 
@@ -553,14 +536,8 @@ TEST(SdlDisplay, KeyboardFocusFollowsTheActiveWindow)
 // own doing, not the user going to another program, and the program stays active. On a busy
 // machine the screen may lose the window before the window system has moved the activation on;
 // here the backend hides the active window's picture alone.
-TEST(SdlDisplay, KeyboardLostByAHiddenWindowLeavesTheProgramActive)
+TEST_F(SdlDisplay, KeyboardLostByAHiddenWindowLeavesTheProgramActive)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     HWND main = CreateWindowEx(0, FillClass(), "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
@@ -595,7 +572,6 @@ TEST(SdlDisplay, KeyboardLostByAHiddenWindowLeavesTheProgramActive)
     EXPECT_EQ(GetActiveWindow(), main);
     EXPECT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
     DestroyWindow(main);
-    display::Stop();
 }
 #endif
 
@@ -641,14 +617,8 @@ LRESULT CaptureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // A press on a window and a drag out of it while no window has the keyboard focus (as after a
 // popup went away): the window that took the capture follows the pointer outside and gets the
 // release there.
-TEST(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
+TEST_F(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     WNDCLASSEX cls;
     cls.lpfnWndProc = &CaptureProc;
     cls.lpszClassName = "CaptureWindow";
@@ -698,7 +668,6 @@ TEST(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
     EXPECT_TRUE(PointerLog.Released);
     XCloseDisplay(x11);
     DestroyWindow(top);
-    display::Stop();
 }
 
 namespace
@@ -717,14 +686,8 @@ LRESULT PressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // drag off the window): the next press is a press like any other. SDL lets go of its pointer
 // grab at every keyboard focus change; moved during the press, it never heard of the release,
 // took the button for held and dropped the next press.
-TEST(SdlDisplay, PressAfterOneLetGoOutsideEveryWindowIsNotLost)
+TEST_F(SdlDisplay, PressAfterOneLetGoOutsideEveryWindowIsNotLost)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     WNDCLASSEX cls;
     cls.lpfnWndProc = &PressProc;
     cls.lpszClassName = "PressWindow";
@@ -774,7 +737,6 @@ TEST(SdlDisplay, PressAfterOneLetGoOutsideEveryWindowIsNotLost)
     XCloseDisplay(x11);
     DestroyWindow(main);
     DestroyWindow(other);
-    display::Stop();
 }
 #endif
 
@@ -782,14 +744,8 @@ TEST(SdlDisplay, PressAfterOneLetGoOutsideEveryWindowIsNotLost)
 // SDL wakes its event thread with an event sent to one of its windows, from the thread that
 // queues work for it; when that window has just been destroyed the X server answers BadWindow,
 // which ended the program (Xlib's default handler exits). That answer is dropped.
-TEST(SdlDisplay, EventSentToAWindowJustDestroyedDoesNotEndTheProgram)
+TEST_F(SdlDisplay, EventSentToAWindowJustDestroyedDoesNotEndTheProgram)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    testing_support::ScopedTestRoot root;
-    ASSERT_TRUE(display::UseSdl());
-    auto sdl = std::dynamic_pointer_cast<display::SdlBackend>(WinDisplay::CurrentDisplayBackend());
-    ASSERT_TRUE(sdl);
     Display* x11 = XOpenDisplay(nullptr);
     ASSERT_NE(x11, nullptr);
     const Window gone = XCreateSimpleWindow(x11, DefaultRootWindow(x11), 0, 0, 10, 10, 0, 0, 0);
@@ -807,6 +763,5 @@ TEST(SdlDisplay, EventSentToAWindowJustDestroyedDoesNotEndTheProgram)
     int width = 0, height = 0;
     EXPECT_TRUE(sdl->ReadBack(top, pixels, width, height));
     DestroyWindow(top);
-    display::Stop();
 }
 #endif

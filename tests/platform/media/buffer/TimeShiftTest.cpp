@@ -79,6 +79,19 @@ protected:
         }
     }
 
+    // The buffer stops and starts again 200 ms later, as a preview does for the time shift, and
+    // the time shift starts on it for the player.
+    void RestartIntoTimeShift()
+    {
+        FBuffer->Stop();
+        FClock.Advance(200);
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        FBuffer->Start(&ok);
+        FTimeShift->set_DumpMaxTime(60000);
+        ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+        FTimeShift->SetPlayForPlayer();
+    }
+
     double PlayerTime()
     {
         double ms = -1;
@@ -248,13 +261,7 @@ TEST_F(TimeShiftTest, BeginsWithWhatTheBufferPassedOnBefore)
 {
     FGroupEveryMs = 480;
     Run(2520, false);
-    FBuffer->Stop();
-    FClock.Advance(200);
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    FBuffer->Start(&ok);
-    FTimeShift->set_DumpMaxTime(60000);
-    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
-    FTimeShift->SetPlayForPlayer();
+    ASSERT_NO_FATAL_FAILURE(RestartIntoTimeShift());
     LONG generation = 0, after = 0;
     FPlayer->get_Generation(&generation);
     Run(StepMs);
@@ -294,13 +301,7 @@ TEST_F(TimeShiftTest, PlaysOnFromWhereTheLiveReaderStood)
             ASSERT_EQ(FBuffer->ReadData(0, &data), S_OK);
         }
     }
-    FBuffer->Stop();
-    FClock.Advance(200);
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    FBuffer->Start(&ok);
-    FTimeShift->set_DumpMaxTime(60000);
-    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
-    FTimeShift->SetPlayForPlayer();
+    ASSERT_NO_FATAL_FAILURE(RestartIntoTimeShift());
     Run(StepMs);
     // The live reader had up to the chunk at 2280 ms (the recording begins at 960 ms): the group
     // from 1920 ms on at once; the pace goes on from there, the next chunk a step later.
