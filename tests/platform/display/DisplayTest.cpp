@@ -282,7 +282,7 @@ TEST(HeadlessDisplay, LayeredWindowShowsItsPremultipliedPictureNotWhatItPaints)
 // without a display. The display is stopped before the test root goes.
 class SdlDisplay : public testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
