@@ -285,11 +285,44 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
 {
     // One step every channel-change delay + 5500 ms after the previous step's selection ended.
     AppDataModule->TuneChannelDelay = 200;
+    constexpr unsigned long long Interval = 200 + 5500;
+    // A step's timer waits, as every timer does, for the user-interface thread: on a busy machine
+    // the live picture's paints keep that thread behind the clock by seconds. So the step is
+    // judged on that thread's own queue: the test clock stops where each selection ends (the step
+    // timer starts on that tick), a probe timer starts there one clock step longer, and the clock
+    // runs on. A step due later than Interval after its selection lets the probe fire first.
     std::vector<unsigned long long> Changing, Changed;
+    std::vector<bool> ProbeFiredBefore;
+    bool StopAtChanged = true;
+    bool ProbeFired = false;
+    TTimer Probe(nullptr);
+    Probe.SetOnTimer(TNotifyEvent([&](TObject*) {
+        Probe.SetEnabled(false);
+        ProbeFired = true;
+    }));
     std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
     Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
-        (Kind == ekChannelChanging ? Changing : Changed).push_back(ScreenProgramRig::Now());
+        if (Kind == ekChannelChanging)
+        {
+            Changing.push_back(ScreenProgramRig::Now());
+            ProbeFiredBefore.push_back(ProbeFired);
+            return;
+        }
+        Changed.push_back(ScreenProgramRig::Now());
+        if (StopAtChanged)
+            Rig.StopClock();
     };
+    // However the test ends, the clock runs on for what follows.
+    struct ClockRunsOn
+    {
+        ScreenProgramRig& Rig;
+        bool& StopAtChanged;
+        ~ClockRunsOn()
+        {
+            StopAtChanged = false;
+            Rig.RunClockOn();
+        }
+    } RunsOn{Rig, StopAtChanged};
     int Started = 0, Stopped = 0;
     Subscriber->OnSurfingStarted = [&] { ++Started; };
     Subscriber->OnSurfingStopped = [&] { ++Stopped; };
@@ -302,14 +335,22 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
     EXPECT_EQ(Started, 1);
     EXPECT_EQ(SelectedPosition(), 3);
     EXPECT_EQ(frmScreen->InfoPanel->Tag, 4);
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Changed.size() >= 3; }, 30000));
-    EXPECT_EQ(SelectedPosition(), 5);
     for (size_t Step = 1; Step < 3; ++Step)
     {
-        const long long Gap = static_cast<long long>(Changing[Step] - Changed[Step - 1]);
-        EXPECT_GE(Gap, 5700) << Step;
-        EXPECT_LE(Gap, 5700 + 1000) << Step;
+        ASSERT_EQ(Changed.size(), Step);
+        ProbeFired = false;
+        Probe.SetEnabled(false);
+        Probe.SetInterval(static_cast<unsigned>(Interval) + 10);
+        Probe.SetEnabled(true);
+        Rig.RunClockOn();
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Changed.size() > Step; }, 30000)) << Step;
+        EXPECT_GE(Changing[Step] - Changed[Step - 1], Interval) << Step;
+        EXPECT_FALSE(ProbeFiredBefore[Step]) << Step;
     }
+    StopAtChanged = false;
+    Probe.SetEnabled(false);
+    Rig.RunClockOn();
+    EXPECT_EQ(SelectedPosition(), 5);
 
     // A click on a favourite stops surfing and tunes it, 200 ms later.
     Settle();

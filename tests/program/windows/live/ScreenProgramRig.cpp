@@ -177,6 +177,18 @@ bool ScreenProgramRig::RunClock(unsigned long long ms)
     return PumpUntil([End] { return Now() >= End; }, static_cast<int>(ms) * 10 + 10000);
 }
 
+void ScreenProgramRig::StopClock()
+{
+    if (FTicker)
+        FTicker->Pause();
+}
+
+void ScreenProgramRig::RunClockOn()
+{
+    if (FTicker)
+        FTicker->Resume();
+}
+
 std::vector<std::string> ScreenProgramRig::LogLines() const
 {
     std::vector<std::string> Lines;

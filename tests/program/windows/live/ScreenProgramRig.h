@@ -67,6 +67,10 @@ public:
     // Lets the test clock run on by ms.
     static bool RunClock(unsigned long long ms);
     static unsigned long long Now();
+    // Stops the test clock where it is (at most one step of it may still land) and lets it run on
+    // again; nothing on the system's own clock.
+    void StopClock();
+    void RunClockOn();
 
     // Event counts on the program's event bus since Create.
     int TunerStarted = 0;
