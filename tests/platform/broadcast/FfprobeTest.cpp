@@ -147,10 +147,13 @@ TEST(AnalogSourceTest, DeliversWhatTheDeviceTypeDelivers)
                 break;
             }
         ASSERT_TRUE(source.Signal().Present);
+        // Three seconds: ffprobe names a program stream's video from what it reads first, and one
+        // second of a plain test card can leave it calling the MPEG-2 video "mpeg1video".
+        constexpr int Seconds = 3;
         std::vector<unsigned char> stream;
         std::size_t frames = 0, samples = 0;
         AnalogOutput out;
-        while (source.StreamTimeMicroseconds() < 1000000)
+        while (source.StreamTimeMicroseconds() < Seconds * 1000000)
         {
             source.GenerateStep(out);
             stream.insert(stream.end(), out.Stream.begin(), out.Stream.end());
@@ -175,16 +178,16 @@ TEST(AnalogSourceTest, DeliversWhatTheDeviceTypeDelivers)
                                                                                 : "format_name=\"mpegts\""),
                       std::string::npos)
                 << probe.Out;
-            EXPECT_NE(probe.Out.find("codec_name=\"mpeg2video\""), std::string::npos);
-            EXPECT_NE(probe.Out.find("codec_name=\"mp2\""), std::string::npos);
+            EXPECT_NE(probe.Out.find("codec_name=\"mpeg2video\""), std::string::npos) << probe.Out << probe.Err;
+            EXPECT_NE(probe.Out.find("codec_name=\"mp2\""), std::string::npos) << probe.Out << probe.Err;
             break;
         }
         case AnalogDeviceType::NOSTREAM_AUDIO_NORMAL:
-            EXPECT_EQ(frames, static_cast<std::size_t>(25));
-            EXPECT_NEAR(static_cast<double>(samples), 48000.0, 1920.0);
+            EXPECT_EQ(frames, static_cast<std::size_t>(25 * Seconds));
+            EXPECT_NEAR(static_cast<double>(samples), 48000.0 * Seconds, 1920.0);
             break;
         case AnalogDeviceType::NOSTREAM_AUDIO_NONE:
-            EXPECT_GE(frames, static_cast<std::size_t>(29));
+            EXPECT_GE(frames, static_cast<std::size_t>(29 * Seconds));
             EXPECT_EQ(samples, 0u);
             break;
         default:
