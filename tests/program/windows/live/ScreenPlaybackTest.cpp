@@ -145,18 +145,21 @@ protected:
             AppDataModule->Actions->IncludeState(stPlaying);
     }
 
-    // Waits until the file at Index plays and shows its picture.
+    // Waits until the file at Index plays and shows its own picture: until its first one is
+    // painted, the player's window may still show the file played before. Asked after every
+    // message: while the file plays, its repaints may keep the queue from being empty.
     ::testing::AssertionResult PlayingIndex(int Index)
     {
-        if (ScreenProgramRig::PumpUntil([&] {
+        const int Wanted = ColourOfName(frmScreen->RecordedFiles()->Item(Index)->FileName);
+        if (ScreenProgramRig::PumpEachUntil([&] {
                 return frmScreen->FilePlayer && AppDataModule->PlayInfo.GetIndex() == Index &&
-                       frmScreen->GetFilePlayPosition() > 300 && ShownColour() >= 0;
+                       frmScreen->GetFilePlayPosition() > 300 && Wanted >= 0 && ShownColour() == Wanted;
             }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "player " << (frmScreen->FilePlayer != nullptr) << ", index " << AppDataModule->PlayInfo.GetIndex()
-               << ", position " << frmScreen->GetFilePlayPosition() << ", colour " << ShownColour()
-               << ", player events " << ::testing::PrintToString(Kinds);
+               << ", position " << frmScreen->GetFilePlayPosition() << ", colour " << ShownColour() << " (the file's "
+               << Wanted << "), player events " << ::testing::PrintToString(Kinds);
     }
 
     static bool Stopped()

@@ -166,6 +166,24 @@ bool ScreenProgramRig::PumpUntil(const std::function<bool()>& done, int timeoutM
     return true;
 }
 
+bool ScreenProgramRig::PumpEachUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    MSG Msg;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > End)
+            return false;
+        if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        else if (Msg.message == WM_QUIT)
+            Application->Terminate(); // the program's loop ends, as at the application's own
+        else
+            Application->DispatchRetrieved(Msg);
+    }
+    return true;
+}
+
 unsigned long long ScreenProgramRig::Now()
 {
     return tuner_tests::ClockTicker::Now();

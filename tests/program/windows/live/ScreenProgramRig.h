@@ -64,6 +64,10 @@ public:
 
     // Handles messages until done() or timeoutMs of real time.
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000);
+    // Handles messages one at a time until done(), asked after each, or timeoutMs of real time:
+    // for a state that holds only for a while, such as a file's picture while it plays, whose
+    // repaints on a busy machine can keep the queue from being empty until the file has ended.
+    static bool PumpEachUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     // Lets the test clock run on by ms.
     static bool RunClock(unsigned long long ms);
     static unsigned long long Now();
