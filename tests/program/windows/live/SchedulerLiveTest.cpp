@@ -321,12 +321,14 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
     // wait ends when the recording runs or the task gave up (the test clock moves on in the steps
     // of a thread that a busy machine keeps waiting: time is left for that).
     std::int64_t BeforeStart = 0;
+    int BeforeStartRestarts = 0;
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(
         [&] {
             const TaskStatus Status = Task0()->GetStatus();
             if (SchedulerState(stRecording) || (Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted))
                 return true;
             BeforeStart = Air->Pts();
+            BeforeStartRestarts = Air->Restarts();
             return false;
         },
         120000));
@@ -397,7 +399,9 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
 
     // On the air's clock: the file's pictures span what the air sent from the start (it may begin
     // at the next group of pictures, 12 of 40 ms) to the stop, and no more than from before the
-    // start to the stop was announced.
+    // start to the stop was announced. The tuning starts the stream again: when the last time read
+    // before the start was the old stream's, the new stream's first picture is before the start.
+    const std::int64_t FromBeforeStart = BeforeStartRestarts == Air->Restarts() ? BeforeStart : Air->StreamStart();
     std::int64_t First = -1;
     std::int64_t Last = -1;
     testing_support::ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
@@ -408,7 +412,7 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
     const std::int64_t Picture = 40 * PtsPerMs;
     const std::int64_t FileSpan = Last - First + Picture;
     EXPECT_GE(FileSpan, BeforeStop - RecordMarks[0].AirPts - 12 * Picture) << "the file's span in 90 kHz ticks";
-    EXPECT_LE(FileSpan, RecordMarks[1].AirPts - BeforeStart + Picture);
+    EXPECT_LE(FileSpan, RecordMarks[1].AirPts - FromBeforeStart + Picture);
 
     const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(Path, 720 - 16, 576 - 8);
     ASSERT_TRUE(Decoded.Opened);
