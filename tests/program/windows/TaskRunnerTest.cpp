@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -135,8 +136,14 @@ protected:
         ClockRunner = std::thread([this, Ui, Always] {
             while (!StopRunner)
             {
-                if (Always || WinKernel::SleepDeadline(Ui) != 0)
+                // No farther than the sleeping thread's deadline: a thread kept from running once
+                // its sleep is over sees the clock where it woke, however long it waits for a core.
+                const ULONGLONG Deadline = WinKernel::SleepDeadline(Ui);
+                const ULONGLONG Tick = GetTickCount64();
+                if (Always)
                     Clock.Clock.Advance(10);
+                else if (Deadline > Tick)
+                    Clock.Clock.Advance(std::min<ULONGLONG>(10, Deadline - Tick));
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
