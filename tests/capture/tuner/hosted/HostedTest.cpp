@@ -63,12 +63,14 @@ std::string DevicePath(const std::string& name)
 
 // The file's pictures span what the device sent from the start (or the next group of pictures, 12
 // of 40 ms) to the stop, and no more than from before the start to after the stop, on the device's
-// own clock.
+// own clock. The device's clock is when it made a picture; its stream may carry the picture up to
+// streamLead later (an MPEG card's multiplexer sends video 0.2 s ahead of its decoding time), so
+// the pictures made in that last stretch before the stop may not have reached the recording.
 void ExpectSpanBetween(const Probe& probe, std::int64_t beforeStart, std::int64_t afterStart, std::int64_t beforeStop,
-                       std::int64_t afterStop)
+                       std::int64_t afterStop, std::int64_t streamLead = 0)
 {
     constexpr std::int64_t picture = 40 * testing_support::PtsPerMs;
-    EXPECT_GE(probe.VideoSpanTicks, beforeStop - afterStart - 12 * picture) << "90 kHz ticks";
+    EXPECT_GE(probe.VideoSpanTicks, beforeStop - afterStart - 12 * picture - streamLead) << "90 kHz ticks";
     EXPECT_LE(probe.VideoSpanTicks, afterStop - beforeStart + picture);
     EXPECT_GT(probe.VideoSpanTicks, 12 * picture) << "at least a group of pictures";
 }
@@ -178,7 +180,7 @@ TEST_P(HostedAnalog, StartsPreviewsInItsWindowAndRecords)
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopTuner(); }));
     const Probe probe = ProbeFile(path);
     EXPECT_NE(probe.Codecs.find("mpeg2video"), std::string::npos) << probe.Codecs;
-    ExpectSpanBetween(probe, beforeStart, afterStart, beforeStop, afterStop);
+    ExpectSpanBetween(probe, beforeStart, afterStart, beforeStop, afterStop, 200 * testing_support::PtsPerMs);
     EXPECT_TRUE(probe.Decodes);
     EXPECT_TRUE(rig.Errors().empty()) << rig.Errors()[0].Number;
 }
