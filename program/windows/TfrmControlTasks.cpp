@@ -95,6 +95,9 @@ void TfrmControl::OnTaskDue(std::int32_t Action, std::int32_t Channel)
     queuedTaskIndex = taskList.FindTask(Channel, static_cast<std::uint8_t>(Action));
     if (queuedTaskIndex >= 0)
     {
+        // Taken up now, while it is due: a busy user-interface thread may reach the timer's step
+        // after the task's 2 s of tolerance, and the task still runs then.
+        taskList.GetTask(queuedTaskIndex)->TakeUpTask();
         ActionTimer->Tag = atagRunTask;
         ActionTimer->SetEnabled(true);
     }
@@ -123,12 +126,12 @@ void TfrmControl::RunQueuedTask()
 {
     __tagSchedullerTask* Task = queuedTaskIndex >= 0 && queuedChannelIndex >= 0 ? taskList.GetTask(queuedTaskIndex)
                                                                                 : nullptr;
-    if (!Task || Task->GetStatus() != TaskStatus::tsExpect || !AppDataModule)
+    // Stopped or removed meanwhile: the queued task is dropped.
+    if (!Task || Task->StoredStatus() != TaskStatus::tsExecuted || !AppDataModule)
     {
         ClearTaskQueue();
         return;
     }
-    Task->StartTask();
     if (frmFavorites)
         frmFavorites->GoToChannel(queuedChannelIndex);
     if (Task->action == taRecord)

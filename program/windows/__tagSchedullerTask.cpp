@@ -206,6 +206,12 @@ bool __tagSchedullerTask::StartTask()
     return false;
 }
 
+bool __tagSchedullerTask::TakeUpTask()
+{
+    TaskStatus expected = TaskStatus::tsExpect;
+    return status.compare_exchange_strong(expected, TaskStatus::tsExecuted);
+}
+
 void __tagSchedullerTask::FinishTask()
 {
     const std::int64_t ahead = MsBetween(start.load(), Now().Val);

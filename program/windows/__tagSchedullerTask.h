@@ -63,6 +63,9 @@ struct __tagSchedullerTask
     bool ArmTask();
     // From status 0 or 1 only: running (4) when the start lies within 2 s of now.
     bool StartTask();
+    // From status 1 only: running (4) whatever the time. The runner takes a task up when it queues
+    // it, within the 2 s of its start; its step on the user-interface thread may come later.
+    bool TakeUpTask();
     // Ends a running task (3, or 5 for a recording ended 2 s or more before its planned end) or
     // disarms an armed one (2 when its start has passed, else 0); other statuses stay.
     void FinishTask();

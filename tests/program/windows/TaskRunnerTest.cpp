@@ -343,6 +343,37 @@ TEST_F(TaskRunnerTest, RunsTheQueuedTask)
     EXPECT_EQ(frmControl->queuedTaskIndex, -1);
 }
 
+// A task queued while it is due is taken up then and runs however late the user-interface thread
+// reaches the runner's step: on a busy machine that step can come after the task's 2 s of
+// tolerance, and the recording must not be skipped for it.
+TEST_F(TaskRunnerTest, ATaskQueuedInItsTimeRunsWhenTheStepComesLate)
+{
+    Module->Actions->IncludeState(stVideoPresent);
+    for (const std::uint8_t Action : {taView, taRecord})
+    {
+        SCOPED_TRACE(Action == taView ? "view task" : "record task");
+        frmControl->taskList.ClearTasks();
+        __tagSchedullerTask* Task = AddTask(TaskStatus::tsExpect, Action, FavouriteUid, 1500, 60000);
+        Module->EventsManager->FireEvent(evTaskDue, Action, FavouriteUid);
+        ASSERT_TRUE(Queued());
+        EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted) << "taken up when queued";
+        Clock.Clock.Advance(6000); // 4.5 s after its start
+        RunActionTimer();
+        if (Action == taView)
+        {
+            EXPECT_EQ(Task->GetStatus(), TaskStatus::tsComplete);
+            EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+            continue;
+        }
+        EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted);
+        EXPECT_EQ(frmControl->ActionTimer->Tag, TfrmControl::atagRecordTask);
+        EXPECT_EQ(frmControl->RecordLimitMs(), 61000u);
+        RunActionTimer();
+        EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+        Module->Actions->ExcludeState(stRecording, false);
+    }
+}
+
 // The panel saves its tasks into "settings.xml" when it goes, only with a named tuner.
 TEST_F(TaskRunnerTest, SavesTheTasksWhenThePanelGoes)
 {

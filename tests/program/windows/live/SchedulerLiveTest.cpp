@@ -487,7 +487,8 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
 TEST_F(SchedulerLive, LowDiskDuringAScheduledRecordingAbortsTheTask)
 {
     StoreArmedTaskAndRearm("long film", taRecord, 1, 4000, 600000);
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stRecording); }, 60000))
+        << "the task reads " << static_cast<int>(Task0()->GetStatus());
     ASSERT_TRUE(ScreenProgramRig::RunClock(3000));
     AnswerMessageBoxes();
     Disks::SetTestFreeSpace(Drive, 99999999);
