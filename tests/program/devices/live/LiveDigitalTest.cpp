@@ -1,8 +1,10 @@
 #include "LiveTunerRig.h"
 
+#include "broadcast/DeviceSet.h"
 #include "devices/CDTVControlWrapper.h"
 #include "digital/IVantorDTV.h"
 #include "media/core/QELOstrel3.h"
+#include "support/AirClock.h"
 #include "support/TestCardBand.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 namespace
 {
 using live_test::LiveTunerRig;
+using testing_support::PtsPerMs;
 
 constexpr int DvbtTypeWord = 0x0302;
 
@@ -37,6 +40,14 @@ protected:
         ASSERT_TRUE(Rig.Wrapper().IsPreviewOn());
     }
     void TearDown() override { Digital.reset(); }
+
+    static std::string TunerPath()
+    {
+        for (const broadcast::DeviceInfo& Device : broadcast::DeviceSet::Instance().PluggedDevices())
+            if (Device.VendorText + " " + Device.ModelText == "Tervane Wavelet T")
+                return Device.DevicePath;
+        return {};
+    }
 
     LiveTunerRig Rig;
     std::unique_ptr<CDTVControlWrapper> Digital;
@@ -150,33 +161,33 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     for (std::size_t c = 0; c < 3; ++c)
         EXPECT_NEAR(Pixel[c], Band[c], 24) << "component " << c;
 
+    // Three seconds of the air recorded, judged on the air's clock, which the file's time stamps
+    // count on (on a loaded machine the air and the player each keep their own pace): the air's
+    // newest picture just before and after the start and the stop bracket the file's length.
+    testing_support::AirClock Air(TunerPath());
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Air.Pts() > 0; }));
     const std::string File = Rig.Root() + "/record.mpg";
-    const auto RecordStart = std::chrono::steady_clock::now();
+    const std::int64_t BeforeStart = Air.Pts();
     Wrapper.StartRecord(File);
+    const std::int64_t AfterStart = Air.Pts();
     ASSERT_TRUE(Wrapper.IsRecording());
     EXPECT_EQ(Wrapper.GetRecordFileName(), File);
-    // Three seconds of the stream (the simulated air may run slower than the wall clock on a
-    // loaded machine), read on the player's clock.
-    const double RecordFrom = Wrapper.GetPlayTime(true);
-    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Wrapper.GetPlayTime(true) >= RecordFrom + 3000; }, 60000));
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Air.Pts() >= AfterStart + 3000 * PtsPerMs; }, 60000));
     EXPECT_GT(Wrapper.GetRecordFileSize(), 0u);
+    const std::int64_t BeforeStop = Air.Pts();
     Wrapper.StopRecord();
-    const auto Stopped = std::chrono::steady_clock::now();
+    const std::int64_t AfterStop = Air.Pts();
     EXPECT_FALSE(Wrapper.IsRecording());
     const live_test::Probe Probe = live_test::ProbeFile(File);
     EXPECT_EQ(Probe.Codecs, "mpeg2video mp2");
-    const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
-    // The file holds at least the three seconds the player showed and never much more than the
-    // wall time the recording ran (the recording may begin at the picture group already on its
-    // way); when the air kept pace with the wall clock that is three seconds.
-    const double Wall = Seconds(RecordStart, Stopped);
-    EXPECT_GE(Probe.Seconds, 2.5);
-    EXPECT_LE(Probe.Seconds, Wall + 1.0);
-    if (Wall < 3.5)
-    {
-        EXPECT_NEAR(Probe.Seconds, 3.0, 0.5);
-    }
+    // From the start (or the next group of pictures, 12 of 40 ms) to the stop, and no more than
+    // from before the start to after the stop (and a sound frame past the last picture). The
+    // file's duration may leave out the last picture's own period.
+    const double FileTicks = Probe.Seconds * 1000 * PtsPerMs;
+    EXPECT_GE(FileTicks, static_cast<double>(BeforeStop - AfterStart - 13 * 40 * PtsPerMs)) << "90 kHz ticks";
+    EXPECT_LE(FileTicks, static_cast<double>(AfterStop - BeforeStart + 80 * PtsPerMs)) << "90 kHz ticks";
 
+    const auto Seconds = [](auto From, auto To) { return std::chrono::duration<double>(To - From).count(); };
     Wrapper.SetTimeshiftBufferPath(Rig.Root());
     Wrapper.SetTimeshiftMaxTime(60000);
     Wrapper.StartTimeshift();
