@@ -68,7 +68,7 @@ std::unique_ptr<AnalogSource> TunedAnalogSource(AnalogDeviceType type)
     for (const AnalogChannelInfo& ch : TheAir()->Info().AnalogChannels)
         if (ch.CountryCode == device->CountryCode)
         {
-            source->SetFrequency(ch.VideoFrequencyHz);
+            source->SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
             break;
         }
     return source;

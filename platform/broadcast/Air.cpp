@@ -111,7 +111,7 @@ SignalReport Air::Tune(const TuneRequest& q) const
     return {};
 }
 
-AnalogReport Air::TuneAnalog(uint32_t videoFrequencyHz) const
+AnalogReport Air::TuneAnalog(int countryCode, uint32_t videoFrequencyHz) const
 {
     // Full picture within 62.5 kHz of the carrier, fading out linearly to nothing at 1 MHz.
     constexpr int64_t ExactHz = 62500;
@@ -120,6 +120,8 @@ AnalogReport Air::TuneAnalog(uint32_t videoFrequencyHz) const
     int64_t bestDistance = ReachHz;
     for (const AnalogChannelInfo& ch : FInfo.AnalogChannels)
     {
+        if (ch.CountryCode != countryCode)
+            continue;
         const int64_t distance = std::llabs(static_cast<int64_t>(ch.VideoFrequencyHz) - videoFrequencyHz);
         if (distance >= bestDistance)
             continue;

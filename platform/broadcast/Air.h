@@ -54,9 +54,12 @@ public:
     static std::shared_ptr<const Air> Instance();
 
     SignalReport Tune(const TuneRequest& request) const;
-    // An analog tuner at a video carrier frequency: the station within reach, its signal falling
-    // off with the distance from its carrier.
-    AnalogReport TuneAnalog(uint32_t videoFrequencyHz) const;
+    // An analog tuner set to a country's channel plan, at a video carrier frequency: the station
+    // within reach, its signal falling off with the distance from its carrier. The analog air is
+    // the air of one place per country: a tuner is where its country says and receives only the
+    // stations the description lists for that country, so another plan's station on the same
+    // carrier is not on its air.
+    AnalogReport TuneAnalog(int countryCode, uint32_t videoFrequencyHz) const;
 
     const AirInfo& Info() const { return FInfo; }
     const ScheduleInfo* FindSchedule(const std::string& name) const;

@@ -71,9 +71,9 @@ AnalogSource::AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& dev
 
 AnalogSource::~AnalogSource() = default;
 
-void AnalogSource::SetFrequency(uint32_t videoFrequencyHz)
+void AnalogSource::SetFrequency(int countryCode, uint32_t videoFrequencyHz)
 {
-    FSignal = FAir->TuneAnalog(videoFrequencyHz);
+    FSignal = FAir->TuneAnalog(countryCode, videoFrequencyHz);
     FTuned = false;
     FCard.reset();
     FTone.reset();

@@ -42,7 +42,8 @@ public:
                  int videoBitRate = DefaultVideoBitRate);
     ~AnalogSource();
 
-    void SetFrequency(uint32_t videoFrequencyHz);
+    // Tunes to a video carrier with the tuner set to a country's channel plan (Air::TuneAnalog).
+    void SetFrequency(int countryCode, uint32_t videoFrequencyHz);
     // Another video bit rate from the next step on: the video encoder starts again (with a
     // sequence header and a key picture); a raw device only keeps the number.
     void SetVideoBitRate(int bitRate);

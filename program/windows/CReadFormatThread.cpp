@@ -10,6 +10,7 @@
 #include "win/Clock.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -33,8 +34,9 @@ String ReadCodecName(TFormat* Format)
 }
 } // namespace
 
-CReadFormatThread::CReadFormatThread(CHestanWrapper* Wrapper) : TThread(true), FWrapper(Wrapper)
+CReadFormatThread::CReadFormatThread(CHestanWrapper* Wrapper, TNotifyEvent OnEnded) : TThread(true), FWrapper(Wrapper)
 {
+    OnTerminate = std::move(OnEnded);
     Start();
 }
 

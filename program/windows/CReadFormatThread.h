@@ -4,7 +4,8 @@
 // the data module's format record (__tagFormat) and posts evFormatReady. Never known: no event
 // and the record stays cleared. Every call into the borrowed wrapper and every write of the
 // record run synchronised with the user-interface thread; the owner stops and joins the thread
-// before the wrapper goes. A failing read ends the thread silently, without the event.
+// before the wrapper goes. A failing read ends the thread without the event. However the reading
+// ends, the OnEnded handler given at the start then runs on the user-interface thread.
 
 #include "vcl/TThread.h"
 
@@ -13,8 +14,10 @@ class CHestanWrapper;
 class CReadFormatThread : public TThread
 {
 public:
-    // Starts at once; a null wrapper ends the thread at once.
-    explicit CReadFormatThread(CHestanWrapper* Wrapper);
+    // Starts at once; a null wrapper ends the thread at once. OnEnded (the thread as its sender)
+    // becomes the thread's OnTerminate before it starts; it runs also for a thread the owner
+    // stopped, whose Terminated() then is true.
+    explicit CReadFormatThread(CHestanWrapper* Wrapper, TNotifyEvent OnEnded = nullptr);
     ~CReadFormatThread() override;
 
 protected:

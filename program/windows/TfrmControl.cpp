@@ -394,7 +394,8 @@ void TfrmControl::OnActionTimer(TObject*)
         const std::int32_t Code = AppDataModule->ErrorInfo.GetCode();
         ShowMessageDlg(String("Record not started!\nError: ") + std::to_string(Code), 1, {mbOK});
         AppDataModule->ErrorInfo.Arm(false);
-        ClearTaskQueue();
+        // The stop finished a scheduled recording's task; one it did not reach ends here.
+        AbortQueuedTask();
         break;
     }
     case atagTimeshiftFailed:

@@ -141,6 +141,12 @@ public:
     void FinishRunningTask();
     // No task waits for the ActionTimer any more: both queue indexes -1, the timer's Tag 0.
     void ClearTaskQueue();
+    // Lets the queued task go without running it: the task taken up for it, while still in the
+    // list and waiting (status 4), reads Skipped; then the queue is cleared.
+    void DropTaskQueue();
+    // The queued record task's recording did not begin: the task taken up for it, while still in
+    // the list and running (status 4), ends as Aborted; then the queue is cleared.
+    void AbortQueuedTask();
     // The tasks into "settings.xml" when the current tuner has a name; false when that failed
     // (the reason in the task list's LastError).
     bool SaveTasks();
@@ -176,6 +182,8 @@ protected:
 private:
     // Runs the queued task (ActionTimer Tag 120).
     void RunQueuedTask();
+    // The recording step of a record task (ActionTimer Tag 115).
+    void RecordQueuedTask();
     void PlaceButtons(TspSkinData* Skin);
     void PlaceSignalLabels();
     // The state picture and text shown in front; HideState hides both.
@@ -198,6 +206,9 @@ private:
     std::unique_ptr<TSeekBarDriver> FPlayBar; // drives slPlay
     bool FSavedAtClose = false;
     CEventsBase* FSubscriber = nullptr;
+    // The task the runner took up when it queued it (borrowed from taskList; null when none):
+    // only this task runs at the queue's steps, and only while it is still in the list.
+    __tagSchedullerTask* FQueuedTask = nullptr;
 };
 
 extern TfrmControl* frmControl;

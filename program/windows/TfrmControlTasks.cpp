@@ -53,6 +53,8 @@ void TfrmControl::OnTunerStarted()
     if (!AppDataModule)
         return;
     taskList.SetDevice(AppDataModule->DeviceInfo);
+    // The list is read again: a task taken up from the old one is gone with it.
+    FQueuedTask = nullptr;
     // Tasks that cannot be read cannot be armed: the user is told (once for the file, which the
     // device settings read before).
     if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
@@ -97,7 +99,8 @@ void TfrmControl::OnTaskDue(std::int32_t Action, std::int32_t Channel)
     {
         // Taken up now, while it is due: a busy user-interface thread may reach the timer's step
         // after the task's 2 s of tolerance, and the task still runs then.
-        taskList.GetTask(queuedTaskIndex)->TakeUpTask();
+        __tagSchedullerTask* Task = taskList.GetTask(queuedTaskIndex);
+        FQueuedTask = Task->TakeUpTask() ? Task : nullptr;
         ActionTimer->Tag = atagRunTask;
         ActionTimer->SetEnabled(true);
     }
@@ -108,28 +111,36 @@ void TfrmControl::OnTaskActionTimer(int Tag)
     if (Tag == atagRunTask)
         RunQueuedTask();
     else if (Tag == atagRecordTask && AppDataModule)
+        RecordQueuedTask();
+}
+
+void TfrmControl::RecordQueuedTask()
+{
+    AppDataModule->ErrorInfo.Arm(true);
+    AppDataModule->Actions->actRecord->Execute();
+    if (AppDataModule->ErrorInfo.GetCode() != 0)
     {
-        AppDataModule->ErrorInfo.Arm(true);
-        AppDataModule->Actions->actRecord->Execute();
-        if (AppDataModule->ErrorInfo.GetCode() != 0)
-        {
-            // The panel reports the failed start (Tag 116) and clears the queue then.
-            ActionTimer->Tag = 116;
-            ActionTimer->SetEnabled(true);
-        }
-        else
-            ClearTaskQueue();
+        // The panel reports the failed start (Tag 116) and ends the task then.
+        ActionTimer->Tag = atagRecordFailed;
+        ActionTimer->SetEnabled(true);
     }
+    else if (!AppDataModule->Actions->HasState(stRecording))
+        // Refused without an error of the tuner control (the record drive too full, no file name
+        // left): nothing was recorded.
+        AbortQueuedTask();
+    else
+        ClearTaskQueue();
 }
 
 void TfrmControl::RunQueuedTask()
 {
     __tagSchedullerTask* Task = queuedTaskIndex >= 0 && queuedChannelIndex >= 0 ? taskList.GetTask(queuedTaskIndex)
                                                                                 : nullptr;
-    // Stopped or removed meanwhile: the queued task is dropped.
-    if (!Task || Task->StoredStatus() != TaskStatus::tsExecuted || !AppDataModule)
+    // Stopped or removed meanwhile, or the queue's index no longer on the task taken up (a task
+    // ahead of it deleted): the queued task is dropped.
+    if (!Task || Task != FQueuedTask || Task->StoredStatus() != TaskStatus::tsExecuted || !AppDataModule)
     {
-        ClearTaskQueue();
+        DropTaskQueue();
         return;
     }
     if (frmFavorites)
@@ -144,10 +155,11 @@ void TfrmControl::RunQueuedTask()
             Sleep(10);
             Application->ProcessMessages();
         }
-        // The messages handled meanwhile may have removed the task (the task list window).
-        if (!TaskInList(taskList, Task))
+        // The messages handled meanwhile may have removed or finished the task (the task list
+        // window) or read the list again (a tuner start).
+        if (Task != FQueuedTask || !TaskInList(taskList, Task) || Task->StoredStatus() != TaskStatus::tsExecuted)
         {
-            ClearTaskQueue();
+            DropTaskQueue();
             return;
         }
         if (Actions->HasState(stVideoPresent))
@@ -173,7 +185,22 @@ void TfrmControl::ClearTaskQueue()
 {
     queuedTaskIndex = -1;
     queuedChannelIndex = -1;
+    FQueuedTask = nullptr;
     ActionTimer->Tag = 0;
+}
+
+void TfrmControl::DropTaskQueue()
+{
+    if (FQueuedTask && TaskInList(taskList, FQueuedTask))
+        FQueuedTask->SkipTask();
+    ClearTaskQueue();
+}
+
+void TfrmControl::AbortQueuedTask()
+{
+    if (FQueuedTask && TaskInList(taskList, FQueuedTask))
+        FQueuedTask->AbortTask();
+    ClearTaskQueue();
 }
 
 void TfrmControl::FinishRunningTask()

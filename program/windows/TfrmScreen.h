@@ -36,6 +36,7 @@ class Exception;
 class TAppTuner;
 class TCHestan4;
 class TImageList;
+class TThread;
 class TInfoPanel;
 class TScreenTuner;
 class CStickyDialogManager;
@@ -249,8 +250,10 @@ private:
     bool IsDigital() const { return FDigitalSubtype != 0; }
     // The recording's announcement: how many minutes the record drive holds at the stream's rate.
     void ShowRecordInfo();
-    // True while a reading of the stream's format runs.
-    bool FormatReading() const;
+    // True while a reading of the stream's format runs (other than Ending).
+    bool FormatReading(const TThread* Ending = nullptr) const;
+    // A reading of the stream's format has ended (CReadFormatThread's OnEnded).
+    void OnFormatReadingEnded(TObject* Sender);
     void SetTrayLoading(bool Cycling, TImageList* Images);
 
     bool FShownOnce = false;

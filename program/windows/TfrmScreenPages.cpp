@@ -661,10 +661,25 @@ void TfrmScreen::OnFormatReady()
         ShowRecordInfo();
 }
 
-bool TfrmScreen::FormatReading() const
+void TfrmScreen::OnFormatReadingEnded(TObject* Sender)
 {
+    // A reading stopped by the window (its wrapper going) tells nothing.
+    const auto* Ended = static_cast<const TThread*>(Sender);
+    if (Ended->Terminated())
+        return;
+    // The last reading ended, with a format or without one (timed out, a failed read): the
+    // recording's announcement waits no longer, and tells 0 minutes without a bit rate.
+    if (FRecordInfoPending && !FormatReading(Ended))
+        OnFormatReady();
+}
+
+bool TfrmScreen::FormatReading(const TThread* Ending) const
+{
+    // The thread whose end is being handled has not yet finished.
     return std::any_of(FFormatThreads.begin(), FFormatThreads.end(),
-                       [](const std::unique_ptr<CReadFormatThread>& Thread) { return !Thread->Finished(); });
+                       [Ending](const std::unique_ptr<CReadFormatThread>& Thread) {
+                           return Thread.get() != Ending && !Thread->Finished();
+                       });
 }
 
 void TfrmScreen::ShowRecordInfo()

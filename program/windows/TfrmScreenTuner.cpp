@@ -191,7 +191,8 @@ void TfrmScreen::StartReadFormatThread()
 {
     // Finished readings are let go; running ones go on on their own.
     std::erase_if(FFormatThreads, [](const std::unique_ptr<CReadFormatThread>& Thread) { return Thread->Finished(); });
-    FFormatThreads.push_back(std::make_unique<CReadFormatThread>(FHestanWrapper.get()));
+    FFormatThreads.push_back(
+        std::make_unique<CReadFormatThread>(FHestanWrapper.get(), Bind(this, &TfrmScreen::OnFormatReadingEnded)));
 }
 
 void TfrmScreen::OnStartTimer(TObject*)

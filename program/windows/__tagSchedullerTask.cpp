@@ -241,6 +241,12 @@ void __tagSchedullerTask::AbortTask()
     status.compare_exchange_strong(expected, TaskStatus::tsAborted);
 }
 
+void __tagSchedullerTask::SkipTask()
+{
+    TaskStatus expected = TaskStatus::tsExecuted;
+    status.compare_exchange_strong(expected, TaskStatus::tsSkipped);
+}
+
 void __tagSchedullerTask::SetStartTime(double value)
 {
     if (start.load() == value)

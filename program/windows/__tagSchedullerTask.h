@@ -72,6 +72,9 @@ struct __tagSchedullerTask
     // Ends a running recording task that recorded nothing: 5, whatever the time (a task shorter
     // than the wait for its picture would otherwise read as complete).
     void AbortTask();
+    // From status 4 only: skipped (2). The runner took the task up and then let it go without
+    // running it; the status rules read it as new again while its start still lies ahead.
+    void SkipTask();
 
     double GetStartTime() const { return start.load(); }
     // A different start is stored and the status becomes 0; an equal one changes nothing.

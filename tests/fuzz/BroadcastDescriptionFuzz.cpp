@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         TheAir.Tune(Q);
     }
     for (const AnalogChannelInfo& Channel : Info.AnalogChannels)
-        TheAir.TuneAnalog(Channel.VideoFrequencyHz);
+        TheAir.TuneAnalog(Channel.CountryCode, Channel.VideoFrequencyHz);
     return 0;
 }

@@ -71,7 +71,7 @@ void AnalogCard::UpdatePump()
         {
             FSource = std::make_unique<broadcast::AnalogSource>(FAir, info, broadcast::WallTimeNow(),
                                                                 FSettings.EncoderBitRate());
-            FSource->SetFrequency(FSettings.PictureFrequencyHz());
+            FSource->SetFrequency(FSettings.CountryCode(), FSettings.PictureFrequencyHz());
         }
         catch (const std::exception&)
         {
@@ -97,7 +97,7 @@ void AnalogCard::Retune()
     {
         // The codec refused the rate: the stream goes on at the old one.
     }
-    FSource->SetFrequency(FSettings.PictureFrequencyHz());
+    FSource->SetFrequency(FSettings.CountryCode(), FSettings.PictureFrequencyHz());
 }
 
 int64_t AnalogCard::Step()

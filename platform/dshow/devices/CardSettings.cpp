@@ -159,8 +159,14 @@ uint32_t CardSettings::AudioFrequencyHz() const
 
 broadcast::AnalogReport CardSettings::Signal() const
 {
-    const uint32_t hz = VideoFrequencyHz();
-    return hz ? FAir->TuneAnalog(hz) : broadcast::AnalogReport{};
+    LONG country = 0;
+    uint32_t hz = 0;
+    {
+        std::lock_guard lock(FLock);
+        country = FCountry;
+        hz = FFrequency;
+    }
+    return hz ? FAir->TuneAnalog(country, hz) : broadcast::AnalogReport{};
 }
 
 bool CardSettings::AutoTune(LONG channel)
@@ -170,11 +176,12 @@ bool CardSettings::AutoTune(LONG channel)
     const uint32_t centre = VideoFrequencyHz();
     if (centre == 0)
         return false;
+    const LONG country = CountryCode();
     uint32_t best = centre;
     int bestQuality = -1;
     for (uint32_t hz = centre - AutoTuneSpanHz; hz <= centre + AutoTuneSpanHz; hz += AutoTuneStepHz)
     {
-        const broadcast::AnalogReport report = FAir->TuneAnalog(hz);
+        const broadcast::AnalogReport report = FAir->TuneAnalog(country, hz);
         if (report.Present && report.Quality > bestQuality)
         {
             bestQuality = report.Quality;

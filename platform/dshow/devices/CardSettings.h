@@ -43,6 +43,7 @@ public:
     void TuneFrequency(uint32_t hz);
     uint32_t VideoFrequencyHz() const;
     uint32_t AudioFrequencyHz() const;
+    // What the tuner receives at its frequency: a station of its country's air (Air::TuneAnalog).
     broadcast::AnalogReport Signal() const;
     // Tunes the channel, then searches up to 1 MHz around its carrier for the strongest picture.
     bool AutoTune(LONG channel);

@@ -403,7 +403,7 @@ TEST_F(MTConverterTest, TheFollowedProgrammeGivesTheReceiverPictureAndSound)
     card.FriendlyName = "Lumatek TS Capture";
     card.VideoFormats = {"PAL_B"};
     broadcast::AnalogSource source(air, card, std::chrono::system_clock::now());
-    source.SetFrequency(broadcast::ChannelPlan::VideoFrequencyHz(49, 5));
+    source.SetFrequency(49, broadcast::ChannelPlan::VideoFrequencyHz(49, 5));
 
     MTConverter converter;
     MediaType ts = Stream(MEDIASUBTYPE_MPEG2_TRANSPORT);

@@ -112,14 +112,51 @@ TEST(AirTest, AnalogStationFadesWithDistance)
 {
     const uint32_t carrier = ChannelPlan::VideoFrequencyHz(49, 27);
     EXPECT_EQ(carrier, 519250000u);
-    const AnalogReport exact = DefaultAir().TuneAnalog(carrier);
+    const AnalogReport exact = DefaultAir().TuneAnalog(49, carrier);
     ASSERT_TRUE(exact.Present);
     EXPECT_EQ(exact.Channel->Name, "Zweites Programm");
     EXPECT_EQ(exact.Quality, 91);
-    const AnalogReport off = DefaultAir().TuneAnalog(carrier + 500000);
+    const AnalogReport off = DefaultAir().TuneAnalog(49, carrier + 500000);
     EXPECT_TRUE(off.Present);
     EXPECT_LT(off.Quality, exact.Quality);
-    EXPECT_FALSE(DefaultAir().TuneAnalog(carrier + 2000000).Present);
+    EXPECT_FALSE(DefaultAir().TuneAnalog(49, carrier + 2000000).Present);
+}
+
+// The analog air is one place per country: a tuner set to a country's plan finds that country's
+// stations only, also where another plan's station shares the carrier (175.25 MHz is channel 7 in
+// the United States and E5 in Germany; 519.25 MHz is 22 and 27; 487.25 MHz is 23 in both the
+// United Kingdom and Germany).
+TEST(AirTest, AnAnalogTunerReceivesTheStationsOfItsCountryOnly)
+{
+    const struct
+    {
+        int Country;
+        int Channel;
+        const char* Station; // nullptr: none
+    } Cases[] = {
+        {1, 4, "WNYA"},
+        {1, 7, "WNYB"},
+        {1, 13, "WNYE"},
+        {1, 22, nullptr},
+        {49, 5, "Erstes Programm"},
+        {49, 27, "Zweites Programm"},
+        {49, 23, nullptr},
+        {44, 23, "Channel North"},
+        {44, 27, nullptr},
+        {33, 5, nullptr},
+    };
+    for (const auto& c : Cases)
+    {
+        SCOPED_TRACE(std::to_string(c.Country) + "/" + std::to_string(c.Channel));
+        const AnalogReport report = DefaultAir().TuneAnalog(c.Country,
+                                                            ChannelPlan::VideoFrequencyHz(c.Country, c.Channel));
+        ASSERT_EQ(report.Present, c.Station != nullptr);
+        if (c.Station)
+        {
+            EXPECT_EQ(report.Channel->Name, c.Station);
+            EXPECT_EQ(report.Channel->CountryCode, c.Country);
+        }
+    }
 }
 
 TEST(DescriptionTest, DefaultDescriptionHasEveryDeviceKind)

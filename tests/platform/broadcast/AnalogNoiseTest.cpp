@@ -32,7 +32,7 @@ TEST(AnalogNoise, TheProgramStreamKeepsPaceWithThePictures)
                                    [](const DeviceInfo& d) { return d.AnalogType == AnalogDeviceType::MPEG2_PS; });
     ASSERT_NE(card, devices.end());
     AnalogSource source(air, *card, std::chrono::system_clock::now());
-    source.SetFrequency(100000000); // no station there
+    source.SetFrequency(card->CountryCode, 100000000); // no station there
     ASSERT_FALSE(source.Signal().Present);
     std::vector<unsigned char> stream;
     AnalogOutput out;
@@ -189,14 +189,14 @@ TEST(AnalogCard, StartsAndNoiseLeaveStandardErrorQuietAndPicturesOnTime)
         testing::internal::CaptureStderr();
         {
             AnalogSource source(air, *card, std::chrono::system_clock::now());
-            source.SetFrequency(100000000); // no station there
+            source.SetFrequency(card->CountryCode, 100000000); // no station there
             RunFor(source, 2.5, empty);
-            source.SetFrequency(station);
+            source.SetFrequency(49, station);
             RunFor(source, 1.0, empty);
         }
         {
             AnalogSource source(air, *card, std::chrono::system_clock::now());
-            source.SetFrequency(station);
+            source.SetFrequency(49, station);
             ASSERT_TRUE(source.Signal().Present);
             RunFor(source, 1.0, station1);
         }

@@ -113,7 +113,7 @@ TEST(CardClockOfAnalogCard, AgreesWithTheTimeStampOnEveryPicture)
         for (const AnalogChannelInfo& ch : ClockAir()->Info().AnalogChannels)
             if (ch.CountryCode == d.CountryCode)
             {
-                source.SetFrequency(ch.VideoFrequencyHz);
+                source.SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
                 break;
             }
         ASSERT_TRUE(source.Signal().Present);

@@ -143,7 +143,7 @@ TEST(AnalogSourceTest, DeliversWhatTheDeviceTypeDelivers)
         for (const AnalogChannelInfo& ch : air->Info().AnalogChannels)
             if (ch.CountryCode == d.CountryCode)
             {
-                source.SetFrequency(ch.VideoFrequencyHz);
+                source.SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
                 break;
             }
         ASSERT_TRUE(source.Signal().Present);

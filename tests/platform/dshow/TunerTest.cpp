@@ -115,6 +115,39 @@ TEST_F(Tuner, ChannelsFollowThePlanAndTheAir)
     EXPECT_EQ(high, 69);
 }
 
+// A tuner set to a country receives that country's stations only, as in one place: the United
+// States plan's 22 lies on Germany's E27 (519.25 MHz) and finds nothing there, not even by auto
+// tuning, and its 7 finds its own station on Germany's E5 carrier (175.25 MHz).
+TEST_F(Tuner, ACountrysPlanReceivesThatCountrysStationsOnly)
+{
+    ComPtr<IBaseFilter> filter = BindDevice(AM_KSCATEGORY_TVTUNER, Ps + " TV Tuner");
+    ASSERT_TRUE(filter);
+    ComPtr<IAMTVTuner> tuner;
+    ASSERT_EQ(filter.As(tuner), S_OK);
+    ASSERT_EQ(tuner->put_InputType(0, TunerInputAntenna), S_OK);
+    const struct
+    {
+        LONG Country;
+        LONG Channel;
+        LONG Signal;
+    } cases[] = {
+        {1, 7, AMTUNER_SIGNALPRESENT}, {1, 22, AMTUNER_NOSIGNAL},       {49, 27, AMTUNER_SIGNALPRESENT},
+        {49, 23, AMTUNER_NOSIGNAL},    {44, 23, AMTUNER_SIGNALPRESENT},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.Country) + "/" + std::to_string(c.Channel));
+        ASSERT_EQ(tuner->put_CountryCode(c.Country), S_OK);
+        ASSERT_EQ(tuner->put_Channel(c.Channel, AMTUNER_SUBCHAN_DEFAULT, AMTUNER_SUBCHAN_DEFAULT), S_OK);
+        LONG signal = -2;
+        EXPECT_EQ(tuner->SignalPresent(&signal), S_OK);
+        EXPECT_EQ(signal, c.Signal);
+        LONG found = -1;
+        EXPECT_EQ(tuner->AutoTune(c.Channel, &found), S_OK);
+        EXPECT_EQ(found, c.Signal == AMTUNER_SIGNALPRESENT ? 1 : 0);
+    }
+}
+
 TEST_F(Tuner, FineTuningThroughTheFrequencyPropertyMovesAwayFromTheStation)
 {
     ComPtr<IBaseFilter> filter = BindDevice(AM_KSCATEGORY_TVTUNER, Ps + " TV Tuner");

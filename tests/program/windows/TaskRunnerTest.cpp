@@ -18,10 +18,12 @@
 #include "display/Display.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
+#include "utils/QELUTILSDisks.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
+#include "win/Disks.h"
 #include "win/Thread.h"
 #include "windows/AppWindowTargets.h"
 #include "windows/TfrmControl.h"
@@ -372,6 +374,66 @@ TEST_F(TaskRunnerTest, ATaskQueuedInItsTimeRunsWhenTheStepComesLate)
         EXPECT_EQ(frmControl->queuedTaskIndex, -1);
         Module->Actions->ExcludeState(stRecording, false);
     }
+}
+
+// A task the runner took up and then drops never reads Executed for good. A task ahead of it
+// deleted in the list window while it waits moves the queue's index off it (past the list's end,
+// or onto the next task, which is not run): it reads Skipped once its start has passed.
+TEST_F(TaskRunnerTest, ATakenUpTaskTheQueueLosesReadsSkipped)
+{
+    for (const int Count : {2, 3})
+    {
+        SCOPED_TRACE(Count == 2 ? "the index past the end" : "the index on the next task");
+        frmControl->taskList.ClearTasks();
+        AddTask(TaskStatus::tsExpect, taView, StrangerUid, 600000);
+        __tagSchedullerTask* Due = AddTask(TaskStatus::tsExpect, taView, FavouriteUid, 1500);
+        __tagSchedullerTask* Next = Count == 3 ? AddTask(TaskStatus::tsExpect, taView, StrangerUid, 600000) : nullptr;
+        Module->EventsManager->FireEvent(evTaskDue, taView, FavouriteUid);
+        ASSERT_TRUE(Queued());
+        ASSERT_EQ(frmControl->queuedTaskIndex, 1);
+        ASSERT_EQ(Due->GetStatus(), TaskStatus::tsExecuted);
+        // As the list window's Delete does.
+        frmControl->taskList.GetTask(0)->FinishTask();
+        frmControl->taskList.DeleteTask(0);
+        RunActionTimer();
+        EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+        Clock.Clock.Advance(2000);
+        EXPECT_EQ(Due->GetStatus(), TaskStatus::tsSkipped);
+        if (Next)
+        {
+            EXPECT_EQ(Next->GetStatus(), TaskStatus::tsExpect) << "another task is not run for it";
+        }
+    }
+}
+
+// A record task whose recording does not start at the recording step (the record drive too full)
+// is not left running: it ends as Aborted, as one without moving video does.
+TEST_F(TaskRunnerTest, ARecordTaskWhoseRecordingDoesNotStartIsAborted)
+{
+    Disks::SetTestFreeSpace(QELUTILS::DrivePart(Module->Paths.RecordFolder), 1000);
+    std::vector<String> Boxes;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                Boxes.push_back(Box->edMsg()->Text());
+                Box->SetModalResult(mrOk);
+            }
+    };
+    Module->Actions->IncludeState(stVideoPresent);
+    __tagSchedullerTask* Task = AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 1500, 60000);
+    Module->EventsManager->FireEvent(evTaskDue, taRecord, FavouriteUid);
+    ASSERT_TRUE(Queued());
+    RunActionTimer();
+    ASSERT_EQ(frmControl->ActionTimer->Tag, TfrmControl::atagRecordTask);
+    RunActionTimer();
+    Application->OnIdle = nullptr;
+    Disks::ClearTestFreeSpace();
+    EXPECT_FALSE(Module->Actions->HasState(stRecording));
+    EXPECT_EQ(Boxes.size(), 1u) << "the drive's message";
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    EXPECT_EQ(Task->GetStatus(), TaskStatus::tsAborted);
 }
 
 // The panel saves its tasks into "settings.xml" when it goes, only with a named tuner.

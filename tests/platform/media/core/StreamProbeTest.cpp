@@ -66,7 +66,7 @@ TEST(StreamProbe, TheVideoRateIsTheOneTheSequenceHeaderGives)
     {
         SCOPED_TRACE(Rate);
         AnalogSource Source(AirModel, *Card, std::chrono::system_clock::now(), Rate);
-        Source.SetFrequency(ChannelPlan::VideoFrequencyHz(49, 5));
+        Source.SetFrequency(49, ChannelPlan::VideoFrequencyHz(49, 5));
         std::vector<std::uint8_t> Stream;
         AnalogOutput Out;
         while (Source.StreamTimeMicroseconds() < 2000000)

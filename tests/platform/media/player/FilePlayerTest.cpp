@@ -37,7 +37,7 @@ void WriteTestCardFile(const std::string& path)
     for (const AnalogChannelInfo& ch : air->Info().AnalogChannels)
         if (ch.CountryCode == device->CountryCode)
         {
-            source.SetFrequency(ch.VideoFrequencyHz);
+            source.SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
             break;
         }
     media::UncompressedEncoder encoder(path, media::EncoderSettings{});

@@ -132,7 +132,7 @@ TEST_F(PlayerSound, ProgramStreamSoundIsDecoded)
     for (const AnalogChannelInfo& ch : air->Info().AnalogChannels)
         if (ch.CountryCode == device->CountryCode)
         {
-            source.SetFrequency(ch.VideoFrequencyHz);
+            source.SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
             break;
         }
     AnalogOutput out;

@@ -67,7 +67,7 @@ void FeedAnalog(AnalogDeviceType type, CPelliq* buffer)
     for (const AnalogChannelInfo& ch : air->Info().AnalogChannels)
         if (ch.CountryCode == device->CountryCode)
         {
-            source.SetFrequency(ch.VideoFrequencyHz);
+            source.SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
             break;
         }
     AnalogOutput out;
@@ -315,7 +315,7 @@ TEST_F(PlayerFixture, GoesOnCleanlyFromTheNewestPictureGroupOfALiveStreamItFellB
                                    [](const DeviceInfo& d) { return d.AnalogType == AnalogDeviceType::MPEG2_PS; });
     ASSERT_NE(card, devices.end());
     AnalogSource source(air, *card, std::chrono::system_clock::now());
-    source.SetFrequency(ChannelPlan::VideoFrequencyHz(49, 5));
+    source.SetFrequency(49, ChannelPlan::VideoFrequencyHz(49, 5));
     AnalogOutput out;
     // 3 s of stream arrive while the player waits, the last second 2 s after the rest.
     while (source.StreamTimeMicroseconds() < 3000000)

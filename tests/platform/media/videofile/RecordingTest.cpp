@@ -370,7 +370,7 @@ TEST_F(RecordingTest, AnalogProgramAndTransportStreamsAreRemuxed)
         for (const AnalogChannelInfo& ch : DefaultAir()->Info().AnalogChannels)
             if (ch.CountryCode == device->CountryCode)
             {
-                source.SetFrequency(ch.VideoFrequencyHz);
+                source.SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
                 break;
             }
         Recorder recorder(ps ? QEL_STREAM_PROGRAM : QEL_STREAM_TRANSPORT, QEL_TAMRIN_MPEG, path);
@@ -396,7 +396,7 @@ TEST_F(RecordingTest, UncompressedPicturesAndSoundAreEncodedToMpeg2)
     for (const AnalogChannelInfo& ch : DefaultAir()->Info().AnalogChannels)
         if (ch.CountryCode == device->CountryCode)
         {
-            source.SetFrequency(ch.VideoFrequencyHz);
+            source.SetFrequency(ch.CountryCode, ch.VideoFrequencyHz);
             break;
         }
     const std::string path = PathOf("Movie_00002.mpg");
@@ -456,7 +456,7 @@ TEST_F(RecordingTest, NoiseFromTheRawCardKeepsTheRateAndStandardErrorQuiet)
     {
         SCOPED_TRACE(rate);
         AnalogSource source(DefaultAir(), *device, std::chrono::system_clock::now());
-        source.SetFrequency(100000000); // no station there
+        source.SetFrequency(device->CountryCode, 100000000); // no station there
         ASSERT_FALSE(source.Signal().Present);
         // The format the capture server gives the file, at the rate set.
         ComObject<CMPEGFile3>* formats = nullptr;
