@@ -4,6 +4,10 @@
 // disk and then renamed over the target. The registry hives and the class library's file saves
 // both write this way.
 //
+// A file that is a symbolic link is saved through the link: the file replaced is the one the link
+// points to (through every link on the way, ReplacedFile), with the temporary file beside it, so
+// the link stays and its target gets the new content (a profile kept in a synced folder, say).
+//
 // A writer holds an exclusive lock (flock) on its temporary file from its creation until the
 // rename: a process killed in between leaves the file behind, unlocked, and
 // RemoveStaleTemporaries removes such files at the next start.
@@ -56,12 +60,17 @@ private:
     Step FFailedStep = Step::None;
 };
 
+// The file a save of `path` replaces: `path` itself, or, when it is a symbolic link, the file the
+// link points to, followed through every link (a relative target counts from the link's folder).
+// That file need not exist yet. Returns 0, or ELOOP for links that go round or run too deep.
+int ReplacedFile(const std::string& path, std::string& replaced);
+
 // How old a temporary file must be before RemoveStaleTemporaries takes it for a leftover, seconds.
 inline constexpr int StaleTemporaryAge = 60;
 
-// Removes the temporary files that killed writers of `path` left beside it: regular files named
-// ".<name>.tmp-" and six letters or digits, at least StaleTemporaryAge old and locked by no
-// writer. A write going on in another process holds its lock and is left alone; the age covers
+// Removes the temporary files that killed writers of `path` left beside it, and beside the file it
+// links to when it is a symbolic link: regular files named ".<name>.tmp-" and six letters or
+// digits, at least StaleTemporaryAge old and locked by no writer. A write going on in another process holds its lock and is left alone; the age covers
 // the moment between a temporary file's creation and its lock. Failures are ignored.
 void RemoveStaleTemporaries(const std::string& path);
 } // namespace Files

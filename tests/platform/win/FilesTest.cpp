@@ -286,6 +286,70 @@ TEST_F(FilesTest, AtomicFileWriterReplacesWholeFilesOrNothing)
     EXPECT_EQ(left, (std::set<std::string>{"folder", "kept", "new"}));
 }
 
+// A file kept elsewhere (a synced folder, say) and linked in its place is saved through the link:
+// the link stays a link and the file it points to holds the save.
+TEST_F(FilesTest, AtomicFileWriterSavesThroughSymbolicLinks)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(Path("synced")));
+    Write("synced/settings.xml", "old");
+    ::chmod(Path("synced/settings.xml").c_str(), 0600);
+    Write("synced/favorites.xml", "old");
+    ::chmod(Path("synced/favorites.xml").c_str(), 0604);
+    struct Case
+    {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Links; // name -> what it holds, the saved name first
+        const char* Target;
+        mode_t Mode;
+    };
+    const Case cases[] = {
+        {"absolute link", {{"settings.xml", Path("synced/settings.xml")}}, "synced/settings.xml", 0600},
+        {"relative links in a chain",
+         {{"favorites.xml", "chain.xml"}, {"chain.xml", "synced/favorites.xml"}},
+         "synced/favorites.xml",
+         0604},
+        {"link to a file not made yet", {{"user.hive", "synced/user.hive"}}, "synced/user.hive", 0640},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        for (const auto& [name, text] : c.Links)
+            std::filesystem::create_symlink(text, Path(name));
+        Files::AtomicFileWriter writer(Path(c.Links.front().first));
+        writer.SetNewFileMode(0640);
+        ASSERT_EQ(writer.Write("saved"), 0);
+        for (const auto& [name, text] : c.Links)
+        {
+            EXPECT_TRUE(std::filesystem::is_symlink(Path(name))) << name;
+            EXPECT_EQ(std::filesystem::read_symlink(Path(name)).string(), text) << name;
+        }
+        EXPECT_EQ(Read(c.Target), "saved");
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(Path(c.Target).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.Mode) << "a replaced file keeps its mode";
+        EXPECT_EQ(writer.Written().st_ino, st.st_ino);
+    }
+    // Links that go round are refused; nothing is written.
+    std::filesystem::create_symlink("loop-b", Path("loop-a"));
+    std::filesystem::create_symlink("loop-a", Path("loop-b"));
+    Files::AtomicFileWriter loop(Path("loop-a"));
+    EXPECT_EQ(loop.Write("x"), ELOOP);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("loop-a")));
+
+    // No temporary file is left anywhere; one a killed writer left beside the file a link points
+    // to goes at the next start, as it does beside a plain file.
+    for (const char* folder : {"", "synced"})
+        for (const auto& entry : std::filesystem::directory_iterator(Path(folder)))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    Write("synced/.settings.xml.tmp-a1B2c3", "partial");
+    const timespec past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, Path("synced/.settings.xml.tmp-a1B2c3").c_str(), past, 0);
+    Files::RemoveStaleTemporaries(Path("settings.xml"));
+    EXPECT_FALSE(std::filesystem::exists(Path("synced/.settings.xml.tmp-a1B2c3")));
+    EXPECT_EQ(Read("synced/settings.xml"), "saved");
+}
+
 TEST_F(FilesTest, StaleTemporariesOfKilledWritersAreRemovedAndNothingElse)
 {
     // What a writer killed between its temporary file and the rename leaves, beside look-alikes.
