@@ -6,6 +6,7 @@
 #include "win/LastError.h"
 #include "win/RegularFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -93,6 +94,15 @@ std::string Folder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// What went wrong with a file, as the class library words it: "Cannot write file \"<path>\".
+// <reason>", the reason beginning with a capital.
+std::string FileProblem(const char* what, const std::string& path, std::string reason)
+{
+    if (!reason.empty())
+        reason.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
+    return std::string(what) + " \"" + path + "\". " + reason;
+}
+
 std::string TimeStamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -147,7 +157,12 @@ LONG HiveFile::Refresh(bool exclusive)
     if (::stat(FPath.c_str(), &now) != 0)
     {
         if (errno != ENOENT && errno != ENOTDIR)
-            return static_cast<LONG>(Win32ErrorFromErrno(errno));
+        {
+            const int err = errno;
+            FReadProblem = FileProblem("Cannot read file", FPath, std::strerror(err));
+            return static_cast<LONG>(Win32ErrorFromErrno(err));
+        }
+        FReadProblem.clear();
         if (FState != CacheState::Missing)
         {
             CloseFile();
@@ -157,7 +172,10 @@ LONG HiveFile::Refresh(bool exclusive)
         return ERROR_SUCCESS;
     }
     if (FState == CacheState::Loaded && SameFile(now, FStat))
+    {
+        FReadProblem.clear();
         return ERROR_SUCCESS;
+    }
 
     Files::RegularFile file = Files::RegularFile::Read(FPath, MaxHiveFileSize);
     switch (file.GetStatus())
@@ -171,6 +189,7 @@ LONG HiveFile::Refresh(bool exclusive)
         Invalidate();
         return Unreadable(file.Info(), file.Reason());
     case Files::RegularFile::Status::Failed:
+        FReadProblem = FileProblem("Cannot read file", FPath, file.Reason());
         return static_cast<LONG>(Win32ErrorFromErrno(file.Error()));
     }
     const struct stat opened = file.Info();
@@ -187,6 +206,7 @@ LONG HiveFile::Refresh(bool exclusive)
     FStat = opened;
     FRoot = std::move(root);
     FState = CacheState::Loaded;
+    FReadProblem.clear();
     return ERROR_SUCCESS;
 }
 
@@ -194,6 +214,7 @@ LONG HiveFile::Unreadable(const struct stat& refused, const std::string& reason)
 {
     // Left where it is, untouched: every operation on the hive fails while it stays. Said once per
     // file.
+    FReadProblem = FileProblem("Cannot read file", FPath, reason);
     if (!SameFile(refused, FReportedDamage))
     {
         std::cerr << "registry: the hive \"" << FPath << "\" cannot be read (" << reason
@@ -212,8 +233,11 @@ LONG HiveFile::MoveAside(const struct stat& damaged, int line, const std::string
     {
         std::cerr << what << "; it was moved aside to \"" << aside << "\" and the hive starts empty" << std::endl;
         FState = CacheState::Missing;
+        FReadProblem.clear();
         return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
     }
+    FReadProblem = FileProblem("Cannot read file", FPath,
+                               "It is damaged (line " + std::to_string(line) + ": " + reason + ")");
     // The file stays where it is, so every operation keeps failing; say so once per damaged file.
     if (!SameFile(damaged, FReportedDamage))
     {
@@ -247,12 +271,15 @@ LONG HiveFile::Modify(const std::function<LONG(RegistryKey& root, bool& changed)
     std::error_code ec;
     std::filesystem::create_directories(Folder(FPath), ec);
     if (ec)
-        return WriteError(ec.value());
+        return WriteFailed(WriteError(ec.value()), FileProblem("Cannot create file", FPath, ec.message()));
     HiveLock lock;
     if (const int err = lock.Acquire(FPath + ".lock", true, true); err != 0)
-        return WriteError(err);
+        return WriteFailed(WriteError(err), FileProblem("Cannot open file", FPath + ".lock", std::strerror(err)));
     if (const LONG status = Refresh(true); status != ERROR_SUCCESS)
-        return status;
+        return WriteFailed(status, !FReadProblem.empty()
+                                       ? FReadProblem
+                                       : FileProblem("Cannot write file", FPath,
+                                                     "It was damaged and has been moved aside; the hive starts empty"));
     bool changed = false;
     const LONG status = writer(*FRoot, changed);
     if (status != ERROR_SUCCESS || !changed)
@@ -263,12 +290,23 @@ LONG HiveFile::Modify(const std::function<LONG(RegistryKey& root, bool& changed)
     return stored;
 }
 
+LONG HiveFile::WriteFailed(LONG status, const std::string& problem)
+{
+    FWriteProblem = problem;
+    return status;
+}
+
 LONG HiveFile::Store()
 {
     Files::AtomicFileWriter writer(FPath);
     writer.SetNewFileMode(0644);
     if (const int err = writer.Write(HiveFormat::Write(*FRoot)); err != 0)
-        return WriteError(err);
+        return WriteFailed(WriteError(err),
+                           FileProblem(writer.FailedStep() == Files::AtomicFileWriter::Step::CreateTemporary
+                                           ? "Cannot create file"
+                                           : "Cannot write file",
+                                       FPath, std::strerror(err)));
+    FWriteProblem.clear();
     CloseFile();
     FStat = writer.Written();
     FFile = writer.TakeFile();
@@ -278,20 +316,64 @@ LONG HiveFile::Store()
 
 bool HiveFile::Writable() const
 {
+    bool folder = false;
+    return WriteBlocker(folder) == 0;
+}
+
+LONG HiveFile::CheckWritable()
+{
+    bool folder = false;
+    const int err = WriteBlocker(folder);
+    if (err == 0)
+        return ERROR_SUCCESS;
+    std::lock_guard guard(FMutex);
+    return WriteFailed(static_cast<LONG>(ERROR_ACCESS_DENIED),
+                       FileProblem(folder ? "Cannot create file" : "Cannot write file", FPath, std::strerror(err)));
+}
+
+int HiveFile::WriteBlocker(bool& folder) const
+{
+    // Through a symbolic link, the file it points to is the one replaced.
+    std::string target;
+    folder = false;
+    if (const int err = Files::ReplacedFile(FPath, target); err != 0)
+        return err;
     struct stat st
     {};
-    if (::stat(FPath.c_str(), &st) == 0)
-        return ::faccessat(AT_FDCWD, FPath.c_str(), W_OK, AT_EACCESS) == 0 &&
-               ::faccessat(AT_FDCWD, Folder(FPath).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (::stat(target.c_str(), &st) == 0)
+    {
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return errno;
+        folder = true;
+        return ::faccessat(AT_FDCWD, Folder(target).c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    }
     // The first folder on the way up that exists decides whether the rest can be created.
-    std::string folder = Folder(FPath);
+    folder = true;
+    std::string path = Folder(target);
     while (true)
     {
-        if (::stat(folder.c_str(), &st) == 0)
-            return S_ISDIR(st.st_mode) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-        if (errno != ENOENT || folder == "/" || folder == ".")
-            return false;
-        folder = Folder(folder);
+        if (::stat(path.c_str(), &st) == 0)
+        {
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+            return ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+        }
+        if (errno != ENOENT || path == "/" || path == ".")
+            return errno;
+        path = Folder(path);
     }
+}
+
+std::string HiveFile::ReadProblem()
+{
+    Read([](const RegistryKey&) { return static_cast<LONG>(ERROR_SUCCESS); });
+    std::lock_guard guard(FMutex);
+    return FReadProblem;
+}
+
+std::string HiveFile::WriteProblem()
+{
+    std::lock_guard guard(FMutex);
+    return FWriteProblem;
 }
 } // namespace registry

@@ -14,6 +14,13 @@
 // ERROR_CANTREAD while it stays. A missing hive file is an empty hive; the first write creates it
 // and its folders. The first use of a hive in a process removes the
 // temporary files that writers killed before their rename left beside it.
+//
+// A hive file that is a symbolic link is read and written through the link: the link stays, the
+// file it points to holds the hive. The lock file stays beside the name the hive is known by.
+//
+// Why the hive cannot be read, and why its last write failed, are kept in words for the user
+// (ReadProblem, WriteProblem), so that the program can tell which file it is and what the system
+// said.
 
 #include "win/RegistryKey.h"
 
@@ -52,8 +59,20 @@ public:
     LONG Modify(const std::function<LONG(RegistryKey& root, bool& changed)>& writer);
 
     // Whether this process may write the hive: the file (when present) and its folder are
-    // writable, or the folder can still be created.
+    // writable, or the folder can still be created. Through a symbolic link, the file it points to
+    // and that file's folder.
     bool Writable() const;
+    // The check of a write about to be made: ERROR_SUCCESS when Writable, else ERROR_ACCESS_DENIED
+    // with the reason kept as the write problem.
+    LONG CheckWritable();
+
+    // Why the hive cannot be read now, naming the file and giving the system's reason ("Cannot
+    // read file \"/home/me/.config/qel/user.hive\". Permission denied"); empty when it can be read
+    // or there is none. A damaged hive that was moved aside counts as read: the hive starts empty.
+    std::string ReadProblem();
+    // Why the last write of the hive failed, in the same words ("Cannot write file \"...\". No
+    // space left on device"); empty before any failed, and again once a write has succeeded.
+    std::string WriteProblem();
 
 private:
     enum class CacheState
@@ -69,13 +88,19 @@ private:
     LONG MoveAside(const struct stat& damaged, int line, const std::string& reason);
     LONG Unreadable(const struct stat& refused, const std::string& reason);
     LONG Store();
+    // Errno of what keeps this process from writing the hive, 0 when nothing does; folder tells
+    // whether it is the folder (no file can be made there) rather than the file.
+    int WriteBlocker(bool& folder) const;
+    // Keeps why a write failed; returns `status`.
+    LONG WriteFailed(LONG status, const std::string& problem);
     void Invalidate();
     void CloseFile();
 
     static constexpr LONG NeedExclusive = -1;
 
     std::string FPath;
-    std::mutex FMutex; // guarded by FMutex: FRoot, FState, FFile, FStat, FReportedDamage
+    // guarded by FMutex: FRoot, FState, FFile, FStat, FReportedDamage, FReadProblem, FWriteProblem
+    std::mutex FMutex;
     std::unique_ptr<RegistryKey> FRoot;
     CacheState FState = CacheState::Unknown;
     int FFile = -1;
@@ -83,5 +108,7 @@ private:
     {};
     struct stat FReportedDamage
     {};
+    std::string FReadProblem;  // why the last look at the file could not read it
+    std::string FWriteProblem; // why the last write failed
 };
 } // namespace registry

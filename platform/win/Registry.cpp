@@ -127,8 +127,9 @@ LSTATUS OpenHandle(KeyLocation location, REGSAM desired, PHKEY result)
     const REGSAM granted = GrantedRights(desired, *location.Hive);
     // Write access to a key of a hive this process cannot write is refused at once, as for a
     // machine-wide key opened for writing without administrator rights.
-    if ((granted & WriteRights) && !location.Hive->Writable())
-        return Status(ERROR_ACCESS_DENIED);
+    if (granted & WriteRights)
+        if (const LSTATUS status = location.Hive->CheckWritable(); status != ERROR_SUCCESS)
+            return status;
     location.Access = granted;
     location.Predefined = false;
     *result = RegistryHandles::Instance().Add(std::move(location));
@@ -163,8 +164,9 @@ LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sam
     {
         // A predefined key opened again names the same root, which always exists.
         target.Access = GrantedRights(samDesired, *target.Hive);
-        if ((target.Access & WriteRights) && !target.Hive->Writable())
-            return Status(ERROR_ACCESS_DENIED);
+        if (target.Access & WriteRights)
+            if (const LSTATUS refused = target.Hive->CheckWritable(); refused != ERROR_SUCCESS)
+                return refused;
         *phkResult = RegistryHandles::Instance().Add(std::move(target));
         return ERROR_SUCCESS;
     }
@@ -211,8 +213,10 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*l
     DWORD disposition = REG_OPENED_EXISTING_KEY;
     if (!exists)
     {
-        if (!(base.Access & KEY_CREATE_SUB_KEY) || !base.Hive->Writable())
+        if (!(base.Access & KEY_CREATE_SUB_KEY))
             return Status(ERROR_ACCESS_DENIED);
+        if (const LSTATUS refused = base.Hive->CheckWritable(); refused != ERROR_SUCCESS)
+            return refused;
         status = base.Hive->Modify([&](RegistryKey& root, bool& changed) -> LSTATUS {
             RegistryKey* key = ResolveForWrite(root, base);
             if (!key)
@@ -459,3 +463,18 @@ LSTATUS RegFlushKey(HKEY hKey)
     KeyLocation location;
     return Locate(hKey, 0, location);
 }
+
+namespace registry
+{
+std::string HiveReadProblem(HKEY hKey)
+{
+    KeyLocation location;
+    return Locate(hKey, 0, location) == ERROR_SUCCESS ? location.Hive->ReadProblem() : std::string();
+}
+
+std::string HiveWriteProblem(HKEY hKey)
+{
+    KeyLocation location;
+    return Locate(hKey, 0, location) == ERROR_SUCCESS ? location.Hive->WriteProblem() : std::string();
+}
+} // namespace registry

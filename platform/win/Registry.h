@@ -12,6 +12,8 @@
 #include "win/AccessRights.h"
 #include "win/WinTypes.h"
 
+#include <string>
+
 using LSTATUS = LONG;
 using REGSAM = DWORD;
 
@@ -101,3 +103,16 @@ LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lp
 
 // Every write already reaches the hive file before it returns; this only checks the handle.
 LSTATUS RegFlushKey(HKEY hKey);
+
+namespace registry
+{
+// Not of the Windows registry: what keeps the hive of a key (open or predefined) from being used,
+// in words for the user that name the hive's file and give the system's reason ("Cannot write
+// file \"/home/me/.config/qel/user.hive\". No space left on device").
+// HiveReadProblem: why the hive cannot be read now (every call on it fails while that lasts);
+// empty when it can be read or does not exist yet.
+std::string HiveReadProblem(HKEY hKey);
+// HiveWriteProblem: why the last write of the hive failed; empty when none failed since the last
+// one that succeeded.
+std::string HiveWriteProblem(HKEY hKey);
+} // namespace registry

@@ -10,7 +10,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <sched.h>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -454,6 +458,163 @@ TEST(Registry, ReadOnlyHiveFolderRefusesWritesButServesReads)
     EXPECT_EQ(value, 7u);
     RegCloseKey(key);
     chmod(folder.c_str(), 0755);
+}
+
+// A hive kept elsewhere and linked in its place is read and written through the link: the link
+// stays, the file it points to holds the hive, the lock file lies beside the link.
+TEST(Registry, HiveThatIsALinkIsReadAndWrittenThroughIt)
+{
+    testing_support::ScopedTestRoot root;
+    const std::string hive = SystemPaths::UserHiveFile();
+    const std::string target = root.Path() + "/synced/profile.hive";
+    WriteFile(target, "QEL-REGISTRY-HIVE 1\n[Software]\n\"Kept\"=dword:7\n");
+    fs::create_directories(fs::path(hive).parent_path());
+    fs::create_symlink(target, hive);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software", &key), ERROR_SUCCESS);
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegQueryValueEx(key, "Kept", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(value, 7u);
+    ASSERT_EQ(SetDword(key, "Saved", 8), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    EXPECT_TRUE(fs::is_symlink(hive));
+    EXPECT_EQ(ReadFile(target), "QEL-REGISTRY-HIVE 1\n[Software]\n\"Kept\"=dword:7\n\"Saved\"=dword:8\n");
+    EXPECT_TRUE(fs::exists(hive + ".lock"));
+    EXPECT_FALSE(fs::exists(target + ".lock"));
+}
+
+// What keeps a hive from being read or written is told in words that name the hive's file and
+// give the system's reason; a write that succeeds again clears what the last one told.
+TEST(Registry, WhatKeepsAHiveFromUseNamesTheFileAndTheReason)
+{
+    struct Case
+    {
+        const char* Name;
+        bool AsRoot;                                   // root is kept out too
+        std::function<void(const std::string&)> Spoil; // given the hive's file
+        std::function<void(const std::string&)> Mend;  // undoes it
+        const char* ReadProblem;                       // after the hive's name and ". "
+        const char* WriteProblem;                      // the same, with what is written first
+    };
+    const auto folderOf = [](const std::string& hive) { return fs::path(hive).parent_path().string(); };
+    const Case cases[] = {
+        {"a folder in place of the hive", true,
+         [](const std::string& hive) {
+             fs::remove(hive);
+             fs::create_directories(hive);
+         },
+         [](const std::string& hive) { fs::remove(hive); }, "Cannot read file \"%s\". Not a regular file", ""},
+        {"a file in place of its folder", true,
+         [&](const std::string& hive) {
+             fs::remove_all(folderOf(hive));
+             WriteFile(folderOf(hive), "not a folder");
+         },
+         [&](const std::string& hive) { fs::remove(folderOf(hive)); }, "",
+         "Cannot create file \"%s\". Not a directory"},
+        {"a folder in place of its lock file", true,
+         [](const std::string& hive) { fs::create_directories(hive + ".lock"); },
+         [](const std::string& hive) { fs::remove(hive + ".lock"); }, "",
+         "Cannot open file \"%s.lock\". Is a directory"},
+        {"a hive nobody may read", false, [](const std::string& hive) { chmod(hive.c_str(), 0); },
+         [](const std::string& hive) { chmod(hive.c_str(), 0644); }, "Cannot read file \"%s\". Permission denied", ""},
+        {"a folder nobody may write to", false, [&](const std::string& hive) { chmod(folderOf(hive).c_str(), 0555); },
+         [&](const std::string& hive) { chmod(folderOf(hive).c_str(), 0755); }, "",
+         "Cannot create file \"%s\". Permission denied"},
+    };
+    const auto told = [](const char* pattern, const std::string& hive) {
+        std::string text = pattern;
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, hive);
+        return text;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        if (!c.AsRoot && geteuid() == 0)
+            continue; // file modes do not bind root
+        testing_support::ScopedTestRoot root;
+        const std::string hive = SystemPaths::UserHiveFile();
+        WriteFile(hive, "QEL-REGISTRY-HIVE 1\n[Software]\n\"v\"=dword:1\n");
+        EXPECT_EQ(registry::HiveWriteProblem(HKEY_CURRENT_USER), "");
+        c.Spoil(hive);
+        EXPECT_EQ(registry::HiveReadProblem(HKEY_CURRENT_USER), told(c.ReadProblem, hive));
+        HKEY key = nullptr;
+        EXPECT_NE(CreateKey(HKEY_CURRENT_USER, "Software\\New", &key), ERROR_SUCCESS);
+        EXPECT_EQ(registry::HiveWriteProblem(HKEY_CURRENT_USER), told(c.WriteProblem, hive));
+        c.Mend(hive);
+        EXPECT_EQ(registry::HiveReadProblem(HKEY_CURRENT_USER), "");
+        ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\New", &key), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(registry::HiveWriteProblem(HKEY_CURRENT_USER), "");
+    }
+}
+
+namespace
+{
+// A mount namespace of this process's own: as root directly, else inside a user namespace that
+// maps this user to itself (where the system allows those).
+bool OwnMountNamespace()
+{
+    if (unshare(CLONE_NEWNS) == 0)
+        return true;
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream uidMap("/proc/self/uid_map");
+    uidMap << uid << " " << uid << " 1";
+    uidMap.close();
+    std::ofstream gidMap("/proc/self/gid_map");
+    gidMap << gid << " " << gid << " 1";
+    gidMap.close();
+    return uidMap.good() && gidMap.good();
+}
+
+// The hive's folder on a small file system of its own, filled up: in a mount namespace of this
+// process alone, so nothing is left mounted when it ends. 77 when no such file system can be
+// mounted here (no right to); 0 when a write fails as it should and changes nothing.
+QEL_CHILD_MAIN(WriteOnAFullDisk)
+{
+    const std::string hive = SystemPaths::UserHiveFile();
+    const std::string folder = fs::path(hive).parent_path().string();
+    fs::create_directories(folder);
+    if (!OwnMountNamespace() || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return 77;
+    HKEY key = nullptr;
+    if (CreateKey(HKEY_CURRENT_USER, "Software", &key) != ERROR_SUCCESS || SetDword(key, "Before", 1) != ERROR_SUCCESS)
+        return 1;
+    const std::string before = ReadFile(hive);
+    {
+        std::ofstream filler(folder + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
+    }
+    const LSTATUS status = SetDword(key, "After", 2);
+    RegCloseKey(key);
+    const std::string problem = registry::HiveWriteProblem(HKEY_CURRENT_USER);
+    std::cout << "status " << status << ", problem \"" << problem << "\"" << std::endl;
+    int failures = status == static_cast<LSTATUS>(ERROR_DISK_FULL) ? 0 : 1;
+    failures += problem == "Cannot write file \"" + hive + "\". No space left on device" ? 0 : 1;
+    failures += ReadFile(hive) == before ? 0 : 1;
+    for (const auto& entry : fs::directory_iterator(folder))
+        failures += entry.path().filename().string().find(".tmp-") == std::string::npos ? 0 : 1;
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+TEST(Registry, AWriteOnAFullDiskFailsAndNamesTheHive)
+{
+    testing_support::ScopedTestRoot root;
+    const int result = testing_support::RunChild("WriteOnAFullDisk");
+    if (result == 77)
+        GTEST_SKIP() << "no small file system can be mounted here (it takes the right to mount)";
+    EXPECT_EQ(result, 0);
 }
 
 TEST(Registry, NamesIgnoreCaseAndKeepTheirs)
