@@ -202,9 +202,15 @@ TAppDataModule::~TAppDataModule()
         Application->OnException = nullptr;
     if (UserSettings)
     {
-        UserSettings->WriteString("RecordPath", Paths.RecordFolder);
-        UserSettings->WriteString("SnapshotsPath", Paths.SnapshotsFolder);
-        UserSettings->WriteString("TimeshiftPath", Paths.TimeshiftFolder);
+        // The windows are gone: a hive that cannot be written goes to the log and standard error
+        // (the close has told it already when its own writes failed).
+        SaveUserValue(
+            [&] {
+                return UserSettings->WriteString("RecordPath", Paths.RecordFolder) &&
+                       UserSettings->WriteString("SnapshotsPath", Paths.SnapshotsFolder) &&
+                       UserSettings->WriteString("TimeshiftPath", Paths.TimeshiftFolder);
+            },
+            false);
     }
     UserSettings.reset();
     MachineSettings.reset();
@@ -493,7 +499,7 @@ void TAppDataModule::SaveLayout()
     Layout.ShowControls = ShowControls;
     Layout.ShowFavorites = ShowFavorites;
     Layout.ShowSnapshots = ShowSnapshots;
-    UserSettings->WriteBinary("ShowData", Layout.Write());
+    SaveUserValue([&] { return UserSettings->WriteBinary("ShowData", Layout.Write()); }, true);
 }
 
 void TAppDataModule::ReadDefaultTuner()

@@ -27,6 +27,7 @@
 #include "vcl/TDataModule.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -70,7 +71,8 @@ public:
     void ApplySkinLayout();
     // Places the four windows: the saved layout when it fits this screen, else the default one.
     void RestoreLayout();
-    // Saves the four windows' places and the panel flags ("ShowData"); nothing in compact view.
+    // Saves the four windows' places and the panel flags ("ShowData"); nothing in compact view. A
+    // hive that cannot be written is told.
     void SaveLayout();
     // Makes the current tuner the default and saves it ("DefaultTunerInfo").
     void SaveDefaultTuner();
@@ -90,17 +92,20 @@ public:
 
     // The current tuner's records after a tuner start: sound from "SoundData" to the control
     // panel and the player, the tuner's type word, name and index, its channel delay, surf mode
-    // and audio device from "settings.xml". Called by the screen window's tuner start.
+    // and audio device from "settings.xml". Called by the screen window's tuner start. A user's
+    // hive that cannot be read is told here, as the settings file is.
     void LoadDeviceSettings();
     // At shut-down while the tuner is ready: "SoundData" (the key created when missing) and the
-    // tuner's surf mode and audio device into "settings.xml".
+    // tuner's surf mode and audio device into "settings.xml". What cannot be saved is told.
     void SaveDeviceSettings();
-    // What went wrong with one of the program's own files ("settings.xml", "favorites.xml").
+    // What went wrong with one of the program's own files ("settings.xml", "favorites.xml", the
+    // user's hive).
     enum class TFileProblem
     {
-        Unreadable,         // read at a tuner start, it cannot be used and is left as it is
-        FavouritesNotSaved, // the favourites could not be saved at the close
-        SettingsNotSaved,   // the tuner's settings or scheduler tasks could not be saved at the close
+        Unreadable,           // read at a tuner start, it cannot be used and is left as it is
+        FavouritesNotSaved,   // the favourites could not be saved at the close
+        SettingsNotSaved,     // the tuner's settings or scheduler tasks could not be saved at the close
+        UserSettingsNotSaved, // the sound, the window places or the folders could not be saved (user's hive)
     };
     // Tells the user in an error box through the windows, once per problem and reason in a run
     // (the readers of one file all report the same reason); the text also goes to the log and to
@@ -161,6 +166,16 @@ private:
     bool LoadSkinPair(const String& SkinFolder, const String& Pair, String& Error);
     void ReadDefaultTuner();
     String Text(const char* Key, const char* Default) const;
+    // Writes one value of the program's own into the user's hive (Write returns whether it was
+    // written). A write that fails, however it fails, is told with the hive's file and the
+    // system's reason, in a box when Tell (only the log and standard error otherwise, once the
+    // windows are gone), and the caller goes on; a hive that cannot be read and was told so at the
+    // tuner start is not told again.
+    void SaveUserValue(const std::function<bool()>& Write, bool Tell);
+    // The text of a file problem, the reason on a line of its own.
+    String FileProblemText(TFileProblem Problem, const String& Reason) const;
+    // ReportFileProblem, with the box only when Box.
+    void TellFileProblem(TFileProblem Problem, const String& Reason, bool Box);
 
     // The file problems told so far in this run.
     std::set<std::pair<TFileProblem, String>> FReportedFileProblems;

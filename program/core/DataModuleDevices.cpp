@@ -15,6 +15,7 @@
 #include "utils/QELUTILSText.h"
 #include "vcl/Exception.h"
 #include "win/DebugOutput.h"
+#include "win/SystemPaths.h"
 
 #include <algorithm>
 
@@ -46,6 +47,11 @@ long ReadDeviceNumber(const String& SettingsPath, const String& DeviceName, cons
 
 void TAppDataModule::LoadDeviceSettings()
 {
+    // A user's hive that cannot be read leaves the program on its defaults: told like a settings
+    // file that cannot be read (the hive too is left as it is, and nothing is saved into it).
+    if (UserSettings)
+        if (const String Problem = UserSettings->ReadProblem(); !Problem.empty())
+            ReportFileProblem(TFileProblem::Unreadable, Problem);
     TSoundData Sound;
     std::vector<std::uint8_t> Bytes;
     if (UserSettings && UserSettings->ReadBinary("SoundData", Bytes))
@@ -119,7 +125,7 @@ void TAppDataModule::SaveDeviceSettings()
         Sound.Muted = Tuner->IsMuted();
         Sound.Volume = Tuner->GetVolume();
         // The key is created when missing (a fresh profile), as for the layout values.
-        UserSettings->WriteBinary("SoundData", Sound.Write());
+        SaveUserValue([&] { return UserSettings->WriteBinary("SoundData", Sound.Write()); }, true);
     }
     try
     {
@@ -140,23 +146,68 @@ void TAppDataModule::SaveDeviceSettings()
     }
 }
 
+String TAppDataModule::FileProblemText(TFileProblem Problem, const String& Reason) const
+{
+    String Message;
+    switch (Problem)
+    {
+    case TFileProblem::Unreadable:
+        Message = Text("msgFileUnreadable",
+                       "This file cannot be read. It was left as it is, and nothing will be saved into it:\n%1");
+        break;
+    case TFileProblem::FavouritesNotSaved:
+        Message = Text("msgFavoritesNotSaved", "The favourite channels could not be saved:\n%1");
+        break;
+    case TFileProblem::SettingsNotSaved:
+        Message = Text("msgSettingsNotSaved", "The tuner settings and scheduler tasks could not be saved:\n%1");
+        break;
+    case TFileProblem::UserSettingsNotSaved:
+        Message = Text("msgUserSettingsNotSaved", "The sound, window and folder settings could not be saved:\n%1");
+        break;
+    }
+    return QELUTILS::FormatString(Message, Reason, "", "");
+}
+
+void TAppDataModule::SaveUserValue(const std::function<bool()>& Write, bool Tell)
+{
+    String Refused;
+    try
+    {
+        if (Write())
+            return;
+    }
+    catch (const Exception& E)
+    {
+        // The registry refused the value once the key was open (a full disk, say).
+        Refused = E.Message();
+    }
+    // A hive that cannot be read is never written into; told at the tuner start when it was so
+    // then.
+    String Reason = UserSettings->ReadProblem();
+    if (!Reason.empty() && FReportedFileProblems.count({TFileProblem::Unreadable, Reason}) != 0)
+        return;
+    if (Reason.empty())
+        Reason = UserSettings->WriteProblem();
+    if (Reason.empty())
+        Reason = !Refused.empty() ? Refused : "Cannot write file \"" + SystemPaths::UserHiveFile() + "\".";
+    TellFileProblem(TFileProblem::UserSettingsNotSaved, Reason, Tell);
+}
+
 void TAppDataModule::ReportFileProblem(TFileProblem Problem, const String& Reason)
+{
+    TellFileProblem(Problem, Reason, true);
+}
+
+void TAppDataModule::TellFileProblem(TFileProblem Problem, const String& Reason, bool Box)
 {
     if (!FReportedFileProblems.insert({Problem, Reason}).second)
         return;
-    const String Message = QELUTILS::FormatString(
-        Problem == TFileProblem::Unreadable
-            ? Text("msgFileUnreadable", "This file cannot be read. It was left as it is, and nothing will be saved "
-                                        "into it:\n%1")
-        : Problem == TFileProblem::FavouritesNotSaved
-            ? Text("msgFavoritesNotSaved", "The favourite channels could not be saved:\n%1")
-            : Text("msgSettingsNotSaved", "The tuner settings and scheduler tasks could not be saved:\n%1"),
-        Reason, "", "");
+    const String Message = FileProblemText(Problem, Reason);
     String Line = Message;
     std::replace(Line.begin(), Line.end(), '\n', ' ');
     WriteLog(Line);
     WriteErrorLine(Line.c_str());
-    if (WindowTargets)
+    if (Box && WindowTargets)
         WindowTargets->ShowError(Message);
 }
 

@@ -61,11 +61,13 @@ void QELRegistry::WithKeyForReading(bool canCreate, Action action)
 }
 
 template <class Action>
-void QELRegistry::WithKeyForWriting(bool canCreate, Action action)
+bool QELRegistry::WithKeyForWriting(bool canCreate, Action action)
 {
     KeyScope scope(*FRegistry);
-    if (FRegistry->OpenKey(FKeyPath, canCreate))
-        action();
+    if (!FRegistry->OpenKey(FKeyPath, canCreate))
+        return false;
+    action();
+    return true;
 }
 
 template <class Action>
@@ -132,29 +134,30 @@ void QELRegistry::ReadSubKeys(TStrings* list)
     WithKeyForReading(true, [&] { FRegistry->GetKeyNames(list); });
 }
 
-void QELRegistry::WriteString(const String& name, const String& value)
+bool QELRegistry::WriteString(const String& name, const String& value)
 {
-    WithKeyForWriting(true, [&] { FRegistry->WriteString(name, value); });
+    return WithKeyForWriting(true, [&] { FRegistry->WriteString(name, value); });
 }
 
-void QELRegistry::WriteInteger(const String& name, int value)
+bool QELRegistry::WriteInteger(const String& name, int value)
 {
-    WithKeyForWriting(true, [&] { FRegistry->WriteInteger(name, value); });
+    return WithKeyForWriting(true, [&] { FRegistry->WriteInteger(name, value); });
 }
 
-void QELRegistry::WriteBool(const String& name, bool value)
+bool QELRegistry::WriteBool(const String& name, bool value)
 {
-    WithKeyForWriting(true, [&] { FRegistry->WriteBool(name, value); });
+    return WithKeyForWriting(true, [&] { FRegistry->WriteBool(name, value); });
 }
 
-void QELRegistry::WriteFloat(const String& name, double value)
+bool QELRegistry::WriteFloat(const String& name, double value)
 {
-    WithKeyForWriting(true, [&] { FRegistry->WriteFloat(name, value); });
+    return WithKeyForWriting(true, [&] { FRegistry->WriteFloat(name, value); });
 }
 
-void QELRegistry::WriteBinary(const String& name, const std::vector<std::uint8_t>& bytes)
+bool QELRegistry::WriteBinary(const String& name, const std::vector<std::uint8_t>& bytes)
 {
-    WithKeyForWriting(true, [&] { FRegistry->WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size())); });
+    return WithKeyForWriting(true,
+                             [&] { FRegistry->WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size())); });
 }
 
 bool QELRegistry::ValueExists(const String& name)
@@ -183,4 +186,14 @@ bool QELRegistry::DeleteKey(const String& name)
     bool result = false;
     WithKeyForWriting(false, [&] { result = FRegistry->DeleteKey(name); });
     return result;
+}
+
+String QELRegistry::ReadProblem() const
+{
+    return registry::HiveReadProblem(FRegistry->RootKey());
+}
+
+String QELRegistry::WriteProblem() const
+{
+    return registry::HiveWriteProblem(FRegistry->RootKey());
 }

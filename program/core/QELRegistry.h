@@ -5,7 +5,8 @@
 // Reads never fail for a missing key or value: they return the caller's default. A value of
 // another type (or size) than a read asks for counts as missing too, so a setting damaged by hand
 // or by another program gives its default instead of ending the caller. Writes create the key path
-// when it is missing; a key that cannot be opened for writing is left alone silently.
+// when it is missing; a key that cannot be opened for writing is left alone, and the write says so
+// by its result. Why the hive could not be read or written is there in words for the user.
 
 #include "vcl/System.h"
 #include "win/Registry.h"
@@ -42,12 +43,21 @@ public:
     // Fills the list with the names of the key's sub-keys; creates the key when missing.
     void ReadSubKeys(TStrings* list);
 
-    void WriteString(const String& name, const String& value);
-    void WriteInteger(const String& name, int value);
+    // Each write returns whether the value was written: false, with nothing written, when the key
+    // cannot be opened or created for writing (a hive this process cannot write). A write that the
+    // registry refuses once the key is open raises ERegistryException.
+    bool WriteString(const String& name, const String& value);
+    bool WriteInteger(const String& name, int value);
     // Stored as REG_DWORD 1 or 0.
-    void WriteBool(const String& name, bool value);
-    void WriteFloat(const String& name, double value);
-    void WriteBinary(const String& name, const std::vector<std::uint8_t>& bytes);
+    bool WriteBool(const String& name, bool value);
+    bool WriteFloat(const String& name, double value);
+    bool WriteBinary(const String& name, const std::vector<std::uint8_t>& bytes);
+
+    // Why the store's hive cannot be read, and why the last write of it failed, naming its file
+    // and giving the system's reason ("Cannot write file \"...\". No space left on device"); empty
+    // when it can be read, or when no write failed since the last that succeeded.
+    String ReadProblem() const;
+    String WriteProblem() const;
 
     bool ValueExists(const String& name);
     bool KeyExists(const String& name);
@@ -61,9 +71,10 @@ private:
     template <class Action>
     void WithKeyForReading(bool canCreate, Action action);
     // Runs `action` on the key path opened with full access, created when `canCreate`; the key
-    // is closed afterwards, also when `action` raises. Nothing runs when the key does not open.
+    // is closed afterwards, also when `action` raises. Nothing runs when the key does not open:
+    // the result is false then.
     template <class Action>
-    void WithKeyForWriting(bool canCreate, Action action);
+    bool WithKeyForWriting(bool canCreate, Action action);
     // Runs `action` on the key path opened for reading when it holds the value `name` and
     // `accepts` takes its type and size; nothing runs otherwise.
     template <class Action>

@@ -7,13 +7,18 @@
 #include "core/QELRegistry.h"
 #include "display/Display.h"
 #include "support/ScopedTestRoot.h"
+#include "win/SystemPaths.h"
 
 #include "FakeAppWindows.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -142,6 +147,79 @@ TEST_F(DeviceSettingsTest, AnUnusableSettingsFileIsToldAtTheStartAndAtTheClose)
     EXPECT_EQ(Windows.Errors[1], "The tuner settings and scheduler tasks could not be saved:\n" + Reason);
     std::ifstream In(Module->Paths.SettingsPath, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Unusable);
+}
+
+// The user's hive is told as the settings file is: one that cannot be read once at the tuner start
+// (and not again when the close cannot save into it), one that cannot be written once at the
+// close; the close saves the rest all the same, and the module goes without a word more.
+TEST_F(DeviceSettingsTest, AUserHiveThatCannotBeUsedIsToldOnceAndTheCloseGoesOn)
+{
+    namespace fs = std::filesystem;
+    using Change = void (*)(const std::string& Hive);
+    struct Case
+    {
+        const char* Name;
+        bool AsRoot; // root is kept out too
+        Change Spoil;
+        Change Mend;
+        const char* AtStart; // why it cannot be read, "%s" the hive's file
+        const char* AtClose; // why it cannot be written
+    };
+    const Case Cases[] = {
+        {"a folder in place of the hive", true,
+         [](const std::string& Hive) {
+             fs::remove(Hive);
+             fs::create_directory(Hive);
+         },
+         [](const std::string&) {}, "Cannot read file \"%s\". Not a regular file", ""},
+        {"a folder in place of its lock file", true,
+         [](const std::string& Hive) { fs::create_directory(Hive + ".lock"); }, [](const std::string&) {}, "",
+         "Cannot open file \"%s.lock\". Is a directory"},
+        {"a hive nobody may read", false, [](const std::string& Hive) { chmod(Hive.c_str(), 0); },
+         [](const std::string& Hive) { chmod(Hive.c_str(), 0644); }, "Cannot read file \"%s\". Permission denied", ""},
+        {"a folder nobody may write to", false,
+         [](const std::string& Hive) { chmod(fs::path(Hive).parent_path().c_str(), 0555); },
+         [](const std::string& Hive) { chmod(fs::path(Hive).parent_path().c_str(), 0755); }, "",
+         "Cannot create file \"%s\". Permission denied"},
+    };
+    for (const Case& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        if (!C.AsRoot && geteuid() == 0)
+            continue; // file modes do not bind root
+        // A start on a hive of its own, spoiled before anything of this process has read it.
+        Module.reset();
+        testing_support::ScopedTestRoot CaseRoot;
+        const std::string Hive = SystemPaths::UserHiveFile();
+        fs::create_directories(fs::path(Hive).parent_path());
+        std::ofstream(Hive) << "QEL-REGISTRY-HIVE 1\n[Software\\NORVANE\\Hestan\\2.00]\n\"RecordPath\"=sz:\"/kept\"\n";
+        C.Spoil(Hive);
+        SetUp();
+        Windows.Errors.clear();
+
+        Windows.FakeTuner.Num = 2;
+        Module->LoadDeviceSettings();
+        Module->LoadDeviceSettings();
+        Module->SurfMode = 2;
+        Module->SaveDeviceSettings();
+        Module->SaveDeviceSettings();
+        std::vector<String> Expected;
+        const auto Told = [&](const char* Box, std::string Reason) {
+            if (!Reason.empty())
+                Expected.push_back(Box + Reason.replace(Reason.find("%s"), 2, Hive));
+        };
+        Told("This file cannot be read. It was left as it is, and nothing will be saved into it:\n", C.AtStart);
+        Told("The sound, window and folder settings could not be saved:\n", C.AtClose);
+        EXPECT_EQ(Windows.Errors, Expected);
+        // The settings file is saved all the same.
+        std::ifstream In(Module->Paths.SettingsPath, std::ios::binary);
+        EXPECT_NE(std::string(std::istreambuf_iterator<char>(In), {}).find("<serfmode>2</serfmode>"),
+                  std::string::npos);
+        // The folders are written as the module goes: no box, nothing raised.
+        Module.reset();
+        EXPECT_EQ(Windows.Errors, Expected);
+        C.Mend(Hive);
+    }
 }
 
 TEST_F(DeviceSettingsTest, DeviceListChangedFindsTheTunerByNameAndTypeAndFiresOnce)
