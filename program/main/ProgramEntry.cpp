@@ -24,6 +24,7 @@
 #include "windows/TfrmScreen.h"
 #include "windows/TfrmSnapshots.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -54,25 +55,27 @@ const char* const MediaName = "QELMEDIA";
 // How long a second start waits for the running instance's window: that instance may be starting.
 constexpr auto HandOverWait = std::chrono::seconds(10);
 
-// Why a lock name could not be made at all.
+// Why a lock name could not be made at all: the folder and the system's reason.
 String LockFailureText(const char* Name, DWORD Error)
 {
-    return String("QELMorvik: the lock \"") + Name + "\" cannot be made in " + WinKernel::NamedMutexLock::Folder(Name) +
-           ": " + com::HResultMessage(HRESULT_FROM_WIN32(Error));
+    return String("the lock \"") + Name + "\" cannot be made in " + WinKernel::NamedMutexLock::Folder(Name) + ": " +
+           com::HResultMessage(HRESULT_FROM_WIN32(Error));
+}
+
+void PrintLockFailure(const String& Failure)
+{
+    std::fprintf(stderr, "QELMorvik: %s\n", Failure.c_str());
+    std::fflush(stderr);
 }
 
 // Creates a named mutex; Taken tells whether the name existed already or belongs to another user.
-HANDLE CreateTestMutex(const char* Name, bool& Taken)
+// Failure says why a name could not be made at all (empty when it was made or joined).
+HANDLE CreateTestMutex(const char* Name, bool& Taken, String& Failure)
 {
     HANDLE Mutex = CreateMutex(nullptr, FALSE, Name);
     const DWORD Error = GetLastError();
     Taken = Error == ERROR_ALREADY_EXISTS || Error == ERROR_ACCESS_DENIED;
-    // The refusal shows the family's text; the real cause goes to standard error.
-    if (!Mutex)
-    {
-        std::fprintf(stderr, "%s\n", LockFailureText(Name, Error).c_str());
-        std::fflush(stderr);
-    }
+    Failure = Mutex ? String() : LockFailureText(Name, Error);
     return Mutex;
 }
 
@@ -135,19 +138,33 @@ void ShowMissingModulesMessage()
 int RunProgram()
 {
     // A sibling program of the family holds the capture devices.
-    bool TarvelTaken = false;
-    bool RuskinTaken = false;
-    HANDLE Tarvel = CreateTestMutex(TarvelName, TarvelTaken);
+    bool Taken = false;
+    String Failure;
+    HANDLE Tarvel = CreateTestMutex(TarvelName, Taken, Failure);
     HANDLE Ruskin = nullptr;
-    if (!TarvelTaken)
-        Ruskin = CreateTestMutex(RuskinName, RuskinTaken);
+    if (!Taken)
+    {
+        if (!Failure.empty())
+            PrintLockFailure(Failure);
+        Ruskin = CreateTestMutex(RuskinName, Taken, Failure);
+    }
     CloseIfOpen(Tarvel);
     CloseIfOpen(Ruskin);
-    if (TarvelTaken || RuskinTaken)
+    if (Taken)
     {
-        ShowPlainMessageBox(DevicesBusyText);
+        // The family's text; a lock that could not be made is not a busy device: its cause (the
+        // folder and the system's reason) follows on a line of its own.
+        String Text = DevicesBusyText;
+        if (!Failure.empty())
+        {
+            Failure.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(Failure.front())));
+            Text += "\n" + Failure;
+        }
+        ShowPlainMessageBox(Text);
         return ExitDevicesBusy;
     }
+    if (!Failure.empty())
+        PrintLockFailure(Failure);
 
     // A running instance of this user gets the hand-over and this one ends. A start that can
     // neither run nor hand over says why.
@@ -155,7 +172,7 @@ int RunProgram()
     const DWORD InstanceError = GetLastError();
     if (!Instance)
     {
-        ShowPlainMessageBox(LockFailureText(InstanceName, InstanceError));
+        ShowPlainMessageBox("QELMorvik: " + LockFailureText(InstanceName, InstanceError));
         return ExitFailed;
     }
     if (InstanceError == ERROR_ALREADY_EXISTS)
@@ -174,7 +191,9 @@ int RunProgram()
         return Running ? 0 : ExitFailed;
     }
     bool MediaTaken = false;
-    HANDLE Media = CreateTestMutex(MediaName, MediaTaken);
+    HANDLE Media = CreateTestMutex(MediaName, MediaTaken, Failure);
+    if (!Failure.empty())
+        PrintLockFailure(Failure);
 
     int ExitCode = 0;
     const ProgramApartment Apartment;

@@ -424,39 +424,52 @@ TEST_F(ProgramStartTest, AnotherUsersInstanceDoesNotStopTheStart)
     CloseHandle(TheirInstance);
 }
 
-// A folder of the locks that cannot be written: the start is refused with the texts it has, and
-// standard error names the folder and the cause (a busy capture device is not blamed for it).
+// A folder of the locks that cannot be used: the start is refused with the texts it has, and the
+// cause (the folder and the system's reason) is named on standard error; the capture devices'
+// refusal keeps its text and gives the cause on a line of its own (a busy capture device is not
+// blamed for it). A file in the folder's place stops the superuser too; a folder that cannot be
+// written only the others.
 TEST_F(ProgramStartTest, UnusableLockFolderIsNamedAsTheCause)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root";
     Install();
     struct Case
     {
-        const char* Folder; // under the test root
+        const char* Folder;  // the lock folder, under the test root
+        bool ReadOnlyParent; // else a file in the folder's place
         int ExitCode;
-        const char* Shown;
-        const char* Cause;
+        std::string Shown; // then the folder and the cause
     };
+    const std::string Denied = ": Access is denied.";
     const Case Cases[] = {
-        {"run", 3, "cannot be made in", "/run/mutex: Access is denied."},
-        {"tmp", 1, DevicesBusyText, "/tmp/qel-mutex: Access is denied."},
+        {"run/mutex", false, 3,
+         "QELMorvik: the lock \"QELMORVIK-B0DF7A2A-A41F-45e3-B770-74FD88BBA65D\" cannot be made in "},
+        {"tmp/qel-mutex", false, 1,
+         std::string(DevicesBusyText) + "\nThe lock \"Global\\QELTarvel\" cannot be made in "},
+        {"run/mutex", true, 3,
+         "QELMorvik: the lock \"QELMORVIK-B0DF7A2A-A41F-45e3-B770-74FD88BBA65D\" cannot be made in "},
+        {"tmp/qel-mutex", true, 1,
+         std::string(DevicesBusyText) + "\nThe lock \"Global\\QELTarvel\" cannot be made in "},
     };
     for (const Case& C : Cases)
     {
-        SCOPED_TRACE(C.Folder);
+        SCOPED_TRACE(std::string(C.Folder) + (C.ReadOnlyParent ? " in a read-only folder" : " as a file"));
+        if (C.ReadOnlyParent && geteuid() == 0)
+            continue; // permissions do not hold for root
         const std::string Folder = Root.Path() + "/" + C.Folder;
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
-        std::filesystem::permissions(Folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const std::string Parent = std::filesystem::path(Folder).parent_path().string();
+        std::filesystem::remove_all(Parent);
+        std::filesystem::create_directories(Parent);
+        if (C.ReadOnlyParent)
+            std::filesystem::permissions(Parent,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        else
+            std::ofstream(Folder) << "not a folder\n";
         ProgramProcess Program(Root.Path(), {});
         EXPECT_EQ(Program.Wait(), C.ExitCode);
         const std::string Errors = Program.ErrorText();
-        EXPECT_NE(Errors.find(C.Shown), std::string::npos) << Errors;
-        EXPECT_NE(Errors.find(Folder.substr(0, Folder.size() - std::strlen(C.Folder))), std::string::npos) << Errors;
-        EXPECT_NE(Errors.find(C.Cause), std::string::npos) << Errors;
-        std::filesystem::permissions(Folder, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(Folder);
+        EXPECT_NE(Errors.find(C.Shown + Folder + Denied), std::string::npos) << Errors;
+        std::filesystem::permissions(Parent, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(Parent);
     }
 }
 } // namespace
