@@ -166,11 +166,10 @@ private:
     bool LoadSkinPair(const String& SkinFolder, const String& Pair, String& Error);
     void ReadDefaultTuner();
     String Text(const char* Key, const char* Default) const;
-    // Writes one value of the program's own into the user's hive (Write returns whether it was
-    // written). A write that fails, however it fails, is told with the hive's file and the
-    // system's reason, in a box when Tell (only the log and standard error otherwise, once the
-    // windows are gone), and the caller goes on; a hive that cannot be read and was told so at the
-    // tuner start is not told again.
+    // Writes values of the program's own into the user's hive (Write returns whether they were
+    // written). A write that fails is told with the hive's file and the system's reason, in a box
+    // when Tell (only the log and standard error otherwise, once the windows are gone); a hive
+    // that cannot be read and was told so at the tuner start is not told again.
     void SaveUserValue(const std::function<bool()>& Write, bool Tell);
     // The text of a file problem, the reason on a line of its own.
     String FileProblemText(TFileProblem Problem, const String& Reason) const;

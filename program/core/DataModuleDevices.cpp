@@ -170,17 +170,8 @@ String TAppDataModule::FileProblemText(TFileProblem Problem, const String& Reaso
 
 void TAppDataModule::SaveUserValue(const std::function<bool()>& Write, bool Tell)
 {
-    String Refused;
-    try
-    {
-        if (Write())
-            return;
-    }
-    catch (const Exception& E)
-    {
-        // The registry refused the value once the key was open (a full disk, say).
-        Refused = E.Message();
-    }
+    if (Write())
+        return;
     // A hive that cannot be read is never written into; told at the tuner start when it was so
     // then.
     String Reason = UserSettings->ReadProblem();
@@ -189,7 +180,7 @@ void TAppDataModule::SaveUserValue(const std::function<bool()>& Write, bool Tell
     if (Reason.empty())
         Reason = UserSettings->WriteProblem();
     if (Reason.empty())
-        Reason = !Refused.empty() ? Refused : "Cannot write file \"" + SystemPaths::UserHiveFile() + "\".";
+        Reason = "Cannot write file \"" + SystemPaths::UserHiveFile() + "\".";
     TellFileProblem(TFileProblem::UserSettingsNotSaved, Reason, Tell);
 }
 

@@ -1,5 +1,6 @@
 #include "core/QELRegistry.h"
 
+#include "vcl/ERegistryException.h"
 #include "vcl/TRegistry.h"
 #include "vcl/TStrings.h"
 
@@ -66,7 +67,14 @@ bool QELRegistry::WithKeyForWriting(bool canCreate, Action action)
     KeyScope scope(*FRegistry);
     if (!FRegistry->OpenKey(FKeyPath, canCreate))
         return false;
-    action();
+    try
+    {
+        action();
+    }
+    catch (const ERegistryException&)
+    {
+        return false;
+    }
     return true;
 }
 

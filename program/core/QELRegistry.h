@@ -5,8 +5,8 @@
 // Reads never fail for a missing key or value: they return the caller's default. A value of
 // another type (or size) than a read asks for counts as missing too, so a setting damaged by hand
 // or by another program gives its default instead of ending the caller. Writes create the key path
-// when it is missing; a key that cannot be opened for writing is left alone, and the write says so
-// by its result. Why the hive could not be read or written is there in words for the user.
+// when it is missing; a write that cannot be made says so by its result, and why the hive could
+// not be read or written is there in words for the user.
 
 #include "vcl/System.h"
 #include "win/Registry.h"
@@ -44,8 +44,9 @@ public:
     void ReadSubKeys(TStrings* list);
 
     // Each write returns whether the value was written: false, with nothing written, when the key
-    // cannot be opened or created for writing (a hive this process cannot write). A write that the
-    // registry refuses once the key is open raises ERegistryException.
+    // cannot be opened or created for writing (a hive this process cannot write) or the registry
+    // refuses the value (a full disk, say). A write never raises: the program writes settings in
+    // its close and in destructors, which must run to their end.
     bool WriteString(const String& name, const String& value);
     bool WriteInteger(const String& name, int value);
     // Stored as REG_DWORD 1 or 0.
@@ -71,8 +72,8 @@ private:
     template <class Action>
     void WithKeyForReading(bool canCreate, Action action);
     // Runs `action` on the key path opened with full access, created when `canCreate`; the key
-    // is closed afterwards, also when `action` raises. Nothing runs when the key does not open:
-    // the result is false then.
+    // is closed afterwards. False when the key does not open (nothing runs then) or `action`
+    // raises the registry's error.
     template <class Action>
     bool WithKeyForWriting(bool canCreate, Action action);
     // Runs `action` on the key path opened for reading when it holds the value `name` and
