@@ -278,7 +278,15 @@ HWND SdlBackend::WindowOf(std::uint32_t sdlWindowId) const
 
 void SdlBackend::HandleEvent(const SDL_Event& event)
 {
+    // SDL numbers a mouse event by the window it takes the pointer to be in, which may not be the
+    // window its coordinates count from while the pointer crosses windows (a popup shown or taken
+    // away under it): on X11 the server says where the pointer is.
     auto toScreen = [this](std::uint32_t windowId, int x, int y, POINT& pt) {
+        if (FOnX11)
+        {
+            pt = ScreenPointer(nullptr);
+            return true;
+        }
         const HWND hwnd = WindowOf(windowId);
         RECT rect;
         bool visible = false;
@@ -363,9 +371,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
         {
             // Where the pointer went: over another of our windows its own events follow; over
             // nothing of ours, the window system sees it leave (WM_MOUSELEAVE).
-            int x = 0, y = 0;
-            SDL_GetGlobalMouseState(&x, &y);
-            MovePointer(POINT{x, y});
+            MovePointer(ScreenPointer(nullptr));
         }
         break;
     default:
@@ -385,9 +391,10 @@ void SdlBackend::FollowHeldButtons()
 {
     if (FHeldButtons == 0)
         return;
-    int x = 0, y = 0;
-    const std::uint32_t pressed = SDL_GetGlobalMouseState(&x, &y);
-    MovePointer(POINT{x, y});
+    std::uint32_t pressed = 0;
+    const POINT pt = ScreenPointer(&pressed);
+    const int x = pt.x, y = pt.y;
+    MovePointer(pt);
     for (std::uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
     {
         const std::uint32_t mask = SDL_BUTTON(button);
@@ -402,6 +409,17 @@ void SdlBackend::FollowHeldButtons()
                                                                   : WinInput::MouseButton::Left,
                                     false);
     }
+}
+
+POINT SdlBackend::ScreenPointer(std::uint32_t* buttons) const
+{
+    int x = 0, y = 0;
+    std::uint32_t held = 0;
+    if (!FOnX11 || !PointerOnScreen(AnyWindow(), x, y, held))
+        held = SDL_GetGlobalMouseState(&x, &y);
+    if (buttons)
+        *buttons = held;
+    return POINT{x, y};
 }
 
 SDL_Window* SdlBackend::AnyWindow() const

@@ -63,4 +63,23 @@ void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int
     XSendEvent(info.info.x11.display, info.info.x11.window, False, ButtonReleaseMask, &event);
     XFlush(info.info.x11.display);
 }
+
+bool PointerOnScreen(SDL_Window* window, int& screenX, int& screenY, std::uint32_t& buttons)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &root, &child, &rootX, &rootY,
+                       &windowX, &windowY, &mask))
+        return false;
+    screenX = rootX;
+    screenY = rootY;
+    buttons = ((mask & Button1Mask) ? SDL_BUTTON_LMASK : 0) | ((mask & Button2Mask) ? SDL_BUTTON_MMASK : 0) |
+              ((mask & Button3Mask) ? SDL_BUTTON_RMASK : 0);
+    return true;
+}
 } // namespace display

@@ -29,4 +29,10 @@ void DropLostWakeUpErrors();
 // it: SDL takes the button for released. A release SDL has had already changes nothing. Call on
 // the thread of SDL's events.
 void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int screenY);
+
+// Where the pointer is on the screen and which buttons (SDL's mask) are held, as the X server of
+// the window says now. SDL's own answer is one it kept from its last look when the pointer was
+// put somewhere with no device moving it (a remote desktop, a test driver). False when the
+// server cannot tell.
+bool PointerOnScreen(SDL_Window* window, int& screenX, int& screenY, std::uint32_t& buttons);
 } // namespace display

@@ -46,6 +46,10 @@ TspDynamicSkinForm::~TspDynamicSkinForm()
         if (FForm->OnShortCut == Bind(this, &TspDynamicSkinForm::FormShortCut))
             FForm->OnShortCut = nullptr;
         FForm->SetCustomFrame(false);
+        if (FForm->Constraints()->MinWidth() == FSetMinWidth)
+            FForm->Constraints()->SetMinWidth(FFormMinWidth);
+        if (FForm->Constraints()->MinHeight() == FSetMinHeight)
+            FForm->Constraints()->SetMinHeight(FFormMinHeight);
         if (FFormColorSaved)
             FForm->SetColor(FFormColor);
     }
@@ -299,10 +303,17 @@ void TspDynamicSkinForm::UpdateFrame()
         FFormColorSaved = false;
     }
     FForm->SetCustomFrame(F != nullptr, FrameInsets());
-    const int MinW = std::max(FMinWidth, F ? F->MinWidth : 0);
-    const int MinH = std::max(FMinHeight, F ? F->MinHeight : 0);
-    FForm->Constraints()->SetMinWidth(MinW);
-    FForm->Constraints()->SetMinHeight(MinH);
+    // The form's own size limits stay in force: the component and the skin only raise them. A
+    // limit that differs from the one set here last was set by the form since.
+    TSizeConstraints* Limits = FForm->Constraints();
+    if (Limits->MinWidth() != FSetMinWidth)
+        FFormMinWidth = Limits->MinWidth();
+    if (Limits->MinHeight() != FSetMinHeight)
+        FFormMinHeight = Limits->MinHeight();
+    FSetMinWidth = std::max({FFormMinWidth, FMinWidth, F ? F->MinWidth : 0});
+    FSetMinHeight = std::max({FFormMinHeight, FMinHeight, F ? F->MinHeight : 0});
+    Limits->SetMinWidth(FSetMinWidth);
+    Limits->SetMinHeight(FSetMinHeight);
     LayoutButtons();
     FForm->Invalidate();
 }

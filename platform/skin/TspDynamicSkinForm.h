@@ -3,12 +3,14 @@
 // are drawn from the skin's form frame ("FORMINFO") in place of the form's own frame, and the
 // form's client area moves inside the skinned frame. The form can be dragged by its caption
 // (Draggable), sized at its edges (Sizeable) not below MinWidth x MinHeight (nor below the
-// skin's own minimum), maximized and restored, and shows a system menu whose items carry the
-// names "DSF_RESTOREITEM", "DSF_MINITEM", "DSF_MAXITEM" and "DSF_CLOSEITEM". Changing SkinData
-// re-skins the live form and moves the form's skinned controls that used the old skin to the
-// new one. While skinned, the form's colour is the skin's face colour. A borderless form (bsNone)
-// keeps its whole window for its client area and only the component's own minimum size; the
-// rest (buttons, system menu, skin switching) works as for framed forms. Without a skin (or a skin without a form frame) the form keeps its own frame.
+// skin's own minimum, nor below the form's own size limits, which stay in force), maximized and
+// restored, and shows a system menu whose items carry the names "DSF_RESTOREITEM",
+// "DSF_MINITEM", "DSF_MAXITEM" and "DSF_CLOSEITEM". Changing SkinData re-skins the live form and
+// moves the form's skinned controls that used the old skin to the new one. While skinned, the
+// form's colour is the skin's face colour. A borderless form (bsNone) keeps its whole window for
+// its client area and only the component's and its own minimum size; the rest (buttons, system
+// menu, skin switching) works as for framed forms. Without a skin (or a skin without a form
+// frame) the form keeps its own frame.
 //
 // The component hooks the form's WindowProc and gives it back when freed.
 
@@ -114,6 +116,11 @@ private:
     TWndMethod FOldWindowProc;
     int FMinWidth = 0;
     int FMinHeight = 0;
+    // The form's own least size, and the least size this component last gave the form.
+    int FFormMinWidth = 0;
+    int FFormMinHeight = 0;
+    int FSetMinWidth = 0;
+    int FSetMinHeight = 0;
     bool FSizeable = true;
     bool FDraggable = true;
     bool FSysMenu = true;

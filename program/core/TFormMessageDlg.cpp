@@ -357,8 +357,14 @@ void TFormMessageDlg::edMsgResizeRequest(TObject*, const TRect& Rect)
             SetWidth(std::max(Width(), static_cast<int>(std::lround(Height() * SizeRatio))));
         }
     }
-    FedMsg->SetTop((FpnlMain->Height() - CheckHeight - FedMsg->Height()) / 2);
+    CenterText();
     FInResizeRequest = false;
+}
+
+void TFormMessageDlg::CenterText()
+{
+    const int CheckHeight = FchbCheck->Visible() ? FchbCheck->Height() : 0;
+    FedMsg->SetTop((FpnlMain->Height() - CheckHeight - FedMsg->Height()) / 2);
 }
 
 void TFormMessageDlg::edMsgLink(TObject*, int Start, int Length)
@@ -381,7 +387,10 @@ void TFormMessageDlg::edMsgEnter(TObject*)
 
 void TFormMessageDlg::pnlMainResize(TObject*)
 {
+    // The box narrowed to a short text, or grew: the icon and the text stay in the middle.
     CenterIcons();
+    if (!FInResizeRequest)
+        CenterText();
 }
 
 void TFormMessageDlg::pnlButtonsResize(TObject*)

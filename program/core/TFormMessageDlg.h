@@ -110,6 +110,8 @@ private:
     void UpdateCaption();
     void LayoutButtons();
     void CenterIcons();
+    // The message in the middle of the main panel, above the check box.
+    void CenterText();
     void ButtonClick(TObject* Sender);
     void ButtonEnter(TObject* Sender);
     void edMsgResizeRequest(TObject* Sender, const TRect& Rect);

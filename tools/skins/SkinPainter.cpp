@@ -139,13 +139,19 @@ void KeyedBox(cairo_t* C, double X, double Y, double W, double H, double R, Rgb 
     cairo_restore(C);
 }
 
-// The symbol of a button, centred in a box of the given size.
-void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, double H, Rgb Col)
+// The symbol of a button, centred in a box of the given size. Plain draws it all in Col, also the
+// parts that have colours of their own (a disabled button's symbol).
+void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, double H, Rgb Col, bool Plain = false)
 {
     cairo_save(C);
     cairo_translate(C, X + W / 2, Y + H / 2);
     const double S = std::min(W, H) * 0.32;
     cairo_set_source_rgb(C, Col.R, Col.G, Col.B);
+    // A part in a colour of its own.
+    auto Colour = [&](double R, double Gr, double B) {
+        if (!Plain)
+            cairo_set_source_rgb(C, R, Gr, B);
+    };
     cairo_set_line_width(C, 1.6);
     cairo_set_line_cap(C, CAIRO_LINE_CAP_ROUND);
     auto Tri = [&](double Dir, double Dx) {
@@ -175,7 +181,7 @@ void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, doubl
         Tri(1, 0);
     else if (G == "paused")
     {
-        cairo_set_source_rgb(C, 1.0, 0.75, 0.25);
+        Colour(1.0, 0.75, 0.25);
         Tri(1, 0);
     }
     else if (G == "stop")
@@ -185,7 +191,7 @@ void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, doubl
     }
     else if (G == "record")
     {
-        cairo_set_source_rgb(C, 0.9, 0.2, 0.2);
+        Colour(0.9, 0.2, 0.2);
         cairo_arc(C, 0, 0, S * 0.85, 0, 2 * M_PI);
         cairo_fill(C);
     }
@@ -202,7 +208,7 @@ void Glyph(cairo_t* C, const std::string& G, double X, double Y, double W, doubl
     {
         // The speaker crossed out: the sound is muted.
         Speaker();
-        cairo_set_source_rgb(C, 0.95, 0.35, 0.3);
+        Colour(0.95, 0.35, 0.3);
         cairo_move_to(C, S * 0.5, -S * 0.5);
         cairo_line_to(C, S * 1.3, S * 0.5);
         cairo_move_to(C, S * 1.3, -S * 0.5);
@@ -433,10 +439,12 @@ void PaintScreenSkin(const String& File, const String& Preview)
     cairo_fill(*Panel);
     Fill(*Panel, 313, 8, 1, 84, Hex(0x3A4350));
 
-    Sheet Sprites(520, 320);
-    // Buttons in normal, active (mouse over) and pressed picture side by side: the full-screen
-    // bar's 30 x 26 in three columns from x 0, the control panel's own 24 x 20 in two columns from
-    // x 360. Each control draws its picture at its own size, whole.
+    Sheet Sprites(600, 320);
+    // Buttons in normal, active (mouse over), pressed and disabled picture side by side: the
+    // full-screen bar's 30 x 26 in three columns from x 0, the control panel's own 24 x 20 in two
+    // columns from x 380. Each control draws its picture at its own size, whole. The disabled
+    // picture is flat and dark with a dim symbol, its colours too, so that a button its action
+    // disabled (Play while a time shift runs) does not look pressable.
     const char* Buttons[][2] = {
         {"btnpause", "pause"},         {"btnpaused", "paused"},         {"btnmuteon", "sound"},
         {"btnmuteoff", "muted"},       {"btnrecord", "record"},         {"btnplay", "play"},
@@ -447,26 +455,28 @@ void PaintScreenSkin(const String& File, const String& Preview)
         {"btnchanneldown", "down"},    {"btnbackchannel", "back"},      {"btnclose", "close"},
         {"btnminimize", "minimize"},
     };
-    const Rgb Tops[] = {Hex(0x3A4350), Hex(0x4A5666), Hex(0x1C2229)};
-    const Rgb Bots[] = {Hex(0x222830), Hex(0x2C3440), Hex(0x2A323C)};
+    const Rgb Tops[] = {Hex(0x3A4350), Hex(0x4A5666), Hex(0x1C2229), Hex(0x1A1F26)};
+    const Rgb Bots[] = {Hex(0x222830), Hex(0x2C3440), Hex(0x2A323C), Hex(0x1A1F26)};
+    const Rgb Symbols[] = {Ink, Cyan, Ink, Hex(0x4A5360)};
     auto PaintButton = [&](const String& Name, const char* Symbol, int X, int Y, int W, int H) {
-        for (int S = 0; S < 3; ++S)
+        for (int S = 0; S < 4; ++S)
         {
             Box(*Sprites, X + S * W, Y, W, H, 4, Tops[S], Bots[S], Hex(0x0A0D11));
-            Glyph(*Sprites, Symbol, X + S * W, Y + (S == 2 ? 1 : 0), W, H, S == 1 ? Cyan : Ink);
+            Glyph(*Sprites, Symbol, X + S * W, Y + (S == 2 ? 1 : 0), W, H, Symbols[S], S == 3);
         }
         auto& B = Add<TspDataSkinButtonControl>(Skin, Name, 1, Rc(X, Y, W, H));
         B.ActiveSkinRect = Rc(X + W, Y, W, H);
         B.DownSkinRect = Rc(X + 2 * W, Y, W, H);
+        B.DisabledSkinRect = Rc(X + 3 * W, Y, W, H);
         NinePart(B, 5);
         B.StretchEffect = false;
     };
     for (size_t I = 0; I < std::size(Buttons); ++I)
     {
         const int Column = static_cast<int>(I % 3), Row = static_cast<int>(I / 3);
-        PaintButton(FullScreenButtonName(Buttons[I][0]), Buttons[I][1], Column * 96, Row * 28, 30, 26);
+        PaintButton(FullScreenButtonName(Buttons[I][0]), Buttons[I][1], Column * 126, Row * 28, 30, 26);
         const int PanelColumn = static_cast<int>(I % 2), PanelRow = static_cast<int>(I / 2);
-        PaintButton(Buttons[I][0], Buttons[I][1], 360 + PanelColumn * 78, PanelRow * 22, 24, 20);
+        PaintButton(Buttons[I][0], Buttons[I][1], 380 + PanelColumn * 102, PanelRow * 22, 24, 20);
     }
     // Track bars at y 220: groove, thumb (normal, active, disabled), selection and fade pieces.
     const int TY = 236;

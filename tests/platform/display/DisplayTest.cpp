@@ -740,6 +740,120 @@ TEST_F(SdlDisplay, PressAfterOneLetGoOutsideEveryWindowIsNotLost)
 }
 #endif
 
+#if QEL_TEST_XTST
+namespace
+{
+// What a window that asks to hear of the pointer leaving it (as a list with a hover hint does)
+// heard last, a move or the leaving, and the screen points of the moves.
+UINT LastPointerMessage = 0;
+std::vector<POINT> TrackedMoves;
+
+LRESULT TrackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MOUSEMOVE)
+    {
+        LastPointerMessage = msg;
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &pt);
+        TrackedMoves.push_back(pt);
+        TRACKMOUSEEVENT track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = hwnd;
+        TrackMouseEvent(&track);
+        return 0;
+    }
+    if (msg == WM_MOUSELEAVE)
+    {
+        LastPointerMessage = msg;
+        return 0;
+    }
+    return FillProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+// The pointer over a window, a window shown under it and taken away again (a popup menu closed
+// with Esc), then the pointer off to no window at all, once after the popup and once straight:
+// the window system has the pointer where it is each time, the window hears it leave, and it
+// hears of no move to a point the pointer never was at. The pointer is put where it goes, as a
+// remote desktop or a test driver does: SDL's own answer to where it is was then the one SDL kept
+// from the popup's showing, back over the window, and a move SDL reports as the pointer leaves
+// is one to the window's edge.
+TEST_F(SdlDisplay, PointerOffToNoWindowIsSeenWhereItIsAlsoAfterAPopup)
+{
+    Display* x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    auto MoveTo = [&](int x, int y) {
+        XWarpPointer(x11, None, DefaultRootWindow(x11), 0, 0, 0, 0, x, y);
+        XSync(x11, False);
+    };
+    // Off the window to be before it shows.
+    MoveTo(700, 500);
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &TrackProc;
+    cls.lpszClassName = "TrackWindow";
+    RegisterClassEx(&cls);
+    HWND list = CreateWindowEx(0, "TrackWindow", "List", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+    SetWindowLongPtr(list, GWLP_USERDATA, RGB(40, 40, 40));
+    PumpMessages();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(list, pixels, width, height));
+
+    auto PumpUntil = [&](const std::function<bool()>& Done) {
+        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Done() && std::chrono::steady_clock::now() < Limit)
+        {
+            PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    auto CursorAt = [](int x, int y) {
+        POINT pt{};
+        GetCursorPos(&pt);
+        return pt.x == x && pt.y == y;
+    };
+    auto Settle = [&] {
+        // The screen has had its events (a read back waits for the backend's pass).
+        for (int I = 0; I < 3; ++I)
+        {
+            sdl->ReadBack(list, pixels, width, height);
+            PumpMessages();
+        }
+    };
+    TrackedMoves.clear();
+    for (const bool AfterPopup : {true, false})
+    {
+        SCOPED_TRACE(AfterPopup ? "after a popup" : "straight");
+        MoveTo(200, 150);
+        PumpUntil([&] { return CursorAt(200, 150) && LastPointerMessage == WM_MOUSEMOVE; });
+        ASSERT_EQ(LastPointerMessage, static_cast<UINT>(WM_MOUSEMOVE));
+        if (AfterPopup)
+        {
+            HWND popup = MakeFill(WS_POPUP | WS_VISIBLE, RECT{190, 140, 310, 240}, RGB(200, 200, 200));
+            PumpMessages();
+            ASSERT_TRUE(sdl->ReadBack(popup, pixels, width, height));
+            Settle();
+            DestroyWindow(popup);
+            Settle();
+            // Back over the window as the popup went.
+            MoveTo(201, 150);
+            PumpUntil([&] { return CursorAt(201, 150) && LastPointerMessage == WM_MOUSEMOVE; });
+            ASSERT_EQ(LastPointerMessage, static_cast<UINT>(WM_MOUSEMOVE));
+        }
+        MoveTo(700, 500);
+        PumpUntil([&] { return CursorAt(700, 500) && LastPointerMessage == WM_MOUSELEAVE; });
+        Settle();
+        EXPECT_TRUE(CursorAt(700, 500));
+        EXPECT_EQ(LastPointerMessage, static_cast<UINT>(WM_MOUSELEAVE));
+    }
+    for (const POINT& pt : TrackedMoves)
+        EXPECT_TRUE((pt.x == 200 || pt.x == 201) && pt.y == 150) << pt.x << "," << pt.y;
+    XCloseDisplay(x11);
+    DestroyWindow(list);
+}
+#endif
+
 #if QEL_TEST_X11
 // SDL wakes its event thread with an event sent to one of its windows, from the thread that
 // queues work for it; when that window has just been destroyed the X server answers BadWindow,

@@ -89,6 +89,25 @@ TEST(DynamicSkinForm, FrameCaptionAndClientComeFromTheSkin)
     EXPECT_EQ(F.Form->Color(), clWhite);
 }
 
+// A form's own least size (a message box's) holds under the skin, which only raises it, and is
+// the form's again without the skin.
+TEST(DynamicSkinForm, FormKeepsItsOwnSizeLimits)
+{
+    SkinFixture F;
+    F.Form->SetBorderStyle(bsDialog);
+    F.Form->Constraints()->SetMinWidth(280);
+    F.Form->Constraints()->SetMinHeight(60);
+    auto* SkinForm = new TspDynamicSkinForm(F.Form.get());
+    SkinForm->SetSkinData(F.Skin.get());
+    // The form's 280 wide, the skin's 90 high (its minimum is 150 x 90).
+    F.Form->SetBounds(40, 40, 50, 50);
+    EXPECT_EQ(F.Form->Width(), 280);
+    EXPECT_EQ(F.Form->Height(), 90);
+    SkinForm->SetSkinData(nullptr);
+    EXPECT_EQ(F.Form->Constraints()->MinWidth(), 280);
+    EXPECT_EQ(F.Form->Constraints()->MinHeight(), 60);
+}
+
 TEST(DynamicSkinForm, CaptionButtonsActOnReleaseAndCanBeReplaced)
 {
     SkinFixture F;

@@ -5,6 +5,7 @@
 #include "core/TMessageTextView.h"
 #include "display/Display.h"
 #include "lang/TsiLangDispatcher.h"
+#include "lang/TsiLanguageFile.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
@@ -472,19 +473,27 @@ TEST_F(MessageDlgTest, TextsComeFromTheLanguageData)
 
 namespace
 {
+// The application's data module with the installed skins, as the program has it.
+struct TInstalledSkins
+{
+    TInstalledSkins()
+    {
+        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+        Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
+        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+        Module = std::make_unique<TAppDataModule>(nullptr, nullptr);
+        AppDataModule = Module.get();
+    }
+    ~TInstalledSkins() { AppDataModule = nullptr; }
+    std::unique_ptr<TAppDataModule> Module;
+};
+
 // The box as the user sees it in the program's form skin, saved as a picture
 // ($QEL_SCREENSHOT_DIR keeps it): a warning with a link, the check box and three buttons.
 TEST_F(MessageDlgTest, ScreenshotShowsAFinishedSkinnedBox)
 {
-    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
-    Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
-    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-    auto Module = std::make_unique<TAppDataModule>(nullptr, nullptr);
-    AppDataModule = Module.get();
-    struct TReset
-    {
-        ~TReset() { AppDataModule = nullptr; }
-    } Reset;
+    TInstalledSkins Skins;
+    TAppDataModule* Module = Skins.Module.get();
 
     const char* Keep = std::getenv("QEL_SCREENSHOT_DIR");
     const std::string File = (Keep ? std::string(Keep) : FRoot.Path()) + "/message-box.png";
@@ -525,5 +534,95 @@ TEST_F(MessageDlgTest, ScreenshotShowsAFinishedSkinnedBox)
     EXPECT_GT(Status.st_size, 1000);
     // The message panel is in the window colour and the buttons stand out from it.
     EXPECT_NE(Face, Panel);
+}
+} // namespace
+
+namespace
+{
+// Every question the program asks, in each language of the installed file, in the program's
+// form skin: the box keeps its least size, so that a short question is neither cut off below
+// the main panel nor left with only the top of its icon.
+TEST_F(MessageDlgTest, EveryQuestionShowsItsTextAndItsWholeIcon)
+{
+    TInstalledSkins Skins;
+    TsiLanguageFile Language;
+    Language.LoadFromFile(std::string(QEL_INSTALLED_LANGUAGE_BASE) + ".sil");
+    ASSERT_GE(Language.LanguageCount(), 2);
+    struct TQuestion
+    {
+        const char* Section;
+        const char* Key;
+        bool CheckBox;
+    };
+    const TQuestion Questions[] = {
+        {"frmFavorites", "msgClearChannelsWarning", false},
+        {"frmSchedullerTask", "msgTimeExpand", false},
+        {"frmSchedullerTaskList", "msgDeleteTask", false},
+        {"frmSchedullerTaskList", "msgDeleteAllTask", false},
+        {"frmSchedullerTaskList", "wrnTaskModify", false},
+        {"frmFiles", "msgConfirmDelFile", false},
+        {"frmFiles", "msgConfirmDelAll", false},
+        {"frmFiles", "msgNoEditProgramm", false},
+        {"frmSnapshots", "msgClearAll", false},
+        {"frmScreen", "msgCloseConfirmRecord", false},
+        {"frmScreen", "msgCloseConfirmTimeshift", false},
+        {"frmSettings", "msgShowDriverDialog", false},
+        {"frmSettings", "warnLargeTSBuffer", false},
+        {"frmSettings", "msgSetupScan", true},
+    };
+    for (int Lang = 0; Lang < Language.LanguageCount(); ++Lang)
+        for (const TQuestion& Q : Questions)
+        {
+            String Text;
+            ASSERT_TRUE(Language.Find(Q.Section, Q.Key, Lang, Text)) << Q.Section << "/" << Q.Key;
+            const std::string Name = std::string(Q.Key) + " in language " + std::to_string(Lang);
+            tagTQELMsgDlgParams Params;
+            Params.ShowCheckBox = Q.CheckBox;
+            RunBox(
+                [&] {
+                    return ShowMessageDlgEx(Text, 3, {mbYes, mbNo}, &Params);
+                },
+                {[&](TFormMessageDlg* Box) {
+                    Box->Repaint();
+                    Pump();
+                    EXPECT_GE(Box->Width(), 280) << Name;
+                    EXPECT_GE(Box->Height(), 140) << Name;
+                    const TPanel* Main = Box->pnlMain();
+                    const int Below = Q.CheckBox ? Box->chbCheck()->Top() : Main->Height();
+                    const TImage* Icon = Box->Icon(3);
+                    EXPECT_GE(Icon->Top(), 0) << Name;
+                    // The icon stands left of the check box: it may reach beside it.
+                    EXPECT_LE(Icon->Top() + Icon->Height(), Main->Height()) << Name;
+                    const TMessageTextView* Message = Box->edMsg();
+                    EXPECT_GE(Message->Top(), 0) << Name;
+                    EXPECT_LE(Message->Top() + Message->TextHeight(), Below) << Name;
+                    EXPECT_LE(Message->Left() + Message->TextWidth(), Main->ClientWidth()) << Name;
+                    // On the screen: the text's first line is drawn in the main panel, and
+                    // the icon's lowest rows too.
+                    const TPoint Origin = Box->ClientOffset();
+                    auto Drawn = [&](const TControl* Control, int Top, int Bottom, int Right) {
+                        std::uint32_t Background = 0;
+                        const TPoint Corner = Main->ClientToParent(TPoint(2, 2), Box);
+                        display::WindowPixel(Box->Handle(), Origin.x + Corner.x, Origin.y + Corner.y, Background);
+                        int Marked = 0;
+                        for (int Y = Top; Y < Bottom; ++Y)
+                            for (int X = 0; X < Right; ++X)
+                            {
+                                const TPoint P = Control->ClientToParent(TPoint(X, Y), Box);
+                                std::uint32_t Rgb = 0;
+                                if (display::WindowPixel(Box->Handle(), Origin.x + P.x, Origin.y + P.y, Rgb) &&
+                                    Rgb != Background)
+                                    ++Marked;
+                            }
+                        return Marked;
+                    };
+                    EXPECT_GT(Drawn(Message, 0, std::min(Message->TextHeight(), 12), Message->TextWidth()), 20) << Name;
+                    EXPECT_GT(Drawn(Icon, Icon->Height() - 12, Icon->Height() - 4, Icon->Width()), 20) << Name;
+                    if (const char* Keep = std::getenv("QEL_SCREENSHOT_DIR"))
+                        display::SaveWindowImage(Box->Handle(), std::string(Keep) + "/question-" + Q.Key + "-" +
+                                                                    std::to_string(Lang) + ".png");
+                    Key(VK_ESCAPE);
+                }});
+        }
 }
 } // namespace

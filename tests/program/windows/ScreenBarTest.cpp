@@ -20,11 +20,13 @@
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
+#include "windows/TfrmControl.h"
 #include "windows/TfrmScreenBar.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace screen_bar_test
@@ -335,5 +337,63 @@ TEST_F(ScreenBarTest, VolumeFillsToTheValueAndTheBarLeavesTheBus)
     Bar.reset();
     EXPECT_EQ(Module->EventsManager->SubscriberCount(), Before);
     Fire(evRecord, ekRecordStarted);
+}
+// The brightest colour value (the largest of red, green and blue) of a button as its window shows
+// it: its symbol, on the dark skin.
+int Peak(TCustomForm* Form, TControl* Button)
+{
+    Form->Repaint();
+    PumpApplication();
+    const TPoint Origin = Button->ClientToScreen(TPoint(0, 0));
+    RECT Window{};
+    GetWindowRect(Form->Handle(), &Window);
+    int Peak = 0;
+    for (int Y = 2; Y < Button->Height() - 2; ++Y)
+        for (int X = 2; X < Button->Width() - 2; ++X)
+        {
+            std::uint32_t Rgb = 0;
+            if (display::WindowPixel(Form->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y, Rgb))
+                Peak = std::max({Peak, static_cast<int>(Rgb >> 16 & 0xFF), static_cast<int>(Rgb >> 8 & 0xFF),
+                                 static_cast<int>(Rgb & 0xFF)});
+        }
+    return Peak;
+}
+
+// A button its action disables looks disabled, on the control panel and on the full-screen bar:
+// Play while a time shift runs, and every other button of both, shows its symbol dimmed to less
+// than half its brightness, the coloured ones (Record, the red of the muted speaker) too.
+TEST_F(ScreenBarTest, DisabledButtonsLookDisabled)
+{
+    ShowBar();
+    auto Panel = std::make_unique<TfrmControl>(nullptr);
+    Panel->Show();
+    PumpApplication();
+
+    Actions()->IncludeState(stHasRecordedFile);
+    ASSERT_TRUE(Actions()->actPlay->Enabled());
+    const int PlayOnPanel = Peak(Panel.get(), Panel->btnPlay), PlayOnBar = Peak(Bar.get(), Bar->btnPlay);
+    Actions()->IncludeState(stTimeshift);
+    ASSERT_FALSE(Panel->btnPlay->Enabled());
+    EXPECT_LT(2 * Peak(Panel.get(), Panel->btnPlay), PlayOnPanel);
+    EXPECT_LT(2 * Peak(Bar.get(), Bar->btnPlay), PlayOnBar);
+    Actions()->ExcludeState(stTimeshift, true);
+
+    for (TCustomForm* Form : {static_cast<TCustomForm*>(Panel.get()), static_cast<TCustomForm*>(Bar.get())})
+        for (int I = 0; I < Form->ComponentCount(); ++I)
+        {
+            auto* Button = dynamic_cast<TspSkinButton*>(Form->Components(I));
+            if (!Button || !Button->Visible())
+                continue;
+            SCOPED_TRACE(Form->Name() + "." + Button->Name() + " (" + Button->SkinDataName() + ")");
+            auto* Action = dynamic_cast<TAction*>(Button->Action());
+            auto Enable = [&](bool Enabled) { Action ? Action->SetEnabled(Enabled) : Button->SetEnabled(Enabled); };
+            Enable(true);
+            const int Enabled = Peak(Form, Button);
+            Enable(false);
+            ASSERT_FALSE(Button->Enabled());
+            EXPECT_LT(2 * Peak(Form, Button), Enabled);
+            Enable(true);
+        }
+    Panel.reset();
 }
 } // namespace screen_bar_test

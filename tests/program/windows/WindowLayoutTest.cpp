@@ -38,17 +38,18 @@ namespace
 {
 const char* const ProgramKey = TAppDataModule::ProgramKey;
 
-// The extent of the bright pixels (a button's symbol on its dark body) among the points of a
-// W x H area; Pixel gives 0x..RRGGBB of a point. Empty when there are none.
+// The extent of the bright pixels (a button's symbol on its dark body: any colour value above
+// Bright) among the points of a W x H area; Pixel gives 0x..RRGGBB of a point. Empty when there
+// are none.
 template <class TPixel>
-TRect BrightExtent(int W, int H, TPixel Pixel)
+TRect BrightExtent(int W, int H, TPixel Pixel, std::uint32_t Bright = 0x90)
 {
     TRect Extent(W, H, 0, 0);
     for (int Y = 0; Y < H; ++Y)
         for (int X = 0; X < W; ++X)
         {
             const std::uint32_t C = Pixel(X, Y);
-            if (std::max({(C >> 16) & 0xFFu, (C >> 8) & 0xFFu, C & 0xFFu}) > 0x90)
+            if (std::max({(C >> 16) & 0xFFu, (C >> 8) & 0xFFu, C & 0xFFu}) > Bright)
                 Extent = TRect(std::min<int>(Extent.left, X), std::min<int>(Extent.top, Y),
                                std::max<int>(Extent.right, X + 1), std::max<int>(Extent.bottom, Y + 1));
         }
@@ -346,21 +347,26 @@ TEST_F(WindowLayoutTest, ControlPanelButtonsShowTheirWholePicturesAndTheirAction
         ASSERT_NE(Record, nullptr);
         const TspSkinPicture* Strip = Module->ScreenSkinData->Picture(Record->PictureIndex);
         ASSERT_NE(Strip, nullptr);
-        const RECT& Picture = Record->SkinRect;
+        // A disabled button (nothing to play yet) shows its disabled picture, whose symbol is dim.
+        const RECT& Picture = Button->Enabled() ? Record->SkinRect : Record->DisabledSkinRect;
+        const std::uint32_t Bright = Button->Enabled() ? 0x90 : 0x40;
         EXPECT_EQ(Button->Width(), Picture.right - Picture.left);
         EXPECT_EQ(Button->Height(), Picture.bottom - Picture.top);
         const TRect InStrip = BrightExtent(
             Picture.right - Picture.left, Picture.bottom - Picture.top,
-            [&](int X, int Y) { return Strip->Pixel(Picture.left + X, Picture.top + Y); });
+            [&](int X, int Y) { return Strip->Pixel(Picture.left + X, Picture.top + Y); }, Bright);
         ASSERT_FALSE(InStrip.IsEmpty());
         const TPoint Origin = Button->ClientToScreen(TPoint(0, 0));
         RECT Window{};
         GetWindowRect(frmControl->Handle(), &Window);
-        const TRect Shown = BrightExtent(Button->Width(), Button->Height(), [&](int X, int Y) {
-            std::uint32_t Rgb = 0;
-            display::WindowPixel(frmControl->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y, Rgb);
-            return Rgb;
-        });
+        const TRect Shown = BrightExtent(
+            Button->Width(), Button->Height(),
+            [&](int X, int Y) {
+                std::uint32_t Rgb = 0;
+                display::WindowPixel(frmControl->Handle(), Origin.x - Window.left + X, Origin.y - Window.top + Y, Rgb);
+                return Rgb;
+            },
+            Bright);
         EXPECT_EQ(Shown, InStrip);
         ++Checked;
     }
