@@ -474,7 +474,7 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
 // A fresh profile on each digital standard: the settings window's scan of one network (the scan
 // switches the preview off), its first service chosen in the window's list, OK, then the same
 // service chosen in the favourites window. Mostly it is the service the start already showed: the
-// picture comes back all the same, and time shift starts on it.
+// picture comes back all the same with its multiplex's signal values, and time shift starts on it.
 TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
 {
     struct TCase
@@ -484,12 +484,14 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         const char* Chosen; // its first service
         bool StartShows;    // the first start's tuning finds a picture (ATSC tunes its lowest RF
                             // channel, empty on this air)
+        int Quality;        // the multiplex's signal on the air, % and dB
+        int Strength;
     };
     const TCase Cases[] = {
-        {"Sat 2 PCI", "1.007 Nordlicht 3/4", "Nord Eins", true},
-        {"Wavelet C", "", "Kabel Eins Nord", true},
-        {"Wavelet T", "", "Spree TV", true},
-        {"HA-1", "RF Channel 33", "WNYA-HD", false},
+        {"Sat 2 PCI", "1.007 Nordlicht 3/4", "Nord Eins", true, 94, -41},
+        {"Wavelet C", "", "Kabel Eins Nord", true, 99, -35},
+        {"Wavelet T", "", "Spree TV", true, 97, -38},
+        {"HA-1", "RF Channel 33", "WNYA-HD", false, 90, -44},
     };
     for (const TCase& C : Cases)
     {
@@ -543,6 +545,10 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         EXPECT_TRUE(ScreenProgramRig::PumpUntil(
             [] { return !SelectionState(stChannelSelecting) && SelectionState(stVideoPresent); }, 20000));
         EXPECT_TRUE(LiveCardShowsTint(0));
+        int Quality = 0, Strength = 0;
+        AppDataModule->GetSignalInfo(Quality, Strength);
+        EXPECT_EQ(Quality, C.Quality);
+        EXPECT_EQ(Strength, C.Strength);
         EXPECT_FALSE(AppDataModule->WindowTargets->ReadFirstStart());
         Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.TimeshiftFolder), 1000000000);
         Actions->UpdateActions();
