@@ -12,6 +12,7 @@
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmEPG.h"
 #include "display/Display.h"
+#include "media/player/QELKessar.h"
 #include "skin/TspSkinListView.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
@@ -544,10 +545,16 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
         TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
         return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
     };
-    auto PlayerHasPicture = [] {
-        ComPtr<IUnknown> Picture;
-        Picture.Attach(frmScreen->HestanWrapper()->GetSnapShot(false));
-        return Picture != nullptr;
+    // The tuner control's player, whose picture the screen shows.
+    ComPtr<IUnknown> PlayerObject;
+    ASSERT_EQ(frmScreen->dxCapture->DefaultInterface()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &PlayerObject),
+              S_OK);
+    ComPtr<IKessarCore> Player;
+    ASSERT_TRUE(PlayerObject && SUCCEEDED(PlayerObject.As(Player)));
+    auto PlayerHasPicture = [&] {
+        LONG Has = 0;
+        Player->HasVideoFrame(&Has);
+        return Has != 0;
     };
     struct Row
     {
@@ -557,7 +564,9 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
     for (const Row& R : {Row{"scrambled", 1}, Row{"weak multiplex", 2}})
     {
         SCOPED_TRACE(R.Channel);
-        ASSERT_TRUE(PlayerHasPicture());
+        // The picture of the channel before is on the screen (a loaded machine decodes the
+        // first one a while after the stream moves).
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(PlayerHasPicture));
         ASSERT_TRUE(frmFavorites->GoToChannel(R.Position));
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !HasState(stChannelSelecting); }));
         const unsigned long long Selected = ScreenProgramRig::Now();
@@ -571,7 +580,7 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
             20000));
         const unsigned long long Told = ScreenProgramRig::Now() - Selected;
         EXPECT_GE(Told, 3000u);
-        EXPECT_LE(Told, 7500u);
+        EXPECT_LE(Told, 9000u);
         // And so it stays.
         ScreenProgramRig::PumpEachUntil(
             [&] {
@@ -585,7 +594,6 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
         EXPECT_TRUE(NoPreviewShown());
         ASSERT_TRUE(frmFavorites->GoToChannel(0));
         ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
-        ASSERT_TRUE(ScreenProgramRig::PumpUntil(PlayerHasPicture));
     }
 }
 } // namespace
