@@ -242,12 +242,7 @@ HRESULT CVantorDTV::get_signalStrength(LONG* strength)
     const LONG type = DigitalTVType();
     if (type < DTV_TYPE_ATSC || type > DTV_TYPE_DVBC)
         return S_FALSE;
-    const tagDTVTuneSettings settings = PendingSettings();
-    auto set = [](LONG v) { return v != -1 && v != 0; };
-    if (type == DTV_TYPE_DVBS ? !(set(settings.transponderFrequency) || set(settings.transponderSymbolRate))
-                              : !set(settings.networkFrequency))
-        return S_OK;
-    ComPtr<IBDA_SignalStatistics> statistics = deviceEngine.SignalStatistics();
+    ComPtr<IBDA_SignalStatistics> statistics = TunedSignalStatistics(type);
     LONG value = 0;
     if (statistics && SUCCEEDED(statistics->get_SignalStrength(&value)))
     {
@@ -265,12 +260,7 @@ HRESULT CVantorDTV::get_signalQuality(LONG* quality)
     const LONG type = DigitalTVType();
     if (type < DTV_TYPE_ATSC || type > DTV_TYPE_DVBC)
         return S_FALSE;
-    const tagDTVTuneSettings settings = PendingSettings();
-    auto set = [](LONG v) { return v != -1 && v != 0; };
-    if (type == DTV_TYPE_DVBS ? !(set(settings.transponderFrequency) || set(settings.transponderSymbolRate))
-                              : !set(settings.networkFrequency))
-        return S_OK;
-    ComPtr<IBDA_SignalStatistics> statistics = deviceEngine.SignalStatistics();
+    ComPtr<IBDA_SignalStatistics> statistics = TunedSignalStatistics(type);
     LONG value = 0;
     if (statistics && SUCCEEDED(statistics->get_SignalQuality(&value)))
     {
@@ -278,6 +268,19 @@ HRESULT CVantorDTV::get_signalQuality(LONG* quality)
         *quality = std::clamp<LONG>(value, 0, 100);
     }
     return S_OK;
+}
+
+ComPtr<IBDA_SignalStatistics> CVantorDTV::TunedSignalStatistics(LONG type)
+{
+    // Tuned somewhere: a transponder (DVB-S), a carrier frequency, or an ATSC physical channel
+    // (tuning by channel numbers leaves the network frequency unset: the tune request carries
+    // the channel).
+    const tagDTVTuneSettings settings = PendingSettings();
+    auto set = [](LONG v) { return v != -1 && v != 0; };
+    const bool tuned = type == DTV_TYPE_DVBS
+                           ? set(settings.transponderFrequency) || set(settings.transponderSymbolRate)
+                           : set(settings.networkFrequency) || (type == DTV_TYPE_ATSC && set(settings.physicalChannel));
+    return tuned ? deviceEngine.SignalStatistics() : nullptr;
 }
 
 HRESULT CVantorDTV::get_tunerPropertyPageAvailable(VARIANT_BOOL* available)

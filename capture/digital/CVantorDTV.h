@@ -229,6 +229,8 @@ private:
     void ClearSelections();
     // The fields of the standard copied from pending to applied; true when any of them differed.
     bool CopyPendingToApplied(LONG standard);
+    // The tuner's signal statistics while the pending settings tune somewhere; null otherwise.
+    ComPtr<IBDA_SignalStatistics> TunedSignalStatistics(LONG type);
     // The description file of the standard loaded into networkNodes.
     HRESULT LoadDescription(BSTR xmlPath, VARIANT_BOOL* result, bool satellites);
     // Waiting for the service information (see CVantorDTVScan.cpp); the count seen last.

@@ -318,8 +318,11 @@ void CDTVControlWrapper::SelectServiceAndAudio(int ServiceIndex, int AudioStream
     if (ServiceIndex == GetCurrentService())
     {
         // The service is the one already selected: a preview a scan left off starts again, so the
-        // chosen service shows.
+        // chosen service shows. Its properties are read all the same: the service may have been
+        // selected through another wrapper (the start, the settings window's scan), and the
+        // channel properties show what this wrapper's properties hold.
         FTuner->StartPreviewLeftOff();
+        Properties()->Refresh(FStreamControl.Get());
         return;
     }
     FTuner->SetPreview(false);

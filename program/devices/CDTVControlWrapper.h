@@ -94,7 +94,8 @@ public:
     int GetCurrentService();
     void SelectService(int ServiceIndex);
     // Previews and captures the service with the audio stream; the service already selected keeps
-    // its pipelines and only has a preview left off started again.
+    // its pipelines (and its audio stream) and only has a preview left off started again; the
+    // service properties are read either way.
     void SelectServiceAndAudio(int ServiceIndex, int AudioStreamIndex);
     CPSProperties* GetCPSProperties();
     // The stream control's `transportStreamID`; 0 without one.

@@ -230,9 +230,13 @@ bool CHestanWrapper::SetPreview(bool On)
 {
     if (IsPreviewOn() == On || !IsTunerStarted())
         return IsPreviewOn() == On;
-    if (On)
-        return RequestAndWait([this] { return FControl->StartPreview(TUNER_PREVIEW_LIVE); });
-    return RequestAndWait([this] { return FControl->StopPreview(); });
+    const bool Done = On ? RequestAndWait([this] { return FControl->StartPreview(TUNER_PREVIEW_LIVE); })
+                         : RequestAndWait([this] { return FControl->StopPreview(); });
+    // A preview started again may read another source (a digital service's pipelines are made
+    // anew with every selection, an audio stream's too): the player's source is fetched again
+    // when next needed, also when a play time read during the wait took the one before.
+    DropPlayerSource();
+    return Done;
 }
 
 CATVControlWrapper* CHestanWrapper::CreateATVWrapper()

@@ -83,6 +83,7 @@ public:
 
     // Preview.
     bool IsPreviewOn();
+    // Starts or stops the live preview; the player's source held is dropped either way.
     bool SetPreview(bool On);
     // Starts a preview that is off and takes its receivers afresh (a digital scan leaves the
     // preview off, its services selected without pipelines); a running preview stays as it is.

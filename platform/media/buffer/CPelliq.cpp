@@ -82,6 +82,12 @@ HRESULT CPelliq::SendData(IUnknown* mediaObject)
     ComPtr<IQELMediaData> data;
     if (FAILED(mediaObject->QueryInterface(IID_PPV_ARGS(&data))))
         return E_NOINTERFACE;
+    Take(mediaObject, data.Get(), true);
+    return S_OK;
+}
+
+void CPelliq::Take(IUnknown* mediaObject, IQELMediaData* data, bool playable)
+{
     LONG size = 0;
     BYTE* buffer = nullptr;
     double stamp = 0.0;
@@ -104,11 +110,10 @@ HRESULT CPelliq::SendData(IUnknown* mediaObject)
                 DetectFromFrame(mediaObject);
         }
     }
-    Accept(mediaObject, isAudio, static_cast<std::size_t>(size), stamp);
-    return S_OK;
+    Accept(mediaObject, isAudio, static_cast<std::size_t>(size), stamp, playable);
 }
 
-void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp)
+void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp, bool playable)
 {
     media::QueuedSample sample;
     sample.Object = mediaObject;
@@ -118,6 +123,7 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
     sample.Arrived = GetTickCount64();
     sample.EntryPoint = media::IsEntryPoint(mediaObject);
     sample.Discontinuity = media::IsDiscontinuity(mediaObject);
+    sample.Playable = playable;
     CUVideoTimeShift* timeShift = nullptr;
     bool recording = false;
     std::deque<media::QueuedSample> earlier;
@@ -406,7 +412,7 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
     }
     // The inlet reaches this buffer only until FinalRelease cuts it.
     auto inlet = std::make_shared<media::DemuxInlet>(
-        [this](const std::uint8_t* data, std::size_t size) {
+        [this](const std::uint8_t* data, std::size_t size, bool playable) {
             if (!FStarted)
                 return;
             double stamp = 0.0;
@@ -415,7 +421,7 @@ HRESULT CPelliq::AttachDemuxOutput(IUnknown* output, VARIANT_BOOL audioOnly)
                 stamp = static_cast<double>(GetTickCount64() - FStartTick);
             }
             if (ComPtr<IQELMediaData> chunk = media::NewMediaData(data, size, stamp))
-                SendData(chunk);
+                Take(chunk.Get(), chunk.Get(), playable);
         },
         audioOnly != VARIANT_FALSE);
     // The output taken before stops feeding the buffer first: an output stays routed for as long
@@ -492,7 +498,10 @@ HRESULT CPelliq::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
             ++FGeneration;
         FHandedOut = true;
         FReadSerial = sample.Serial;
-        (sample.Audio ? FAudioTime : FVideoTime) = sample.TimeStamp;
+        // The reader's time is that of what it can play: scrambled packets alone leave it where
+        // it was, so a service without a key reads as one without a picture.
+        if (sample.Playable)
+            (sample.Audio ? FAudioTime : FVideoTime) = sample.TimeStamp;
     }
     *mediaObject = sample.Object.Detach();
     return S_OK;

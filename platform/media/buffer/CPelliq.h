@@ -101,7 +101,10 @@ public:
     static constexpr unsigned long long MinRateSpanMs = 1000;
 
 private:
-    void Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp);
+    // A sample from the receiver side: formats looked for, then queued (or recorded). An
+    // unplayable one is passed on but does not move the reader's time.
+    void Take(IUnknown* mediaObject, IQELMediaData* data, bool playable);
+    void Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, double timeStamp, bool playable);
     // Ends the route from the demultiplexer output the buffer took (if any).
     void DetachDemuxOutput();
     // Adds a sample to FHistory and drops what is no longer needed (FLock held).

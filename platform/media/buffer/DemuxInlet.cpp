@@ -10,9 +10,9 @@ void DemuxInlet::OnPackets(const std::uint8_t* data, std::size_t size)
     if (!FDeliver)
         return;
     FOut.clear();
-    FSynthesizer.Process(data, size, FOut);
+    const bool playable = FSynthesizer.Process(data, size, FOut);
     if (!FOut.empty())
-        FDeliver(FOut.data(), FOut.size());
+        FDeliver(FOut.data(), FOut.size(), playable);
 }
 
 void DemuxInlet::Cut()

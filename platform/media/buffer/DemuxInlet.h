@@ -1,7 +1,8 @@
 #pragma once
 // The link from a demultiplexer output to the buffer it feeds. The output keeps the packet sink
 // (a function holding this inlet) for as long as it likes; the buffer cuts the link when it goes,
-// so a late packet finds no buffer instead of a destroyed one.
+// so a late packet finds no buffer instead of a destroyed one. Each delivery tells whether it
+// carries anything a reader can play.
 
 #include "media/ts/TsProgramSynthesizer.h"
 
@@ -14,7 +15,7 @@ namespace media
 class DemuxInlet
 {
 public:
-    using Deliver = std::function<void(const std::uint8_t* data, std::size_t size)>;
+    using Deliver = std::function<void(const std::uint8_t* data, std::size_t size, bool playable)>;
 
     DemuxInlet(Deliver deliver, bool audioOnly);
 

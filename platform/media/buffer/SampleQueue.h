@@ -23,6 +23,7 @@ struct QueuedSample
     bool EntryPoint = false;        // playing can start at it
     bool Discontinuity = false;     // it does not follow on from the sample before
     std::uint64_t Serial = 0;       // the buffer's count of samples taken before it
+    bool Playable = true;           // it carries pictures or sound (not only scrambled packets)
 };
 
 class SampleQueue

@@ -81,6 +81,18 @@ HRESULT CKessarCore::set_VideoSource(IUnknown* source)
     std::lock_guard lock(FLock);
     if (FThread.joinable())
         return E_UNEXPECTED; // a playing player keeps its source until Stop
+    // The picture kept at the stop goes on showing only when the player switches between a live
+    // source and a time shift of it (a pause, a return to live). Any other source is another
+    // stream (another channel, a service without a picture): its screen starts black rather than
+    // with a picture of what came before.
+    ComPtr<IQELPacedSource> paced;
+    const bool timeShift = videoSource && SUCCEEDED(videoSource.As(paced));
+    if (timeShift == FKeptFromTimeShift)
+    {
+        FHoldSeen = false;
+        std::lock_guard pictureLock(FPictureLock);
+        FPicture.reset();
+    }
     FSource = videoSource;
     return S_OK;
 }
@@ -140,7 +152,9 @@ HRESULT CKessarCore::Stop()
     std::lock_guard lock(FLock);
     FSound.reset();
     // The last picture stays on the screen (a stop followed by a play of the time shift, or of
-    // live again, shows no black meanwhile).
+    // live again, shows no black meanwhile; set_VideoSource drops it for another stream).
+    ComPtr<IQELPacedSource> paced;
+    FKeptFromTimeShift = FSource && SUCCEEDED(FSource.As(paced));
     if (const std::shared_ptr<const media::BgraPicture> shown = Shown())
     {
         FSeenUpTo = shown->TimeStamp;

@@ -9,8 +9,10 @@
 // place (it is told of the pause and of the play that ends it); a live buffer's samples that waited longer than MaxLiveLagMs (while paused, at a slow
 // start, after a stall) are skipped up to the newest picture group, so live stays live, and the
 // decoding starts again there. A stopped player keeps its last picture on the screen until it
-// shows a new one; when it plays a time shift next, what that has of the same stream up to the
-// picture kept (what the viewer saw before the stop) is not shown or heard again.
+// shows a new one, as long as its next source is a time shift of the live source it played, or
+// that live source again after a time shift; any other source starts black. When it plays a time
+// shift next, what that has of the same stream up to the picture kept (what the viewer saw
+// before the stop) is not shown or heard again.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -109,7 +111,8 @@ private:
     // until the first new picture or a new generation.
     double FSeenUpTo = 0.0;
     bool FHoldSeen = false;
-    ComPtr<IQELLiveSource> FLive; // decoding thread only: the source, when it is a live buffer
+    bool FKeptFromTimeShift = false; // the source at the last stop was a time shift (FLock)
+    ComPtr<IQELLiveSource> FLive;    // decoding thread only: the source, when it is a live buffer
 
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
     std::mutex FSourceLock;

@@ -4,6 +4,8 @@
 #include "mpeg/SectionWriter.h"
 #include "mpeg/SequenceHeader.h"
 
+#include <utility>
+
 namespace media
 {
 namespace
@@ -21,8 +23,9 @@ constexpr int HoldUnitStarts = 40;
 
 TsProgramSynthesizer::TsProgramSynthesizer(bool audioOnly) : FAudioOnly(audioOnly) {}
 
-void TsProgramSynthesizer::Process(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out)
+bool TsProgramSynthesizer::Process(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out)
 {
+    FPlayable = false;
     FPending.insert(FPending.end(), data, data + size);
     std::size_t pos = 0;
     while (FPending.size() - pos >= PacketSize)
@@ -36,6 +39,7 @@ void TsProgramSynthesizer::Process(const std::uint8_t* data, std::size_t size, s
         pos += PacketSize;
     }
     FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(pos));
+    return FPlayable;
 }
 
 void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::uint8_t>& out)
@@ -71,6 +75,8 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
             FChanged = true;
         }
     }
+    // Stream data a reader can play: a payload that is not scrambled.
+    const bool playable = (adaptation & 1) && (p[3] & 0xC0) == 0;
     if (!FStreams.count(pid))
     {
         // A scrambled packet hides its stream id: it goes on as the air sent it, so that whoever
@@ -85,6 +91,7 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
         // packets back until the service's streams are all known (or long enough to be sure
         // one kind is missing), so that the first PMT lists them all.
         FHeld.insert(FHeld.end(), p, p + PacketSize);
+        FHeldPlayable = FHeldPlayable || playable;
         if (unitStart)
             ++FUnitStarts;
         bool video = false, audio = false;
@@ -95,6 +102,7 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
         FReleased = true;
         WriteTables(out);
         out.insert(out.end(), FHeld.begin(), FHeld.end());
+        FPlayable = FPlayable || std::exchange(FHeldPlayable, false);
         FPacketsSinceTables = static_cast<int>(FHeld.size() / PacketSize);
         FHeld.clear();
         FHeld.shrink_to_fit();
@@ -107,6 +115,7 @@ void TsProgramSynthesizer::HandlePacket(const std::uint8_t* p, std::vector<std::
     if (FChanged || FPacketsSinceTables >= TableInterval || groupStart)
         WriteTables(out);
     out.insert(out.end(), p, p + PacketSize);
+    FPlayable = FPlayable || playable;
     ++FPacketsSinceTables;
 }
 

@@ -5,7 +5,8 @@
 // PAT and a PMT for them before the first packets, then at regular intervals and before every
 // picture group (so that a reader can start at any of them). The first
 // tables wait until both video and sound were seen, since readers take the first PMT as final.
-// Scrambled packets of a PID whose stream is unknown go on untouched and unlisted.
+// Scrambled packets of a PID whose stream is unknown go on untouched and unlisted; what it hands
+// on tells whether it carries anything a reader can play (a service with no key: nothing).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,9 @@ public:
     explicit TsProgramSynthesizer(bool audioOnly = false);
 
     // Appends the packets with the tables inserted to out. Bytes that do not make whole packets
-    // are kept for the next call.
-    void Process(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
+    // are kept for the next call. Returns whether what it appended carries stream data that is
+    // not scrambled.
+    bool Process(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
 
     // The stream type of each PID: MPEG-2 video or MPEG audio.
     const std::map<int, int>& Streams() const { return FStreams; }
@@ -41,6 +43,8 @@ private:
     bool FChanged = false;
     bool FReleased = false;          // the first tables are out
     std::vector<std::uint8_t> FHeld; // packets before the first tables
+    bool FHeldPlayable = false;      // FHeld has stream data that is not scrambled
+    bool FPlayable = false;          // of the packets appended by this Process
     int FUnitStarts = 0;
     mpeg::TsPacketizer FTables; // writes the PAT and PMT, counting their packets
     std::uint8_t FVersion = 0;

@@ -335,3 +335,33 @@ TEST(DigitalSettings, SignalNeedsAFrequencyAndIsClampedToPercent)
     rig.Server->get_signalStrength(&strength);
     EXPECT_EQ(strength, -38);
 }
+
+// ATSC tuned by its physical channel, as the program's favourites and scans tune it (the network
+// frequency stays unset): the tuner's values, as on the other standards.
+TEST(DigitalSettings, SignalOfAnAtscServiceTunedByPhysicalChannel)
+{
+    DigitalRig rig;
+    ASSERT_TRUE(rig.InitTuner(DTV_TYPE_ATSC));
+    ComPtr<IATSCSettings> atsc;
+    rig.Server->GetATSCInterface(&atsc);
+    ASSERT_TRUE(atsc);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    BSTR path = com::StringToBstr(NetworksFile("ATSC_networks.xml"));
+    atsc->LoadNetworksInfoXML(path, &loaded);
+    SysFreeString(path);
+    ASSERT_EQ(loaded, VARIANT_TRUE);
+    atsc->put_providerNum(0);
+    atsc->put_tuneByChannelNumbers(VARIANT_TRUE);
+    // No channel yet: 0, and the tuner is not asked.
+    LONG quality = -1, strength = -1;
+    EXPECT_EQ(rig.Server->get_signalQuality(&quality), S_OK);
+    EXPECT_EQ(quality, 0);
+    EXPECT_EQ(rig.LogText().find("signalQuality"), std::string::npos);
+    ASSERT_EQ(atsc->put_physicalChannel(33), S_OK);
+    ASSERT_EQ(rig.Apply(), S_OK);
+    ASSERT_FALSE(rig.Services().empty());
+    EXPECT_EQ(rig.Server->get_signalQuality(&quality), S_OK);
+    EXPECT_EQ(rig.Server->get_signalStrength(&strength), S_OK);
+    EXPECT_EQ(quality, 90);
+    EXPECT_EQ(strength, -44);
+}

@@ -1,7 +1,7 @@
 // The buffer's queue between a capture thread and its reader: bounded in bytes, oldest dropped;
 // fed by one demultiplexer output at a time; starting again with the present; a live reader
 // that waited skipped ahead to the newest picture group; a stream that started again read as a
-// new generation.
+// new generation; the reader's time moving with what it can play only.
 #include <gtest/gtest.h>
 
 #include "broadcast/BroadcastDescription.h"
@@ -132,6 +132,64 @@ TEST(Buffer, TakesEachPacketOnceWhenAnotherOutputIsAttached)
     demuxer->SendBytes(stream.data(), stream.size());
     EXPECT_GT(Param(once.Buffer, "QueuedBytes"), 100000u);
     EXPECT_EQ(Param(twice.Buffer, "QueuedBytes"), Param(once.Buffer, "QueuedBytes"));
+}
+
+// The reader's time is that of what it can play: a service without its key (scrambled packets
+// only) reaches the reader, but its time stays where it was, as for a service that sends nothing.
+TEST(Buffer, AReadersTimeMovesOnlyWithWhatItCanPlay)
+{
+    WinKernel::FakeClock clock;
+    const auto description = broadcast::BroadcastDescription::LoadFile(broadcast::BroadcastDescription::DefaultPath());
+    const auto air = std::make_shared<const broadcast::Air>(description.Air());
+    const broadcast::MultiplexInfo* multiplex = nullptr;
+    for (const broadcast::MultiplexInfo& m : air->Info().Multiplexes)
+        if (m.Std == broadcast::Standard::DVBT && m.FrequencyKHz == 506000)
+            multiplex = &m;
+    ASSERT_TRUE(multiplex);
+    ComObject<CTSDemuxer>* demuxer = nullptr;
+    ComObject<CTSDemuxer>::CreateInstance(&demuxer);
+    ComPtr<IUnknown> keepDemuxer(demuxer->GetUnknown());
+    Buffers clear, scrambled;
+    for (const broadcast::ServiceInfo& service : multiplex->Services)
+    {
+        if (service.Kind != broadcast::ServiceKind::Television)
+            continue;
+        ComPtr<IUnknown> output;
+        ASSERT_EQ(demuxer->CreateOutput(&output), S_OK);
+        ComPtr<ITSDemuxerOutput> routed;
+        output.As(routed);
+        for (int pid : {service.VideoPid, service.AudioPids[0], service.PcrPid})
+            routed->AddPid(pid);
+        ASSERT_EQ((service.Scrambled ? scrambled : clear).Buffer->AttachDemuxOutput(output, VARIANT_FALSE), S_OK);
+    }
+    const std::vector<uint8_t> stream =
+        broadcast::MultiplexSource(air, *multiplex, std::chrono::system_clock::now()).Generate(2.0);
+    // In pieces of 100 packets, the clock moving on between them as the air delivers them.
+    for (std::size_t i = 0; i < stream.size(); i += 18800)
+    {
+        demuxer->SendBytes(stream.data() + i, std::min<std::size_t>(18800, stream.size() - i));
+        clock.Advance(20);
+    }
+    for (Buffers* buffers : {&clear, &scrambled})
+    {
+        SCOPED_TRACE(buffers == &clear ? "clear" : "scrambled");
+        int read = 0;
+        for (ComPtr<IUnknown> sample; buffers->Buffer->ReadData(0, &sample) == S_OK; sample = nullptr)
+            ++read;
+        EXPECT_GT(read, 10);
+        double video = 0.0, audio = 0.0;
+        buffers->Buffer->get_videoCurrentTime(&video);
+        buffers->Buffer->get_audioCurrentTime(&audio);
+        if (buffers == &clear)
+        {
+            EXPECT_GT(video, 1000.0);
+        }
+        else
+        {
+            EXPECT_EQ(video, 0.0);
+            EXPECT_EQ(audio, 0.0);
+        }
+    }
 }
 
 // What a stopped buffer held is no live picture any more when it starts again.

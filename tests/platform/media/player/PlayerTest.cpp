@@ -1,6 +1,7 @@
 // The player core reads a buffer fed by a simulated analog tuner: its snapshot and its painting
 // show the test card's colour bars where they are on the card, and a stopped player keeps its
-// picture; a live stream it fell behind on goes on cleanly from its newest picture group.
+// picture for a time shift of its source only; a live stream it fell behind on goes on cleanly
+// from its newest picture group.
 #include <gtest/gtest.h>
 
 #include "broadcast/AnalogSource.h"
@@ -340,6 +341,66 @@ TEST_F(PlayerFixture, GoesOnCleanlyFromTheNewestPictureGroupOfALiveStreamItFellB
     EXPECT_GT(BufferCount(FBuffer, "DroppedCount"), 25u); // the first 1.5 s at least
     EXPECT_EQ(BufferCount(FBuffer, "QueuedBytes"), 0u);
     EXPECT_EQ(told, "");
+}
+
+// The picture a stopped player keeps goes on showing only for a time shift of the source it
+// played (a pause); the same live source started again or another one (a channel change) starts
+// black, whatever that stream brings or does not bring.
+TEST_F(PlayerFixture, KeepsItsStoppedPictureForATimeShiftOfItsSourceOnly)
+{
+    ComObject<CPelliq>* other = nullptr;
+    ComObject<CPelliq>::CreateInstance(&other);
+    ComPtr<IUnknown> keepOther(other->GetUnknown());
+    VARIANT value;
+    VariantInit(&value);
+    BSTR name = com::StringToBstr("GetUVideoTimeShift");
+    ASSERT_EQ(FBuffer->GetAdditionalParam(name, &value), S_OK);
+    SysFreeString(name);
+    ComPtr<IQELVideoSource> timeShift;
+    ASSERT_EQ(value.vt, VT_UNKNOWN);
+    ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&timeShift)), S_OK);
+    VariantClear(&value);
+
+    struct Row
+    {
+        const char* Next;
+        IQELVideoSource* Source;
+        bool Kept;
+    };
+    const Row rows[] = {{"its time shift", timeShift.Get(), true},
+                        {"the same live source", static_cast<IQELVideoSource*>(FBuffer), false},
+                        {"another live source", static_cast<IQELVideoSource*>(other), false}};
+    FBuffer->put_streamType(QEL_STREAM_PROGRAM);
+    ASSERT_EQ(FPlayer->SetAudioFormat(44100, 2, 16, 3), S_OK);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.Next);
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        FBuffer->Start(&ok);
+        ASSERT_EQ(FPlayer->set_VideoSource(static_cast<IQELVideoSource*>(FBuffer)), S_OK);
+        ASSERT_EQ(FPlayer->Play(0), S_OK);
+        FeedAnalog(AnalogDeviceType::MPEG2_PS, FBuffer);
+        ASSERT_TRUE(WaitForPicture());
+        ASSERT_EQ(FPlayer->Stop(), S_OK);
+        FBuffer->Stop();
+        LONG has = 0;
+        FPlayer->HasVideoFrame(&has);
+        EXPECT_EQ(has, 1); // kept until the next source is known
+        ASSERT_EQ(FPlayer->set_VideoSource(row.Source), S_OK);
+        FPlayer->HasVideoFrame(&has);
+        EXPECT_EQ(has, row.Kept ? 1 : 0);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, 160, 120);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        EXPECT_EQ(FPlayer->OnPaint(dc), row.Kept ? S_OK : S_FALSE);
+        if (!row.Kept)
+        {
+            EXPECT_EQ(GetPixel(dc, 160 * 5 / 16, 60) & 0xFFFFFF, 0u); // black where the cyan bar was
+        }
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
 }
 
 TEST(PlayerCore, ModelValuesAndMissingSource)

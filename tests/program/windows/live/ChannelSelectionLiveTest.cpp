@@ -1,20 +1,26 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
-// clock, a request made while a selection runs, surfing, and an analog favourite.
+// clock, a request made while a selection runs, an audio stream chosen in the channel's
+// properties, surfing, and an analog favourite.
 
 #include "ScreenProgramRig.h"
 
 #include "broadcast/DeviceSet.h"
 #include "com/ComPtr.h"
+#include "controls/TQELGraphicPanel.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
+#include "devices/TfrmChannelProperties.h"
 #include "devices/TfrmSettings.h"
 #include "devices/_tagChannel.h"
+#include "devices/_tagDTVChannel.h"
 #include "media/core/QELOstrel3.h"
+#include "media/player/QELKessar.h"
+#include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinListView.h"
 #include "support/TestCardBand.h"
@@ -281,6 +287,62 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
 }
 
+// The favourites' channel properties of the channel on screen: another audio stream chosen there
+// plays at once (the preview is made again with it), the picture goes on being seen, and OK keeps
+// the stream with the favourite.
+TEST_F(ChannelSelectionLive, AnAudioStreamChosenInThePropertiesPlaysAtOnce)
+{
+    ASSERT_TRUE(frmFavorites->GoToChannel(0)); // Spree TV: two languages
+    Settle();
+    ASSERT_EQ(SelectedServiceId(), SpreeTv.Id);
+    CDTVControlWrapper::CPSProperties* Properties = frmFavorites->GetDTVWrapper()->GetCPSProperties();
+    ASSERT_NE(Properties, nullptr);
+    const int FirstAudioPID = Properties->audioPID;
+    ComPtr<IUnknown> PlayerObject;
+    ASSERT_EQ(frmScreen->dxCapture->DefaultInterface()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &PlayerObject),
+              S_OK);
+    ComPtr<IKessarCore> Player;
+    ASSERT_TRUE(PlayerObject && SUCCEEDED(PlayerObject.As(Player)));
+    ComPtr<IUnknown> SourceBefore;
+    Player->get_VideoSource(&SourceBefore);
+
+    int Listed = 0;
+    TTimer Driver(nullptr);
+    Driver.SetInterval(50);
+    Driver.SetOnTimer([&](TObject*) {
+        if (!frmChannelProperties || !frmChannelProperties->Visible())
+            return;
+        Driver.SetEnabled(false);
+        Listed = frmChannelProperties->cmbDTVAudioStream->Items()->Count();
+        frmChannelProperties->cmbDTVAudioStream->SetItemIndex(1);
+        frmChannelProperties->btnOK->Click();
+    });
+    Driver.SetEnabled(true);
+    frmFavorites->ppiPropertiesClick(nullptr);
+    EXPECT_EQ(Listed, 2);
+    // At once: the preview reads another source, of the second stream.
+    EXPECT_EQ(Properties->previewedAudioStream, 1);
+    EXPECT_NE(Properties->audioPID, FirstAudioPID);
+    ComPtr<IUnknown> SourceAfter;
+    Player->get_VideoSource(&SourceAfter);
+    EXPECT_TRUE(SourceAfter && SourceAfter != SourceBefore);
+    auto* Favourite = dynamic_cast<_tagDTVChannel*>(frmFavorites->GetItemChannel(0));
+    ASSERT_NE(Favourite, nullptr);
+    EXPECT_EQ(Favourite->audioindex, 1);
+    // The picture goes on being seen: no message of a missing picture in the seconds after.
+    bool Told = false;
+    ScreenProgramRig::PumpEachUntil(
+        [&] {
+            TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
+            Told = Told || (Page && Page->Visible());
+            return false;
+        },
+        9000);
+    EXPECT_FALSE(Told);
+    EXPECT_TRUE(SelectionState(stVideoPresent));
+    EXPECT_TRUE(LiveCardShowsTint(SpreeTv.Num));
+}
+
 TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
 {
     // One step every channel-change delay + 5500 ms after the previous step's selection ended.
@@ -474,7 +536,8 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
 // A fresh profile on each digital standard: the settings window's scan of one network (the scan
 // switches the preview off), its first service chosen in the window's list, OK, then the same
 // service chosen in the favourites window. Mostly it is the service the start already showed: the
-// picture comes back all the same, and time shift starts on it.
+// picture comes back all the same with its multiplex's signal values and the service's properties,
+// and time shift starts on it.
 TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
 {
     struct TCase
@@ -484,12 +547,14 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         const char* Chosen; // its first service
         bool StartShows;    // the first start's tuning finds a picture (ATSC tunes its lowest RF
                             // channel, empty on this air)
+        int Quality;        // the multiplex's signal on the air, % and dB
+        int Strength;
     };
     const TCase Cases[] = {
-        {"Sat 2 PCI", "1.007 Nordlicht 3/4", "Nord Eins", true},
-        {"Wavelet C", "", "Kabel Eins Nord", true},
-        {"Wavelet T", "", "Spree TV", true},
-        {"HA-1", "RF Channel 33", "WNYA-HD", false},
+        {"Sat 2 PCI", "1.007 Nordlicht 3/4", "Nord Eins", true, 94, -41},
+        {"Wavelet C", "", "Kabel Eins Nord", true, 99, -35},
+        {"Wavelet T", "", "Spree TV", true, 97, -38},
+        {"HA-1", "RF Channel 33", "WNYA-HD", false, 90, -44},
     };
     for (const TCase& C : Cases)
     {
@@ -543,6 +608,15 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         EXPECT_TRUE(ScreenProgramRig::PumpUntil(
             [] { return !SelectionState(stChannelSelecting) && SelectionState(stVideoPresent); }, 20000));
         EXPECT_TRUE(LiveCardShowsTint(0));
+        // The favourites' service properties (what its channel properties show) describe it, also
+        // when the selection found it on screen already.
+        CDTVControlWrapper::CPSProperties* Properties = frmFavorites->GetDTVWrapper()->GetCPSProperties();
+        ASSERT_NE(Properties, nullptr);
+        EXPECT_EQ(Properties->name, C.Chosen);
+        int Quality = 0, Strength = 0;
+        AppDataModule->GetSignalInfo(Quality, Strength);
+        EXPECT_EQ(Quality, C.Quality);
+        EXPECT_EQ(Strength, C.Strength);
         EXPECT_FALSE(AppDataModule->WindowTargets->ReadFirstStart());
         Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.TimeshiftFolder), 1000000000);
         Actions->UpdateActions();

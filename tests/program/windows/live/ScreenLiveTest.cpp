@@ -1,15 +1,18 @@
 // The screen window over the real tuner control on the simulated air: the start of one tuner
 // without a choice, the device page of the full air, no tuner, missing network files, a tuner
-// pulled out and plugged back, and a network without a picture.
+// pulled out and plugged back, a network without a picture, and a change of channel to one
+// without a picture.
 
 #include "ScreenProgramRig.h"
 
 #include "broadcast/DeviceSet.h"
+#include "com/ComPtr.h"
 #include "controls/TQELGraphicPanel.h"
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmEPG.h"
 #include "display/Display.h"
+#include "media/player/QELKessar.h"
 #include "skin/TspSkinListView.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
@@ -23,6 +26,7 @@
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 #include "windows/TInfoPanel.h"
+#include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 
 #include <gtest/gtest.h>
@@ -514,5 +518,82 @@ TEST(ScreenLive, EmptyNetworkShowsNoPreviewAfterFiveSeconds)
     EXPECT_GE(Elapsed, 4000u);
     EXPECT_LE(Elapsed, 7000u);
     EXPECT_FALSE(HasState(stVideoPresent));
+}
+
+// A change of channel from a picture to a service that sends none (one without its key, one on a
+// multiplex without signal): the screen never shows the picture of the channel before, and the
+// page tells of the missing picture about 4 s after the selection, as after a tuner start.
+TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Rig.Create();
+    std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
+        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "<channel name=\"Premium Kino\" num=\"2\" index=\"1\" provider=\"0\" network=\"0\" "
+           "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
+        << "<channel name=\"Fernes TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"1\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "</group></channels></device></settings>";
+    Rig.Show();
+    auto Moving = [] { return HasState(stTunerReady) && HasState(stVideoPresent) && !HasState(stChannelSelecting); };
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
+    auto NoPreviewShown = [] {
+        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
+        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
+    };
+    // The tuner control's player, whose picture the screen shows.
+    ComPtr<IUnknown> PlayerObject;
+    ASSERT_EQ(frmScreen->dxCapture->DefaultInterface()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &PlayerObject),
+              S_OK);
+    ComPtr<IKessarCore> Player;
+    ASSERT_TRUE(PlayerObject && SUCCEEDED(PlayerObject.As(Player)));
+    auto PlayerHasPicture = [&] {
+        LONG Has = 0;
+        Player->HasVideoFrame(&Has);
+        return Has != 0;
+    };
+    struct Row
+    {
+        const char* Channel;
+        int Position;
+    };
+    for (const Row& R : {Row{"scrambled", 1}, Row{"weak multiplex", 2}})
+    {
+        SCOPED_TRACE(R.Channel);
+        // The picture of the channel before is on the screen (a loaded machine decodes the
+        // first one a while after the stream moves).
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(PlayerHasPicture));
+        ASSERT_TRUE(frmFavorites->GoToChannel(R.Position));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !HasState(stChannelSelecting); }));
+        const unsigned long long Selected = ScreenProgramRig::Now();
+        bool Picture = false, Video = false;
+        EXPECT_TRUE(ScreenProgramRig::PumpEachUntil(
+            [&] {
+                Picture = Picture || PlayerHasPicture();
+                Video = Video || HasState(stVideoPresent);
+                return NoPreviewShown();
+            },
+            20000));
+        const unsigned long long Told = ScreenProgramRig::Now() - Selected;
+        EXPECT_GE(Told, 3000u);
+        EXPECT_LE(Told, 9000u);
+        // And so it stays.
+        ScreenProgramRig::PumpEachUntil(
+            [&] {
+                Picture = Picture || PlayerHasPicture();
+                Video = Video || HasState(stVideoPresent);
+                return !NoPreviewShown();
+            },
+            3000);
+        EXPECT_FALSE(Picture);
+        EXPECT_FALSE(Video);
+        EXPECT_TRUE(NoPreviewShown());
+        ASSERT_TRUE(frmFavorites->GoToChannel(0));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
+    }
 }
 } // namespace
