@@ -24,6 +24,26 @@ int TspSkinComboBox::HotAt(int X, int Y)
     return ButtonRect().Contains(TPoint(X, Y)) ? 1 : 0;
 }
 
+void TspSkinComboBox::PaintFocusBar(TCanvas* C, const TspDataSkinComboBox& Record, const TspSkinPicture* Picture,
+                                    const TRect& Field)
+{
+    // The record's focus font colour belongs to its focus-item picture; without that picture the
+    // bar and its text take the skin's selection colours, a pair made to be read together.
+    if (Picture && !skin_draw::IsEmptyRect(Record.FocusItemRect))
+    {
+        skin_ctl::DrawPart(C, *Picture, Record.FocusItemRect, Field);
+        C->Brush()->SetStyle(bsClear);
+        C->Font()->SetColor(static_cast<TColor>(Record.FocusFontColor));
+    }
+    else
+    {
+        const TspSkinColors& Colors = SkinData()->SkinColors();
+        C->Brush()->SetColor(static_cast<TColor>(Colors.cHighLight));
+        C->FillRect(Field);
+        C->Font()->SetColor(static_cast<TColor>(Colors.cHighLightText));
+    }
+}
+
 void TspSkinComboBox::Paint()
 {
     const TspDataSkinComboBox* Record = SkinRecord();
@@ -49,9 +69,12 @@ void TspSkinComboBox::Paint()
     Field.right = std::min(Field.right, Button.left);
     const bool Highlight = Focused() && Style() != csDropDown && Style() != csSimple && !DroppedDown();
     C->Font()->Assign(Font());
-    C->Font()->SetColor(static_cast<TColor>(Highlight   ? Record->FocusFontColor
-                                            : Focused() ? Record->ActiveFontColor
-                                                        : Record->FontColor));
+    C->Font()->SetColor(static_cast<TColor>(Focused() ? Record->ActiveFontColor : Record->FontColor));
+    // Behind the text stays the box's picture, or the focus bar, which leaves the brush it filled
+    // with for an owner-drawn item's background.
+    C->Brush()->SetStyle(bsClear);
+    if (Highlight)
+        PaintFocusBar(C, *Record, Picture, Field);
     if (Style() == csOwnerDrawFixed || Style() == csOwnerDrawVariable)
     {
         TOwnerDrawState State{odComboBoxEdit};

@@ -309,6 +309,70 @@ TEST(SkinControls, ComboBoxKeysAndDropDownWithTheSkin)
     EXPECT_EQ(Combo->ItemIndex(), 2);
 }
 
+// The text of a focused list-style combo box stands on a focus bar in colours made for each
+// other. The first skin's focus font has the colour of the box's active picture (block 1), as the
+// light default skin's white focus font on its white box.
+TEST(SkinControls, FocusedComboShowsItsChoiceOnAFocusBar)
+{
+    const TColor Bar = static_cast<TColor>(0x00602010);
+    const TColor BarText = static_cast<TColor>(0x0000F0F0);
+    auto Combo = [](TColor FocusFont, const String& More) {
+        return "[SKINCONTROLS]\ncount=1\n0=combobox:combobox\n[combobox]\n" + NinePart(0) +
+               "activeskinrect=" + BlockRect(1) + "\nbuttonrect=" + BlockRect(2) +
+               "\nfontcolor=0\nfocusfontcolor=" + std::to_string(FocusFont) + "\n" + More;
+    };
+    const String Colors = "[SKINCOLORS]\ncHighLight=" + std::to_string(Bar) +
+                          "\ncHighLightText=" + std::to_string(BarText) + "\n";
+    struct TFocusCase
+    {
+        const char* Name;
+        String Skin;
+        TColor BarColour, TextColour;
+    };
+    const TFocusCase Cases[] = {
+        // No focus-item picture: the bar and its text in the skin's selection colours.
+        {"selection colours", Combo(Block(1), Colors), Bar, BarText},
+        // The record's focus-item picture (block 6) with its own focus font colour.
+        {"focus-item picture", Combo(BarText, "focusitemrect=" + BlockRect(6) + "\n" + Colors), Block(6), BarText},
+    };
+    for (const TFocusCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        auto Skin = ctl_tests::MakeSkin(C.Skin);
+        FormFixture F;
+        auto* Other = Make<TspSkinEdit>(F.Form(), nullptr, 10, 60, 80, 24);
+        auto* Box = new TspSkinComboBox(F.Form());
+        Box->SetParent(F.Form());
+        Box->SetUseSkinSize(false);
+        Box->SetBounds(10, 10, 140, 26);
+        Box->SetSkinData(Skin.get());
+        Box->SetStyle(csDropDownList);
+        for (const char* Item : {"WWWW", "MMMM"})
+            Box->Items()->Add(Item);
+        Box->SetItemIndex(0);
+        F.Show();
+        Box->SetFocus();
+        FormFixture::Key(VK_DOWN); // a choice with the keys; the box keeps the focus
+        ASSERT_EQ(Box->Text(), "MMMM");
+        ASSERT_TRUE(Box->Focused());
+        // The bar fills the text field (2..121 across, 2..24 down), the text is drawn on it.
+        int OnBar = 0, Text = 0;
+        for (int Y = 3; Y < 23; ++Y)
+            for (int X = 3; X < 110; ++X)
+            {
+                const TColor P = FormFixture::Pixel(F.Form(), Box, X, Y);
+                OnBar += graphics_test::Near(P, C.BarColour, 8);
+                Text += graphics_test::Near(P, C.TextColour, 40);
+            }
+        EXPECT_GT(OnBar, 1000);
+        EXPECT_GT(Text, 20);
+        // Without the focus the box shows its normal picture again and the text in its font colour.
+        Other->SetFocus();
+        FormFixture::Pump();
+        EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Box, 100, 12), Block(0)));
+    }
+}
+
 TEST(SkinControls, SkinSwitchRepaintsAndFreeingOrderIsSafe)
 {
     auto Skin = ctl_tests::MakeSkin(ControlsSkin);

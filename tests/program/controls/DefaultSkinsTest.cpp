@@ -6,11 +6,20 @@
 #include "controls/TKVDFormShadowSkinData.h"
 #include "controls/TKVDMaskSpinSkinData.h"
 #include "controls/TKVDMultyTrimSkinData.h"
+#include "platform/vcl/ControlTestSupport.h"
 #include "skin/TspDataSkinButtonControl.h"
 #include "skin/TspDataSkinFormFrame.h"
+#include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinData.h"
+#include "skin/TspSkinEdit.h"
+#include "vcl/TStrings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
 
 #ifdef QEL_SKINS_DIR
 TEST(DefaultSkins, ScreenSkinHoldsTheAreasAndRecordsTheWindowsUse)
@@ -117,5 +126,56 @@ TEST(DefaultSkins, FormSkinHoldsTheAdditionalControlsRecordsUnderTheirDefaultNam
     ASSERT_NE(P, nullptr);
     for (const RECT& R : {View->UsedRect, Disk->LegendRemainingRect, Slider->ThumbRect, Slider->SkinRect})
         EXPECT_TRUE(R.right <= P->Width() && R.bottom <= P->Height());
+}
+
+// The choice of a focused drop-down list (the channel properties' audio stream, the settings'
+// country, ...) must stand out from what is behind it: the field's most frequent colour is taken
+// as the background, and a good number of pixels must differ from it in brightness by a quarter of
+// the range.
+TEST(DefaultSkins, FocusedComboOfTheFormSkinShowsItsChoiceReadably)
+{
+    RegisterQELSkinDataKinds();
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromCompressedFile(String(QEL_SKINS_DIR) + "/skin_main.ini");
+    control_tests::FormFixture F;
+    auto* Other = new TspSkinEdit(F.Form());
+    Other->SetParent(F.Form());
+    Other->SetBounds(10, 60, 80, 21);
+    auto* Box = new TspSkinComboBox(F.Form());
+    Box->SetParent(F.Form());
+    Box->SetBounds(10, 10, 150, 21);
+    Box->SetSkinData(&Skin);
+    Box->SetStyle(csDropDownList);
+    for (const char* Item : {"deu", "eng"})
+        Box->Items()->Add(Item);
+    Box->SetItemIndex(0);
+    F.Show();
+    auto Readable = [&](const char* When) {
+        SCOPED_TRACE(When);
+        std::map<TColor, int> Counts;
+        std::vector<TColor> Pixels;
+        for (int Y = 4; Y < Box->Height() - 4; ++Y)
+            for (int X = 4; X < 60; ++X)
+            {
+                Pixels.push_back(control_tests::FormFixture::Pixel(F.Form(), Box, X, Y));
+                ++Counts[Pixels.back()];
+            }
+        const auto Back = std::max_element(Counts.begin(), Counts.end(),
+                                           [](const auto& A, const auto& B) { return A.second < B.second; });
+        auto Luma = [](TColor C) { return (C & 0xFF) * 3 + ((C >> 8) & 0xFF) * 6 + ((C >> 16) & 0xFF); };
+        int Text = 0;
+        for (TColor P : Pixels)
+            Text += std::abs(Luma(P) - Luma(Back->first)) > 10 * 64; // a quarter of the range
+        EXPECT_GT(Text, 20) << std::hex << "behind the text: " << Back->first;
+    };
+    Readable("not focused");
+    Box->SetFocus();
+    control_tests::FormFixture::Key(VK_DOWN);
+    ASSERT_EQ(Box->Text(), "eng");
+    ASSERT_TRUE(Box->Focused());
+    Readable("focused after a choice");
+    Other->SetFocus();
+    control_tests::FormFixture::Pump();
+    Readable("focus gone");
 }
 #endif
