@@ -59,9 +59,11 @@ void CListViewExtension::Attach(TCustomListView* List)
     FSavedSelectItem = FList->OnSelectItem;
     FSavedInsert = FList->OnInsert;
     FSavedDeletion = FList->OnDeletion;
+    FSavedResize = FList->OnResize;
     FList->OnSelectItem = Bind(this, &CListViewExtension::ListSelectItem);
     FList->OnInsert = Bind(this, &CListViewExtension::ListInsert);
     FList->OnDeletion = Bind(this, &CListViewExtension::ListDeletion);
+    FList->OnResize = Bind(this, &CListViewExtension::ListResize);
     if (FWrapKeys)
     {
         FSavedKeyDown = FList->OnKeyDown;
@@ -81,6 +83,7 @@ void CListViewExtension::UnhookList(bool Restore)
         FList->OnSelectItem = FSavedSelectItem;
         FList->OnInsert = FSavedInsert;
         FList->OnDeletion = FSavedDeletion;
+        FList->OnResize = FSavedResize;
         if (FWrapKeys)
         {
             FList->OnKeyDown = FSavedKeyDown;
@@ -101,6 +104,7 @@ void CListViewExtension::UnhookList(bool Restore)
     FSavedSelectItem = nullptr;
     FSavedInsert = nullptr;
     FSavedDeletion = nullptr;
+    FSavedResize = nullptr;
     FSavedKeyDown = nullptr;
     FSavedKeyUp = nullptr;
 }
@@ -275,6 +279,14 @@ void CListViewExtension::ListDeletion(TObject* Sender, TListItem* Item)
         if (FPanel)
             FPanel->SetVisible(true);
     }
+}
+
+void CListViewExtension::ListResize(TObject* Sender)
+{
+    if (FPanel && FList)
+        FPanel->SetArea(FList->BoundsRect());
+    if (FSavedResize)
+        FSavedResize(Sender);
 }
 
 // Key wrap -------------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 #pragma once
 // Helpers a window binds to one of its list views: the item-selection notice is delivered only
 // once the selection has been still for SelectDelay milliseconds (a burst of events gives one
-// call, with the last event); a text panel shows over the list while it is empty; the Up and Down
-// keys wrap around the ends of the list; clicks that toggle an item's check box are reported.
-// Every handler installed on the list calls the one it replaced.
+// call, with the last event); a text panel shows over the list while it is empty, laid out again
+// when the list's size changes; the Up and Down keys wrap around the ends of the list; clicks that
+// toggle an item's check box are reported. Every handler installed on the list calls the one it
+// replaced.
 
 #include "vcl/Closure.h"
 #include "vcl/ControlTypes.h"
@@ -84,6 +85,7 @@ private:
     void ListKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
     void ListChanging(TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange);
     void ListChange(TObject* Sender, TListItem* Item, TItemChange Change);
+    void ListResize(TObject* Sender);
 
     UINT_PTR FTimerId = 0;
     TLVSelectItemEvent FSavedSelectItem;
@@ -98,6 +100,7 @@ private:
     bool FTitled = false;
     TLVDeletedEvent FSavedInsert;
     TLVDeletedEvent FSavedDeletion;
+    TNotifyEvent FSavedResize;
     TTextPanel* FPanel = nullptr;
     TLVCheckChangedEvent FOnCheckChanged;
     TLVChangeEvent FSavedChange;

@@ -6,6 +6,8 @@
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
 #include "vcl/TForm.h"
 #include "vcl/TListColumn.h"
@@ -19,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +250,72 @@ TEST_F(ListViewExtensionTest, EmptyTextPicture)
     };
     const TRect P = Extension->Panel()->BoundsRect();
     EXPECT_GT(GreyPixels(10 + P.top, 10 + P.bottom), 50);
+}
+
+// A text with lines wider than the list (the German favourites text) is broken at its blanks to
+// the list's width, at the start and after every resize of the list, and loses no word.
+TEST_F(ListViewExtensionTest, EmptyTextWiderThanTheListIsBrokenToItsWidth)
+{
+    const String Text = "Keine Sender.\nWählen Sie 'Sender hinzufügen' oder\n'Einstellungen' im Menü, \num Sender "
+                        "einzustellen oder hinzuzufügen.";
+    auto Words = [](const String& Lines) {
+        std::vector<String> Result;
+        std::istringstream In(Lines);
+        for (String Word; In >> Word;)
+            Result.push_back(Word);
+        return Result;
+    };
+    int OwnResizes = 0;
+    List->OnResize = [&OwnResizes](TObject*) { ++OwnResizes; };
+    List->Items()->Clear();
+    Attach();
+    Extension->SetEmptyTextTitled(true);
+    Extension->SetShowEmptyText(true);
+    Extension->SetEmptyText(Text);
+    CListViewExtension::TTextPanel* Panel = Extension->Panel();
+    ASSERT_NE(Panel, nullptr);
+    // The title is drawn bold, the rest not.
+    TBitmap Normal, Bold;
+    Normal.Canvas()->Font()->Assign(Panel->Font());
+    Bold.Canvas()->Font()->Assign(Panel->Font());
+    Bold.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+    auto Fits = [&](TBitmap& In, const String& Lines) {
+        std::istringstream Text(Lines);
+        for (String Line; std::getline(Text, Line);)
+            EXPECT_LE(In.Canvas()->TextWidth(Line), Panel->Width()) << Line;
+    };
+    // The untouched list first, then narrower, then wide again.
+    for (const int Width : {280, 200, 140, 280})
+    {
+        SCOPED_TRACE(Width);
+        const int Before = OwnResizes;
+        const bool Resized = List->Width() != Width;
+        List->SetWidth(Width);
+        PumpApplication();
+        if (Resized)
+        {
+            EXPECT_GT(OwnResizes, Before); // the list's own handler still runs
+        }
+        ASSERT_EQ(Extension->Panel(), Panel);
+        EXPECT_GE(Panel->Left(), 0);
+        EXPECT_LE(Panel->Left() + Panel->Width(), Width);
+        EXPECT_NEAR(Panel->Left() + Panel->Width() / 2, Width / 2, 1);
+        Fits(Bold, Panel->Title());
+        Fits(Normal, Panel->Body());
+        EXPECT_EQ(Words(Panel->Lines()), Words(Text));
+        EXPECT_EQ(Words(Panel->Title()), Words("Keine Sender."));
+        EXPECT_EQ(Words(Panel->Body()), Words(Text.substr(Text.find('\n'))));
+    }
+    // At full width the first line of the body is whole; narrower it was broken.
+    EXPECT_NE(Panel->Lines().find("Wählen Sie 'Sender hinzufügen' oder\n"), String::npos);
+
+    // A title that takes two lines: the body starts two lines down.
+    List->SetWidth(140);
+    Extension->SetEmptyText("Keine Sender in dieser Liste\nB");
+    Panel = Extension->Panel();
+    ASSERT_NE(Panel, nullptr);
+    ASSERT_NE(Panel->Title().find('\n'), String::npos);
+    EXPECT_EQ(Panel->Body(), String(std::count(Panel->Title().begin(), Panel->Title().end(), '\n') + 1, '\n') + "B");
 }
 
 TEST_F(ListViewExtensionTest, CheckBoxTogglesAreReportedOnce)

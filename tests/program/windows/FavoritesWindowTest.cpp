@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
+#include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
 #include "devices/CChannelList.h"
@@ -37,8 +38,10 @@
 #include <cstdlib>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -493,6 +496,49 @@ TEST_F(FavoritesWindowTest, ClearAsksAndEmptiesTheList)
 
     ASSERT_TRUE(Form->SaveChannels());
     EXPECT_TRUE(SavedNames().empty());
+}
+
+// In German the empty-list text has lines wider than the list: they are broken to the list's
+// width, at the window's first size and after it is resized, and no word is lost.
+TEST_F(FavoritesWindowTest, EmptyListTextShowsWholeInGerman)
+{
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TLanguageData::ProgramKey);
+    Machine.WriteString("PathToExe", std::string(QEL_APP_DIR) + "/QELMorvik");
+    Machine.WriteInteger("CurLang", 1);
+    auto Languages = std::make_unique<TLanguageData>(nullptr);
+    std::filesystem::remove(Path()); // no favourites yet
+    TfrmFavorites* Form = Open();
+    Form->Show();
+    PumpApplication();
+    ASSERT_EQ(Form->lvChannels->Items()->Count(), 0);
+    auto Words = [](const String& Text) {
+        std::vector<String> Result;
+        std::istringstream In(Text);
+        for (String Word; In >> Word;)
+            Result.push_back(Word);
+        return Result;
+    };
+    const String Text = Form->siLang1->GetTextOrDefault("lstNoCnannels");
+    ASSERT_EQ(Text.rfind("Keine Sender.\n", 0), 0u);
+    for (const int Width : {0, 194, 420})
+    {
+        SCOPED_TRACE(Width);
+        if (Width)
+            Form->SetWidth(Width);
+        PumpApplication();
+        const auto* Panel = Form->ListExtension()->Panel();
+        ASSERT_NE(Panel, nullptr);
+        EXPECT_TRUE(Panel->Visible());
+        EXPECT_EQ(Panel->Title(), "Keine Sender.");
+        EXPECT_EQ(Words(Panel->Lines()), Words(Text));
+        EXPECT_GE(Panel->Left(), 0);
+        EXPECT_LE(Panel->Left() + Panel->Width(), Form->lvChannels->Width());
+        EXPECT_NEAR(Panel->Left() + Panel->Width() / 2, Form->lvChannels->Width() / 2, 1);
+    }
+    // The windows go before the language data their texts come from.
+    delete frmFavorites;
+    delete frmControl;
+    delete frmScreen;
 }
 
 // A recording covers the list with the balloon and disables the editing buttons and Add; a
