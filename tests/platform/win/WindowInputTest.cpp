@@ -229,6 +229,37 @@ TEST(WindowInput, ADisabledTopLevelWindowKeepsClicksFromItsChildren)
         DestroyWindow(h);
 }
 
+// The wheel turns the window under the cursor, not only the focused one (a list scrolls with the
+// pointer over it while a button has the focus); over a disabled window it turns nothing.
+TEST(WindowInput, TheWheelGoesToTheWindowUnderTheCursor)
+{
+    auto& rec = WindowRecorder::Instance();
+    HWND focused = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{900, 300, 1000, 400});
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{700, 300, 850, 450});
+    HWND list = MakeWindow(WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 110, 60}, top);
+    SetActiveWindow(focused);
+    SetFocus(focused);
+    WinInput::InjectMouseMove(730, 330);
+    Pump();
+    const auto wheels = [&](HWND h) {
+        const std::vector<UINT> messages = rec.Messages(h);
+        return std::count(messages.begin(), messages.end(), static_cast<UINT>(WM_MOUSEWHEEL));
+    };
+    rec.Clear();
+    WinInput::InjectMouseWheel(-WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(wheels(list), 1);
+    EXPECT_EQ(wheels(focused), 0);
+
+    EnableWindow(top, FALSE);
+    rec.Clear();
+    WinInput::InjectMouseWheel(-WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(wheels(list) + wheels(top) + wheels(focused), 0);
+    for (HWND h : {top, focused})
+        DestroyWindow(h);
+}
+
 TEST(WindowInput, DeviceChangeReachesRegisteredWindowsOfTheClassOnly)
 {
     const GUID capture{0x65E8773D, 0x8F56, 0x11D0, {0xA3, 0xB9, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96}};
