@@ -3,6 +3,8 @@
 #include "lang/TsiLang.h"
 #include "vcl/TControl.h"
 #include "vcl/TCustomAction.h"
+#include "vcl/TCustomComboBox.h"
+#include "vcl/TCustomEdit.h"
 #include "vcl/TMenuItem.h"
 
 #include <functional>
@@ -28,7 +30,11 @@ void AddTexts(TsiLang* Lang, TComponent* Form, TComponent* C)
         return;
     if (auto* Control = dynamic_cast<TControl*>(C))
     {
-        if (!Control->Caption().empty() && !Control->Action())
+        // The text of an edit or a combo box is its content (a value the form shows or the user
+        // typed), not a caption: setting it again on a language change would overwrite that
+        // content and run its change handler.
+        const bool Content = dynamic_cast<TCustomEdit*>(C) || dynamic_cast<TCustomComboBox*>(C);
+        if (!Content && !Control->Caption().empty() && !Control->Action())
             Lang->AddProperty(Name, "Caption", Control->Caption(),
                               Setter<TControl>(Form, Name, [](TControl* T, const String& S) { T->SetCaption(S); }));
         if (!Control->Hint().empty())

@@ -11,6 +11,8 @@
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TButton.h"
+#include "vcl/TComboBox.h"
+#include "vcl/TEdit.h"
 #include "vcl/TForm.h"
 #include "vcl/TImage.h"
 #include "vcl/TLabel.h"
@@ -142,4 +144,49 @@ TEST(FormTexts, AnOpenFormFollowsTheLanguageAndKeepsItsOwnTextsWhereTheFileHasNo
     EXPECT_EQ(OK->Caption(), "OK");
     EXPECT_EQ(OK->Hint(), "Confirm");
     EXPECT_EQ(PlayButton->Caption(), "Play");
+}
+
+// The text of an edit or a combo box is what it holds, not a caption: a language change, and the
+// unlinking when its form goes, leave it as the form or the user set it, without a change event.
+TEST(FormTexts, TheContentOfEditsAndComboBoxesIsLeftAsItIs)
+{
+    HeadlessScreen Screen;
+    TsiLanguageFile File;
+    File.SetLanguages({"English", "Deutsch"});
+    File.SetText("frmDemo.edValue", "Hint", 1, "Wert");
+    const String FileName = Screen.Root.Path() + "/demo.sil";
+    File.SaveToFile(FileName);
+    TsiLangDispatcher Dispatcher(nullptr);
+    Dispatcher.LoadAllFromFile(FileName);
+
+    TForm Form(nullptr);
+    Form.SetName("frmDemo");
+    auto* Value = new TEdit(&Form);
+    Value->SetName("edValue");
+    Value->SetParent(&Form);
+    Value->SetText("0.000");
+    Value->SetHint("Value");
+    auto* Choice = new TComboBox(&Form);
+    Choice->SetName("cmbChoice");
+    Choice->SetParent(&Form);
+    Choice->SetText("first");
+    auto* Lang = new TsiLang(&Form, "frmDemo");
+    Lang->SetLangDispatcher(&Dispatcher);
+    RegisterFormTexts(Lang, &Form);
+    Form.Show();
+    Application->ProcessMessages();
+    Value->SetText("67.250 MHz");
+    Choice->SetText("typed");
+    int Changes = 0;
+    Value->OnChange = [&](TObject*) { ++Changes; };
+    Choice->OnChange = [&](TObject*) { ++Changes; };
+
+    Dispatcher.SetActiveLanguage(2);
+    EXPECT_EQ(Value->Hint(), "Wert") << "the hint is a text of the form";
+    Dispatcher.SetActiveLanguage(1);
+    Lang->SetLangDispatcher(nullptr);
+    EXPECT_EQ(Value->Text(), "67.250 MHz");
+    EXPECT_EQ(Choice->Text(), "typed");
+    EXPECT_EQ(Value->Hint(), "Value");
+    EXPECT_EQ(Changes, 0);
 }
