@@ -3,6 +3,8 @@
 #include "lang/TsiLangDispatcher.h"
 #include "vcl/TControl.h"
 #include "vcl/TCustomAction.h"
+#include "vcl/TCustomComboBox.h"
+#include "vcl/TCustomEdit.h"
 #include "vcl/TMenuItem.h"
 
 namespace
@@ -82,7 +84,11 @@ void TsiLang::AddComponentTexts(TComponent* Component)
         return;
     if (auto* Control = dynamic_cast<TControl*>(Component))
     {
-        if (!Control->Caption().empty() && !Control->Action())
+        // The text of an edit or a combo box is its content (a value the form shows or the user
+        // typed), not a caption: setting it again on a language change would overwrite that
+        // content and run its change handler.
+        const bool Content = dynamic_cast<TCustomEdit*>(Control) || dynamic_cast<TCustomComboBox*>(Control);
+        if (!Content && !Control->Caption().empty() && !Control->Action())
             AddFormProperty(Control, "Caption", Control->Caption(),
                             [Control](const String& Text) { Control->SetCaption(Text); });
         if (!Control->Hint().empty())

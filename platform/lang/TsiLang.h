@@ -44,7 +44,8 @@ public:
     // through another of its components (a popup menu owns its items), each under the component's
     // own name (the form under its name). Left out: components without a name, empty texts,
     // separators, captions of controls and menu items that follow an action (the action's texts
-    // are translated), and what a component owns that has a translating component of its own (a
+    // are translated), the text of edits and combo boxes (their content, not a caption; their
+    // hints are kept), and what a component owns that has a translating component of its own (a
     // form of its own). A component freed later is dropped.
     void RegisterFormTexts();
     // A whole component (Property empty) or one of its properties is left untranslated.

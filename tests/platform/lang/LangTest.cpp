@@ -5,6 +5,8 @@
 #include "vcl/EReadError.h"
 #include "vcl/TAction.h"
 #include "vcl/TButton.h"
+#include "vcl/TComboBox.h"
+#include "vcl/TEdit.h"
 #include "vcl/TForm.h"
 #include "vcl/TLabel.h"
 #include "vcl/TMenuItem.h"
@@ -191,4 +193,45 @@ TEST(LanguageDispatcher, AFormsOwnTextsAndThoseOfItsMenusFollowTheLanguage)
     EXPECT_EQ(OK->Hint(), "Confirm");
     EXPECT_EQ(PlayButton->Caption(), "Play");
     EXPECT_EQ(Rename->Caption(), "Rename");
+}
+
+// The text of an edit or a combo box is what it holds, not a caption: a language change, and the
+// unlinking when its form goes, leave it as the form or the user set it, without a change event.
+TEST(LanguageDispatcher, TheContentOfEditsAndComboBoxesIsLeftAsItIs)
+{
+    TsiLanguageFile File;
+    File.SetLanguages({"English", "Deutsch"});
+    File.SetText("frmDemo.edValue", "Hint", 1, "Wert");
+    testing_support::ScopedTestRoot Root;
+    TsiLangDispatcher Dispatcher(nullptr);
+    Dispatcher.LoadAllFromFile(WriteFile(Root.Path() + "/demo.sil", File.SaveToText()));
+
+    TForm Form(nullptr);
+    Form.SetName("frmDemo");
+    auto* Value = new TEdit(&Form);
+    Value->SetName("edValue");
+    Value->SetParent(&Form);
+    Value->SetText("0.000");
+    Value->SetHint("Value");
+    auto* Choice = new TComboBox(&Form);
+    Choice->SetName("cmbChoice");
+    Choice->SetParent(&Form);
+    Choice->SetText("first");
+    auto* Lang = new TsiLang(&Form, "frmDemo");
+    Lang->SetLangDispatcher(&Dispatcher);
+    Lang->RegisterFormTexts();
+    Value->SetText("67.250 MHz");
+    Choice->SetText("typed");
+    int Changes = 0;
+    Value->OnChange = [&](TObject*) { ++Changes; };
+    Choice->OnChange = [&](TObject*) { ++Changes; };
+
+    Dispatcher.SetActiveLanguage(2);
+    EXPECT_EQ(Value->Hint(), "Wert") << "the hint is a text of the form";
+    Dispatcher.SetActiveLanguage(1);
+    Lang->SetLangDispatcher(nullptr);
+    EXPECT_EQ(Value->Text(), "67.250 MHz");
+    EXPECT_EQ(Choice->Text(), "typed");
+    EXPECT_EQ(Value->Hint(), "Value");
+    EXPECT_EQ(Changes, 0);
 }
