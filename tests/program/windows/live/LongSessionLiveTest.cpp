@@ -152,6 +152,7 @@ protected:
     void EnterTasks(const std::vector<TEnteredTask>& Tasks)
     {
         const double Opened = Now().Val;
+        TasksOpened = ScreenProgramRig::Now();
         size_t Next = 0;
         int Step = 0;
         int Idle = 0;
@@ -234,6 +235,7 @@ protected:
     // Made after the rig, which sets the dummy driver.
     const testing_support::ScopedEnv Driver{"SDL_AUDIODRIVER", nullptr};
     std::vector<String> BoxTexts;
+    unsigned long long TasksOpened = 0; // the test clock when the task list opened
 };
 
 TEST_F(LongSessionLive, PlayAfterAManualRecordingAtTheEndOfALongSession)
@@ -269,15 +271,20 @@ TEST_F(LongSessionLive, PlayAfterAManualRecordingAtTheEndOfALongSession)
     if (!IsWindowVisible(frmSnapshots->Handle()))
         Actions()->actShowSnapshots->Execute();
 
-    // The scheduled tasks run to their ends; the user watches.
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
-        [] {
-            return StatusOf(0) != TaskStatus::tsExpect && StatusOf(0) != TaskStatus::tsExecuted &&
-                   StatusOf(1) != TaskStatus::tsExpect && StatusOf(1) != TaskStatus::tsExecuted &&
-                   StatusOf(2) != TaskStatus::tsExpect && StatusOf(2) != TaskStatus::tsExecuted &&
-                   StatusOf(3) != TaskStatus::tsExpect && StatusOf(3) != TaskStatus::tsExecuted;
-        },
-        240000));
+    // The scheduled tasks run to their ends; the user watches. Judged on the program's clock: the
+    // last is due 87 s after the list opened, given a minute more; the bound in real time only
+    // ends a run that hangs (on a busy machine the test clock may run far behind it).
+    const auto Ended = [](int Index) {
+        const TaskStatus Status = StatusOf(Index);
+        return Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted;
+    };
+    const unsigned long long Last = TasksOpened + 87000 + 60000;
+    ScreenProgramRig::PumpUntil(
+        [&] { return (Ended(0) && Ended(1) && Ended(2) && Ended(3)) || ScreenProgramRig::Now() > Last; }, 1200000);
+    for (int I = 0; I < 4; ++I)
+        ASSERT_TRUE(Ended(I)) << "task " << I << " status " << static_cast<int>(StatusOf(I)) << ", "
+                              << static_cast<long long>(ScreenProgramRig::Now() - TasksOpened)
+                              << " ms after the list opened";
     ASSERT_TRUE(Settled());
     const int Scheduled = frmScreen->RecordedFiles()->Count();
     EXPECT_GE(Scheduled, 1);
