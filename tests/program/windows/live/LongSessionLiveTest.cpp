@@ -264,8 +264,13 @@ TEST_F(LongSessionLive, PlayAfterAManualRecordingAtTheEndOfALongSession)
         EXPECT_EQ(Saved.GetCount(), 5);
     }
 
-    // Snapshots while the first recording runs, and the snapshots window.
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return Has(stRecording); }, 60000));
+    // Snapshots while the first recording runs, and the snapshots window. Its start, 12 s after
+    // the list opened, is waited for on the program's clock with half a minute more.
+    ScreenProgramRig::PumpUntil(
+        [&] { return Has(stRecording) || ScreenProgramRig::Now() > TasksOpened + 12000 + 30000; }, 1200000);
+    ASSERT_TRUE(Has(stRecording)) << "first task status " << static_cast<int>(StatusOf(0)) << ", "
+                                  << static_cast<long long>(ScreenProgramRig::Now() - TasksOpened)
+                                  << " ms after the list opened";
     for (size_t Shot = 1; Shot <= 3; ++Shot)
         PressF7(Shot);
     if (!IsWindowVisible(frmSnapshots->Handle()))
