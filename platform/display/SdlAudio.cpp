@@ -26,6 +26,13 @@ void QuietAlsa()
     if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
         set(&QuietAlsaError);
 }
+
+// Serialises SDL's audio subsystem starts and stops and its device opens and closes.
+std::mutex& AudioLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 } // namespace
 
 bool StartSdlAudio()
@@ -35,6 +42,27 @@ bool StartSdlAudio()
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         QuietAlsa();
     });
+    std::lock_guard guard(AudioLock());
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+void StopSdlAudio()
+{
+    std::lock_guard guard(AudioLock());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::uint32_t OpenSdlAudioDevice(const SDL_AudioSpec& want, SDL_AudioSpec* have)
+{
+    std::lock_guard guard(AudioLock());
+    return SDL_OpenAudioDevice(nullptr, 0, &want, have, 0);
+}
+
+void CloseSdlAudioDevice(std::uint32_t device)
+{
+    if (device == 0)
+        return;
+    std::lock_guard guard(AudioLock());
+    SDL_CloseAudioDevice(device);
 }
 } // namespace display

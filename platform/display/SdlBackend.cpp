@@ -183,8 +183,8 @@ SdlBackend::~SdlBackend()
         FCursors.clear();
         if (FAudio)
         {
-            SDL_CloseAudioDevice(FAudio);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            CloseSdlAudioDevice(FAudio);
+            StopSdlAudio();
             FAudio = 0;
         }
         std::lock_guard guard(FLock);
@@ -808,10 +808,10 @@ void SdlBackend::Beep(UINT type)
             want.format = AUDIO_S16SYS;
             want.channels = 1;
             want.samples = 1024;
-            FAudio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            FAudio = OpenSdlAudioDevice(want, nullptr);
             if (!FAudio)
             {
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                StopSdlAudio();
                 return;
             }
             SDL_PauseAudioDevice(FAudio, 0);

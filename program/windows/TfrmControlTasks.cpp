@@ -233,6 +233,10 @@ void TfrmControl::btnSchedulerClick(TObject*)
         List->SetTaskList(&taskList, AppDataModule->GetChannelList());
         List->ShowModal();
     }
+    // The tasks as the user left them are kept at once: a program that ends without its close
+    // keeps them too. The close saves them again and tells of a failure.
+    if (!SaveTasks())
+        AppDataModule->WriteLog("tasks not saved: " + taskList.LastError());
     Actions->ExcludeState(stSchedulerOpen, true);
 }
 

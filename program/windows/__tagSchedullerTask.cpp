@@ -70,13 +70,15 @@ __tagSchedullerTask::~__tagSchedullerTask()
 
 void __tagSchedullerTask::CutWaitLink()
 {
-    if (!FWaitLink)
+    // Taken out first: when the thread has ended, the last reference goes with Link, after the
+    // guard has let go of the link's lock (not while it still holds it).
+    const std::shared_ptr<TTaskWaitLink> Link = std::move(FWaitLink);
+    if (!Link)
         return;
-    std::lock_guard<std::mutex> guard(FWaitLink->Lock);
-    FWaitLink->Task = nullptr;
-    if (FWaitLink->Thread)
-        FWaitLink->Thread->Terminate();
-    FWaitLink.reset();
+    std::lock_guard<std::mutex> guard(Link->Lock);
+    Link->Task = nullptr;
+    if (Link->Thread)
+        Link->Thread->Terminate();
 }
 
 std::shared_ptr<TTaskWaitLink> __tagSchedullerTask::NewWaitLink()

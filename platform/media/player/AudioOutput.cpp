@@ -19,17 +19,16 @@ AudioOutput::AudioOutput(int sampleRate, int channels)
     want.samples = 1024;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the device takes.
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    FDevice = display::OpenSdlAudioDevice(want, &have);
     if (FDevice != 0)
         SDL_PauseAudioDevice(FDevice, 0);
 }
 
 AudioOutput::~AudioOutput()
 {
-    if (FDevice != 0)
-        SDL_CloseAudioDevice(FDevice);
+    display::CloseSdlAudioDevice(FDevice);
     if (FSubsystem)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        display::StopSdlAudio();
 }
 
 void AudioOutput::Queue(const std::int16_t* samples, std::size_t count)

@@ -12,10 +12,15 @@
 #include "media/player/AudioGain.h"
 #include "media/player/AudioOutput.h"
 #include "media/player/CKessarCore.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedEnv.h"
+
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -179,4 +184,33 @@ TEST(AudioOutput, SilentSinkConsumesInRealTime)
     EXPECT_NEAR(output.QueuedMs(), 1000.0 - consumed / (44100.0 * 4) * 1000.0, 1.0);
     output.Clear();
     EXPECT_EQ(output.QueuedMs(), 0.0);
+}
+
+// Outputs made and dropped on two threads at once, as the live picture's player does on the tuner
+// control's thread while the file player does on the user-interface thread, on the machine's own
+// audio driver (where it has no sound card, every start probes the sound servers and the sound
+// library and fails to open a device): 200 each, in a watched process of their own.
+QEL_CHILD_MAIN(OutputsOnTwoThreads)
+{
+    auto makeAndDrop = [] {
+        const std::vector<std::int16_t> block(1024 * 2, 100);
+        for (int i = 0; i < 200; ++i)
+        {
+            media::AudioOutput output(44100, 2);
+            output.Queue(block.data(), block.size());
+        }
+    };
+    std::thread other(makeAndDrop);
+    makeAndDrop();
+    other.join();
+    return 0;
+}
+
+TEST(AudioOutput, OutputsComeAndGoOnTwoThreadsAtOnce)
+{
+    const testing_support::ScopedEnv Driver("SDL_AUDIODRIVER", nullptr);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        GTEST_SKIP() << "no audio driver of SDL starts on this machine: " << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_EQ(testing_support::WaitChildFor(testing_support::SpawnChild("OutputsOnTwoThreads"), 120), 0);
 }

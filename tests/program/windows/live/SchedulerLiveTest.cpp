@@ -461,6 +461,16 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
     // time for the windows' steps); a machine slower still finds it running already.
     ASSERT_TRUE(Task->GetStatus() == TaskStatus::tsExpect || Task->GetStatus() == TaskStatus::tsExecuted)
         << "started: " << static_cast<int>(Task->GetStatus());
+    {
+        // In "settings.xml" once the list window has closed: a program that ends without its
+        // close still has it at the next start.
+        CTaskList Saved;
+        Saved.SetDevice(AppDataModule->DeviceInfo);
+        ASSERT_TRUE(Saved.LoadTaskList(AppDataModule->Paths.SettingsPath));
+        ASSERT_EQ(Saved.GetCount(), 2);
+        EXPECT_TRUE(Saved.GetTask(1)->IsEqual(*Task));
+        EXPECT_EQ(Saved.GetTask(1)->name, Task->name);
+    }
 
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(
         [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExpect; }, 60000));
