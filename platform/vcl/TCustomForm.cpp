@@ -10,6 +10,7 @@
 #include "vcl/TScreen.h"
 #include "win/Activation.h"
 #include "win/Input.h"
+#include "win/MessageQueue.h"
 #include "win/Monitors.h"
 #include "win/Painting.h"
 #include "win/WindowLifetime.h"
@@ -383,6 +384,8 @@ int TCustomForm::ShowModal()
         }
     FFormState << fsModal;
     FModalResult = mrNone;
+    // The dialog's keys are its own, even when it opens under a loop that holds them (a menu's).
+    const bool KeysHeld = WinKernel::HoldKeyboardMessages(false);
     try
     {
         Show();
@@ -397,12 +400,14 @@ int TCustomForm::ShowModal()
     }
     catch (...)
     {
+        WinKernel::HoldKeyboardMessages(KeysHeld);
         FFormState >> fsModal;
         for (HWND Wnd : Disabled)
             if (IsWindow(Wnd))
                 EnableWindow(Wnd, TRUE);
         throw;
     }
+    WinKernel::HoldKeyboardMessages(KeysHeld);
     for (HWND Wnd : Disabled)
         if (IsWindow(Wnd))
             EnableWindow(Wnd, TRUE);
