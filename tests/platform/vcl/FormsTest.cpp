@@ -489,6 +489,40 @@ TEST_F(FormsTest, PopupMenuKeepsItsKeysFromAWaitThatPumpsMessages)
     EXPECT_FALSE(EndedByTheGuard);
 }
 
+// A key that is the shortcut of an item of the popup menu of the focused control, or of one of its
+// parents, runs that item once; a disabled item's shortcut runs nothing.
+TEST_F(FormsTest, PopupMenuShortCutsReachTheFocusedControlAndItsParents)
+{
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 200);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(0, 0, 200, 200);
+    auto* Inner = new TTestButton(&Form);
+    Inner->SetParent(Panel);
+    Inner->SetBounds(10, 10, 80, 30);
+    TPopupMenu Menu(nullptr);
+    std::vector<String> Clicked;
+    for (const char* Caption : {"F2", "Del"})
+    {
+        auto* Item = new TMenuItem(&Menu);
+        Item->SetCaption(Caption);
+        Item->SetShortCut(TextToShortCut(Caption));
+        Item->OnClick = [&Clicked, Caption](TObject*) { Clicked.push_back(Caption); };
+        Menu.Items()->Add(Item);
+    }
+    Menu.Items()->Items(1)->SetEnabled(false);
+    Panel->SetPopupMenu(&Menu);
+    Form.Show();
+    Application->ProcessMessages();
+    Inner->SetFocus();
+    ASSERT_EQ(GetFocus(), Inner->Handle());
+    for (UINT Key : {VK_F2, VK_DELETE, VK_F7})
+        Press(Key);
+    Application->ProcessMessages();
+    EXPECT_EQ(Clicked, (std::vector<String>{"F2"}));
+}
+
 TEST_F(FormsTest, ShortCutTextRoundTrip)
 {
     struct Case
