@@ -518,6 +518,9 @@ HRESULT CBDADeviceEngine::RunBDAFilterGraph()
         return hr;
     }
     log.WriteLog("\r\n\tIMediaControl->Run()...\r\n");
+    // The data counted in an earlier run (of another multiplex, perhaps) says nothing of this one:
+    // the flag is clear until this run brings its own, also when no sample comes at all.
+    enoughData = false;
     graphStarted = true;
     hr = mediaControl->Run();
     if (SUCCEEDED(hr))

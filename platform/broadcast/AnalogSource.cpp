@@ -25,12 +25,12 @@ bool IsNtsc(const DeviceInfo& d)
 } // namespace
 
 AnalogSource::AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& device,
-                           std::chrono::system_clock::time_point start, int videoBitRate)
+                           std::chrono::system_clock::time_point start, int videoBitRate, int lines)
     : FAir(std::move(air)), FDevice(device),
       FStartMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count()),
       FVideoBitRate(videoBitRate)
 {
-    if (IsNtsc(device))
+    if (lines == 525 || (lines == 0 && IsNtsc(device)))
     {
         FHeight = 480;
         FRateNum = 30000;

@@ -38,8 +38,11 @@ public:
     static constexpr int DefaultVideoBitRate = 4000000;
 
     // videoBitRate: bit/s of the MPEG-2 video of the stream devices (the others ignore it).
+    // lines: the line count of the decoder standard in force, which sets the pictures: 525
+    // (NTSC, PAL_M, PAL_60) 720 x 480 at 30000/1001 per second, 625 720 x 576 at 25; 0 the
+    // device's first standard.
     AnalogSource(std::shared_ptr<const Air> air, const DeviceInfo& device, std::chrono::system_clock::time_point start,
-                 int videoBitRate = DefaultVideoBitRate);
+                 int videoBitRate = DefaultVideoBitRate, int lines = 0);
     ~AnalogSource();
 
     // Tunes to a video carrier with the tuner set to a country's channel plan (Air::TuneAnalog).

@@ -6,7 +6,8 @@
 //     "Hint"): the form side registers a setter per property with the form's own text; the
 //     component calls every setter with the translated text (or the form's text where the
 //     language has none) at once and again on every language change. Excluded components or
-//     single properties keep the form's text.
+//     single properties keep the form's text;
+//   - the form's own captions and hints: RegisterFormTexts registers them all at once.
 
 #include "vcl/Closure.h"
 #include "vcl/TComponent.h"
@@ -38,6 +39,15 @@ public:
     void AddProperty(const String& ComponentName, const String& Property, const String& FormText,
                      TPropertySetter Setter);
     void RemoveComponent(const String& ComponentName);
+    // Registers the texts of the form that owns this component: the form's caption and hint and
+    // the caption and hint of every control, menu item and action the form owns, directly or
+    // through another of its components (a popup menu owns its items), each under the component's
+    // own name (the form under its name). Left out: components without a name, empty texts,
+    // separators, captions of controls and menu items that follow an action (the action's texts
+    // are translated), the text of edits and combo boxes (their content, not a caption; their
+    // hints are kept), and what a component owns that has a translating component of its own (a
+    // form of its own). A component freed later is dropped.
+    void RegisterFormTexts();
     // A whole component (Property empty) or one of its properties is left untranslated.
     void Exclude(const String& ComponentName, const String& Property = String());
     bool IsExcluded(const String& ComponentName, const String& Property) const;
@@ -48,6 +58,10 @@ public:
     void Translate();
     TNotifyEvent OnChangeLanguage;
 
+protected:
+    // A registered component that is freed is dropped.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     friend class TsiLangDispatcher;
     struct TProperty
@@ -56,8 +70,15 @@ private:
         String Property;
         String FormText;
         TPropertySetter Setter;
+        // The component whose property this is, when registered from the form's components.
+        TComponent* Component = nullptr;
     };
+    void AddFormProperty(TComponent* Component, const String& Property, const String& FormText, TPropertySetter Setter);
+    void AddComponentTexts(TComponent* Component);
     const TProperty* FindProperty(const String& ComponentName, const String& Property) const;
+    // The text the property shows in the active language (two components of one name each keep
+    // their own form's text).
+    String TextOf(const TProperty& P) const;
 
     String FFormName;
     TsiLangDispatcher* FDispatcher = nullptr;

@@ -13,6 +13,7 @@
 #include "win/MessageQueue.h"
 #include "win/Monitors.h"
 #include "win/Painting.h"
+#include "win/Thread.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -368,20 +369,16 @@ int TCustomForm::ShowModal()
     if (Application)
         Application->CancelHint();
     ReleaseCapture();
-    // Every other window of the program waits while the dialog is up.
-    std::vector<HWND> Disabled;
     const HWND Active = GetActiveWindow();
-    if (Screen)
-        for (int I = 0; I < Screen->FormCount(); ++I)
-        {
-            TCustomForm* Form = Screen->Forms(I);
-            if (Form != this && Form->HandleAllocated() && IsWindowVisible(Form->FHandle) &&
-                IsWindowEnabled(Form->FHandle))
-            {
-                EnableWindow(Form->FHandle, FALSE);
-                Disabled.push_back(Form->FHandle);
-            }
-        }
+    HandleNeeded();
+    // Every other window of the thread waits while the dialog is up: the forms, and the top-level
+    // windows that no form stands for (the picture panel made a window of its own in full screen).
+    const std::vector<HWND> Disabled = DisableThreadWindows(FHandle);
+    const auto Reenable = [&] {
+        for (HWND Wnd : Disabled)
+            if (IsWindow(Wnd))
+                EnableWindow(Wnd, TRUE);
+    };
     FFormState << fsModal;
     FModalResult = mrNone;
     // The dialog's keys are its own, even when it opens under a loop that holds them (a menu's).
@@ -402,20 +399,39 @@ int TCustomForm::ShowModal()
     {
         WinKernel::HoldKeyboardMessages(KeysHeld);
         FFormState >> fsModal;
-        for (HWND Wnd : Disabled)
-            if (IsWindow(Wnd))
-                EnableWindow(Wnd, TRUE);
+        Reenable();
         throw;
     }
     WinKernel::HoldKeyboardMessages(KeysHeld);
-    for (HWND Wnd : Disabled)
-        if (IsWindow(Wnd))
-            EnableWindow(Wnd, TRUE);
+    // The other windows come back before the dialog goes, so that the activation can pass to one
+    // of them.
+    Reenable();
     Hide();
     FFormState >> fsModal;
     if (Active && IsWindow(Active))
         SetActiveWindow(Active);
     return FModalResult;
+}
+
+std::vector<HWND> TCustomForm::DisableThreadWindows(HWND Keep)
+{
+    struct TWalk
+    {
+        HWND Keep;
+        std::vector<HWND> Disabled;
+    } Walk{Keep, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            auto& W = *reinterpret_cast<TWalk*>(Param);
+            if (Wnd != W.Keep && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd))
+                W.Disabled.push_back(Wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Walk));
+    for (HWND Wnd : Walk.Disabled)
+        EnableWindow(Wnd, FALSE);
+    return Walk.Disabled;
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control)

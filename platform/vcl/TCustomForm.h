@@ -6,6 +6,8 @@
 
 #include "vcl/TWinControl.h"
 
+#include <vector>
+
 class TMenu;
 
 enum TCloseAction
@@ -82,7 +84,8 @@ public:
     void Close();
     // Frees the form once the messages being handled are done.
     void Release();
-    // Shows the form modal and returns its ModalResult. Other windows are disabled meanwhile.
+    // Shows the form modal and returns its ModalResult. Every other visible top-level window of the
+    // thread is disabled meanwhile (no input reaches it or its controls) and enabled again after.
     virtual int ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -154,6 +157,8 @@ protected:
 
 private:
     void CloseModal();
+    // Disables the visible, enabled top-level windows of the calling thread but Keep; gives them.
+    static std::vector<HWND> DisableThreadWindows(HWND Keep);
     void ApplyPosition();
     void ShowWindowNow();
     void WMClose(TMessage& Message);

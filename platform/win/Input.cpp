@@ -250,13 +250,9 @@ void RouteMouse(MouseEvent event, MouseButton button, POINT pt, int wheel, ULONG
         State().MouseThread = GetCurrentThreadId();
     }
     const HWND capture = GetCapture();
+    // The wheel, like a click, goes to the window under the cursor (or the capture), focused or not:
+    // a list scrolls when the pointer is over it.
     HWND target = MouseTarget(pt);
-    if (event == MouseEvent::Wheel)
-    {
-        const HWND focus = GetFocus();
-        if (focus)
-            target = focus;
-    }
     if (!target)
     {
         CheckMouseLeave(nullptr, HTNOWHERE);
@@ -344,9 +340,6 @@ void InjectMouse(MouseEvent event, MouseButton button, int wheel)
     if (event == MouseEvent::Down || event == MouseEvent::Up)
         SetKey(AsyncKeys(), ButtonKey(button), event == MouseEvent::Down);
     HWND target = MouseTarget(pt);
-    if (event == MouseEvent::Wheel)
-        if (HWND focus = GetFocus())
-            target = focus;
     // The window is found again when the thread takes the input (a capture may be set by then).
     DWORD thread = target ? ThreadOf(target) : 0;
     if (!thread)

@@ -104,7 +104,9 @@ enum class MouseButton
 // Pointer at a screen position.
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(MouseButton button, bool down);
-// Wheel turn in WHEEL_DELTA units per notch, positive away from the user.
+// Wheel turn in WHEEL_DELTA units per notch, positive away from the user; WM_MOUSEWHEEL goes to
+// the window under the cursor (or the capture), which hands it on to its parent when it does not
+// use it.
 void InjectMouseWheel(int delta);
 // A key; VK_CONTROL, VK_SHIFT and VK_MENU mean the left key, VK_R* the right one.
 void InjectKey(UINT vk, bool down);

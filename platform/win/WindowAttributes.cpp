@@ -386,6 +386,24 @@ BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
     return TRUE;
 }
 
+BOOL EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam)
+{
+    if (!lpfn)
+        return FALSE;
+    std::vector<HWND> windows;
+    {
+        auto& manager = WindowManager::Instance();
+        std::lock_guard guard(manager.Lock());
+        for (HWND hwnd : manager.TopLevel())
+            if (Window* window = manager.Get(hwnd); window && !window->Destroying && window->ThreadId == dwThreadId)
+                windows.push_back(hwnd);
+    }
+    for (HWND hwnd : windows)
+        if (IsWindow(hwnd) && !lpfn(hwnd, lParam))
+            return FALSE;
+    return windows.empty() ? FALSE : TRUE;
+}
+
 HWND WinUser::FindLocalWindow(LPCSTR lpClassName, LPCSTR lpWindowName)
 {
     {

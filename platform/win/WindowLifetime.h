@@ -53,6 +53,10 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 // Every descendant, in z-order, parents before their children; stops when the callback says so.
 BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
+// The top-level windows that the thread made, in z-order (message-only windows are not among
+// them); stops when the callback says so. FALSE when the callback stopped it or the thread has
+// none.
+BOOL EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam);
 // A top-level window by class name (case-insensitive) and/or title; then those of the other
 // processes of this user that announce theirs.
 HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName);

@@ -74,8 +74,12 @@ HWND NextActivatable(HWND leaving)
     return nullptr;
 }
 
+// A disabled window takes the point itself: nothing inside it gets input (a disabled child gives
+// the point to its parent).
 HWND DeepestAt(WindowManager& manager, Window& window, POINT pt)
 {
+    if (window.Style & WS_DISABLED)
+        return window.Handle;
     for (HWND child : window.Children)
     {
         Window* c = manager.Get(child);

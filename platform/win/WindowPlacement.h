@@ -29,7 +29,9 @@ BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 BOOL GetWindowInfo(HWND hwnd, PWINDOWINFO pwi);
 
-// The deepest visible window at a screen point (click-through layered windows are skipped).
+// The deepest visible window at a screen point (click-through layered windows are skipped); the
+// search stops at a disabled window: a disabled top-level window is found itself, a disabled
+// child gives its parent.
 HWND WindowFromPoint(POINT Point);
 // The child of a window at a point of its client area, the window itself when no child is there,
 // null when the point is outside.

@@ -2,7 +2,6 @@
 
 #include "core/AppActions.h"
 #include "core/DataModule.h"
-#include "core/FormTexts.h"
 #include "core/LanguageData.h"
 #include "devices/DialogControls.h"
 #include "devices/_ATSC_Channel.h"
@@ -270,7 +269,7 @@ TfrmChannelProperties::TfrmChannelProperties(TComponent* AOwner) : TForm(AOwner)
     siLang = new TsiLang(this, "frmChannelProperties");
     for (const chprops::TKeyText& Entry : chprops::KeyTexts)
         siLang->SetDefaultText(Entry.Key, Entry.Text);
-    RegisterFormTexts(siLang, this);
+    siLang->RegisterFormTexts();
     if (LanguageData)
         siLang->SetLangDispatcher(LanguageData->LangDispatcher());
 

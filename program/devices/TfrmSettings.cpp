@@ -8,6 +8,7 @@
 #include "core/CEventsBase.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
+#include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
 #include "devices/CATVControlWrapper.h"
@@ -144,9 +145,12 @@ TfrmSettings::TfrmSettings(TComponent* AOwner) : TForm(AOwner)
     SkinForm->SetSizeable(false);
     SkinForm->SetDraggable(false);
     SkinForm->SetSkinData(FormSkin());
+    // The texts come in the program's language from the start: the pages read theirs by key.
     siLang = new TsiLang(this, "frmSettings");
     siLang->SetName("siLang");
     SetDefaultTexts();
+    if (LanguageData)
+        siLang->SetLangDispatcher(LanguageData->LangDispatcher());
 
     PageControl = Place<TspSkinPageControl>(this, this, "PageControl", 6, 6, 465, 390);
     PageControl->OnChanging = TTabChangingEvent(this, &TfrmSettings::PageControlChanging);
@@ -173,6 +177,8 @@ TfrmSettings::TfrmSettings(TComponent* AOwner) : TForm(AOwner)
     BuildDeviceParametersPage();
     BuildChannelsPage();
     BuildSettingsPage();
+    // Before the code fills the controls: what the form shows now is its own text.
+    siLang->RegisterFormTexts();
     OnShow = TNotifyEvent(this, &TfrmSettings::FormShow);
     OnClose = TCloseEvent(this, &TfrmSettings::FormClose);
 

@@ -162,6 +162,7 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
     slPlay->OnMouseDown = Bind(this, &TfrmControl::SliderMouseDown);
     for (TKVDMultyTrim* Bar : {slPlay, slVolume})
         TSeekBarDriver::SetUpTrackBar(Bar);
+    siLang->RegisterFormTexts();
 
     auto NewTimer = [this](const char* Name, unsigned Interval, bool Enabled, void (TfrmControl::*Handler)(TObject*)) {
         auto* Timer = new TTimer(this);

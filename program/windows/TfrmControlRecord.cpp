@@ -66,6 +66,10 @@ void TfrmControl::StartRecord()
         ShowMessageDlg(Text("msgRecordFreeSpace"), 0, {mbOK});
         return;
     }
+    // An error the tuner control reported before this recording (a time shift that did not
+    // start, a busy request) was never read: it must not count as this recording's at its stop,
+    // which would leave the file out of the list. The armed flag of a scheduled start stays.
+    AppDataModule->ErrorInfo.Arm(AppDataModule->ErrorInfo.Armed());
     Tuner->StartRecord(FileName);
     if (Tuner->IsRecording())
     {

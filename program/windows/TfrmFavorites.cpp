@@ -5,7 +5,6 @@
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
-#include "core/FormTexts.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
@@ -135,7 +134,7 @@ TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
     siLang1->SetDefaultText("lstTimeshiftStart", favorites_texts::TimeshiftStart);
     siLang1->SetDefaultText("lstRecordStarting", favorites_texts::RecordStarting);
     siLang1->SetDefaultText("msgClearChannelsWarning", favorites_texts::ClearWarning);
-    RegisterFormTexts(siLang1, this);
+    siLang1->RegisterFormTexts();
     if (LanguageData)
         siLang1->SetLangDispatcher(LanguageData->LangDispatcher());
 

@@ -5,7 +5,6 @@
 #include "core/CEventsManager.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
-#include "core/FormTexts.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "lang/TsiLang.h"
@@ -183,7 +182,7 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
     MessageDlg = [](const String& Message, int Type, TMsgDlgButtons Buttons) {
         return ShowMessageDlg(Message, Type, Buttons);
     };
-    RegisterFormTexts(FLang, this);
+    FLang->RegisterFormTexts();
     if (AppDataModule && AppDataModule->Actions)
     {
         AppDataModule->Actions->PushMessageHook(Bind(this, &TfrmFiles::OnKeyMessage));

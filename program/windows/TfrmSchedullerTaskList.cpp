@@ -98,6 +98,9 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     siLang = new TsiLang(this, "frmSchedullerTaskList");
     for (const auto& text : scheduler_list::Texts)
         siLang->SetDefaultText(text.Key, text.Default);
+    // Linked before the window reads its texts (the empty-list text below).
+    if (LanguageData)
+        siLang->SetLangDispatcher(LanguageData->LangDispatcher());
     siLang->AddProperty("frmSchedullerTaskList", "Caption", "SCHEDULLER", [this](const String& t) { SetCaption(t); });
 
     alSchduler = new TActionList(this);
@@ -184,8 +187,6 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     Extension->SetEmptyText(Text(TunerReady() ? "sEmptyTasksList" : "sEmptyTasksList2"));
     Extension->SetShowEmptyText(true);
 
-    if (LanguageData)
-        siLang->SetLangDispatcher(LanguageData->LangDispatcher());
     if (AppDataModule && AppDataModule->Actions)
     {
         AppDataModule->Actions->PushMessageHook(TMessageEvent(this, &TfrmSchedullerTaskList::MessageHook));

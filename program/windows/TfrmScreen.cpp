@@ -153,6 +153,7 @@ TfrmScreen::TfrmScreen(TComponent* AOwner) : TStickyForm(AOwner)
     if (LanguageData)
         FsiLang->SetLangDispatcher(LanguageData->LangDispatcher());
     CreateScreenPopupMenu();
+    FsiLang->RegisterFormTexts();
     ppiCompactEnabled->SetCaption(Text("ppiCompactEnabled"));
 
     FStickyManager = std::make_unique<CStickyDialogManager>();

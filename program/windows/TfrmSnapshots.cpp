@@ -3,7 +3,6 @@
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
-#include "core/FormTexts.h"
 #include "core/LanguageData.h"
 #include "lang/TsiLang.h"
 #include "skin/TspDynamicSkinForm.h"
@@ -175,7 +174,7 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
         FSubscriber = AppDataModule->EventsManager->Subscribe();
         FSubscriber->OnSnapshotSaved = Bind(this, &TfrmSnapshots::OnSnapshotReady);
     }
-    RegisterFormTexts(FLang, this);
+    FLang->RegisterFormTexts();
     ProgressThumbnail = CreateStateThumbnail(1);
     ErrorThumbnail = CreateStateThumbnail(2);
     OnCloseQuery = Bind(this, &TfrmSnapshots::FormCloseQuery);

@@ -1,6 +1,7 @@
 #include "dshow/devices/AnalogCard.h"
 
 #include "broadcast/WallTime.h"
+#include "dshow/analog/AnalogVideoDecoder.h"
 #include "dshow/devices/AirTap.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
@@ -30,6 +31,14 @@ AnalogCard::~AnalogCard()
 HRESULT AnalogCard::Check() const
 {
     return FPlugged ? S_OK : E_DEVICE_NOT_CONNECTED;
+}
+
+int AnalogCard::PictureLines() const
+{
+    const LONG standard = FSettings.Standard();
+    if (standard == 0)
+        return 0;
+    return (standard & AnalogVideoMask_525Lines) ? 525 : 625;
 }
 
 void AnalogCard::AddSink(CardSink* sink)
@@ -69,8 +78,10 @@ void AnalogCard::UpdatePump()
         std::lock_guard lock(FSourceLock);
         try
         {
+            // The pictures follow the decoder's standard: a card switched to NTSC makes 480 lines
+            // at 29.97 per second from its next start on.
             FSource = std::make_unique<broadcast::AnalogSource>(FAir, info, broadcast::WallTimeNow(),
-                                                                FSettings.EncoderBitRate());
+                                                                FSettings.EncoderBitRate(), PictureLines());
             FSource->SetFrequency(FSettings.CountryCode(), FSettings.PictureFrequencyHz());
         }
         catch (const std::exception&)

@@ -44,6 +44,9 @@ public:
     const std::optional<broadcast::DeviceInfo>& AudioDevice() const { return FAudioDevice; }
     CardSettings& Settings() { return FSettings; }
     CardFaults Faults() const { return GetCardFaults(FDevice.DevicePath); }
+    // The line count of the decoder's standard, which sets the card's pictures (AnalogSource): 525
+    // or 625, 0 for a card without a standard (a camera).
+    int PictureLines() const;
     REGPINMEDIUM Medium(CardConnection connection) const { return CardMedium(FDevice.DevicePath, connection); }
 
     bool Plugged() const { return FPlugged; }

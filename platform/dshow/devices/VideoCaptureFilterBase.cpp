@@ -98,8 +98,9 @@ HRESULT VideoCaptureFilterBase::Get(LONG Property, LONG* lValue, LONG* Flags)
 
 LONGLONG VideoCaptureFilterBase::FrameInterval() const
 {
+    const int lines = Card().PictureLines();
     const auto& formats = Card().Device().VideoFormats;
-    const bool ntsc = !formats.empty() && formats.front().rfind("NTSC", 0) == 0;
+    const bool ntsc = lines == 525 || (lines == 0 && !formats.empty() && formats.front().rfind("NTSC", 0) == 0);
     return ntsc ? 333667 : 400000;
 }
 

@@ -146,7 +146,8 @@ protected:
     // Advances the test clock by ms in steps of 40 ms and waits until the card delivered its pictures.
     void Run(int ms)
     {
-        // Stream formats carry no picture rate: the cards that deliver them are PAL cards.
+        // Stream formats carry no picture rate: 25 per second, the lower of the two, is reached by
+        // a card of either standard.
         const double rate = FConverter.FrameRate() > 0 ? FConverter.FrameRate() : 25.0;
         const LONG target = FramesDelivered() + static_cast<LONG>(ms * rate / 1000) - 1;
         for (int done = 0; done < ms; done += 40)
@@ -345,6 +346,52 @@ TEST_P(EachCard, IsTunedPreviewedAndRecorded)
 
 INSTANTIATE_TEST_SUITE_P(Analog, EachCard, ::testing::ValuesIn(Stations),
                          [](const ::testing::TestParamInfo<Station>& info) { return std::string(info.param.Name); });
+
+// The program-stream card knows NTSC_M and the PAL and SECAM standards: the country's standard,
+// switched on by the applied settings, sets the pictures the preview finds in the stream.
+TEST_F(EndToEnd, TheStandardInForceSetsThePicturesOfAStreamCard)
+{
+    struct Row
+    {
+        Station Tuned;
+        LONG Height;
+        double FrameRate;
+    };
+    const Row rows[] = {
+        {{&PsCard, 230, 4, "NTSC_M"}, 480, 30000.0 / 1001},
+        {{&PsCard, 83, 5, "PAL_B"}, 576, 25.0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.Tuned.Name);
+        TuneAndPreview(row.Tuned);
+        // The preview finds the format once it has probed enough of the stream.
+        VARIANT_BOOL ready = VARIANT_FALSE;
+        for (int second = 0; second < 8 && ready == VARIANT_FALSE; ++second)
+        {
+            ASSERT_NO_FATAL_FAILURE(Run(1000));
+            FPreview->get_formatReady(&ready);
+        }
+        ASSERT_NE(ready, VARIANT_FALSE);
+        ComPtr<IUnknown> found;
+        ASSERT_EQ(FPreview->get_videoFormat(&found), S_OK);
+        ComPtr<IQELVideoFormat> format;
+        ASSERT_TRUE(found && SUCCEEDED(found.As(format)));
+        LONG width = 0, height = 0;
+        double rate = 0.0;
+        format->get_Width(&width);
+        format->get_Height(&height);
+        format->get_FrameRate(&rate);
+        EXPECT_EQ(width, 720);
+        EXPECT_EQ(height, row.Height);
+        EXPECT_NEAR(rate, row.FrameRate, 0.01);
+        FPlayer->Stop();
+        FPreview->Stop();
+        EXPECT_EQ(FDevice->StopPreview(), S_OK);
+        EXPECT_EQ(FDevice->StopDevice(), S_OK);
+        FPlayer = nullptr;
+    }
+}
 
 TEST_F(EndToEnd, ACardPulledOutWhileRecordingLeavesAPlayableFile)
 {

@@ -1,8 +1,9 @@
 // The wait for service information after a tuning, on the test clock: which rule ends it and when,
-// for a locking multiplex, an empty frequency, a weak carrier, a multiplex without service
-// descriptions, the ATSC air whose channel table lists the programs in another order, and a stop
-// asked for from a timer while the wait dispatches its messages. Each row runs in a process of its
-// own, since the description of the air is chosen per process.
+// for a locking multiplex, an empty frequency, a weak carrier (also right after a locking
+// multiplex), a multiplex without service descriptions, the ATSC air whose channel table lists the
+// programs in another order, and a stop asked for from a timer while the wait dispatches its
+// messages. Each row runs in a process of its own, since the description of the air is chosen per
+// process.
 #include <gtest/gtest.h>
 
 #include "DigitalRig.h"
@@ -51,7 +52,7 @@ std::string LastEnding(const std::string& log)
     return log.substr(at + 14, end - at - 14);
 }
 
-// args: standard, item, result file, "stop" or "-".
+// args: standard, item, result file, "stop" or "-", the item tuned before or "-".
 QEL_CHILD_MAIN(WaitOnce)
 {
     WaitOutcome outcome;
@@ -60,6 +61,12 @@ QEL_CHILD_MAIN(WaitOnce)
         const LONG standard = std::stol(args.at(0));
         if (!rig.InitTuner(standard))
             return 3;
+        if (args.at(4) != "-")
+        {
+            rig.SelectItem(standard, std::stol(args.at(4)));
+            if (FAILED(rig.Apply()))
+                return 4;
+        }
         rig.SelectItem(standard, std::stol(args.at(1)));
         if (args.at(3) == "stop")
         {
@@ -123,11 +130,15 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
         ULONGLONG FromMs, ToMs;
         LONG Count;
         const char* Names; // nullptr: not compared
+        LONG Before = -1;  // the item tuned first, -1 none
     };
     const Row rows[] = {
         {"locking multiplex", nullptr, DTV_TYPE_DVBT, 0, false, "Channel info exist.", 2000, 3000, 4, nullptr},
         {"empty frequency", nullptr, DTV_TYPE_DVBT, 3, false, "No signal through 1 second.", 1000, 1100, 0, ""},
         {"weak carrier", nullptr, DTV_TYPE_DVBT, 1, false, "Not enough data through 3 seconds.", 3000, 3100, 0, ""},
+        // The data of the multiplex tuned before does not count for the one tuned now.
+        {"weak carrier after a locking multiplex", nullptr, DTV_TYPE_DVBT, 1, false,
+         "Not enough data through 3 seconds.", 3000, 3100, 0, "", 0},
         // Services with the name "Unknown" only: the count is not 0, so the wait lasts 30 seconds.
         {"no service descriptions", "dvbt-without-sdt.xml", DTV_TYPE_DVBT, 0, false, "30 seconds timeout.", 30000,
          30100, 3, "Unknown=769,Unknown=770,Unknown=772"},
@@ -150,7 +161,8 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
         if (row.Variant)
             setenv("QEL_BROADCAST", (std::string(QEL_VARIANTS_DIR) + "/" + row.Variant).c_str(), 1);
         const pid_t pid = testing_support::SpawnChild(
-            "WaitOnce", {std::to_string(row.Standard), std::to_string(row.Item), file, row.Stop ? "stop" : "-"});
+            "WaitOnce", {std::to_string(row.Standard), std::to_string(row.Item), file, row.Stop ? "stop" : "-",
+                         row.Before < 0 ? "-" : std::to_string(row.Before)});
         unsetenv("QEL_BROADCAST");
         running.push_back({&row, file, pid});
     }

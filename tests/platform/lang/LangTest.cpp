@@ -3,10 +3,19 @@
 #include "lang/TsiLanguageFile.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/EReadError.h"
+#include "vcl/TAction.h"
+#include "vcl/TButton.h"
+#include "vcl/TComboBox.h"
+#include "vcl/TEdit.h"
+#include "vcl/TForm.h"
+#include "vcl/TLabel.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 namespace
 {
@@ -100,4 +109,129 @@ TEST(LanguageDispatcher, UnreadableFileLeavesNoLanguagesAndFreeingUnlinks)
     delete Dispatcher;
     EXPECT_EQ(Lang.LangDispatcher(), nullptr);
     EXPECT_EQ(Lang.GetTextOrDefault("x"), "");
+}
+
+// A form's texts registered at once: its caption, its controls' captions and hints, its actions,
+// and the items of its popup menu, which belong to the menu and not to the form. They follow the
+// language; what the file does not name keeps the form's text; a control that follows an action
+// shows the action's text; a component freed meanwhile is passed over.
+TEST(LanguageDispatcher, AFormsOwnTextsAndThoseOfItsMenusFollowTheLanguage)
+{
+    TsiLanguageFile File;
+    File.SetLanguages({"English", "Deutsch"});
+    const struct
+    {
+        const char* Section;
+        const char* Key;
+        const char* German;
+    } Texts[] = {
+        {"frmDemo.frmDemo", "Caption", "Vorführung"},   {"frmDemo.btnOK", "Caption", "Jawohl"},
+        {"frmDemo.btnOK", "Hint", "Bestätigen"},        {"frmDemo.actPlay", "Caption", "Abspielen"},
+        {"frmDemo.ppiRename", "Caption", "Umbenennen"}, {"frmDemo.ppiSmaller", "Caption", "Kleiner"},
+        {"frmDemo.N1", "Caption", "Trenner"},
+    };
+    for (const auto& T : Texts)
+        File.SetText(T.Section, T.Key, 1, T.German);
+    testing_support::ScopedTestRoot Root;
+    TsiLangDispatcher Dispatcher(nullptr);
+    Dispatcher.LoadAllFromFile(WriteFile(Root.Path() + "/demo.sil", File.SaveToText()));
+
+    TForm Form(nullptr);
+    Form.SetName("frmDemo");
+    Form.SetCaption("Demo");
+    auto* OK = new TButton(&Form);
+    OK->SetName("btnOK");
+    OK->SetCaption("OK");
+    OK->SetHint("Confirm");
+    auto* Note = new TLabel(&Form);
+    Note->SetName("lblNote");
+    Note->SetCaption("Untranslated");
+    auto* Play = new TAction(&Form);
+    Play->SetName("actPlay");
+    Play->SetCaption("Play");
+    auto* PlayButton = new TButton(&Form);
+    PlayButton->SetName("btnPlay");
+    PlayButton->SetAction(Play);
+    // The menu owns its items, a submenu's too; one item follows the action.
+    auto* Menu = new TPopupMenu(&Form);
+    Menu->SetName("FormMenu");
+    const auto Item = [Menu](TMenuItem* Parent, const char* Name, const char* Caption) {
+        auto* I = new TMenuItem(Menu);
+        I->SetName(Name);
+        I->SetCaption(Caption);
+        Parent->Add(I);
+        return I;
+    };
+    TMenuItem* Rename = Item(Menu->Items(), "ppiRename", "Rename");
+    TMenuItem* Separator = Item(Menu->Items(), "N1", "-");
+    TMenuItem* Size = Item(Menu->Items(), "ppiSize", "Size");
+    TMenuItem* Smaller = Item(Size, "ppiSmaller", "Smaller");
+    TMenuItem* PlayItem = Item(Menu->Items(), "ppiPlay", "");
+    PlayItem->SetAction(Play);
+
+    auto* Lang = new TsiLang(&Form, "frmDemo");
+    Lang->SetLangDispatcher(&Dispatcher);
+    Lang->RegisterFormTexts();
+    EXPECT_EQ(OK->Caption(), "OK");
+
+    Dispatcher.SetActiveLanguage(2);
+    const std::pair<String, String> German[] = {
+        {Form.Caption(), "Vorführung"},       {OK->Caption(), "Jawohl"},
+        {OK->Hint(), "Bestätigen"},           {Note->Caption(), "Untranslated"},
+        {PlayButton->Caption(), "Abspielen"}, {Rename->Caption(), "Umbenennen"},
+        {Separator->Caption(), "-"},          {Size->Caption(), "Size"},
+        {Smaller->Caption(), "Kleiner"},      {PlayItem->Caption(), "Abspielen"},
+    };
+    for (const auto& [Shown, Expected] : German)
+        EXPECT_EQ(Shown, Expected);
+
+    // Freed components, one of the form's and one of the menu's, are passed over.
+    delete Note;
+    delete Smaller;
+    Dispatcher.SetActiveLanguage(1);
+    EXPECT_EQ(Form.Caption(), "Demo");
+    EXPECT_EQ(OK->Hint(), "Confirm");
+    EXPECT_EQ(PlayButton->Caption(), "Play");
+    EXPECT_EQ(Rename->Caption(), "Rename");
+}
+
+// The text of an edit or a combo box is what it holds, not a caption: a language change, and the
+// unlinking when its form goes, leave it as the form or the user set it, without a change event.
+TEST(LanguageDispatcher, TheContentOfEditsAndComboBoxesIsLeftAsItIs)
+{
+    TsiLanguageFile File;
+    File.SetLanguages({"English", "Deutsch"});
+    File.SetText("frmDemo.edValue", "Hint", 1, "Wert");
+    testing_support::ScopedTestRoot Root;
+    TsiLangDispatcher Dispatcher(nullptr);
+    Dispatcher.LoadAllFromFile(WriteFile(Root.Path() + "/demo.sil", File.SaveToText()));
+
+    TForm Form(nullptr);
+    Form.SetName("frmDemo");
+    auto* Value = new TEdit(&Form);
+    Value->SetName("edValue");
+    Value->SetParent(&Form);
+    Value->SetText("0.000");
+    Value->SetHint("Value");
+    auto* Choice = new TComboBox(&Form);
+    Choice->SetName("cmbChoice");
+    Choice->SetParent(&Form);
+    Choice->SetText("first");
+    auto* Lang = new TsiLang(&Form, "frmDemo");
+    Lang->SetLangDispatcher(&Dispatcher);
+    Lang->RegisterFormTexts();
+    Value->SetText("67.250 MHz");
+    Choice->SetText("typed");
+    int Changes = 0;
+    Value->OnChange = [&](TObject*) { ++Changes; };
+    Choice->OnChange = [&](TObject*) { ++Changes; };
+
+    Dispatcher.SetActiveLanguage(2);
+    EXPECT_EQ(Value->Hint(), "Wert") << "the hint is a text of the form";
+    Dispatcher.SetActiveLanguage(1);
+    Lang->SetLangDispatcher(nullptr);
+    EXPECT_EQ(Value->Text(), "67.250 MHz");
+    EXPECT_EQ(Choice->Text(), "typed");
+    EXPECT_EQ(Value->Hint(), "Value");
+    EXPECT_EQ(Changes, 0);
 }

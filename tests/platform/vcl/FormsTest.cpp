@@ -18,7 +18,9 @@
 #include "win/Input.h"
 #include "win/MessageQueue.h"
 #include "win/Thread.h"
+#include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,66 @@ TEST_F(FormsTest, ModalDialogInsideNestedWaitReturnsTheButtonsModalResult)
         EXPECT_FALSE(Dialog->Visible());
         EXPECT_EQ(StillOpenAfterFirst, C.RefuseFirst || C.KeepOpenFirst);
     }
+}
+
+// While a dialog runs modal, no click reaches another window of the program: not a form's
+// control, not a control that was made a window of its own (as the picture panel in full screen).
+// Both take clicks again after the dialog.
+TEST_F(FormsTest, ModalDialogKeepsClicksFromTheOtherWindows)
+{
+    TForm Main(nullptr);
+    Main.SetBounds(100, 100, 300, 200);
+    auto* MainButton = new TTestButton(&Main);
+    MainButton->SetParent(&Main);
+    MainButton->SetBounds(10, 10, 60, 30);
+    int MainClicks = 0;
+    MainButton->OnClick = [&](TObject*) { ++MainClicks; };
+    Main.Show();
+    // A control of a hidden form, moved out to a window of its own on the desktop.
+    TForm Holder(nullptr);
+    auto* Loose = new TTestButton(&Holder);
+    Loose->SetParent(&Holder);
+    Loose->SetBounds(0, 0, 100, 50);
+    int LooseClicks = 0;
+    Loose->OnClick = [&](TObject*) { ++LooseClicks; };
+    ::SetParent(Loose->Handle(), GetDesktopWindow());
+    SetWindowPos(Loose->Handle(), HWND_TOP, 600, 100, 100, 50, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    Application->ProcessMessages();
+
+    TForm Dialog(&Main);
+    Dialog.SetBounds(200, 400, 200, 100);
+    auto* Ok = new TTestButton(&Dialog);
+    Ok->SetParent(&Dialog);
+    Ok->SetBounds(20, 20, 80, 30);
+    Ok->ModalResult = mrOk;
+    bool Checked = false;
+    TTimer Steps(nullptr);
+    Steps.SetInterval(30);
+    int Step = 0;
+    Steps.SetOnTimer([&](TObject*) {
+        if (++Step == 1)
+        {
+            Click(MainButton);
+            Click(Loose);
+            return;
+        }
+        Steps.SetEnabled(false);
+        Checked = true;
+        EXPECT_EQ(MainClicks, 0);
+        EXPECT_EQ(LooseClicks, 0);
+        EXPECT_FALSE(IsWindowEnabled(Main.Handle()));
+        EXPECT_FALSE(IsWindowEnabled(Loose->Handle()));
+        EXPECT_EQ(GetActiveWindow(), Dialog.Handle());
+        Click(Ok);
+    });
+    EXPECT_EQ(Dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(Checked);
+    EXPECT_TRUE(IsWindowEnabled(Main.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(Loose->Handle()));
+    Click(MainButton);
+    Click(Loose);
+    EXPECT_TRUE(WaitUntil([&] { return MainClicks == 1 && LooseClicks == 1; }));
+    ::SetParent(Loose->Handle(), Holder.Handle());
 }
 
 TEST_F(FormsTest, CloseQueryRefusalKeepsTheForm)

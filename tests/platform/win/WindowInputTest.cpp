@@ -194,6 +194,72 @@ TEST(WindowInput, ClicksDoubleClicksAndKeysReachTheRightWindow)
     DestroyWindow(hwnd);
 }
 
+// While a window is disabled (a modal dialog runs) nothing inside it takes a click: not its
+// children, which are enabled themselves, and the press does not activate it either.
+TEST(WindowInput, ADisabledTopLevelWindowKeepsClicksFromItsChildren)
+{
+    auto& rec = WindowRecorder::Instance();
+    HWND other = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{900, 100, 1000, 200});
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{700, 100, 850, 250});
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 110, 60}, top);
+    SetActiveWindow(other);
+    EnableWindow(top, FALSE);
+    EXPECT_EQ(WindowFromPoint(POINT{730, 130}), top);
+    WinInput::InjectMouseMove(730, 130);
+    Pump();
+    rec.Clear();
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    Pump();
+    for (const Record& r : rec.Records())
+        EXPECT_FALSE(r.Message >= WM_LBUTTONDOWN && r.Message <= WM_LBUTTONDBLCLK)
+            << "button message " << r.Message << " reached " << (r.Window == child ? "the child" : "a window");
+    EXPECT_EQ(GetActiveWindow(), other);
+
+    // Enabled again, the same click reaches the child.
+    EnableWindow(top, TRUE);
+    EXPECT_EQ(WindowFromPoint(POINT{730, 130}), child);
+    rec.Clear();
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    Pump();
+    const std::vector<UINT> messages = rec.Messages(child);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), WM_LBUTTONDOWN), messages.end());
+    for (HWND h : {top, other})
+        DestroyWindow(h);
+}
+
+// The wheel turns the window under the cursor, not only the focused one (a list scrolls with the
+// pointer over it while a button has the focus); over a disabled window it turns nothing.
+TEST(WindowInput, TheWheelGoesToTheWindowUnderTheCursor)
+{
+    auto& rec = WindowRecorder::Instance();
+    HWND focused = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{900, 300, 1000, 400});
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{700, 300, 850, 450});
+    HWND list = MakeWindow(WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 110, 60}, top);
+    SetActiveWindow(focused);
+    SetFocus(focused);
+    WinInput::InjectMouseMove(730, 330);
+    Pump();
+    const auto wheels = [&](HWND h) {
+        const std::vector<UINT> messages = rec.Messages(h);
+        return std::count(messages.begin(), messages.end(), static_cast<UINT>(WM_MOUSEWHEEL));
+    };
+    rec.Clear();
+    WinInput::InjectMouseWheel(-WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(wheels(list), 1);
+    EXPECT_EQ(wheels(focused), 0);
+
+    EnableWindow(top, FALSE);
+    rec.Clear();
+    WinInput::InjectMouseWheel(-WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(wheels(list) + wheels(top) + wheels(focused), 0);
+    for (HWND h : {top, focused})
+        DestroyWindow(h);
+}
+
 TEST(WindowInput, DeviceChangeReachesRegisteredWindowsOfTheClassOnly)
 {
     const GUID capture{0x65E8773D, 0x8F56, 0x11D0, {0xA3, 0xB9, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96}};

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 using namespace window_test;
@@ -303,6 +304,59 @@ TEST(Window, SendMessageToAnotherThreadRunsThereAndReturnsTheReply)
     PostMessage(hwnd, WM_CLOSE, 0, 0);
     owner.join();
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// EnumThreadWindows gives the top-level windows of one thread, owned ones too, not children and
+// not another thread's.
+TEST(Window, EnumThreadWindowsGivesTheThreadsTopLevelWindows)
+{
+    const auto listOf = [](DWORD thread) {
+        std::vector<HWND> found;
+        EnumThreadWindows(
+            thread,
+            [](HWND h, LPARAM p) -> BOOL {
+                reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100});
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 10, 10}, top);
+    HWND owned = MakeWindow(WS_POPUP, 0, RECT{0, 0, 10, 10}, top);
+    std::atomic<HWND> elsewhere{nullptr};
+    std::atomic<DWORD> otherThread{0};
+    std::atomic<bool> seen{false};
+    std::thread other([&] {
+        otherThread = GetCurrentThreadId();
+        HWND w = MakeWindow(WS_POPUP, 0, RECT{0, 0, 10, 10}); // hidden: no activation to ask of this thread
+        elsewhere = w;
+        while (!seen)
+            std::this_thread::yield();
+        DestroyWindow(w);
+    });
+    while (!elsewhere)
+        std::this_thread::yield();
+    const std::vector<HWND> mine = listOf(GetCurrentThreadId());
+    const std::vector<HWND> theirs = listOf(otherThread);
+    seen = true;
+    other.join();
+    EXPECT_NE(std::find(mine.begin(), mine.end(), top), mine.end());
+    EXPECT_NE(std::find(mine.begin(), mine.end(), owned), mine.end());
+    EXPECT_EQ(std::find(mine.begin(), mine.end(), child), mine.end());
+    EXPECT_EQ(std::find(mine.begin(), mine.end(), elsewhere.load()), mine.end());
+    EXPECT_EQ(theirs, (std::vector<HWND>{elsewhere.load()}));
+    // A callback that says stop ends the walk, and the call says so.
+    int calls = 0;
+    EXPECT_FALSE(EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND, LPARAM p) -> BOOL {
+            ++*reinterpret_cast<int*>(p);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&calls)));
+    EXPECT_EQ(calls, 1);
+    DestroyWindow(top);
 }
 
 TEST(Window, WindowTimerFiresInsideANestedLoop)

@@ -1,10 +1,11 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
 // clock, a request made while a selection runs, an audio stream chosen in the channel's
-// properties, surfing, and an analog favourite.
+// properties, surfing, and an analog favourite and its properties.
 
 #include "ScreenProgramRig.h"
 
+#include "analog/IVantorATV.h"
 #include "broadcast/DeviceSet.h"
 #include "com/ComPtr.h"
 #include "controls/TQELGraphicPanel.h"
@@ -12,6 +13,7 @@
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
+#include "devices/CATVControlWrapper.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmChannelProperties.h"
@@ -532,6 +534,63 @@ TEST(ChannelSelectionAnalog, AFavouriteTunesItsStation)
     EXPECT_TRUE(Rig.Logged("fv: apply ATV tuner settings"));
     EXPECT_TRUE(Rig.Logged("fv: set channel num"));
     EXPECT_FALSE(SelectionState(stChannelSelecting));
+}
+
+// The favourites' channel properties of the analog station on screen, closed with OK and with
+// Cancel without a change: the station stays tuned, no error of the tuner is left behind and the
+// preview runs on (the tuner control stops it on an error of the capture server).
+TEST(ChannelSelectionAnalog, ClosingTheChannelPropertiesKeepsThePictureRunning)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Encorder 250"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerReady); }));
+    ASSERT_TRUE(ScreenProgramRig::AddAnalogFavourites({5, 27}));
+    ASSERT_TRUE(frmFavorites->GoToChannel(0));
+    ASSERT_TRUE(LiveCardShowsTint(5));
+    std::unique_ptr<CATVControlWrapper> Analog(frmScreen->HestanWrapper()->CreateATVWrapper());
+    ASSERT_TRUE(Analog && Analog->Server());
+    const auto Tuned = [&] {
+        LONG Frequency = 0;
+        Analog->Server()->get_channelVideoFrequency(&Frequency);
+        return Frequency;
+    };
+    const LONG Station = Tuned();
+    ASSERT_NE(Station, 0);
+    AppDataModule->ErrorInfo.GetCode(); // nothing of the start counts
+
+    for (const bool Ok : {true, false})
+    {
+        SCOPED_TRACE(Ok ? "OK" : "Cancel");
+        bool Shown = false;
+        TTimer Driver(nullptr);
+        Driver.SetInterval(50);
+        Driver.SetOnTimer([&](TObject*) {
+            if (!frmChannelProperties || !frmChannelProperties->Visible())
+                return;
+            Driver.SetEnabled(false);
+            Shown = true;
+            (Ok ? frmChannelProperties->btnOK : frmChannelProperties->btnCancel)->Click();
+        });
+        Driver.SetEnabled(true);
+        frmFavorites->ppiPropertiesClick(nullptr);
+        ASSERT_TRUE(Shown);
+        EXPECT_EQ(frmChannelProperties, nullptr);
+        EXPECT_EQ(Tuned(), Station);
+        // The tuner control looks at the server's errors every 20 ms.
+        bool Stopped = false;
+        ScreenProgramRig::PumpUntil(
+            [&] {
+                Stopped = Stopped || !frmScreen->HestanWrapper()->IsPreviewOn();
+                return Stopped;
+            },
+            2000);
+        EXPECT_FALSE(Stopped);
+        EXPECT_EQ(AppDataModule->ErrorInfo.GetCode(), 0);
+        EXPECT_TRUE(LiveCardShowsTint(5));
+        EXPECT_EQ(frmFavorites->GetItemChannel(0)->name, "Channel 5");
+    }
 }
 // A fresh profile on each digital standard: the settings window's scan of one network (the scan
 // switches the preview off), its first service chosen in the window's list, OK, then the same

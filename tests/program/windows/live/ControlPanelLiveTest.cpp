@@ -308,6 +308,40 @@ TEST_F(ControlPanelLive, LowDiskStopsTheRecordingAndKeepsTheFile)
     EXPECT_GT(Probe.DurationMs, 1000);
 }
 
+// A recording is listed unless the tuner control reported an error while it ran: an error
+// reported before it started (and read by no one) does not count against it.
+TEST_F(ControlPanelLive, OnlyAnErrorWhileRecordingKeepsTheRecordingOffTheList)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool ErrorBefore;
+        bool ErrorWhile;
+        int Listed;
+    };
+    const TCase Cases[] = {
+        {"no error", false, false, 1},
+        {"error before the start", true, false, 1},
+        {"error while recording", false, true, 0},
+    };
+    for (const TCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        frmScreen->RecordedFiles()->Clear();
+        // What the tuner control's OnError event does, here with a failed time-shift start.
+        if (Case.ErrorBefore)
+            frmScreen->dxCaptureError(nullptr, 1214, "");
+        Actions()->actRecordExecute(nullptr);
+        ASSERT_TRUE(PanelState(stRecording));
+        ScreenProgramRig::RunClock(500);
+        if (Case.ErrorWhile)
+            frmScreen->dxCaptureError(nullptr, 1204, "");
+        Actions()->actStopExecute(nullptr);
+        ASSERT_FALSE(PanelState(stRecording));
+        EXPECT_EQ(frmScreen->RecordedFiles()->Count(), Case.Listed);
+    }
+}
+
 // The tuner pulled out while it records: the file is closed and playable, the program runs on.
 TEST_F(ControlPanelLive, TunerUnpluggedWhileRecordingLeavesAPlayableFile)
 {

@@ -10,6 +10,7 @@
 #include "controls/SkinDataKinds.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
+#include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
@@ -88,6 +89,7 @@ void ScreenProgramRig::Close()
     FSubscriber.reset();
     FModule.reset();
     AppDataModule = nullptr;
+    FLanguages.reset();
     AppClosing = false;
     StartCompact = false;
     Application->ProcessMessages();
@@ -133,6 +135,13 @@ void ScreenProgramRig::Create()
     QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
     Machine.WriteString("AppPath", FAppDir + "/");
     Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    // The windows take their texts from the installed language file, as in the program (unless
+    // the test made its own language data).
+    if (!LanguageData)
+    {
+        Machine.WriteString("PathToExe", std::string(QEL_INSTALLED_APP_DIR) + "/QELMorvik");
+        FLanguages = std::make_unique<TLanguageData>(nullptr);
+    }
     FModule = std::make_unique<TAppDataModule>(nullptr, &FTargets);
     AppDataModule = FModule.get();
     FModule->Logs.SetEnabled(true);

@@ -1,10 +1,10 @@
 #pragma once
 // The program as it makes itself, in the test process: the tuner control's and both capture
-// servers' modules registered into a fresh root, the data module and the four windows made as the
-// program makes them, on the headless display with the test clock moved on in real time. The
-// simulated air's devices can be unplugged before the start (and come back at the end), the
-// installation folder can be a copy with network files changed or missing, and the screen
-// window's events and log are there to read.
+// servers' modules registered into a fresh root, the language data, the data module and the four
+// windows made as the program makes them, on the headless display with the test clock moved on in
+// real time. The simulated air's devices can be unplugged before the start (and come back at the
+// end), the installation folder can be a copy with network files changed or missing, and the
+// screen window's events and log are there to read.
 
 #include "ClockTicker.h"
 #include "core/CEventsBase.h"
@@ -18,6 +18,7 @@
 #include <vector>
 
 class TAppDataModule;
+class TLanguageData;
 
 namespace screen_test
 {
@@ -49,8 +50,9 @@ public:
     // Device paths of the air, by friendly name or model.
     static std::string DevicePath(const std::string& NameOrModel);
 
-    // Makes the data module and the four windows; Show shows the screen window (its first show
-    // starts the tuner search).
+    // Makes the language data (of the installed language file, unless the test made its own), the
+    // data module and the four windows; Show shows the screen window (its first show starts the
+    // tuner search).
     void Create();
     void Show();
     // The windows and the data module go as at the program's close (the panel saves its tasks);
@@ -94,6 +96,7 @@ private:
     std::string FAppDir;
     std::vector<std::string> FUnplugged;
     TAppWindowTargets FTargets;
+    std::unique_ptr<TLanguageData> FLanguages; // made by Create when the test made none
     std::unique_ptr<TAppDataModule> FModule;
     std::unique_ptr<CEventsBase> FSubscriber;
 };
