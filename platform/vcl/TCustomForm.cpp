@@ -10,6 +10,7 @@
 #include "vcl/TScreen.h"
 #include "win/Activation.h"
 #include "win/Input.h"
+#include "win/MessageQueue.h"
 #include "win/Monitors.h"
 #include "win/Painting.h"
 #include "win/Thread.h"
@@ -380,6 +381,8 @@ int TCustomForm::ShowModal()
     };
     FFormState << fsModal;
     FModalResult = mrNone;
+    // The dialog's keys are its own, even when it opens under a loop that holds them (a menu's).
+    const bool KeysHeld = WinKernel::HoldKeyboardMessages(false);
     try
     {
         Show();
@@ -394,10 +397,12 @@ int TCustomForm::ShowModal()
     }
     catch (...)
     {
+        WinKernel::HoldKeyboardMessages(KeysHeld);
         FFormState >> fsModal;
         Reenable();
         throw;
     }
+    WinKernel::HoldKeyboardMessages(KeysHeld);
     // The other windows come back before the dialog goes, so that the activation can pass to one
     // of them.
     Reenable();

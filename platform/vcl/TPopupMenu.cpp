@@ -9,6 +9,22 @@
 #include <memory>
 #include <vector>
 
+namespace
+{
+// Sets whether the thread's keyboard messages wait in its queue, for a scope.
+class KeyboardHold
+{
+public:
+    explicit KeyboardHold(bool Hold) : FPrevious(WinKernel::HoldKeyboardMessages(Hold)) {}
+    ~KeyboardHold() { WinKernel::HoldKeyboardMessages(FPrevious); }
+    KeyboardHold(const KeyboardHold&) = delete;
+    KeyboardHold& operator=(const KeyboardHold&) = delete;
+
+private:
+    bool FPrevious;
+};
+} // namespace
+
 void TPopupMenu::DoPopup(TObject* Sender)
 {
     if (OnPopup)
@@ -42,6 +58,8 @@ void TPopupMenu::Popup(int X, int Y)
     Windows.back()->ShowAt(X, Y);
     TMenuItem* Chosen = nullptr;
     bool Done = false;
+    // The keys are this loop's, even when it runs inside a loop that held them.
+    const KeyboardHold OwnKeys(false);
 
     auto OpenSubmenu = [this, &Windows](TPopupMenuWindow* Owner, int Index) {
         TMenuItem* Item = Owner->VisibleItems()[static_cast<size_t>(Index)];
@@ -156,8 +174,12 @@ void TPopupMenu::Popup(int X, int Y)
             break;
         }
         default:
+        {
             // The rest is the program's, as in its own loop: the application's message handler
-            // sees it first (a list hears of the pointer leaving it for the menu, say).
+            // sees it first (a list hears of the pointer leaving it for the menu, say). A handler
+            // may pump the thread's messages itself (a tuning does while it waits): the keys
+            // stay in the queue for this loop meanwhile.
+            const KeyboardHold HeldKeys(true);
             if (Application)
                 Application->DispatchRetrieved(Msg);
             else
@@ -166,6 +188,7 @@ void TPopupMenu::Popup(int X, int Y)
                 DispatchMessage(&Msg);
             }
             break;
+        }
         }
     }
     Windows.clear();

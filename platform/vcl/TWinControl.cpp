@@ -7,6 +7,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TCustomForm.h"
 #include "vcl/TFont.h"
+#include "vcl/TPopupMenu.h"
 #include "vcl/TScreen.h"
 #include "win/Activation.h"
 #include "win/Cursors.h"
@@ -988,7 +989,14 @@ void TWinControl::WMKillFocus(TMessage& Message)
 void TWinControl::CNKeyDown(TMessage& Message)
 {
     const WORD Key = static_cast<WORD>(Message.WParam);
-    // Shortcuts of the form's menus and actions first, then Tab moves the focus.
+    // Shortcuts of the popup menus of the control and of its parents first (a list's F2 renames
+    // through its menu's item), then of the form's menus and actions, then Tab moves the focus.
+    for (TWinControl* Control = this; Control; Control = Control->Parent())
+        if (TPopupMenu* Menu = Control->PopupMenu(); Menu && Menu->IsShortCut(Message))
+        {
+            Message.Result = 1;
+            return;
+        }
     if (TCustomForm* Form = GetParentForm(); Form && Form->IsShortCut(Message))
     {
         Message.Result = 1;

@@ -211,6 +211,13 @@ void WinKernel::KillTimersOfWindow(HWND hwnd)
         queue->KillWindowTimers(hwnd);
 }
 
+bool WinKernel::HoldKeyboardMessages(bool hold)
+{
+    std::lock_guard guard(Waiter::Lock());
+    ThreadQueue* queue = ThreadState::Current().EnsureQueue();
+    return queue ? queue->HoldKeys(hold) : false;
+}
+
 LRESULT DispatchMessage(const MSG* lpMsg)
 {
     if (!lpMsg)

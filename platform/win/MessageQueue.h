@@ -113,6 +113,13 @@ BOOL EnsureThreadQueue();
 
 // Removes the timers of a window from the calling thread's queue (the window is being destroyed).
 void KillTimersOfWindow(HWND hwnd);
+
+// Holds the calling thread's keyboard messages (WM_KEYFIRST to WM_KEYLAST) in its queue while hold
+// is true: retrievals pass over them, in order, until one is made with the hold off. A modal loop
+// that reads the keys itself (a menu) holds them while a message it dispatches runs, so that a
+// wait which pumps the thread's messages meanwhile cannot take keys meant for the loop. Returns
+// the previous state, for the caller to put back.
+bool HoldKeyboardMessages(bool hold);
 } // namespace WinKernel
 
 // Posts a message (with or without a window) to a thread's queue; the message's time is stamped

@@ -53,6 +53,20 @@ bool ThreadQueue::Passes(HWND window, UINT message, HWND filter, UINT filterMin,
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
+bool ThreadQueue::HoldKeys(bool hold)
+{
+    const bool previous = FKeysHeld;
+    FKeysHeld = hold;
+    return previous;
+}
+
+bool ThreadQueue::Held(UINT message) const
+{
+    constexpr UINT KeyFirst = 0x0100; // WM_KEYFIRST
+    constexpr UINT KeyLast = 0x0109;  // WM_KEYLAST
+    return FKeysHeld && message >= KeyFirst && message <= KeyLast;
+}
+
 void ThreadQueue::Post(const MSG& msg)
 {
     FPosted.push_back(msg);
@@ -129,7 +143,7 @@ bool ThreadQueue::TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterM
 {
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
-        if (Passes(it->hwnd, it->message, filter, filterMin, filterMax))
+        if (!Held(it->message) && Passes(it->hwnd, it->message, filter, filterMin, filterMax))
         {
             msg = *it;
             if (remove)
@@ -177,7 +191,8 @@ bool ThreadQueue::Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bo
 
 bool ThreadQueue::HasInput(DWORD wakeMask) const
 {
-    if ((wakeMask & ~(QS_TIMER | QS_SENDMESSAGE)) && (!FPosted.empty() || FQuit))
+    if ((wakeMask & ~(QS_TIMER | QS_SENDMESSAGE)) &&
+        (FQuit || std::any_of(FPosted.begin(), FPosted.end(), [this](const MSG& msg) { return !Held(msg.message); })))
         return true;
     if ((wakeMask & QS_INPUT) && !FInput.empty())
         return true;

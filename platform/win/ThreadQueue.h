@@ -61,6 +61,10 @@ public:
     // while handling one input message is handled before the input that followed it.
     bool RunInput(std::unique_lock<std::mutex>& lock);
 
+    // While held, the keyboard messages wait in the queue: retrievals pass over them (see
+    // WinKernel::HoldKeyboardMessages). Returns the previous state. Lock held.
+    bool HoldKeys(bool hold);
+
     // The next posted message for the filter. With remove it leaves the queue.
     bool TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
     // The next message for the filter: a posted message, then WM_QUIT, then a due timer's
@@ -101,6 +105,8 @@ private:
     };
 
     static bool Passes(HWND window, UINT message, HWND filter, UINT filterMin, UINT filterMax);
+    // Whether a posted message waits for a retrieval now (held keys do not).
+    bool Held(UINT message) const;
 
     const DWORD FThreadId;
     Waiter& FOwner;
@@ -111,5 +117,6 @@ private:
     bool FQuit = false;
     int FQuitCode = 0;
     bool FClosed = false;
+    bool FKeysHeld = false;
 };
 } // namespace WinKernel

@@ -429,6 +429,7 @@ private:
     bool RunSpaceKey();
     void RunSysKeyDown(MSG& Msg, bool& Handled);
     void OnHintMouseLeave(HWND Window);
+    void OnListHintGone(TObject* Sender);
     // The favourites window's channel navigation with a code (a list index or a typed digit).
     void GoToFavoriteChannel(int Code);
     void ChannelMenuItemClick(TObject* Sender);

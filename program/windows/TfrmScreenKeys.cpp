@@ -263,19 +263,25 @@ void TfrmScreen::OnHintMouseLeave(HWND Window)
     auto IsWindowOf = [Window](TWinControl* Control) {
         return Control && Control->HandleAllocated() && Control->Handle() == Window;
     };
-    if (AppSkinHint->Tag == screen_keys::HintOfChannelList && frmFavorites && IsWindowOf(frmFavorites->lvChannels))
+    if ((AppSkinHint->Tag == screen_keys::HintOfChannelList && frmFavorites && IsWindowOf(frmFavorites->lvChannels)) ||
+        (AppSkinHint->Tag == screen_keys::HintOfSnapshotList && frmSnapshots && IsWindowOf(frmSnapshots->lvSnapshots)))
     {
-        AppSkinHint->Tag = 0;
         AppSkinHint->HideHint();
+        OnListHintGone(AppSkinHint);
+    }
+}
+
+// The list whose hint went (on the leave notice, or by itself once the pointer was away) shows it
+// again on the next hover.
+void TfrmScreen::OnListHintGone(TObject*)
+{
+    if (!AppSkinHint)
+        return;
+    if (AppSkinHint->Tag == screen_keys::HintOfChannelList && frmFavorites)
         frmFavorites->ResetHoverHint();
-    }
-    else if (AppSkinHint->Tag == screen_keys::HintOfSnapshotList && frmSnapshots &&
-             IsWindowOf(frmSnapshots->lvSnapshots))
-    {
-        AppSkinHint->Tag = 0;
-        AppSkinHint->HideHint();
+    else if (AppSkinHint->Tag == screen_keys::HintOfSnapshotList && frmSnapshots)
         frmSnapshots->ResetHoverItem();
-    }
+    AppSkinHint->Tag = 0;
 }
 
 // --- Mouse on the picture and on the caption ---

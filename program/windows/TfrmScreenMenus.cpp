@@ -118,6 +118,7 @@ void TfrmScreen::CreateScreenPopupMenu()
     // The channel list's and the snapshot list's hover hints show in the program's skinned hint.
     AppSkinHint = new TspSkinHint(this);
     AppSkinHint->SetName("AppSkinHint");
+    AppSkinHint->OnAutoHide = Bind(this, &TfrmScreen::OnListHintGone);
     if (AppDataModule)
         AppSkinHint->SetSkinData(AppDataModule->ScreenSkinData);
 

@@ -14,9 +14,14 @@
 #include "vcl/TMemoryStream.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
+#include "win/Input.h"
 #include "win/TrayIcon.h"
+#include "win/WindowLifetime.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using control_tests::FormFixture;
 using graphics_test::Near;
@@ -196,6 +201,72 @@ TEST(SkinHint, OwnTextShowsBelowThePointUntilHidden)
     Hint->SetSkinData(nullptr);
     EXPECT_FALSE(Shown());
     delete Hint;
+}
+
+// A shown text belongs to the window under its point and goes by itself, within 3 s on the
+// test's clock, once the pointer is no longer over that window or the window can no longer take
+// input, with no leave notice needed: the pointer gone to no window, a popup come up under a
+// pointer that stays, the window's form disabled by a modal dialog. While the pointer rests on the
+// window the text stays.
+TEST(SkinHint, OwnTextGoesOnceThePointerIsNoLongerOnItsWindow)
+{
+    enum class Road
+    {
+        Stays,
+        PointerOff,
+        PopupOver,
+        FormDisabled
+    };
+    for (const Road R : {Road::Stays, Road::PointerOff, Road::PopupOver, Road::FormDisabled})
+    {
+        SCOPED_TRACE(static_cast<int>(R));
+        FormFixture F;
+        auto* List = new TPanel(F.Form());
+        List->SetParent(F.Form());
+        List->SetBounds(20, 20, 200, 150);
+        F.Show();
+        auto* Hint = new TspSkinHint(F.Form());
+        int AutoHidden = 0;
+        Hint->OnAutoHide = [&AutoHidden](TObject*) { ++AutoHidden; };
+        auto Shown = [Hint] { return Hint->HintWindow() && Hint->HintWindow()->Visible(); };
+        const TPoint At = List->ClientToScreen(TPoint(50, 40));
+        SetCursorPos(At.x, At.y);
+        FormFixture::Pump();
+        Hint->ActivateHint(At, "(2/3) Two");
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(Hint->HintOwner(), List->Handle());
+
+        std::unique_ptr<TForm> Popup;
+        switch (R)
+        {
+        case Road::Stays:
+            break;
+        case Road::PointerOff:
+            SetCursorPos(900, 700);
+            break;
+        case Road::PopupOver:
+            Popup = std::make_unique<TForm>(nullptr);
+            Popup->SetBorderStyle(bsNone);
+            Popup->SetBounds(At.x - 5, At.y - 5, 150, 200);
+            Popup->Show();
+            break;
+        case Road::FormDisabled:
+            EnableWindow(F.Form()->Handle(), FALSE);
+            break;
+        }
+        const auto Start = std::chrono::steady_clock::now();
+        const auto Limit = Start + std::chrono::milliseconds(R == Road::Stays ? 600 : 3000);
+        while (Shown() && std::chrono::steady_clock::now() < Limit)
+        {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(Shown(), R == Road::Stays);
+        EXPECT_EQ(AutoHidden, R == Road::Stays ? 0 : 1);
+        EnableWindow(F.Form()->Handle(), TRUE);
+        Popup.reset();
+        delete Hint;
+    }
 }
 
 namespace

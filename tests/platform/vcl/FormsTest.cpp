@@ -14,6 +14,7 @@
 #include "vcl/TPopupMenu.h"
 #include "vcl/TTimer.h"
 #include "win/Activation.h"
+#include "win/Clock.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"
 #include "win/Thread.h"
@@ -504,6 +505,84 @@ TEST_F(FormsTest, PopupMenuItemChosenWithKeys)
     Press(VK_ESCAPE);
     Menu.Popup(200, 200);
     EXPECT_EQ(Clicked.size(), 1u);
+}
+
+// A message the menu dispatches may run a wait that pumps the thread's messages itself (a tuning
+// does): a key pressed meanwhile stays for the menu, which the first Escape then ends.
+TEST_F(FormsTest, PopupMenuKeepsItsKeysFromAWaitThatPumpsMessages)
+{
+    TPopupMenu Menu(nullptr);
+    auto* Item = new TMenuItem(&Menu);
+    Item->SetCaption("Only");
+    Menu.Items()->Add(Item);
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 100, 100);
+    Form.Show();
+    int KeysTakenByTheWait = 0;
+    TTimer Wait(nullptr);
+    Wait.SetInterval(10);
+    Wait.SetOnTimer([&](TObject*) {
+        Wait.SetEnabled(false);
+        Press(VK_ESCAPE);
+        for (int I = 0; I < 20; ++I)
+        {
+            MSG Msg;
+            while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                if (Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST)
+                    ++KeysTakenByTheWait;
+                TranslateMessage(&Msg);
+                DispatchMessage(&Msg);
+            }
+            Sleep(5);
+        }
+    });
+    // Ends the menu should the key have gone astray, so that a failure does not hang.
+    bool EndedByTheGuard = false;
+    TTimer Guard(nullptr);
+    Guard.SetInterval(3000);
+    Guard.SetOnTimer([&](TObject*) {
+        Guard.SetEnabled(false);
+        EndedByTheGuard = true;
+        Menu.CloseMenu();
+    });
+    Menu.Popup(200, 200);
+    EXPECT_EQ(KeysTakenByTheWait, 0);
+    EXPECT_FALSE(EndedByTheGuard);
+}
+
+// A key that is the shortcut of an item of the popup menu of the focused control, or of one of its
+// parents, runs that item once; a disabled item's shortcut runs nothing.
+TEST_F(FormsTest, PopupMenuShortCutsReachTheFocusedControlAndItsParents)
+{
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 200);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(0, 0, 200, 200);
+    auto* Inner = new TTestButton(&Form);
+    Inner->SetParent(Panel);
+    Inner->SetBounds(10, 10, 80, 30);
+    TPopupMenu Menu(nullptr);
+    std::vector<String> Clicked;
+    for (const char* Caption : {"F2", "Del"})
+    {
+        auto* Item = new TMenuItem(&Menu);
+        Item->SetCaption(Caption);
+        Item->SetShortCut(TextToShortCut(Caption));
+        Item->OnClick = [&Clicked, Caption](TObject*) { Clicked.push_back(Caption); };
+        Menu.Items()->Add(Item);
+    }
+    Menu.Items()->Items(1)->SetEnabled(false);
+    Panel->SetPopupMenu(&Menu);
+    Form.Show();
+    Application->ProcessMessages();
+    Inner->SetFocus();
+    ASSERT_EQ(GetFocus(), Inner->Handle());
+    for (UINT Key : {VK_F2, VK_DELETE, VK_F7})
+        Press(Key);
+    Application->ProcessMessages();
+    EXPECT_EQ(Clicked, (std::vector<String>{"F2"}));
 }
 
 TEST_F(FormsTest, ShortCutTextRoundTrip)

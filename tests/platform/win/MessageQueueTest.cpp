@@ -148,6 +148,33 @@ TEST(MessageQueue, FiltersNoRemoveAndQuitAfterPostedMessages)
     });
 }
 
+// Held keyboard messages wait in the queue, in order, for a retrieval with the hold off; a wait
+// does not wake for them meanwhile.
+TEST(MessageQueue, HeldKeyboardMessagesWaitForTheHoldToEnd)
+{
+    OnFreshThread([] {
+        const DWORD self = GetCurrentThreadId();
+        constexpr UINT KeyDown = 0x0100, KeyUp = 0x0101;
+        EXPECT_FALSE(WinKernel::HoldKeyboardMessages(true));
+        PostThreadMessage(self, KeyDown, 1, 0);
+        PostThreadMessage(self, WM_USER, 2, 0);
+        PostThreadMessage(self, KeyUp, 3, 0);
+        MSG msg;
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 2u);
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_TIMEOUT);
+
+        EXPECT_TRUE(WinKernel::HoldKeyboardMessages(false));
+        EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+        for (WPARAM expected : {1u, 3u})
+        {
+            ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+            EXPECT_EQ(msg.wParam, expected);
+        }
+    });
+}
+
 TEST(MessageQueue, PostingNeedsALiveQueue)
 {
     DWORD noQueue = 0;
