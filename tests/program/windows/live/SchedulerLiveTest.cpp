@@ -318,23 +318,25 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
 
     // The recording starts and stops inside a pump of messages: the air's time before each pump
     // brackets the start, and before each pump of a recording not yet stopping, the stop. The
-    // wait ends when the recording runs or the task gave up (the test clock moves on in the steps
-    // of a thread that a busy machine keeps waiting: time is left for that).
+    // wait ends when the recording began or the task gave up (the test clock moves on in the steps
+    // of a thread that a busy machine keeps waiting: time is left for that, and a pump held up that
+    // long can see the whole recording, its start and its stop).
     std::int64_t BeforeStart = 0;
     int BeforeStartRestarts = 0;
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(
         [&] {
             const TaskStatus Status = Task0()->GetStatus();
-            if (SchedulerState(stRecording) || (Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted))
+            if (!RecordMarks.empty() || (Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted))
                 return true;
             BeforeStart = Air->Pts();
             BeforeStartRestarts = Air->Restarts();
             return false;
         },
         120000));
-    ASSERT_TRUE(SchedulerState(stRecording))
-        << "due " << Due.size() << ", the task reads " << static_cast<int>(Task0()->GetStatus()) << ", video "
-        << SchedulerState(stVideoPresent) << ", favourite " << frmFavorites->GetSelectedIndex();
+    ASSERT_FALSE(RecordMarks.empty()) << "due " << Due.size() << ", the task reads "
+                                      << static_cast<int>(Task0()->GetStatus()) << ", video "
+                                      << SchedulerState(stVideoPresent) << ", favourite "
+                                      << frmFavorites->GetSelectedIndex();
     ASSERT_EQ(Due.size(), 1u);
     EXPECT_EQ(Due[0].Action, taRecord);
     EXPECT_EQ(Due[0].Channel, Uid);
@@ -344,7 +346,8 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
     EXPECT_LE(Ahead, 2001) << "due 2 s before its start, not earlier";
     EXPECT_GT(Ahead, 0) << "due ahead of its start";
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
-    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsExecuted);
+    if (SchedulerState(stRecording))
+        EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsExecuted);
     ASSERT_EQ(RecordLimits.size(), 1u);
     EXPECT_EQ(RecordLimits[0], static_cast<std::int32_t>(Limit));
 
