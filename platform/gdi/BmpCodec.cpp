@@ -55,6 +55,8 @@ RasterImage DecodeBmp(const void* data, size_t size)
         throw ImageCodecError("BMP: bad size");
     const bool bottomUp = rawHeight > 0;
     const std::int32_t height = bottomUp ? rawHeight : -rawHeight;
+    if (static_cast<long long>(width) * height > MaxDecodedPixels)
+        throw ImageCodecError("BMP: picture too large");
 
     // Channel positions: fixed B, G, R(, A) or the masks of a bit-field picture.
     int shift[4] = {16, 8, 0, 24}; // R, G, B, A bit positions in a little-endian 32-bit pixel

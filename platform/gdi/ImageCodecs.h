@@ -2,6 +2,11 @@
 // Reading and writing PNG (libpng, with alpha), JPEG (libjpeg) and BMP (24 and 32 bit, either
 // row order) from and to memory and files. Damaged, truncated or unsupported data raise
 // gdi::ImageCodecError; nothing in a file can end the process.
+//
+// A picture read is decoded to at most MaxDecodedPixels pixels, whatever its header claims: a file
+// of a few bytes cannot make the reader allocate and fill hundreds of megabytes. The pictures this
+// program reads (its skins, video frames, snapshots, screen-sized pictures) are far smaller; a
+// larger JPEG can still be read at a reduced scale (DecodeJpegScaled), as a thumbnail is.
 
 #include "gdi/RasterImage.h"
 
@@ -23,12 +28,17 @@ enum class ImageFormat
 // The format named by the first bytes of a picture.
 ImageFormat DetectImageFormat(const void* data, size_t size);
 
+// The most pixels a decoded picture may have (4096 x 4096, 64 MiB of pixels): larger ones are
+// refused before anything of their size is allocated.
+inline constexpr long long MaxDecodedPixels = 1LL << 24;
+
 RasterImage DecodePng(const void* data, size_t size);
 RasterImage DecodeJpeg(const void* data, size_t size);
 // The size a JPEG's header gives; false when the header cannot be read.
 bool ReadJpegSize(const void* data, size_t size, int& width, int& height);
 // A JPEG decoded at the smallest of the decoder's scales 1/8 .. 8/8 at which it still covers
 // minWidth x minHeight (for pictures about to be made smaller): far less work than the full size.
+// The picture itself may have up to MaxImagePixels; what is decoded, up to MaxDecodedPixels.
 RasterImage DecodeJpegScaled(const void* data, size_t size, int minWidth, int minHeight);
 RasterImage DecodeBmp(const void* data, size_t size);
 // Any of the three, by its first bytes.

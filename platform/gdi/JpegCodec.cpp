@@ -22,9 +22,10 @@
 
 namespace
 {
-// The most memory libjpeg may take for its own work (the coefficients of a progressive picture
-// take 2 to 6 bytes a pixel): beyond it the decoder fails instead of allocating.
-constexpr long MaxDecoderMemory = 512L << 20;
+// The most memory libjpeg may take for its own work: beyond it the decoder fails instead of
+// allocating. The coefficients of a progressive picture are held whole, at any output scale: 2
+// bytes a pixel for each full-size component, 96 MiB for three at MaxDecodedPixels.
+constexpr long MaxDecoderMemory = 128L << 20;
 
 struct ErrorManager
 {
@@ -42,8 +43,9 @@ void ErrorExit(j_common_ptr cinfo)
 
 void EmitMessage(j_common_ptr cinfo, int level)
 {
-    // A picture that ends early is an error here, not a grey lower half.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    // A picture that ends early, at the end of the data or at a marker within it, is an error here,
+    // not a grey lower half: else a few bytes could claim a picture of any size and have it made.
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
         ErrorExit(cinfo);
 }
 
@@ -148,9 +150,10 @@ struct Decompressor
 
     gdi::RasterImage Pixels()
     {
-        // A progressive picture is held whole while it is decoded, at any output scale: a header
-        // claiming more than the pixel cap is refused before anything of its size is allocated.
-        if (static_cast<long long>(Info.image_width) * Info.image_height > gdi::MaxImagePixels)
+        // A header claiming more than the caps is refused before anything of its size is allocated:
+        // the picture's own size for the decoder's work, the decoded size for the pixels.
+        if (static_cast<long long>(Info.image_width) * Info.image_height > gdi::MaxImagePixels ||
+            static_cast<long long>(Info.output_width) * Info.output_height > gdi::MaxDecodedPixels)
             throw gdi::ImageCodecError("JPEG: picture too large (" + std::to_string(Info.image_width) + " x " +
                                        std::to_string(Info.image_height) + ")");
         // The picture's memory is taken only once the stream has shown the tables its scans need: a

@@ -47,6 +47,12 @@ RasterImage DecodePng(const void* data, size_t size)
         png_image_free(&image);
         throw ImageCodecError(message);
     }
+    if (static_cast<long long>(image.width) * image.height > MaxDecodedPixels)
+    {
+        png_image_free(&image);
+        throw ImageCodecError("PNG: picture too large (" + std::to_string(image.width) + " x " +
+                              std::to_string(image.height) + ")");
+    }
     if (!RowsFitTheFile(static_cast<const std::uint8_t*>(data), size))
     {
         png_image_free(&image);

@@ -9,7 +9,7 @@
 namespace gdi
 {
 // The most pixels a picture may have (16384 x 16384): larger ones are refused rather than
-// allocated, whatever their file claims.
+// allocated. Pictures read from files have a lower cap of their own (MaxDecodedPixels).
 inline constexpr long long MaxImagePixels = 1LL << 28;
 
 class RasterImage

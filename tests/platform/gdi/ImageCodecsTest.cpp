@@ -3,6 +3,7 @@
 #include "support/AllocationWatch.h"
 #include "support/ScopedTestRoot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,14 +116,26 @@ TEST(ImageCodecs, DamagedDataIsAnErrorNotACrash)
 
 namespace
 {
-// A progressive grey JPEG whose header claims 42761 x 63257 pixels, cut after the first byte of
-// its first scan: 117 bytes.
-std::vector<std::uint8_t> HugeProgressiveJpeg()
+// The start of a grey JPEG of width x height: its quantisers and its frame header, progressive or
+// baseline.
+std::vector<std::uint8_t> GreyJpegStart(bool progressive, std::uint16_t width, std::uint16_t height)
 {
     std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00}; // start, quantisers of table 0
     bytes.insert(bytes.end(), 64, 0x10);
+    const std::uint8_t frame = progressive ? 0xC2 : 0xC0;
+    bytes.insert(bytes.end(), {0xFF, frame, 0x00, 0x0B, 0x08});
+    for (const std::uint16_t side : {height, width})
+        bytes.insert(bytes.end(), {std::uint8_t(side >> 8), std::uint8_t(side & 0xFF)});
+    bytes.insert(bytes.end(), {0x01, 0x01, 0x11, 0x00}); // 1 component, table 0
+    return bytes;
+}
+
+// A progressive grey JPEG whose header claims width x height pixels, cut after the first byte of
+// its first scan: 117 bytes.
+std::vector<std::uint8_t> HugeProgressiveJpeg(std::uint16_t width, std::uint16_t height)
+{
+    std::vector<std::uint8_t> bytes = GreyJpegStart(true, width, height);
     const std::uint8_t rest[] = {
-        0xFF, 0xC2, 0x00, 0x0B, 0x08, 0xF7, 0x19, 0xA7, 0x09, 0x01, 0x01, 0x11, 0x00, // progressive frame, 1 component
         0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // DC code table 0
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,                                     //
         0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x0F,                   // first DC scan, one byte
@@ -131,12 +144,31 @@ std::vector<std::uint8_t> HugeProgressiveJpeg()
     return bytes;
 }
 
-// A baseline grey JPEG whose header claims 16384 x 16384 pixels (the pixel cap) and that has no
-// quantisation or code tables, cut after the first byte of its scan: 26 bytes.
+// A baseline grey JPEG of width x height pixels whose code tables have one code each, a single 0
+// bit: DC difference 0 and end of block. Each zero byte of its scan is four flat grey blocks, so
+// dataBytes of (width / 8) * (height / 8) / 4 make the whole picture; fewer leave it cut short, at
+// the end of the file or, with endMarker, at the end marker. 138 bytes and the data.
+std::vector<std::uint8_t> FlatBaselineJpeg(std::uint16_t width, std::uint16_t height, size_t dataBytes, bool endMarker)
+{
+    std::vector<std::uint8_t> bytes = GreyJpegStart(false, width, height);
+    for (const std::uint8_t tableClass : {0x00, 0x10}) // DC, AC: one code of one bit, for symbol 0
+    {
+        bytes.insert(bytes.end(), {0xFF, 0xC4, 0x00, 0x14, tableClass, 0x01});
+        bytes.insert(bytes.end(), 16, 0x00);
+    }
+    bytes.insert(bytes.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00}); // scan
+    bytes.insert(bytes.end(), dataBytes, 0x00);
+    if (endMarker)
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+// A baseline grey JPEG whose header claims 4096 x 4096 pixels (the decoded picture's cap) and that
+// has no quantisation or code tables, cut after the first byte of its scan: 26 bytes.
 std::vector<std::uint8_t> BaselineJpegWithoutTables()
 {
     return {0xFF, 0xD8,                                                                   // start
-            0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x40, 0x00, 0x40, 0x00, 0x01, 0x01, 0x11, 0x00, // frame, 1 component
+            0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x10, 0x00, 0x10, 0x00, 0x01, 0x01, 0x11, 0x00, // frame, 1 component
             0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00};            // scan, one byte
 }
 
@@ -169,6 +201,53 @@ std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
     return bytes;
 }
 
+// A whole 1-bit grey PNG of width x height black pixels, its data in stored (uncompressed) deflate
+// blocks: every row it claims is in the file.
+std::vector<std::uint8_t> StoredGreyPng(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> rows(static_cast<size_t>(1 + (width + 7) / 8) * height, 0);
+    std::vector<std::uint8_t> zlib{0x78, 0x01};
+    for (size_t at = 0; at < rows.size(); at += 65535)
+    {
+        const size_t n = std::min<size_t>(65535, rows.size() - at);
+        zlib.push_back(at + n == rows.size() ? 1 : 0);
+        for (const unsigned v : {unsigned(n), unsigned(~n & 0xFFFF)})
+        {
+            zlib.push_back(static_cast<std::uint8_t>(v));
+            zlib.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        zlib.insert(zlib.end(), rows.begin() + at, rows.begin() + at + n);
+    }
+    std::uint32_t a = 1, b = 0; // Adler-32 of the rows
+    for (const std::uint8_t byte : rows)
+    {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    zlib.resize(zlib.size() + 4);
+    PutBigEndian(zlib, zlib.size() - 4, b << 16 | a);
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&png](const char* type, const std::vector<std::uint8_t>& data) {
+        png.resize(png.size() + 4);
+        PutBigEndian(png, png.size() - 4, static_cast<std::uint32_t>(data.size()));
+        const size_t typeAt = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        const std::uint32_t crc = PngCrc(png.data() + typeAt, 4 + data.size());
+        png.resize(png.size() + 4);
+        PutBigEndian(png, png.size() - 4, crc);
+    };
+    std::vector<std::uint8_t> header(13, 0);
+    PutBigEndian(header, 0, width);
+    PutBigEndian(header, 4, height);
+    header[8] = 1; // bit depth; colour type 0, grey
+    chunk("IHDR", header);
+    chunk("IDAT", zlib);
+    chunk("IEND", {});
+    return png;
+}
+
 // A 24-bit bitmap header claiming width x height, without its pixels.
 std::vector<std::uint8_t> BmpClaiming(std::uint32_t width, std::uint32_t height)
 {
@@ -187,10 +266,17 @@ std::vector<std::uint8_t> BmpClaiming(std::uint32_t width, std::uint32_t height)
 // allocated (with AddressSanitizer the largest block is watched; elsewhere only the refusal).
 TEST(ImageCodecs, TinyFilesClaimingHugePicturesAllocateNothingOfThatSize)
 {
-    const std::vector<std::uint8_t> jpeg = HugeProgressiveJpeg();
+    const std::vector<std::uint8_t> jpeg = HugeProgressiveJpeg(42761, 63257);
+    const std::vector<std::uint8_t> progressive = HugeProgressiveJpeg(9488, 24080);
     const std::vector<std::uint8_t> tableless = BaselineJpegWithoutTables();
+    // 139 bytes claiming 9488 x 24080 pixels (within MaxImagePixels), with one byte of data.
+    const std::vector<std::uint8_t> cut = FlatBaselineJpeg(9488, 24080, 1, false);
+    const std::vector<std::uint8_t> ended = FlatBaselineJpeg(9488, 24080, 1, true);
+    const std::vector<std::uint8_t> endedSmall = FlatBaselineJpeg(1024, 1024, 1, true);
     const std::vector<std::uint8_t> png = PngClaiming(16384, 16384);
+    const std::vector<std::uint8_t> wholePng = StoredGreyPng(8192, 2049); // 2 MiB holding every row
     const std::vector<std::uint8_t> bmp = BmpClaiming(16384, 16384);
+    ASSERT_EQ(cut.size(), 139u);
     struct Case
     {
         const char* Name;
@@ -199,8 +285,18 @@ TEST(ImageCodecs, TinyFilesClaimingHugePicturesAllocateNothingOfThatSize)
     const Case cases[] = {
         {"progressive JPEG, thumbnail scale", [&] { gdi::DecodeJpegScaled(jpeg.data(), jpeg.size(), 100, 100); }},
         {"progressive JPEG, full size", [&] { gdi::DecodeImage(jpeg.data(), jpeg.size()); }},
+        {"progressive JPEG within the pixel cap, thumbnail scale",
+         [&] { gdi::DecodeJpegScaled(progressive.data(), progressive.size(), 100, 100); }},
         {"baseline JPEG without its tables", [&] { gdi::DecodeImage(tableless.data(), tableless.size()); }},
+        {"baseline JPEG cut short, full size", [&] { gdi::DecodeImage(cut.data(), cut.size()); }},
+        {"baseline JPEG cut short, thumbnail scale", [&] { gdi::DecodeJpegScaled(cut.data(), cut.size(), 100, 100); }},
+        {"baseline JPEG cut short by its end marker, full size", [&] { gdi::DecodeImage(ended.data(), ended.size()); }},
+        {"baseline JPEG cut short by its end marker, thumbnail scale",
+         [&] { gdi::DecodeJpegScaled(ended.data(), ended.size(), 100, 100); }},
+        {"small baseline JPEG cut short by its end marker",
+         [&] { gdi::DecodeImage(endedSmall.data(), endedSmall.size()); }},
         {"PNG", [&] { gdi::DecodeImage(png.data(), png.size()); }},
+        {"PNG holding all its rows", [&] { gdi::DecodeImage(wholePng.data(), wholePng.size()); }},
         {"BMP", [&] { gdi::DecodeImage(bmp.data(), bmp.size()); }},
     };
     for (const Case& c : cases)
@@ -216,6 +312,24 @@ TEST(ImageCodecs, TinyFilesClaimingHugePicturesAllocateNothingOfThatSize)
     const gdi::RasterImage wide(4000, 3);
     const std::vector<std::uint8_t> whole = gdi::EncodePng(wide);
     EXPECT_EQ(gdi::DecodePng(whole.data(), whole.size()).Width(), 4000);
+}
+
+// A whole picture of more than MaxDecodedPixels is refused at full size but still makes its
+// thumbnail, decoded at a reduced scale; a whole one within the cap decodes at any scale.
+TEST(ImageCodecs, JpegBeyondTheDecodeCapIsReadOnlyScaled)
+{
+    const std::vector<std::uint8_t> large = FlatBaselineJpeg(8192, 2056, 1024 * 257 / 4, true);
+    EXPECT_THROW(gdi::DecodeJpeg(large.data(), large.size()), gdi::ImageCodecError);
+    const gdi::RasterImage thumb = gdi::DecodeJpegScaled(large.data(), large.size(), 100, 100);
+    EXPECT_EQ(thumb.Width(), 1024);
+    EXPECT_EQ(thumb.Height(), 257);
+    EXPECT_THROW(gdi::DecodeJpegScaled(large.data(), large.size(), 8192, 2056), gdi::ImageCodecError);
+
+    const std::vector<std::uint8_t> frame = FlatBaselineJpeg(1920, 1088, 240 * 136 / 4, true);
+    const gdi::RasterImage whole = gdi::DecodeJpeg(frame.data(), frame.size());
+    ASSERT_EQ(whole.Width(), 1920);
+    ASSERT_EQ(whole.Height(), 1088);
+    EXPECT_EQ(whole.Row(1087)[1919 * 4], 128); // flat mid grey to the last pixel
 }
 
 TEST(ImageCodecs, OnlyRegularFilesWithinTheCapAreReadAsPictures)

@@ -37,14 +37,16 @@
 
 namespace
 {
+// A length is a time of day: its seconds are cut, not rounded (4.94 s is 00:04).
 TEST(FilesWindowTexts, DurationText)
 {
     const struct
     {
         double Ms;
         const char* Text;
-    } Cases[] = {{0, "--"},          {-40, "--"},           {61000, "01:01"},
-                 {3599000, "59:59"}, {3600000, "01:00:00"}, {5025000, "01:23:45"}};
+    } Cases[] = {
+        {0, "--"},          {-40, "--"},        {999, "00:00"},        {4940, "00:04"},       {61000, "01:01"},
+        {3599000, "59:59"}, {3599999, "59:59"}, {3600000, "01:00:00"}, {5025000, "01:23:45"}, {5025999, "01:23:45"}};
     for (const auto& C : Cases)
         EXPECT_EQ(TfrmFiles::DurationText(C.Ms), C.Text) << C.Ms;
 }
