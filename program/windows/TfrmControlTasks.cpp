@@ -62,6 +62,14 @@ void TfrmControl::OnTunerStarted()
     for (int i = 0; i < taskList.GetCount(); ++i)
     {
         __tagSchedullerTask* Task = taskList.GetTask(i);
+        // A task read as running was saved while it ran (the list is saved whenever the task list
+        // window closes) by a program that then ended without finishing it. The list was just read
+        // anew, so no task of it runs here: it ends as aborted, and is saved so with the list.
+        if (Task->StoredStatus() == TaskStatus::tsExecuted)
+        {
+            Task->AbortTask();
+            continue;
+        }
         if (Task->GetStatus() != TaskStatus::tsExpect)
             continue;
         // Disarmed first (skipped when its start has passed), then armed by a new wait thread.

@@ -233,6 +233,37 @@ TEST_F(TaskRunnerTest, TunerStartTellsOfTasksThatCannotBeRead)
     EXPECT_NE(Boxes[0].find("Cannot load \"" + Module->Paths.SettingsPath + "\": "), String::npos) << Boxes[0];
 }
 
+// A task stored as running (the list saved during its recording by a program that then ended) runs
+// nowhere: the tuner start ends it as Aborted, a recording whose planned end still lies ahead and a
+// view task alike, and the list is saved so.
+TEST_F(TaskRunnerTest, TunerStartAbortsATaskStoredAsRunning)
+{
+    char Text[1024];
+    std::snprintf(Text, sizeof Text,
+                  "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+                  "<task name=\"recording\" channel=\"%d\" status=\"4\" action=\"1\" duration=\"3600000\" "
+                  "stime=\"%.10f\"/>"
+                  "<task name=\"viewing\" channel=\"%d\" status=\"4\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "</scheduller></device></settings>\n",
+                  FavouriteUid, Now().Val - 600000 * Ms, FavouriteUid, Now().Val - 3600000 * Ms);
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+
+    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+    CTaskList& Tasks = frmControl->taskList;
+    ASSERT_EQ(Tasks.GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), TaskStatus::tsAborted) << Tasks.GetTask(i)->name;
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+
+    ASSERT_TRUE(frmControl->SaveTasks());
+    CTaskList Read;
+    Read.SetDevice(RunnerTuner, RunnerTypeWord);
+    ASSERT_TRUE(Read.LoadTaskList(Module->Paths.SettingsPath));
+    ASSERT_EQ(Read.GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Read.GetTask(i)->StoredStatus(), TaskStatus::tsAborted) << Read.GetTask(i)->name;
+}
+
 // Which due tasks the runner queues, by the program's state and the task.
 TEST_F(TaskRunnerTest, QueuesADueTaskOnlyWhenItCanRun)
 {
