@@ -72,6 +72,8 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
 {
     SetName("frmFiles");
     SetCaption("RECORDED FILES");
+    // The skinned frame shows only its close button.
+    SetBorderIcons(TBorderIcons{});
     SetPosition(poMainFormCenter);
     SetClientWidth(524);
     SetClientHeight(242);

@@ -7,6 +7,7 @@
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "display/Display.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinListView.h"
 #include "support/ApplicationPump.h"
@@ -113,6 +114,9 @@ protected:
 
 TEST_F(FilesWindowTest, ListsTheRecordingsWithLengthAndFolder)
 {
+    // The frame offers only its close button.
+    EXPECT_EQ(Form->SkinForm->ButtonCount(), 1);
+    EXPECT_NE(Form->SkinForm->FindButton(cmClose), nullptr);
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 3);
     EXPECT_EQ(Item(1)->Caption(), "Movie_00001.mpg");
     EXPECT_EQ(Item(1)->SubItems()->Strings(0), "00:01");
