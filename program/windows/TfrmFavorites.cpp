@@ -29,12 +29,14 @@
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
+#include "vcl/TImage.h"
 #include "vcl/TImageList.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TPicture.h"
 #include "vcl/TPngImage.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TScreen.h"
@@ -42,6 +44,7 @@
 #include "win/Input.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowTypes.h"
+#include "windows/BalloonPicture.h"
 #include "windows/ListButtonGlyphs.h"
 #include "windows/SkinnedChild.h"
 #include "windows/TfrmControl.h"
@@ -68,6 +71,8 @@ constexpr int ButtonSize = 28;
 constexpr int ButtonHeight = 26;
 constexpr int ClientWidth = 242;
 constexpr int ClientHeight = 343;
+// The balloon picture's distance from the list's left and right edges.
+constexpr int BalloonMargin = 8;
 } // namespace favorites_texts
 
 namespace
@@ -111,6 +116,8 @@ TfrmFavorites::TfrmFavorites(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmFavorites");
     SetCaption("Favorite Channels");
+    // The skinned frame shows only its close button, which hides the window.
+    SetBorderIcons(TBorderIcons{});
     SkinForm = new TspDynamicSkinForm(this);
     SkinForm->SetName("SkinForm");
     SkinForm->SetSysMenu(false);
@@ -209,6 +216,10 @@ void TfrmFavorites::CreateControls()
     btnRemove->SetImageIndex(lbgRemove);
     btnClear->SetImageList(ilButtons);
     btnClear->SetImageIndex(lbgClear);
+    imgListBallon = new TImage(this);
+    imgListBallon->SetName("imgListBallon");
+    imgListBallon->SetVisible(false);
+    PaintBalloonPicture(imgListBallon->Picture(), PanelListChannels->Width() - 2 * favorites_texts::BalloonMargin);
     btnUp->OnClick = Bind(this, &TfrmFavorites::btnUpClick);
     btnDown->OnClick = Bind(this, &TfrmFavorites::btnDownClick);
     btnRename->OnClick = Bind(this, &TfrmFavorites::btnRenameClick);
@@ -876,7 +887,11 @@ void TfrmFavorites::ShowBalloon(const String& Text)
             Png.Assign(&Shadow);
             FBalloon->SetBackground(&Png);
         }
-        FBalloon->SetPicture(nullptr, 64);
+        // The balloon takes the list's width as it is now, a little inside its edges.
+        if (const int Width = PanelListChannels->Width() - 2 * favorites_texts::BalloonMargin;
+            imgListBallon->Picture()->Width() != Width)
+            PaintBalloonPicture(imgListBallon->Picture(), Width);
+        FBalloon->SetPicture(imgListBallon->Picture()->Graphic(), 64);
         FBalloon->GetFont()->SetSize(8);
         FBalloon->SetCaption(Text);
         FBalloon->UpdateScreenshot();

@@ -21,6 +21,7 @@ class TListItem;
 class TsiLang;
 class TTimer;
 class TSkinListViewScreenshot;
+class TImage;
 class TImageList;
 class CListViewExtension;
 class CEventsBase;
@@ -145,6 +146,8 @@ public:
     TspSkinButton* btnClear = nullptr;
     // The pictures of the remove and clear buttons (ListButtonGlyphs).
     TImageList* ilButtons = nullptr;
+    // Holds the balloon's picture (BalloonPicture); never shown itself.
+    TImage* imgListBallon = nullptr;
     TspSkinButton* btnAdd = nullptr;
     TPopupMenu* FavoritesPopupMenu = nullptr;
     TMenuItem* ppiShowButtons = nullptr;

@@ -72,6 +72,8 @@ TfrmFiles::TfrmFiles(TComponent* AOwner, CRecordedFiles* Recorded) : TForm(AOwne
 {
     SetName("frmFiles");
     SetCaption("RECORDED FILES");
+    // The skinned frame shows only its close button.
+    SetBorderIcons(TBorderIcons{});
     SetPosition(poMainFormCenter);
     SetClientWidth(524);
     SetClientHeight(242);
@@ -718,29 +720,26 @@ void TfrmFiles::OnKeyMessage(MSG& Msg, bool& Handled)
 {
     if (Msg.message != WM_KEYDOWN || MessageDlgActive)
         return;
-    const bool Editing = lvFiles->IsEditing();
+    // While a caption is edited the keys belong to the edit box: a blank goes into the name, Esc
+    // cancels the edit, Del deletes text and not the file. Only help stays the window's.
+    if (lvFiles->IsEditing() && Msg.wParam != VK_F1)
+        return;
     switch (Msg.wParam)
     {
     case VK_ESCAPE:
-        if (!Editing)
-            Close();
+        Close();
         break;
     case VK_SPACE:
-        if (!Editing)
-            actPlayExecute(this);
+        actPlayExecute(this);
         break;
     case VK_F1:
         if (!(GetKeyState(VK_CONTROL) & 0x8000) && AppDataModule)
             AppDataModule->ShowHelp(files_form::HelpTopic);
         break;
     case VK_F2:
-        if (!Editing)
-            actRenameExecute(this);
+        actRenameExecute(this);
         break;
     case VK_DELETE:
-        // While a caption is edited the key goes to the edit box: it deletes text, not the file.
-        if (Editing)
-            return;
         actDeleteExecute(this);
         break;
     default:

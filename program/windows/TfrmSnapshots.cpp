@@ -66,6 +66,8 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmSnapshots");
     SetCaption("SNAPSHOTS");
+    // The skinned frame shows only its close button.
+    SetBorderIcons(TBorderIcons{});
     Constraints()->SetMinWidth(150);
     Constraints()->SetMinHeight(230);
     TspSkinData* Skin = AppDataModule ? AppDataModule->FormSkinData : nullptr;

@@ -11,6 +11,7 @@
 #include "devices/TfrmSettings.h"
 #include "display/Display.h"
 #include "lang/TsiLang.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinData.h"
 #include "skin/TspSkinListView.h"
@@ -23,11 +24,17 @@
 #include "utils/TSkinListViewScreenshot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
+#include "vcl/TImage.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TPicture.h"
 #include "vcl/TScreen.h"
+#include "vcl/TSizeConstraints.h"
+#include "win/Input.h"
+#include "win/WindowMessages.h"
 #include "windows/AppWindowTargets.h"
+#include "windows/BalloonPicture.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -582,6 +589,106 @@ TEST_F(FavoritesWindowTest, BalloonCoversTheListWhileRecording)
     EXPECT_EQ(Form->Balloon()->Caption(), "Timeshift was starting.");
     EXPECT_TRUE(Form->btnAdd->Enabled()) << "a timeshift leaves Add alone";
     EXPECT_FALSE(Form->btnUp->Enabled());
+}
+
+// The balloon shows its picture, a light speech balloon across the middle of the list, with the
+// text inside its body; around it the dimmed list shows through. So at the window's own width and
+// at its least one.
+TEST_F(FavoritesWindowTest, BalloonShowsItsPictureWithTheTextInside)
+{
+    TfrmFavorites* Form = Open();
+    Form->Show();
+    PumpApplication();
+    for (const int WindowWidth : {Form->Width(), Form->Constraints()->MinWidth()})
+    {
+        SCOPED_TRACE(WindowWidth);
+        Form->SetWidth(WindowWidth);
+        PumpApplication();
+        Module->EventsManager->FireEvent(evRecord, ekRecordStarted, 0);
+        TSkinListViewScreenshot* Balloon = Form->Balloon();
+        ASSERT_NE(Balloon, nullptr);
+        Balloon->Update();
+
+        // The picture is centred on the covered panel and fits in it; its body lies between the
+        // tail's room above it and the tail below it.
+        const int Width = Form->imgListBallon->Picture()->Width();
+        EXPECT_LT(Width, Balloon->Width());
+        EXPECT_GT(Width, Balloon->Width() * 3 / 4);
+        const int Left = (Balloon->Width() - Width) / 2;
+        const int Top = (Balloon->Height() - BalloonPictureHeight) / 2;
+        const TRect Body(Left, Top + 12, Left + Width, Top + BalloonPictureHeight - 12);
+        const TRect Text = Balloon->CaptionRect();
+        EXPECT_GT(Text.Width(), 0);
+        EXPECT_GE(Text.left, Body.left + 8) << "the text stays inside the body";
+        EXPECT_LE(Text.right, Body.right - 8);
+        EXPECT_GE(Text.top, Body.top + 4);
+        EXPECT_LE(Text.bottom, Body.bottom - 4);
+
+        const int MiddleX = (Body.left + Body.right) / 2;
+        const int MiddleY = (Body.top + Body.bottom) / 2;
+        const auto At = [&](int X, int Y) {
+            std::uint32_t Pixel = 0;
+            EXPECT_TRUE(display::WindowPixel(Balloon->Handle(), X, Y, Pixel)) << X << "," << Y;
+            return Pixel;
+        };
+        const std::uint32_t Light = 0xFFFFE1;
+        const std::uint32_t Outline = 0x5A5A5A;
+        // The body left and right of the text, its outline above and below the text.
+        EXPECT_EQ(At(Body.left + 4, MiddleY), Light);
+        EXPECT_EQ(At(Body.right - 5, MiddleY), Light);
+        EXPECT_EQ(At(MiddleX, Body.top), Outline);
+        EXPECT_EQ(At(MiddleX, Body.bottom - 1), Outline);
+        // Outside the balloon (the picture's corner and the panel's) the grey shadow over the list.
+        const auto Grey = [](std::uint32_t Pixel) {
+            return (Pixel & 0xFF) == (Pixel >> 8 & 0xFF) && (Pixel & 0xFF) == (Pixel >> 16 & 0xFF);
+        };
+        EXPECT_TRUE(Grey(At(Left + 1, Top + 1))) << "the picture's corner is transparent";
+        EXPECT_TRUE(Grey(At(2, 2)));
+        Module->EventsManager->FireEvent(evRecord, ekRecordStopped, 0);
+    }
+}
+
+// The frame offers only its close button (no maximise, minimise or system menu), also after a
+// balloon made the window fixed in size for a while; the close button hides the window.
+TEST_F(FavoritesWindowTest, FrameHasOnlyTheCloseButtonWhichHides)
+{
+    TfrmFavorites* Form = Open();
+    Form->Show();
+    PumpApplication();
+    const auto OnlyClose = [Form](const char* When) {
+        EXPECT_EQ(Form->SkinForm->ButtonCount(), 1) << When;
+        TspSkinStdButtonObject* Close = Form->SkinForm->FindButton(cmClose);
+        ASSERT_NE(Close, nullptr) << When;
+        EXPECT_TRUE(Close->Visible) << When;
+        for (TspStdCommand Other : {cmMaximize, cmMinimize, cmSysMenu})
+            EXPECT_EQ(Form->SkinForm->FindButton(Other), nullptr) << When << " " << Other;
+    };
+    OnlyClose("at start");
+    Module->EventsManager->FireEvent(evTimeshift, ekTimeshiftStarted, 1);
+    OnlyClose("under the balloon");
+    Module->EventsManager->FireEvent(evTimeshift, ekTimeshiftStopped, 0);
+    ASSERT_TRUE(Form->SkinForm->Sizeable());
+    OnlyClose("sizeable again");
+    // A double click on the caption does not maximise either.
+    SendMessage(Form->Handle(), WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    EXPECT_EQ(Form->WindowState(), wsNormal);
+
+    // A click on the close button, as the user makes it.
+    TspSkinStdButtonObject* Close = Form->SkinForm->FindButton(cmClose);
+    ASSERT_NE(Close, nullptr);
+    const TPoint Centre(Form->Left() + (Close->ObjectRect.left + Close->ObjectRect.right) / 2,
+                        Form->Top() + (Close->ObjectRect.top + Close->ObjectRect.bottom) / 2);
+    ShowFavorites = true;
+    WinInput::InjectMouseMove(Centre.x, Centre.y);
+    PumpApplication();
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    PumpApplication();
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    PumpApplication();
+    EXPECT_FALSE(IsWindowVisible(Form->Handle()));
+    EXPECT_FALSE(ShowFavorites);
+    EXPECT_EQ(frmFavorites, Form);
+    EXPECT_EQ(Form->lvChannels->Items()->Count(), 12) << "the favourites stay loaded";
 }
 
 // "FavButtonsVisible" false starts the window with the three buttons hidden and the list 32

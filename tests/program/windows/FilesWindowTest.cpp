@@ -7,6 +7,7 @@
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "display/Display.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinListView.h"
 #include "support/ApplicationPump.h"
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cstdlib>
@@ -114,6 +116,9 @@ protected:
 
 TEST_F(FilesWindowTest, ListsTheRecordingsWithLengthAndFolder)
 {
+    // The frame offers only its close button.
+    EXPECT_EQ(Form->SkinForm->ButtonCount(), 1);
+    EXPECT_NE(Form->SkinForm->FindButton(cmClose), nullptr);
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 3);
     EXPECT_EQ(Item(1)->Caption(), "Movie_00001.mpg");
     EXPECT_EQ(Item(1)->SubItems()->Strings(0), "00:01");
@@ -278,6 +283,67 @@ TEST_F(FilesWindowTest, DelDuringAnEditDeletesTextNotTheFile)
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0], "Are you sure you want to delete this file?");
     EXPECT_FALSE(FileExists(Folder + "/Movie_00000.mpg"));
+    Form->Close();
+}
+
+// Pressed and let go, with Shift held for the keys that ask for it.
+void Type(std::initializer_list<std::pair<UINT, bool>> Keys)
+{
+    for (const auto& [Key, Shifted] : Keys)
+    {
+        if (Shifted)
+            WinInput::InjectKey(VK_SHIFT, true);
+        WinInput::InjectKey(Key, true);
+        WinInput::InjectKey(Key, false);
+        if (Shifted)
+            WinInput::InjectKey(VK_SHIFT, false);
+        testing_support::PumpApplication();
+    }
+}
+
+// F2 and the keys typed into the edit box go through the window's key handler as the user types
+// them: a blank stays in the name, on disk and in the list; Esc ends the edit without renaming
+// and leaves the window open.
+TEST_F(FilesWindowTest, TypedNameKeepsItsBlanksAndEscCancelsTheEdit)
+{
+    Form->Show();
+    // The list is filled again once the window shows; the keys come after that.
+    const DWORD Start = GetTickCount();
+    while ((Form->StartTimer->Enabled() || !Form->lvFiles->Enabled()) && GetTickCount() - Start < 20000)
+    {
+        Sleep(1);
+        testing_support::PumpApplication();
+    }
+    ASSERT_TRUE(Form->lvFiles->Enabled());
+    SetForegroundWindow(Form->Handle());
+    Form->lvFiles->SetFocus();
+    Form->lvFiles->SetSelected(Item(0));
+    testing_support::PumpApplication();
+
+    Type({{VK_F2, false}});
+    ASSERT_TRUE(Form->lvFiles->IsEditing());
+    Type({{'A', true},
+          {VK_SPACE, false},
+          {'B', true},
+          {VK_OEM_PERIOD, false},
+          {'M', false},
+          {'P', false},
+          {'G', false},
+          {VK_RETURN, false}});
+    EXPECT_FALSE(Form->lvFiles->IsEditing());
+    EXPECT_EQ(Item(0)->Caption(), "A B.mpg");
+    EXPECT_EQ(Recorded.Item(0)->FileName, "A B.mpg");
+    EXPECT_TRUE(FileExists(Folder + "/A B.mpg"));
+    EXPECT_FALSE(FileExists(Folder + "/Movie_00000.mpg"));
+    EXPECT_TRUE(Shown.empty());
+
+    Type({{VK_F2, false}, {'X', false}});
+    ASSERT_TRUE(Form->lvFiles->IsEditing());
+    Type({{VK_ESCAPE, false}});
+    EXPECT_FALSE(Form->lvFiles->IsEditing());
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_EQ(Item(0)->Caption(), "A B.mpg");
+    EXPECT_TRUE(FileExists(Folder + "/A B.mpg"));
     Form->Close();
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/QELRegistry.h"
 #include "core/__tagFormat.h"
 #include "display/Display.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinListView.h"
 #include "support/ApplicationPump.h"
@@ -134,11 +135,13 @@ TEST_F(SnapshotsWindowTest, DeleteAllKeepsThePictureNumbering)
     EXPECT_EQ(Pictures(), 3);
 }
 
-// A close request only hides the window; its list stays.
+// The frame offers only its close button; a close request only hides the window, its list stays.
 TEST_F(SnapshotsWindowTest, CloseOnlyHides)
 {
     TakeAndWait();
     Form->Show();
+    EXPECT_EQ(Form->SkinForm->ButtonCount(), 1);
+    EXPECT_NE(Form->SkinForm->FindButton(cmClose), nullptr);
     ShowSnapshots = true;
     Form->Close();
     testing_support::PumpApplication();
