@@ -51,6 +51,7 @@ inline constexpr TScreenText Texts[] = {
     {"msgCloseConfirmTimeshift", "Timeshift was started. Continue close the program?"},
     {"msgOperationFreeSpace", "Not enough free disk space. The operation will be aborted."},
     {"msgStartTunerError", "Unknown Error on start tuner"},
+    {"cAnalogueTV", "Analogue TV"},
     {"cRefreshDevices", "Refresh list devices"},
     {"msgCompactStartup", "For select this option need setup current tuner as default for startup."},
 };

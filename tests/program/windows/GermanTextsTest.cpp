@@ -26,6 +26,7 @@
 #include "vcl/TCustomAction.h"
 #include "vcl/TCustomComboBox.h"
 #include "vcl/TCustomEdit.h"
+#include "vcl/TCustomForm.h"
 #include "vcl/TCustomListView.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
@@ -151,12 +152,18 @@ bool OwnsTranslation(TComponent* C)
 // Every text that Root and the components it owns show: captions and hints, the entries of combo
 // boxes and the headers of list columns. A control that follows an action shows the action's
 // texts, an edit's text is its content, and a component with a translating component of its own
-// (another window) is left to that window. The skinned frame's system menu is left out: the
-// program's skins give its frames no button that opens it.
+// (another window) is left to that window, as is the system menu of a skinned frame that has no
+// button to open it.
 void CollectTexts(TComponent* C, std::vector<TShownText>& Out, bool Root = true)
 {
-    if (!Root && (OwnsTranslation(C) || dynamic_cast<TspDynamicSkinForm*>(C)))
+    if (!Root && OwnsTranslation(C))
         return;
+    if (auto* Frame = dynamic_cast<TspDynamicSkinForm*>(C))
+    {
+        auto* Form = dynamic_cast<TCustomForm*>(Frame->Owner());
+        if (!Frame->SysMenu() || !Form || !Form->BorderIcons().Contains(biSystemMenu))
+            return;
+    }
     const auto Add = [&](const char* Property, std::vector<String> Lines) {
         std::erase_if(Lines, [](const String& L) { return !HasLetters(L); });
         if (!Lines.empty())
@@ -398,6 +405,7 @@ TEST_F(GermanTextsTest, TextsReadWhileAWindowIsMadeAreGerman)
 {
     auto* Tasks = Make<TfrmSchedullerTaskList>(nullptr);
     auto* Settings = Make<TfrmSettings>(nullptr);
+    auto* Guide = Make<TfrmEPG>(nullptr);
     const struct
     {
         const char* What;
@@ -410,6 +418,7 @@ TEST_F(GermanTextsTest, TextsReadWhileAWindowIsMadeAreGerman)
         {"cable", Settings->cmbTVSource->Items()->Strings(0), "frmSettings", "sCable"},
         {"antenna", Settings->cmbTVSource->Items()->Strings(1), "frmSettings", "sAntenna"},
         {"format not known", Settings->lblVideoFormat->Caption(), "AppDataModule", "sFormatError"},
+        {"guide not read yet", Guide->ListExtension->EmptyText(), "frmEPG", "sLoadEvents"},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(C.Shown, GermanText(C.Section, C.Key)) << C.What;
