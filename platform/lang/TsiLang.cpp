@@ -73,8 +73,7 @@ bool AnyText(const std::vector<String>& Lines)
 // The setter of a list of texts (a combo box's entries, a list view's column headers): the
 // language's texts replace the shown ones in place, so the entries keep their order, their
 // objects and the selection. A translation with another number of lines is not applied, and once
-// the form's code has put other texts into the list (read from it at the next change) the list is
-// the code's and stays as it is.
+// the form's code has put other texts into the list, the list is the code's and stays as it is.
 template <class TRead, class TWrite>
 TsiLang::TPropertySetter ListSetter(TRead Read, TWrite Write)
 {
