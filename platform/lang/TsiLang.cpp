@@ -5,7 +5,13 @@
 #include "vcl/TCustomAction.h"
 #include "vcl/TCustomComboBox.h"
 #include "vcl/TCustomEdit.h"
+#include "vcl/TCustomListView.h"
+#include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TStrings.h"
+
+#include <memory>
 
 namespace
 {
@@ -16,6 +22,71 @@ bool OwnsTranslation(const TComponent* Component)
         if (dynamic_cast<const TsiLang*>(Component->Components(I)))
             return true;
     return false;
+}
+
+// A list of texts as the language file gives it: one text a line.
+String JoinLines(const std::vector<String>& Lines)
+{
+    String Text;
+    for (size_t I = 0; I < Lines.size(); ++I)
+        Text += (I ? "\n" : "") + Lines[I];
+    return Text;
+}
+
+std::vector<String> SplitLines(const String& Text)
+{
+    std::vector<String> Lines;
+    for (size_t Start = 0;;)
+    {
+        const size_t Break = Text.find('\n', Start);
+        Lines.push_back(Text.substr(Start, Break - Start));
+        if (Break == String::npos)
+            return Lines;
+        Start = Break + 1;
+    }
+}
+
+std::vector<String> ItemTexts(const TCustomComboBox* Combo)
+{
+    std::vector<String> Lines;
+    for (int I = 0; I < Combo->Items()->Count(); ++I)
+        Lines.push_back(Combo->Items()->Strings(I));
+    return Lines;
+}
+
+std::vector<String> ColumnTexts(const TCustomListView* List)
+{
+    std::vector<String> Lines;
+    for (int I = 0; I < List->Columns()->Count(); ++I)
+        Lines.push_back(List->Column(I)->Caption());
+    return Lines;
+}
+
+bool AnyText(const std::vector<String>& Lines)
+{
+    for (const String& Line : Lines)
+        if (!Line.empty())
+            return true;
+    return false;
+}
+
+// The setter of a list of texts (a combo box's entries, a list view's column headers): the
+// language's texts replace the shown ones in place, so the entries keep their order, their
+// objects and the selection. A translation with another number of lines is not applied, and once
+// the form's code has put other texts into the list, the list is the code's and stays as it is.
+template <class TRead, class TWrite>
+TsiLang::TPropertySetter ListSetter(TRead Read, TWrite Write)
+{
+    auto Shown = std::make_shared<std::vector<String>>(Read());
+    return [Read, Write, Shown](const String& Text) {
+        const std::vector<String> Lines = SplitLines(Text);
+        if (Read() != *Shown || Lines.size() != Shown->size())
+            return;
+        for (size_t I = 0; I < Lines.size(); ++I)
+            if (Lines[I] != (*Shown)[I])
+                Write(static_cast<int>(I), Lines[I]);
+        *Shown = Lines;
+    };
 }
 } // namespace
 
@@ -51,6 +122,14 @@ String TsiLang::GetTextOrDefault(const String& Key) const
         return Text;
     const auto It = FDefaults.find(Key);
     return It == FDefaults.end() ? String() : It->second;
+}
+
+std::vector<String> TsiLang::DefaultKeys() const
+{
+    std::vector<String> Keys;
+    for (const auto& Default : FDefaults)
+        Keys.push_back(Default.first);
+    return Keys;
 }
 
 void TsiLang::AddProperty(const String& ComponentName, const String& Property, const String& FormText,
@@ -94,6 +173,14 @@ void TsiLang::AddComponentTexts(TComponent* Component)
         if (!Control->Hint().empty())
             AddFormProperty(Control, "Hint", Control->Hint(),
                             [Control](const String& Text) { Control->SetHint(Text); });
+        if (auto* Combo = dynamic_cast<TCustomComboBox*>(Control); Combo && AnyText(ItemTexts(Combo)))
+            AddFormProperty(Combo, "Items", JoinLines(ItemTexts(Combo)),
+                            ListSetter([Combo] { return ItemTexts(Combo); },
+                                       [Combo](int I, const String& Text) { Combo->Items()->SetStrings(I, Text); }));
+        if (auto* List = dynamic_cast<TCustomListView*>(Control); List && AnyText(ColumnTexts(List)))
+            AddFormProperty(List, "Columns", JoinLines(ColumnTexts(List)),
+                            ListSetter([List] { return ColumnTexts(List); },
+                                       [List](int I, const String& Text) { List->Column(I)->SetCaption(Text); }));
     }
     else if (auto* Item = dynamic_cast<TMenuItem*>(Component))
     {

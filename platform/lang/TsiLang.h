@@ -3,7 +3,9 @@
 // language the form was made in) and asks its dispatcher for the active language's texts:
 //   - texts by key (section = the form's name): GetTextOrDefault;
 //   - component properties (section "<form>.<component>", key = property such as "Caption" or
-//     "Hint"): the form side registers a setter per property with the form's own text; the
+//     "Hint", and "Items" and "Columns" for a combo box's entries and a list view's column
+//     headers, one text a line): the form side registers a setter per property with the form's
+//     own text; the
 //     component calls every setter with the translated text (or the form's text where the
 //     language has none) at once and again on every language change. Excluded components or
 //     single properties keep the form's text;
@@ -34,6 +36,8 @@ public:
     void SetDefaultText(const String& Key, const String& Text);
     // The active language's text of the key, else the form's own text, else "".
     String GetTextOrDefault(const String& Key) const;
+    // The keys the form gave its own texts for, in name order.
+    std::vector<String> DefaultKeys() const;
 
     using TPropertySetter = std::function<void(const String& Text)>;
     void AddProperty(const String& ComponentName, const String& Property, const String& FormText,
@@ -42,11 +46,15 @@ public:
     // Registers the texts of the form that owns this component: the form's caption and hint and
     // the caption and hint of every control, menu item and action the form owns, directly or
     // through another of its components (a popup menu owns its items), each under the component's
-    // own name (the form under its name). Left out: components without a name, empty texts,
-    // separators, captions of controls and menu items that follow an action (the action's texts
-    // are translated), the text of edits and combo boxes (their content, not a caption; their
-    // hints are kept), and what a component owns that has a translating component of its own (a
-    // form of its own). A component freed later is dropped.
+    // own name (the form under its name), and the entries of its combo boxes ("Items") and the
+    // column headers of its list views ("Columns") as they are now: the fixed texts of the form,
+    // so a form registers before it fills a list with data. Entries keep their order and the
+    // selection; a list the form's code has filled anew since is left to the code. Left out:
+    // components without a name, empty texts, separators, captions of controls and menu items
+    // that follow an action (the action's texts are translated), the text of edits and combo
+    // boxes (their content, not a caption; their hints are kept), and what a component owns that
+    // has a translating component of its own (a form of its own). A component freed later is
+    // dropped.
     void RegisterFormTexts();
     // A whole component (Property empty) or one of its properties is left untranslated.
     void Exclude(const String& ComponentName, const String& Property = String());

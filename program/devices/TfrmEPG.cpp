@@ -3,9 +3,12 @@
 #include "com/ValueHolders.h"
 #include "core/AppActions.h"
 #include "core/DataModule.h"
+#include "core/LanguageData.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/DialogControls.h"
 #include "digital/IVantorDTV.h"
+#include "lang/TsiLang.h"
+#include "lang/TsiLangDispatcher.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinListView.h"
@@ -75,6 +78,11 @@ TfrmEPG::TfrmEPG(TComponent* AOwner) : TForm(AOwner)
     SetClientWidth(524);
     SetClientHeight(250);
 
+    siLang = new TsiLang(this, "frmEPG");
+    siLang->SetDefaultText("sLoadEvents", "Load events. Please wait ...");
+    if (LanguageData)
+        siLang->SetLangDispatcher(LanguageData->LangDispatcher());
+
     lvEvents = PlaceControl<TspSkinListView>(this, this, "lvEvents", 8, 8, 508, 200);
     lvEvents->SetViewStyle(vsReport);
     lvEvents->SetRowSelect(true);
@@ -96,12 +104,13 @@ TfrmEPG::TfrmEPG(TComponent* AOwner) : TForm(AOwner)
     btnDeleteAll = PlaceControl<TspSkinButton>(this, this, "btnDeleteAll", 441, 217, 75, 25);
     btnDeleteAll->SetCaption("Close");
     btnDeleteAll->OnClick = TNotifyEvent(this, &TfrmEPG::btnDeleteAllClick);
+    siLang->RegisterFormTexts();
 
     ListExtension = std::make_unique<CListViewExtension>();
     ListExtension->Attach(lvEvents);
     ListExtension->DelayedSelect = false;
     ListExtension->SetEmptyTextTitled(true);
-    ListExtension->SetEmptyText("Load events. Please wait ...");
+    ListExtension->SetEmptyText(siLang->GetTextOrDefault("sLoadEvents"));
     ListExtension->SetShowEmptyText(true);
 
     FRetry = new TTimer(this);

@@ -4,7 +4,7 @@
 // modally as its owner and frees it when it closes. The list is filled from the digital server's
 // programme information of the service previewed; while the server has none yet the list shows
 // "Load events. Please wait ..." and is read again each second. Analog tuners and services without
-// a guide keep that text. Esc and Close end the window.
+// a guide keep that text. Esc and Close end the window. Its texts come in the program's language.
 
 #include "vcl/TForm.h"
 
@@ -16,6 +16,7 @@ class TTimer;
 class TspDynamicSkinForm;
 class TspSkinButton;
 class TspSkinListView;
+class TsiLang;
 struct MSG;
 
 class TfrmEPG : public TForm
@@ -38,6 +39,7 @@ public:
     TspDynamicSkinForm* SkinForm = nullptr;
     TspSkinListView* lvEvents = nullptr;
     TspSkinButton* btnDeleteAll = nullptr;
+    TsiLang* siLang = nullptr;
     std::unique_ptr<CListViewExtension> ListExtension;
 
 private:

@@ -2,7 +2,10 @@
 
 #include "core/AppActions.h"
 #include "core/DataModule.h"
+#include "core/LanguageData.h"
 #include "devices/DialogControls.h"
+#include "lang/TsiLang.h"
+#include "lang/TsiLangDispatcher.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
@@ -95,6 +98,10 @@ TfrmLNBSettings::TfrmLNBSettings(TComponent* AOwner) : TForm(AOwner)
     cmbDVBSLNBHiLoSwitch = lnb_settings::AddBandCombo(this, "cmbDVBSLNBHiLoSwitch", 66, {"5150 ", "10750", "11700"});
     btnOK = lnb_settings::AddButton(this, "btnOK", "OK", 149, mrOk);
     btnCancel = lnb_settings::AddButton(this, "btnCancel", "Cancel", 230, mrCancel);
+    siLang = new TsiLang(this, "frmLNBSettings");
+    siLang->RegisterFormTexts();
+    if (LanguageData)
+        siLang->SetLangDispatcher(LanguageData->LangDispatcher());
 
     OnShow = TNotifyEvent(this, &TfrmLNBSettings::FormShow);
     OnClose = TCloseEvent(this, &TfrmLNBSettings::FormClose);
@@ -116,10 +123,15 @@ TfrmLNBSettings::~TfrmLNBSettings()
 
 String TfrmLNBSettings::Describe(const _tagDVBSLNBParams& Params)
 {
-    String Text = Params.Name + " (";
+    return Describe(Params, Params.Name, "Switch");
+}
+
+String TfrmLNBSettings::Describe(const _tagDVBSLNBParams& Params, const String& Name, const String& SwitchWord)
+{
+    String Text = Name + " (";
     if (Params.LOF2 != 0)
-        Text += "LOF1 " + IntToStr(Params.LOF1 / 1000) + " MHz; LOF2 " + IntToStr(Params.LOF2 / 1000) +
-                " MHz; Switch " + IntToStr(Params.Switch / 1000) + " MHz)";
+        Text += "LOF1 " + IntToStr(Params.LOF1 / 1000) + " MHz; LOF2 " + IntToStr(Params.LOF2 / 1000) + " MHz; " +
+                SwitchWord + " " + IntToStr(Params.Switch / 1000) + " MHz)";
     else
         Text += "LOF " + IntToStr(Params.LOF1 / 1000) + " MHz)";
     return Text;

@@ -1,8 +1,7 @@
 #pragma once
 // The LNB settings dialog ("LNB Settings"): edits the one custom set of local oscillator and band
 // switch frequencies the settings window keeps for DVB-S tuners. The record holds kilohertz; the
-// dialog shows and accepts whole megahertz. The dialog always shows the texts of its form (it is
-// not translated).
+// dialog shows and accepts whole megahertz. Its texts come in the program's language.
 //
 // Calling order: construct with the settings window as owner, ToForm, ShowModal, FromForm when the
 // result is OK, free.
@@ -15,6 +14,7 @@ class TspDynamicSkinForm;
 class TspSkinButton;
 class TspSkinComboBox;
 class TspSkinStdLabel;
+class TsiLang;
 struct MSG;
 
 class TfrmLNBSettings : public TForm
@@ -40,6 +40,9 @@ public:
     // "Custom (LOF1 9750 MHz; LOF2 10600 MHz; Switch 11700 MHz)", or "Custom (LOF 9750 MHz)" for a
     // single-band LNB (LOF2 0).
     static String Describe(const _tagDVBSLNBParams& Params);
+    // The same with the name and the word for the band switch given, as a window in another
+    // language shows them.
+    static String Describe(const _tagDVBSLNBParams& Params, const String& Name, const String& SwitchWord);
     // Each value in whole MHz selects the combo's item of that text, else becomes the combo's text.
     static void ToForm(TfrmLNBSettings* Dialog, const _tagDVBSLNBParams& Params);
     // The three combo texts as whole MHz; only when all three are numbers do they replace the
@@ -55,6 +58,7 @@ public:
     TspSkinComboBox* cmbDVBSLNBHiLoSwitch = nullptr;
     TspSkinButton* btnOK = nullptr;
     TspSkinButton* btnCancel = nullptr;
+    TsiLang* siLang = nullptr;
 
     // Placement beside the owner: y = owner's top + 120; x = owner's left - 40 when the owner's
     // left edge is more than 80 pixels from the screen's left, else owner's right - 280.

@@ -130,6 +130,17 @@ const TTextEntry Texts[] = {
     {"cVideoChannels", "Video Channels"},
     {"cAudioChannels", "Audio Channels"},
     {"msgSaveChannelsError", "The channel list could not be saved to %1:\n%2"},
+    {"sLNBParameters", "LNB Parameters"},
+    {"sScanType", "Scan type"},
+    {"sInversion", "Inversion"},
+    {"sBandwidth", "Bandwidth"},
+    {"sOff", "Off"},
+    {"sOn", "On"},
+    {"sAuto", "Auto"},
+    {"sRFChannel", "RF Channel "},
+    {"sAllRFChannels", "All RF Channels"},
+    {"sLNBCustom", "Custom"},
+    {"sLNBSwitch", "Switch"},
 };
 } // namespace settings_form_texts
 
@@ -347,7 +358,7 @@ void TfrmSettings::LayoutDigitalTuner()
         lblDTVFEC->SetVisible(true);
         cmbDVBSLNBParams->SetBoundsRect(StandardPlace);
         cmbDVBSLNBParams->SetVisible(true);
-        lblTVScanStandard->SetCaption("LNB Parameters");
+        lblTVScanStandard->SetCaption(Text("sLNBParameters"));
         lblTVScanStandard->SetVisible(true);
         cmbChannelScanMode->Items()->Add(Text("sDTVScanAllTransponders"));
         cmbChannelScanMode->Items()->Add(Text("sDTVScanFromLastTransponder"));
@@ -365,7 +376,7 @@ void TfrmSettings::LayoutDigitalTuner()
             Control->SetVisible(false);
         cmbATSCTuneType->SetBoundsRect(StandardPlace);
         cmbATSCTuneType->SetVisible(true);
-        lblTVScanStandard->SetCaption("Scan type");
+        lblTVScanStandard->SetCaption(Text("sScanType"));
         lblTVScanStandard->SetVisible(true);
         cmbChannelScanMode->Items()->Add(Text("sATSCScanFromFirstChannel"));
         cmbChannelScanMode->Items()->Add(Text("sATSCScanContinue"));
@@ -381,8 +392,8 @@ void TfrmSettings::LayoutDigitalTuner()
         gbDVBParams1->SetCaption(Text("lblNetwork"));
         if (DigitalType == 3)
         {
-            lblDTVSymbolRateCaption->SetCaption("Inversion");
-            lblDTVPolarizationCaption->SetCaption("Bandwidth");
+            lblDTVSymbolRateCaption->SetCaption(Text("sInversion"));
+            lblDTVPolarizationCaption->SetCaption(Text("sBandwidth"));
         }
         else
         {

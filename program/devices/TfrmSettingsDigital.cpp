@@ -214,11 +214,11 @@ void TfrmSettings::cmbDTVProviderChange(TObject*)
         const LONG Min = GET_LONG(S, minPhysicalChannel);
         const LONG Max = GET_LONG(S, maxPhysicalChannel);
         for (LONG c = Min; c <= Max; ++c)
-            cmbDTVNetwork->Items()->Add("RF Channel " + IntToStr(c));
+            cmbDTVNetwork->Items()->Add(Text("sRFChannel") + IntToStr(c));
         Count = Max + 1;
         if (Count > 0)
         {
-            cmbDTVNetwork->Items()->Insert(0, "All RF Channels");
+            cmbDTVNetwork->Items()->Insert(0, Text("sAllRFChannels"));
             SetComboIndex(cmbDTVNetwork, 0, true);
             cmbDTVNetworkChange(cmbDTVNetwork);
             Changed = true;
@@ -286,7 +286,7 @@ void TfrmSettings::cmbDTVNetworkChange(TObject*)
         lblDTVFrequency->SetCaption(IntToStr(GET_LONG(S, networkFrequency) / 1000) + MHz);
         const LONG Inversion = GET_LONG(S, networkInversion);
         if (Inversion >= 0 && Inversion <= 2)
-            lblDTVSymbolRate->SetCaption(Inversion == 0 ? "Off" : Inversion == 1 ? "On" : "Auto");
+            lblDTVSymbolRate->SetCaption(Text(Inversion == 0 ? "sOff" : Inversion == 1 ? "sOn" : "sAuto"));
         // The server gives the bandwidth in MHz, as the network file holds it.
         lblDTVPolarization->SetCaption(IntToStr(GET_LONG(S, networkBandwidth)) + MHz);
     }

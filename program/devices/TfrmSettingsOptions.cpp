@@ -205,8 +205,12 @@ void TfrmSettings::cmbDVBSLNBParams_DrawItem(TWinControl*, int Index, TRect Rect
     String Caption = Index >= 0 && Index < cmbDVBSLNBParams->Items()->Count()
                          ? cmbDVBSLNBParams->Items()->Strings(Index)
                          : String();
+    // The custom set under the window's own words for it while it keeps the record's own name.
     if (Index == LNBCustomItem)
-        Caption = TfrmLNBSettings::Describe(LNBParams);
+        Caption = TfrmLNBSettings::Describe(
+            LNBParams,
+            LNBParams.Name == TfrmLNBSettings::_tagDVBSLNBParams().Name ? Text("sLNBCustom") : LNBParams.Name,
+            Text("sLNBSwitch"));
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->TextOut(Rect.left + 2, Top, Caption);
 }

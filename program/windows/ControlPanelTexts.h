@@ -20,5 +20,6 @@ inline constexpr TControlText Texts[] = {
     {"cStateSerfing", "Serfing"},
     {"cQuality", "Quality"},
     {"cStrength", "Strength"},
+    {"msgRecordNotStarted", "Record not started!\nError: "},
 };
 } // namespace control_texts

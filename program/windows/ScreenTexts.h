@@ -50,5 +50,9 @@ inline constexpr TScreenText Texts[] = {
     {"msgCloseConfirmRecord", "Record was started. Continue close the program?"},
     {"msgCloseConfirmTimeshift", "Timeshift was started. Continue close the program?"},
     {"msgOperationFreeSpace", "Not enough free disk space. The operation will be aborted."},
+    {"msgStartTunerError", "Unknown Error on start tuner"},
+    {"cAnalogueTV", "Analogue TV"},
+    {"cRefreshDevices", "Refresh list devices"},
+    {"msgCompactStartup", "For select this option need setup current tuner as default for startup."},
 };
 } // namespace screen_texts

@@ -393,7 +393,7 @@ void TfrmControl::OnActionTimer(TObject*)
         // user learns the control's error code.
         AppDataModule->Actions->actStopExecute(this);
         const std::int32_t Code = AppDataModule->ErrorInfo.GetCode();
-        ShowMessageDlg(String("Record not started!\nError: ") + std::to_string(Code), 1, {mbOK});
+        ShowMessageDlg(Text("msgRecordNotStarted") + std::to_string(Code), 1, {mbOK});
         AppDataModule->ErrorInfo.Arm(false);
         // The stop finished a scheduled recording's task; one it did not reach ends here.
         AbortQueuedTask();

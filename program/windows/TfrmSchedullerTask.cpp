@@ -118,9 +118,8 @@ TfrmSchedullerTask::TfrmSchedullerTask(TComponent* AOwner)
     btnCancel->SetBounds(238, 184, 80, 25);
     btnCancel->SetCaption("Cancel");
 
-    siLang->AddProperty("frmSchedullerTask", "Caption", "SCHEDULLER TASK", [this](const String& t) { SetCaption(t); });
-    siLang->AddProperty("btnOK", "Caption", "Add", [this](const String& t) { btnOK->SetCaption(t); });
-    siLang->AddProperty("btnCancel", "Caption", "Cancel", [this](const String& t) { btnCancel->SetCaption(t); });
+    // The form's own texts, the action entries among them, before the channels fill their list.
+    siLang->RegisterFormTexts();
     if (LanguageData)
         siLang->SetLangDispatcher(LanguageData->LangDispatcher());
 
@@ -180,7 +179,6 @@ TspSkinStdLabel* TfrmSchedullerTask::NewLabel(const char* Name, const char* Capt
     label->SetParent(this);
     label->SetBounds(12, Top, 80, 18);
     label->SetCaption(Caption);
-    siLang->AddProperty(Name, "Caption", Caption, [label](const String& t) { label->SetCaption(t); });
     return label;
 }
 

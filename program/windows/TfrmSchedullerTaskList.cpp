@@ -101,20 +101,15 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     // Linked before the window reads its texts (the empty-list text below).
     if (LanguageData)
         siLang->SetLangDispatcher(LanguageData->LangDispatcher());
-    siLang->AddProperty("frmSchedullerTaskList", "Caption", "SCHEDULLER", [this](const String& t) { SetCaption(t); });
 
     alSchduler = new TActionList(this);
     alSchduler->SetName("alSchduler");
     actSchedullerStartTask = NewAction("actSchedullerStartTask", "Start Task", 0,
                                        TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerStartTaskExecute));
     actSchedullerStartTask->SetHint("Start scheduller task");
-    siLang->AddProperty("actSchedullerStartTask", "Hint", "Start scheduller task",
-                        [this](const String& t) { actSchedullerStartTask->SetHint(t); });
     actSchedullerStopTask = NewAction("actSchedullerStopTask", "Stop Task", 0,
                                       TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerStopTaskExecute));
     actSchedullerStopTask->SetHint("Stop scheduller task");
-    siLang->AddProperty("actSchedullerStopTask", "Hint", "Stop scheduller task",
-                        [this](const String& t) { actSchedullerStopTask->SetHint(t); });
     actSchedullerAddTask = NewAction("actSchedullerAddTask", "New Task", ShortCut(VK_ADD, TShiftState{ssCtrl}),
                                      TNotifyEvent(this, &TfrmSchedullerTaskList::actSchedullerAddTaskExecute));
     actSchedullerModifyTask = NewAction("actSchedullerModifyTask", "Modify Task", ShortCut(VK_F2, TShiftState{ssCtrl}),
@@ -173,6 +168,8 @@ TfrmSchedullerTaskList::TfrmSchedullerTaskList(TComponent* AOwner)
     btnEditTask = NewButton("btnEditTask", actSchedullerModifyTask, 296);
     btnDeleteTask = NewButton("btnDeleteTask", actSchedullerDeleteTask, 392);
     btnRemoveAll = NewButton("btnRemoveAll", actSchedullerDeleteAll, 488);
+    // The form's own texts, its column headers among them.
+    siLang->RegisterFormTexts();
 
     // Statuses change with time and with the task runner while the window shows: the status
     // column is read again each second.
@@ -214,7 +211,6 @@ TAction* TfrmSchedullerTaskList::NewAction(const char* name, const char* caption
     action->SetShortCut(shortCut);
     action->SetActionList(alSchduler);
     action->OnExecute = handler;
-    siLang->AddProperty(name, "Caption", caption, [action](const String& t) { action->SetCaption(t); });
     return action;
 }
 

@@ -261,7 +261,7 @@ void TfrmScreen::FillDevicePage()
         const String Name = Wrapper.GetTunerName();
         String Caption = Name;
         if (Wrapper.GetTunerType() == 1)
-            Caption += "\n(Analogue TV)";
+            Caption += "\n(" + Text("cAnalogueTV") + ")";
         else if (const char* Line = DigitalTypeLine((Wrapper.GetTunerTypeWord() >> 8) & 0xFF))
             Caption += "\n" + String(Line);
         TQELGraphicControl* Item = AddPageItem(FOverlayPage, Caption, 12, true);

@@ -317,9 +317,9 @@ void TfrmScreen::OnActionTimer(TObject*)
             First->SetCaption(Result == -2
                                   ? Text("errStartApp1")
                                   : String(AppDataModule ? AppDataModule->ErrorInfo.Description() : std::string()));
-        ShowMessageDlg("Unknown Error on start tuner", 2, TMsgDlgButtons() << mbOK);
+        ShowMessageDlg(Text("msgStartTunerError"), 2, TMsgDlgButtons() << mbOK);
         if (FOverlayPage && FOverlayPage->GraphicControls()->Count() > 0)
-            FOverlayPage->GraphicControls()->GetGraphicControl(0)->SetCaption("Refresh list devices");
+            FOverlayPage->GraphicControls()->GetGraphicControl(0)->SetCaption(Text("cRefreshDevices"));
         StartTimer->SetEnabled(true);
         break;
     }

@@ -484,8 +484,7 @@ void TfrmScreen::ppiCompactStartupClick(TObject*)
     {
         if ((Value & 1) == 0)
         {
-            if (ShowMessageDlg("For select this option need setup current tuner as default for startup.", 3,
-                               TMsgDlgButtons() << mbOK << mbNo) != mrOk)
+            if (ShowMessageDlg(Text("msgCompactStartup"), 3, TMsgDlgButtons() << mbOK << mbNo) != mrOk)
             {
                 ppiCompactStartup->SetChecked(false);
                 return;

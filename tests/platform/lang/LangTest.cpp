@@ -9,8 +9,12 @@
 #include "vcl/TEdit.h"
 #include "vcl/TForm.h"
 #include "vcl/TLabel.h"
+#include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
+#include "vcl/TListView.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +238,76 @@ TEST(LanguageDispatcher, TheContentOfEditsAndComboBoxesIsLeftAsItIs)
     EXPECT_EQ(Choice->Text(), "typed");
     EXPECT_EQ(Value->Hint(), "Value");
     EXPECT_EQ(Changes, 0);
+}
+
+// A combo box's entries and a list view's column headers are texts of the form too, one a line in
+// the file: they follow the language in place, so the entries keep their order, their objects and
+// the selection, and nothing raises a change. A translation with another number of lines is not
+// taken; a list the form's code fills anew belongs to the code from then on; a list that is empty
+// at registration (filled with data later) is not the form's.
+TEST(LanguageDispatcher, ComboEntriesAndColumnHeadersFollowTheLanguageInPlace)
+{
+    TsiLanguageFile File;
+    File.SetLanguages({"English", "Deutsch"});
+    File.SetText("frmDemo.cmbAction", "Items", 1, "Aufnehmen\nAnsehen");
+    File.SetText("frmDemo.cmbMode", "Items", 1, "Einfach");
+    File.SetText("frmDemo.cmbSource", "Items", 1, "Kabel\nAntenne");
+    File.SetText("frmDemo.cmbCountry", "Items", 1, "Deutschland");
+    File.SetText("frmDemo.lvList", "Columns", 1, "Name\nNummer\nFrequenz");
+    testing_support::ScopedTestRoot Root;
+    TsiLangDispatcher Dispatcher(nullptr);
+    Dispatcher.LoadAllFromFile(WriteFile(Root.Path() + "/demo.sil", File.SaveToText()));
+
+    TForm Form(nullptr);
+    Form.SetName("frmDemo");
+    const auto Combo = [&Form](const char* Name, std::initializer_list<const char*> Items) {
+        auto* C = new TComboBox(&Form);
+        C->SetName(Name);
+        C->SetParent(&Form);
+        C->SetStyle(csDropDownList);
+        for (const char* Item : Items)
+            C->Items()->Add(Item);
+        return C;
+    };
+    TComboBox* Action = Combo("cmbAction", {"Record", "View"});
+    TComboBox* Mode = Combo("cmbMode", {"Simply", "Thumbnails"});
+    TComboBox* Source = Combo("cmbSource", {"Cable", "Antenna"});
+    TComboBox* Country = Combo("cmbCountry", {});
+    Action->Items()->SetObjects(1, &Form);
+    auto* List = new TListView(&Form);
+    List->SetName("lvList");
+    for (const char* Caption : {"Name", "Number", "Frequency"})
+        List->Columns()->Add()->SetCaption(Caption);
+    auto* Lang = new TsiLang(&Form, "frmDemo");
+    Lang->RegisterFormTexts();
+    Lang->SetLangDispatcher(&Dispatcher);
+    Action->SetItemIndex(1);
+    Country->Items()->Add("Germany");
+    int Changes = 0;
+    for (TComboBox* C : {Action, Mode, Source, Country})
+        C->OnChange = [&](TObject*) { ++Changes; };
+
+    Dispatcher.SetActiveLanguage(2);
+    const auto Items = [](TComboBox* C) {
+        std::vector<String> Texts;
+        for (int I = 0; I < C->Items()->Count(); ++I)
+            Texts.push_back(C->Items()->Strings(I));
+        return Texts;
+    };
+    EXPECT_EQ(Items(Action), (std::vector<String>{"Aufnehmen", "Ansehen"}));
+    EXPECT_EQ(Action->ItemIndex(), 1);
+    EXPECT_EQ(Action->Items()->Objects(1), &Form);
+    EXPECT_EQ(Items(Mode), (std::vector<String>{"Simply", "Thumbnails"})) << "one line for two entries";
+    EXPECT_EQ(Items(Country), (std::vector<String>{"Germany"})) << "data, not the form's";
+    EXPECT_EQ(Items(Source), (std::vector<String>{"Kabel", "Antenne"}));
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(List->Column(I)->Caption(), (std::vector<String>{"Name", "Nummer", "Frequenz"})[I]);
+    EXPECT_EQ(Changes, 0);
+
+    // The code puts its own entries into one list; the language goes back to English.
+    Source->Items()->SetStrings(1, "Satellite");
+    Dispatcher.SetActiveLanguage(1);
+    EXPECT_EQ(Items(Action), (std::vector<String>{"Record", "View"}));
+    EXPECT_EQ(Items(Source), (std::vector<String>{"Kabel", "Satellite"}));
+    EXPECT_EQ(List->Column(1)->Caption(), "Number");
 }

@@ -134,6 +134,10 @@ TEST_F(DeviceDialogsTest, LNBDescriptionsAndTheValuesTheCombosShow)
     Params Single;
     Single.LOF2 = 0;
     EXPECT_EQ(TfrmLNBSettings::Describe(Single), "Custom (LOF 9750 MHz)");
+    // A window in another language gives its own words for the name and the switch.
+    EXPECT_EQ(TfrmLNBSettings::Describe(Defaults, "Eigene", "Umschaltung"),
+              "Eigene (LOF1 9750 MHz; LOF2 10600 MHz; Umschaltung 11700 MHz)");
+    EXPECT_EQ(TfrmLNBSettings::Describe(Single, "Eigene", "Umschaltung"), "Eigene (LOF 9750 MHz)");
 
     struct
     {

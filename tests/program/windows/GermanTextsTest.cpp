@@ -1,17 +1,22 @@
-// Every window in German, from the installed language file: each caption and hint the file gives a
-// window's component shows in German, and each text the window reads by key comes in German.
+// Every window in German, from the installed language file: each caption, hint, column header and
+// list entry the file gives a window's component shows in German, each text the window reads by key
+// comes in German, and no text of a window is left in English.
 #include "controls/SkinDataKinds.h"
+#include "core/AppConstants.h"
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
 #include "core/QELRegistry.h"
 #include "core/TFormMessageDlg.h"
 #include "devices/TfrmChannelProperties.h"
+#include "devices/TfrmEPG.h"
+#include "devices/TfrmLNBSettings.h"
 #include "devices/TfrmSettings.h"
 #include "display/Display.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
 #include "lang/TsiLanguageFile.h"
+#include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/ApplicationPump.h"
@@ -19,6 +24,12 @@
 #include "utils/CListViewExtension.h"
 #include "vcl/TControl.h"
 #include "vcl/TCustomAction.h"
+#include "vcl/TCustomComboBox.h"
+#include "vcl/TCustomEdit.h"
+#include "vcl/TCustomForm.h"
+#include "vcl/TCustomListView.h"
+#include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TStrings.h"
 #include "windows/AppWindowTargets.h"
@@ -33,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <set>
@@ -57,8 +69,47 @@ TComponent* FindOwned(TComponent* Root, const String& Name)
     return nullptr;
 }
 
+// The lines of a list as one text, a line each: how the file gives a list's entries.
+String JoinLines(const std::vector<String>& Lines)
+{
+    String Text;
+    for (size_t I = 0; I < Lines.size(); ++I)
+        Text += (I ? "\n" : "") + Lines[I];
+    return Text;
+}
+
+std::vector<String> ComboItems(const TCustomComboBox* Combo)
+{
+    std::vector<String> Items;
+    for (int I = 0; I < Combo->Items()->Count(); ++I)
+        Items.push_back(Combo->Items()->Strings(I));
+    return Items;
+}
+
+std::vector<String> ColumnCaptions(const TCustomListView* List)
+{
+    std::vector<String> Captions;
+    for (int I = 0; I < List->Columns()->Count(); ++I)
+        Captions.push_back(List->Column(I)->Caption());
+    return Captions;
+}
+
 bool ReadProperty(TComponent* C, const String& Property, String& Text)
 {
+    if (Property == "Items")
+    {
+        auto* Combo = dynamic_cast<TCustomComboBox*>(C);
+        if (Combo)
+            Text = JoinLines(ComboItems(Combo));
+        return Combo;
+    }
+    if (Property == "Columns")
+    {
+        auto* List = dynamic_cast<TCustomListView*>(C);
+        if (List)
+            Text = JoinLines(ColumnCaptions(List));
+        return List;
+    }
     const bool Caption = Property == "Caption";
     if (!Caption && Property != "Hint")
         return false;
@@ -71,6 +122,75 @@ bool ReadProperty(TComponent* C, const String& Property, String& Text)
     else
         return false;
     return true;
+}
+
+// A text a window shows: one component's property, a single text or the lines of a list.
+struct TShownText
+{
+    String Component;
+    String Property;
+    std::vector<String> Lines;
+};
+
+// Words, not numbers or signs only.
+bool HasLetters(const String& Text)
+{
+    for (const unsigned char C : Text)
+        if (std::isalpha(C) || C >= 0x80)
+            return true;
+    return false;
+}
+
+bool OwnsTranslation(TComponent* C)
+{
+    for (int I = 0; I < C->ComponentCount(); ++I)
+        if (dynamic_cast<TsiLang*>(C->Components(I)))
+            return true;
+    return false;
+}
+
+// Every text that Root and the components it owns show: captions and hints, the entries of combo
+// boxes and the headers of list columns. A control that follows an action shows the action's
+// texts, an edit's text is its content, and a component with a translating component of its own
+// (another window) is left to that window, as is the system menu of a skinned frame that has no
+// button to open it.
+void CollectTexts(TComponent* C, std::vector<TShownText>& Out, bool Root = true)
+{
+    if (!Root && OwnsTranslation(C))
+        return;
+    if (auto* Frame = dynamic_cast<TspDynamicSkinForm*>(C))
+    {
+        auto* Form = dynamic_cast<TCustomForm*>(Frame->Owner());
+        if (!Frame->SysMenu() || !Form || !Form->BorderIcons().Contains(biSystemMenu))
+            return;
+    }
+    const auto Add = [&](const char* Property, std::vector<String> Lines) {
+        std::erase_if(Lines, [](const String& L) { return !HasLetters(L); });
+        if (!Lines.empty())
+            Out.push_back({C->Name(), Property, std::move(Lines)});
+    };
+    if (auto* Combo = dynamic_cast<TCustomComboBox*>(C))
+        Add("Items", ComboItems(Combo));
+    if (auto* List = dynamic_cast<TCustomListView*>(C))
+        Add("Columns", ColumnCaptions(List));
+    if (auto* Control = dynamic_cast<TControl*>(C); Control && !Control->Action())
+    {
+        if (!dynamic_cast<TCustomEdit*>(C) && !dynamic_cast<TCustomComboBox*>(C))
+            Add("Caption", {Control->Caption()});
+        Add("Hint", {Control->Hint()});
+    }
+    else if (auto* Item = dynamic_cast<TMenuItem*>(C); Item && !Item->Action() && Item->Caption() != "-")
+    {
+        Add("Caption", {Item->Caption()});
+        Add("Hint", {Item->Hint()});
+    }
+    else if (auto* Action = dynamic_cast<TCustomAction*>(C))
+    {
+        Add("Caption", {Action->Caption()});
+        Add("Hint", {Action->Hint()});
+    }
+    for (int I = 0; I < C->ComponentCount(); ++I)
+        CollectTexts(C->Components(I), Out, false);
 }
 
 TsiLang* LangOf(TComponent* Form)
@@ -129,6 +249,41 @@ protected:
         return Text;
     }
 
+    struct TWindow
+    {
+        const char* Section;
+        TComponent* Form;
+    };
+
+    // Every window of the program, each with the section of its texts in the file.
+    std::vector<TWindow> MakeWindows()
+    {
+        frmScreen = new TfrmScreen(nullptr);
+        frmControl = new TfrmControl(nullptr);
+        frmFavorites = new TfrmFavorites(nullptr);
+        frmSnapshots = new TfrmSnapshots(nullptr);
+        return {
+            {"AppDataModule", Module.get()},
+            {"frmScreen", frmScreen},
+            {"frmControl", frmControl},
+            {"frmFavorites", frmFavorites},
+            {"frmSnapshots", frmSnapshots},
+            {"frmFiles", Make<TfrmFiles>(nullptr, &Recorded)},
+            {"frmSchedullerTaskList", Make<TfrmSchedullerTaskList>(nullptr)},
+            {"frmSchedullerTask", Make<TfrmSchedullerTask>(nullptr)},
+            {"FormAbout", Make<TFormAbout>(nullptr)},
+            {"FormMessageDlg", Make<TFormMessageDlg>(nullptr)},
+            {"frmSettings", Make<TfrmSettings>(nullptr)},
+            {"frmChannelProperties", Make<TfrmChannelProperties>(nullptr)},
+            {"frmLNBSettings", Make<TfrmLNBSettings>(nullptr)},
+            {"frmEPG", Make<TfrmEPG>(nullptr)},
+            {"LanguageData", Languages.get()},
+        };
+    }
+
+    // The About box puts its version after these texts.
+    const std::set<String> Prefixes{"FormAbout.FormAbout", "FormAbout.labVersion"};
+
     template <class T, class... Args>
     T* Make(Args&&... A)
     {
@@ -148,46 +303,25 @@ protected:
 
 TEST_F(GermanTextsTest, EveryWindowShowsTheGermanOfTheLanguageFile)
 {
-    frmScreen = new TfrmScreen(nullptr);
-    frmControl = new TfrmControl(nullptr);
-    frmFavorites = new TfrmFavorites(nullptr);
-    frmSnapshots = new TfrmSnapshots(nullptr);
-    struct TWindow
-    {
-        const char* Section;
-        TComponent* Form;
-    };
-    const TWindow Windows[] = {
-        {"AppDataModule", Module.get()},
-        {"frmScreen", frmScreen},
-        {"frmControl", frmControl},
-        {"frmFavorites", frmFavorites},
-        {"frmSnapshots", frmSnapshots},
-        {"frmFiles", Make<TfrmFiles>(nullptr, &Recorded)},
-        {"frmSchedullerTaskList", Make<TfrmSchedullerTaskList>(nullptr)},
-        {"frmSchedullerTask", Make<TfrmSchedullerTask>(nullptr)},
-        {"FormAbout", Make<TFormAbout>(nullptr)},
-        {"FormMessageDlg", Make<TFormMessageDlg>(nullptr)},
-        {"frmSettings", Make<TfrmSettings>(nullptr)},
-        {"frmChannelProperties", Make<TfrmChannelProperties>(nullptr)},
-        {"LanguageData", Languages.get()},
-    };
-    // The About box puts its version after these texts; the task editor does not make the hidden
-    // check box that has no function.
-    const std::set<String> Prefixes{"FormAbout.FormAbout", "FormAbout.labVersion"};
+    // The task editor does not make the hidden check box that has no function.
     const std::set<String> NotMade{"frmSchedullerTask.chCheckUnique"};
     std::set<String> Covered{"Languages"};
-    for (const TWindow& W : Windows)
+    for (const TWindow& W : MakeWindows())
     {
         SCOPED_TRACE(W.Section);
         const String Section = W.Section;
         Covered.insert(Section);
-        // The texts the window reads by key.
+        // The texts the window reads by key: each one the window knows has its German.
         TsiLang* Lang = LangOf(W.Form);
         ASSERT_NE(Lang, nullptr);
+        for (const String& Key : Lang->DefaultKeys())
+        {
+            String Text;
+            EXPECT_TRUE(File.Find(Section, Key, German, Text)) << "no German for " << Key;
+        }
         for (const String& Key : File.Keys(Section))
             EXPECT_EQ(Lang->GetTextOrDefault(Key), GermanText(Section, Key)) << Key;
-        // The captions and hints of its components.
+        // The captions, hints, column headers and list entries of its components.
         for (const String& Name : File.Sections())
         {
             if (Name.rfind(Section + ".", 0) != 0)
@@ -217,11 +351,61 @@ TEST_F(GermanTextsTest, EveryWindowShowsTheGermanOfTheLanguageFile)
         EXPECT_TRUE(Covered.count(Name)) << Name;
 }
 
+// No window keeps an English text: every caption, hint, column header and list entry that its
+// components show is a German text of that window in the file, its component's own or one the
+// window reads by key; so is every text of the settings window laid out for each kind of digital
+// tuner. The program's name stays as it is.
+TEST_F(GermanTextsTest, NoWindowShowsAnEnglishText)
+{
+    std::vector<TWindow> Windows = MakeWindows();
+    for (int Kind = 1; Kind <= 4; ++Kind)
+    {
+        auto* Settings = Make<TfrmSettings>(nullptr);
+        Settings->DigitalType = Kind;
+        Settings->LayoutDigitalTuner();
+        Windows.push_back({"frmSettings", Settings});
+    }
+    for (const TWindow& W : Windows)
+    {
+        const String Section = W.Section;
+        // The window's texts by key, and the data module's that windows show too.
+        std::set<String> ByKey;
+        for (const String& From : {Section, String("AppDataModule")})
+            for (const String& Key : File.Keys(From))
+                ByKey.insert(GermanText(From, Key));
+        std::vector<TShownText> Shown;
+        CollectTexts(W.Form, Shown);
+        for (const TShownText& T : Shown)
+        {
+            const String Name = Section + "." + (T.Component == Section ? Section : T.Component);
+            String Own;
+            std::set<String> OwnLines;
+            if (File.Find(Name, T.Property, German, Own))
+                for (size_t Start = 0;;)
+                {
+                    const size_t Break = Own.find('\n', Start);
+                    OwnLines.insert(Own.substr(Start, Break - Start));
+                    if (Break == String::npos)
+                        break;
+                    Start = Break + 1;
+                }
+            for (const String& Line : T.Lines)
+            {
+                const bool Versioned = Prefixes.count(Name) && Line.rfind(Own, 0) == 0;
+                EXPECT_TRUE(OwnLines.count(Line) || ByKey.count(Line) || Versioned ||
+                            Line == AppConstants::ApplicationTitle)
+                    << "English left in " << Name << " " << T.Property << ": " << Line;
+            }
+        }
+    }
+}
+
 // Texts a window reads by key while it is made show in German too.
 TEST_F(GermanTextsTest, TextsReadWhileAWindowIsMadeAreGerman)
 {
     auto* Tasks = Make<TfrmSchedullerTaskList>(nullptr);
     auto* Settings = Make<TfrmSettings>(nullptr);
+    auto* Guide = Make<TfrmEPG>(nullptr);
     const struct
     {
         const char* What;
@@ -234,6 +418,7 @@ TEST_F(GermanTextsTest, TextsReadWhileAWindowIsMadeAreGerman)
         {"cable", Settings->cmbTVSource->Items()->Strings(0), "frmSettings", "sCable"},
         {"antenna", Settings->cmbTVSource->Items()->Strings(1), "frmSettings", "sAntenna"},
         {"format not known", Settings->lblVideoFormat->Caption(), "AppDataModule", "sFormatError"},
+        {"guide not read yet", Guide->ListExtension->EmptyText(), "frmEPG", "sLoadEvents"},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(C.Shown, GermanText(C.Section, C.Key)) << C.What;
