@@ -421,6 +421,41 @@ TEST_F(FormsTest, AnchorsInAFramedPanelHoldAcrossRealigns)
     EXPECT_EQ(Anchored->BoundsRect(), TRect(10, 190, 330, 240));
 }
 
+// A form centred on its owner or on the screen opens whole on the work area,
+// however near an edge the window it is centred on stands; a form larger than the work area keeps
+// its left and top edges on the work area's.
+TEST_F(FormsTest, CentredFormOpensWholeOnTheWorkArea)
+{
+    struct Case
+    {
+        TPosition Position;
+        TRect Owner;
+        int Width, Height;
+        TPoint Expected;
+    };
+    const Case Cases[] = {
+        {poOwnerFormCenter, Bounds(300, 300, 400, 200), 200, 100, TPoint(400, 350)},
+        {poOwnerFormCenter, Bounds(0, 600, 454, 90), 606, 288, TPoint(0, 480)},
+        {poOwnerFormCenter, Bounds(800, -50, 224, 100), 400, 300, TPoint(624, 0)},
+        {poOwnerFormCenter, Bounds(-100, 100, 300, 300), 400, 200, TPoint(0, 150)},
+        {poScreenCenter, Bounds(0, 0, 10, 10), 1200, 300, TPoint(0, 234)},
+    };
+    for (const Case& C : Cases)
+    {
+        SCOPED_TRACE(static_cast<int>(C.Position));
+        TForm Owner(nullptr);
+        Owner.SetBounds(C.Owner.left, C.Owner.top, C.Owner.Width(), C.Owner.Height());
+        auto* Form = new TForm(&Owner);
+        Form->SetPosition(C.Position);
+        Form->SetBounds(0, 0, C.Width, C.Height);
+        Form->Show();
+        RECT R{};
+        GetWindowRect(Form->Handle(), &R);
+        EXPECT_EQ(TPoint(R.left, R.top), C.Expected);
+        EXPECT_EQ(R.right - R.left, C.Width);
+    }
+}
+
 TEST_F(FormsTest, TabMovesFocusInTabOrder)
 {
     TForm Form(nullptr);
