@@ -120,8 +120,8 @@ void TLayoutData::TakeSaved(const TLayoutData& Saved, int CurrentWidth, int Curr
 void TLayoutData::KeepPanelsOn(const TRect& WorkArea)
 {
     TRect Open(0, 0, 0, 0);
-    for (const auto& [Panel, Shown] : {std::pair{&Control, ShowControls}, std::pair{&Channels, ShowFavorites},
-                                       std::pair{&Snapshots, ShowSnapshots}})
+    for (const auto& [Panel, Shown] :
+         {std::pair{&Control, ShowControls}, std::pair{&Channels, ShowFavorites}, std::pair{&Snapshots, ShowSnapshots}})
         if (Shown)
             UnionRect(&Open, &Open, Panel);
     if (!Open.IsEmpty() && Open.Width() <= WorkArea.Width() && Open.Height() <= WorkArea.Height())

@@ -278,8 +278,7 @@ TEST_F(WindowLayoutTest, PanelsLeftOffTheScreenOpenWhole)
     };
     const Case Cases[] = {
         {"moved as one", 479, Bounds(204, 87, 454, 394), Bounds(0, 87, 202, 496), Bounds(660, 87, 202, 496)},
-        {"wider than the screen", 900, Bounds(23, 87, 454, 394), Bounds(0, 87, 202, 496),
-         Bounds(822, 87, 202, 496)},
+        {"wider than the screen", 900, Bounds(23, 87, 454, 394), Bounds(0, 87, 202, 496), Bounds(822, 87, 202, 496)},
     };
     for (const Case& C : Cases)
     {
