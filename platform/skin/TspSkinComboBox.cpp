@@ -83,7 +83,7 @@ void TspSkinComboBox::Paint()
         if (!Enabled())
             State << odDisabled;
         if (ItemIndex() >= 0)
-            DrawItemOn(C, ItemIndex(), Field, State);
+            DrawItemOn(C, ItemIndex(), Field, State, Field);
         return;
     }
     C->Brush()->SetStyle(bsClear);

@@ -37,7 +37,12 @@ void TComboBoxDropDown::CloseUp()
 void TComboBoxDropDown::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State)
 {
     if (FCombo->Style() == csOwnerDrawFixed || FCombo->Style() == csOwnerDrawVariable)
-        FCombo->DrawItemOn(Canvas(), Index, Rect, State);
+    {
+        // The list acts for its combo: the highlighted row has the focus while the combo has it.
+        if (State.Contains(odSelected) && FCombo->Focused())
+            State << odFocused;
+        FCombo->DrawItemOn(Canvas(), Index, Rect, State, TRect(Rect.left, 2, Rect.right, Height() - 2));
+    }
     else
         TCustomListBox::DrawItem(Index, Rect, State);
 }

@@ -1,5 +1,7 @@
 #include "vcl/TCustomComboBox.h"
 
+#include "gdi/DeviceContext.h"
+#include "vcl/SavedDCState.h"
 #include "vcl/StdCtrlsDraw.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TComboBoxDropDown.h"
@@ -400,8 +402,13 @@ void TCustomComboBox::KeyPress(char& Key)
     }
 }
 
-void TCustomComboBox::DrawItemOn(TCanvas* ACanvas, int Index, const TRect& Rect, TOwnerDrawState State)
+void TCustomComboBox::DrawItemOn(TCanvas* ACanvas, int Index, const TRect& Rect, TOwnerDrawState State,
+                                 const TRect& Clip)
 {
+    // A long text stops at the button or at the list's edge; the clip goes back afterwards.
+    const HDC DC = ACanvas->Handle();
+    const vcl_detail::SavedDCState Saved(DC);
+    IntersectClipRect(DC, Clip.left, Clip.top, Clip.right, Clip.bottom);
     if (OnDrawItem)
     {
         // The handler draws with this control's canvas; during the list's painting that
@@ -449,7 +456,7 @@ void TCustomComboBox::Paint()
         if (!Enabled())
             State << odDisabled;
         if (FItemIndex >= 0)
-            DrawItemOn(C, FItemIndex, Field, State);
+            DrawItemOn(C, FItemIndex, Field, State, Field);
         else
             C->FillRect(Field);
         return;

@@ -46,8 +46,9 @@ public:
     String SelText() const;
     void SelectAll();
 
-    // Draws an item as the owner-draw styles do (OnDrawItem on Canvas).
-    void DrawItemOn(TCanvas* ACanvas, int Index, const TRect& Rect, TOwnerDrawState State);
+    // Draws an item as the owner-draw styles do (OnDrawItem on Canvas), nothing of it outside Clip
+    // (the field left of the button, or the drop-down list's inside).
+    void DrawItemOn(TCanvas* ACanvas, int Index, const TRect& Rect, TOwnerDrawState State, const TRect& Clip);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;

@@ -243,6 +243,17 @@ void TCustomForm::ApplyPosition()
     if (Center)
         Area = Center->BoundsRect();
     SetBounds(Area.left + (Area.Width() - Width()) / 2, Area.top + (Area.Height() - Height()) / 2, Width(), Height());
+    // A form centred on another that stands near the screen's edge stays whole on the screen.
+    MakeFullyVisible();
+}
+
+void TCustomForm::MakeFullyVisible()
+{
+    if (!Screen)
+        return;
+    const TRect Kept = KeptInside(BoundsRect(), Screen->WorkAreaRect());
+    if (!(Kept == BoundsRect()))
+        SetBounds(Kept.left, Kept.top, Kept.Width(), Kept.Height());
 }
 
 void TCustomForm::ShowWindowNow()

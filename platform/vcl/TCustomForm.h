@@ -82,6 +82,9 @@ public:
     void Show();
     void Hide();
     void Close();
+    // Moves the form, as little as it takes, onto the screen's work area (its left and top edges
+    // first when it is larger); its size stays.
+    void MakeFullyVisible();
     // Frees the form once the messages being handled are done.
     void Release();
     // Shows the form modal and returns its ModalResult. Every other visible top-level window of the

@@ -65,8 +65,8 @@ void TPopupMenu::Popup(int X, int Y)
         TMenuItem* Item = Owner->VisibleItems()[static_cast<size_t>(Index)];
         Windows.push_back(CreatePopupWindow(Item, Owner->Images()));
         const TRect R = Owner->ItemRect(Index);
-        const TPoint P = Owner->ClientToScreen(TPoint(R.right, R.top));
-        Windows.back()->ShowAt(P.x, P.y - 2);
+        const TPoint TopLeft = Owner->ClientToScreen(TPoint(R.left, R.top));
+        Windows.back()->ShowSubmenu(Bounds(TopLeft.x, TopLeft.y, R.Width(), R.Height()), Owner->BoundsRect());
         Windows.back()->SelectNextItem(true);
     };
     // Chooses the highlighted item of the deepest window: a submenu opens, a command ends the menu.

@@ -52,15 +52,34 @@ void TPopupMenuWindow::CreateParams(TCreateParams& Params)
     Params.WinClassName = "TPopupMenuWindow";
 }
 
+namespace
+{
+TRect WorkArea()
+{
+    return Screen ? Screen->WorkAreaRect() : TRect(0, 0, 1920, 1080);
+}
+} // namespace
+
 void TPopupMenuWindow::ShowAt(int X, int Y)
 {
-    if (Screen)
-    {
-        X = std::max(0, std::min(X, Screen->Width() - Width()));
-        Y = std::max(0, std::min(Y, Screen->Height() - Height()));
-    }
-    SetBounds(X, Y, Width(), Height());
-    SetWindowPos(Handle(), HWND_TOPMOST, X, Y, Width(), Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    ShowAtBounds(KeptInside(Bounds(X, Y, Width(), Height()), WorkArea()));
+}
+
+void TPopupMenuWindow::ShowSubmenu(const TRect& Item, const TRect& ParentMenu)
+{
+    const TRect Work = WorkArea();
+    // The submenu overlaps its parent by the parent's frame on either side.
+    const int Overlap = Item.left - ParentMenu.left;
+    int X = Item.right;
+    if (X + Width() > Work.right && ParentMenu.left - Width() + Overlap >= Work.left)
+        X = ParentMenu.left - Width() + Overlap;
+    ShowAtBounds(KeptInside(Bounds(X, Item.top - 2, Width(), Height()), Work));
+}
+
+void TPopupMenuWindow::ShowAtBounds(const TRect& R)
+{
+    SetBounds(R.left, R.top, R.Width(), R.Height());
+    SetWindowPos(Handle(), HWND_TOPMOST, R.left, R.top, R.Width(), R.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
     SetVisible(true);
     Repaint();
 }

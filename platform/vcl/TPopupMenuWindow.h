@@ -14,8 +14,12 @@ public:
     // With the height of an item and of a separator line.
     TPopupMenuWindow(TMenuItem* Items, TCustomImageList* Images, int AItemHeight, int ALineHeight);
 
-    // Shows the window with its top-left corner at a screen point, kept on the screen.
+    // Shows the window with its top-left corner at a screen point, kept on the work area.
     void ShowAt(int X, int Y);
+    // Shows the window as the submenu of an item of a parent menu window (both rectangles on the
+    // screen): right of the item, or left of the parent menu when it does not fit right of it (as
+    // desktop menus do); moved up when it does not fit below the item's top.
+    void ShowSubmenu(const TRect& Item, const TRect& ParentMenu);
     TMenuItem* MenuItems() const { return FItems; }
     int Selected() const { return FSelected; }
     void SetSelected(int Index);
@@ -33,6 +37,8 @@ protected:
     void Paint() override;
 
 private:
+    void ShowAtBounds(const TRect& R);
+
     TMenuItem* FItems;
     TCustomImageList* FImages;
     std::vector<TMenuItem*> FVisible;

@@ -64,3 +64,15 @@ inline TRect Bounds(int Left, int Top, int Width, int Height)
 {
     return TRect(Left, Top, Left + Width, Top + Height);
 }
+// R moved, not resized, as little as it takes to lie inside Area; one wider (higher) than Area
+// keeps its left (top) edge on Area's.
+inline TRect KeptInside(const TRect& R, const TRect& Area)
+{
+    int Left = R.left < Area.left ? Area.left : R.left;
+    int Top = R.top < Area.top ? Area.top : R.top;
+    if (Left + R.Width() > Area.right)
+        Left = Area.right - R.Width() < Area.left ? Area.left : Area.right - R.Width();
+    if (Top + R.Height() > Area.bottom)
+        Top = Area.bottom - R.Height() < Area.top ? Area.top : Area.bottom - R.Height();
+    return Bounds(Left, Top, R.Width(), R.Height());
+}

@@ -274,6 +274,10 @@ void TAppActions::ShowForm(TCustomForm* Form, bool Show, bool HideApp)
     const bool AppVisible = IsWindowVisible(Application->Handle()) != FALSE;
     if (Show)
     {
+        // A panel left off the screen's edge (moved along with the screen window, or saved so)
+        // opens whole on the screen.
+        if (Form != FTargets->PanelForm(TAppPanel::Screen))
+            Form->MakeFullyVisible();
         if (Form->Visible())
             ShowWindow(Form->Handle(), SW_SHOW);
         else

@@ -69,6 +69,7 @@ public:
     void ComboCloseUp(TObject* Sender);
 
     // Shows or hides a panel window; with HideApp the application window stays hidden when it was.
+    // A panel beside the screen window opens whole on the screen's work area.
     void ShowForm(TCustomForm* Form, bool Show, bool HideApp);
     // Offers the settings dialog with the text of the kind (15, 18, 26-29) and the question.
     void ShowFirstStartHint(int Kind);

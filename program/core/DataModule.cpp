@@ -450,6 +450,7 @@ void TAppDataModule::RestoreLayout()
     if (UserSettings->ReadBinary("ShowData", Bytes) && Saved.Read(Bytes))
         Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
     UserSettings->DeleteValue("ShowData");
+    Layout.KeepPanelsOn(Work);
 
     const UINT Hide = StartCompact ? SWP_HIDEWINDOW : 0;
     HDWP Batch = BeginDeferWindowPos(4);

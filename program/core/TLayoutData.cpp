@@ -4,6 +4,8 @@
 
 #include "win/Rects.h"
 
+#include <utility>
+
 namespace
 {
 constexpr std::size_t WordCount = 10;
@@ -113,4 +115,21 @@ void TLayoutData::TakeSaved(const TLayoutData& Saved, int CurrentWidth, int Curr
     for (auto Place : Places)
         if (IntersectsScreen(Saved.*Place, CurrentWidth, CurrentHeight))
             this->*Place = Saved.*Place;
+}
+
+void TLayoutData::KeepPanelsOn(const TRect& WorkArea)
+{
+    TRect Open(0, 0, 0, 0);
+    for (const auto& [Panel, Shown] :
+         {std::pair{&Control, ShowControls}, std::pair{&Channels, ShowFavorites}, std::pair{&Snapshots, ShowSnapshots}})
+        if (Shown)
+            UnionRect(&Open, &Open, Panel);
+    if (!Open.IsEmpty() && Open.Width() <= WorkArea.Width() && Open.Height() <= WorkArea.Height())
+    {
+        const TRect Kept = KeptInside(Open, WorkArea);
+        for (TRect* Place : {&Main, &Control, &Channels, &Snapshots})
+            OffsetRect(Place, Kept.left - Open.left, Kept.top - Open.top);
+    }
+    for (TRect* Panel : {&Control, &Channels, &Snapshots})
+        *Panel = KeptInside(*Panel, WorkArea);
 }

@@ -26,6 +26,13 @@ struct TLayoutData
     // rectangles that intersects the screen.
     void TakeSaved(const TLayoutData& Saved, int ScreenWidth, int ScreenHeight);
 
+    // Keeps the panels that open beside the main window whole on the work area: when an open
+    // panel lies partly off it (the windows were dragged to the screen's edge), the whole layout
+    // moves as far as the open panels need, so that they stay beside the main window; a panel
+    // that still does not fit (the open panels together are larger than the work area) moves
+    // onto the work area alone.
+    void KeepPanelsOn(const TRect& WorkArea);
+
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     TRect Main;

@@ -193,7 +193,9 @@ void TfrmSettings::cmbDVBSLNBParamsClick(TObject*)
 void TfrmSettings::cmbDVBSLNBParams_DrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState State)
 {
     TCanvas* Canvas = cmbDVBSLNBParams->Canvas();
-    if (State.Contains(odFocused) || cmbDVBSLNBParams->Focused())
+    // The focused item: the chosen one on the closed combo while it has the focus, the
+    // highlighted row of the open list.
+    if (State.Contains(odFocused))
     {
         TRect Focus = Rect;
         InflateRect(&Focus, 1, 1);

@@ -14,12 +14,15 @@
 #include "skin/TspSkinScrollBar.h"
 #include "skin/TspSkinSpinEdit.h"
 #include "skin/TspSkinUpDown.h"
+#include "vcl/TCanvas.h"
+#include "vcl/TComboBoxDropDown.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTabSheet.h"
+#include "win/Rects.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +310,64 @@ TEST(SkinControls, ComboBoxKeysAndDropDownWithTheSkin)
     FormFixture::Key(VK_RETURN);
     EXPECT_FALSE(Combo->DroppedDown());
     EXPECT_EQ(Combo->ItemIndex(), 2);
+}
+
+// An owner-drawn combo box keeps its items' drawing to the places it gives them: on the closed box
+// left of the button, in the open list inside its frame, a focus bar one pixel larger than the
+// item and a text longer than the box included; of the list's rows only the highlighted one is
+// drawn as focused.
+TEST(SkinControls, OwnerDrawnComboDrawsInsideTheFieldAndTheList)
+{
+    auto Skin = ctl_tests::MakeSkin(ControlsSkin);
+    FormFixture F;
+    auto* Combo = Make<TspSkinComboBox>(F.Form(), Skin.get(), 10, 10, 120, 24);
+    Combo->SetStyle(csOwnerDrawFixed);
+    for (const char* Item : {"One", "Two", "Three"})
+        Combo->Items()->Add(Item);
+    Combo->SetItemIndex(1);
+    const TColor Focus = static_cast<TColor>(0x0000FF00);
+    const TColor Ink = static_cast<TColor>(0x000000FF);
+    Combo->OnDrawItem = [&](TWinControl*, int, TRect Rect, TOwnerDrawState State) {
+        TCanvas* C = Combo->Canvas();
+        if (State.Contains(odFocused))
+        {
+            TRect Bar = Rect;
+            InflateRect(&Bar, 1, 1);
+            C->Brush()->SetColor(Focus);
+            C->FillRect(Bar);
+        }
+        C->Brush()->SetColor(Ink);
+        C->FillRect(TRect(Rect.left + 2, Rect.top + 4, Rect.left + 1000, Rect.bottom - 4));
+    };
+    F.Show();
+    Combo->SetFocus();
+    FormFixture::Pump();
+    // The closed box (16 high, as its record): the item's field, then the button's picture.
+    const int Middle = Combo->Height() / 2;
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Combo, 60, Middle - 4), Focus));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Combo, 60, Middle), Ink));
+    EXPECT_TRUE(Near(FormFixture::Pixel(F.Form(), Combo, Combo->Width() - 4, Middle), Block(2)));
+
+    FormFixture::Key(VK_F4);
+    ASSERT_TRUE(Combo->DroppedDown());
+    FormFixture::Pump();
+    TComboBoxDropDown* List = Combo->DropDownList();
+    ASSERT_NE(List, nullptr);
+    auto ListPixel = [List](int X, int Y) {
+        std::uint32_t Rgb = 0;
+        display::WindowPixel(List->Handle(), X, Y, Rgb);
+        return static_cast<TColor>(((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF));
+    };
+    for (int I = 0; I < 3; ++I)
+    {
+        SCOPED_TRACE(I);
+        const TRect R = List->ItemRect(I);
+        const int RowMiddle = R.top + R.Height() / 2;
+        EXPECT_EQ(Near(ListPixel(R.left + 1, R.top + 2), Focus), I == 1);
+        EXPECT_TRUE(Near(ListPixel(R.right - 1, RowMiddle), Ink));
+        EXPECT_FALSE(Near(ListPixel(List->Width() - 1, RowMiddle), Ink));
+    }
+    FormFixture::Key(VK_ESCAPE);
 }
 
 // The text of a focused list-style combo box stands on a focus bar in colours made for each

@@ -12,6 +12,7 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TPopupMenuWindow.h"
 #include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/Clock.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -419,6 +421,41 @@ TEST_F(FormsTest, AnchorsInAFramedPanelHoldAcrossRealigns)
     EXPECT_EQ(Anchored->BoundsRect(), TRect(10, 190, 330, 240));
 }
 
+// A form centred on its owner or on the screen opens whole on the work area,
+// however near an edge the window it is centred on stands; a form larger than the work area keeps
+// its left and top edges on the work area's.
+TEST_F(FormsTest, CentredFormOpensWholeOnTheWorkArea)
+{
+    struct Case
+    {
+        TPosition Position;
+        TRect Owner;
+        int Width, Height;
+        TPoint Expected;
+    };
+    const Case Cases[] = {
+        {poOwnerFormCenter, Bounds(300, 300, 400, 200), 200, 100, TPoint(400, 350)},
+        {poOwnerFormCenter, Bounds(0, 600, 454, 90), 606, 288, TPoint(0, 480)},
+        {poOwnerFormCenter, Bounds(800, -50, 224, 100), 400, 300, TPoint(624, 0)},
+        {poOwnerFormCenter, Bounds(-100, 100, 300, 300), 400, 200, TPoint(0, 150)},
+        {poScreenCenter, Bounds(0, 0, 10, 10), 1200, 300, TPoint(0, 234)},
+    };
+    for (const Case& C : Cases)
+    {
+        SCOPED_TRACE(static_cast<int>(C.Position));
+        TForm Owner(nullptr);
+        Owner.SetBounds(C.Owner.left, C.Owner.top, C.Owner.Width(), C.Owner.Height());
+        auto* Form = new TForm(&Owner);
+        Form->SetPosition(C.Position);
+        Form->SetBounds(0, 0, C.Width, C.Height);
+        Form->Show();
+        RECT R{};
+        GetWindowRect(Form->Handle(), &R);
+        EXPECT_EQ(TPoint(R.left, R.top), C.Expected);
+        EXPECT_EQ(R.right - R.left, C.Width);
+    }
+}
+
 TEST_F(FormsTest, TabMovesFocusInTabOrder)
 {
     TForm Form(nullptr);
@@ -549,6 +586,98 @@ TEST_F(FormsTest, PopupMenuKeepsItsKeysFromAWaitThatPumpsMessages)
     Menu.Popup(200, 200);
     EXPECT_EQ(KeysTakenByTheWait, 0);
     EXPECT_FALSE(EndedByTheGuard);
+}
+
+// A popup menu that keeps a look at the windows it shows.
+class TWatchedPopupMenu : public TPopupMenu
+{
+public:
+    using TPopupMenu::TPopupMenu;
+    std::vector<TPopupMenuWindow*> Shown;
+
+protected:
+    std::unique_ptr<TPopupMenuWindow> CreatePopupWindow(TMenuItem* AItems, TCustomImageList* AImages) override
+    {
+        auto Window = TPopupMenu::CreatePopupWindow(AItems, AImages);
+        Shown.push_back(Window.get());
+        return Window;
+    }
+};
+
+// A submenu opens right of its item, or left of its menu when the screen's right edge leaves no
+// room there, and moves up when it does not fit below; the menu itself stays on the screen.
+TEST_F(FormsTest, PopupSubmenuOpensOnTheSideWithRoom)
+{
+    TWatchedPopupMenu Menu(nullptr);
+    auto* Channels = new TMenuItem(&Menu);
+    Channels->SetCaption("Channels");
+    Menu.Items()->Add(Channels);
+    for (int I = 0; I < 12; ++I)
+    {
+        auto* Item = new TMenuItem(&Menu);
+        Item->SetCaption("Channel " + std::to_string(I + 1));
+        Channels->Add(Item);
+    }
+    auto* Other = new TMenuItem(&Menu);
+    Other->SetCaption("Always on top");
+    Menu.Items()->Add(Other);
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 100, 100);
+    Form.Show();
+    const TRect Work(0, 0, 1024, 768);
+    auto Inside = [&](const TRect& R) {
+        return R.left >= Work.left && R.top >= Work.top && R.right <= Work.right && R.bottom <= Work.bottom;
+    };
+
+    enum class Side
+    {
+        Right,
+        Left
+    };
+    struct Case
+    {
+        int X, Y;
+        Side Opens;
+        bool MovedUp;
+    };
+    for (const Case C : {Case{100, 100, Side::Right, false}, Case{1000, 100, Side::Left, false},
+                         Case{1000, 740, Side::Left, true}, Case{100, 600, Side::Right, true}})
+    {
+        SCOPED_TRACE(std::to_string(C.X) + "," + std::to_string(C.Y));
+        Menu.Shown.clear();
+        TRect Parent, Submenu, Item;
+        TTimer Look(nullptr);
+        Look.SetInterval(10);
+        int Looks = 0;
+        Look.SetOnTimer([&](TObject*) {
+            if (Menu.Shown.size() < 2 && ++Looks < 300)
+                return;
+            Look.SetEnabled(false);
+            if (Menu.Shown.size() == 2)
+            {
+                Parent = Menu.Shown[0]->BoundsRect();
+                Submenu = Menu.Shown[1]->BoundsRect();
+                const TRect R = Menu.Shown[0]->ItemRect(0);
+                Item = TRect(Menu.Shown[0]->ClientToScreen(TPoint(R.left, R.top)),
+                             Menu.Shown[0]->ClientToScreen(TPoint(R.right, R.bottom)));
+            }
+            Menu.CloseMenu();
+        });
+        for (UINT Key : {VK_DOWN, VK_RIGHT})
+            Press(Key);
+        Menu.Popup(C.X, C.Y);
+        ASSERT_EQ(Menu.Shown.size(), 2u);
+        EXPECT_TRUE(Inside(Parent));
+        EXPECT_TRUE(Inside(Submenu));
+        if (C.Opens == Side::Right)
+            EXPECT_EQ(Submenu.left, Item.right);
+        else
+            EXPECT_EQ(Submenu.right, Item.left);
+        if (C.MovedUp)
+            EXPECT_EQ(Submenu.bottom, Work.bottom);
+        else
+            EXPECT_EQ(Submenu.top, Item.top - 2);
+    }
 }
 
 // A key that is the shortcut of an item of the popup menu of the focused control, or of one of its

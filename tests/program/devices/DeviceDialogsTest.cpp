@@ -22,8 +22,10 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
 #include "skin/TspSkinComboBox.h"
+#include "skin/TspSkinData.h"
 #include "skin/TspSkinEdit.h"
 #include "skin/TspSkinListView.h"
+#include "skin/TspSkinPageControl.h"
 #include "skin/TspSkinSpinEdit.h"
 #include "skin/TspSkinStdLabel.h"
 #include "skin/TspSkinTrackBar.h"
@@ -33,6 +35,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TCanvas.h"
+#include "vcl/TComboBoxDropDown.h"
 #include "vcl/TFont.h"
 #include "vcl/TForm.h"
 #include "vcl/TListItems.h"
@@ -44,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -603,6 +607,43 @@ TEST_F(DeviceDialogsTest, CustomLNBOpensItsDialogOnlyFromTheOpenList)
         EXPECT_FALSE(Combo->DroppedDown());
     }
     Application->OnIdle = nullptr;
+}
+
+// The settings window's open LNB list shows only its highlighted row on the form skin's selection
+// colour; the rows the pointer is not on stay on the list's own colour.
+TEST_F(DeviceDialogsTest, LNBListHighlightsOnlyItsHotRow)
+{
+    TfrmSettings Settings(nullptr);
+    TspSkinComboBox* Combo = Settings.cmbDVBSLNBParams;
+    const TColor Selection = static_cast<TColor>(Module->FormSkinData->SkinColors().cHighLight);
+    std::vector<int> Highlighted;
+    RunModal(Settings, [&] {
+        Settings.PageControl->SetActivePage(Settings.tabSettings);
+        Combo->SetVisible(true);
+        Combo->SetFocus();
+        Combo->SetDroppedDown(true);
+        Combo->DropDownList()->SetItemIndex(2);
+        Pump();
+        TComboBoxDropDown* List = Combo->DropDownList();
+        for (int I = 0; List && I < Combo->Items()->Count(); ++I)
+        {
+            const TRect R = List->ItemRect(I);
+            int Count = 0;
+            for (int Y = R.top + 2; Y < R.bottom - 2; ++Y)
+                for (int X = R.left + 2; X < R.right - 2; ++X)
+                {
+                    std::uint32_t Rgb = 0;
+                    display::WindowPixel(List->Handle(), X, Y, Rgb);
+                    const auto Colour = static_cast<TColor>(((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) |
+                                                            ((Rgb >> 16) & 0xFF));
+                    Count += Colour == Selection;
+                }
+            Highlighted.push_back(Count > R.Width() * (R.Height() - 4) / 2 ? I : -1);
+        }
+        Combo->SetDroppedDown(false);
+        Settings.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(Highlighted, (std::vector<int>{-1, -1, 2, -1}));
 }
 
 // The longest texts of the settings page fit their controls: every scan mode the standards offer

@@ -12,14 +12,17 @@
 #include "core/CEventsManager.h"
 #include "core/TMessageTextView.h"
 #include "devices/_tagChannel.h"
+#include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinListView.h"
 #include "utils/CListViewExtension.h"
 #include "vcl/TAction.h"
+#include "vcl/TForm.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
 #include "win/Input.h"
+#include "win/WindowPlacement.h"
 
 namespace scheduler_tests
 {
@@ -114,6 +117,26 @@ TEST_F(TaskListFormTest, RowsAndActionsFollowTheTasks)
 // While the window shows, each row follows its task's status as time passes and the runner works:
 // a new task whose start went by reads "Skipped" (and can no longer be started), an armed one
 // "Executed" while it runs and "Complete" once it finished.
+// The window opens centred on the control panel that owns it, and whole on the screen when the
+// panel stands at the screen's left edge: the first button, "Start Task", too.
+TEST_F(TaskListFormTest, OpensWholeBesideAPanelAtTheScreensEdge)
+{
+    TForm Panel(nullptr);
+    Panel.SetBounds(0, 480, 454, 90);
+    auto* form = new TfrmSchedullerTaskList(&Panel);
+    form->SetTaskList(&Tasks, &Channels);
+    form->Show();
+    testing_support::PumpApplication();
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    EXPECT_EQ(window.left, 0);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.bottom, 768);
+    const TPoint start = form->btnTaskStart->ClientToScreen(TPoint(0, 0));
+    EXPECT_GE(start.x, 0);
+    EXPECT_TRUE(form->btnTaskStart->Visible());
+}
+
 TEST_F(TaskListFormTest, RowsFollowTheStatusWhileTheWindowShows)
 {
     TSchedulerClock clock;

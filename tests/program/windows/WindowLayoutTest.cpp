@@ -264,6 +264,52 @@ TEST_F(WindowLayoutTest, PanelsOpenAtStartAsTheSavedLayoutLeftThem)
     }
 }
 
+// The panels beside the screen window that were left partly off the screen (the windows dragged
+// to the screen's edge) open whole on the screen: at the next start the whole layout moves as far
+// as the open panels need, so that they stay beside the screen window, and a panel that still
+// does not fit moves onto the screen alone; a panel opened again later opens whole too.
+TEST_F(WindowLayoutTest, PanelsLeftOffTheScreenOpenWhole)
+{
+    struct Case
+    {
+        const char* Name;
+        int ChannelsLeft;
+        TRect Main, Snapshots, Channels;
+    };
+    const Case Cases[] = {
+        {"moved as one", 479, Bounds(204, 87, 454, 394), Bounds(0, 87, 202, 496), Bounds(660, 87, 202, 496)},
+        {"wider than the screen", 900, Bounds(23, 87, 454, 394), Bounds(0, 87, 202, 496), Bounds(822, 87, 202, 496)},
+    };
+    for (const Case& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        TLayoutData Saved = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100);
+        Saved.ScreenWidth = 1024;
+        Saved.ScreenHeight = 768;
+        Saved.Main = Bounds(23, 87, 454, 394);
+        Saved.Control = Bounds(23, 483, 454, 100);
+        Saved.Snapshots = Bounds(-181, 87, 202, 496);
+        Saved.Channels = Bounds(C.ChannelsLeft, 87, 202, 496);
+        Saved.ShowSnapshots = true;
+        WriteUserBinary("ShowData", Saved.Write());
+        CreateModule();
+        CreateWindows();
+        Application->ProcessMessages();
+        EXPECT_EQ(Place(frmScreen), C.Main);
+        EXPECT_EQ(Place(frmSnapshots), C.Snapshots);
+        EXPECT_EQ(Place(frmFavorites), C.Channels);
+        EXPECT_EQ(Place(frmControl).left, C.Main.left);
+
+        SetWindowPos(frmSnapshots->Handle(), nullptr, -150, 87, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        Module->Actions->ShowForm(frmSnapshots, false, false);
+        Module->Actions->ShowForm(frmSnapshots, true, false);
+        EXPECT_EQ(Place(frmSnapshots), Bounds(0, 87, 202, 496));
+        DestroyWindows();
+        Module.reset();
+        AppDataModule = nullptr;
+    }
+}
+
 TEST_F(WindowLayoutTest, ExceptionsGoToTheLogOnceTheScreenWindowIsShown)
 {
     CreateModule();
