@@ -154,7 +154,12 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
         if (WinKernel::OpenPrivateFolder(runtime).Valid())
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
-    std::shared_ptr<SdlBackend> backend(new SdlBackend);
+    // Once the X server is gone the backend's threads may be stopped inside it for good (SdlX11.h),
+    // or still on their way there: what they use stays.
+    std::shared_ptr<SdlBackend> backend(new SdlBackend, [](SdlBackend* made) {
+        if (!WinUser::DisplayLost())
+            delete made;
+    });
     std::promise<bool> started;
     auto ok = started.get_future();
     backend->FThread = std::thread([raw = backend.get(), &started] { raw->Run(started); });
@@ -172,14 +177,6 @@ SdlBackend::~SdlBackend()
     // Destroyed by its own thread (the process ending from there): that thread goes no further
     // than this and ends with the process.
     if (FThread.get_id() == std::this_thread::get_id())
-    {
-        FThread.detach();
-        StopWaker();
-        return;
-    }
-    // Without its X server the thread is stopped for good inside X (SdlX11.h): nothing can be
-    // closed there any more.
-    if (WinUser::DisplayLost())
     {
         FThread.detach();
         StopWaker();
@@ -208,19 +205,12 @@ SdlBackend::~SdlBackend()
 
 void SdlBackend::StopWaker()
 {
-    bool stuck = false;
     {
         std::lock_guard guard(FLock);
         FWakerQuit = true;
-        stuck = FWaking;
     }
     FWakeAsked.notify_all();
-    if (!FWaker.joinable())
-        return;
-    // A waker that was sending when the X server went is stopped inside X for good.
-    if (stuck && WinUser::DisplayLost())
-        FWaker.detach();
-    else
+    if (FWaker.joinable())
         FWaker.join();
 }
 
@@ -297,19 +287,15 @@ void SdlBackend::Wake()
             if (FWakerQuit)
                 return;
             FWakeWanted = false;
-            FWaking = true;
         }
-        if (!WinUser::DisplayLost())
-        {
-            SDL_Event wake{};
-            wake.type = FWakeEvent;
-            // SDL wakes the waiting thread through an event sent to one of its windows: none is
-            // destroyed while a wake-up is on its way (DestroyNative).
-            std::lock_guard wakeGuard(FWakeLock);
-            SDL_PushEvent(&wake);
-        }
-        std::lock_guard guard(FLock);
-        FWaking = false;
+        if (WinUser::DisplayLost())
+            continue;
+        SDL_Event wake{};
+        wake.type = FWakeEvent;
+        // SDL wakes the waiting thread through an event sent to one of its windows: none is
+        // destroyed while a wake-up is on its way (DestroyNative).
+        std::lock_guard wakeGuard(FWakeLock);
+        SDL_PushEvent(&wake);
     }
 }
 

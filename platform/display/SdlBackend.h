@@ -18,7 +18,7 @@
 // bar and window list name it. Alert sounds (MessageBeep) play as a short tone where an audio
 // device opens. When the X server ends under the program, the thread that notices stops inside X
 // for good and the window system is told (WinUser::ReportDisplayLost): work posted from then on
-// is dropped, and the backend is destroyed without waiting for its threads.
+// is dropped, and the backend is never destroyed (its threads may still be inside it).
 
 #include "display/SurfaceBackend.h"
 
@@ -45,7 +45,8 @@ namespace display
 class SdlBackend : public SurfaceBackend
 {
 public:
-    // Starts SDL video on the backend's thread; null when it cannot start.
+    // Starts SDL video on the backend's thread; null when it cannot start. The last owner frees it,
+    // unless the X server went meanwhile.
     static std::shared_ptr<SdlBackend> Create();
     ~SdlBackend() override;
 
@@ -131,12 +132,11 @@ private:
     SIZE FScreen{1920, 1080};
     std::thread FThread;
     std::thread FWaker;
-    std::mutex FLock; // guarded by FLock: FQueue, FQuit, FWakeWanted, FWaking, FWakerQuit
+    std::mutex FLock; // guarded by FLock: FQueue, FQuit, FWakeWanted, FWakerQuit
     std::deque<std::function<void()>> FQueue;
     bool FQuit = false;
     std::condition_variable FWakeAsked; // with FLock: FWakeWanted or FWakerQuit set
     bool FWakeWanted = false;           // work was queued since the last wake-up
-    bool FWaking = false;               // the waker is sending a wake-up
     bool FWakerQuit = false;
     // Held while the waker queues its event (SDL may send a wake-up to one of its windows then)
     // and while an SDL window is destroyed; guards no field.

@@ -27,6 +27,7 @@ int OnXError(Display* display, XErrorEvent* error)
     const XErrorHandler previous = Previous.load();
     return previous ? previous(display, error) : 0;
 }
+
 [[noreturn]] int OnXIOError(Display* display)
 {
     if (!LostOnce.exchange(true))

@@ -32,7 +32,8 @@ void DropLostWakeUpErrors();
 // Makes the loss of the X server a report instead of an exit: the first thread to notice it calls
 // lost (once in the process), and every thread that notices it stops there for good, since Xlib
 // would exit the process as soon as the handler returned. Only the display's own threads talk to
-// X, so it is one of them that stops. Call after SDL video started (it replaces SDL's handler).
+// X, so it is one of them that stops. Call after SDL video started (it replaces the handler set
+// before).
 void ReportLostServer(void (*lost)());
 
 // Tells SDL that a mouse button (SDL's number) was let go over its window, as the X server tells
