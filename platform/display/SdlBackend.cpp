@@ -10,6 +10,7 @@
 #include "win/MessageQueue.h"
 #include "win/PrivateFolder.h"
 #include "win/SystemPaths.h"
+#include "win/TerminationSignals.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 
@@ -153,7 +154,12 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
         if (WinKernel::OpenPrivateFolder(runtime).Valid())
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
-    std::shared_ptr<SdlBackend> backend(new SdlBackend);
+    // Once the X server is gone the backend's threads may be stopped inside it for good (SdlX11.h),
+    // or still on their way there: what they use stays.
+    std::shared_ptr<SdlBackend> backend(new SdlBackend, [](SdlBackend* made) {
+        if (!WinUser::DisplayLost())
+            delete made;
+    });
     std::promise<bool> started;
     auto ok = started.get_future();
     backend->FThread = std::thread([raw = backend.get(), &started] { raw->Run(started); });
@@ -162,6 +168,7 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
         backend->FThread.join();
         return nullptr;
     }
+    backend->FWaker = std::thread([raw = backend.get()] { raw->Wake(); });
     return backend;
 }
 
@@ -172,6 +179,7 @@ SdlBackend::~SdlBackend()
     if (FThread.get_id() == std::this_thread::get_id())
     {
         FThread.detach();
+        StopWaker();
         return;
     }
     Post([this] {
@@ -192,6 +200,18 @@ SdlBackend::~SdlBackend()
     });
     if (FThread.joinable())
         FThread.join();
+    StopWaker();
+}
+
+void SdlBackend::StopWaker()
+{
+    {
+        std::lock_guard guard(FLock);
+        FWakerQuit = true;
+    }
+    FWakeAsked.notify_all();
+    if (FWaker.joinable())
+        FWaker.join();
 }
 
 void SdlBackend::Run(std::promise<bool>& started)
@@ -212,7 +232,10 @@ void SdlBackend::Run(std::promise<bool>& started)
     }
     FOnX11 = SdlOnX11();
     if (FOnX11)
+    {
         DropLostWakeUpErrors();
+        ReportLostServer(&WinUser::ReportDisplayLost);
+    }
     FWakeEvent = SDL_RegisterEvents(1);
     FScreenSaverAllowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     SDL_DisplayMode mode;
@@ -243,16 +266,37 @@ void SdlBackend::Run(std::promise<bool>& started)
 
 void SdlBackend::Post(std::function<void()> work)
 {
+    // Without the X server nothing is shown any more: the work has nowhere to go.
+    if (WinUser::DisplayLost())
+        return;
     {
         std::lock_guard guard(FLock);
         FQueue.push_back(std::move(work));
+        FWakeWanted = true;
     }
-    SDL_Event wake{};
-    wake.type = FWakeEvent;
-    // SDL wakes the waiting thread through an event sent to one of its windows: none is destroyed
-    // while a wake-up is on its way (DestroyNative).
-    std::lock_guard wakeGuard(FWakeLock);
-    SDL_PushEvent(&wake);
+    FWakeAsked.notify_one();
+}
+
+void SdlBackend::Wake()
+{
+    for (;;)
+    {
+        {
+            std::unique_lock lock(FLock);
+            FWakeAsked.wait(lock, [this] { return FWakeWanted || FWakerQuit; });
+            if (FWakerQuit)
+                return;
+            FWakeWanted = false;
+        }
+        if (WinUser::DisplayLost())
+            continue;
+        SDL_Event wake{};
+        wake.type = FWakeEvent;
+        // SDL wakes the waiting thread through an event sent to one of its windows: none is
+        // destroyed while a wake-up is on its way (DestroyNative).
+        std::lock_guard wakeGuard(FWakeLock);
+        SDL_PushEvent(&wake);
+    }
 }
 
 void SdlBackend::RunQueued()
@@ -763,24 +807,40 @@ void SdlBackend::SetPointer(HCURSOR cursor, bool visible)
 
 bool SdlBackend::ReadBack(HWND hwnd, std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
-    std::promise<bool> done;
-    auto result = done.get_future();
-    Post([&] {
+    // The work keeps what it fills: without the X server it may run late or never.
+    struct Reading
+    {
+        std::promise<bool> Done;
+        std::vector<std::uint32_t> Pixels;
+        int Width = 0;
+        int Height = 0;
+    };
+    auto reading = std::make_shared<Reading>();
+    auto result = reading->Done.get_future();
+    Post([this, hwnd, reading] {
         auto it = FNative.find(hwnd);
         if (it == FNative.end() || !it->second.Renderer)
         {
-            done.set_value(false);
+            reading->Done.set_value(false);
             return;
         }
         Native& native = it->second;
         Draw(native);
-        width = native.Width;
-        height = native.Height;
-        pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        done.set_value(
-            SDL_RenderReadPixels(native.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0);
+        reading->Width = native.Width;
+        reading->Height = native.Height;
+        reading->Pixels.assign(static_cast<std::size_t>(native.Width) * static_cast<std::size_t>(native.Height), 0);
+        reading->Done.set_value(SDL_RenderReadPixels(native.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                     reading->Pixels.data(), native.Width * 4) == 0);
     });
-    return result.get();
+    while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        if (WinUser::DisplayLost())
+            return false;
+    if (WinUser::DisplayLost() || !result.get())
+        return false;
+    pixels = std::move(reading->Pixels);
+    width = reading->Width;
+    height = reading->Height;
+    return true;
 }
 
 void SdlBackend::SetScreenSaverAllowed(bool allowed)

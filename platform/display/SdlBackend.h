@@ -13,9 +13,12 @@
 // has it once that window hides again). A window without an area is never on the screen. A layered
 // window appears only once it has a picture (drawn opaque: per-pixel transparency and
 // click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
-// the window system's calls hand their work to it. Each SDL window has its window's text as title,
-// so a desktop's task bar and window list name it. Alert sounds (MessageBeep) play as a short tone
-// where an audio device opens.
+// the window system's calls hand their work to it, and a second thread of the backend wakes it
+// (the only other SDL call). Each SDL window has its window's text as title, so a desktop's task
+// bar and window list name it. Alert sounds (MessageBeep) play as a short tone where an audio
+// device opens. When the X server ends under the program, the thread that notices stops inside X
+// for good and the window system is told (WinUser::ReportDisplayLost): work posted from then on
+// is dropped, and the backend is never destroyed (its threads may still be inside it).
 
 #include "display/SurfaceBackend.h"
 
@@ -42,7 +45,8 @@ namespace display
 class SdlBackend : public SurfaceBackend
 {
 public:
-    // Starts SDL video on the backend's thread; null when it cannot start.
+    // Starts SDL video on the backend's thread; null when it cannot start. The last owner frees it,
+    // unless the X server went meanwhile.
     static std::shared_ptr<SdlBackend> Create();
     ~SdlBackend() override;
 
@@ -88,7 +92,12 @@ private:
 
     SdlBackend() = default;
     void Run(std::promise<bool>& started);
+    // Queues work for the backend's thread and has the waker wake it.
     void Post(std::function<void()> work);
+    // The waker's loop: wakes the backend's thread out of its wait in SDL (SDL sends the wake-up
+    // to the X server), so that the threads that post work never talk to X themselves.
+    void Wake();
+    void StopWaker();
     void RunQueued();
     void HandleEvent(const SDL_Event& event);
     Native* Ensure(HWND hwnd, const RECT& rect, DWORD exStyle);
@@ -122,11 +131,15 @@ private:
 
     SIZE FScreen{1920, 1080};
     std::thread FThread;
-    std::mutex FLock; // guarded by FLock: FQueue, FQuit
+    std::thread FWaker;
+    std::mutex FLock; // guarded by FLock: FQueue, FQuit, FWakeWanted, FWakerQuit
     std::deque<std::function<void()>> FQueue;
     bool FQuit = false;
-    // Held while an event is queued from any thread (SDL may send a wake-up to one of its windows
-    // then) and while an SDL window is destroyed; guards no field.
+    std::condition_variable FWakeAsked; // with FLock: FWakeWanted or FWakerQuit set
+    bool FWakeWanted = false;           // work was queued since the last wake-up
+    bool FWakerQuit = false;
+    // Held while the waker queues its event (SDL may send a wake-up to one of its windows then)
+    // and while an SDL window is destroyed; guards no field.
     std::mutex FWakeLock;
     std::uint32_t FWakeEvent = 0;
 

@@ -4,7 +4,9 @@
 #include <SDL_syswm.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 // Xlib's macros (SDL_syswm.h brings Xlib in) stay out of the other files of the library.
 #include <X11/Xlib.h>
@@ -15,6 +17,8 @@ namespace display
 namespace
 {
 std::atomic<XErrorHandler> Previous{nullptr};
+std::atomic<void (*)()> OnLost{nullptr};
+std::atomic<bool> LostOnce{false};
 
 int OnXError(Display* display, XErrorEvent* error)
 {
@@ -22,6 +26,20 @@ int OnXError(Display* display, XErrorEvent* error)
         return 0;
     const XErrorHandler previous = Previous.load();
     return previous ? previous(display, error) : 0;
+}
+
+[[noreturn]] int OnXIOError(Display* display)
+{
+    if (!LostOnce.exchange(true))
+    {
+        std::fprintf(stderr, "The connection to the X server %s was lost.\n", DisplayString(display));
+        std::fflush(stderr);
+        if (const auto lost = OnLost.load())
+            lost();
+    }
+    // Returning would let Xlib exit the process from here.
+    for (;;)
+        ::pause();
 }
 } // namespace
 
@@ -36,6 +54,12 @@ void DropLostWakeUpErrors()
     const XErrorHandler before = XSetErrorHandler(&OnXError);
     if (before != &OnXError)
         Previous = before;
+}
+
+void ReportLostServer(void (*lost)())
+{
+    OnLost = lost;
+    XSetIOErrorHandler(&OnXIOError);
 }
 
 void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int screenY)

@@ -5,6 +5,10 @@
 // that queued an event; when that window is destroyed just before the server gets to the send,
 // the server answers BadWindow, and Xlib's default handler would end the process for it.
 //
+// When the X server ends under the program (the session ends, the display dies) Xlib calls its
+// fatal-error handler on the thread that noticed and then exits the process from there, running
+// the exit handlers while the program's other threads go on using what they destroy.
+//
 // SDL's X11 driver lets go of every pointer grab when it handles the pointer entering a window or
 // a keyboard focus change, also the grab X gives the window a button was pressed on: the release
 // then goes to whatever is under the pointer, often no window of SDL's, and SDL takes the button
@@ -24,6 +28,13 @@ bool SdlOnX11();
 // other error goes on to the handler before. Call on the thread that started SDL video, after
 // that; calling again keeps one handler.
 void DropLostWakeUpErrors();
+
+// Makes the loss of the X server a report instead of an exit: the first thread to notice it calls
+// lost (once in the process), and every thread that notices it stops there for good, since Xlib
+// would exit the process as soon as the handler returned. Only the display's own threads talk to
+// X, so it is one of them that stops. Call after SDL video started (it replaces the handler set
+// before).
+void ReportLostServer(void (*lost)());
 
 // Tells SDL that a mouse button (SDL's number) was let go over its window, as the X server tells
 // it: SDL takes the button for released. A release SDL has had already changes nothing. Call on

@@ -13,6 +13,7 @@
 #include "win/MessageQueue.h"
 #include "win/Monitors.h"
 #include "win/Painting.h"
+#include "win/TerminationSignals.h"
 #include "win/Thread.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
@@ -377,6 +378,10 @@ int TCustomForm::ShowModal()
     vcl_detail::CheckMainThread();
     if (Visible() || !Enabled() || FFormState.Contains(fsModal))
         throw EInvalidOperation("Cannot make a visible window modal");
+    // Once the screen is gone nobody can see or answer the window: it returns as one closed
+    // without an answer, and one already running ends the same way.
+    if (WinUser::DisplayLost())
+        return mrCancel;
     if (Application)
         Application->CancelHint();
     ReleaseCapture();
@@ -400,7 +405,7 @@ int TCustomForm::ShowModal()
         do
         {
             Application->HandleMessage();
-            if (Application->Terminated())
+            if (Application->Terminated() || WinUser::DisplayLost())
                 FModalResult = mrCancel;
             else if (FModalResult != mrNone)
                 CloseModal();

@@ -25,11 +25,12 @@ std::atomic<bool> g_fakeActive{false};
 std::atomic<ULONGLONG> g_fakeTickMs{0};
 std::atomic<ULONGLONG> g_fakeWallTime{0};
 
-// The threads in Sleep, by id, with the tick each sleeps until (guarded by Waiter::Lock()).
+// The threads in Sleep, by id, with the tick each sleeps until (guarded by Waiter::Lock()). Never
+// destroyed: a thread the program does not join may still be in Sleep while the process ends.
 std::map<DWORD, ULONGLONG>& Sleepers()
 {
-    static std::map<DWORD, ULONGLONG> sleepers;
-    return sleepers;
+    static auto* sleepers = new std::map<DWORD, ULONGLONG>;
+    return *sleepers;
 }
 
 ULONGLONG RealTickMs()

@@ -17,6 +17,7 @@ namespace
 // Read by the signal handler: both must be lock-free.
 std::atomic<HWND> Target{nullptr};
 std::atomic<bool> Requested{false};
+std::atomic<bool> Lost{false};
 static_assert(std::atomic<HWND>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // The pipe from the handler to the watching thread; made once, kept for the life of the process.
@@ -84,10 +85,27 @@ void SetCloseOnSignalWindow(HWND hwnd)
     if (hwnd)
         InstallOnce();
     Target.store(hwnd);
+    // The screen went while no window was named: the one named now is the one to close.
+    if (hwnd && Lost.load())
+        PostMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
 bool CloseRequestedBySignal()
 {
     return Requested.load();
+}
+
+void ReportDisplayLost()
+{
+    if (Lost.exchange(true))
+        return;
+    Requested.store(true);
+    if (const HWND hwnd = Target.load())
+        PostMessage(hwnd, WM_CLOSE, 0, 0);
+}
+
+bool DisplayLost()
+{
+    return Lost.load();
 }
 } // namespace WinUser

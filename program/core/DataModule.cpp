@@ -200,18 +200,9 @@ TAppDataModule::~TAppDataModule()
     ErrorInfo.SetHandler(TErrorHandler());
     if (Application && Application->OnException == Bind(this, &TAppDataModule::AppException))
         Application->OnException = nullptr;
-    if (UserSettings)
-    {
-        // The windows are gone: a hive that cannot be written goes to the log and standard error
-        // (the close has told it already when its own writes failed).
-        SaveUserValue(
-            [&] {
-                return UserSettings->WriteString("RecordPath", Paths.RecordFolder) &&
-                       UserSettings->WriteString("SnapshotsPath", Paths.SnapshotsFolder) &&
-                       UserSettings->WriteString("TimeshiftPath", Paths.TimeshiftFolder);
-            },
-            false);
-    }
+    // The windows are gone: a hive that cannot be written goes to the log and standard error.
+    if (UserSettings && !FFoldersSaved)
+        SaveUserValue([this] { return WriteFolders(); }, false);
     UserSettings.reset();
     MachineSettings.reset();
     EventsManager.reset();
@@ -501,6 +492,21 @@ void TAppDataModule::SaveLayout()
     Layout.ShowFavorites = ShowFavorites;
     Layout.ShowSnapshots = ShowSnapshots;
     SaveUserValue([&] { return UserSettings->WriteBinary("ShowData", Layout.Write()); }, true);
+}
+
+void TAppDataModule::SaveFolders()
+{
+    if (!UserSettings)
+        return;
+    FFoldersSaved = true;
+    SaveUserValue([this] { return WriteFolders(); }, true);
+}
+
+bool TAppDataModule::WriteFolders()
+{
+    return UserSettings->WriteString("RecordPath", Paths.RecordFolder) &&
+           UserSettings->WriteString("SnapshotsPath", Paths.SnapshotsFolder) &&
+           UserSettings->WriteString("TimeshiftPath", Paths.TimeshiftFolder);
 }
 
 void TAppDataModule::ReadDefaultTuner()

@@ -74,6 +74,11 @@ public:
     // Saves the four windows' places and the panel flags ("ShowData"); nothing in compact view. A
     // hive that cannot be written is told.
     void SaveLayout();
+    // Saves the record, snapshots and timeshift folders ("RecordPath", "SnapshotsPath",
+    // "TimeshiftPath"). The close saves them while the windows are up, so that a hive that cannot
+    // be written is told in a box even when nothing else goes into it then; the destructor saves
+    // them when no close did.
+    void SaveFolders();
     // Makes the current tuner the default and saves it ("DefaultTunerInfo").
     void SaveDefaultTuner();
     void ShowHelp(const String& Topic);
@@ -109,7 +114,8 @@ public:
     };
     // Tells the user in an error box through the windows, once per problem and reason in a run
     // (the readers of one file all report the same reason); the text also goes to the log and to
-    // standard error. The reason names the file.
+    // standard error. The reason names the file. A file not saved for the reason it could not be
+    // read for is not told again: it was left as it is.
     void ReportFileProblem(TFileProblem Problem, const String& Reason);
     // After a tuner arrived or was removed: finds the current tuner's place in the new list (by
     // name and type word), re-reads the stream format and fires evDeviceListChanged.
@@ -171,6 +177,8 @@ private:
     // when Tell (only the log and standard error otherwise, once the windows are gone); a hive
     // that cannot be read and was told so at the tuner start is not told again.
     void SaveUserValue(const std::function<bool()>& Write, bool Tell);
+    // The three folders into the user's hive; false when a write failed.
+    bool WriteFolders();
     // The text of a file problem, the reason on a line of its own.
     String FileProblemText(TFileProblem Problem, const String& Reason) const;
     // ReportFileProblem, with the box only when Box.
@@ -178,6 +186,8 @@ private:
 
     // The file problems told so far in this run.
     std::set<std::pair<TFileProblem, String>> FReportedFileProblems;
+    // The close saved the folders.
+    bool FFoldersSaved = false;
 };
 
 extern TAppDataModule* AppDataModule;

@@ -172,11 +172,9 @@ void TAppDataModule::SaveUserValue(const std::function<bool()>& Write, bool Tell
 {
     if (Write())
         return;
-    // A hive that cannot be read is never written into; told at the tuner start when it was so
-    // then.
+    // A hive that cannot be read is never written into: why it cannot be read is the reason (told
+    // at the tuner start when it was read then).
     String Reason = UserSettings->ReadProblem();
-    if (!Reason.empty() && FReportedFileProblems.count({TFileProblem::Unreadable, Reason}) != 0)
-        return;
     if (Reason.empty())
         Reason = UserSettings->WriteProblem();
     if (Reason.empty())
@@ -191,6 +189,10 @@ void TAppDataModule::ReportFileProblem(TFileProblem Problem, const String& Reaso
 
 void TAppDataModule::TellFileProblem(TFileProblem Problem, const String& Reason, bool Box)
 {
+    // A file that could not be read was never written over: that it is not saved either, for the
+    // same reason, is nothing new.
+    if (Problem != TFileProblem::Unreadable && FReportedFileProblems.count({TFileProblem::Unreadable, Reason}) != 0)
+        return;
     if (!FReportedFileProblems.insert({Problem, Reason}).second)
         return;
     const String Message = FileProblemText(Problem, Reason);

@@ -411,13 +411,14 @@ void TfrmScreen::DoClose(TCloseAction& Action)
     }
     if (AppDataModule->Actions->HasState(stTunerReady))
         AppDataModule->SaveDeviceSettings();
-    // The favourites and the tasks are saved while the windows are up, so that a failed save can
-    // still be told.
+    // The favourites, the tasks and the folders are saved while the windows are up, so that a failed
+    // save can still be told.
     if (frmFavorites)
         frmFavorites->SaveChannelsAtClose();
     if (frmControl)
         frmControl->SaveTasksAtClose();
     AppDataModule->SaveLayout();
+    AppDataModule->SaveFolders();
     AppDataModule->WriteLog("Close Application");
 }
 

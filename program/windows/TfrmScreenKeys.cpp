@@ -69,8 +69,8 @@ void TfrmScreen::OnAppMessage(MSG& Msg, bool& Handled)
         }
         break;
     case WM_KEYDOWN:
-        // Key commands stop once the program is closing.
-        if (AppClosing)
+        // Key commands stop once the program is closing; a box the close shows keeps its keys.
+        if (AppClosing && !MessageDlgActive)
         {
             Handled = true;
             break;

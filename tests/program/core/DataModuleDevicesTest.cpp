@@ -124,9 +124,9 @@ TEST_F(DeviceSettingsTest, SoundSurfModeAndAudioDeviceSurviveSaveAndLoad)
 }
 
 // A "settings.xml" that cannot be used is told once at the start (file and reason: every reader of
-// the file meets the same reason) and once more when the close cannot save into it; it stays as
-// it was.
-TEST_F(DeviceSettingsTest, AnUnusableSettingsFileIsToldAtTheStartAndAtTheClose)
+// the file meets the same reason); the close, which cannot save into it for that reason, has
+// nothing new to tell; it stays as it was.
+TEST_F(DeviceSettingsTest, AnUnusableSettingsFileIsToldOnceAtTheStart)
 {
     const std::string Unusable = R"(<Settings><device name="Digital TV Tuner" type="770"/></Settings>)";
     WriteSettings(Unusable);
@@ -143,8 +143,7 @@ TEST_F(DeviceSettingsTest, AnUnusableSettingsFileIsToldAtTheStartAndAtTheClose)
 
     Module->SurfMode = 2;
     Module->SaveDeviceSettings();
-    ASSERT_EQ(Windows.Errors.size(), 2u);
-    EXPECT_EQ(Windows.Errors[1], "The tuner settings and scheduler tasks could not be saved:\n" + Reason);
+    EXPECT_EQ(Windows.Errors.size(), 1u) << "not told again at the close";
     std::ifstream In(Module->Paths.SettingsPath, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Unusable);
 }

@@ -8,6 +8,7 @@
 // Xlib's macros stay out of everything above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace screen_test
 {
@@ -74,6 +75,19 @@ std::vector<std::string> MappedXWindowNames()
     }
     XCloseDisplay(X11);
     return Names;
+}
+
+bool PressXKey(const char* KeySymbol)
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return false;
+    const KeyCode Code = XKeysymToKeycode(X11, XStringToKeysym(KeySymbol));
+    const bool Pressed = Code != 0 && XTestFakeKeyEvent(X11, Code, True, CurrentTime) &&
+                         XTestFakeKeyEvent(X11, Code, False, CurrentTime);
+    XSync(X11, False);
+    XCloseDisplay(X11);
+    return Pressed;
 }
 
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path)

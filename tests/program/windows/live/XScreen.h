@@ -1,6 +1,7 @@
 #pragma once
 // The X server's screen as the program's tests read it (under xvfb-run): pictures of a part of the
-// root window, written as PNG, and the windows mapped on it. Xlib stays in XScreen.cpp.
+// root window, written as PNG, the windows mapped on it, and keys pressed on its keyboard. Xlib
+// stays in XScreen.cpp.
 
 #include "gdi/RasterImage.h"
 
@@ -16,6 +17,9 @@ gdi::RasterImage CaptureXScreen(int Left, int Top, int Width, int Height);
 gdi::RasterImage CaptureXScreen();
 // The names (WM_NAME) of the X windows right under the root window that are mapped.
 std::vector<std::string> MappedXWindowNames();
+// Presses and lets go a key (an X key symbol name: "Next" is Page Down) on the X server, as a
+// keyboard would: it goes to the window with the keyboard focus. False without a display.
+bool PressXKey(const char* KeySymbol);
 // Writes a picture as PNG, making the folder; false when it could not be written.
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path);
 } // namespace screen_test

@@ -1,6 +1,7 @@
 // The program itself on a real X server (run under xvfb-run, labelled xvfb; skipped without a
 // display): QELMorvik on the SDL2 backend with one DVB-T tuner on the air shows the live test
-// card, read back from the X screen.
+// card, read back from the X screen; on an X server of its own that ends under it, it saves what
+// needs no screen and ends.
 
 #include "ScreenProgramRig.h"
 #include "XScreen.h"
@@ -8,6 +9,8 @@
 #include "broadcast/BroadcastDescription.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "core/_tagPaths.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
@@ -19,13 +22,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -55,6 +63,55 @@ std::string OnlyDvbtAir(const std::string& Root)
     return Path;
 }
 
+std::string ReadFile(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+std::string LogPath(const testing_support::ScopedTestRoot& Root)
+{
+    return Root.Path() + "/data/NORVANE/QELMorvik/app.log";
+}
+
+// Whether the program's log comes to hold the lines, in this order, within the time given.
+bool LogShows(const testing_support::ScopedTestRoot& Root, std::initializer_list<const char*> Lines, int Seconds)
+{
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    for (;;)
+    {
+        const std::string Log = ReadFile(LogPath(Root));
+        size_t At = 0;
+        for (const char* Line : Lines)
+            if (At != std::string::npos && (At = Log.find(Line, At)) != std::string::npos)
+                At += std::strlen(Line);
+        if (At != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() >= Limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// The program's wait status once it ended, waited for up to the time given; none (and the
+// program killed) when it did not end by then.
+std::optional<int> WaitForExit(pid_t Pid, int Seconds)
+{
+    int Status = 0;
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    while (waitpid(Pid, &Status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() >= Limit)
+        {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, &Status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return Status;
+}
+
 // Pixels of the X screen near a colour (0x00RRGGBB) at every second point.
 int ScreenPixelsNear(std::uint32_t Wanted)
 {
@@ -70,26 +127,29 @@ int ScreenPixelsNear(std::uint32_t Wanted)
     return Count;
 }
 
-TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
+// The program's modules registered as the build registers them (by the registration tool in a
+// process of its own) and the installation recorded in the machine settings.
+void InstallProgram()
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display";
-    testing_support::ScopedTestRoot Root;
-    // Registered as the build registers them, by the registration tool in a process of its own.
     for (const char* Module : {QEL_HESTAN4_MODULE, QEL_ANALOG_SERVER, QEL_DIGITAL_SERVER})
         ASSERT_EQ(std::system((std::string("'") + QEL_REGSVR + "' '" + Module + "' > /dev/null").c_str()), 0) << Module;
-    {
-        QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
-        Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
-        Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
-    }
-    const std::string Air = OnlyDvbtAir(Root.Path());
-    std::vector<std::string> Env{"QEL_BROADCAST=" + Air, "QEL_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy",
-                                 "SDL_FRAMEBUFFER_ACCELERATION=0"};
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+}
+
+// Starts QELMorvik with "-log" on the SDL2 backend over the air's description, with the test's
+// environment and the entries given (which replace the test's own); its standard error goes to
+// the file. -1 when it could not be started.
+pid_t StartProgram(const std::string& Air, const std::string& ErrorFile, std::vector<std::string> Env)
+{
+    Env.insert(Env.end(),
+               {"QEL_BROADCAST=" + Air, "QEL_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy", "SDL_FRAMEBUFFER_ACCELERATION=0"});
     for (char** E = environ; *E; ++E)
     {
         const std::string Entry(*E);
-        if (Entry.rfind("QEL_BROADCAST=", 0) != 0 && Entry.rfind("QEL_DISPLAY=", 0) != 0)
+        const std::string Name = Entry.substr(0, Entry.find('=') + 1);
+        if (std::none_of(Env.begin(), Env.end(), [&](const std::string& Set) { return Set.rfind(Name, 0) == 0; }))
             Env.push_back(Entry);
     }
     std::vector<char*> EnvPointers;
@@ -100,24 +160,40 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
     std::string LogSwitch = "-log";
     char* Argv[] = {Program.data(), LogSwitch.data(), nullptr};
     pid_t Pid = -1;
-    const std::string ErrorFile = Root.Path() + "/stderr.txt";
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addopen(&Actions, 2, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int Spawned = posix_spawn(&Pid, QEL_PROGRAM, &Actions, nullptr, Argv, EnvPointers.data());
     posix_spawn_file_actions_destroy(&Actions);
-    ASSERT_EQ(Spawned, 0);
+    return Spawned == 0 ? Pid : -1;
+}
 
-    // The card's cyan and red bars appear on the screen.
+// Whether the live test card shows on the X screen: its cyan and red bars, waited for up to 60 s.
+bool LiveCardShown()
+{
     const std::uint32_t Cyan = screen_test::TestCardColour(720, 576, 720 * 5 / 16, 576 * 7 / 12);
     const std::uint32_t Red = screen_test::TestCardColour(720, 576, 720 * 11 / 16, 576 * 7 / 12);
-    bool Shown = false;
     const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Shown && std::chrono::steady_clock::now() < Limit)
+    while (std::chrono::steady_clock::now() < Limit)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Shown = ScreenPixelsNear(Cyan) > 400 && ScreenPixelsNear(Red) > 400;
+        if (ScreenPixelsNear(Cyan) > 400 && ScreenPixelsNear(Red) > 400)
+            return true;
     }
+    return false;
+}
+
+TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {});
+    ASSERT_GT(Pid, 0);
+
+    const bool Shown = LiveCardShown();
     // The application's own window (0 by 0, titled with the program's name) is never on the
     // screen, so no task bar lists it beside the screen window.
     const std::vector<std::string> Mapped = screen_test::MappedXWindowNames();
@@ -126,18 +202,109 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-program.png");
     if (HWND Window = FindWindow("TfrmScreen", nullptr))
         PostMessage(Window, WM_CLOSE, 0, 0);
-    int ExitStatus = 0;
-    for (int i = 0; i < 300 && waitpid(Pid, &ExitStatus, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (waitpid(Pid, &ExitStatus, WNOHANG) == 0)
+    EXPECT_TRUE(WaitForExit(Pid, 30).has_value()) << "the program did not close";
+    EXPECT_TRUE(Shown) << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
+}
+
+// A virtual X server of the test's own, on a display number it picks itself: ended by the test.
+class OwnXServer
+{
+public:
+    OwnXServer()
     {
-        kill(Pid, SIGKILL);
-        waitpid(Pid, &ExitStatus, 0);
-        ADD_FAILURE() << "the program did not close";
+        int Pipe[2];
+        if (pipe(Pipe) != 0)
+            return;
+        const char* Args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
+        posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&FPid, "Xvfb", &Actions, nullptr, const_cast<char**>(Args), environ) != 0)
+            FPid = -1;
+        posix_spawn_file_actions_destroy(&Actions);
+        close(Pipe[1]);
+        // The server writes its display number once it takes connections.
+        char Digit = 0;
+        while (FPid > 0 && read(Pipe[0], &Digit, 1) == 1 && Digit != '\n')
+            FDisplay += Digit;
+        close(Pipe[0]);
     }
-    std::stringstream Errors;
-    Errors << std::ifstream(ErrorFile).rdbuf()
-           << std::ifstream(Root.Path() + "/data/NORVANE/QELMorvik/app.log").rdbuf();
-    EXPECT_TRUE(Shown) << Errors.str();
+    ~OwnXServer() { End(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    // ":<number>", empty when the server did not start.
+    std::string Display() const { return FDisplay.empty() ? std::string() : ":" + FDisplay; }
+    void End()
+    {
+        if (FPid <= 0)
+            return;
+        kill(FPid, SIGTERM);
+        waitpid(FPid, nullptr, 0);
+        FPid = -1;
+    }
+
+private:
+    pid_t FPid = -1;
+    std::string FDisplay;
+};
+
+// Two favourites of the DVB-T tuner, the first one saved as the last selected.
+void WriteFavourites(const std::string& Path)
+{
+    std::string Channels;
+    for (const char* Name : {"Spree TV", "Havel TV"})
+        Channels += "<channel name=\"" + std::string(Name) + "\" num=\"" + (Channels.empty() ? "0" : "1") +
+                    "\" index=\"" + (Channels.empty() ? "0" : "1") +
+                    "\" provider=\"0\" network=\"0\" audioindex=\"0\" dtype=\"1\" protect=\"False\"/>";
+    std::ofstream(Path, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">" << Channels
+        << "</group></channels></device></settings>";
+}
+
+// When the X server ends under the program (a desktop session that ends), the program closes as
+// on a termination signal: the channel watched last, the tuner's settings and the user's settings
+// are saved, its threads are stopped, and it ends with 0 and no sanitizer report.
+TEST(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
+{
+    // Run with the xvfb tests; the program gets a server of its own, which the test ends.
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    const _tagPaths Paths;
+    std::filesystem::create_directories(Paths.DataFolder);
+    WriteFavourites(Paths.FavoritesPath);
+    OwnXServer Server;
+    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {"DISPLAY=" + Server.Display()});
+    ASSERT_GT(Pid, 0);
+
+    // The live picture of the first favourite, then the next one chosen (Page Down).
+    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, 60))
+        << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
+    {
+        const testing_support::ScopedEnv OnServer("DISPLAY", Server.Display().c_str());
+        ASSERT_TRUE(screen_test::PressXKey("Next"));
+        ASSERT_TRUE(LogShows(Root, {"fv: start 1 channel select", "fv: select channel finished"}, 30))
+            << ReadFile(LogPath(Root));
+        ASSERT_TRUE(LiveCardShown()) << ReadFile(LogPath(Root));
+    }
+
+    Server.End();
+    const std::optional<int> Status = WaitForExit(Pid, 60);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    const std::string Errors = ReadFile(ErrorFile);
+    EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Errors;
+    EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
+    EXPECT_NE(ReadFile(LogPath(Root)).find("Close Application"), std::string::npos) << ReadFile(LogPath(Root));
+    EXPECT_NE(ReadFile(Paths.FavoritesPath).find("<channels last=\"1\""), std::string::npos)
+        << ReadFile(Paths.FavoritesPath);
+    EXPECT_NE(ReadFile(Paths.SettingsPath).find("<serfmode>"), std::string::npos) << ReadFile(Paths.SettingsPath);
+    EXPECT_TRUE(QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).ValueExists("SoundData"));
 }
 } // namespace
