@@ -596,12 +596,17 @@ void TfrmScreen::OnChannelChange(std::int32_t Kind, std::int32_t Channel)
     InfoPanel->ShowPanel(true);
 }
 
-void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
+void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t Moving)
 {
     if (!AppDataModule)
         return;
     TAppActions* Actions = AppDataModule->Actions;
     const bool Video = Actions->HasState(stVideoPresent);
+    // The announcement arrives a moment after the preview watch posted it. A state that changed
+    // since makes it stale: a channel selection dropped the picture it announced (the watch tells
+    // of the loss after its own delay), or moving video came back (announced next).
+    if (Video != (Moving != 0))
+        return;
     if (IsDigital())
     {
         if (Video)
