@@ -371,7 +371,9 @@ void TfrmScreen::ShowMessagePage(const String& Message, int Kind)
     Items->GetGraphicControl(0)->SetVisible(Kind != RadioPictureKind);
     Items->GetGraphicControl(1)->SetVisible(Kind == RadioPictureKind);
     Items->GetGraphicControl(0)->SetCaption(Message);
-    if (AppDataModule && AppDataModule->Actions->HasState(stPlaying))
+    // Not over a playing recording: the stop of the playback shows it.
+    FMessagePageHeld = AppDataModule && AppDataModule->Actions->HasState(stPlaying);
+    if (FMessagePageHeld)
         return;
     FNoPreviewPage->SetVisible(true);
     FNoPreviewPage->BringToFront();
@@ -379,10 +381,19 @@ void TfrmScreen::ShowMessagePage(const String& Message, int Kind)
 
 void TfrmScreen::HideMessagePage()
 {
+    FMessagePageHeld = false;
     if (!FNoPreviewPage)
         return;
     FNoPreviewPage->SendToBack();
     FNoPreviewPage->SetVisible(false);
+}
+
+void TfrmScreen::ShowHeldMessagePage()
+{
+    if (!std::exchange(FMessagePageHeld, false) || !FNoPreviewPage)
+        return;
+    FNoPreviewPage->SetVisible(true);
+    FNoPreviewPage->BringToFront();
 }
 
 void TfrmScreen::OnOverlayItemClick(TObject*, TQELGraphicControl* Item)
