@@ -114,9 +114,13 @@ public:
     void ShowProgressPage();
     void ShowNoTunerPage(bool Lost);
     void ShowNoPreviewPage();
-    // Kind 7 shows the radio picture, any other kind the text.
+    // Kind 7 shows the radio picture, any other kind the text. While a recorded file plays the
+    // page only takes the message and comes up when the playback stops.
     void ShowMessagePage(const String& Text, int Kind);
     void HideMessagePage();
+    // Shows the message the page took while a recorded file played; nothing when it was hidden
+    // since.
+    void ShowHeldMessagePage();
     void ClearOverlayPage();
     // Kinds: 1 hide, 2 one line (row 2), 3 a title (row 1), 4 title and line split at "%01".
     void ShowInfoMessage(int Kind, const String& Text, unsigned TimeoutMs, const String& Caption);
@@ -277,6 +281,8 @@ private:
     std::unique_ptr<CEventsBase> FSubscriber;
     TQELGraphicPanel* FOverlayPage = nullptr;
     TQELGraphicPanel* FNoPreviewPage = nullptr;
+    // The no-preview page took a message while a recorded file played and waits to be shown.
+    bool FMessagePageHeld = false;
     TsiLang* FsiLang = nullptr;
     std::unique_ptr<CHestanWrapper> FHestanWrapper;
     std::unique_ptr<TScreenTuner> FTuner;

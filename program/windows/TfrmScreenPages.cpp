@@ -371,7 +371,9 @@ void TfrmScreen::ShowMessagePage(const String& Message, int Kind)
     Items->GetGraphicControl(0)->SetVisible(Kind != RadioPictureKind);
     Items->GetGraphicControl(1)->SetVisible(Kind == RadioPictureKind);
     Items->GetGraphicControl(0)->SetCaption(Message);
-    if (AppDataModule && AppDataModule->Actions->HasState(stPlaying))
+    // Not over a playing recording: the stop of the playback shows it.
+    FMessagePageHeld = AppDataModule && AppDataModule->Actions->HasState(stPlaying);
+    if (FMessagePageHeld)
         return;
     FNoPreviewPage->SetVisible(true);
     FNoPreviewPage->BringToFront();
@@ -379,10 +381,19 @@ void TfrmScreen::ShowMessagePage(const String& Message, int Kind)
 
 void TfrmScreen::HideMessagePage()
 {
+    FMessagePageHeld = false;
     if (!FNoPreviewPage)
         return;
     FNoPreviewPage->SendToBack();
     FNoPreviewPage->SetVisible(false);
+}
+
+void TfrmScreen::ShowHeldMessagePage()
+{
+    if (!std::exchange(FMessagePageHeld, false) || !FNoPreviewPage)
+        return;
+    FNoPreviewPage->SetVisible(true);
+    FNoPreviewPage->BringToFront();
 }
 
 void TfrmScreen::OnOverlayItemClick(TObject*, TQELGraphicControl* Item)
@@ -596,12 +607,17 @@ void TfrmScreen::OnChannelChange(std::int32_t Kind, std::int32_t Channel)
     InfoPanel->ShowPanel(true);
 }
 
-void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t)
+void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t Moving)
 {
     if (!AppDataModule)
         return;
     TAppActions* Actions = AppDataModule->Actions;
     const bool Video = Actions->HasState(stVideoPresent);
+    // The announcement arrives a moment after the preview watch posted it. A state that changed
+    // since makes it stale: a channel selection dropped the picture it announced (the watch tells
+    // of the loss after its own delay), or moving video came back (announced next).
+    if (Video != (Moving != 0))
+        return;
     if (IsDigital())
     {
         if (Video)

@@ -206,6 +206,8 @@ void TfrmScreen::StopFilePlayback()
     if (__tagPlayInfo* Record = PlayRecord())
         Record->Reset();
     DestroyFilePlayer();
+    // What the live picture's page was told meanwhile (a channel tuned, no video) shows now.
+    ShowHeldMessagePage();
     FirePlayerEvent(ekPlayStopped);
     ResetInfoPanel();
 }

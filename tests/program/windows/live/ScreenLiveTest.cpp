@@ -8,6 +8,9 @@
 #include "broadcast/DeviceSet.h"
 #include "com/ComPtr.h"
 #include "controls/TQELGraphicPanel.h"
+#include "core/AppEvents.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmEPG.h"
@@ -35,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -522,7 +526,9 @@ TEST(ScreenLive, EmptyNetworkShowsNoPreviewAfterFiveSeconds)
 
 // A change of channel from a picture to a service that sends none (one without its key, one on a
 // multiplex without signal): the screen never shows the picture of the channel before, and the
-// page tells of the missing picture about 4 s after the selection, as after a tuner start.
+// page tells of the missing picture about 4 s after the selection, as after a tuner start. So too
+// when the preview watch's announcement of the picture before (posted with a delay) reaches the
+// window only after the new selection dropped that picture, as on a busy machine.
 TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
 {
     ScreenProgramRig Rig;
@@ -560,10 +566,27 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
     {
         const char* Channel;
         int Position;
+        bool LateAnnouncement;
     };
-    for (const Row& R : {Row{"scrambled", 1}, Row{"weak multiplex", 2}})
+    bool PostAnnouncement = false;
+    auto Unsubscribe = [](CEventsBase* Subscriber) {
+        AppDataModule->EventsManager->Unsubscribe(Subscriber);
+        delete Subscriber;
+    };
+    std::unique_ptr<CEventsBase, decltype(Unsubscribe)> Events(AppDataModule->EventsManager->Subscribe(), Unsubscribe);
+    // The watch's announcement of the picture before, posted as the watch posts it, here after the
+    // screen window's own handler of the change: it arrives while the selection waits on the tuner
+    // control, after the picture was dropped, as a busy machine delivers one the watch posted just
+    // before the selection.
+    Events->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Kind == ekChannelChanging && std::exchange(PostAnnouncement, false))
+            AppDataModule->EventsManager->PostEventDelayed(evPreviewState, 0, 1);
+    };
+    for (const Row& R : {Row{"scrambled", 1, false}, Row{"weak multiplex", 2, false},
+                         Row{"scrambled, the picture before announced late", 1, true}})
     {
         SCOPED_TRACE(R.Channel);
+        PostAnnouncement = R.LateAnnouncement;
         // The picture of the channel before is on the screen (a loaded machine decodes the
         // first one a while after the stream moves).
         ASSERT_TRUE(ScreenProgramRig::PumpUntil(PlayerHasPicture));

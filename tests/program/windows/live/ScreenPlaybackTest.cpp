@@ -1,9 +1,11 @@
 // The screen window plays the recordings made since the start, on the simulated air with the live
 // DVB-T picture behind: the order of the files, how many are played, next and previous at the
-// ends, a file that cannot be played, and the live sound after the playback.
+// ends, a file that cannot be played, the live sound after the playback, and a channel without a
+// picture chosen while a file plays, told when the playback ends.
 
 #include "ScreenProgramRig.h"
 
+#include "controls/TQELGraphicPanel.h"
 #include "core/AppEvents.h"
 #include "core/CEventsBase.h"
 #include "core/CEventsManager.h"
@@ -13,14 +15,20 @@
 #include "core/TMessageTextView.h"
 #include "devices/CHestanWrapper.h"
 #include "display/Display.h"
+#include "skin/TspSkinListView.h"
 #include "support/TestRecording.h"
 #include "vcl/TApplication.h"
+#include "vcl/TListItem.h"
+#include "vcl/TListItems.h"
 #include "vcl/TScreen.h"
 #include "windows/CVFPlayerWP.h"
+#include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +104,7 @@ protected:
     {
         Rig.KeepOnlyDevices({"Wavelet T"});
         Rig.Create();
+        BeforeShow();
         Rig.Show();
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return InState(stTunerReady) && InState(stVideoPresent); }));
         Events.reset(AppDataModule->EventsManager->Subscribe());
@@ -117,6 +126,9 @@ protected:
             Paths.push_back(Path);
         }
     }
+
+    // Runs between the making of the windows and the tuner start.
+    virtual void BeforeShow() {}
 
     void TearDown() override
     {
@@ -173,6 +185,36 @@ protected:
     std::vector<int> Kinds;
     // The recording each started file was, by its colour.
     std::vector<int> Played;
+};
+
+// The same with two favourites of the DVB-T tuner: the service the tuner starts with and one that
+// sends no picture (its key is missing).
+class ScreenPlaybackOnFavouritesTest : public ScreenPlaybackTest
+{
+protected:
+    void BeforeShow() override
+    {
+        std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
+            << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+            << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
+            << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+               "dtype=\"1\" protect=\"False\"/>"
+            << "<channel name=\"Premium Kino\" num=\"2\" index=\"1\" provider=\"0\" network=\"0\" "
+               "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
+            << "</group></channels></device></settings>";
+    }
+
+    // A click on the favourite at Position (the list passes it on 200 ms later).
+    static void ClickFavourite(int Position) { frmFavorites->lvChannels->Items()->Item(Position)->SetSelected(true); }
+
+    // The screen window's page over the live picture is up with this text.
+    static bool PageShows(const String& Text)
+    {
+        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
+        return Page && Page->Visible() && Page->GraphicControls()->GetGraphicControl(0)->Caption() == Text;
+    }
+
+    static bool PageUp() { return frmScreen->NoPreviewPage() && frmScreen->NoPreviewPage()->Visible(); }
 };
 
 constexpr int Red = 0, Green = 1, Blue = 2, White = 3, Missing = -1;
@@ -270,6 +312,72 @@ TEST_F(ScreenPlaybackTest, AFirstFileThatCannotBePlayedIsReportedAndStops)
     AppDataModule->Actions->IncludeState(stPlaying); // as the play action leaves it
     ASSERT_TRUE(Stopped());
     EXPECT_EQ(Kinds, (std::vector<int>{4}));
+}
+
+// A favourite without a picture clicked while a recording plays: its page does not cover the file,
+// and the moment the playback ends the live picture's page says what it was told meanwhile, as over
+// live TV: that the channel is being tuned, then, at the preview watch's time, that no video comes.
+TEST_F(ScreenPlaybackOnFavouritesTest, AChannelWithoutPictureChosenDuringAPlaybackIsToldWhenItEnds)
+{
+    WriteRecordings(30);
+    const String NoVideo = frmScreen->Text("cNoPreview");
+    String Tuning = frmScreen->Text("cTuneChannel");
+    Tuning.replace(Tuning.find("%1"), 2, "Premium Kino");
+    int Losses = 0;
+    std::vector<bool> ChangedWhilePlaying;
+    Events->OnPreviewState = [&](std::int32_t, std::int32_t Moving) { Losses += Moving == 0; };
+    Events->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Kind == ekChannelChanged)
+            ChangedWhilePlaying.push_back(InState(stPlaying));
+    };
+    const struct
+    {
+        const char* Case;
+        // The preview watch tells of the missing picture before the playback ends.
+        bool LossToldFirst;
+        // The file plays to its end; else the stop button ends the playback.
+        bool ToItsEnd;
+    } Cases[] = {
+        {"the loss told during the playback, which then plays to its end", true, true},
+        {"the playback stopped before the loss is told", false, false},
+    };
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.Case);
+        UseRecordings({Red});
+        frmControl->btnPlay->Click();
+        ASSERT_TRUE(PlayingIndex(0));
+        Losses = 0;
+        ChangedWhilePlaying.clear();
+        ClickFavourite(1);
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] { return !ChangedWhilePlaying.empty() && !InState(stChannelSelecting); }, 30000));
+        ASSERT_TRUE(ChangedWhilePlaying[0]) << "tuned while the file played";
+        const unsigned long long Selected = ScreenProgramRig::Now();
+        if (C.LossToldFirst)
+        {
+            ASSERT_TRUE(ScreenProgramRig::PumpEachUntil([&] { return Losses > 0 || !InState(stPlaying); }, 30000));
+            ASSERT_TRUE(InState(stPlaying)) << "the loss is told before the file's end";
+        }
+        EXPECT_FALSE(PageUp()) << "nothing over the playing file";
+        if (C.ToItsEnd)
+            frmScreen->SeekFilePlayback(AppDataModule->PlayInfo.Duration() - 500);
+        else
+            frmControl->btnStop->Click();
+        ASSERT_TRUE(ScreenProgramRig::PumpEachUntil([] { return !InState(stPlaying); }));
+        EXPECT_TRUE(PageShows(C.LossToldFirst ? NoVideo : Tuning)) << "at the end of the playback";
+        EXPECT_EQ(frmScreen->FilePlayer, nullptr);
+        // No video is told about 5 s after the tuning, on the program's clock, and so it stays.
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return PageShows(NoVideo); }, 20000));
+        const unsigned long long Told = ScreenProgramRig::Now() - Selected;
+        EXPECT_GE(Told, 3000u);
+        ScreenProgramRig::PumpUntil([&] { return !PageShows(NoVideo); }, 3000);
+        EXPECT_TRUE(PageShows(NoVideo));
+        EXPECT_EQ(Losses, 1);
+        // Back to the picture, which takes the page away.
+        ClickFavourite(0);
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return InState(stVideoPresent) && !PageUp(); }));
+    }
 }
 
 // While a file plays the live sound is muted; afterwards it has the player's last mute state.
