@@ -396,7 +396,7 @@ TEST_F(ScreenKeysTest, ShiftUpMovesTheFavouriteInTheFocusedList)
 }
 
 // While a favourite's name is edited, Delete goes to the edit box (it removes no favourite) and the
-// other keys, digits included, are left to the focused control.
+// other keys, digits, Space and Esc included, are left to the edit box.
 TEST_F(ScreenKeysTest, EditingAFavouriteKeepsDeleteInTheEditBox)
 {
     LoadFavorites();
@@ -416,7 +416,20 @@ TEST_F(ScreenKeysTest, EditingAFavouriteKeepsDeleteInTheEditBox)
     EXPECT_EQ(frmFavorites->lvChannels->Items()->Count(), 3);
     Press({}, '7');
     EXPECT_TRUE(Targets.Channels.empty());
-    frmFavorites->lvChannels->EndEditing(false);
+    // A blank goes into the name (Space does not pause or resume) and Enter keeps it.
+    Press({}, VK_SPACE);
+    Press({}, VK_RETURN);
+    EXPECT_FALSE(frmFavorites->lvChannels->IsEditing());
+    EXPECT_EQ(Item->Caption(), "7 ne");
+
+    // Esc ends an edit without renaming.
+    ASSERT_TRUE(Item->EditCaption());
+    frmFavorites->lvChannels->EditControl()->SetFocus();
+    PumpApplication();
+    Press({}, 'X');
+    Press({}, VK_ESCAPE);
+    EXPECT_FALSE(frmFavorites->lvChannels->IsEditing());
+    EXPECT_EQ(Item->Caption(), "7 ne");
 }
 
 // The channel submenu lists the favourites as radio items, the selected one marked, Tag = list
