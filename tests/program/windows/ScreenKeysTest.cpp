@@ -353,7 +353,8 @@ TEST_F(ScreenKeysTest, MapIsInactiveUnderMessageBoxesAndModalHooks)
 }
 
 // While a recording is paused, Space gives the control panel's pause button the focus and
-// resumes through the pause action; once the button has the focus the key is the button's.
+// resumes through the pause action; once the button has the focus the key is the button's, which
+// clicks: the next Space pauses, the one after resumes.
 TEST_F(ScreenKeysTest, SpaceResumesThroughThePauseButton)
 {
     frmControl->Show();
@@ -366,6 +367,14 @@ TEST_F(ScreenKeysTest, SpaceResumesThroughThePauseButton)
     EXPECT_FALSE(Actions()->HasState(stPaused));
     EXPECT_TRUE(frmControl->btnPause->Focused());
     EXPECT_FALSE(KeyReachedTarget(VK_SPACE));
+
+    Press({}, VK_SPACE);
+    EXPECT_EQ(Targets.Calls, (std::vector<std::string>{"record", "pauserecord"}));
+    EXPECT_TRUE(Actions()->HasState(stPaused));
+    Press({}, VK_SPACE);
+    EXPECT_EQ(Targets.Calls, (std::vector<std::string>{"record", "pauserecord", "record"}));
+    EXPECT_FALSE(Actions()->HasState(stPaused));
+    EXPECT_TRUE(frmControl->btnPause->Focused());
 }
 
 // Up and Down with Shift or the left Ctrl key move the selected favourite while the channel list
