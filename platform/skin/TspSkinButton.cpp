@@ -9,6 +9,8 @@
 #include "vcl/TCustomImageList.h"
 #include "vcl/TFont.h"
 #include "vcl/TWinControl.h"
+#include "vcl/VclMessages.h"
+#include "win/Input.h"
 
 #include <algorithm>
 
@@ -134,11 +136,58 @@ void TspSkinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TspSkinButton::SetKeyPressed(bool Value)
+{
+    if (Value == FKeyPressed)
+        return;
+    FKeyPressed = Value;
+    Invalidate();
+}
+
+void TspSkinButton::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TspSkinCustomControl::KeyDown(Key, Shift);
+    if (Key == VK_SPACE && Enabled())
+        SetKeyPressed(true);
+}
+
+void TspSkinButton::KeyUp(WORD& Key, TShiftState Shift)
+{
+    TspSkinCustomControl::KeyUp(Key, Shift);
+    // Only a Space that came down here clicks: not one pressed elsewhere whose release arrives
+    // after the focus moved here.
+    if (Key == VK_SPACE && FKeyPressed)
+    {
+        SetKeyPressed(false);
+        Click();
+    }
+}
+
+void TspSkinButton::Dispatch(TMessage& Message)
+{
+    // Enter reaches the form's buttons as a dialog key; the focused button takes it.
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_RETURN && Focused() && Enabled() &&
+        KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt} == TShiftState())
+    {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TspSkinCustomControl::Dispatch(Message);
+}
+
+void TspSkinButton::WMKillFocus(TMessage& Message)
+{
+    SetKeyPressed(false);
+    TspSkinCustomControl::WMKillFocus(Message);
+}
+
 void TspSkinButton::CMEnabledChanged(TMessage& Message)
 {
     if (!Enabled())
     {
         FPressed = false;
+        FKeyPressed = false;
         ForgetMouseIn();
     }
     TspSkinCustomControl::CMEnabledChanged(Message);
@@ -171,7 +220,7 @@ void TspSkinButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, bool Sh
 void TspSkinButton::CreateControlDefaultImage(TBitmap* B)
 {
     TCanvas* C = B->Canvas();
-    const bool Sunken = (FPressed && MouseIn()) || FGroup.Down;
+    const bool Sunken = (FPressed && MouseIn()) || FKeyPressed || FGroup.Down;
     C->Brush()->SetColor(clBtnFace);
     C->FillRect(TRect(0, 0, B->Width(), B->Height()));
     // A raised (or, pressed, sunken) frame of the button colours.
@@ -192,8 +241,8 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* B)
 {
     const auto* Record = SkinRecordAs<TspDataSkinButtonControl>();
     FillBackground(B);
-    // The state picture: disabled, pressed (held with the mouse on it, or down), active, normal;
-    // a state without a picture of its own shows the normal one.
+    // The state picture: disabled, pressed (held with the mouse on it or with Space, or down),
+    // active, normal; a state without a picture of its own shows the normal one.
     RECT Rect = Record->SkinRect;
     int FontColor = Record->FontColor;
     if (!Enabled())
@@ -202,7 +251,7 @@ void TspSkinButton::CreateControlSkinImage(TBitmap* B)
             Rect = Record->DisabledSkinRect;
         FontColor = Record->DisabledFontColor;
     }
-    else if ((FPressed && MouseIn()) || FGroup.Down)
+    else if ((FPressed && MouseIn()) || FKeyPressed || FGroup.Down)
     {
         if (!skin_draw::IsEmptyRect(Record->DownSkinRect))
             Rect = Record->DownSkinRect;

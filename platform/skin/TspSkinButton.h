@@ -6,6 +6,8 @@
 // an image list (ImageIndex, -1: none), placed Margin pixels from the left (-1: centred with the
 // caption) and Spacing pixels before the caption. With a GroupIndex above 0 the button stays Down
 // and the buttons of its parent with the same index form a group with one down at a time.
+// With the focus it takes the keys a push button takes: Space shows it pressed and clicks when let
+// go, Enter clicks.
 
 #include "skin/TspSkinCustomControl.h"
 #include "vcl/ButtonGroup.h"
@@ -50,12 +52,17 @@ protected:
     void CreateControlSkinImage(TBitmap* B) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
+    void Dispatch(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, bool Shifted);
     void ImageListChange(TObject* Sender);
+    void SetKeyPressed(bool Value);
 
     TCustomImageList* FImageList = nullptr;
     std::unique_ptr<TChangeLink> FImageChangeLink;
@@ -64,4 +71,6 @@ private:
     int FMargin = -1;
     vcl::TButtonGroupState FGroup;
     bool FPressed = false;
+    // Space came down while the button had the focus and is not yet let go.
+    bool FKeyPressed = false;
 };

@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
+#include "devices/ScanPicture.h"
 #include "devices/TfrmChannelProperties.h"
 #include "devices/TfrmSettingsParts.h"
 #include "devices/_tagDTVChannel.h"
@@ -27,6 +28,7 @@
 #include "vcl/TImage.h"
 #include "vcl/TImageList.h"
 #include "vcl/TListColumn.h"
+#include "vcl/TListColumns.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TPen.h"
@@ -268,7 +270,7 @@ void TfrmSettings::ShowScanOverlay(const String& Caption)
         ScanView->SetBackground(&Png);
     }
     ScanView->SetCaptionAlignment(taLeftJustify);
-    ScanView->SetPicture(Image1->Picture()->Graphic(), 76);
+    ScanView->SetPicture(Image1->Picture()->Graphic(), ScanPictureTextOffset);
     ScanView->GetFont()->SetSize(8);
     ScanView->SetCaption(Caption);
     ScanView->UpdateScreenshot();

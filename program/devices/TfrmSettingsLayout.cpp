@@ -2,6 +2,7 @@
 #include "devices/TfrmSettings.h"
 
 #include "core/DataModule.h"
+#include "devices/ScanPicture.h"
 #include "devices/TfrmSettingsParts.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinCheckRadioBox.h"
@@ -180,6 +181,7 @@ void TfrmSettings::BuildChannelsPage()
     Image1->SetName("Image1");
     Image1->SetParent(Page);
     Image1->SetVisible(false);
+    PaintScanPicture(Image1->Picture(), spSkinPanel1->Width() - 2 * ScanPictureMargin);
 }
 
 void TfrmSettings::BuildSettingsPage()

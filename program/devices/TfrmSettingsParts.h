@@ -35,6 +35,10 @@ constexpr int PageSettings = 2;
 // The message that makes a folder edit show its shortened folder.
 constexpr UINT WM_SHOWSHORTPATH = 1031;
 
+// The scan overlay's picture lies this far in from the list's sides, so that the text beside its
+// symbol starts where the digital scan's fixed progress texts start (92 pixels in).
+constexpr int ScanPictureMargin = 16;
+
 // Time-shift lengths below this many ms are refused by Apply.
 constexpr std::int32_t MinTimeshiftMs = 300000;
 

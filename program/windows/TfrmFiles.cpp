@@ -37,6 +37,7 @@
 #include "win/Shell.h"
 #include "win/WindowMessages.h"
 #include "windows/CVFThread.h"
+#include "windows/CaptionEditKeys.h"
 
 #include <algorithm>
 
@@ -720,9 +721,7 @@ void TfrmFiles::OnKeyMessage(MSG& Msg, bool& Handled)
 {
     if (Msg.message != WM_KEYDOWN || MessageDlgActive)
         return;
-    // While a caption is edited the keys belong to the edit box: a blank goes into the name, Esc
-    // cancels the edit, Del deletes text and not the file. Only help stays the window's.
-    if (lvFiles->IsEditing() && Msg.wParam != VK_F1)
+    if (KeyToCaptionEdit(lvFiles, Msg, Handled))
         return;
     switch (Msg.wParam)
     {

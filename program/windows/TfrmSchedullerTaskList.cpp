@@ -34,6 +34,7 @@
 #include "win/WindowMessages.h"
 #include "windows/CTaskList.h"
 #include "windows/CWaitTaskThread.h"
+#include "windows/CaptionEditKeys.h"
 #include "windows/TfrmSchedullerTask.h"
 #include "windows/__tagSchedullerTask.h"
 
@@ -628,16 +629,11 @@ void TfrmSchedullerTaskList::MessageHook(MSG& Msg, bool& Handled)
 {
     if (Msg.message != WM_KEYDOWN || MessageDlgActive)
         return;
+    if (KeyToCaptionEdit(lvTasks, Msg, Handled))
+        return;
     if (Msg.wParam == VK_ESCAPE)
     {
-        if (!lvTasks->IsEditing())
-            Close();
-        Handled = true;
-    }
-    else if (Msg.wParam == VK_DELETE && lvTasks->IsEditing())
-    {
-        // The key goes to the in-place editor, so the Delete shortcut does not delete the task.
-        DispatchMessage(&Msg);
+        Close();
         Handled = true;
     }
     else if (Msg.wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0)

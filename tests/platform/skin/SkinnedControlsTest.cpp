@@ -12,6 +12,7 @@
 #include "vcl/TFont.h"
 #include "vcl/TImageList.h"
 #include "vcl/TLabel.h"
+#include "win/Activation.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,57 @@ TEST(SkinButton, GroupButtonsKeepOneDown)
     // Without AllowAllUp the down button stays down.
     B->SetDown(false);
     EXPECT_TRUE(B->Down());
+}
+
+// A focused button takes Space and Enter as a push button does: Space shows it pressed and clicks
+// when it is let go (once, however long it is held), Enter clicks at once. Keys that came down
+// elsewhere, and Space with the focus gone before the release, click nothing.
+TEST(SkinButton, FocusedButtonClicksOnSpaceReleaseAndOnEnter)
+{
+    SkinFixture F;
+    TspSkinButton* B = PlaceButton(F, F.Skin.get());
+    int Clicks = 0;
+    B->OnClick = [&](TObject*) { ++Clicks; };
+    F.Show();
+    // The pointer away from the buttons: their look is the keys' alone.
+    SkinFixture::MoveTo(F.Form.get(), 280, 180);
+    SetForegroundWindow(F.Form->Handle());
+    B->SetFocus();
+    Pump();
+    ASSERT_TRUE(B->Focused());
+    const auto Key = [](UINT Vk, bool Down) {
+        WinInput::InjectKey(Vk, Down);
+        Pump();
+    };
+
+    Key(VK_SPACE, true);
+    Key(VK_SPACE, true); // held: the key repeats
+    EXPECT_EQ(F.At(B, 5, 5), ButtonDown);
+    EXPECT_EQ(Clicks, 0);
+    Key(VK_SPACE, false);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(F.At(B, 5, 5), ButtonNormal);
+
+    Key(VK_RETURN, true);
+    EXPECT_EQ(Clicks, 2);
+    Key(VK_RETURN, false);
+    EXPECT_EQ(Clicks, 2);
+
+    // Space held while the focus goes: no click at the release, the button no longer pressed.
+    TspSkinButton* Other = PlaceButton(F, F.Skin.get());
+    Other->SetLeft(150);
+    Pump();
+    Key(VK_SPACE, true);
+    Other->SetFocus();
+    Pump();
+    EXPECT_EQ(F.At(B, 5, 5), ButtonNormal);
+    Key(VK_SPACE, false);
+    EXPECT_EQ(Clicks, 2);
+    // A release without its press (the press went elsewhere) clicks nothing either.
+    B->SetFocus();
+    Pump();
+    Key(VK_SPACE, false);
+    EXPECT_EQ(Clicks, 2);
 }
 
 TEST(SkinChange, ReloadingTheSkinRepaintsEverySubscribedControl)

@@ -38,6 +38,7 @@
 #include "vcl/TComboBoxDropDown.h"
 #include "vcl/TFont.h"
 #include "vcl/TForm.h"
+#include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TScreen.h"
 #include "vcl/TStrings.h"
@@ -50,6 +51,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +247,49 @@ TEST_F(DeviceDialogsTest, EscapeWithADroppedDownListClosesOnlyTheList)
     EXPECT_TRUE(StillOpen);
     EXPECT_FALSE(ComboDroppedDown);
     EXPECT_EQ(Result, mrOk);
+}
+
+// A channel renamed in the settings dialog's list keeps a blank typed into its name, and Esc during
+// the edit ends the edit without renaming and leaves the dialog open.
+TEST_F(DeviceDialogsTest, RenamedChannelKeepsItsBlanksAndEscCancelsTheEdit)
+{
+    TfrmSettings Dialog(nullptr);
+    const int Result = RunModal(Dialog, [&] {
+        Dialog.PageControl->SetActivePageIndex(1);
+        TListItem* Item = Dialog.lvChannels->Items()->Add();
+        Item->SetCaption("One");
+        Dialog.lvChannels->SetFocus();
+        Dialog.lvChannels->SetSelected(Item);
+        Pump();
+        const auto Type = [](std::initializer_list<UINT> Keys, bool Shifted = false) {
+            for (UINT Vk : Keys)
+            {
+                if (Shifted)
+                    WinInput::InjectKey(VK_SHIFT, true);
+                Key(Vk);
+                if (Shifted)
+                    WinInput::InjectKey(VK_SHIFT, false);
+            }
+        };
+        Type({VK_F2});
+        ASSERT_TRUE(Dialog.lvChannels->IsEditing());
+        Type({'A'}, true);
+        Type({VK_SPACE});
+        Type({'B'}, true);
+        Type({VK_RETURN});
+        EXPECT_FALSE(Dialog.lvChannels->IsEditing());
+        EXPECT_EQ(Item->Caption(), "A B");
+
+        Type({VK_F2, 'X'});
+        ASSERT_TRUE(Dialog.lvChannels->IsEditing());
+        Type({VK_ESCAPE});
+        EXPECT_FALSE(Dialog.lvChannels->IsEditing());
+        EXPECT_EQ(Item->Caption(), "A B");
+        EXPECT_TRUE(Dialog.Visible());
+        EXPECT_EQ(Dialog.ModalResult(), mrNone);
+        Dialog.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(Result, mrCancel);
 }
 
 TEST_F(DeviceDialogsTest, NetworkTextsOfTheDigitalPage)

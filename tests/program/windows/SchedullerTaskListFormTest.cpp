@@ -18,14 +18,34 @@
 #include "utils/CListViewExtension.h"
 #include "vcl/TAction.h"
 #include "vcl/TForm.h"
+#include "vcl/TInPlaceTextEdit.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TStrings.h"
+#include "win/Activation.h"
 #include "win/Input.h"
 #include "win/WindowPlacement.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace scheduler_tests
 {
+// Pressed and let go, with Shift held for the keys that ask for it.
+void Type(std::initializer_list<std::pair<UINT, bool>> keys)
+{
+    for (const auto& [key, shifted] : keys)
+    {
+        if (shifted)
+            WinInput::InjectKey(VK_SHIFT, true);
+        WinInput::InjectKey(key, true);
+        WinInput::InjectKey(key, false);
+        if (shifted)
+            WinInput::InjectKey(VK_SHIFT, false);
+        testing_support::PumpApplication();
+    }
+}
+
 class TaskListFormTest : public SchedulerWindowTest
 {
 protected:
@@ -298,22 +318,50 @@ TEST_F(TaskListFormTest, EmptyTextFollowsTheTunerAndEscapeClosesUnlessEditing)
     EXPECT_EQ(form.Extension->EmptyText(), "No selected tuner.\nFor scheduller tasks view need choose device.");
     EXPECT_FALSE(form.actSchedullerAddTask->Enabled());
 
-    // Escape while a caption is edited does not close the window; otherwise it does.
+    // Escape while a caption is edited ends the edit and leaves the window open; otherwise it
+    // closes the window.
     Tasks.AddTask(NewTask("News", 101, taView, 3600000));
     form.SetTaskList(&Tasks, &Channels);
-    auto key = [](UINT vk) {
-        WinInput::InjectKey(vk, true);
-        testing_support::PumpApplication();
-        WinInput::InjectKey(vk, false);
-        testing_support::PumpApplication();
-    };
     form.lvTasks->SetFocus();
     ASSERT_TRUE(form.lvTasks->Items()->Item(0)->EditCaption());
-    key(VK_ESCAPE);
+    Type({{VK_ESCAPE, false}});
+    EXPECT_FALSE(form.lvTasks->IsEditing());
     EXPECT_TRUE(form.Visible());
-    form.lvTasks->Items()->Item(0)->CancelEdit();
-    form.lvTasks->SetFocus();
-    key(VK_ESCAPE);
+    Type({{VK_ESCAPE, false}});
     EXPECT_FALSE(form.Visible());
+}
+
+// F2 and the keys typed into the edit box go through the window's key hook as the user types
+// them: a blank stays in the name; F2 and Del while the name is edited are the edit box's (they
+// neither rename anew nor delete the task); Esc ends the edit without renaming.
+TEST_F(TaskListFormTest, TypedNameKeepsItsBlanksAndEscCancelsTheEdit)
+{
+    Tasks.AddTask(NewTask("News", 101, taView, 3600000));
+    TfrmSchedullerTaskList form(nullptr);
+    form.SetTaskList(&Tasks, &Channels);
+    form.Show();
+    testing_support::PumpApplication();
+    SetForegroundWindow(form.Handle());
+    form.lvTasks->SetFocus();
+    Select(form, 0);
+    testing_support::PumpApplication();
+
+    Type({{VK_F2, false}});
+    ASSERT_TRUE(form.lvTasks->IsEditing());
+    Type({{'A', true}, {VK_SPACE, false}, {'B', true}, {VK_RETURN, false}});
+    EXPECT_FALSE(form.lvTasks->IsEditing());
+    EXPECT_EQ(form.lvTasks->Items()->Item(0)->Caption(), "A B");
+    EXPECT_EQ(Tasks.GetTask(0)->name, "A B");
+
+    Type({{VK_F2, false}, {'X', false}, {VK_F2, false}, {VK_HOME, false}, {VK_DELETE, false}});
+    ASSERT_TRUE(form.lvTasks->IsEditing());
+    EXPECT_EQ(form.lvTasks->EditControl()->EditText(), "");
+    Type({{VK_ESCAPE, false}});
+    EXPECT_FALSE(form.lvTasks->IsEditing());
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.lvTasks->Items()->Item(0)->Caption(), "A B");
+    EXPECT_EQ(Tasks.GetTask(0)->name, "A B");
+    EXPECT_EQ(Tasks.GetCount(), 1);
+    form.Close();
 }
 } // namespace scheduler_tests

@@ -353,7 +353,8 @@ TEST_F(ScreenKeysTest, MapIsInactiveUnderMessageBoxesAndModalHooks)
 }
 
 // While a recording is paused, Space gives the control panel's pause button the focus and
-// resumes through the pause action; once the button has the focus the key is the button's.
+// resumes through the pause action; once the button has the focus the key is the button's, which
+// clicks: the next Space pauses, the one after resumes.
 TEST_F(ScreenKeysTest, SpaceResumesThroughThePauseButton)
 {
     frmControl->Show();
@@ -366,6 +367,14 @@ TEST_F(ScreenKeysTest, SpaceResumesThroughThePauseButton)
     EXPECT_FALSE(Actions()->HasState(stPaused));
     EXPECT_TRUE(frmControl->btnPause->Focused());
     EXPECT_FALSE(KeyReachedTarget(VK_SPACE));
+
+    Press({}, VK_SPACE);
+    EXPECT_EQ(Targets.Calls, (std::vector<std::string>{"record", "pauserecord"}));
+    EXPECT_TRUE(Actions()->HasState(stPaused));
+    Press({}, VK_SPACE);
+    EXPECT_EQ(Targets.Calls, (std::vector<std::string>{"record", "pauserecord", "record"}));
+    EXPECT_FALSE(Actions()->HasState(stPaused));
+    EXPECT_TRUE(frmControl->btnPause->Focused());
 }
 
 // Up and Down with Shift or the left Ctrl key move the selected favourite while the channel list
@@ -396,7 +405,7 @@ TEST_F(ScreenKeysTest, ShiftUpMovesTheFavouriteInTheFocusedList)
 }
 
 // While a favourite's name is edited, Delete goes to the edit box (it removes no favourite) and the
-// other keys, digits included, are left to the focused control.
+// other keys, digits, Space and Esc included, are left to the edit box.
 TEST_F(ScreenKeysTest, EditingAFavouriteKeepsDeleteInTheEditBox)
 {
     LoadFavorites();
@@ -416,7 +425,20 @@ TEST_F(ScreenKeysTest, EditingAFavouriteKeepsDeleteInTheEditBox)
     EXPECT_EQ(frmFavorites->lvChannels->Items()->Count(), 3);
     Press({}, '7');
     EXPECT_TRUE(Targets.Channels.empty());
-    frmFavorites->lvChannels->EndEditing(false);
+    // A blank goes into the name (Space does not pause or resume) and Enter keeps it.
+    Press({}, VK_SPACE);
+    Press({}, VK_RETURN);
+    EXPECT_FALSE(frmFavorites->lvChannels->IsEditing());
+    EXPECT_EQ(Item->Caption(), "7 ne");
+
+    // Esc ends an edit without renaming.
+    ASSERT_TRUE(Item->EditCaption());
+    frmFavorites->lvChannels->EditControl()->SetFocus();
+    PumpApplication();
+    Press({}, 'X');
+    Press({}, VK_ESCAPE);
+    EXPECT_FALSE(frmFavorites->lvChannels->IsEditing());
+    EXPECT_EQ(Item->Caption(), "7 ne");
 }
 
 // The channel submenu lists the favourites as radio items, the selected one marked, Tag = list

@@ -13,6 +13,7 @@
 #include "core/TFormMessageDlg.h"
 #include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
+#include "devices/ScanPicture.h"
 #include "devices/TfrmSettings.h"
 #include "display/Display.h"
 #include "display/SdlBackend.h"
@@ -38,10 +39,13 @@
 #include "vcl/TCanvas.h"
 #include "vcl/TDialogButton.h"
 #include "vcl/TEdit.h"
+#include "vcl/TGraphic.h"
+#include "vcl/TImage.h"
 #include "vcl/TImageList.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TPageControl.h"
+#include "vcl/TPicture.h"
 #include "vcl/TPropertyFrameForm.h"
 #include "vcl/TScreen.h"
 #include "vcl/TStrings.h"
@@ -485,8 +489,45 @@ TEST_F(LiveSettings, OneNetworkScansOfDvbsDvbcAndAtsc)
     CmdLineTest = false;
 }
 
+// The analog scan's overlay as drawn: its picture centred over the list, the antenna in the
+// picture's part left of the text offset, the left-aligned progress text from that offset on and
+// within the picture's height.
+void ExpectScanPictureLeftOfTheText(TfrmSettings* D)
+{
+    TSkinListViewScreenshot* View = D->ScanView;
+    View->Invalidate();
+    View->Update();
+    TGraphic* Picture = D->Image1->Picture()->Graphic();
+    ASSERT_NE(Picture, nullptr);
+    EXPECT_EQ(Picture->Height(), ScanPictureHeight);
+    const TRect Card(View->Width() / 2 - Picture->Width() / 2, View->Height() / 2 - Picture->Height() / 2,
+                     View->Width() / 2 - Picture->Width() / 2 + Picture->Width(),
+                     View->Height() / 2 - Picture->Height() / 2 + Picture->Height());
+    const int TextLeft = Card.left + ScanPictureTextOffset;
+    EXPECT_EQ(View->CaptionRect().left, TextLeft);
+    EXPECT_GE(View->CaptionRect().top, Card.top);
+    EXPECT_LE(View->CaptionRect().bottom, Card.bottom);
+    // Symbol pixels (its own colour) and text pixels (dark) on each side of the offset.
+    int Ink[2] = {0, 0};
+    int Text[2] = {0, 0};
+    for (int Y = Card.top; Y < Card.bottom; ++Y)
+        for (int X = Card.left; X < Card.right; ++X)
+        {
+            const std::int64_t C = Pixel(View->Handle(), X, Y);
+            ASSERT_NE(C, -1);
+            const int Side = X < TextLeft ? 0 : 1;
+            Ink[Side] += C == static_cast<std::int64_t>(ScanPictureInk);
+            Text[Side] += (C & 0xFF) < 0x60 && ((C >> 8) & 0xFF) < 0x60 && ((C >> 16) & 0xFF) < 0x60;
+        }
+    EXPECT_GT(Ink[0], 200);
+    EXPECT_EQ(Ink[1], 0);
+    EXPECT_EQ(Text[0], 0);
+    EXPECT_GT(Text[1], 50);
+    EXPECT_TRUE(display::SaveWindowImage(D->Handle(), ShotPath("settings-analog-scanning")));
+}
+
 // Germany on the program-stream card: the stations with a signal are ticked and the last of them
-// is selected after the scan.
+// is selected after the scan; the overlay shows its picture beside the progress text.
 TEST_F(LiveSettings, AnalogGermanyScan)
 {
     ASSERT_TRUE(Start("Vexo Encorder 250", 0x0101));
@@ -516,7 +557,13 @@ TEST_F(LiveSettings, AnalogGermanyScan)
             ++X;
         return X - 3;
     };
+    bool OverlayLooked = false;
     Scan([&] {
+        if (!OverlayLooked && D->ScanState == TfrmSettings::ssScanning && D->ScanView)
+        {
+            OverlayLooked = true;
+            ExpectScanPictureLeftOfTheText(D);
+        }
         const int Value = D->gScanProgress->Value();
         Grew = Grew || (LastGauge >= 0 && Value > LastGauge);
         LastGauge = Value;
@@ -527,6 +574,7 @@ TEST_F(LiveSettings, AnalogGermanyScan)
                 display::SaveWindowImage(D->gScanProgress->Handle(), ShotPath("settings-analog-gauge"));
         }
     });
+    EXPECT_TRUE(OverlayLooked);
     EXPECT_TRUE(Grew);
     // The part-filled gauge grows as drawn, never shrinking during the scan.
     ASSERT_GE(FillWidths.size(), 2u);
