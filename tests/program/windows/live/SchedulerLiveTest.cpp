@@ -352,7 +352,9 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
     EXPECT_GT(Ahead, 0) << "due ahead of its start";
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
     if (SchedulerState(stRecording))
+    {
         EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsExecuted);
+    }
     ASSERT_EQ(RecordLimits.size(), 1u);
     EXPECT_EQ(RecordLimits[0], static_cast<std::int32_t>(Limit));
 
@@ -489,7 +491,9 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
     ASSERT_EQ(RecordLimits.size(), 1u) << "the task reads " << static_cast<int>(Task->GetStatus());
     EXPECT_EQ(RecordLimits[0], 4000);
     if (SchedulerState(stRecording))
+    {
         EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted);
+    }
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), 0);
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
     EXPECT_EQ(Task->GetStatus(), TaskStatus::tsComplete);
