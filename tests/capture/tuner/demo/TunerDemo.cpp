@@ -4,7 +4,7 @@
 // It detects the tuners, starts the first one on its first channel and shows its live picture;
 // the buttons drive the rest. With --shots the form's picture is written to
 // <folder>/tuner_demo.png once the live picture is shown (exit code 1 when it could not be
-// written or no picture came within 30 s).
+// written or no picture came within 90 s: a loaded machine's tuner start can take most of a minute).
 
 #include "TTunerDemoForm.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         Form->Show();
         Form->StartFirstTuner();
 
-        // With --shots: the picture once the live picture shows (or after 30 s without one).
+        // With --shots: the picture once the live picture shows (or after 90 s without one).
         const auto Began = std::chrono::steady_clock::now();
         bool ShotDone = Options.Shots.empty();
         bool ShotFailed = false;
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         Shot.SetInterval(100);
         int PicturesSeen = 0;
         Shot.SetOnTimer([&](TObject*) {
-            const bool TimedOut = std::chrono::steady_clock::now() - Began > std::chrono::seconds(30);
+            const bool TimedOut = std::chrono::steady_clock::now() - Began > std::chrono::seconds(90);
             // A few ticks after the first picture, so that the window has painted it.
             if (Form->HasPicture())
                 ++PicturesSeen;
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
             ShotDone = true;
             ShotFailed = TimedOut || !demo_support::WriteDemoShot(Form->Handle(), Options.Shots, "tuner_demo.png");
             if (TimedOut)
-                std::fprintf(stderr, "tuner_demo: no live picture within 30 s\n");
+                std::fprintf(stderr, "tuner_demo: no live picture within 90 s\n");
             if (Options.Seconds <= 0)
                 Application->Terminate();
         });

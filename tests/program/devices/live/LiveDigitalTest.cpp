@@ -3,16 +3,20 @@
 #include "broadcast/DeviceSet.h"
 #include "devices/CDTVControlWrapper.h"
 #include "digital/IVantorDTV.h"
+#include "media/buffer/QELPelliq.h"
 #include "media/core/QELOstrel3.h"
 #include "support/AirClock.h"
 #include "support/TestCardBand.h"
+#include "tuner/IHestan4.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -194,27 +198,55 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     ASSERT_TRUE(Wrapper.IsTimeshiftMode());
     LiveTunerRig::PumpFor(2000);
     double Begin = 0, End = 0, Current = 0;
-    Wrapper.GetTimeshiftWindow(Begin, End, Current);
-    const double LagBefore = End - Current;
+    // The lag is taken once the pause holds (a loaded machine's player may be working off a
+    // backlog when the pause is asked for); from there at most the record being read lands.
     Wrapper.SetTimeshiftPaused(true);
     const auto PauseStart = std::chrono::steady_clock::now();
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
+    const double LagPaused = End - Current;
     // Two seconds of the stream go into the buffer while the picture stands.
     const double PausedAt = End;
+    double Standing = Current;
+    int Moves = 0;
     ASSERT_TRUE(LiveTunerRig::PumpUntil(
         [&] {
             Wrapper.GetTimeshiftWindow(Begin, End, Current);
+            Moves += Current != std::exchange(Standing, Current);
             return End >= PausedAt + 2000;
         },
         60000));
+    EXPECT_LE(Moves, 1) << "the picture stands";
+
+    // Two seconds of pause leave the picture two seconds further behind, judged at the first
+    // picture read after the resume: the buffer's clock is the air's arrivals, and the reader plays
+    // on at the stream's own pace, so that where a loaded machine's air sent the stream slower
+    // than that, the picture later nears the live end again. The resume's wait handles the form's
+    // messages, which on a loaded machine can take seconds, so the time-shift object is watched on
+    // a thread of its own meanwhile.
+    ComPtr<IUnknown> ShiftObject;
+    ASSERT_TRUE(SUCCEEDED(Wrapper.Control()->GetControlInterface(TUNER_CONTROL_TIMESHIFT, &ShiftObject)));
+    ComPtr<IUVideoTimeShift> Shift;
+    ComPtr<IQELVideoSource> Reader;
+    ASSERT_TRUE(ShiftObject && SUCCEEDED(ShiftObject.As(Shift)) && SUCCEEDED(ShiftObject.As(Reader)));
+    double MovedEnd = 0, Moved = Standing;
+    std::thread Watch([&] {
+        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Moved == Standing && std::chrono::steady_clock::now() < Limit)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Shift->get_EndTimeStamp(&MovedEnd);
+            Reader->get_videoCurrentTime(&Moved);
+        }
+    });
     Wrapper.SetTimeshiftPaused(false);
-    LiveTunerRig::PumpFor(300);
-    Wrapper.GetTimeshiftWindow(Begin, End, Current);
-    // Two seconds of pause leave the picture two seconds further behind; a loaded machine whose
-    // player falls behind the air adds at most the wall time that passed, the resume may start a
-    // picture group early and the buffer's end moves in steps.
+    Watch.join();
+    ASSERT_GT(Moved, Standing) << "the picture plays on";
+    // The buffer's end moves in steps and the watch may see the reader a moment late; a loaded
+    // machine's air adds at most the wall time that passed.
     const double PausedMs = 1000 * Seconds(PauseStart, std::chrono::steady_clock::now());
-    EXPECT_GE(End - Current - LagBefore, 2000 - 700);
-    EXPECT_LE(End - Current - LagBefore, std::max(2000.0, PausedMs) + 1500);
+    EXPECT_GE(MovedEnd - Moved - LagPaused, 2000 - 700);
+    EXPECT_LE(MovedEnd - Moved - LagPaused, std::max(2000.0, PausedMs) + 1500);
+    Wrapper.GetTimeshiftWindow(Begin, End, Current);
     // A seek past the end moves nothing.
     Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));
     double After = 0;

@@ -149,8 +149,12 @@ protected:
 
     // The scheduler's windows: the task list opened from the control panel, each task entered
     // through New Task and the editor (a start already past confirmed) and started, the list closed.
+    // The program's clock stands while the windows are driven: their steps wait for the message
+    // queue to be empty, which a busy machine's repaints can put off for many seconds, and the
+    // starts stay as far ahead of the list's close as they were of its opening.
     void EnterTasks(const std::vector<TEnteredTask>& Tasks)
     {
+        Rig.StopClock();
         const double Opened = Now().Val;
         TasksOpened = ScreenProgramRig::Now();
         size_t Next = 0;
@@ -202,6 +206,7 @@ protected:
                 List->SetModalResult(mrCancel);
         };
         frmControl->btnSchedulerClick(nullptr);
+        Rig.RunClockOn();
         Application->OnIdle = nullptr;
         ASSERT_EQ(Next, Tasks.size());
         ASSERT_EQ(frmControl->taskList.GetCount(), static_cast<int>(Tasks.size()));

@@ -185,9 +185,13 @@ protected:
     // New Task, the editor filled in (the action's and the channel's entries by their texts, the
     // start in whole seconds, the duration's text) and Add; Start Task on the new row; the list
     // closed. The new task (null when the steps did not all run) and the editor's channel entries.
+    // The program's clock stands while the windows are driven: their steps wait for the message
+    // queue to be empty, which a busy machine's repaints can put off for many seconds, and the
+    // start stays StartInMs ahead of the list's close.
     __tagSchedullerTask* AddAndStartTaskThroughTheWindows(const String& Action, const String& Channel, double StartInMs,
                                                           const String& Duration)
     {
+        Rig.StopClock();
         const TDateTime Start(Now().Val + StartInMs * OneMs);
         int Step = 0;
         int Idle = 0;
@@ -237,6 +241,7 @@ protected:
                 List->SetModalResult(mrCancel);
         };
         frmControl->btnSchedulerClick(nullptr);
+        Rig.RunClockOn();
         Application->OnIdle = nullptr;
         const int Count = frmControl->taskList.GetCount();
         return Step == 3 && Count > 0 ? frmControl->taskList.GetTask(Count - 1) : nullptr;
@@ -347,7 +352,9 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
     EXPECT_GT(Ahead, 0) << "due ahead of its start";
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
     if (SchedulerState(stRecording))
+    {
         EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsExecuted);
+    }
     ASSERT_EQ(RecordLimits.size(), 1u);
     EXPECT_EQ(RecordLimits[0], static_cast<std::int32_t>(Limit));
 
@@ -453,17 +460,15 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
 {
     ASSERT_TRUE(Watch(0));
     StoreArmedTasksAndRearm({{"yesterday", taRecord, 0, -86400000.0, 20000, TaskStatus::tsComplete}});
-    __tagSchedullerTask* Task = AddAndStartTaskThroughTheWindows("Program recording", "Spree TV", 20000, "00:00:03");
+    __tagSchedullerTask* Task = AddAndStartTaskThroughTheWindows("Program recording", "Spree TV", 6000, "00:00:03");
     EXPECT_TRUE(BoxTexts.empty()) << BoxTexts[0];
     EXPECT_EQ(EditorEntries, (std::vector<String>{"Spree TV", "Havel TV", "Stadt TV"})) << "every favourite";
     ASSERT_NE(Task, nullptr);
     EXPECT_EQ(Task->channel, static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid));
     EXPECT_EQ(Task->action, taRecord);
     EXPECT_EQ(Task->duration, 3000u);
-    // Armed by Start Task (only a start more than 2 s ahead is armed: the lead leaves a busy machine
-    // time for the windows' steps); a machine slower still finds it running already.
-    ASSERT_TRUE(Task->GetStatus() == TaskStatus::tsExpect || Task->GetStatus() == TaskStatus::tsExecuted)
-        << "started: " << static_cast<int>(Task->GetStatus());
+    // Armed by Start Task (only a start more than 2 s ahead is armed).
+    ASSERT_EQ(Task->GetStatus(), TaskStatus::tsExpect);
     {
         // In "settings.xml" once the list window has closed: a program that ends without its
         // close still has it at the next start.
@@ -475,15 +480,21 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
         EXPECT_EQ(Saved.GetTask(1)->name, Task->name);
     }
 
+    // The wait ends when the recording began or the task gave up: a pump held up on a busy machine
+    // can see the whole recording, its start and its stop.
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(
-        [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExpect; }, 60000));
-    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
-        [Task] { return SchedulerState(stRecording) || Task->GetStatus() != TaskStatus::tsExecuted; }, 60000));
-    ASSERT_TRUE(SchedulerState(stRecording)) << "the task reads " << static_cast<int>(Task->GetStatus());
-    EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted);
-    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 0);
-    ASSERT_EQ(RecordLimits.size(), 1u);
+        [&] {
+            const TaskStatus Status = Task->GetStatus();
+            return !RecordLimits.empty() || (Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted);
+        },
+        120000));
+    ASSERT_EQ(RecordLimits.size(), 1u) << "the task reads " << static_cast<int>(Task->GetStatus());
     EXPECT_EQ(RecordLimits[0], 4000);
+    if (SchedulerState(stRecording))
+    {
+        EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted);
+    }
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 0);
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
     EXPECT_EQ(Task->GetStatus(), TaskStatus::tsComplete);
     EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete) << "the earlier recording";
