@@ -209,7 +209,9 @@ TEST(ProgramClose, SavesThatFailAreToldAndTheFilesStayAsTheyWere)
             EXPECT_EQ(Found[I].substr(0, Expected[I].size()), Expected[I]);
         EXPECT_EQ(ReadFile(Favourites ? Paths.FavoritesPath : Paths.SettingsPath), DamagedFavourites);
         if (Favourites)
+        {
             EXPECT_TRUE(std::filesystem::is_directory(Paths.SettingsPath));
+        }
     }
 }
 
