@@ -26,6 +26,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -55,20 +56,31 @@ std::string OnlyDvbtAir(const std::string& Root)
     return Path;
 }
 
-// Pixels of the X screen near a colour (0x00RRGGBB) at every second point.
-int ScreenPixelsNear(std::uint32_t Wanted)
+// Pixels of the X screen near each of two colours (0x00RRGGBB), at every second point.
+std::pair<int, int> ScreenPixelsNear(std::uint32_t First, std::uint32_t Second)
 {
     const gdi::RasterImage Screen = screen_test::CaptureXScreen();
-    int Count = 0;
+    std::pair<int, int> Counts{0, 0};
     for (int Y = 0; Y < Screen.Height(); Y += 2)
         for (int X = 0; X < Screen.Width(); X += 2)
         {
             const std::uint8_t* P = Screen.Row(Y) + 4 * X;
-            if (screen_test::NearColour((std::uint32_t{P[2]} << 16) | (std::uint32_t{P[1]} << 8) | P[0], Wanted))
-                ++Count;
+            const std::uint32_t Colour = (std::uint32_t{P[2]} << 16) | (std::uint32_t{P[1]} << 8) | P[0];
+            Counts.first += screen_test::NearColour(Colour, First);
+            Counts.second += screen_test::NearColour(Colour, Second);
         }
-    return Count;
+    return Counts;
 }
+
+// Whether the program is still running; its wait status in Status once it ended.
+bool Running(pid_t Pid, int& Status)
+{
+    return waitpid(Pid, &Status, WNOHANG) == 0;
+}
+
+// How long the test waits for the program to show the card and to close: bounds for a program
+// that never does only, as its sanitized start takes minutes on a busy machine.
+constexpr auto Patience = std::chrono::seconds(300);
 
 TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
 {
@@ -112,11 +124,15 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
     const std::uint32_t Cyan = screen_test::TestCardColour(720, 576, 720 * 5 / 16, 576 * 7 / 12);
     const std::uint32_t Red = screen_test::TestCardColour(720, 576, 720 * 11 / 16, 576 * 7 / 12);
     bool Shown = false;
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Shown && std::chrono::steady_clock::now() < Limit)
+    int ExitStatus = 0;
+    bool Ended = false;
+    const auto Limit = std::chrono::steady_clock::now() + Patience;
+    while (!Shown && !Ended && std::chrono::steady_clock::now() < Limit)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Shown = ScreenPixelsNear(Cyan) > 400 && ScreenPixelsNear(Red) > 400;
+        const auto [CyanPixels, RedPixels] = ScreenPixelsNear(Cyan, Red);
+        Shown = CyanPixels > 400 && RedPixels > 400;
+        Ended = !Running(Pid, ExitStatus);
     }
     // The application's own window (0 by 0, titled with the program's name) is never on the
     // screen, so no task bar lists it beside the screen window.
@@ -126,10 +142,13 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-program.png");
     if (HWND Window = FindWindow("TfrmScreen", nullptr))
         PostMessage(Window, WM_CLOSE, 0, 0);
-    int ExitStatus = 0;
-    for (int i = 0; i < 300 && waitpid(Pid, &ExitStatus, WNOHANG) == 0; ++i)
+    const auto CloseLimit = std::chrono::steady_clock::now() + Patience;
+    while (!Ended && std::chrono::steady_clock::now() < CloseLimit)
+    {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (waitpid(Pid, &ExitStatus, WNOHANG) == 0)
+        Ended = !Running(Pid, ExitStatus);
+    }
+    if (!Ended)
     {
         kill(Pid, SIGKILL);
         waitpid(Pid, &ExitStatus, 0);
