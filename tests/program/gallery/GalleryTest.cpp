@@ -304,8 +304,9 @@ TEST_F(GalleryTest, BrowserShowsAFolderWithThumbnailsASelectedCellAndCaptions)
     auto* Browser = Open<TKVDThumbnailBrowser>("TKVDThumbnailBrowser");
     ASSERT_NE(Browser, nullptr);
     // The thumbnails come from the browser's thread, one a pass: real time for its work, the
-    // test's clock for its pauses.
-    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // test's clock for its pauses. The limit bounds a thread that stopped only: on a busy machine
+    // the passes take seconds each.
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     while (!GalleryPageReady() && std::chrono::steady_clock::now() < End)
     {
         Pump();

@@ -83,22 +83,31 @@ public:
     }
 
     // Waits for the end, handling this process's messages meanwhile; -1 after the time limit.
-    int Wait(int Seconds = 30)
+    int Wait(int Seconds = PatienceSeconds)
     {
         const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
-        while (std::chrono::steady_clock::now() < Limit)
+        while (Running() && std::chrono::steady_clock::now() < Limit)
         {
-            int Status = 0;
-            if (waitpid(FPid, &Status, WNOHANG) == FPid)
-            {
-                FDone = true;
-                return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-            }
             Application->ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return -1;
+        return FDone ? FExitCode : -1;
     }
+    // False once the program has ended (its exit code is kept for Wait).
+    bool Running()
+    {
+        int Status = 0;
+        if (!FDone && FPid > 0 && waitpid(FPid, &Status, WNOHANG) == FPid)
+        {
+            FDone = true;
+            FExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+        }
+        return FPid > 0 && !FDone;
+    }
+
+    // How long the tests wait for the program to show a window or to end: a bound for a program
+    // that does neither only, as a sanitized start on a busy machine takes a minute or more.
+    static constexpr int PatienceSeconds = 300;
 
     std::string ErrorText() const { return ReadFile(FErrFile); }
     pid_t Pid() const { return FPid; }
@@ -107,6 +116,7 @@ private:
     std::string FErrFile;
     pid_t FPid = -1;
     bool FDone = false;
+    int FExitCode = -1;
 };
 
 class ProgramStartTest : public ::testing::Test
@@ -199,12 +209,12 @@ TEST_F(ProgramStartTest, MissingSkinsRefuseTheStart)
 }
 
 // Waits for a top-level window of the running program (by class, and title when given); null
-// after the time limit.
-HWND WaitForProgramWindow(const char* ClassName, const char* Title = nullptr)
+// when the program ended first or after the time limit.
+HWND WaitForProgramWindow(ProgramProcess& Program, const char* ClassName, const char* Title = nullptr)
 {
     HWND Window = nullptr;
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!Window && std::chrono::steady_clock::now() < Limit)
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(ProgramProcess::PatienceSeconds);
+    while (!Window && Program.Running() && std::chrono::steady_clock::now() < Limit)
     {
         Window = FindWindow(ClassName, Title);
         if (!Window)
@@ -213,9 +223,9 @@ HWND WaitForProgramWindow(const char* ClassName, const char* Title = nullptr)
     return Window;
 }
 
-HWND WaitForScreenWindow()
+HWND WaitForScreenWindow(ProgramProcess& Program)
 {
-    return WaitForProgramWindow("TfrmScreen");
+    return WaitForProgramWindow(Program, "TfrmScreen");
 }
 
 // On a real X server (run under xvfb-run; skipped without a display) the program shows its
@@ -228,7 +238,7 @@ TEST_F(ProgramStartTest, StartsOnARealDisplay)
     setenv("QEL_DISPLAY", "sdl", 1);
     ProgramProcess Program(Root.Path(), {"-log"});
     setenv("QEL_DISPLAY", "headless", 1);
-    HWND Window = WaitForScreenWindow();
+    HWND Window = WaitForScreenWindow(Program);
     ASSERT_NE(Window, nullptr) << Program.ErrorText();
     PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
@@ -248,7 +258,7 @@ TEST_F(ProgramStartTest, FailedStartShowsItsMessageInABoxOnARealDisplay)
     setenv("QEL_DISPLAY", "sdl", 1);
     ProgramProcess Program(Root.Path(), {});
     setenv("QEL_DISPLAY", "headless", 1);
-    HWND Box = WaitForProgramWindow("TDialogMessageForm", "QEL Morvik");
+    HWND Box = WaitForProgramWindow(Program, "TDialogMessageForm", "QEL Morvik");
     ASSERT_NE(Box, nullptr) << Program.ErrorText();
     // A window of the X server, with the keyboard, while the program waits for the answer.
     EXPECT_EQ(testing_support::FocusedXWindowName("QEL Morvik"), "QEL Morvik");
@@ -305,7 +315,7 @@ TEST_F(ProgramStartTest, SettingsOfAnotherTypeReadAsTheirDefaults)
             Write(C);
     {
         ProgramProcess Program(Root.Path(), {});
-        HWND Window = WaitForScreenWindow();
+        HWND Window = WaitForScreenWindow(Program);
         ASSERT_NE(Window, nullptr) << Program.ErrorText();
         PostMessage(Window, WM_CLOSE, 0, 0);
         EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
@@ -332,7 +342,7 @@ TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
     std::ofstream(LogFile()) << "old line\n";
 
     ProgramProcess Program(Root.Path(), {"-log", "-LOG", "/log"});
-    HWND Window = WaitForScreenWindow();
+    HWND Window = WaitForScreenWindow(Program);
     ASSERT_NE(Window, nullptr) << Program.ErrorText();
     PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
@@ -363,7 +373,7 @@ TEST_F(ProgramStartTest, TerminationSignalsCloseTheProgramCleanly)
         SCOPED_TRACE(Signal == SIGTERM ? "SIGTERM" : "SIGINT");
         std::filesystem::remove_all(Root.Path() + "/config");
         ProgramProcess Program(Root.Path(), {"-log"});
-        ASSERT_NE(WaitForScreenWindow(), nullptr) << Program.ErrorText();
+        ASSERT_NE(WaitForScreenWindow(Program), nullptr) << Program.ErrorText();
         kill(Program.Pid(), Signal);
         EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
         EXPECT_NE(ReadFile(LogFile()).find("Close Application"), std::string::npos);
@@ -414,7 +424,7 @@ TEST_F(ProgramStartTest, AnotherUsersInstanceDoesNotStopTheStart)
     std::ofstream(NoDevices) << "<Broadcast><Devices/><Air/></Broadcast>\n";
     const testing_support::ScopedEnv Air("QEL_BROADCAST", NoDevices.c_str());
     ProgramProcess Program(Root.Path(), {"-log"});
-    HWND Window = WaitForScreenWindow();
+    HWND Window = WaitForScreenWindow(Program);
     ASSERT_NE(Window, nullptr) << Program.ErrorText();
     kill(Program.Pid(), SIGTERM);
     EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();

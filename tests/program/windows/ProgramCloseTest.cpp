@@ -231,7 +231,9 @@ TEST(ProgramClose, AHiveThatCannotBeWrittenIsToldAndTheCloseEnds)
         SCOPED_TRACE(C.Road);
         testing_support::ScopedTestRoot Root;
         const pid_t Child = testing_support::SpawnChild("CloseWithUnwritableHive", {C.Road});
-        ASSERT_EQ(testing_support::WaitChildFor(Child, 60), 0);
+        // A bound for a close that never ends only: the child takes seconds on an idle machine and
+        // about a minute on a busy one.
+        ASSERT_EQ(testing_support::WaitChildFor(Child, 300), 0);
         std::vector<std::string> Expected;
         if (C.Told)
             Expected.push_back("The sound, window and folder settings could not be saved:\nCannot open file \"" +

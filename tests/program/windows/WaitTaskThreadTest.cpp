@@ -6,8 +6,12 @@
 #include "SchedulerTestSupport.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
+#include "win/Clock.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace scheduler_tests
@@ -34,22 +38,54 @@ protected:
     }
 
     // A wait thread for the task whose end this test hears of.
-    void StartThread(__tagSchedullerTask* task)
+    CWaitTaskThread* StartThread(__tagSchedullerTask* task)
     {
         auto* thread = new CWaitTaskThread(&bus);
         thread->OnTerminate = [this](TObject*) { ended = true; };
         thread->SetTask(task);
+        return thread;
     }
-    // Moves the clock 10 ms at a time until the thread has ended (at most a second of test time).
-    bool AdvanceUntilEnded()
+    // The id of a started thread that cannot end yet (its task is armed and far off); 0 when it
+    // never ran.
+    static DWORD IdOf(CWaitTaskThread* thread)
+    {
+        DWORD id = 0;
+        PumpUntil([&] { return (id = thread->ThreadID()) != 0; }, Patience);
+        return id;
+    }
+    // Moves the clock on by ms, never past the deadline the wait thread sleeps to: each step waits
+    // until the thread sleeps again (or has ended), so that the thread checks the clock at every
+    // time it would on an idle machine, however long it waits for a core. False when the thread
+    // neither slept nor ended within the patience.
+    bool AdvanceWithThread(DWORD thread, ULONGLONG ms)
+    {
+        const ULONGLONG target = GetTickCount64() + ms;
+        while (GetTickCount64() < target)
+        {
+            ULONGLONG deadline = 0;
+            if (!PumpUntil(
+                    [&] {
+                        deadline = WinKernel::SleepDeadline(thread);
+                        return ended || deadline > GetTickCount64();
+                    },
+                    Patience))
+                return false;
+            clock.Clock.Advance((ended ? target : std::min(target, deadline)) - GetTickCount64());
+        }
+        return true;
+    }
+    // Moves the clock on until the thread has ended (at most a second of test time).
+    bool AdvanceUntilEnded(DWORD thread)
     {
         for (int i = 0; i < 100 && !ended; ++i)
-        {
-            clock.Clock.Advance(10);
-            PumpUntil([this] { return ended; }, std::chrono::milliseconds(20));
-        }
-        return ended;
+            if (!AdvanceWithThread(thread, 10))
+                return false;
+        return PumpUntil([this] { return ended; }, Patience);
     }
+
+    // How long, in real time, the test waits for what the threads do at their own pace: only a
+    // bound for a thread that never gets there.
+    static constexpr std::chrono::milliseconds Patience{60000};
 
     TSchedulerClock clock;
     CEventsManager bus;
@@ -67,26 +103,28 @@ TEST_F(WaitTaskThreadTest, PostsTheTaskDueTwoSecondsBeforeItsStart)
     task->duration = 60000;
     task->SetStartTime(clock.Base + 600000 * Ms); // 12:00:00 → 12:10:00
     list.AddTask(task);
-    StartThread(task);
+    const DWORD thread = IdOf(StartThread(task));
+    ASSERT_NE(thread, 0u);
     EXPECT_EQ(task->StoredStatus(), TaskStatus::tsExpect);
 
-    clock.Clock.Advance(597990); // 12:09:57.990
-    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    clock.Clock.Advance(9); // the bus's delay, had anything been posted
+    clock.Clock.Advance(597980); // 12:09:57.980
+    // 12:09:57.999: the thread looked at 12:09:57.990 and sleeps until 12:09:58.
+    ASSERT_TRUE(AdvanceWithThread(thread, 19));
     PumpUntil([] { return false; }, std::chrono::milliseconds(30));
-    EXPECT_TRUE(heard.empty()) << "due only from 12:09:58";
+    EXPECT_FALSE(ended) << "due only from 12:09:58";
+    EXPECT_TRUE(heard.empty());
 
-    for (int i = 0; i < 10 && heard.empty(); ++i)
-    {
-        clock.Clock.Advance(1 + (i > 0 ? 9 : 0)); // 12:09:58.000, then 10 ms steps
-        PumpUntil([this] { return !heard.empty(); }, std::chrono::milliseconds(30));
-    }
+    ASSERT_TRUE(AdvanceWithThread(thread, 1)); // 12:09:58.000
+    ASSERT_TRUE(PumpUntil([this] { return ended; }, Patience)) << "due at 12:09:58";
+    // The bus hands the event on after its delay.
+    clock.Clock.Advance(CEventsManager::PostDelay);
+    ASSERT_TRUE(PumpUntil([this] { return !heard.empty(); }, Patience));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(30));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].action, taRecord);
     EXPECT_EQ(heard[0].channel, 4242);
     EXPECT_LE(__tagSchedullerTask::MsBetween(task->GetStartTime(), heard[0].at), 2000);
     EXPECT_GE(__tagSchedullerTask::MsBetween(task->GetStartTime(), heard[0].at), 1900);
-    EXPECT_TRUE(PumpUntil([this] { return ended; }));
     EXPECT_EQ(task->GetStatus(), TaskStatus::tsExpect) << "the runner starts it, not the thread";
 }
 
@@ -110,7 +148,7 @@ TEST_F(WaitTaskThreadTest, EndsWithoutPostingWhenNothingIsToWaitFor)
         task.status = row.status;
         const TaskStatus before = task.GetStatus();
         StartThread(&task);
-        EXPECT_TRUE(PumpUntil([this] { return ended; })) << row.what;
+        EXPECT_TRUE(PumpUntil([this] { return ended; }, Patience)) << row.what;
         EXPECT_EQ(task.GetStatus(), before) << row.what;
     }
     clock.Clock.Advance(20);
@@ -131,7 +169,8 @@ TEST_F(WaitTaskThreadTest, FreeingOrStoppingTheTaskEndsItsThread)
         task->channel = 9;
         task->SetStartTime(Now().Val + 60000 * Ms);
         list.AddTask(task);
-        StartThread(task);
+        const DWORD thread = IdOf(StartThread(task));
+        ASSERT_NE(thread, 0u) << way;
         ASSERT_EQ(task->StoredStatus(), TaskStatus::tsExpect) << way;
         clock.Clock.Advance(10);
 
@@ -147,7 +186,7 @@ TEST_F(WaitTaskThreadTest, FreeingOrStoppingTheTaskEndsItsThread)
             task->FinishTask();
             EXPECT_EQ(task->GetStatus(), TaskStatus::tsNone);
         }
-        EXPECT_TRUE(AdvanceUntilEnded()) << way;
+        EXPECT_TRUE(AdvanceUntilEnded(thread)) << way;
     }
     clock.Clock.Advance(70000); // past every start
     PumpUntil([] { return false; }, std::chrono::milliseconds(30));

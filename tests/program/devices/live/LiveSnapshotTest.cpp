@@ -6,6 +6,8 @@
 
 #include "FakeAppWindows.h"
 #include "core/AppActions.h"
+#include "core/CEventsBase.h"
+#include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
 #include "devices/CDTVControlWrapper.h"
@@ -71,14 +73,22 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
 
     auto Form = std::make_unique<TfrmSnapshots>(nullptr);
     Form->Wrapper = &Wrapper;
+    // The snapshot thread ends by telling the window its result (file written, thumbnail made or
+    // not); heard after the window, which subscribed first.
+    std::unique_ptr<CEventsBase> Events(Module->EventsManager->Subscribe());
+    int Told = 0;
+    Events->OnSnapshotSaved = [&Told](std::int32_t, std::int32_t) { ++Told; };
+    // Bounds only: the snapshot thread works at its own pace, minutes on a busy machine at worst.
+    constexpr int Patience = 180000;
     Form->TakeSnapshot();
     ASSERT_EQ(Form->Snapshots.size(), 1u);
     const String Path = Form->Snapshots[0]->GetFullPath();
     EXPECT_EQ(Form->Snapshots[0]->FileName, "Snapshot_00001.bmp");
     EXPECT_EQ(Form->lvSnapshots->Items()->Count(), 1);
     // The state is held while the frame is asked for, then the file and the thumbnail arrive.
-    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Module->Actions->SnapshotCount() == 0 && FileExists(Path); }));
-    LiveTunerRig::PumpFor(300);
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Told == 1; }, Patience));
+    EXPECT_EQ(Module->Actions->SnapshotCount(), 0);
+    ASSERT_TRUE(FileExists(Path));
 
     TBitmap Saved;
     Saved.LoadFromFile(Path);
@@ -142,8 +152,9 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
     Form->TakeSnapshot();
     ASSERT_EQ(Form->Snapshots.size(), 2u);
     const String FromFile = Form->Snapshots[1]->GetFullPath();
-    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Module->Actions->SnapshotCount() == 0 && FileExists(FromFile); }));
-    LiveTunerRig::PumpFor(300);
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Told == 2; }, Patience));
+    EXPECT_EQ(Module->Actions->SnapshotCount(), 0);
+    ASSERT_TRUE(FileExists(FromFile));
     TBitmap Played;
     Played.LoadFromFile(FromFile);
     ASSERT_EQ(Played.Width(), 352);
@@ -156,6 +167,7 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
     Form->FilePlayer = nullptr;
     Holder.reset();
 
+    Module->EventsManager->Unsubscribe(Events.get());
     Form.reset();
     Digital.reset();
     Module.reset();

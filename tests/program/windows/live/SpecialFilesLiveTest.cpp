@@ -42,16 +42,27 @@ std::string ReadText(const std::string& Path)
     return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
-// Writes Head, then Line(i) for i = 0, 1, ... until the file is larger than Bytes, then Tail.
+// Writes Head, then Line(i) for i = 0, 1, ... until the file is larger than Bytes, then Tail. The
+// lines are gathered and written a mebibyte at a time: tens of mebibytes line by line took the
+// sanitized build over a minute on a busy machine.
 template <typename TLine>
 void WriteLongFile(const std::string& Path, const std::string& Head, TLine Line, const std::string& Tail,
                    std::uint64_t Bytes)
 {
     std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out << Head;
-    for (long I = 0; static_cast<std::uint64_t>(Out.tellp()) <= Bytes; ++I)
-        Out << Line(I);
-    Out << Tail;
+    std::string Chunk = Head;
+    std::uint64_t Written = 0;
+    for (long I = 0; Written + Chunk.size() <= Bytes; ++I)
+    {
+        Chunk += Line(I);
+        if (Chunk.size() >= (1u << 20))
+        {
+            Out.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
+            Written += Chunk.size();
+            Chunk.clear();
+        }
+    }
+    Out << Chunk << Tail;
 }
 
 // A well-formed file of the kind, one MiB larger than that kind may be.
@@ -177,12 +188,15 @@ QEL_CHILD_MAIN(StartWithSpecialFile)
     LanguageData = new TLanguageData(nullptr);
     Rig.Create();
     Rig.Show();
-    const bool Ended = ScreenProgramRig::PumpUntil(
-        [&] {
-            return HasState(stTunerReady) || Rig.Logged("tuners not found") ||
-                   Rig.Logged("not started or start with error") || Rig.Logged("not fount networks xml");
-        },
-        90000);
+    // The start ends within 90 s of the program's own clock (the test clock, which a busy machine
+    // slows with the program); real time bounds only a clock that stopped.
+    const auto StartEnded = [&] {
+        return HasState(stTunerReady) || Rig.Logged("tuners not found") ||
+               Rig.Logged("not started or start with error") || Rig.Logged("not fount networks xml");
+    };
+    const unsigned long long Begun = ScreenProgramRig::Now();
+    ScreenProgramRig::PumpUntil([&] { return StartEnded() || ScreenProgramRig::Now() - Begun > 90000; }, 300000);
+    const bool Ended = StartEnded();
     std::string Log;
     for (const std::string& Line : Rig.LogLines())
         Log += Line + "\n";
@@ -235,7 +249,8 @@ TEST_P(SpecialFiles, StartEndsReportsTheFileAndLeavesItAsItWas)
         EXPECT_GT(Child, 0);
         if (Child > 0)
         {
-            EXPECT_EQ(testing_support::WaitChildFor(Child, 150), 0) << GetParam() << " as " << Special;
+            // A bound for a start that never ends only: on a busy machine a sound one takes minutes.
+            EXPECT_EQ(testing_support::WaitChildFor(Child, 600), 0) << GetParam() << " as " << Special;
         }
     }
     if (Sanitizer)

@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -112,20 +113,25 @@ std::optional<int> WaitForExit(pid_t Pid, int Seconds)
     return Status;
 }
 
-// Pixels of the X screen near a colour (0x00RRGGBB) at every second point.
-int ScreenPixelsNear(std::uint32_t Wanted)
+// Pixels of the X screen near each of two colours (0x00RRGGBB), at every second point.
+std::pair<int, int> ScreenPixelsNear(std::uint32_t First, std::uint32_t Second)
 {
     const gdi::RasterImage Screen = screen_test::CaptureXScreen();
-    int Count = 0;
+    std::pair<int, int> Counts{0, 0};
     for (int Y = 0; Y < Screen.Height(); Y += 2)
         for (int X = 0; X < Screen.Width(); X += 2)
         {
             const std::uint8_t* P = Screen.Row(Y) + 4 * X;
-            if (screen_test::NearColour((std::uint32_t{P[2]} << 16) | (std::uint32_t{P[1]} << 8) | P[0], Wanted))
-                ++Count;
+            const std::uint32_t Colour = (std::uint32_t{P[2]} << 16) | (std::uint32_t{P[1]} << 8) | P[0];
+            Counts.first += screen_test::NearColour(Colour, First);
+            Counts.second += screen_test::NearColour(Colour, Second);
         }
-    return Count;
+    return Counts;
 }
+
+// How long the test waits for the program to start, show the card and close: a bound for a
+// program that never does only, as its sanitized start takes minutes on a busy machine.
+constexpr int PatienceSeconds = 300;
 
 // The program's modules registered as the build registers them (by the registration tool in a
 // process of its own) and the installation recorded in the machine settings.
@@ -168,16 +174,25 @@ pid_t StartProgram(const std::string& Air, const std::string& ErrorFile, std::ve
     return Spawned == 0 ? Pid : -1;
 }
 
-// Whether the live test card shows on the X screen: its cyan and red bars, waited for up to 60 s.
-bool LiveCardShown()
+// Whether the program is still running; an ended one is left to be waited for.
+bool Running(pid_t Pid)
+{
+    siginfo_t Info{};
+    return waitid(P_PID, static_cast<id_t>(Pid), &Info, WEXITED | WNOHANG | WNOWAIT) == 0 && Info.si_pid == 0;
+}
+
+// Whether the live test card shows on the X screen: its cyan and red bars, waited for while the
+// program runs, up to the test's patience.
+bool LiveCardShown(pid_t Pid)
 {
     const std::uint32_t Cyan = screen_test::TestCardColour(720, 576, 720 * 5 / 16, 576 * 7 / 12);
     const std::uint32_t Red = screen_test::TestCardColour(720, 576, 720 * 11 / 16, 576 * 7 / 12);
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < Limit)
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(PatienceSeconds);
+    while (std::chrono::steady_clock::now() < Limit && Running(Pid))
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (ScreenPixelsNear(Cyan) > 400 && ScreenPixelsNear(Red) > 400)
+        const auto [CyanPixels, RedPixels] = ScreenPixelsNear(Cyan, Red);
+        if (CyanPixels > 400 && RedPixels > 400)
             return true;
     }
     return false;
@@ -193,7 +208,7 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
     const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {});
     ASSERT_GT(Pid, 0);
 
-    const bool Shown = LiveCardShown();
+    const bool Shown = LiveCardShown(Pid);
     // The application's own window (0 by 0, titled with the program's name) is never on the
     // screen, so no task bar lists it beside the screen window.
     const std::vector<std::string> Mapped = screen_test::MappedXWindowNames();
@@ -202,7 +217,7 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-program.png");
     if (HWND Window = FindWindow("TfrmScreen", nullptr))
         PostMessage(Window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitForExit(Pid, 30).has_value()) << "the program did not close";
+    EXPECT_TRUE(WaitForExit(Pid, PatienceSeconds).has_value()) << "the program did not close";
     EXPECT_TRUE(Shown) << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
 }
 
@@ -284,18 +299,18 @@ TEST(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     ASSERT_GT(Pid, 0);
 
     // The live picture of the first favourite, then the next one chosen (Page Down).
-    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, 60))
+    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds))
         << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
     {
         const testing_support::ScopedEnv OnServer("DISPLAY", Server.Display().c_str());
         ASSERT_TRUE(screen_test::PressXKey("Next"));
-        ASSERT_TRUE(LogShows(Root, {"fv: start 1 channel select", "fv: select channel finished"}, 30))
+        ASSERT_TRUE(LogShows(Root, {"fv: start 1 channel select", "fv: select channel finished"}, PatienceSeconds))
             << ReadFile(LogPath(Root));
-        ASSERT_TRUE(LiveCardShown()) << ReadFile(LogPath(Root));
+        ASSERT_TRUE(LiveCardShown(Pid)) << ReadFile(LogPath(Root));
     }
 
     Server.End();
-    const std::optional<int> Status = WaitForExit(Pid, 60);
+    const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
     ASSERT_TRUE(Status.has_value()) << "the program did not end";
     const std::string Errors = ReadFile(ErrorFile);
     EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Errors;
