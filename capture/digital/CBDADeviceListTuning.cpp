@@ -286,6 +286,10 @@ HRESULT CBDADeviceList::CreateTuningSpaceOf(LONG standard, ComPtr<ITuningSpace>&
     com::OwnedVariant index;
     if (FAILED(hr = step(container->Add(made, &index.Value), "\tError: ITuningSpaceContainer::Add failed.\r\n")))
     {
+        // Another program of the family stored the space between this one's look-up and its Add
+        // (two starts at once on a machine that has none yet): the stored space serves.
+        if (hr == HRESULT_FROM_WIN32(ERROR_DUP_NAME) && SUCCEEDED(LoadTuningSpace(standard, space)) && space)
+            return S_OK;
         TellSpaceNotStored(spaceNotStoredTold, hr);
         return hr;
     }

@@ -2,6 +2,7 @@
 
 #include "win/AtomicFileWriter.h"
 #include "win/FileKeeping.h"
+#include "win/FileLock.h"
 #include "win/HiveFormat.h"
 #include "win/LastError.h"
 #include "win/RegularFile.h"
@@ -21,47 +22,6 @@ namespace registry
 {
 namespace
 {
-// A lock held on the lock file beside a hive for the life of the object.
-class HiveLock
-{
-public:
-    HiveLock() = default;
-    HiveLock(const HiveLock&) = delete;
-    HiveLock& operator=(const HiveLock&) = delete;
-    ~HiveLock() { Release(); }
-
-    // Takes the lock; with `create` the lock file is created when missing. Returns 0 or errno.
-    int Acquire(const std::string& path, bool exclusive, bool create)
-    {
-        Release();
-        FFd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-        if (FFd < 0 && !create)
-            FFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (FFd < 0)
-            return errno;
-        while (::flock(FFd, exclusive ? LOCK_EX : LOCK_SH) != 0)
-        {
-            if (errno != EINTR)
-            {
-                const int err = errno;
-                Release();
-                return err;
-            }
-        }
-        return 0;
-    }
-
-    void Release()
-    {
-        if (FFd >= 0)
-            ::close(FFd); // closing the descriptor drops the lock
-        FFd = -1;
-    }
-
-private:
-    int FFd = -1;
-};
-
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -250,7 +210,7 @@ LONG HiveFile::MoveAside(const struct stat& damaged, int line, const std::string
 LONG HiveFile::Read(const std::function<LONG(const RegistryKey& root)>& reader)
 {
     std::lock_guard guard(FMutex);
-    HiveLock lock;
+    Files::FileLock lock;
     // Without a lock file (a hive that does not exist yet, or a folder this process cannot write)
     // the read goes ahead unlocked: hives are only ever replaced whole, never written in place.
     lock.Acquire(FPath + ".lock", false, false);
@@ -272,7 +232,7 @@ LONG HiveFile::Modify(const std::function<LONG(RegistryKey& root, bool& changed)
     std::filesystem::create_directories(Folder(FPath), ec);
     if (ec)
         return WriteFailed(WriteError(ec.value()), FileProblem("Cannot create file", FPath, ec.message()));
-    HiveLock lock;
+    Files::FileLock lock;
     if (const int err = lock.Acquire(FPath + ".lock", true, true); err != 0)
         return WriteFailed(WriteError(err), FileProblem("Cannot open file", FPath + ".lock", std::strerror(err)));
     if (const LONG status = Refresh(true); status != ERROR_SUCCESS)

@@ -4,6 +4,8 @@
 #include "dshow/bda/BdaGuids.h"
 #include "dshow/bda/RegKey.h"
 #include "dshow/bda/TuningRecords.h"
+#include "win/FileLock.h"
+#include "win/SystemPaths.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +18,6 @@ QEL_OBJECT_ENTRY_AUTO(CLSID_SystemTuningSpaces, SystemTuningSpaces);
 
 namespace
 {
-constexpr DWORD ERROR_DUP_NAME = 52;
 // How many ids an Add tries when other processes take the next ones at the same time.
 constexpr int AddAttempts = 64;
 
@@ -30,7 +31,16 @@ LONG IdOf(const VARIANT& index)
     return number.lVal > 0 ? number.lVal : 0;
 }
 
-// The ids stored now, in ascending order, with their spaces.
+// The lock over the store across processes: an Add tests the names and writes its space's values
+// one by one under the exclusive lock, readers take it shared, so no process reads a space half
+// written or stores a name twice. Without a lock file (a machine hive that cannot be written) the
+// store goes unlocked, and a write fails and tells why.
+void LockStore(Files::FileLock& lock, bool exclusive)
+{
+    lock.Acquire(SystemPaths::MachineHiveFile() + ".tuningspaces.lock", exclusive, true);
+}
+
+// The ids stored now, in ascending order, with their spaces; the caller holds the store's lock.
 std::vector<std::pair<LONG, TuningSpaceRecord>> StoredSpaces()
 {
     std::vector<std::pair<LONG, TuningSpaceRecord>> spaces;
@@ -65,6 +75,8 @@ HRESULT SystemTuningSpaces::get_Count(LONG* count)
 {
     if (!count)
         return E_POINTER;
+    Files::FileLock lock;
+    LockStore(lock, false);
     *count = static_cast<LONG>(StoredSpaces().size());
     return S_OK;
 }
@@ -77,6 +89,8 @@ HRESULT SystemTuningSpaces::get_Item(VARIANT varIndex, ITuningSpace** space)
     const LONG id = IdOf(varIndex);
     if (id == 0)
         return E_INVALIDARG;
+    Files::FileLock lock;
+    LockStore(lock, false);
     RegKey item;
     const std::string path = std::string(StoreKey) + "\\" + std::to_string(id);
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, item.Address()) != ERROR_SUCCESS)
@@ -94,6 +108,11 @@ HRESULT SystemTuningSpaces::Add(ITuningSpace* space, VARIANT* newIndex)
     const std::optional<TuningSpaceRecord> record = RecordOf(space);
     if (!record || record->UniqueName.empty())
         return E_INVALIDARG;
+    // Programs that start together on a machine without the space each find it missing and add it:
+    // the test for the name and the store are one step for all processes, so the second is refused
+    // as a duplicate.
+    Files::FileLock lock;
+    LockStore(lock, true);
     LONG last = 0;
     for (const auto& [id, stored] : StoredSpaces())
     {
@@ -141,6 +160,8 @@ HRESULT SystemTuningSpaces::Remove(VARIANT varIndex)
     const LONG id = IdOf(varIndex);
     if (id == 0)
         return E_INVALIDARG;
+    Files::FileLock lock;
+    LockStore(lock, true);
     RegKey store;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, StoreKey, 0, KEY_ALL_ACCESS, store.Address()) != ERROR_SUCCESS)
         return E_INVALIDARG;

@@ -17,6 +17,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace digital_test;
 
@@ -187,6 +189,33 @@ TEST(DigitalDetection, TuningSpacesAreCreatedOnceAndFoundAgainByAnotherProcess)
     ASSERT_EQ(CoCreateInstance(CLSID_SystemTuningSpaces, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&container)),
               S_OK);
     LONG count = 0;
+    container->get_Count(&count);
+    EXPECT_EQ(count, 4);
+}
+
+// Programs that start together on a machine with no tuning spaces stored all look them up, miss
+// them and store them: the ones whose store comes second take the space stored first instead of
+// leaving their digital tuners out.
+TEST(DigitalDetection, ProgramsStartingTogetherAllKeepTheirTuners)
+{
+    DigitalRig rig;
+    ComPtr<ITuningSpaceContainer> container;
+    ASSERT_EQ(CoCreateInstance(CLSID_SystemTuningSpaces, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&container)),
+              S_OK);
+    LONG count = -1;
+    container->get_Count(&count);
+    ASSERT_EQ(count, 0);
+    std::vector<pid_t> children;
+    for (int child = 0; child < 8; ++child)
+        children.push_back(testing_support::SpawnChild(
+            "DetectAgain", {rig.Root.Path() + "/together" + std::to_string(child) + ".log"}));
+    for (std::size_t child = 0; child < children.size(); ++child)
+    {
+        if (testing_support::WaitChildFor(children[child], 300) == 0)
+            continue;
+        std::ifstream in(rig.Root.Path() + "/together" + std::to_string(child) + ".log", std::ios::binary);
+        ADD_FAILURE() << "a program left its tuners out:\n" << std::string(std::istreambuf_iterator<char>(in), {});
+    }
     container->get_Count(&count);
     EXPECT_EQ(count, 4);
 }
