@@ -27,6 +27,7 @@
 #include "vcl/TImageList.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
+#include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
 #include "win/Activation.h"
@@ -44,6 +45,8 @@
 #include "windows/TfrmFavorites.h"
 
 #include "vcl/TFont.h"
+
+#include <utility>
 
 TfrmScreen* frmScreen = nullptr;
 bool AppClosing = false;
@@ -80,7 +83,30 @@ TMenuItem* NamedMenuItem(TfrmScreen* Owner, const char* Name)
     Item->SetName(Name);
     return Item;
 }
+
+// The windows waiting for an answer end as closed without one, as they do when the program
+// closes: a close held for a start step must not wait for a box shown inside that step (a damaged
+// file told at the tuner start), which a termination signal leaves nobody to answer.
+void CancelModalForms()
+{
+    if (!Screen)
+        return;
+    for (int I = 0; I < Screen->FormCount(); ++I)
+        if (TCustomForm* Form = Screen->Forms(I); Form->FormState().Contains(fsModal))
+            Form->SetModalResult(mrCancel);
+}
 } // namespace
+
+TfrmScreen::TStartStep::TStartStep(TfrmScreen* Screen) : FScreen(Screen)
+{
+    ++FScreen->FStartSteps;
+}
+
+TfrmScreen::TStartStep::~TStartStep()
+{
+    if (--FScreen->FStartSteps == 0 && std::exchange(FScreen->FCloseHeld, false))
+        PostMessage(FScreen->Handle(), WM_CLOSE, 0, 0);
+}
 
 TfrmScreen::TfrmScreen(TComponent* AOwner) : TStickyForm(AOwner)
 {
@@ -309,6 +335,7 @@ void TfrmScreen::DoShow()
 
 void TfrmScreen::FormShow()
 {
+    const TStartStep Step(this);
     const String Version = QELUTILS::FileVersion(Application->ExeName());
     SetCaption(Caption() + " " + Version.substr(0, 3) + " " + Text("cBeta"));
     if (AppDataModule)
@@ -368,6 +395,12 @@ bool TfrmScreen::CloseQuery()
         return false;
     if (AppClosing)
         return false;
+    if (FStartSteps > 0)
+    {
+        FCloseHeld = true;
+        CancelModalForms();
+        return false;
+    }
     if (!AppDataModule)
     {
         AppClosing = true;

@@ -240,6 +240,24 @@ protected:
     bool CloseQuery() override;
 
 private:
+    // One step of the start for as long as it lives: the first show, a tuner start, the preview
+    // start, the refresh link's search. Their waits on the tuner control handle messages, so a
+    // close asked meanwhile would run inside the step, which would then go on over a closed
+    // program (the layout saved before the show placed the windows, a tuner started after the
+    // close). The close query holds such a close until the outermost step has ended and then asks
+    // for it again.
+    class TStartStep
+    {
+    public:
+        explicit TStartStep(TfrmScreen* Screen);
+        ~TStartStep();
+        TStartStep(const TStartStep&) = delete;
+        TStartStep& operator=(const TStartStep&) = delete;
+
+    private:
+        TfrmScreen* FScreen;
+    };
+
     void FormShow();
     void PreviewStart();
     void ShowPanelWindows();
@@ -261,6 +279,9 @@ private:
     void SetTrayLoading(bool Cycling, TImageList* Images);
 
     bool FShownOnce = false;
+    // Start steps running, nested through their waits, and whether a close came meanwhile.
+    int FStartSteps = 0;
+    bool FCloseHeld = false;
     bool FPageMute = false;
     bool FSkipNextChannelChange = false;
     // A recording started before the stream's format was known: announced at evFormatReady.

@@ -408,6 +408,7 @@ void TfrmScreen::OnOverlayItemClick(TObject*, TQELGraphicControl* Item)
     }
     if (Tag == itagRefresh)
     {
+        const TStartStep Step(this);
         const __tagDeviceInfo* Current = AppDataModule ? &AppDataModule->DeviceInfo : nullptr;
         if (Current && !Current->Name.empty())
         {

@@ -78,6 +78,7 @@ std::int32_t TfrmScreen::StartTuner(int Index, bool First)
     // plugged back in): nothing starts then.
     if (!FHestanWrapper)
         return -1;
+    const TStartStep Step(this);
     CHestanWrapper& Wrapper = *FHestanWrapper;
     if (static_cast<unsigned>(Index) >= static_cast<unsigned>(Wrapper.GetTunerCount()))
         return 0;
@@ -348,6 +349,7 @@ void TfrmScreen::OnActionTimer(TObject*)
 
 void TfrmScreen::PreviewStart()
 {
+    const TStartStep Step(this);
     TAppActions* Actions = ScreenActions();
     bool Clean = false;
     if (FHestanWrapper->IsTunerStarted())
