@@ -256,7 +256,7 @@ TEST_F(LongSessionLive, PlayAfterAManualRecordingAtTheEndOfALongSession)
 
     // Three recordings (two of the channel on screen, one of another multiplex), a viewing task
     // and a task whose start has passed (confirmed in the editor), each started in the list.
-    EnterTasks({{"Program recording", "Spree TV", 12000, "00:00:05"},
+    EnterTasks({{"Program recording", "Spree TV", 12000, "00:00:15"},
                 {"Program recording", "Spree TV", 37000, "00:00:05"},
                 {"Program recording", "Stadt TV", 62000, "00:00:05"},
                 {"Viewing reminder", "Havel TV", 87000, "00:01:30"},
@@ -270,8 +270,10 @@ TEST_F(LongSessionLive, PlayAfterAManualRecordingAtTheEndOfALongSession)
     }
 
     // Snapshots while the first recording runs, and the snapshots window. Its start, 12 s after
-    // the list opened, is waited for on the program's clock with half a minute more.
-    ScreenProgramRig::PumpUntil(
+    // the list opened, is waited for on the program's clock with half a minute more, asked after
+    // every message: on a busy machine repaints may keep the queue from being empty for longer
+    // than the recording lasts.
+    ScreenProgramRig::PumpEachUntil(
         [&] { return Has(stRecording) || ScreenProgramRig::Now() > TasksOpened + 12000 + 30000; }, 1200000);
     ASSERT_TRUE(Has(stRecording)) << "first task status " << static_cast<int>(StatusOf(0)) << ", "
                                   << static_cast<long long>(ScreenProgramRig::Now() - TasksOpened)

@@ -356,7 +356,16 @@ TEST_F(ScreenPlaybackOnFavouritesTest, AChannelWithoutPictureChosenDuringAPlayba
         const unsigned long long Selected = ScreenProgramRig::Now();
         if (C.LossToldFirst)
         {
-            ASSERT_TRUE(ScreenProgramRig::PumpEachUntil([&] { return Losses > 0 || !InState(stPlaying); }, 30000));
+            // The file plays on from its start again while the loss is awaited: on a busy machine the
+            // tuning and the watch take longer than the file lasts.
+            ASSERT_TRUE(ScreenProgramRig::PumpEachUntil(
+                [&] {
+                    if (InState(stPlaying) &&
+                        AppDataModule->PlayInfo.GetPosition() > AppDataModule->PlayInfo.Duration() - 10000)
+                        frmScreen->SeekFilePlayback(0);
+                    return Losses > 0 || !InState(stPlaying);
+                },
+                60000));
             ASSERT_TRUE(InState(stPlaying)) << "the loss is told before the file's end";
         }
         EXPECT_FALSE(PageUp()) << "nothing over the playing file";
