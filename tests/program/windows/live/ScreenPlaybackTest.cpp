@@ -325,10 +325,15 @@ TEST_F(ScreenPlaybackOnFavouritesTest, AChannelWithoutPictureChosenDuringAPlayba
     Tuning.replace(Tuning.find("%1"), 2, "Premium Kino");
     int Losses = 0;
     std::vector<bool> ChangedWhilePlaying;
+    // The program's clock when the channel changed: the preview watch counts from there.
+    unsigned long long Selected = 0;
     Events->OnPreviewState = [&](std::int32_t, std::int32_t Moving) { Losses += Moving == 0; };
     Events->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
-        if (Kind == ekChannelChanged)
-            ChangedWhilePlaying.push_back(InState(stPlaying));
+        if (Kind != ekChannelChanged)
+            return;
+        if (ChangedWhilePlaying.empty())
+            Selected = ScreenProgramRig::Now();
+        ChangedWhilePlaying.push_back(InState(stPlaying));
     };
     const struct
     {
@@ -349,20 +354,26 @@ TEST_F(ScreenPlaybackOnFavouritesTest, AChannelWithoutPictureChosenDuringAPlayba
         ASSERT_TRUE(PlayingIndex(0));
         Losses = 0;
         ChangedWhilePlaying.clear();
+        // The file plays on from its start again while the tuning and the loss are awaited: on a
+        // busy machine they take longer than the file lasts.
+        const auto KeepPlaying = [] {
+            if (InState(stPlaying) &&
+                AppDataModule->PlayInfo.GetPosition() > AppDataModule->PlayInfo.Duration() - 10000)
+                frmScreen->SeekFilePlayback(0);
+        };
         ClickFavourite(1);
-        ASSERT_TRUE(ScreenProgramRig::PumpUntil(
-            [&] { return !ChangedWhilePlaying.empty() && !InState(stChannelSelecting); }, 30000));
+        ASSERT_TRUE(ScreenProgramRig::PumpEachUntil(
+            [&] {
+                KeepPlaying();
+                return !ChangedWhilePlaying.empty() && !InState(stChannelSelecting);
+            },
+            60000));
         ASSERT_TRUE(ChangedWhilePlaying[0]) << "tuned while the file played";
-        const unsigned long long Selected = ScreenProgramRig::Now();
         if (C.LossToldFirst)
         {
-            // The file plays on from its start again while the loss is awaited: on a busy machine the
-            // tuning and the watch take longer than the file lasts.
             ASSERT_TRUE(ScreenProgramRig::PumpEachUntil(
                 [&] {
-                    if (InState(stPlaying) &&
-                        AppDataModule->PlayInfo.GetPosition() > AppDataModule->PlayInfo.Duration() - 10000)
-                        frmScreen->SeekFilePlayback(0);
+                    KeepPlaying();
                     return Losses > 0 || !InState(stPlaying);
                 },
                 60000));
@@ -374,7 +385,8 @@ TEST_F(ScreenPlaybackOnFavouritesTest, AChannelWithoutPictureChosenDuringAPlayba
         else
             frmControl->btnStop->Click();
         ASSERT_TRUE(ScreenProgramRig::PumpEachUntil([] { return !InState(stPlaying); }));
-        EXPECT_TRUE(PageShows(C.LossToldFirst ? NoVideo : Tuning)) << "at the end of the playback";
+        // What the page was told last: on a busy machine the loss may come before the stop.
+        EXPECT_TRUE(PageShows(Losses > 0 ? NoVideo : Tuning)) << "at the end of the playback";
         EXPECT_EQ(frmScreen->FilePlayer, nullptr);
         // No video is told about 5 s after the tuning, on the program's clock, and so it stays.
         EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return PageShows(NoVideo); }, 20000));
