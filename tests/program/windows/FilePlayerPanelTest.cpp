@@ -223,7 +223,9 @@ TEST_F(FilePlayerPanelTest, OpenGivesUpOnAPlayerThatNeverRests)
     EXPECT_FALSE(Panel->OpenFile(Path));
     const DWORD Waited = GetTickCount() - Start;
     EXPECT_GE(Waited, CVFPlayerWP::PlayStateWaitMs);
-    EXPECT_LT(Waited, CVFPlayerWP::PlayStateWaitMs + 15000); // bounded, with room for a loaded machine
+    // Bounded: a hang bound only, with room for a machine at twice its cores, where opening and
+    // closing the file beside the wait took 47 s once.
+    EXPECT_LT(Waited, CVFPlayerWP::PlayStateWaitMs + 115000);
     EXPECT_FALSE(Panel->IsFileOpen);
     EXPECT_GE(CNeverRestingPlayer::Closed, 1);
 
