@@ -205,15 +205,17 @@ TEST(DigitalDetection, ProgramsStartingTogetherAllKeepTheirTuners)
     LONG count = -1;
     container->get_Count(&count);
     ASSERT_EQ(count, 0);
+    const auto logOf = [&](std::size_t child) {
+        return rig.Root.Path() + "/together" + std::to_string(child) + ".log";
+    };
     std::vector<pid_t> children;
-    for (int child = 0; child < 8; ++child)
-        children.push_back(testing_support::SpawnChild(
-            "DetectAgain", {rig.Root.Path() + "/together" + std::to_string(child) + ".log"}));
+    for (std::size_t child = 0; child < 8; ++child)
+        children.push_back(testing_support::SpawnChild("DetectAgain", {logOf(child)}));
     for (std::size_t child = 0; child < children.size(); ++child)
     {
         if (testing_support::WaitChildFor(children[child], 300) == 0)
             continue;
-        std::ifstream in(rig.Root.Path() + "/together" + std::to_string(child) + ".log", std::ios::binary);
+        std::ifstream in(logOf(child), std::ios::binary);
         ADD_FAILURE() << "a program left its tuners out:\n" << std::string(std::istreambuf_iterator<char>(in), {});
     }
     container->get_Count(&count);
