@@ -9,14 +9,18 @@
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 
+#include <algorithm>
+
 namespace
 {
 // WM_PRINT: frame, client area, background, children and owned windows.
 constexpr LPARAM PrintEverything = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED;
 
-TTextFormat CaptionFormat(TAlignment Alignment)
+TTextFormat CaptionFormat(TAlignment Alignment, bool Wrapped = false)
 {
     TTextFormat Format{tfEndEllipsis, tfNoPrefix};
+    if (Wrapped)
+        Format = Format + TTextFormat{tfWordBreak};
     if (Alignment == taCenter)
         Format = Format + TTextFormat{tfCenter};
     else if (Alignment == taRightJustify)
@@ -129,9 +133,19 @@ void TSkinListViewScreenshot::SetCaption(const String& Value)
 
 void TSkinListViewScreenshot::LayoutCaption()
 {
-    const TSize Size = GetMultiLineTextSize(Canvas(), FCaption);
+    TSize Size = GetMultiLineTextSize(Canvas(), FCaption);
     // Over the picture when there is one, else over the whole control (its own coordinates).
     const TRect Area = FPicture && FCaptureBitmap ? PictureRect() : TRect(0, 0, Width(), Height());
+    FWrapped = false;
+    if (const int Room = Area.Width() - 2 * FWrapMargin; FWrapMargin >= 0 && Room > 0 && Size.cx > Room)
+    {
+        // The lines the text takes when broken at blanks within the room; a pixel or two more
+        // than measured, so that drawing breaks it the same way.
+        TRect Lines(0, 0, Room, 0);
+        Canvas()->TextRect(Lines, FCaption, TTextFormat{tfCalcRect, tfWordBreak, tfNoPrefix});
+        Size = TSize(std::min(Room, Lines.Width() + 2), Lines.Height());
+        FWrapped = true;
+    }
     FCaptionRect = AlignRect(Area, TRect(0, 0, Size.cx, Size.cy), FCaptionAlignment, FCaptionLayout);
     if (FCaptionAlignment == taLeftJustify && FPictureOffset != 0)
     {
@@ -181,7 +195,7 @@ void TSkinListViewScreenshot::Paint()
         return;
     C->Brush()->SetStyle(bsClear);
     TRect R = FCaptionRect;
-    C->TextRect(R, FCaption, CaptionFormat(FCaptionAlignment));
+    C->TextRect(R, FCaption, CaptionFormat(FCaptionAlignment, FWrapped));
     if (!FSubCaption.empty())
     {
         R = FSubCaptionRect;

@@ -46,6 +46,10 @@ public:
     const TRect& CaptionRect() const { return FCaptionRect; }
     void SetCaptionAlignment(TAlignment Value) { FCaptionAlignment = Value; }
     void SetCaptionLayout(TTextLayout Value) { FCaptionLayout = Value; }
+    // Breaks a caption wider than its area less Margin on either side into lines at its blanks,
+    // each line aligned as the caption is (negative: a caption keeps its own lines and a line too
+    // wide is cut with an ellipsis, the default). Takes effect at the next SetCaption.
+    void SetCaptionWrap(int Margin) { FWrapMargin = Margin; }
     // A second text with its own place; the caption ends where it begins.
     void SetSubCaption(const String& Text, const TRect& Rect, TAlignment Alignment);
     // An empty text gives the caption the sub-caption's room back.
@@ -72,6 +76,8 @@ private:
     String FCaption;
     int FPictureOffset = 0;
     bool FFixedCaptionRect = false;
+    int FWrapMargin = -1;
+    bool FWrapped = false;
     TAlignment FCaptionAlignment = taCenter;
     TTextLayout FCaptionLayout = tlCenter;
     TWinControl* FCoveredControl = nullptr;

@@ -73,6 +73,9 @@ constexpr int ClientWidth = 242;
 constexpr int ClientHeight = 343;
 // The balloon picture's distance from the list's left and right edges.
 constexpr int BalloonMargin = 8;
+// The least room between the balloon's text and the picture's left and right edges; a longer
+// text is broken into lines.
+constexpr int BalloonTextMargin = 10;
 } // namespace favorites_texts
 
 namespace
@@ -893,6 +896,7 @@ void TfrmFavorites::ShowBalloon(const String& Text)
             PaintBalloonPicture(imgListBallon->Picture(), Width);
         FBalloon->SetPicture(imgListBallon->Picture()->Graphic(), 64);
         FBalloon->GetFont()->SetSize(8);
+        FBalloon->SetCaptionWrap(favorites_texts::BalloonTextMargin);
         FBalloon->SetCaption(Text);
         FBalloon->UpdateScreenshot();
         FBalloon->Show();

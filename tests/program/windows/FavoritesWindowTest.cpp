@@ -592,60 +592,92 @@ TEST_F(FavoritesWindowTest, BalloonCoversTheListWhileRecording)
 }
 
 // The balloon shows its picture, a light speech balloon across the middle of the list, with the
-// text inside its body; around it the dimmed list shows through. So at the window's own width and
+// text inside its body (a text wider than the body broken into lines); around it the dimmed list
+// shows through. So for the recording's and the time shift's texts, at the window's own width and
 // at its least one.
+void ExpectBalloonsTextInside(TfrmFavorites* Form, CEventsManager* Bus)
+{
+    struct TMessage
+    {
+        int Event, Start, Stop;
+    };
+    for (const TMessage M : {TMessage{evRecord, ekRecordStarted, ekRecordStopped},
+                             TMessage{evTimeshift, ekTimeshiftStarted, ekTimeshiftStopped}})
+        for (const int WindowWidth : {Form->Width(), Form->Constraints()->MinWidth()})
+        {
+            SCOPED_TRACE(testing::Message() << "event " << M.Event << ", width " << WindowWidth);
+            Form->SetWidth(WindowWidth);
+            PumpApplication();
+            Bus->FireEvent(M.Event, M.Start, 0);
+            TSkinListViewScreenshot* Balloon = Form->Balloon();
+            ASSERT_NE(Balloon, nullptr);
+            Balloon->Update();
+
+            // The picture is centred on the covered panel and fits in it; its body lies between
+            // the tail's room above it and the tail below it.
+            const int Width = Form->imgListBallon->Picture()->Width();
+            EXPECT_LT(Width, Balloon->Width());
+            EXPECT_GT(Width, Balloon->Width() * 3 / 4);
+            const int Left = (Balloon->Width() - Width) / 2;
+            const int Top = (Balloon->Height() - BalloonPictureHeight) / 2;
+            const TRect Body(Left, Top + 12, Left + Width, Top + BalloonPictureHeight - 12);
+            const TRect Text = Balloon->CaptionRect();
+            EXPECT_GT(Text.Width(), 0);
+            EXPECT_GE(Text.left, Body.left + 8) << "the text stays inside the body";
+            EXPECT_LE(Text.right, Body.right - 8);
+            EXPECT_GE(Text.top, Body.top + 4);
+            EXPECT_LE(Text.bottom, Body.bottom - 4);
+
+            const int MiddleX = (Body.left + Body.right) / 2;
+            const int MiddleY = (Body.top + Body.bottom) / 2;
+            const auto At = [&](int X, int Y) {
+                std::uint32_t Pixel = 0;
+                EXPECT_TRUE(display::WindowPixel(Balloon->Handle(), X, Y, Pixel)) << X << "," << Y;
+                return Pixel;
+            };
+            const std::uint32_t Light = 0xFFFFE1;
+            const std::uint32_t Outline = 0x5A5A5A;
+            // The body left and right of the text, its outline above and below the text.
+            EXPECT_EQ(At(Body.left + 4, MiddleY), Light);
+            EXPECT_EQ(At(Body.right - 5, MiddleY), Light);
+            EXPECT_EQ(At(MiddleX, Body.top), Outline);
+            EXPECT_EQ(At(MiddleX, Body.bottom - 1), Outline);
+            // Outside the balloon (the picture's corner and the panel's) the grey shadow over the
+            // list.
+            const auto Grey = [](std::uint32_t Pixel) {
+                return (Pixel & 0xFF) == (Pixel >> 8 & 0xFF) && (Pixel & 0xFF) == (Pixel >> 16 & 0xFF);
+            };
+            EXPECT_TRUE(Grey(At(Left + 1, Top + 1))) << "the picture's corner is transparent";
+            EXPECT_TRUE(Grey(At(2, 2)));
+            Bus->FireEvent(M.Event, M.Stop, 0);
+        }
+}
+
 TEST_F(FavoritesWindowTest, BalloonShowsItsPictureWithTheTextInside)
 {
     TfrmFavorites* Form = Open();
     Form->Show();
     PumpApplication();
-    for (const int WindowWidth : {Form->Width(), Form->Constraints()->MinWidth()})
-    {
-        SCOPED_TRACE(WindowWidth);
-        Form->SetWidth(WindowWidth);
-        PumpApplication();
-        Module->EventsManager->FireEvent(evRecord, ekRecordStarted, 0);
-        TSkinListViewScreenshot* Balloon = Form->Balloon();
-        ASSERT_NE(Balloon, nullptr);
-        Balloon->Update();
+    ExpectBalloonsTextInside(Form, Module->EventsManager.get());
+}
 
-        // The picture is centred on the covered panel and fits in it; its body lies between the
-        // tail's room above it and the tail below it.
-        const int Width = Form->imgListBallon->Picture()->Width();
-        EXPECT_LT(Width, Balloon->Width());
-        EXPECT_GT(Width, Balloon->Width() * 3 / 4);
-        const int Left = (Balloon->Width() - Width) / 2;
-        const int Top = (Balloon->Height() - BalloonPictureHeight) / 2;
-        const TRect Body(Left, Top + 12, Left + Width, Top + BalloonPictureHeight - 12);
-        const TRect Text = Balloon->CaptionRect();
-        EXPECT_GT(Text.Width(), 0);
-        EXPECT_GE(Text.left, Body.left + 8) << "the text stays inside the body";
-        EXPECT_LE(Text.right, Body.right - 8);
-        EXPECT_GE(Text.top, Body.top + 4);
-        EXPECT_LE(Text.bottom, Body.bottom - 4);
-
-        const int MiddleX = (Body.left + Body.right) / 2;
-        const int MiddleY = (Body.top + Body.bottom) / 2;
-        const auto At = [&](int X, int Y) {
-            std::uint32_t Pixel = 0;
-            EXPECT_TRUE(display::WindowPixel(Balloon->Handle(), X, Y, Pixel)) << X << "," << Y;
-            return Pixel;
-        };
-        const std::uint32_t Light = 0xFFFFE1;
-        const std::uint32_t Outline = 0x5A5A5A;
-        // The body left and right of the text, its outline above and below the text.
-        EXPECT_EQ(At(Body.left + 4, MiddleY), Light);
-        EXPECT_EQ(At(Body.right - 5, MiddleY), Light);
-        EXPECT_EQ(At(MiddleX, Body.top), Outline);
-        EXPECT_EQ(At(MiddleX, Body.bottom - 1), Outline);
-        // Outside the balloon (the picture's corner and the panel's) the grey shadow over the list.
-        const auto Grey = [](std::uint32_t Pixel) {
-            return (Pixel & 0xFF) == (Pixel >> 8 & 0xFF) && (Pixel & 0xFF) == (Pixel >> 16 & 0xFF);
-        };
-        EXPECT_TRUE(Grey(At(Left + 1, Top + 1))) << "the picture's corner is transparent";
-        EXPECT_TRUE(Grey(At(2, 2)));
-        Module->EventsManager->FireEvent(evRecord, ekRecordStopped, 0);
-    }
+// The German texts are wider than the balloon's body ("Der Zeitversatz wurde gestartet."): they
+// are broken into lines inside it, not cut.
+TEST_F(FavoritesWindowTest, BalloonBreaksAGermanTextInsideItsBody)
+{
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TLanguageData::ProgramKey);
+    Machine.WriteString("PathToExe", std::string(QEL_APP_DIR) + "/QELMorvik");
+    Machine.WriteInteger("CurLang", 1);
+    auto Languages = std::make_unique<TLanguageData>(nullptr);
+    TfrmFavorites* Form = Open();
+    Form->Show();
+    PumpApplication();
+    ASSERT_EQ(Form->siLang1->GetTextOrDefault("lstTimeshiftStart"), "Der Zeitversatz wurde gestartet.");
+    ExpectBalloonsTextInside(Form, Module->EventsManager.get());
+    // The windows go before the language data their texts come from.
+    delete frmFavorites;
+    delete frmControl;
+    delete frmScreen;
 }
 
 // The frame offers only its close button (no maximise, minimise or system menu), also after a
