@@ -459,8 +459,16 @@ POINT SdlBackend::ScreenPointer(std::uint32_t* buttons) const
 {
     int x = 0, y = 0;
     std::uint32_t held = 0;
-    if (!FOnX11 || !PointerOnScreen(AnyWindow(), x, y, held))
+    if (!FOnX11)
         held = SDL_GetGlobalMouseState(&x, &y);
+    else if (!PointerOnScreen(AnyWindow(), x, y, held))
+    {
+        // No window to ask the server through (or it cannot tell): SDL's global answer may be
+        // one kept from long before, so the pointer and the buttons stay as last passed on.
+        if (buttons)
+            *buttons = FHeldButtons;
+        return FPointer;
+    }
     if (buttons)
         *buttons = held;
     return POINT{x, y};

@@ -123,7 +123,8 @@ private:
     // and may miss the release altogether: it is told then).
     void FollowHeldButtons();
     // Where the pointer is on the screen, and the SDL mask of the buttons held: on X11 as the
-    // server says now, since SDL's global answer may be one it kept from before (SdlX11.h).
+    // server says now, since SDL's global answer may be one it kept from before (SdlX11.h); with
+    // no window to ask through, as last passed on.
     POINT ScreenPointer(std::uint32_t* buttons) const;
     // An SDL window to hand SDL an event through: the one under the pointer, else the one with
     // the keyboard, else any.
