@@ -511,13 +511,18 @@ TEST_F(ControlPanelLive, SignalValuesSoundScreenSaverAndCloseRequest)
     frmControl->ToggleMute();
     EXPECT_EQ(frmScreen->IsMuted(), Muted);
 
+    // The clock is stepped by hand: running on its own, it could pass a second time-out while
+    // one pass of the messages took long on a busy machine.
+    Rig.StopClock();
     WinScreenSaver::SetModel(true, 4);
     const unsigned Before = WinScreenSaver::SwitchCount();
     frmControl->Perform(WM_SETTINGCHANGE, 0, 0);
     EXPECT_TRUE(frmControl->ScreenSaverTimer->Enabled());
     EXPECT_EQ(frmControl->ScreenSaverTimer->Interval(), 2000u);
-    ScreenProgramRig::RunClock(2100);
+    ASSERT_TRUE(Rig.StepClock(2100));
+    ScreenProgramRig::PumpUntil([&] { return WinScreenSaver::SwitchCount() >= Before + 2; }, 10000);
     EXPECT_EQ(WinScreenSaver::SwitchCount(), Before + 2);
+    Rig.RunClockOn();
     BOOL Active = FALSE;
     SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &Active, 0);
     EXPECT_TRUE(Active);

@@ -216,6 +216,18 @@ void ScreenProgramRig::RunClockOn()
         FTicker->Resume();
 }
 
+bool ScreenProgramRig::StepClock(unsigned long long ms)
+{
+    if (!FClock)
+        return false;
+    for (unsigned long long Moved = 0; Moved < ms; Moved += 10)
+    {
+        FClock->Advance(10);
+        Application->ProcessMessages();
+    }
+    return true;
+}
+
 std::vector<std::string> ScreenProgramRig::LogLines() const
 {
     std::vector<std::string> Lines;

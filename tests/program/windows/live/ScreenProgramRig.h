@@ -77,6 +77,10 @@ public:
     // again; nothing on the system's own clock.
     void StopClock();
     void RunClockOn();
+    // Moves the stopped test clock on by ms by hand, 10 ms at a time with the messages handled
+    // after each step: a timer due within ms fires as often as ms gives, however long a pass of
+    // the messages takes on a busy machine. False on the system's own clock.
+    bool StepClock(unsigned long long ms);
 
     // Event counts on the program's event bus since Create.
     int TunerStarted = 0;
