@@ -220,9 +220,11 @@ bool ScreenProgramRig::StepClock(unsigned long long ms)
 {
     if (!FClock)
         return false;
-    for (unsigned long long Moved = 0; Moved < ms; Moved += 10)
+    for (unsigned long long Left = ms; Left > 0;)
     {
-        FClock->Advance(10);
+        const unsigned long long Step = std::min(Left, 10ULL);
+        FClock->Advance(Step);
+        Left -= Step;
         Application->ProcessMessages();
     }
     return true;
