@@ -192,6 +192,8 @@ LONG HiveFile::MoveAside(const struct stat& damaged, int line, const std::string
     if (!aside.empty())
     {
         std::cerr << what << "; it was moved aside to \"" << aside << "\" and the hive starts empty" << std::endl;
+        FSetAside = "File \"" + FPath + "\" was damaged (line " + std::to_string(line) + ": " + reason +
+                    "). It was moved to \"" + aside + "\"";
         FState = CacheState::Missing;
         FReadProblem.clear();
         return static_cast<LONG>(ERROR_REGISTRY_CORRUPT);
@@ -335,5 +337,12 @@ std::string HiveFile::WriteProblem()
 {
     std::lock_guard guard(FMutex);
     return FWriteProblem;
+}
+
+std::string HiveFile::SetAside()
+{
+    Read([](const RegistryKey&) { return static_cast<LONG>(ERROR_SUCCESS); });
+    std::lock_guard guard(FMutex);
+    return FSetAside;
 }
 } // namespace registry

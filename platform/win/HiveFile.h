@@ -7,8 +7,9 @@
 // ("<hive>.lock"). A write reads the current content, changes it and replaces the hive with a new
 // file through the atomic file writer (written beside it, flushed to disk, then renamed over it),
 // so a reader sees the old or the new hive and never a part of one. A hive file that cannot be
-// parsed is moved aside to "<hive>.damaged-<date>-<time>" and reported once on stderr; the
-// operation that found it fails with ERROR_REGISTRY_CORRUPT and the hive starts empty. A hive that
+// parsed is moved aside to "<hive>.damaged-<date>-<time>" and reported once on stderr and kept in
+// words for the program (SetAside); the operation that found it fails with ERROR_REGISTRY_CORRUPT
+// and the hive starts empty. A hive that
 // is no regular file (a pipe, a device, a folder) or is larger than MaxHiveFileSize is not read,
 // never waited for, and left as it is: reported once on stderr, every operation fails with
 // ERROR_CANTREAD while it stays. A missing hive file is an empty hive; the first write creates it
@@ -73,6 +74,10 @@ public:
     // Why the last write of the hive failed, in the same words ("Cannot write file \"...\". No
     // space left on device"); empty before any failed, and again once a write has succeeded.
     std::string WriteProblem();
+    // The last time this process found the hive damaged and moved it aside, naming the hive, the
+    // damage and where the file went ("File \"...\" was damaged (line 4: ...). It was moved to
+    // \"...\""); empty when it never did. Looks at the file first, as ReadProblem does.
+    std::string SetAside();
 
 private:
     enum class CacheState
@@ -99,7 +104,8 @@ private:
     static constexpr LONG NeedExclusive = -1;
 
     std::string FPath;
-    // guarded by FMutex: FRoot, FState, FFile, FStat, FReportedDamage, FReadProblem, FWriteProblem
+    // guarded by FMutex: FRoot, FState, FFile, FStat, FReportedDamage, FReadProblem, FWriteProblem,
+    // FSetAside
     std::mutex FMutex;
     std::unique_ptr<RegistryKey> FRoot;
     CacheState FState = CacheState::Unknown;
@@ -110,5 +116,6 @@ private:
     {};
     std::string FReadProblem;  // why the last look at the file could not read it
     std::string FWriteProblem; // why the last write failed
+    std::string FSetAside;     // the last damaged file moved aside, and why
 };
 } // namespace registry

@@ -477,4 +477,10 @@ std::string HiveWriteProblem(HKEY hKey)
     KeyLocation location;
     return Locate(hKey, 0, location) == ERROR_SUCCESS ? location.Hive->WriteProblem() : std::string();
 }
+
+std::string HiveSetAside(HKEY hKey)
+{
+    KeyLocation location;
+    return Locate(hKey, 0, location) == ERROR_SUCCESS ? location.Hive->SetAside() : std::string();
+}
 } // namespace registry

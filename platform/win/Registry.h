@@ -115,4 +115,7 @@ std::string HiveReadProblem(HKEY hKey);
 // HiveWriteProblem: why the last write of the hive failed; empty when none failed since the last
 // one that succeeded.
 std::string HiveWriteProblem(HKEY hKey);
+// HiveSetAside: the last time this process found the hive damaged, moved it aside and started it
+// empty, naming the hive, the damage and the file it was moved to; empty when it never did.
+std::string HiveSetAside(HKEY hKey);
 } // namespace registry

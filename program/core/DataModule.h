@@ -98,7 +98,8 @@ public:
     // The current tuner's records after a tuner start: sound from "SoundData" to the control
     // panel and the player, the tuner's type word, name and index, its channel delay, surf mode
     // and audio device from "settings.xml". Called by the screen window's tuner start. A user's
-    // hive that cannot be read is told here, as the settings file is.
+    // hive that cannot be read is told here, as the settings file is, and so is one that was found
+    // damaged and set aside (its settings back at their defaults).
     void LoadDeviceSettings();
     // At shut-down while the tuner is ready: "SoundData" (the key created when missing) and the
     // tuner's surf mode and audio device into "settings.xml". What cannot be saved is told.
@@ -111,6 +112,7 @@ public:
         FavouritesNotSaved,   // the favourites could not be saved at the close
         SettingsNotSaved,     // the tuner's settings or scheduler tasks could not be saved at the close
         UserSettingsNotSaved, // the sound, the window places or the folders could not be saved (user's hive)
+        UserSettingsSetAside, // the user's hive was damaged, moved aside and started empty: settings at defaults
     };
     // Tells the user in an error box through the windows, once per problem and reason in a run
     // (the readers of one file all report the same reason); the text also goes to the log and to

@@ -48,10 +48,16 @@ long ReadDeviceNumber(const String& SettingsPath, const String& DeviceName, cons
 void TAppDataModule::LoadDeviceSettings()
 {
     // A user's hive that cannot be read leaves the program on its defaults: told like a settings
-    // file that cannot be read (the hive too is left as it is, and nothing is saved into it).
+    // file that cannot be read (the hive too is left as it is, and nothing is saved into it). One
+    // found damaged (by the first read, at the module's making) was moved aside and started empty:
+    // every setting in it went back to its default, which is told in the same box.
     if (UserSettings)
+    {
         if (const String Problem = UserSettings->ReadProblem(); !Problem.empty())
             ReportFileProblem(TFileProblem::Unreadable, Problem);
+        if (const String SetAside = UserSettings->SetAsideProblem(); !SetAside.empty())
+            ReportFileProblem(TFileProblem::UserSettingsSetAside, SetAside);
+    }
     TSoundData Sound;
     std::vector<std::uint8_t> Bytes;
     if (UserSettings && UserSettings->ReadBinary("SoundData", Bytes))
@@ -163,6 +169,11 @@ String TAppDataModule::FileProblemText(TFileProblem Problem, const String& Reaso
         break;
     case TFileProblem::UserSettingsNotSaved:
         Message = Text("msgUserSettingsNotSaved", "The sound, window and folder settings could not be saved:\n%1");
+        break;
+    case TFileProblem::UserSettingsSetAside:
+        Message = Text("msgUserSettingsSetAside", "The file of the sound, window, folder and tuner settings was "
+                                                  "damaged and has been set aside. These settings are back at "
+                                                  "their defaults:\n%1");
         break;
     }
     return QELUTILS::FormatString(Message, Reason, "", "");

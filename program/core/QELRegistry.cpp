@@ -205,3 +205,8 @@ String QELRegistry::WriteProblem() const
 {
     return registry::HiveWriteProblem(FRegistry->RootKey());
 }
+
+String QELRegistry::SetAsideProblem() const
+{
+    return registry::HiveSetAside(FRegistry->RootKey());
+}

@@ -59,6 +59,10 @@ public:
     // when it can be read, or when no write failed since the last that succeeded.
     String ReadProblem() const;
     String WriteProblem() const;
+    // When this process found the store's hive damaged, moved it aside and started it empty (every
+    // setting in it back at its default): the hive, the damage and the file it was moved to; else
+    // empty.
+    String SetAsideProblem() const;
 
     bool ValueExists(const String& name);
     bool KeyExists(const String& name);

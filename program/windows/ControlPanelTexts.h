@@ -21,5 +21,8 @@ inline constexpr TControlText Texts[] = {
     {"cQuality", "Quality"},
     {"cStrength", "Strength"},
     {"msgRecordNotStarted", "Record not started!\nError: "},
+    {"msgTaskWithoutChannel",
+     "The channel of these scheduler tasks is not among the favourite channels, so they cannot run now. They are kept "
+     "as planned and run if their channel is a favourite again by their start:\n%1"},
 };
 } // namespace control_texts

@@ -12,6 +12,7 @@
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
 #include "skin/TspSkinButton.h"
+#include "vcl/SysUtilsStrings.h"
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
@@ -31,7 +32,8 @@ namespace
 constexpr DWORD VideoWaitExtraMs = 10000;
 // What a scheduled recording records beyond the task's duration, in ms.
 constexpr std::uint32_t RecordLimitExtraMs = 1000;
-// Message box type "information".
+// Message box types "warning" and "information".
+constexpr int TaskMessageWarning = 0;
 constexpr int TaskMessageInformation = 2;
 
 int FavouriteIndexOf(std::int32_t Uid)
@@ -59,13 +61,17 @@ void TfrmControl::OnTunerStarted()
     // device settings read before).
     if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
         AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, taskList.LastError());
+    // The armed tasks whose channel is not among the favourites, a line each.
+    String WithoutChannel;
     for (int i = 0; i < taskList.GetCount(); ++i)
     {
         __tagSchedullerTask* Task = taskList.GetTask(i);
         // A task read as running was saved while it ran (the list is saved whenever the task list
         // window closes) by a program that then ended without finishing it. The list was just read
-        // anew, so no task of it runs here: it ends as aborted, and is saved so with the list.
-        if (Task->StoredStatus() == TaskStatus::tsExecuted)
+        // anew, so no task of it runs here. One whose start is still to come never began (the
+        // clock was set back since): it is armed as planned. Any other ends as aborted, and is
+        // saved so.
+        if (Task->StoredStatus() == TaskStatus::tsExecuted && !Task->ReplanTask())
         {
             Task->AbortTask();
             continue;
@@ -74,11 +80,26 @@ void TfrmControl::OnTunerStarted()
             continue;
         // Disarmed first (skipped when its start has passed), then armed by a new wait thread.
         Task->FinishTask();
-        if (taskList.FindTaskConflict(i) == -2 && FavouriteIndexOf(Task->channel) >= 0)
-            (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
+        if (taskList.FindTaskConflict(i) != -2)
+            continue;
+        (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
+        // A task whose channel is not among the favourites (a favourites file that cannot be read,
+        // say) is armed all the same: disarmed, it would be saved so and never be armed again. It
+        // runs when its channel is a favourite again by its start (the runner looks then); the
+        // user is told that it cannot run now.
+        if (Task->StoredStatus() == TaskStatus::tsExpect && FavouriteIndexOf(Task->channel) < 0)
+            WithoutChannel += "\n\"" + Task->name + "\" (" + Task->GetStartText() + ")";
     }
     if (AppDataModule->DeviceInfo.Type == 2)
         DTVQualityTimer->SetEnabled(true);
+    if (!WithoutChannel.empty())
+    {
+        // The names go in as they are: a "%2" in one is the user's text.
+        const String Message = StringReplace(Text("msgTaskWithoutChannel"), "%1", WithoutChannel.substr(1),
+                                             TReplaceFlags() << rfReplaceAll);
+        AppDataModule->WriteLog(Message);
+        ShowMessageDlg(Message, TaskMessageWarning, TMsgDlgButtons() << mbOK);
+    }
 }
 
 void TfrmControl::OnTunerStopped()

@@ -249,6 +249,14 @@ void __tagSchedullerTask::SkipTask()
     status.compare_exchange_strong(expected, TaskStatus::tsSkipped);
 }
 
+bool __tagSchedullerTask::ReplanTask()
+{
+    if (MsBetween(start.load(), Now().Val) <= ToleranceMs)
+        return false;
+    TaskStatus expected = TaskStatus::tsExecuted;
+    return status.compare_exchange_strong(expected, TaskStatus::tsExpect);
+}
+
 void __tagSchedullerTask::SetStartTime(double value)
 {
     if (start.load() == value)

@@ -75,6 +75,10 @@ struct __tagSchedullerTask
     // From status 4 only: skipped (2). The runner took the task up and then let it go without
     // running it; the status rules read it as new again while its start still lies ahead.
     void SkipTask();
+    // From status 4 only, while the start lies more than 2 s ahead: armed (1) again. A task read
+    // as running whose start is still to come never began (the runner takes a task up within 2 s
+    // of its start): it is still the user's plan.
+    bool ReplanTask();
 
     double GetStartTime() const { return start.load(); }
     // A different start is stored and the status becomes 0; an equal one changes nothing.

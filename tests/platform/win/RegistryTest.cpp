@@ -252,6 +252,11 @@ TEST(Registry, DamagedHiveIsReportedAndKeptAside)
     EXPECT_EQ(ReadFile(copies[0]), damaged);
     EXPECT_NE(report.find(copies[0]), std::string::npos) << report;
     EXPECT_EQ(report.find('\n'), report.size() - 1) << "reported once: " << report;
+    // Kept for the program to tell, in words that name the hive, the damage and the copy.
+    const std::string told = registry::HiveSetAside(HKEY_CURRENT_USER);
+    EXPECT_EQ(told.rfind("File \"" + hive + "\" was damaged (line 4: ", 0), 0u) << told;
+    EXPECT_EQ(told.substr(told.find("). It was moved to ")), "). It was moved to \"" + copies[0] + "\"") << told;
+    EXPECT_EQ(registry::HiveReadProblem(HKEY_CURRENT_USER), "");
 
     // The hive starts empty and takes writes again.
     ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software", &key), ERROR_SUCCESS);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,6 +219,71 @@ TEST_F(DeviceSettingsTest, AUserHiveThatCannotBeUsedIsToldOnceAndTheCloseGoesOn)
         Module.reset();
         EXPECT_EQ(Windows.Errors, Expected);
         C.Mend(Hive);
+    }
+}
+
+// A user's hive found damaged is moved aside and starts empty, so that every setting in it is back
+// at its default: that is told in the box of the tuner start, once, with the damage and the file
+// it was moved to; the close saves into the fresh hive without a word.
+TEST_F(DeviceSettingsTest, ADamagedUserHiveSetAsideIsToldOnceAtTheStart)
+{
+    namespace fs = std::filesystem;
+    const std::string Head = "QEL-REGISTRY-HIVE 1\n[Software\\NORVANE\\Hestan\\2.00]\n\"RecordPath\"=sz:\"/kept\"\n";
+    std::string Random(4096, '\0');
+    std::mt19937 Bytes(7);
+    for (char& B : Random)
+        B = static_cast<char>(Bytes());
+    std::string Deep = "QEL-REGISTRY-HIVE 1\n[k";
+    for (int I = 0; I < 512; ++I)
+        Deep += "\\k";
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        const char* Damage; // in the reason
+    } Cases[] = {
+        {"truncated", Head + "\"SnapshotsPath\"=sz:\"/sna", "line 4"},
+        {"random bytes", Random, "line 1"},
+        {"10 MB of one line", Head + std::string(10 << 20, 'x') + "\n", "line 4"},
+        {"deeper than the registry allows", Deep + "]\n", "line 2"},
+        {"another version", "QEL-REGISTRY-HIVE 9\n[Software]\n", "line 1"},
+        {"a value over 1 MiB", Head + "\"ShowData\"=binary:" + std::string(2 * (1 << 20) + 2, 'a') + "\n", "line 4"},
+    };
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        // A start on a hive of its own, damaged before anything of this process has read it.
+        Module.reset();
+        testing_support::ScopedTestRoot CaseRoot;
+        const std::string Hive = SystemPaths::UserHiveFile();
+        fs::create_directories(fs::path(Hive).parent_path());
+        std::ofstream(Hive, std::ios::binary) << C.Text;
+        SetUp();
+        Windows.Errors.clear();
+        EXPECT_EQ(Module->Paths.RecordFolder.find("/kept"), String::npos) << "the default record folder";
+
+        Windows.FakeTuner.Num = 2;
+        Module->LoadDeviceSettings();
+        Module->LoadDeviceSettings();
+        std::vector<fs::path> Kept;
+        for (const auto& Entry : fs::directory_iterator(fs::path(Hive).parent_path()))
+            if (Entry.path().filename().string().rfind(fs::path(Hive).filename().string() + ".damaged-", 0) == 0)
+                Kept.push_back(Entry.path());
+        ASSERT_EQ(Kept.size(), 1u);
+        ASSERT_EQ(Windows.Errors.size(), 1u) << "told once";
+        const String& Box = Windows.Errors[0];
+        EXPECT_EQ(Box.find("The file of the sound, window, folder and tuner settings was damaged and has been set "
+                           "aside. These settings are back at their defaults:\nFile \"" +
+                           Hive + "\" was damaged (" + C.Damage),
+                  0u)
+            << Box;
+        EXPECT_NE(Box.find("It was moved to \"" + Kept[0].string() + "\""), String::npos) << Box;
+
+        Module->SaveDeviceSettings();
+        Module.reset();
+        EXPECT_EQ(Windows.Errors.size(), 1u);
+        std::ifstream In(Hive, std::ios::binary);
+        EXPECT_NE(std::string(std::istreambuf_iterator<char>(In), {}).find("\"SoundData\"=binary:"), std::string::npos);
     }
 }
 

@@ -39,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -130,6 +131,38 @@ protected:
     // Runs the command timer's step now (as its tick would).
     static void RunActionTimer() { frmControl->OnActionTimer(frmControl->ActionTimer); }
 
+    // Runs `Step`, answering every message box it shows with OK; the boxes' texts.
+    template <class Step>
+    static std::vector<String> AnsweringBoxes(Step DoStep)
+    {
+        std::vector<String> Boxes;
+        Application->OnIdle = [&](TObject*, bool& Done) {
+            Done = false;
+            for (int I = Screen->FormCount() - 1; I >= 0; --I)
+                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                {
+                    Boxes.push_back(Box->edMsg()->Text());
+                    Box->SetModalResult(mrOk);
+                }
+        };
+        DoStep();
+        Application->OnIdle = nullptr;
+        return Boxes;
+    }
+
+    std::vector<String> StartTunerAnsweringBoxes()
+    {
+        return AnsweringBoxes([this] { Module->EventsManager->FireEvent(evTunerStarted, 0, 0); });
+    }
+
+    // The box of a tuner start that found this task's channel missing from the favourites.
+    static String WithoutChannelBox(const __tagSchedullerTask& Task)
+    {
+        return "The channel of these scheduler tasks is not among the favourite channels, so they cannot run now. "
+               "They are kept as planned and run if their channel is a favourite again by their start:\n\"" +
+               Task.name + "\" (" + Task.GetStartText() + ")";
+    }
+
     // Moves the test clock on by 10 ms whenever the user-interface thread sleeps on it (Always:
     // all the time).
     void StartClockRunner(bool Always = false)
@@ -167,9 +200,10 @@ protected:
     std::atomic<bool> StopRunner{false};
 };
 
-// At a tuner start the stored tasks are read; an armed one is disarmed and, without conflict and
-// on a favourite, armed again by a new wait thread, which posts it when it is due; one whose start
-// passed while the program was closed reads Skipped, a new one stays new.
+// At a tuner start the stored tasks are read; an armed one is disarmed and, without conflict,
+// armed again by a new wait thread, which posts it when it is due; one whose start passed while
+// the program was closed reads Skipped, a new one stays new. One whose channel is not a favourite
+// stays armed too, and the user is told that it cannot run.
 TEST_F(TaskRunnerTest, TunerStartArmsTheStoredTasksAgain)
 {
     const double Start = Now().Val + 10 * 60000 * Ms;
@@ -185,12 +219,15 @@ TEST_F(TaskRunnerTest, TunerStartArmsTheStoredTasksAgain)
                   StrangerUid, Start + 7200000 * Ms);
     std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
 
-    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+    const std::vector<String> Boxes = StartTunerAnsweringBoxes();
     CTaskList& Tasks = frmControl->taskList;
     ASSERT_EQ(Tasks.GetCount(), 4);
-    const TaskStatus Expected[] = {TaskStatus::tsExpect, TaskStatus::tsSkipped, TaskStatus::tsNone, TaskStatus::tsNone};
+    const TaskStatus Expected[] = {TaskStatus::tsExpect, TaskStatus::tsSkipped, TaskStatus::tsNone,
+                                   TaskStatus::tsExpect};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), Expected[i]) << Tasks.GetTask(i)->name;
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], WithoutChannelBox(*Tasks.GetTask(3)));
     EXPECT_TRUE(frmControl->DTVQualityTimer->Enabled()) << "a digital tuner";
 
     // The new wait thread posts the armed task 2 s before its start; the runner queues it.
@@ -235,7 +272,8 @@ TEST_F(TaskRunnerTest, TunerStartTellsOfTasksThatCannotBeRead)
 
 // A task stored as running (the list saved during its recording by a program that then ended) runs
 // nowhere: the tuner start ends it as Aborted, a recording whose planned end still lies ahead and a
-// view task alike, and the list is saved so.
+// view task alike, and the list is saved so. One whose start is still to come (the clock set back
+// since) never began: it is armed as planned, not aborted and then read as new for good.
 TEST_F(TaskRunnerTest, TunerStartAbortsATaskStoredAsRunning)
 {
     char Text[1024];
@@ -244,24 +282,105 @@ TEST_F(TaskRunnerTest, TunerStartAbortsATaskStoredAsRunning)
                   "<task name=\"recording\" channel=\"%d\" status=\"4\" action=\"1\" duration=\"3600000\" "
                   "stime=\"%.10f\"/>"
                   "<task name=\"viewing\" channel=\"%d\" status=\"4\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "<task name=\"ahead\" channel=\"%d\" status=\"4\" action=\"1\" duration=\"60000\" stime=\"%.10f\"/>"
                   "</scheduller></device></settings>\n",
-                  FavouriteUid, Now().Val - 600000 * Ms, FavouriteUid, Now().Val - 3600000 * Ms);
+                  FavouriteUid, Now().Val - 600000 * Ms, FavouriteUid, Now().Val - 3600000 * Ms, FavouriteUid,
+                  Now().Val + 600000 * Ms);
     std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
 
     Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
     CTaskList& Tasks = frmControl->taskList;
-    ASSERT_EQ(Tasks.GetCount(), 2);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), TaskStatus::tsAborted) << Tasks.GetTask(i)->name;
+    ASSERT_EQ(Tasks.GetCount(), 3);
+    const TaskStatus Expected[] = {TaskStatus::tsAborted, TaskStatus::tsAborted, TaskStatus::tsExpect};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), Expected[i]) << Tasks.GetTask(i)->name;
     EXPECT_EQ(frmControl->queuedTaskIndex, -1);
 
     ASSERT_TRUE(frmControl->SaveTasks());
     CTaskList Read;
     Read.SetDevice(RunnerTuner, RunnerTypeWord);
     ASSERT_TRUE(Read.LoadTaskList(Module->Paths.SettingsPath));
-    ASSERT_EQ(Read.GetCount(), 2);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Read.GetTask(i)->StoredStatus(), TaskStatus::tsAborted) << Read.GetTask(i)->name;
+    ASSERT_EQ(Read.GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Read.GetTask(i)->StoredStatus(), Expected[i]) << Read.GetTask(i)->name;
+}
+
+// A tuner start whose favourites do not hold an armed task's channel (the favourites file missing,
+// empty, not to be read, or without that channel) does not switch the task off: it stays armed,
+// is saved so, and the user is told which task cannot run. Once the favourites are mended, the
+// next start arms it and it is queued when it is due.
+TEST_F(TaskRunnerTest, TunerStartKeepsATaskWhoseChannelIsNotAFavourite)
+{
+    const std::string Good = [this] {
+        std::ifstream In(Module->Paths.FavoritesPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+    }();
+    const struct
+    {
+        const char* Case;
+        const char* Favourites; // null: no file
+    } Cases[] = {
+        {"no favourites file", nullptr},
+        {"an empty favourites file", ""},
+        {"a favourites file that is not XML", "<?xml version=\"1.0\"?>\n<settings><device"},
+        {"another document element", "<?xml version=\"1.0\"?>\n<Settings/>\n"},
+        {"without the task's channel",
+         "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><channels>"
+         "<group uid=\"3002\"><channel name=\"One\" num=\"0\" network=\"1\" index=\"0\"/></group></channels>"
+         "</device></settings>\n"},
+    };
+    const double Start = Now().Val + 10 * 60000 * Ms;
+    char Text[1024];
+    std::snprintf(Text, sizeof Text,
+                  "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+                  "<task name=\"evening\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"%.10f\"/>"
+                  "</scheduller></device></settings>\n",
+                  FavouriteUid, Start);
+    CTaskList& Tasks = frmControl->taskList;
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.Case);
+        std::remove(Module->Paths.FavoritesPath.c_str());
+        if (C.Favourites)
+            std::ofstream(Module->Paths.FavoritesPath, std::ios::binary) << C.Favourites;
+        AnsweringBoxes([] {
+            frmFavorites->LoadChannels();
+            frmFavorites->FillList(true, false);
+        });
+        ASSERT_LT(frmFavorites->IndexOfChannelId(static_cast<std::uint32_t>(FavouriteUid)), 0);
+        std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+
+        const std::vector<String> Boxes = StartTunerAnsweringBoxes();
+        ASSERT_EQ(Tasks.GetCount(), 1);
+        EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], WithoutChannelBox(*Tasks.GetTask(0)));
+        ASSERT_TRUE(frmControl->SaveTasks());
+        CTaskList Read;
+        Read.SetDevice(RunnerTuner, RunnerTypeWord);
+        ASSERT_TRUE(Read.LoadTaskList(Module->Paths.SettingsPath));
+        ASSERT_EQ(Read.GetCount(), 1);
+        EXPECT_EQ(Read.GetTask(0)->StoredStatus(), TaskStatus::tsExpect) << "saved as armed";
+    }
+
+    // The favourites mended: the next start arms the saved task without a word, and it is queued
+    // 2 s before its start.
+    std::ofstream(Module->Paths.FavoritesPath, std::ios::binary) << Good;
+    frmFavorites->LoadChannels();
+    frmFavorites->FillList(true, false);
+    EXPECT_TRUE(StartTunerAnsweringBoxes().empty());
+    ASSERT_EQ(Tasks.GetCount(), 1);
+    EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
+    Clock.Clock.Advance(10 * 60000 - 2000);
+    for (int i = 0; i < 500 && !Queued(); ++i)
+    {
+        CheckSynchronize();
+        testing_support::PumpApplication();
+        Clock.Clock.Advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(Queued());
+    EXPECT_EQ(frmControl->queuedTaskIndex, 0);
 }
 
 // Which due tasks the runner queues, by the program's state and the task.
