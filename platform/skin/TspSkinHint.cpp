@@ -35,9 +35,9 @@ void TspSkinHint::ActivateHint(const TPoint& P, const String& AHint)
     if (!FWindow)
         FWindow = std::make_unique<TspSkinHintWindow>(nullptr, this);
     const TRect Size = FWindow->CalcHintRect(300, AHint);
-    // Below the mouse pointer, as the application places its hints.
-    const TRect R(P.x, P.y + 20, P.x + Size.Width(), P.y + 20 + Size.Height());
-    FWindow->ActivateHint(R, AHint);
+    // Below the mouse pointer (above it at the screen's bottom), as the application places its
+    // hints.
+    FWindow->ActivateHint(THintWindow::PlaceAtPointer(P, Size), AHint);
     // The leave notice a window asks for can be lost or come late (a popup menu or a modal
     // dialog runs its own loop, a new window comes up under a pointer that does not move): the
     // text watches its window itself.

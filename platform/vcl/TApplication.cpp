@@ -390,7 +390,10 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
     if (!FHintWindow)
         FHintWindow = FHintWindowClass ? FHintWindowClass() : std::make_unique<THintWindow>(nullptr);
     TRect R = FHintWindow->CalcHintRect(Info.HintMaxWidth, Info.HintStr);
-    R = TRect(Info.HintPos.x, Info.HintPos.y, Info.HintPos.x + R.Width(), Info.HintPos.y + R.Height());
+    if (Info.HintPos == TPoint(CursorPos.x, CursorPos.y + 20))
+        R = THintWindow::PlaceAtPointer(CursorPos, R);
+    else // placed by the control itself
+        R = TRect(Info.HintPos.x, Info.HintPos.y, Info.HintPos.x + R.Width(), Info.HintPos.y + R.Height());
     FHintWindow->ActivateHint(R, Info.HintStr);
     FHintControl = HintControl;
     if (OnHint)

@@ -3,7 +3,10 @@
 #include "gdi/DeviceContext.h"
 #include "vcl/TCanvas.h"
 #include "vcl/TFont.h"
+#include "win/Monitors.h"
 #include "win/WindowPlacement.h"
+
+#include <algorithm>
 
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner)
 {
@@ -31,6 +34,23 @@ TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint)
     Canvas()->SetHandle(nullptr);
     DeleteDC(DC);
     return TRect(0, 0, R.Width() + 8, R.Height() + 4);
+}
+
+TRect THintWindow::PlaceAtPointer(const TPoint& Cursor, const TRect& Size)
+{
+    const int Width = Size.Width();
+    const int Height = Size.Height();
+    TRect R(Cursor.x, Cursor.y + 20, Cursor.x + Width, Cursor.y + 20 + Height);
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (!GetMonitorInfo(MonitorFromPoint(POINT{Cursor.x, Cursor.y}, MONITOR_DEFAULTTONEAREST), &Info))
+        return R;
+    const RECT& Screen = Info.rcMonitor;
+    if (R.bottom > Screen.bottom)
+        R = TRect(R.left, Cursor.y - 2 - Height, R.right, Cursor.y - 2);
+    const int Left = std::max<int>(Screen.left, std::min<int>(R.left, Screen.right - Width));
+    const int Top = std::max<int>(Screen.top, R.top);
+    return TRect(Left, Top, Left + Width, Top + Height);
 }
 
 void THintWindow::ActivateHint(TRect Rect, const String& AHint)

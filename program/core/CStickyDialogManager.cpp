@@ -687,9 +687,19 @@ void CStickyDialogManager::OnWindowPosChanging(HWND Window, TMessage& Message)
             Changed = AttachPass(*Pos);
             Recount();
             PlaceDockedRects();
+            // The main window's own edge near the work area's snaps too; the group goes the same
+            // way, so that the docked windows stay beside it (the next proposal is taken from the
+            // snapped place).
+            const RECT Placed = Info->Rect;
+            if (!Changed && MoveSnap(*Info, ProposalRect(*Pos)))
+            {
+                OffsetRect(&FGroupRect, Info->Rect.left - Placed.left, Info->Rect.top - Placed.top);
+                PlaceDockedRects();
+                Changed = true;
+            }
             MoveDockedWindows();
         }
-        if (!Changed)
+        else
             Changed = MoveSnap(*Info, ProposalRect(*Pos));
         if (Changed)
         {

@@ -439,7 +439,7 @@ void TAppDataModule::RestoreLayout()
     std::vector<std::uint8_t> Bytes;
     TLayoutData Saved;
     if (UserSettings->ReadBinary("ShowData", Bytes) && Saved.Read(Bytes))
-        Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight);
+        Layout.TakeSaved(Saved, ScreenWidth, ScreenHeight, Work);
     UserSettings->DeleteValue("ShowData");
     Layout.KeepPanelsOn(Work);
 

@@ -103,33 +103,45 @@ std::vector<std::uint8_t> TLayoutData::Write() const
     return Bytes;
 }
 
-void TLayoutData::TakeSaved(const TLayoutData& Saved, int CurrentWidth, int CurrentHeight)
+void TLayoutData::TakeSaved(const TLayoutData& Saved, int CurrentWidth, int CurrentHeight, const TRect& WorkArea)
 {
     ShowControls = Saved.ShowControls;
     ShowFavorites = Saved.ShowFavorites;
     ShowSnapshots = Saved.ShowSnapshots;
     if (Saved.ScreenWidth != CurrentWidth || Saved.ScreenHeight != CurrentHeight)
         return;
+    // Moved first, so that a window docked beside the others that was left wholly off the screen
+    // with them comes back beside them rather than at its default place among them.
+    TLayoutData Moved = Saved;
+    const TPoint Shift = Moved.OpenPanelsShift(WorkArea);
     TRect TLayoutData::*Places[] = {&TLayoutData::Main, &TLayoutData::Control, &TLayoutData::Channels,
                                     &TLayoutData::Snapshots};
     for (auto Place : Places)
-        if (IntersectsScreen(Saved.*Place, CurrentWidth, CurrentHeight))
-            this->*Place = Saved.*Place;
+    {
+        OffsetRect(&(Moved.*Place), Shift.x, Shift.y);
+        if (IntersectsScreen(Moved.*Place, CurrentWidth, CurrentHeight))
+            this->*Place = Moved.*Place;
+    }
 }
 
-void TLayoutData::KeepPanelsOn(const TRect& WorkArea)
+TPoint TLayoutData::OpenPanelsShift(const TRect& WorkArea) const
 {
     TRect Open(0, 0, 0, 0);
     for (const auto& [Panel, Shown] :
          {std::pair{&Control, ShowControls}, std::pair{&Channels, ShowFavorites}, std::pair{&Snapshots, ShowSnapshots}})
         if (Shown)
             UnionRect(&Open, &Open, Panel);
-    if (!Open.IsEmpty() && Open.Width() <= WorkArea.Width() && Open.Height() <= WorkArea.Height())
-    {
-        const TRect Kept = KeptInside(Open, WorkArea);
-        for (TRect* Place : {&Main, &Control, &Channels, &Snapshots})
-            OffsetRect(Place, Kept.left - Open.left, Kept.top - Open.top);
-    }
+    if (Open.IsEmpty() || Open.Width() > WorkArea.Width() || Open.Height() > WorkArea.Height())
+        return TPoint(0, 0);
+    const TRect Kept = KeptInside(Open, WorkArea);
+    return TPoint(Kept.left - Open.left, Kept.top - Open.top);
+}
+
+void TLayoutData::KeepPanelsOn(const TRect& WorkArea)
+{
+    const TPoint Shift = OpenPanelsShift(WorkArea);
+    for (TRect* Place : {&Main, &Control, &Channels, &Snapshots})
+        OffsetRect(Place, Shift.x, Shift.y);
     for (TRect* Panel : {&Control, &Channels, &Snapshots})
         *Panel = KeptInside(*Panel, WorkArea);
 }

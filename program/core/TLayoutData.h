@@ -23,8 +23,9 @@ struct TLayoutData
     std::vector<std::uint8_t> Write() const;
 
     // Takes the flags of a saved layout and, when it was saved at this screen size, each of its
-    // rectangles that intersects the screen.
-    void TakeSaved(const TLayoutData& Saved, int ScreenWidth, int ScreenHeight);
+    // rectangles that intersects the screen once the saved layout is moved as KeepPanelsOn moves
+    // it (so that a window left wholly off the screen beside the others comes back beside them).
+    void TakeSaved(const TLayoutData& Saved, int ScreenWidth, int ScreenHeight, const TRect& WorkArea);
 
     // Keeps the panels that open beside the main window whole on the work area: when an open
     // panel lies partly off it (the windows were dragged to the screen's edge), the whole layout
@@ -32,6 +33,10 @@ struct TLayoutData
     // that still does not fit (the open panels together are larger than the work area) moves
     // onto the work area alone.
     void KeepPanelsOn(const TRect& WorkArea);
+
+    // How far the whole layout moves so that the open panels lie whole on the work area; none
+    // when they all do, or when together they are larger than it.
+    TPoint OpenPanelsShift(const TRect& WorkArea) const;
 
     int ScreenWidth = 0;
     int ScreenHeight = 0;

@@ -82,7 +82,7 @@ void PaintBackground(TPicture* Picture, int Width, int Height)
 
 using namespace about_form;
 
-TFormAbout::TFormAbout(TComponent* AOwner) : TForm(AOwner)
+TFormAbout::TFormAbout(TComponent* AOwner, const String& ProgramFile) : TForm(AOwner), FProgramFile(ProgramFile)
 {
     SetName("FormAbout");
     SetBorderStyle(bsDialog);
@@ -199,9 +199,9 @@ TFormAbout::~TFormAbout()
         Lang->OnChangeLanguage = nullptr;
 }
 
-String TFormAbout::ProgramFile()
+String TFormAbout::ProgramFile() const
 {
-    return ParamStr(0);
+    return FProgramFile.empty() ? ParamStr(0) : FProgramFile;
 }
 
 void TFormAbout::SetDocuments(const String& CreditsPath, const String& AgreementPath)

@@ -17,7 +17,9 @@ class TspSkinStdLabel;
 class TFormAbout : public TForm
 {
 public:
-    explicit TFormAbout(TComponent* AOwner);
+    // The texts of the title, the version and the copyright lines come from ProgramFile's version
+    // block; empty: the running program's own file.
+    explicit TFormAbout(TComponent* AOwner, const String& ProgramFile = String());
     ~TFormAbout() override;
 
     // Each path is taken only when it differs from the current one and names an existing file.
@@ -69,8 +71,9 @@ private:
     // Centres a label horizontally on the form.
     void CenterLabel(TspSkinStdLabel* Label);
     // The program file the version texts are read from.
-    static String ProgramFile();
+    String ProgramFile() const;
 
+    String FProgramFile;
     String FCreditsPath;
     String FAgreementPath;
 };

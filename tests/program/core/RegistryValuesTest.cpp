@@ -141,14 +141,14 @@ TEST(LayoutDataTest, SavedPlacesCountOnlyAtTheSameScreenSizeAndOnScreen)
     Saved.ShowSnapshots = true;
 
     TLayoutData Same = Defaults;
-    Same.TakeSaved(Saved, 1024, 768);
+    Same.TakeSaved(Saved, 1024, 768, TRect(0, 0, 1024, 768));
     EXPECT_EQ(Same.Main, Saved.Main);
     EXPECT_EQ(Same.Channels, Defaults.Channels);
     EXPECT_TRUE(Same.ShowSnapshots);
 
     // Saved for another screen size: the flags come back, the places do not.
     TLayoutData Other = Defaults;
-    Other.TakeSaved(Saved, 1280, 1024);
+    Other.TakeSaved(Saved, 1280, 1024, TRect(0, 0, 1280, 1024));
     EXPECT_EQ(Other.Main, Defaults.Main);
     EXPECT_TRUE(Other.ShowSnapshots);
 }

@@ -51,6 +51,13 @@ RECT WindowRect(TWinControl* Form)
     return R;
 }
 
+// "left,top,right,bottom", for the messages of failed checks.
+std::string Text(const RECT& R)
+{
+    return std::to_string(R.left) + "," + std::to_string(R.top) + "," + std::to_string(R.right) + "," +
+           std::to_string(R.bottom);
+}
+
 // The program's four windows on the installed skins, created the way the program creates them.
 class DockedWindowsTest : public ::testing::Test
 {
@@ -401,5 +408,82 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
         Png.SaveToFile(Path);
         EXPECT_GT(std::filesystem::file_size(Path), 1000u);
     }
+}
+// The screen window dragged past the screen's left edge, the snapshots window docked on its left
+// ending wholly off the screen: through the drag (over the work area's edge, where the group and
+// the screen window snap) every docked window keeps its place beside the screen window. Closed
+// there, the next start brings the windows back whole on the screen, beside each other as they
+// were (2 pixels apart, none over another), and they dock again.
+TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
+{
+    CreateWindows();
+    frmScreen->Show();
+    PumpApplication();
+    Module->Actions->actShowSnapshots->Execute();
+    PumpApplication();
+    ASSERT_TRUE(frmSnapshots->Visible());
+    frmScreen->StickyManager()->UpdateLayout();
+    ASSERT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+    // Each window's place from the screen window's top-left corner.
+    auto Offsets = [] {
+        std::vector<std::string> Places;
+        const RECT Main = WindowRect(frmScreen);
+        for (TStickyForm* Form : Windows())
+        {
+            RECT R = WindowRect(Form);
+            OffsetRect(&R, -Main.left, -Main.top);
+            Places.push_back(Text(R));
+        }
+        return Places;
+    };
+    const std::vector<std::string> Docked = Offsets();
+    const RECT Start = WindowRect(frmScreen);
+    ASSERT_EQ(WindowRect(frmSnapshots).left, Start.left - 204);
+
+    // Dragged to x = -27 in steps of 12 pixels, as the pointer goes.
+    const int Distance = Start.left + 27;
+    frmScreen->ClearOverlayPage();
+    const POINT From{Start.left + 300, Start.top + 200};
+    SetForegroundWindow(frmScreen->Handle());
+    WinInput::InjectMouseMove(From.x, From.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    PumpApplication();
+    for (int Moved = 12; Moved < Distance + 12; Moved += 12)
+        WinInput::InjectMouseMove(From.x - std::min(Moved, Distance), From.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    PumpApplication();
+    EXPECT_EQ(WindowRect(frmScreen).left, -27);
+    EXPECT_EQ(WindowRect(frmSnapshots).left, -231);
+    const std::vector<std::string> Dragged = Offsets();
+    for (std::size_t i = 0; i < Docked.size(); ++i)
+        EXPECT_EQ(Dragged[i], Docked[i]) << Windows()[i]->Name();
+
+    // Closed and started again.
+    Module->SaveLayout();
+    delete frmSnapshots;
+    delete frmFavorites;
+    delete frmControl;
+    delete frmScreen;
+    Module.reset();
+    Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
+    AppDataModule = Module.get();
+    CreateWindows();
+    frmScreen->Show();
+    PumpApplication();
+    const RECT Screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const std::vector<std::string> Restored = Offsets();
+    for (std::size_t i = 0; i < Docked.size(); ++i)
+    {
+        TStickyForm* Form = Windows()[i];
+        EXPECT_TRUE(IsWindowVisible(Form->Handle())) << Form->Name();
+        EXPECT_EQ(Restored[i], Docked[i]) << Form->Name();
+        const RECT Place = WindowRect(Form);
+        RECT Inside{};
+        IntersectRect(&Inside, &Place, &Screen);
+        EXPECT_EQ(Text(Inside), Text(Place)) << Form->Name();
+    }
+    frmScreen->StickyManager()->UpdateLayout();
+    EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
 }
 } // namespace

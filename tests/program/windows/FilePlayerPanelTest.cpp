@@ -11,6 +11,8 @@
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "win/Clock.h"
+#include "win/FakeClock.h"
+#include "win/Thread.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -18,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -210,8 +215,8 @@ TEST_F(FilePlayerPanelTest, ForwardsThePlayersMouseEvents)
     EXPECT_EQ(LeftDowns, 1);
 }
 
-// A player that never reports the paused state: the open gives up after 5000 ms and closes the
-// file again. Without a player every command does nothing.
+// A player that never reports the paused state: the open gives up after 5000 ms of the program's
+// clock and closes the file again. Without a player every command does nothing.
 TEST_F(FilePlayerPanelTest, OpenGivesUpOnAPlayerThatNeverRests)
 {
     const std::string Path = Root.Path() + "/blue.mpg";
@@ -219,13 +224,34 @@ TEST_F(FilePlayerPanelTest, OpenGivesUpOnAPlayerThatNeverRests)
     CVFPlayerWP* Panel = MakePanel(CLSID_NeverRestingPlayer);
     ASSERT_NE(Panel->PlayerCtrl, nullptr);
     CNeverRestingPlayer::Closed = 0;
-    const DWORD Start = GetTickCount();
-    EXPECT_FALSE(Panel->OpenFile(Path));
-    const DWORD Waited = GetTickCount() - Start;
+    DWORD Waited = 0;
+    {
+        // The clock moves only while this thread sleeps in the wait, and just to the end of that
+        // sleep: what the wait measures is its own sleeps, however slowly the machine runs.
+        WinKernel::FakeClock Clock;
+        std::atomic<bool> Stop{false};
+        const DWORD Waiter = GetCurrentThreadId();
+        std::thread Runner([&] {
+            while (!Stop)
+            {
+                const ULONGLONG Deadline = WinKernel::SleepDeadline(Waiter);
+                const ULONGLONG Tick = GetTickCount64();
+                if (Deadline > Tick)
+                    Clock.Advance(Deadline - Tick);
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+        const DWORD Start = GetTickCount();
+        EXPECT_FALSE(Panel->OpenFile(Path));
+        Waited = GetTickCount() - Start;
+        Stop = true;
+        Runner.join();
+    }
+    // The give-up comes once the wait has slept 5000 ms; closing the file then may sleep a few
+    // milliseconds more.
     EXPECT_GE(Waited, CVFPlayerWP::PlayStateWaitMs);
-    // Bounded: a hang bound only, with room for a machine at twice its cores, where opening and
-    // closing the file beside the wait took 47 s once.
-    EXPECT_LT(Waited, CVFPlayerWP::PlayStateWaitMs + 115000);
+    EXPECT_LE(Waited, CVFPlayerWP::PlayStateWaitMs + 50);
     EXPECT_FALSE(Panel->IsFileOpen);
     EXPECT_GE(CNeverRestingPlayer::Closed, 1);
 

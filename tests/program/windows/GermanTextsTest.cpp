@@ -22,12 +22,15 @@
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "utils/CListViewExtension.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TCanvas.h"
 #include "vcl/TControl.h"
 #include "vcl/TCustomAction.h"
 #include "vcl/TCustomComboBox.h"
 #include "vcl/TCustomEdit.h"
 #include "vcl/TCustomForm.h"
 #include "vcl/TCustomListView.h"
+#include "vcl/TFont.h"
 #include "vcl/TListColumn.h"
 #include "vcl/TListColumns.h"
 #include "vcl/TMenuItem.h"
@@ -422,5 +425,24 @@ TEST_F(GermanTextsTest, TextsReadWhileAWindowIsMadeAreGerman)
     };
     for (const auto& C : Cases)
         EXPECT_EQ(C.Shown, GermanText(C.Section, C.Key)) << C.What;
+}
+// The German scan modes fit the closed combo box that shows them, as the English ones do.
+TEST_F(GermanTextsTest, ScanModesFitTheirComboBox)
+{
+    auto* Settings = Make<TfrmSettings>(nullptr);
+    TspSkinComboBox* Combo = Settings->cmbChannelScanMode;
+    TBitmap Measure(10, 10);
+    TCanvas* C = Measure.Canvas();
+    C->Font()->Assign(Combo->Font());
+    // The text starts 5 pixels in (the skin's client area and a margin) and ends at the drop-down
+    // button, 19 pixels from the right edge.
+    const int Room = Combo->Width() - 5 - 19;
+    for (const char* Key : {"sDTVScanAllTransponders", "sDTVScanFromLastTransponder", "sDTVScanAllNetworks",
+                            "sDTVScanFromLastNetwork", "sATSCScanFromFirstChannel", "sATSCScanContinue"})
+    {
+        const String Text = Settings->Text(Key);
+        EXPECT_EQ(Text, GermanText("frmSettings", Key));
+        EXPECT_LE(C->TextWidth(Text), Room) << Text;
+    }
 }
 } // namespace

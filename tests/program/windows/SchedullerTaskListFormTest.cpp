@@ -24,8 +24,10 @@
 #include "vcl/TStrings.h"
 #include "win/Activation.h"
 #include "win/Input.h"
+#include "win/Rects.h"
 #include "win/WindowPlacement.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -134,9 +136,6 @@ TEST_F(TaskListFormTest, RowsAndActionsFollowTheTasks)
     form.Close();
 }
 
-// While the window shows, each row follows its task's status as time passes and the runner works:
-// a new task whose start went by reads "Skipped" (and can no longer be started), an armed one
-// "Executed" while it runs and "Complete" once it finished.
 // The window opens centred on the control panel that owns it, and whole on the screen when the
 // panel stands at the screen's left edge: the first button, "Start Task", too.
 TEST_F(TaskListFormTest, OpensWholeBesideAPanelAtTheScreensEdge)
@@ -149,14 +148,26 @@ TEST_F(TaskListFormTest, OpensWholeBesideAPanelAtTheScreensEdge)
     testing_support::PumpApplication();
     RECT window{};
     GetWindowRect(form->Handle(), &window);
+    // Centred on the panel up and down (where the screen leaves room), moved right onto it.
+    const int Height = window.bottom - window.top;
+    EXPECT_EQ(window.top, std::clamp(525 - Height / 2, 0, 768 - Height));
     EXPECT_EQ(window.left, 0);
-    EXPECT_GE(window.top, 0);
     EXPECT_LE(window.bottom, 768);
+    // The button lies wholly inside the part of the window that is on the screen.
+    const RECT screen{0, 0, 1024, 768};
+    RECT seen{};
+    IntersectRect(&seen, &window, &screen);
     const TPoint start = form->btnTaskStart->ClientToScreen(TPoint(0, 0));
-    EXPECT_GE(start.x, 0);
-    EXPECT_TRUE(form->btnTaskStart->Visible());
+    const RECT button{start.x, start.y, start.x + form->btnTaskStart->Width(), start.y + form->btnTaskStart->Height()};
+    RECT inside{};
+    IntersectRect(&inside, &button, &seen);
+    EXPECT_TRUE(EqualRect(&inside, &button) != FALSE)
+        << "the button at " << start.x << "," << start.y << "; seen from " << seen.left << "," << seen.top;
 }
 
+// While the window shows, each row follows its task's status as time passes and the runner works:
+// a new task whose start went by reads "Skipped" (and can no longer be started), an armed one
+// "Executed" while it runs and "Complete" once it finished.
 TEST_F(TaskListFormTest, RowsFollowTheStatusWhileTheWindowShows)
 {
     TSchedulerClock clock;

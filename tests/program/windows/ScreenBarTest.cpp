@@ -12,6 +12,8 @@
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
 #include "vcl/TAction.h"
+#include "vcl/TApplication.h"
+#include "vcl/THintWindow.h"
 #include "vcl/TImage.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
@@ -395,5 +397,28 @@ TEST_F(ScreenBarTest, DisabledButtonsLookDisabled)
             Enable(true);
         }
     Panel.reset();
+}
+// The bar lies along the screen's bottom edge: a button's hint, which shows below the pointer
+// where there is room, shows above it here, whole on the screen (the right-most button's too).
+TEST_F(ScreenBarTest, ButtonHintsShowAboveThePointerOnTheScreen)
+{
+    ShowBar();
+    for (TspSkinButton* Button : {Bar->btnMute, Bar->btnPlay, Bar->btnFiles})
+    {
+        SCOPED_TRACE(Button->Name());
+        ASSERT_FALSE(Button->Hint().empty());
+        // The right-most point of the button.
+        const TPoint Pointer = Button->ClientToScreen(TPoint(Button->Width() - 1, Button->Height() / 2));
+        Application->ActivateHint(Pointer);
+        THintWindow* Hint = Application->HintWindow();
+        ASSERT_TRUE(Hint && Hint->Visible());
+        RECT Place{};
+        GetWindowRect(Hint->Handle(), &Place);
+        EXPECT_GE(Place.left, 0);
+        EXPECT_GE(Place.top, 0);
+        EXPECT_LE(Place.right, 1024);
+        EXPECT_LE(Place.bottom, Pointer.y) << "over the pointer or below the screen's edge";
+        Application->CancelHint();
+    }
 }
 } // namespace screen_bar_test
