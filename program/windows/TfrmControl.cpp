@@ -190,6 +190,7 @@ TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
         FSubscriber->OnTaskDue = Bind(this, &TfrmControl::OnTaskDue);
         FSubscriber->OnChannelChange = Bind(this, &TfrmControl::OnChannelChange);
         FSubscriber->OnTunerStopped = Bind(this, &TfrmControl::OnTunerStopped);
+        FSubscriber->OnTunerRestarted = Bind(this, &TfrmControl::OnTunerRestarted);
         FSubscriber->OnSurfingStarted = Bind(this, &TfrmControl::OnSurfingStarted);
         FSubscriber->OnSurfingStopped = Bind(this, &TfrmControl::OnSurfingStopped);
     }

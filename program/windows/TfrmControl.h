@@ -161,6 +161,8 @@ public:
     // The tuner events, the due task, and the ActionTimer tags that are not the panel's own.
     void OnTunerStarted();
     void OnTunerStopped();
+    // The same tuner back after a loss: the task its stop disarmed is armed again.
+    void OnTunerRestarted();
     void OnTaskDue(std::int32_t Action, std::int32_t Channel);
     void OnTaskActionTimer(int Tag);
 
@@ -209,6 +211,9 @@ private:
     // The task the runner took up when it queued it (borrowed from taskList; null when none):
     // only this task runs at the queue's steps, and only while it is still in the list.
     __tagSchedullerTask* FQueuedTask = nullptr;
+    // The task a tuner stop disarmed (borrowed from taskList; null when none): armed again when the
+    // same tuner comes back, so that a lost tuner does not switch the user's plan off for good.
+    __tagSchedullerTask* FDisarmedByStop = nullptr;
 };
 
 extern TfrmControl* frmControl;

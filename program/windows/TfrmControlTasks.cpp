@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -57,6 +58,7 @@ void TfrmControl::OnTunerStarted()
     taskList.SetDevice(AppDataModule->DeviceInfo);
     // The list is read again: a task taken up from the old one is gone with it.
     FQueuedTask = nullptr;
+    FDisarmedByStop = nullptr;
     // Tasks that cannot be read cannot be armed: the user is told (once for the file, which the
     // device settings read before).
     if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
@@ -105,7 +107,27 @@ void TfrmControl::OnTunerStarted()
 void TfrmControl::OnTunerStopped()
 {
     DTVQualityTimer->SetEnabled(false);
+    __tagSchedullerTask* First = taskList.GetCount() > 0 ? taskList.GetTask(0) : nullptr;
+    const bool Armed = First && First->GetStatus() == TaskStatus::tsExpect;
     taskList.FinishFirstTask();
+    FDisarmedByStop = Armed && First->GetStatus() == TaskStatus::tsNone ? First : nullptr;
+}
+
+void TfrmControl::OnTunerRestarted()
+{
+    if (AppDataModule && AppDataModule->DeviceInfo.Type == 2)
+        DTVQualityTimer->SetEnabled(true);
+    // Only while it is still in the list and still disarmed: the user may have deleted it or
+    // started it again in the task list window meanwhile.
+    __tagSchedullerTask* Task = std::exchange(FDisarmedByStop, nullptr);
+    int Index = -1;
+    for (int i = 0; Task && i < taskList.GetCount(); ++i)
+        if (taskList.GetTask(i) == Task)
+            Index = i;
+    if (Index < 0 || Task->GetStatus() != TaskStatus::tsNone || !AppDataModule)
+        return;
+    if (taskList.FindTaskConflict(Index) == -2)
+        (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
 }
 
 void TfrmControl::OnTaskDue(std::int32_t Action, std::int32_t Channel)

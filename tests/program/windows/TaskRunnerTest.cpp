@@ -247,6 +247,46 @@ TEST_F(TaskRunnerTest, TunerStartArmsTheStoredTasksAgain)
     EXPECT_FALSE(frmControl->DTVQualityTimer->Enabled());
 }
 
+// A lost tuner disarms the first task; when the same tuner comes back that task is armed again and
+// runs when due (left disarmed, it was saved so at the close and never armed again).
+TEST_F(TaskRunnerTest, TunerBackAfterALossArmsTheTaskItsStopDisarmed)
+{
+    const double Start = Now().Val + 10 * 60000 * Ms;
+    char Text[1024];
+    std::snprintf(Text, sizeof Text,
+                  "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+                  "<task name=\"first\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "<task name=\"second\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "</scheduller></device></settings>\n",
+                  FavouriteUid, Start, FavouriteUid, Start + 3600000 * Ms);
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+    EXPECT_TRUE(StartTunerAnsweringBoxes().empty());
+    CTaskList& Tasks = frmControl->taskList;
+    ASSERT_EQ(Tasks.GetCount(), 2);
+
+    Module->EventsManager->FireEvent(evTunerStopped, 0, 0);
+    EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsNone);
+    EXPECT_EQ(Tasks.GetTask(1)->GetStatus(), TaskStatus::tsExpect);
+    EXPECT_FALSE(frmControl->DTVQualityTimer->Enabled());
+
+    Module->EventsManager->FireEvent(evTunerRestarted, 0, 0);
+    EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
+    EXPECT_EQ(Tasks.GetTask(1)->GetStatus(), TaskStatus::tsExpect);
+    EXPECT_TRUE(frmControl->DTVQualityTimer->Enabled()) << "the signal values read again";
+
+    // Armed by a wait thread of its own: queued when due.
+    Clock.Clock.Advance(10 * 60000 - 2000);
+    for (int i = 0; i < 500 && !Queued(); ++i)
+    {
+        CheckSynchronize();
+        testing_support::PumpApplication();
+        Clock.Clock.Advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(Queued());
+    EXPECT_EQ(frmControl->queuedTaskIndex, 0);
+}
+
 // Stored tasks that cannot be read cannot be armed: the tuner start tells so, naming the file.
 TEST_F(TaskRunnerTest, TunerStartTellsOfTasksThatCannotBeRead)
 {
