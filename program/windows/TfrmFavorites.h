@@ -66,8 +66,8 @@ public:
     // before the selected one (wrapping), -254 the one after it (wrapping), -253 the channel viewed
     // before, 0xFF05xxxx a typed digit (low byte its character); any other code picks the saved
     // last position while nothing is selected. False with an empty list or without a target; true
-    // also when the selection failed or waits for another, which Tuned (when given) tells apart:
-    // true only when the channel was tuned.
+    // also when the selection failed, waits for another or was refused (a recording or a time
+    // shift runs), which Tuned (when given) tells apart: true only when the channel was tuned.
     bool GoToChannel(int Code, bool* Tuned = nullptr);
     // Surfing (TfrmFavoritesSurfing.cpp): the favourites one after another every channel-change
     // delay + 5500 ms, until stopped.
@@ -127,7 +127,9 @@ public:
     // the list's click path). While another selection runs the request waits for it
     // (ChannelSelectTimer, the last request winning) and the result is false. False too for a
     // position outside the list, a channel that is gone, and a digital service selection that
-    // failed. stChannelSelecting and stBusy are cleared however the selection ends.
+    // failed. stChannelSelecting and stBusy are cleared however the selection ends. While a
+    // recording or a time shift runs nothing changes (false) and the list stays on the channel
+    // shown.
     bool SelectFavoriteChannel(int Position, bool SelectItem);
     void OnChannelSelectTimer(TObject* Sender);
     // A surfing step (Tag 118) or the end of a typed number (Tag 119).
@@ -184,6 +186,22 @@ private:
     void CreateWrappers();
 
     // --- Channel selection and surfing (TfrmFavoritesSelect.cpp, TfrmFavoritesSurfing.cpp) ---
+    // How a selection asked for began: tuned, failed (the position, the channel or the service),
+    // waiting for the one that runs, or refused while a recording or a time shift runs.
+    enum class TSelectStart
+    {
+        Tuned,
+        Failed,
+        Waiting,
+        Refused
+    };
+    // SelectFavoriteChannel's steps, telling how the selection began. Every road of a channel
+    // change comes here: the refusal during a recording or a time shift is made here alone.
+    TSelectStart StartSelection(int Position, bool SelectItem);
+    // The list item of the channel selected last; null when none.
+    TListItem* CurrentItemOfList();
+    // Selects and focuses an item without the list's click path.
+    void SelectItemQuietly(TListItem* Item);
     // The selection's steps from the item's channel on; false when the channel is gone.
     bool RunSelection(int Position, bool SelectItem);
     void TuneAnalog(_tagChannel* Channel);

@@ -1,6 +1,7 @@
 // The favourites window's channel selection: the one road of every channel change
-// (SelectFavoriteChannel), the request that waits for a running selection, GoToChannel with its
-// codes and typed channel numbers, and the list click passed on late by the list extension.
+// (SelectFavoriteChannel, which a recording or a time shift holds), the request that waits for a
+// running selection, GoToChannel with its codes and typed channel numbers, and the list click
+// passed on late by the list extension.
 
 #include "windows/TfrmFavorites.h"
 
@@ -113,8 +114,24 @@ void TfrmFavorites::ShowChannelName(const String& Name, bool Visible)
 
 bool TfrmFavorites::SelectFavoriteChannel(int Position, bool SelectItem)
 {
+    return StartSelection(Position, SelectItem) == TSelectStart::Tuned;
+}
+
+TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool SelectItem)
+{
     ChannelSelectTimer->SetEnabled(false);
     TAppActions* Actions = SelectActions();
+    if (Actions && (Actions->HasState(stRecording) || Actions->HasState(stTimeshift)))
+    {
+        // A recording or a time shift holds the channel it runs on, whichever way the change was
+        // asked for (keys, typed numbers, the channel menu, the list, the scheduler, a request
+        // that waited): the tuner, the list and the channel name stay, and a list that moved its
+        // selection by itself (a click, an arrow key) is put back on the channel shown.
+        PendingIndex = -1;
+        SelectItemQuietly(CurrentItemOfList());
+        SelectLog("fv: channel change refused while recording or in time shift");
+        return TSelectStart::Refused;
+    }
     if (Actions && Actions->HasState(stChannelSelecting))
     {
         // Another selection runs: this one follows it, unless a later request replaces it.
@@ -122,7 +139,7 @@ bool TfrmFavorites::SelectFavoriteChannel(int Position, bool SelectItem)
         PendingSelectItem = SelectItem;
         ChannelSelectTimer->SetInterval(SelectRetryInterval);
         ChannelSelectTimer->SetEnabled(true);
-        return false;
+        return TSelectStart::Waiting;
     }
     PendingIndex = -1;
     const TSelectingStates States(Actions);
@@ -130,9 +147,30 @@ bool TfrmFavorites::SelectFavoriteChannel(int Position, bool SelectItem)
     {
         SelectLog("fv: channel index is not valid");
         ShowChannelName(String(), false);
-        return false;
+        return TSelectStart::Failed;
     }
-    return RunSelection(Position, SelectItem);
+    return RunSelection(Position, SelectItem) ? TSelectStart::Tuned : TSelectStart::Failed;
+}
+
+TListItem* TfrmFavorites::CurrentItemOfList()
+{
+    TListItems* Items = lvChannels->Items();
+    for (int I = 0; CurrentItem > 0 && I < Items->Count(); ++I)
+        if (ItemDataNumber(Items->Item(I)) == CurrentItem)
+            return Items->Item(I);
+    return nullptr;
+}
+
+void TfrmFavorites::SelectItemQuietly(TListItem* Item)
+{
+    if (!Item || (Item->Selected() && Item->Focused()))
+        return;
+    // Selected from code: the list's click path must not run for it.
+    const TLVSelectItemEvent Handler = lvChannels->OnSelectItem;
+    lvChannels->OnSelectItem = TLVSelectItemEvent();
+    Item->SetSelected(true);
+    Item->SetFocused(true);
+    lvChannels->OnSelectItem = Handler;
 }
 
 bool TfrmFavorites::RunSelection(int Position, bool SelectItem)
@@ -141,14 +179,7 @@ bool TfrmFavorites::RunSelection(int Position, bool SelectItem)
     PreviousItem = CurrentItem;
     CurrentItem = ItemDataNumber(Item);
     if (SelectItem)
-    {
-        // Selected from code: the list's click path must not run for it.
-        const TLVSelectItemEvent Handler = lvChannels->OnSelectItem;
-        lvChannels->OnSelectItem = TLVSelectItemEvent();
-        Item->SetSelected(true);
-        Item->SetFocused(true);
-        lvChannels->OnSelectItem = Handler;
-    }
+        SelectItemQuietly(Item);
     _tagChannel* Channel = ItemChannel(Item);
     if (!Channel)
         return false;
@@ -314,9 +345,12 @@ bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
     }
     if (Target < 0)
         return false;
-    const bool Done = SelectFavoriteChannel(Target, true);
+    const TSelectStart Start = StartSelection(Target, true);
+    // Refused while a recording or a time shift runs: nothing changed, the request was answered.
+    if (Start == TSelectStart::Refused)
+        return true;
     if (Tuned)
-        *Tuned = Done;
+        *Tuned = Start == TSelectStart::Tuned;
     Items->Item(Target)->MakeVisible(false);
     if (DigitalStandard != 0 && frmScreen)
         frmScreen->StartReadFormatThread();

@@ -78,22 +78,30 @@ HRESULT CKessarCore::set_VideoSource(IUnknown* source)
     ComPtr<IQELVideoSource> videoSource;
     if (source && FAILED(source->QueryInterface(IID_PPV_ARGS(&videoSource))))
         return E_NOINTERFACE;
-    std::lock_guard lock(FLock);
-    if (FThread.joinable())
-        return E_UNEXPECTED; // a playing player keeps its source until Stop
     // The picture kept at the stop goes on showing only when the player switches between a live
     // source and a time shift of it (a pause, a return to live). Any other source is another
     // stream (another channel, a service without a picture): its screen starts black rather than
     // with a picture of what came before.
     ComPtr<IQELPacedSource> paced;
     const bool timeShift = videoSource && SUCCEEDED(videoSource.As(paced));
-    if (timeShift == FKeptFromTimeShift)
+    HWND dropped = nullptr;
     {
-        FHoldSeen = false;
-        std::lock_guard pictureLock(FPictureLock);
-        FPicture.reset();
+        std::lock_guard lock(FLock);
+        if (FThread.joinable())
+            return E_UNEXPECTED; // a playing player keeps its source until Stop
+        if (timeShift == FKeptFromTimeShift)
+        {
+            FHoldSeen = false;
+            std::lock_guard pictureLock(FPictureLock);
+            FPicture.reset();
+            dropped = FWindow;
+        }
+        FSource = videoSource;
     }
-    FSource = videoSource;
+    // The window painted that picture last: it goes black now, not only at the first picture of
+    // the new source, which a stream without one never brings.
+    if (dropped)
+        InvalidateRect(dropped, nullptr, FALSE);
     return S_OK;
 }
 

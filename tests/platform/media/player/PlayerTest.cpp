@@ -227,7 +227,8 @@ LRESULT PlayerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 } // namespace
 
-// A wide window: the 4:3 picture is centred between black bands left and right.
+// A wide window: the 4:3 picture is centred between black bands left and right; a stopped player
+// keeps it there until another stream is set.
 TEST_F(PlayerFixture, DrawsIntoItsOutputWindow)
 {
     display::UseHeadless();
@@ -273,6 +274,19 @@ TEST_F(PlayerFixture, DrawsIntoItsOutputWindow)
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessage(&msg);
     expectBars("stopped");
+    // Another stream (a channel change) drops that picture, and the window goes black at once:
+    // before the new source brings a picture, and when it brings none (a service without its key).
+    ComObject<CPelliq>* other = nullptr;
+    ComObject<CPelliq>::CreateInstance(&other);
+    ComPtr<IUnknown> keepOther(other->GetUnknown());
+    ASSERT_EQ(FPlayer->set_VideoSource(static_cast<IQELVideoSource*>(other)), S_OK);
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    for (int bar : {1, 6})
+    {
+        ASSERT_TRUE(display::WindowPixel(window, 120 + (2 * bar + 1) * 400 / 16, 300 * 7 / 12, rgb));
+        EXPECT_EQ(rgb, 0u) << "bar " << bar;
+    }
     FBuffer->Stop();
     GPaintingPlayer = nullptr;
     DestroyWindow(window);

@@ -1,7 +1,8 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
 // clock, a request made while a selection runs, an audio stream chosen in the channel's
-// properties, surfing, and an analog favourite and its properties.
+// properties, surfing, a recording and a time shift holding their channel, and an analog favourite
+// and its properties.
 
 #include "ScreenProgramRig.h"
 
@@ -14,6 +15,7 @@
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "devices/CATVControlWrapper.h"
+#include "devices/CChannelList.h"
 #include "devices/CDTVControlWrapper.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmChannelProperties.h"
@@ -25,16 +27,22 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinListView.h"
+#include "skin/TspSkinStdLabel.h"
 #include "support/TestCardBand.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
+#include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
+#include "vcl/TMenuItem.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
+#include "win/Activation.h"
 #include "win/Disks.h"
+#include "win/Input.h"
 #include "windows/AppWindowTargets.h"
 #include "windows/TInfoPanel.h"
+#include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 
@@ -44,6 +52,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -444,6 +453,137 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
     EXPECT_FALSE(SelectionState(stSurfing));
     EXPECT_EQ(Stopped, 2);
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+}
+
+// A recording and a time shift hold their channel against every road of a channel change: the
+// channel keys, numbers typed on the main keys and on the numeric pad, the channel menu, a click
+// in the list and an arrow key in it, and a change asked by position (the scheduler's viewing
+// task). The tuner's service, the picture, the list's selection, the panel's channel name and the
+// favourite saved as the last one stay; no change is announced; the favourites' buttons stay
+// disabled under the balloon.
+TEST_F(ChannelSelectionLive, ARecordingOrATimeShiftHoldsItsChannelOnEveryRoad)
+{
+    TAppActions* Actions = AppDataModule->Actions;
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder), 1000000000);
+    // A channel viewed before the one shown, for Ctrl+Page Up.
+    ASSERT_TRUE(frmFavorites->GoToChannel(0));
+    Settle();
+    ASSERT_TRUE(frmFavorites->GoToChannel(2));
+    Settle();
+    ASSERT_EQ(SelectedServiceId(), HavelTv.Id);
+    int Changes = 0;
+    auto Unsubscribe = [](CEventsBase* Subscriber) {
+        AppDataModule->EventsManager->Unsubscribe(Subscriber);
+        delete Subscriber;
+    };
+    std::unique_ptr<CEventsBase, decltype(Unsubscribe)> Subscriber(AppDataModule->EventsManager->Subscribe(),
+                                                                   Unsubscribe);
+    Subscriber->OnChannelChange = [&](std::int32_t, std::int32_t) { ++Changes; };
+    // The keys one after another on the focused control of a window.
+    auto Press = [](std::initializer_list<UINT> Keys, TWinControl* Window, TWinControl* Focus) {
+        SetForegroundWindow(Window->Handle());
+        ::SetFocus(Focus->Handle());
+        for (const UINT Key : Keys)
+        {
+            WinInput::InjectKey(Key, true);
+            Application->ProcessMessages();
+            WinInput::InjectKey(Key, false);
+            Application->ProcessMessages();
+        }
+    };
+    struct Road
+    {
+        const char* Name;
+        std::function<void()> Ask;
+        // Whether the request reaches the favourites (the action rules stop the channel keys
+        // first), there answered at once, after a typed number's wait or after the list's delay.
+        bool Reaches;
+        bool Typed;
+    };
+    TspSkinListView* List = frmFavorites->lvChannels;
+    const Road Roads[] = {
+        {"Page Down", [&] { Press({VK_NEXT}, frmScreen, frmScreen); }, false, false},
+        {"Page Up", [&] { Press({VK_PRIOR}, frmScreen, frmScreen); }, false, false},
+        {"Ctrl+Page Up",
+         [&] {
+             WinInput::InjectKey(VK_LCONTROL, true);
+             Press({VK_PRIOR}, frmScreen, frmScreen);
+             WinInput::InjectKey(VK_LCONTROL, false);
+         },
+         false, false},
+        {"1 and its wait", [&] { Press({'1'}, frmScreen, frmScreen); }, true, true},
+        {"0 5 on the numeric pad",
+         [&] {
+             Press({VK_NUMPAD0, VK_NUMPAD0 + 5}, frmScreen, frmScreen);
+         },
+         true, true},
+        {"the channel menu",
+         [&] {
+             frmScreen->FillChannelsMenu();
+             frmScreen->ppmChannels->Items(6)->Click();
+         },
+         true, false},
+        {"a click in the list", [&] { List->Items()->Item(9)->SetSelected(true); }, true, false},
+        {"Down in the list", [&] { Press({VK_DOWN}, frmFavorites, List); }, true, false},
+        {"by position", [&] { EXPECT_TRUE(frmFavorites->GoToChannel(0)); }, true, false},
+    };
+    auto Refusals = [&] {
+        const std::vector<std::string> Lines = Rig.LogLines();
+        return std::count_if(Lines.begin(), Lines.end(), [](const std::string& Line) {
+            return Line.find("fv: channel change refused") != std::string::npos;
+        });
+    };
+    for (const bool Recording : {true, false})
+    {
+        SCOPED_TRACE(Recording ? "recording" : "time shift");
+        if (Recording)
+            Actions->actRecordExecute(nullptr);
+        else
+            Actions->actPauseExecute(nullptr);
+        ASSERT_TRUE(SelectionState(Recording ? stRecording : stTimeshift));
+        Actions->UpdateActions();
+        const String Name = frmControl->lblChannelName->Caption();
+        EXPECT_EQ(Name, "Havel TV 3");
+        for (const Road& R : Roads)
+        {
+            SCOPED_TRACE(R.Name);
+            Changes = 0;
+            const auto Before = Refusals();
+            R.Ask();
+            if (R.Reaches)
+            {
+                EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Changes > 0 || Refusals() > Before; }, 20000));
+            }
+            Application->ProcessMessages();
+            EXPECT_EQ(Changes, 0);
+            EXPECT_EQ(SelectedPosition(), 2);
+            EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
+            EXPECT_EQ(frmControl->lblChannelName->Caption(), Name);
+            for (TspSkinButton* Button : {frmFavorites->btnUp, frmFavorites->btnDown, frmFavorites->btnRename,
+                                          frmFavorites->btnRemove, frmFavorites->btnClear})
+                EXPECT_FALSE(Button->Enabled()) << Button->Name();
+            if (Recording)
+            {
+                EXPECT_FALSE(frmFavorites->btnAdd->Enabled());
+            }
+            // A completed number keeps digits off for 2000 ms: the next road's digits count.
+            if (R.Typed)
+                ScreenProgramRig::RunClock(2100);
+        }
+        EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
+        ASSERT_TRUE(frmFavorites->SaveChannels());
+        CChannelList Saved;
+        Saved.SetDevice(screen_test::DvbtTunerName, screen_test::DvbtTypeWord);
+        ASSERT_TRUE(Saved.LoadFromFile(AppDataModule->Paths.FavoritesPath));
+        EXPECT_EQ(Saved.Last, 2);
+        Actions->actStopExecute(nullptr);
+        ASSERT_FALSE(SelectionState(stRecording) || SelectionState(stTimeshift));
+        EXPECT_EQ(SelectedPosition(), 2);
+        EXPECT_EQ(frmControl->lblChannelName->Caption(), Name);
+        Settle();
+    }
+    Disks::ClearTestFreeSpace();
 }
 
 // The tuner pulled out and plugged back, once while only showing and once while recording: it

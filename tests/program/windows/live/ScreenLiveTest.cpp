@@ -1,13 +1,14 @@
 // The screen window over the real tuner control on the simulated air: the start of one tuner
 // without a choice, the device page of the full air, no tuner, missing network files, a tuner
 // pulled out and plugged back, a network without a picture, and a change of channel to one
-// without a picture.
+// without a picture, by a selection and by surfing.
 
 #include "ScreenProgramRig.h"
 
 #include "broadcast/DeviceSet.h"
 #include "com/ComPtr.h"
 #include "controls/TQELGraphicPanel.h"
+#include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsBase.h"
 #include "core/CEventsManager.h"
@@ -17,6 +18,7 @@
 #include "display/Display.h"
 #include "media/player/QELKessar.h"
 #include "skin/TspSkinListView.h"
+#include "skin/TspSkinStdLabel.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
 #include "vcl/TFont.h"
@@ -29,6 +31,7 @@
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 #include "windows/TInfoPanel.h"
+#include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 
@@ -617,6 +620,73 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
         EXPECT_TRUE(NoPreviewShown());
         ASSERT_TRUE(frmFavorites->GoToChannel(0));
         ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
+    }
+}
+
+// Surfing onto a favourite that sends no picture (a service without its key): while the list and
+// the panel name it, the screen shows nothing of the channel before, but black from the change
+// on. So at surfing's first step, when the preview watch does not yet tell of the missing
+// picture, as at a later one.
+TEST(ScreenLive, SurfingOntoAChannelWithoutPictureShowsNothingOfTheOneBefore)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
+        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "<channel name=\"Premium Kino\" num=\"2\" index=\"2\" provider=\"0\" network=\"0\" "
+           "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
+        << "</group></channels></device></settings>";
+    Rig.Show();
+    auto Moving = [] { return HasState(stTunerReady) && HasState(stVideoPresent) && !HasState(stChannelSelecting); };
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
+    // Short steps: the picture before stayed for all of one.
+    AppDataModule->TuneChannelDelay = 200;
+    TAppActions* Actions = AppDataModule->Actions;
+    constexpr int Scrambled = 2;
+    auto CardShown = [] {
+        std::uint32_t Rgb = 0, Expected = 0;
+        return TestCardBarShown(2, Rgb, Expected) || TestCardBarShown(5, Rgb, Expected);
+    };
+    struct Row
+    {
+        const char* Step;
+        int From; // the favourite surfing starts from
+    };
+    for (const Row& R : {Row{"the first step", 1}, Row{"a later step", 0}})
+    {
+        SCOPED_TRACE(R.Step);
+        ASSERT_TRUE(frmFavorites->GoToChannel(R.From));
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
+        ExpectTestCard();
+        Actions->UpdateActions();
+        Actions->actChannelsSerfing->Execute();
+        ASSERT_TRUE(HasState(stSurfing));
+        ASSERT_TRUE(
+            ScreenProgramRig::PumpEachUntil([] { return frmFavorites->GetSelectedIndex() == Scrambled; }, 30000));
+        EXPECT_EQ(frmControl->lblChannelName->Caption(), "Premium Kino");
+        // Black once the window repaints (a hang bound), and so it stays while the favourite is
+        // named.
+        EXPECT_TRUE(ScreenProgramRig::PumpEachUntil([&] { return !CardShown(); }, 5000));
+        bool Seen = false;
+        ScreenProgramRig::PumpEachUntil(
+            [&] {
+                if (frmFavorites->GetSelectedIndex() != Scrambled)
+                    return true;
+                Seen = Seen || CardShown();
+                return false;
+            },
+            30000);
+        EXPECT_FALSE(Seen);
+        Actions->UpdateActions();
+        Actions->actChannelsSerfing->Execute();
+        ASSERT_FALSE(HasState(stSurfing));
     }
 }
 } // namespace
