@@ -138,7 +138,9 @@ void TfrmControl::OnTaskDue(std::int32_t Action, std::int32_t Channel)
     if (Actions->HasState(stTunerStarting) || Actions->HasState(stSettingsOpen) || !Actions->HasState(stTunerReady) ||
         Actions->HasState(stTimeshift))
         return;
-    if (Action == taRecord && (Actions->HasState(stPlaying) || Actions->HasState(stRecording)))
+    // A recording holds its channel: a view task due meanwhile cannot tune and is not taken up
+    // (it reads Skipped, as a task the time shift kept from running does).
+    if (Actions->HasState(stRecording) || (Action == taRecord && Actions->HasState(stPlaying)))
         return;
     if (queuedTaskIndex >= 0)
         return;

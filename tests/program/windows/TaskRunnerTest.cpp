@@ -444,6 +444,7 @@ TEST_F(TaskRunnerTest, QueuesADueTaskOnlyWhenItCanRun)
         {"record while playing", {stPlaying}, true, taRecord, true, false},
         {"record while recording", {stRecording}, true, taRecord, true, false},
         {"view while playing", {stPlaying}, true, taView, true, true},
+        {"view while recording", {stRecording}, true, taView, true, false},
         {"channel not a favourite", {}, true, taView, false, false},
     };
     for (const auto& C : Cases)
