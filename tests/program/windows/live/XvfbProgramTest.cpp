@@ -285,12 +285,13 @@ void WriteFavourites(const std::string& Path)
 
 // When the X server goes: with the live picture on the screen after Page Down, while a typed
 // number changes to the favourite on the other multiplex (the new picture starts after the server
-// went), and while the start's tuner step runs.
+// went), while the start's tuner step runs, and as the program starts (before its windows show).
 enum class LossMoment
 {
     Live,
     MultiplexChange,
     TunerStart,
+    ProgramStart,
 };
 
 struct DisplayLossCase
@@ -298,6 +299,8 @@ struct DisplayLossCase
     const char* Name;
     LossMoment Moment;
     const char* SavedLast; // the favourite saved as the last selected
+    bool TunerStarted;     // whether the tuner started: the close is the screen window's, and the
+                           // tuner's settings are saved
 };
 
 void PrintTo(const DisplayLossCase& Case, std::ostream* Out)
@@ -313,7 +316,8 @@ class XvfbDisplayLost : public testing::TestWithParam<DisplayLossCase>
 // the window layout are saved (the layout of the last close is taken out of the settings as the
 // windows show), its threads are stopped, and it ends with 0 and no sanitizer report. No thread
 // but the display's own waits inside X then: neither the start nor a channel change that starts a
-// new picture (its sound starts SDL's audio) is held there for good.
+// new picture (its sound starts SDL's audio) is held there for good; and the loss told again as
+// the message loop starts does not close the windows a second time, as they are destroyed.
 TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
 {
     // Run with the xvfb tests; the program gets a server of its own, which the test ends.
@@ -334,8 +338,9 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {"DISPLAY=" + Server.Display()});
     ASSERT_GT(Pid, 0);
 
-    if (Case.Moment == LossMoment::TunerStart)
-        ASSERT_TRUE(LogShows(Root, {"start tuner (0, "}, PatienceSeconds))
+    if (Case.Moment == LossMoment::TunerStart || Case.Moment == LossMoment::ProgramStart)
+        ASSERT_TRUE(LogShows(Root, {Case.Moment == LossMoment::TunerStart ? "start tuner (0, " : "Start Application"},
+                             PatienceSeconds))
             << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
     else
     {
@@ -369,16 +374,20 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     EXPECT_NE(ReadFile(Paths.FavoritesPath).find("<channels last=\"" + std::string(Case.SavedLast) + "\""),
               std::string::npos)
         << ReadFile(Paths.FavoritesPath);
-    EXPECT_NE(ReadFile(LogPath(Root)).find("Close Application"), std::string::npos) << ReadFile(LogPath(Root));
-    EXPECT_NE(ReadFile(Paths.SettingsPath).find("<serfmode>"), std::string::npos) << ReadFile(Paths.SettingsPath);
     QELRegistry User(HKEY_CURRENT_USER, TAppDataModule::ProgramKey);
-    EXPECT_TRUE(User.ValueExists("SoundData"));
+    if (Case.TunerStarted)
+    {
+        EXPECT_NE(ReadFile(LogPath(Root)).find("Close Application"), std::string::npos) << ReadFile(LogPath(Root));
+        EXPECT_NE(ReadFile(Paths.SettingsPath).find("<serfmode>"), std::string::npos) << ReadFile(Paths.SettingsPath);
+        EXPECT_TRUE(User.ValueExists("SoundData"));
+    }
     EXPECT_TRUE(User.ValueExists("ShowData")) << "the window layout is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, XvfbDisplayLost,
-                         testing::Values(DisplayLossCase{"Live", LossMoment::Live, "1"},
-                                         DisplayLossCase{"MultiplexChange", LossMoment::MultiplexChange, "2"},
-                                         DisplayLossCase{"TunerStart", LossMoment::TunerStart, "0"}),
+                         testing::Values(DisplayLossCase{"Live", LossMoment::Live, "1", true},
+                                         DisplayLossCase{"MultiplexChange", LossMoment::MultiplexChange, "2", true},
+                                         DisplayLossCase{"TunerStart", LossMoment::TunerStart, "0", true},
+                                         DisplayLossCase{"ProgramStart", LossMoment::ProgramStart, "0", false}),
                          [](const testing::TestParamInfo<DisplayLossCase>& Info) { return Info.param.Name; });
 } // namespace
