@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <iterator>
 #include <poll.h>
@@ -114,6 +115,20 @@ UINT KeyOf(SDL_Scancode code)
     default:
         return 0;
     }
+}
+
+// Whether SDL's video driver shows on a screen: not one of those that draw into memory, unless
+// SDL_VIDEODRIVER asked for a driver.
+bool OnAScreen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked)
+        return true;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
 }
 
 SDL_SystemCursor SystemCursorOf(WORD id)
@@ -224,6 +239,16 @@ void SdlBackend::Run(std::promise<bool>& started)
     {
         // The windows were meant for a screen: without one the program runs unseen, so say why.
         std::fprintf(stderr, "SDL video did not start: %s\n", SDL_GetError());
+        started.set_value(false);
+        return;
+    }
+    // When no screen can be reached (an X server that ended before SDL connected), SDL takes a
+    // driver that draws into memory, unless one was asked for: that is no screen either.
+    if (!OnAScreen())
+    {
+        std::fprintf(stderr, "SDL video did not start: no screen can be reached (SDL offers its \"%s\" driver)\n",
+                     SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         started.set_value(false);
         return;
     }
