@@ -1,7 +1,8 @@
 #pragma once
 // Choosing and installing the display backend at start-up. QEL_DISPLAY=headless or
 // QEL_DISPLAY=sdl forces one; otherwise SDL2 is used when a display is there (DISPLAY or
-// WAYLAND_DISPLAY set) and the headless backend when not, or when SDL2 cannot start.
+// WAYLAND_DISPLAY set) and the headless backend when not, or when SDL2 cannot start on a screen
+// (it offers a driver that draws into memory when the display cannot be reached).
 // An SDL2 backend still installed when the process ends is stopped as it begins to end (at exit,
 // before the libraries under SDL are finalised): its thread closes its windows, with the work
 // queued before, while X and the GL driver are still whole.

@@ -20,8 +20,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <iterator>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -113,6 +117,20 @@ UINT KeyOf(SDL_Scancode code)
     }
 }
 
+// Whether SDL's video driver shows on a screen: not one of those that draw into memory, unless
+// SDL_VIDEODRIVER asked for a driver.
+bool OnAScreen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked)
+        return true;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
 SDL_SystemCursor SystemCursorOf(WORD id)
 {
     switch (id)
@@ -154,12 +172,18 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
         if (WinKernel::OpenPrivateFolder(runtime).Valid())
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
-    // Once the X server is gone the backend's threads may be stopped inside it for good (SdlX11.h),
-    // or still on their way there: what they use stays.
+    // Once the X server is gone the backend's thread may be stopped inside it for good (SdlX11.h),
+    // or still on its way there: what it uses stays.
     std::shared_ptr<SdlBackend> backend(new SdlBackend, [](SdlBackend* made) {
         if (!WinUser::DisplayLost())
             delete made;
     });
+    backend->FWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (backend->FWakeFd < 0)
+    {
+        std::fprintf(stderr, "SDL video did not start: no event file for its thread\n");
+        return nullptr;
+    }
     std::promise<bool> started;
     auto ok = started.get_future();
     backend->FThread = std::thread([raw = backend.get(), &started] { raw->Run(started); });
@@ -168,7 +192,6 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
         backend->FThread.join();
         return nullptr;
     }
-    backend->FWaker = std::thread([raw = backend.get()] { raw->Wake(); });
     return backend;
 }
 
@@ -179,7 +202,6 @@ SdlBackend::~SdlBackend()
     if (FThread.get_id() == std::this_thread::get_id())
     {
         FThread.detach();
-        StopWaker();
         return;
     }
     Post([this] {
@@ -200,18 +222,8 @@ SdlBackend::~SdlBackend()
     });
     if (FThread.joinable())
         FThread.join();
-    StopWaker();
-}
-
-void SdlBackend::StopWaker()
-{
-    {
-        std::lock_guard guard(FLock);
-        FWakerQuit = true;
-    }
-    FWakeAsked.notify_all();
-    if (FWaker.joinable())
-        FWaker.join();
+    if (FWakeFd >= 0)
+        ::close(FWakeFd);
 }
 
 void SdlBackend::Run(std::promise<bool>& started)
@@ -230,13 +242,22 @@ void SdlBackend::Run(std::promise<bool>& started)
         started.set_value(false);
         return;
     }
+    // When no screen can be reached (an X server that ended before SDL connected), SDL takes a
+    // driver that draws into memory, unless one was asked for: that is no screen either.
+    if (!OnAScreen())
+    {
+        std::fprintf(stderr, "SDL video did not start: no screen can be reached (SDL offers its \"%s\" driver)\n",
+                     SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        started.set_value(false);
+        return;
+    }
     FOnX11 = SdlOnX11();
     if (FOnX11)
     {
         DropLostWakeUpErrors();
         ReportLostServer(&WinUser::ReportDisplayLost);
     }
-    FWakeEvent = SDL_RegisterEvents(1);
     FScreenSaverAllowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
@@ -244,21 +265,29 @@ void SdlBackend::Run(std::promise<bool>& started)
     started.set_value(true);
     for (;;)
     {
+        // SDL is only ever polled here, never waited in: while its thread waits in SDL, SDL has
+        // every thread that queues an SDL event (its own audio threads, a player starting SDL's
+        // audio) wake it through the X server, and such a thread would meet the server's end
+        // there and stop for good, holding whatever it holds.
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 20))
+        bool handled = false;
+        while (SDL_PollEvent(&event))
         {
             HandleEvent(event);
-            while (SDL_PollEvent(&event))
-                HandleEvent(event);
-            FollowFocus();
+            handled = true;
         }
+        if (handled)
+            FollowFocus();
         FollowHeldButtons();
         RunQueued();
         if (FCheckFocus)
             KeepFocus();
-        std::lock_guard guard(FLock);
-        if (FQuit)
-            break;
+        {
+            std::lock_guard guard(FLock);
+            if (FQuit)
+                break;
+        }
+        WaitForWork();
     }
     // SDL video stays initialised for the life of the process: its X11 helper libraries would be
     // unloaded with it, and a backend made later initialises it again cheaply.
@@ -269,34 +298,41 @@ void SdlBackend::Post(std::function<void()> work)
     // Without the X server nothing is shown any more: the work has nowhere to go.
     if (WinUser::DisplayLost())
         return;
+    bool wake = false;
     {
         std::lock_guard guard(FLock);
         FQueue.push_back(std::move(work));
-        FWakeWanted = true;
+        wake = !std::exchange(FWakeWanted, true);
     }
-    FWakeAsked.notify_one();
+    if (wake)
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(FWakeFd, &one, sizeof one);
+    }
 }
 
-void SdlBackend::Wake()
+void SdlBackend::WaitForWork()
 {
-    for (;;)
     {
-        {
-            std::unique_lock lock(FLock);
-            FWakeAsked.wait(lock, [this] { return FWakeWanted || FWakerQuit; });
-            if (FWakerQuit)
-                return;
-            FWakeWanted = false;
-        }
-        if (WinUser::DisplayLost())
-            continue;
-        SDL_Event wake{};
-        wake.type = FWakeEvent;
-        // SDL wakes the waiting thread through an event sent to one of its windows: none is
-        // destroyed while a wake-up is on its way (DestroyNative).
-        std::lock_guard wakeGuard(FWakeLock);
-        SDL_PushEvent(&wake);
+        std::lock_guard guard(FLock);
+        if (!FQueue.empty())
+            return;
     }
+    // Until work is posted or the X server sends something, and no longer than a pass of the
+    // held buttons and of SDL's own timed work (its delayed focus changes) may wait.
+    constexpr int PassMs = 20;
+    pollfd files[2] = {{FWakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+    nfds_t count = 1;
+    if (FOnX11)
+    {
+        bool read = false;
+        files[1].fd = XEventSocket(AnyWindow(), read);
+        if (read)
+            return; // events Xlib has read already: the socket tells nothing of them
+        if (files[1].fd >= 0)
+            count = 2;
+    }
+    ::poll(files, count, PassMs);
 }
 
 void SdlBackend::RunQueued()
@@ -305,8 +341,12 @@ void SdlBackend::RunQueued()
     // events that came in between (a caller that waits for its work sees them handled).
     std::deque<std::function<void()>> queued;
     {
+        // The wake-up is taken with the work it was for; work posted from here on wakes anew.
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t taken = ::read(FWakeFd, &count, sizeof count);
         std::lock_guard guard(FLock);
         queued.swap(FQueue);
+        FWakeWanted = false;
     }
     for (auto& work : queued)
         work();
@@ -635,10 +675,7 @@ void SdlBackend::DestroyNative(Native& native)
     if (native.Renderer)
         SDL_DestroyRenderer(native.Renderer);
     if (native.Window)
-    {
-        std::lock_guard wakeGuard(FWakeLock);
         SDL_DestroyWindow(native.Window);
-    }
     native = Native{};
 }
 

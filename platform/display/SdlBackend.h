@@ -13,18 +13,20 @@
 // has it once that window hides again). A window without an area is never on the screen. A layered
 // window appears only once it has a picture (drawn opaque: per-pixel transparency and
 // click-through need more than SDL 2 offers). All SDL calls run on one thread of this backend;
-// the window system's calls hand their work to it, and a second thread of the backend wakes it
-// (the only other SDL call). Each SDL window has its window's text as title, so a desktop's task
-// bar and window list name it. Alert sounds (MessageBeep) play as a short tone where an audio
-// device opens. When the X server ends under the program, the thread that notices stops inside X
-// for good and the window system is told (WinUser::ReportDisplayLost): work posted from then on
-// is dropped, and the backend is never destroyed (its threads may still be inside it).
+// the window system's calls hand their work to it and wake it through an event file it waits on
+// beside the X server's connection (it never waits inside SDL, which would have every thread that
+// queues an SDL event wake it through the X server). Each SDL window has its window's text as
+// title, so a desktop's task bar and window list name it. Alert sounds (MessageBeep) play as a
+// short tone where an audio device opens. When the X server ends under the program, the backend's
+// thread notices, stops inside X for good and tells the window system
+// (WinUser::ReportDisplayLost): work posted from then on is dropped, and the backend is never
+// destroyed (its thread may still be inside it). No other thread of the process talks to X
+// through SDL.
 
 #include "display/SurfaceBackend.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -92,12 +94,11 @@ private:
 
     SdlBackend() = default;
     void Run(std::promise<bool>& started);
-    // Queues work for the backend's thread and has the waker wake it.
+    // Queues work for the backend's thread and wakes it through the event file (no X).
     void Post(std::function<void()> work);
-    // The waker's loop: wakes the backend's thread out of its wait in SDL (SDL sends the wake-up
-    // to the X server), so that the threads that post work never talk to X themselves.
-    void Wake();
-    void StopWaker();
+    // The backend's thread waits, outside SDL, for work posted or the X server's next message, a
+    // pass at most.
+    void WaitForWork();
     void RunQueued();
     void HandleEvent(const SDL_Event& event);
     Native* Ensure(HWND hwnd, const RECT& rect, DWORD exStyle);
@@ -132,17 +133,11 @@ private:
 
     SIZE FScreen{1920, 1080};
     std::thread FThread;
-    std::thread FWaker;
-    std::mutex FLock; // guarded by FLock: FQueue, FQuit, FWakeWanted, FWakerQuit
+    int FWakeFd = -1; // the event file the backend's thread waits on; written when work is posted
+    std::mutex FLock; // guarded by FLock: FQueue, FQuit, FWakeWanted
     std::deque<std::function<void()>> FQueue;
     bool FQuit = false;
-    std::condition_variable FWakeAsked; // with FLock: FWakeWanted or FWakerQuit set
-    bool FWakeWanted = false;           // work was queued since the last wake-up
-    bool FWakerQuit = false;
-    // Held while the waker queues its event (SDL may send a wake-up to one of its windows then)
-    // and while an SDL window is destroyed; guards no field.
-    std::mutex FWakeLock;
-    std::uint32_t FWakeEvent = 0;
+    bool FWakeWanted = false; // the event file was written since the thread last took the queue
 
     // Owned by the SDL thread.
     std::map<HWND, Native> FNative;

@@ -62,6 +62,17 @@ void ReportLostServer(void (*lost)())
     XSetIOErrorHandler(&OnXIOError);
 }
 
+int XEventSocket(SDL_Window* window, bool& read)
+{
+    read = false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return -1;
+    read = XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
+    return ConnectionNumber(info.info.x11.display);
+}
+
 void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int screenY)
 {
     SDL_SysWMinfo info;

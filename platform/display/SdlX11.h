@@ -1,9 +1,10 @@
 #pragma once
 // What the SDL backend does on SDL's X11 driver beyond SDL's own interface.
 //
-// SDL wakes its waiting event thread by sending an event to one of its windows, from the thread
-// that queued an event; when that window is destroyed just before the server gets to the send,
-// the server answers BadWindow, and Xlib's default handler would end the process for it.
+// SDL wakes an event thread waiting in SDL by sending an event to one of its windows, from the
+// thread that queued an event (the backend's thread never waits in SDL, so SDL sends none); when
+// that window is destroyed just before the server gets to the send, the server answers
+// BadWindow, and Xlib's default handler would end the process for it.
 //
 // When the X server ends under the program (the session ends, the display dies) Xlib calls its
 // fatal-error handler on the thread that noticed and then exits the process from there, running
@@ -31,10 +32,16 @@ void DropLostWakeUpErrors();
 
 // Makes the loss of the X server a report instead of an exit: the first thread to notice it calls
 // lost (once in the process), and every thread that notices it stops there for good, since Xlib
-// would exit the process as soon as the handler returned. Only the display's own threads talk to
-// X, so it is one of them that stops. Call after SDL video started (it replaces the handler set
+// would exit the process as soon as the handler returned. Only the display's own thread talks to
+// X, so it is the one that stops. Call after SDL video started (it replaces the handler set
 // before).
 void ReportLostServer(void (*lost)());
+
+// The socket of the connection SDL reads the X server's events from (its windows'), for a wait on
+// it beside other files; -1 without an X11 window. read: whether Xlib holds events it has read
+// from the socket already (a round trip reads those that came before its answer), which a wait on
+// the socket does not see. Call on the thread of SDL's events.
+int XEventSocket(SDL_Window* window, bool& read);
 
 // Tells SDL that a mouse button (SDL's number) was let go over its window, as the X server tells
 // it: SDL takes the button for released. A release SDL has had already changes nothing. Call on

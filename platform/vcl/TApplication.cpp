@@ -28,8 +28,13 @@ LRESULT ApplicationWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     if (Msg == WM_CLOSE)
     {
-        // A close asked from outside (a termination signal): the main form closes as its own close
-        // command does; without one the loop ends.
+        // A close asked from outside (a termination signal, the loss of the screen): the main form
+        // closes as its own close command does; without one the loop ends. Once the application
+        // is terminated nothing is left to close: a request that comes later (the screen's loss
+        // told again when the loop names the window, a second signal) would find the forms being
+        // destroyed, and is dropped.
+        if (Application && Application->Terminated())
+            return 0;
         if (Application && Application->MainForm())
             Application->MainForm()->Close();
         else if (Application)

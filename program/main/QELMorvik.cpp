@@ -21,9 +21,9 @@ int main(int argc, char** argv)
     SetCommandLine(argc, argv);
     display::Start();
     const int Code = RunProgram();
-    // Without its X server the display's threads are stopped inside X for good. The close has
+    // Without its X server the display's thread is stopped inside X for good. The close has
     // saved what it could and the modules have stopped their threads: the program ends here,
-    // without the exit handlers, which would finalise the libraries under those threads.
+    // without the exit handlers, which would finalise the libraries under that thread.
     if (WinUser::DisplayLost())
     {
         std::fflush(nullptr);

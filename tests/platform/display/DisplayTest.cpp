@@ -1,6 +1,7 @@
 #include "display/Display.h"
 #include "display/SdlBackend.h"
 
+#include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
 
 #include "gdi/Gdi.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -275,6 +277,27 @@ TEST(HeadlessDisplay, LayeredWindowShowsItsPremultipliedPictureNotWhatItPaints)
     DeleteDC(memory);
     DestroyWindow(plain);
     DestroyWindow(hwnd);
+    display::Stop();
+}
+
+// When no screen can be reached (an X server that ended before SDL connected to it), SDL offers a
+// driver that draws into memory: no SDL backend starts on it, so that the program runs on the
+// headless one and says why, rather than showing its windows to nobody. Run where no display is
+// set, before anything in the process started SDL's video.
+TEST(SdlDisplayStart, AnXServerThatCannotBeReachedIsNoScreen)
+{
+    if (const char* shown = std::getenv("DISPLAY"); shown && *shown)
+        GTEST_SKIP() << "SDL video may be up on that display already";
+    int number = 90;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        ++number;
+    const std::string gone = ":" + std::to_string(number);
+    const testing_support::ScopedEnv x11("DISPLAY", gone.c_str());
+    const testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const testing_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    testing_support::ScopedTestRoot root;
+    EXPECT_FALSE(display::UseSdl());
     display::Stop();
 }
 

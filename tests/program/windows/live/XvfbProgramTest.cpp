@@ -9,6 +9,7 @@
 #include "broadcast/BroadcastDescription.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
+#include "core/TLayoutData.h"
 #include "core/_tagPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
@@ -265,48 +266,102 @@ private:
     std::string FDisplay;
 };
 
-// Two favourites of the DVB-T tuner, the first one saved as the last selected.
+// Three favourites of the DVB-T tuner, the first one saved as the last selected: Spree TV and Havel
+// TV share a multiplex, Stadt TV is on another one.
 void WriteFavourites(const std::string& Path)
 {
-    std::string Channels;
-    for (const char* Name : {"Spree TV", "Havel TV"})
-        Channels += "<channel name=\"" + std::string(Name) + "\" num=\"" + (Channels.empty() ? "0" : "1") +
-                    "\" index=\"" + (Channels.empty() ? "0" : "1") +
-                    "\" provider=\"0\" network=\"0\" audioindex=\"0\" dtype=\"1\" protect=\"False\"/>";
     std::ofstream(Path, std::ios::binary)
         << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
-        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">" << Channels
+        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
+        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "</group><group uid=\"1003\">"
+        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
         << "</group></channels></device></settings>";
 }
 
+// When the X server goes: with the live picture on the screen after Page Down, while a typed
+// number changes to the favourite on the other multiplex (the new picture starts after the server
+// went), while the start's tuner step runs, and as the program starts (before its windows show).
+enum class LossMoment
+{
+    Live,
+    MultiplexChange,
+    TunerStart,
+    ProgramStart,
+};
+
+struct DisplayLossCase
+{
+    const char* Name;
+    LossMoment Moment;
+    const char* SavedLast; // the favourite saved as the last selected
+    bool TunerStarted;     // whether the tuner started: the close is the screen window's, and the
+                           // tuner's settings are saved
+};
+
+void PrintTo(const DisplayLossCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class XvfbDisplayLost : public testing::TestWithParam<DisplayLossCase>
+{};
+
 // When the X server ends under the program (a desktop session that ends), the program closes as
-// on a termination signal: the channel watched last, the tuner's settings and the user's settings
-// are saved, its threads are stopped, and it ends with 0 and no sanitizer report.
-TEST(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
+// on a termination signal: the channel watched last, the tuner's settings, the user's settings and
+// the window layout are saved (the layout of the last close is taken out of the settings as the
+// windows show), its threads are stopped, and it ends with 0 and no sanitizer report. No thread
+// but the display's own waits inside X then: neither the start nor a channel change that starts a
+// new picture (its sound starts SDL's audio) is held there for good; and the loss told again as
+// the message loop starts does not close the windows a second time, as they are destroyed.
+TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
 {
     // Run with the xvfb tests; the program gets a server of its own, which the test ends.
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display";
+    const DisplayLossCase& Case = GetParam();
     testing_support::ScopedTestRoot Root;
     InstallProgram();
     const _tagPaths Paths;
     std::filesystem::create_directories(Paths.DataFolder);
     WriteFavourites(Paths.FavoritesPath);
+    // The layout of the last close.
+    QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey)
+        .WriteBinary("ShowData", TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100).Write());
     OwnXServer Server;
     ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
     const std::string ErrorFile = Root.Path() + "/stderr.txt";
     const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {"DISPLAY=" + Server.Display()});
     ASSERT_GT(Pid, 0);
 
-    // The live picture of the first favourite, then the next one chosen (Page Down).
-    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds))
-        << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
+    if (Case.Moment == LossMoment::TunerStart || Case.Moment == LossMoment::ProgramStart)
+        ASSERT_TRUE(LogShows(Root, {Case.Moment == LossMoment::TunerStart ? "start tuner (0, " : "Start Application"},
+                             PatienceSeconds))
+            << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
+    else
     {
+        // The live picture of the first favourite, then another one chosen.
+        ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds))
+            << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
         const testing_support::ScopedEnv OnServer("DISPLAY", Server.Display().c_str());
-        ASSERT_TRUE(screen_test::PressXKey("Next"));
-        ASSERT_TRUE(LogShows(Root, {"fv: start 1 channel select", "fv: select channel finished"}, PatienceSeconds))
-            << ReadFile(LogPath(Root));
         ASSERT_TRUE(LiveCardShown(Pid)) << ReadFile(LogPath(Root));
+        if (Case.Moment == LossMoment::Live)
+        {
+            ASSERT_TRUE(screen_test::PressXKey("Next"));
+            ASSERT_TRUE(LogShows(Root, {"fv: start 1 channel select", "fv: select channel finished"}, PatienceSeconds))
+                << ReadFile(LogPath(Root));
+            ASSERT_TRUE(LiveCardShown(Pid)) << ReadFile(LogPath(Root));
+        }
+        else
+        {
+            ASSERT_TRUE(screen_test::PressXKey("3"));
+            ASSERT_TRUE(LogShows(Root, {"fv: start 2 channel select"}, PatienceSeconds)) << ReadFile(LogPath(Root));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
     }
 
     Server.End();
@@ -316,10 +371,23 @@ TEST(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Errors;
     EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
     EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
-    EXPECT_NE(ReadFile(LogPath(Root)).find("Close Application"), std::string::npos) << ReadFile(LogPath(Root));
-    EXPECT_NE(ReadFile(Paths.FavoritesPath).find("<channels last=\"1\""), std::string::npos)
+    EXPECT_NE(ReadFile(Paths.FavoritesPath).find("<channels last=\"" + std::string(Case.SavedLast) + "\""),
+              std::string::npos)
         << ReadFile(Paths.FavoritesPath);
-    EXPECT_NE(ReadFile(Paths.SettingsPath).find("<serfmode>"), std::string::npos) << ReadFile(Paths.SettingsPath);
-    EXPECT_TRUE(QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).ValueExists("SoundData"));
+    QELRegistry User(HKEY_CURRENT_USER, TAppDataModule::ProgramKey);
+    if (Case.TunerStarted)
+    {
+        EXPECT_NE(ReadFile(LogPath(Root)).find("Close Application"), std::string::npos) << ReadFile(LogPath(Root));
+        EXPECT_NE(ReadFile(Paths.SettingsPath).find("<serfmode>"), std::string::npos) << ReadFile(Paths.SettingsPath);
+        EXPECT_TRUE(User.ValueExists("SoundData"));
+    }
+    EXPECT_TRUE(User.ValueExists("ShowData")) << "the window layout is gone";
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, XvfbDisplayLost,
+                         testing::Values(DisplayLossCase{"Live", LossMoment::Live, "1", true},
+                                         DisplayLossCase{"MultiplexChange", LossMoment::MultiplexChange, "2", true},
+                                         DisplayLossCase{"TunerStart", LossMoment::TunerStart, "0", true},
+                                         DisplayLossCase{"ProgramStart", LossMoment::ProgramStart, "0", false}),
+                         [](const testing::TestParamInfo<DisplayLossCase>& Info) { return Info.param.Name; });
 } // namespace
