@@ -160,14 +160,9 @@ void TfrmControl::TimeshiftTick()
     if (!Tuner)
         return;
     double Begin = 0, End = 0, Current = 0;
+    // A pause longer than the time-shift length stays a pause: the buffer keeps the paused place
+    // at its oldest picture, and the clock shows the whole length behind.
     Tuner->GetTimeshiftWindow(Begin, End, Current);
-    if (Begin >= Current && ShiftRunning(stPaused))
-    {
-        // The buffer has run past the paused picture: play on from a second before its end.
-        Tuner->SeekTimeshift(static_cast<std::uint32_t>(std::max(0.0, End - Begin - 1000)));
-        AppDataModule->Actions->actTimeshiftExecute(this);
-        return;
-    }
     double Length = 0, Behind = 0;
     if (!FPlayBar->FollowTimeshift(Begin, End, Current, Length, Behind))
         return;

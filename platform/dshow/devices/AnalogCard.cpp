@@ -8,9 +8,26 @@
 #include "win/Clock.h"
 
 #include <algorithm>
+#include <set>
 
 namespace dshow::devices
 {
+namespace
+{
+// The cards alive, for StreamsCaughtUp.
+struct LiveCards
+{
+    std::mutex Lock; // guarded by Lock: Cards
+    std::set<AnalogCard*> Cards;
+};
+
+LiveCards& Live()
+{
+    static LiveCards live;
+    return live;
+}
+} // namespace
+
 AnalogCard::AnalogCard(broadcast::DeviceSet& devices, std::shared_ptr<const broadcast::Air> air,
                        broadcast::DeviceInfo device, std::optional<broadcast::DeviceInfo> audioDevice)
     : FDevices(devices), FAir(std::move(air)), FDevice(std::move(device)), FAudioDevice(std::move(audioDevice)),
@@ -19,13 +36,31 @@ AnalogCard::AnalogCard(broadcast::DeviceSet& devices, std::shared_ptr<const broa
     FPlugged = FDevices.IsPlugged(FDevice.DevicePath);
     FAudioPlugged = FAudioDevice && FDevices.IsPlugged(FAudioDevice->DevicePath);
     FDevices.AddListener(this);
+    std::lock_guard lock(Live().Lock);
+    Live().Cards.insert(this);
 }
 
 AnalogCard::~AnalogCard()
 {
+    {
+        std::lock_guard lock(Live().Lock);
+        Live().Cards.erase(this);
+    }
     FDevices.RemoveListener(this);
     std::lock_guard control(FPumpControl);
+    FPumping = false;
     FPump.Stop();
+}
+
+bool AnalogCard::CaughtUp() const
+{
+    return !FPumping || FPump.WaitingForClock();
+}
+
+bool AnalogCard::StreamsCaughtUp()
+{
+    std::lock_guard lock(Live().Lock);
+    return std::all_of(Live().Cards.begin(), Live().Cards.end(), [](const AnalogCard* c) { return c->CaughtUp(); });
 }
 
 HRESULT AnalogCard::Check() const
@@ -62,6 +97,7 @@ void AnalogCard::UpdatePump()
                                     [](const CardSink* s) { return s->Takes() == CardSink::Feed::Stream; });
     if (!any || !FPlugged)
     {
+        FPumping = false;
         FPump.Stop();
         std::lock_guard lock(FSourceLock);
         FSource.reset();
@@ -69,6 +105,7 @@ void AnalogCard::UpdatePump()
     }
     if (FPump.Running() && stream == FStreamMode)
         return;
+    FPumping = false;
     FPump.Stop();
     {
         // The card makes its MPEG stream when a stream pin runs, else raw pictures and sound.
@@ -92,6 +129,7 @@ void AnalogCard::UpdatePump()
     }
     FStreamMode = stream;
     FSteps = 0;
+    FPumping = true;
     FPump.Start(true, [this] { return Step(); });
 }
 
@@ -209,6 +247,7 @@ void AnalogCard::OnDeviceRemoval(const broadcast::DeviceInfo& device)
     FPlugged = false;
     FSinks.FlushAround([this] {
         std::lock_guard control(FPumpControl);
+        FPumping = false;
         FPump.Stop();
     });
 }

@@ -58,6 +58,12 @@ public:
     void AddSink(CardSink* sink);
     void RemoveSink(CardSink* sink);
 
+    // For runs on a test clock: true when every streaming card has handed over its stream up to
+    // the clock's time (its pump waits for the clock), so that advancing the clock is what moves
+    // the stream. A step's hand-over waits for its consumer on the clock: a clock moved on while
+    // one waits can time it out, and the step is lost.
+    static bool StreamsCaughtUp();
+
     // Frame statistics of the card's stream since the card was made.
     LONG FramesDropped() const { return FDropped; }
     LONG FramesDelivered() const { return FDelivered; }
@@ -71,6 +77,7 @@ private:
     void Retune();
     int64_t Step();
     void ApplyDamage(broadcast::AnalogOutput& out, const CardFaults& faults);
+    bool CaughtUp() const;
 
     broadcast::DeviceSet& FDevices;
     std::shared_ptr<const broadcast::Air> FAir;
@@ -83,6 +90,7 @@ private:
     std::mutex FPumpControl; // guarded by FPumpControl: FPump start and stop, FStreamMode
     broadcast::StreamPump FPump;
     bool FStreamMode = false;
+    std::atomic<bool> FPumping{false}; // the pump runs (read by StreamsCaughtUp)
 
     std::mutex FSourceLock; // guarded by FSourceLock: FSource
     std::unique_ptr<broadcast::AnalogSource> FSource;

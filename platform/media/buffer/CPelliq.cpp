@@ -160,7 +160,7 @@ void CPelliq::Accept(IUnknown* mediaObject, bool audio, std::size_t bytes, doubl
                 ++played;
             timeShift->RecordEarlier(earlier, played);
         }
-        timeShift->Record(mediaObject, audio, sample.Discontinuity);
+        timeShift->Record(mediaObject, audio, sample.Discontinuity, sample.EntryPoint);
         return;
     }
     FQueue.Push(std::move(sample));

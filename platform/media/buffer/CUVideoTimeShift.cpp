@@ -50,6 +50,7 @@ HRESULT CUVideoTimeShift::Start(VARIANT_BOOL* success)
         QEL_INVARIANT(FStarted == FStore.IsOpen() && (!FStarted || FStore.NextSequence() == 0));
         FStartTick = GetTickCount64();
         FPlaying = false;
+        FReaderPaused = false;
         FReadSequence = 0;
         FCatchUpSequence = 0;
         FAnchored = false;
@@ -97,7 +98,8 @@ HRESULT CUVideoTimeShift::ReaderPaused(VARIANT_BOOL paused)
 {
     // After a pause the reader plays on from the record it stands at.
     std::lock_guard lock(FLock);
-    if (paused == VARIANT_FALSE)
+    FReaderPaused = paused != VARIANT_FALSE;
+    if (!FReaderPaused)
         FAnchored = false;
     return S_OK;
 }
@@ -153,7 +155,8 @@ void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samp
             if (i < played && samples[i].EntryPoint && !samples[i].Audio)
                 groupStart = FStore.NextSequence();
             if (FStore.Append(static_cast<double>(samples[i].Arrived - FStartTick),
-                              media::StreamTimeMs(samples[i].Object.Get()), samples[i].Audio, records[i]) &&
+                              media::StreamTimeMs(samples[i].Object.Get()), samples[i].Audio, samples[i].EntryPoint,
+                              records[i]) &&
                 i < played)
                 FCatchUpSequence = FStore.NextSequence();
         }
@@ -161,11 +164,12 @@ void CUVideoTimeShift::RecordEarlier(const std::deque<media::QueuedSample>& samp
         // read on already.
         if (FCatchUpSequence > 0 && FReadSequence == FStore.FirstSequence())
             FReadSequence = groupStart;
+        KeepPlaceInWindow();
     }
     FRecorded.notify_all();
 }
 
-void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio, bool discontinuity)
+void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio, bool discontinuity, bool entryPoint)
 {
     std::vector<std::uint8_t> record;
     if (!media::SerializeMediaObject(mediaObject, record, discontinuity))
@@ -175,9 +179,39 @@ void CUVideoTimeShift::Record(IUnknown* mediaObject, bool audio, bool discontinu
         if (!FStarted)
             return;
         QEL_INVARIANT(FStore.IsOpen()); // a started object records into an open store
-        FStore.Append(NowMs(), media::StreamTimeMs(mediaObject), audio, record);
+        FStore.Append(NowMs(), media::StreamTimeMs(mediaObject), audio, entryPoint, record);
+        KeepPlaceInWindow();
     }
     FRecorded.notify_all();
+}
+
+void CUVideoTimeShift::KeepPlaceInWindow()
+{
+    // A reader that reads moves on by itself; one at the live end has nothing to lose.
+    if ((FPlaying && !FReaderPaused) || FMaxTimeMs.Value() == 0 || FReadSequence >= FStore.NextSequence())
+        return;
+    const double windowStart = FStore.EndTimeStamp() - FMaxTimeMs.Value();
+    if (const media::TimeShiftStore::Entry* place = FStore.Find(FReadSequence);
+        place && place->TimeStamp >= windowStart)
+        return;
+    // Not the oldest record the store still holds: the store keeps up to a segment more than the
+    // window, and a reader that resumed there would stand further behind than the window and lose
+    // its place again as the oldest segments go.
+    const std::uint64_t first = FStore.FindSequence(windowStart);
+    std::uint64_t sequence = first;
+    while (sequence < FStore.NextSequence() && !FStore.Find(sequence)->EntryPoint)
+        ++sequence;
+    if (sequence == FStore.NextSequence())
+        sequence = first; // no picture group starts in the window: the player waits for one
+    QEL_INVARIANT(sequence >= FStore.FirstSequence() && sequence < FStore.NextSequence());
+    FReadSequence = sequence;
+    FCatchUpSequence = 0;
+    FAnchored = false;
+    FHandedOut = false;
+    FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
+    // The counter shows the place; the player decodes afresh from it when it reads again.
+    FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
+    ++FGeneration;
 }
 
 HRESULT CUVideoTimeShift::get_videoCurrentTime(double* ms)
@@ -203,13 +237,12 @@ HRESULT CUVideoTimeShift::Seek(double ms)
             return S_FALSE; // at or beyond the live end: nothing moves
         // Start where a picture can be decoded: the nearest entry point before the target, within
         // a few seconds (beyond that the target itself, and the player waits for a key frame).
-        std::vector<std::uint8_t> record;
-        media::TimeShiftStore::Entry entry;
         for (std::uint64_t s = sequence + 1; s-- > FStore.FirstSequence();)
         {
-            if (!FStore.Read(s, record, entry) || entry.TimeStamp < ms - EntryPointSearchMs)
+            const media::TimeShiftStore::Entry* entry = FStore.Find(s);
+            if (!entry || entry->TimeStamp < ms - EntryPointSearchMs)
                 break;
-            if (!entry.Audio && media::IsEntryPoint(record.data(), record.size()))
+            if (entry->EntryPoint)
             {
                 sequence = s;
                 break;

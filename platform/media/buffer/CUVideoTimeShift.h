@@ -5,7 +5,9 @@
 // from the one before by the time between their arrivals), so that the recording plays evenly
 // however unevenly it arrived. A reader that
 // stops (a paused player, SetPauseForPlayer) finds the programme where it left it; the recording
-// goes on meanwhile. A reader that falls behind while it reads (a slow moment) catches up. A
+// goes on meanwhile; once the buffer has run past that place (a pause longer than DumpMaxTime),
+// the place is the oldest picture group within DumpMaxTime of the newest record, and the reader
+// plays on from there. A reader that falls behind while it reads (a slow moment) catches up. A
 // time shift that begins with what a live reader had already played hands that to its reader at
 // once, and the pace starts where the live reader stood.
 
@@ -76,8 +78,8 @@ public:
     HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) override;
 
     // The buffer hands over what it receives; discontinuity: it does not follow on from what came
-    // before (the buffer started again).
-    void Record(IUnknown* mediaObject, bool audio, bool discontinuity = false);
+    // before (the buffer started again); entryPoint: playing can start at it.
+    void Record(IUnknown* mediaObject, bool audio, bool discontinuity = false, bool entryPoint = false);
     // What the buffer passed on shortly before the time shift started (by arrival tick, from a
     // picture group's start), as the beginning of a recording that holds nothing yet: the time
     // stamps then count from the first of these. The first `played` of them the live reader had
@@ -103,6 +105,9 @@ private:
     double NowMs() const;
     // Whether the pace must start anew at a record of this stream time (FLock held).
     bool Jumps(double streamTime) const;
+    // A reader that stands still and whose place the window has run past is moved to the first
+    // picture group within DumpMaxTime of the newest record (FLock held).
+    void KeepPlaceInWindow();
 
     // guarded by FLock: every field below (the store has no lock of its own). Taken inside the
     // buffer's lock, and last: nothing else is locked while it is held (lock order:
@@ -117,6 +122,7 @@ private:
     ComPtr<IUnknown> FFallbackVideo, FFallbackAudio;
     bool FStarted = false;
     bool FPlaying = false;
+    bool FReaderPaused = false; // the reader said it paused (IQELPacedSource)
     unsigned long long FStartTick = 0;
     // Reader side.
     std::uint64_t FReadSequence = 0;

@@ -182,31 +182,6 @@ ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* bytes, std::size_t s
     return result;
 }
 
-namespace
-{
-// A whole picture, a key frame, or stream bytes (of plain data or a compressed frame) that hold a
-// sequence header.
-bool StartsPlaying(Kind kind, bool keyFrame, const std::uint8_t* bytes, std::size_t size)
-{
-    if (kind == KindUncompressed || (kind == KindCompressed && keyFrame))
-        return true;
-    if (kind != KindData && kind != KindCompressed)
-        return false;
-    return bytes && mpeg::FindSequenceHeader(bytes, size) != nullptr;
-}
-} // namespace
-
-bool IsEntryPoint(const std::uint8_t* data, std::size_t size)
-{
-    RecordHeader header{};
-    if (size < sizeof header)
-        return false;
-    std::memcpy(&header, data, sizeof header);
-    if (size - sizeof header < header.Size)
-        return false;
-    return StartsPlaying(static_cast<Kind>(header.Kind), header.Fields[1] == 1, data + sizeof header, header.Size);
-}
-
 bool IsEntryPoint(IUnknown* object)
 {
     ComPtr<IQELUncompressedVideoFrame> frame;
@@ -219,16 +194,18 @@ bool IsEntryPoint(IUnknown* object)
         return true;
     if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))) || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))))
         return false;
+    // A key frame, or stream bytes (of plain data or a compressed frame) that hold a sequence
+    // header.
     LONG type = 0;
-    const bool isCompressed = SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&compressed)));
-    if (isCompressed)
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&compressed))))
         compressed->get_FrameType(&type);
+    if (type == 1)
+        return true;
     BYTE* buffer = nullptr;
     LONG size = 0;
     data->get_Buffer(&buffer);
     data->get_BufferSize(&size);
-    return StartsPlaying(isCompressed ? KindCompressed : KindData, type == 1, buffer,
-                         size > 0 ? static_cast<std::size_t>(size) : 0);
+    return buffer && size > 0 && mpeg::FindSequenceHeader(buffer, static_cast<std::size_t>(size)) != nullptr;
 }
 double StreamTimeMs(IUnknown* object)
 {

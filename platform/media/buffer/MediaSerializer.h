@@ -14,10 +14,8 @@ namespace media
 bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out, bool discontinuity = false);
 // A new object from a record; null when the bytes are not a whole record.
 ComPtr<IUnknown> DeserializeMediaObject(const std::uint8_t* data, std::size_t size);
-// Whether playing can start at the record: a whole picture, a key frame, or stream bytes that
-// hold an MPEG sequence header (which starts a group of pictures).
-bool IsEntryPoint(const std::uint8_t* data, std::size_t size);
-// The same for a media-core object.
+// Whether playing can start at a media-core object: a whole picture, a key frame, or stream bytes
+// that hold an MPEG sequence header (which starts a group of pictures).
 bool IsEntryPoint(IUnknown* object);
 // Whether a media-core object is marked as not following on from the one before.
 bool IsDiscontinuity(IUnknown* object);

@@ -74,7 +74,8 @@ void TimeShiftStore::RemoveOldest()
     FSegments.pop_front();
 }
 
-bool TimeShiftStore::Append(double timeStamp, double streamTime, bool audio, const std::vector<std::uint8_t>& record)
+bool TimeShiftStore::Append(double timeStamp, double streamTime, bool audio, bool entryPoint,
+                            const std::vector<std::uint8_t>& record)
 {
     if (!FOpen || FFailed)
         return false;
@@ -107,6 +108,7 @@ bool TimeShiftStore::Append(double timeStamp, double streamTime, bool audio, con
                        : FEntries.empty()      ? timeStamp
                                                : FEntries.back().StreamTime + (timeStamp - FEntries.back().TimeStamp);
     entry.Audio = audio;
+    entry.EntryPoint = entryPoint && !audio;
     FEntries.push_back(entry);
     segment.Bytes += record.size();
     FTotalBytes += record.size();

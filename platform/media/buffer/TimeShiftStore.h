@@ -26,6 +26,7 @@ public:
         // on by the time between their arrivals (the time stamp itself for the first)
         double StreamTime = 0.0;
         bool Audio = false;
+        bool EntryPoint = false; // a picture playing can start at
     };
 
     static constexpr double SegmentMs = 500.0;
@@ -41,9 +42,10 @@ public:
     void Close();
     void SetMaxTime(double maxTimeMs) { FMaxTimeMs = maxTimeMs; }
 
-    // Appends a record (streamTime NaN when it tells none); false when it could not be written
-    // (the store then takes no more).
-    bool Append(double timeStamp, double streamTime, bool audio, const std::vector<std::uint8_t>& record);
+    // Appends a record (streamTime NaN when it tells none; entryPoint: playing can start at it);
+    // false when it could not be written (the store then takes no more).
+    bool Append(double timeStamp, double streamTime, bool audio, bool entryPoint,
+                const std::vector<std::uint8_t>& record);
     bool Read(std::uint64_t sequence, std::vector<std::uint8_t>& record, Entry& entry) const;
 
     bool IsOpen() const { return FOpen; }

@@ -11,6 +11,7 @@
 #include "com/ClassObjects.h"
 #include "common/MTConverter.h"
 #include "common/QELVantorDevice.h"
+#include "dshow/devices/AnalogCard.h"
 #include "dshow/devices/CardFaults.h"
 #include "dshow/graph/DeviceGuids.h"
 #include "media/buffer/QELPelliq.h"
@@ -143,15 +144,27 @@ protected:
         FDevice->get_captureSuccessFramesCount(&frames);
         return static_cast<LONG>(frames);
     }
-    // Advances the test clock by ms in steps of 40 ms and waits until the card delivered its pictures.
+    // Advances the test clock by exactly ms, a picture period (40 ms) at a time, the last step
+    // shorter, and waits until the card delivered its pictures. Each step waits until the cards
+    // have handed over what was due and the capture thread took it: the hand-over waits for the
+    // capture thread on this clock, and a clock that ran seconds ahead of a capture thread that a
+    // busy machine holds up would time it out and lose that picture (a key picture: its whole
+    // group).
     void Run(int ms)
     {
         // Stream formats carry no picture rate: 25 per second, the lower of the two, is reached by
         // a card of either standard.
         const double rate = FConverter.FrameRate() > 0 ? FConverter.FrameRate() : 25.0;
         const LONG target = FramesDelivered() + static_cast<LONG>(ms * rate / 1000) - 1;
-        for (int done = 0; done < ms; done += 40)
-            FClock.Advance(40);
+        const auto caughtUp = [] { return dshow::devices::AnalogCard::StreamsCaughtUp(); };
+        for (int done = 0; done < ms;)
+        {
+            ASSERT_TRUE(WaitFor(caughtUp)) << "the card's stream stands still at " << done << " ms";
+            const int step = std::min(40, ms - done);
+            FClock.Advance(static_cast<ULONGLONG>(step));
+            done += step;
+        }
+        ASSERT_TRUE(WaitFor(caughtUp));
         ASSERT_TRUE(WaitFor([&] { return FramesDelivered() >= target; })) << FramesDelivered() << " < " << target;
     }
 

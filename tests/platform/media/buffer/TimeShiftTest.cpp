@@ -13,6 +13,7 @@
 #include "support/ScopedTestRoot.h"
 #include "win/FakeClock.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -195,11 +196,65 @@ TEST_F(TimeShiftTest, BufferKeepsOnlyDumpMaxTime)
     const double records = (end - begin) / StepMs + 1;
     EXPECT_GE(size.ullVal, records * 1880);
 
-    // A player that paused longer than the window goes on from the oldest data kept.
+    // A player that paused longer than the window goes on from the oldest data within it (the
+    // stream has no picture group to start at).
     FTimeShift->SetPlayForPlayer();
     ComPtr<IUnknown> data;
     ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
-    EXPECT_EQ(PlayerTime(), begin);
+    EXPECT_GE(PlayerTime(), end - 3000.0);
+    EXPECT_LT(PlayerTime(), end - 3000.0 + StepMs);
+}
+
+// A player paused longer than the time-shift length: once the window has run past its place, the
+// place (and the reader's time, which the counter shows) is the first picture group within the
+// length of the newest record, never further behind; on resume the player decodes afresh from
+// there, that far behind live, and plays on at the pace without losing its place again.
+TEST_F(TimeShiftTest, PauseLongerThanTheLengthKeepsTheOldestPictureGroupWithinIt)
+{
+    constexpr double LengthMs = 3000.0;
+    FGroupEveryMs = 480;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FTimeShift->set_DumpMaxTime(static_cast<ULONG>(LengthMs));
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    Run(1000);
+    ComPtr<IQELPacedSource> paced;
+    ASSERT_EQ(FPlayer.As(paced), S_OK);
+    paced->ReaderPaused(VARIANT_TRUE);
+    const double pausedAt = PlayerTime();
+    LONG generation = 0;
+    FPlayer->get_Generation(&generation);
+    for (int step = 0; step < 250; ++step)
+    {
+        Run(StepMs, false);
+        double end = -1;
+        FTimeShift->get_EndTimeStamp(&end);
+        const double place = PlayerTime();
+        // The reader's time is that of the last record it had; its place is the next one.
+        if (end - LengthMs <= pausedAt + StepMs)
+        {
+            ASSERT_EQ(place, pausedAt) << "at " << end;
+            continue;
+        }
+        ASSERT_GE(place, end - LengthMs) << "at " << end;
+        ASSERT_LT(place, end - LengthMs + FGroupEveryMs) << "at " << end;
+        ASSERT_EQ(std::fmod(place, static_cast<double>(FGroupEveryMs)), 0.0) << "at " << end;
+    }
+    LONG after = 0;
+    FPlayer->get_Generation(&after);
+    EXPECT_NE(after, generation);
+
+    paced->ReaderPaused(VARIANT_FALSE);
+    const double place = PlayerTime();
+    ComPtr<IUnknown> data;
+    ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
+    EXPECT_EQ(PlayerTime(), place);
+    FPlayer->get_Generation(&generation);
+    Run(5000);
+    FPlayer->get_Generation(&after);
+    EXPECT_EQ(after, generation); // played on, never out of the window
+    EXPECT_GT(FLive - PlayerTime(), LengthMs - FGroupEveryMs);
+    EXPECT_LE(FLive - PlayerTime(), LengthMs + StepMs);
 }
 
 TEST_F(TimeShiftTest, SeekMovesInsideTheBuffer)

@@ -1,7 +1,7 @@
 // The control panel over the real tuner control on the simulated air (one DVB-T tuner): recording
 // (the file read back with libavformat, pause and resume on the clock, the free-space limit at
 // the start and while it runs, the tuner pulled out), and time shift (pause from live, the clock
-// behind live, resume, a seek with the play bar, stop).
+// behind live, resume, a seek with the play bar, stop; a pause longer than the time-shift length).
 
 #include "ScreenProgramRig.h"
 
@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -406,6 +407,42 @@ TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
     EXPECT_FALSE(frmControl->slPlay->Enabled());
     EXPECT_EQ(frmControl->lblRecTime->Caption(), "00:00:00");
     EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftStopped, 0}));
+}
+
+// A pause longer than the time-shift length (4 s here) stays a pause at the oldest picture the
+// buffer keeps: the clock climbs to the length and stays there (it never falls back to near live),
+// the paused place stays in the window, and resume plays on that far behind live.
+TEST_F(ControlPanelLive, TimeshiftPausedLongerThanItsLengthResumesFromItsOldestPicture)
+{
+    constexpr int LengthMs = 4000;
+    AppDataModule->TimeshiftMaxTime = LengthMs;
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_TRUE(PanelState(stTimeshift));
+    ASSERT_TRUE(PanelState(stPaused));
+    int Most = 0;
+    const unsigned long long Until = ScreenProgramRig::Now() + 3 * LengthMs;
+    while (ScreenProgramRig::Now() < Until)
+    {
+        ASSERT_TRUE(ScreenProgramRig::RunClock(200));
+        const int Behind = ClockSeconds(frmControl->lblRecTime->Caption());
+        ASSERT_GE(Behind, 0) << frmControl->lblRecTime->Caption();
+        // A picture group's step (and the seconds cut off) at most.
+        ASSERT_GE(Behind, Most - 1) << "the paused place jumped towards live";
+        ASSERT_LE(Behind, LengthMs / 1000);
+        Most = std::max(Most, Behind);
+    }
+    EXPECT_GE(Most, LengthMs / 1000 - 1);
+    EXPECT_TRUE(PanelState(stPaused));
+    double Begin = 0, End = 0, Current = 0;
+    Tuner()->GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_GE(Current, Begin - 100) << Begin << " " << End;
+    EXPECT_NEAR(End - Current, LengthMs, 1000) << Begin << " " << End;
+
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_FALSE(PanelState(stPaused));
+    ScreenProgramRig::RunClock(2000);
+    Tuner()->GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_NEAR(End - Current, LengthMs, 1000) << Begin << " " << End;
 }
 
 // The settings window's buffer size for a time-shift length is what the live stream really
