@@ -163,6 +163,22 @@ protected:
                Task.name + "\" (" + Task.GetStartText() + ")";
     }
 
+    // The clock moved to 2 s before a task's start StartInMs from now, where its wait thread posts
+    // it, then on by a millisecond at a time while the messages are handled, until the runner has
+    // queued it (at most 500 ms).
+    bool QueuedWhenDue(double StartInMs)
+    {
+        Clock.Clock.Advance(static_cast<ULONGLONG>(StartInMs) - 2000);
+        for (int i = 0; i < 500 && !Queued(); ++i)
+        {
+            CheckSynchronize();
+            testing_support::PumpApplication();
+            Clock.Clock.Advance(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Queued();
+    }
+
     // Moves the test clock on by 10 ms whenever the user-interface thread sleeps on it (Always:
     // all the time).
     void StartClockRunner(bool Always = false)
@@ -231,15 +247,7 @@ TEST_F(TaskRunnerTest, TunerStartArmsTheStoredTasksAgain)
     EXPECT_TRUE(frmControl->DTVQualityTimer->Enabled()) << "a digital tuner";
 
     // The new wait thread posts the armed task 2 s before its start; the runner queues it.
-    Clock.Clock.Advance(10 * 60000 - 2000);
-    for (int i = 0; i < 500 && !Queued(); ++i)
-    {
-        CheckSynchronize();
-        testing_support::PumpApplication();
-        Clock.Clock.Advance(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(Queued());
+    EXPECT_TRUE(QueuedWhenDue(10 * 60000));
     EXPECT_EQ(frmControl->queuedTaskIndex, 0);
     EXPECT_EQ(frmControl->queuedChannelIndex, 1);
 
@@ -275,15 +283,7 @@ TEST_F(TaskRunnerTest, TunerBackAfterALossArmsTheTaskItsStopDisarmed)
     EXPECT_TRUE(frmControl->DTVQualityTimer->Enabled()) << "the signal values read again";
 
     // Armed by a wait thread of its own: queued when due.
-    Clock.Clock.Advance(10 * 60000 - 2000);
-    for (int i = 0; i < 500 && !Queued(); ++i)
-    {
-        CheckSynchronize();
-        testing_support::PumpApplication();
-        Clock.Clock.Advance(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(Queued());
+    EXPECT_TRUE(QueuedWhenDue(10 * 60000));
     EXPECT_EQ(frmControl->queuedTaskIndex, 0);
 }
 
@@ -411,15 +411,7 @@ TEST_F(TaskRunnerTest, TunerStartKeepsATaskWhoseChannelIsNotAFavourite)
     EXPECT_TRUE(StartTunerAnsweringBoxes().empty());
     ASSERT_EQ(Tasks.GetCount(), 1);
     EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
-    Clock.Clock.Advance(10 * 60000 - 2000);
-    for (int i = 0; i < 500 && !Queued(); ++i)
-    {
-        CheckSynchronize();
-        testing_support::PumpApplication();
-        Clock.Clock.Advance(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(Queued());
+    EXPECT_TRUE(QueuedWhenDue(10 * 60000));
     EXPECT_EQ(frmControl->queuedTaskIndex, 0);
 }
 
