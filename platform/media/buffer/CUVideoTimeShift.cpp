@@ -203,13 +203,19 @@ void CUVideoTimeShift::KeepPlaceInWindow()
         ++sequence;
     if (sequence == FStore.NextSequence())
         sequence = first; // no picture group starts in the window: the player waits for one
+    // The counter shows the place; the player decodes afresh from it when it reads again.
+    MoveReaderTo(sequence);
+}
+
+void CUVideoTimeShift::MoveReaderTo(std::uint64_t sequence)
+{
+    // The reader lands on a record the store holds.
     QEL_INVARIANT(sequence >= FStore.FirstSequence() && sequence < FStore.NextSequence());
     FReadSequence = sequence;
     FCatchUpSequence = 0;
     FAnchored = false;
     FHandedOut = false;
     FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
-    // The counter shows the place; the player decodes afresh from it when it reads again.
     FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
     ++FGeneration;
 }
@@ -248,16 +254,8 @@ HRESULT CUVideoTimeShift::Seek(double ms)
                 break;
             }
         }
-        // The reader lands on a record the store holds.
-        QEL_INVARIANT(sequence >= FStore.FirstSequence() && sequence < FStore.NextSequence());
-        FReadSequence = sequence;
-        FCatchUpSequence = 0;
-        FAnchored = false;
-        FHandedOut = false;
-        FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
+        MoveReaderTo(sequence);
         FPrerollMs = SeekPrerollMs;
-        FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
-        ++FGeneration;
     }
     FRecorded.notify_all();
     return S_OK;

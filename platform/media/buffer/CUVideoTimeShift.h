@@ -108,6 +108,9 @@ private:
     // A reader that stands still and whose place the window has run past is moved to the first
     // picture group within DumpMaxTime of the newest record (FLock held).
     void KeepPlaceInWindow();
+    // The reader's place set to a record of the store, the pace and hand-over started anew there,
+    // and a new generation (FLock held).
+    void MoveReaderTo(std::uint64_t sequence);
 
     // guarded by FLock: every field below (the store has no lock of its own). Taken inside the
     // buffer's lock, and last: nothing else is locked while it is held (lock order:

@@ -292,18 +292,7 @@ TEST_F(TaskRunnerTest, TunerStartTellsOfTasksThatCannotBeRead)
 {
     std::ofstream(Module->Paths.SettingsPath, std::ios::binary)
         << "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller><task";
-    std::vector<String> Boxes;
-    Application->OnIdle = [&](TObject*, bool& Done) {
-        Done = false;
-        for (int I = Screen->FormCount() - 1; I >= 0; --I)
-            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-            {
-                Boxes.push_back(Box->edMsg()->Text());
-                Box->SetModalResult(mrOk);
-            }
-    };
-    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
-    Application->OnIdle = nullptr;
+    const std::vector<String> Boxes = StartTunerAnsweringBoxes();
     EXPECT_EQ(frmControl->taskList.GetCount(), 0);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].find("This file cannot be read."), 0u) << Boxes[0];
