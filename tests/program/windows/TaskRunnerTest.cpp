@@ -583,24 +583,15 @@ TEST_F(TaskRunnerTest, ATakenUpTaskTheQueueLosesReadsSkipped)
 TEST_F(TaskRunnerTest, ARecordTaskWhoseRecordingDoesNotStartIsAborted)
 {
     Disks::SetTestFreeSpace(QELUTILS::DrivePart(Module->Paths.RecordFolder), 1000);
-    std::vector<String> Boxes;
-    Application->OnIdle = [&](TObject*, bool& Done) {
-        Done = false;
-        for (int I = Screen->FormCount() - 1; I >= 0; --I)
-            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-            {
-                Boxes.push_back(Box->edMsg()->Text());
-                Box->SetModalResult(mrOk);
-            }
-    };
     Module->Actions->IncludeState(stVideoPresent);
     __tagSchedullerTask* Task = AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 1500, 60000);
     Module->EventsManager->FireEvent(evTaskDue, taRecord, FavouriteUid);
     ASSERT_TRUE(Queued());
-    RunActionTimer();
-    ASSERT_EQ(frmControl->ActionTimer->Tag, TfrmControl::atagRecordTask);
-    RunActionTimer();
-    Application->OnIdle = nullptr;
+    const std::vector<String> Boxes = AnsweringBoxes([] {
+        RunActionTimer();
+        ASSERT_EQ(frmControl->ActionTimer->Tag, TfrmControl::atagRecordTask);
+        RunActionTimer();
+    });
     Disks::ClearTestFreeSpace();
     EXPECT_FALSE(Module->Actions->HasState(stRecording));
     EXPECT_EQ(Boxes.size(), 1u) << "the drive's message";

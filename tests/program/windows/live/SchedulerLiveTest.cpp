@@ -56,25 +56,6 @@ using testing_support::PtsPerMs;
 // One millisecond as a date-time number.
 constexpr double OneMs = 1.0 / 86400000.0;
 
-// The favourites in list order: Spree TV and Havel TV (the second service of its multiplex, whose
-// card has a band tint of its own), then Stadt TV of another network, saved as the last one and
-// tuned at the start. A favourite's id is made of its group and its number, so the two networks'
-// first services are in groups of their own.
-void WriteSchedulerFavourites(const std::string& Path)
-{
-    std::ofstream(Path, std::ios::binary)
-        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
-        << screen_test::DvbtTypeWord << "\"><channels last=\"2\"><group uid=\"1001\">"
-        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group><group uid=\"1003\">"
-        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group></channels></device></settings>";
-}
-
 // The band colour of a service's card (Y, U, V) near the decoded one.
 bool BandMatches(const testing_support::MediaDecode& Decoded, unsigned Tint)
 {
@@ -109,7 +90,11 @@ protected:
         Rig.Create();
         AppDataModule->WindowTargets->WriteFirstStart(false);
         AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
-        WriteSchedulerFavourites(AppDataModule->Paths.FavoritesPath);
+        // The favourites in list order: Spree TV and Havel TV (the second service of its multiplex,
+        // whose card has a band tint of its own), then Stadt TV of another network, saved as the
+        // last one and tuned at the start. A favourite's id is made of its group and its number,
+        // so the two networks' first services are in groups of their own.
+        screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
         Subscriber = AppDataModule->EventsManager->Subscribe();
         Subscriber->OnTaskDue = [this](std::int32_t Action, std::int32_t Channel) {
             Due.push_back({Action, Channel, Now().Val});

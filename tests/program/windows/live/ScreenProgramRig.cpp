@@ -107,6 +107,21 @@ void ScreenProgramRig::UseAppCopy()
     FAppDir = Copy.string();
 }
 
+void WriteTwoMultiplexFavourites(const std::string& Path, int Last)
+{
+    std::ofstream(Path, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << DvbtTunerName << "\" type=\"" << DvbtTypeWord
+        << "\"><channels last=\"" << Last << "\"><group uid=\"1001\">"
+        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "</group><group uid=\"1003\">"
+        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "</group></channels></device></settings>";
+}
+
 std::string ScreenProgramRig::DevicePath(const std::string& NameOrModel)
 {
     for (const broadcast::DeviceInfo& Device : broadcast::DeviceSet::Instance().PluggedDevices())

@@ -26,6 +26,10 @@ namespace screen_test
 constexpr const char* DvbtTunerName = "Tervane Wavelet T";
 constexpr int DvbtTypeWord = 0x0302;
 
+// Writes three favourites of the DVB-T tuner: Spree TV and Havel TV (one multiplex, group 1001),
+// then Stadt TV of another network (group 1003); Last is the position saved as the last selected.
+void WriteTwoMultiplexFavourites(const std::string& Path, int Last);
+
 class ScreenProgramRig
 {
 public:

@@ -266,23 +266,6 @@ private:
     std::string FDisplay;
 };
 
-// Three favourites of the DVB-T tuner, the first one saved as the last selected: Spree TV and Havel
-// TV share a multiplex, Stadt TV is on another one.
-void WriteFavourites(const std::string& Path)
-{
-    std::ofstream(Path, std::ios::binary)
-        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
-        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
-        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group><group uid=\"1003\">"
-        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group></channels></device></settings>";
-}
-
 // When the X server goes: with the live picture on the screen after Page Down, while a typed
 // number changes to the favourite on the other multiplex (the new picture starts after the server
 // went), while the start's tuner step runs, and as the program starts (before its windows show).
@@ -328,7 +311,7 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     InstallProgram();
     const _tagPaths Paths;
     std::filesystem::create_directories(Paths.DataFolder);
-    WriteFavourites(Paths.FavoritesPath);
+    screen_test::WriteTwoMultiplexFavourites(Paths.FavoritesPath, 0);
     // The layout of the last close.
     QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey)
         .WriteBinary("ShowData", TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100).Write());
