@@ -3,27 +3,21 @@
 #include "broadcast/WallTime.h"
 #include "dshow/analog/AnalogVideoDecoder.h"
 #include "dshow/devices/AirTap.h"
+#include "dshow/devices/LiveDevices.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
 #include "win/Clock.h"
 
 #include <algorithm>
-#include <set>
 
 namespace dshow::devices
 {
 namespace
 {
 // The cards alive, for StreamsCaughtUp.
-struct LiveCards
+LiveDevices<AnalogCard>& Live()
 {
-    std::mutex Lock; // guarded by Lock: Cards
-    std::set<AnalogCard*> Cards;
-};
-
-LiveCards& Live()
-{
-    static LiveCards live;
+    static LiveDevices<AnalogCard> live;
     return live;
 }
 } // namespace
@@ -36,16 +30,12 @@ AnalogCard::AnalogCard(broadcast::DeviceSet& devices, std::shared_ptr<const broa
     FPlugged = FDevices.IsPlugged(FDevice.DevicePath);
     FAudioPlugged = FAudioDevice && FDevices.IsPlugged(FAudioDevice->DevicePath);
     FDevices.AddListener(this);
-    std::lock_guard lock(Live().Lock);
-    Live().Cards.insert(this);
+    Live().Add(this);
 }
 
 AnalogCard::~AnalogCard()
 {
-    {
-        std::lock_guard lock(Live().Lock);
-        Live().Cards.erase(this);
-    }
+    Live().Remove(this);
     FDevices.RemoveListener(this);
     std::lock_guard control(FPumpControl);
     FPumping = false;
@@ -59,8 +49,7 @@ bool AnalogCard::CaughtUp() const
 
 bool AnalogCard::StreamsCaughtUp()
 {
-    std::lock_guard lock(Live().Lock);
-    return std::all_of(Live().Cards.begin(), Live().Cards.end(), [](const AnalogCard* c) { return c->CaughtUp(); });
+    return Live().AllOf([](const AnalogCard* c) { return c->CaughtUp(); });
 }
 
 HRESULT AnalogCard::Check() const

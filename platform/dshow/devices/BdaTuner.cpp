@@ -5,12 +5,12 @@
 #include "dshow/devices/AirTap.h"
 #include "dshow/devices/BdaStreamTap.h"
 #include "dshow/devices/CardMedium.h"
+#include "dshow/devices/LiveDevices.h"
 #include "dshow/graph/GraphErrors.h"
 #include "mpeg/MpegNumbers.h"
 #include "win/Clock.h"
 
 #include <algorithm>
-#include <set>
 
 namespace dshow::devices
 {
@@ -20,15 +20,9 @@ namespace
 constexpr int64_t IdleStepUs = 40000;
 
 // The tuners alive, for StreamsCaughtUp.
-struct LiveTuners
+LiveDevices<BdaTuner>& Live()
 {
-    std::mutex Lock; // guarded by Lock: Tuners
-    std::set<BdaTuner*> Tuners;
-};
-
-LiveTuners& Live()
-{
-    static LiveTuners live;
+    static LiveDevices<BdaTuner> live;
     return live;
 }
 
@@ -72,16 +66,12 @@ BdaTuner::BdaTuner(broadcast::DeviceSet& devices, std::shared_ptr<const broadcas
 {
     FPlugged = FDevices.IsPlugged(FDevice.DevicePath);
     FDevices.AddListener(this);
-    std::lock_guard lock(Live().Lock);
-    Live().Tuners.insert(this);
+    Live().Add(this);
 }
 
 BdaTuner::~BdaTuner()
 {
-    {
-        std::lock_guard lock(Live().Lock);
-        Live().Tuners.erase(this);
-    }
+    Live().Remove(this);
     FDevices.RemoveListener(this);
     std::lock_guard control(FPumpControl);
     FPump.Stop();
@@ -280,8 +270,7 @@ bool BdaTuner::CaughtUp() const
 
 bool BdaTuner::StreamsCaughtUp()
 {
-    std::lock_guard lock(Live().Lock);
-    return std::all_of(Live().Tuners.begin(), Live().Tuners.end(), [](const BdaTuner* t) { return t->CaughtUp(); });
+    return Live().AllOf([](const BdaTuner* t) { return t->CaughtUp(); });
 }
 
 void BdaTuner::OnDeviceArrival(const broadcast::DeviceInfo&)
