@@ -3,6 +3,7 @@
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
 #include "utils/QELUTILSShell.h"
+#include "utils/QELUTILSVersion.h"
 #include "win/Input.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
@@ -144,5 +145,36 @@ TEST_F(AboutFormTest, NewTitleButtonRunsItsClickInsteadOfMaximising)
     Button->MouseLeave();
     Button->MouseUp(mbLeft, 0, 0);
     EXPECT_EQ(Clicks, 1);
+}
+
+// The About box made for the program's file instead of the running test's.
+using ProgramVersion = AboutFormTest;
+
+// The About box's title, version line and copyright line show the texts of the program's version
+// block; none of them is missing from it (a missing text reads "0.0.0.0").
+TEST_F(ProgramVersion, HoldsTheTextsOfTheAboutBox)
+{
+    TFormAbout Box(nullptr, QEL_PROGRAM);
+    Box.Show();
+    PumpApplication();
+    const struct
+    {
+        const char* Line;
+        String Shown;
+        const char* Key;
+    } Lines[] = {
+        {"title", Box.Caption(), "ProductName"},
+        {"version", Box.labVersion->Caption(), "FileVersion"},
+        {"copyright", Box.labCopyright->Caption(), "LegalCopyright"},
+    };
+    for (const auto& L : Lines)
+    {
+        const String Text = QELUTILS::GetVersionInfo(QEL_PROGRAM, L.Key);
+        EXPECT_NE(Text, "0.0.0.0") << L.Key;
+        EXPECT_TRUE(L.Shown == Text || L.Shown.ends_with(" " + Text)) << L.Line << ": " << L.Shown;
+        EXPECT_EQ(L.Shown.find("0.0.0.0"), String::npos) << L.Line << ": " << L.Shown;
+    }
+    EXPECT_EQ(Box.labCopyright->Caption(), QELUTILS::GetVersionInfo(QEL_PROGRAM, "LegalCopyright"));
+    Box.Close();
 }
 } // namespace about_form_test
