@@ -1,10 +1,10 @@
 #pragma once
 // What the SDL backend does on SDL's X11 driver beyond SDL's own interface.
 //
-// SDL wakes an event thread waiting in SDL by sending an event to one of its windows, from the
-// thread that queued an event (the backend's thread never waits in SDL, so SDL sends none); when
-// that window is destroyed just before the server gets to the send, the server answers
-// BadWindow, and Xlib's default handler would end the process for it.
+// An event sent to a window that is destroyed before the server gets to the send (SDL wakes a
+// thread waiting in SDL so, from the thread that queued an event; the backend's thread never
+// waits in SDL, so SDL sends none now, but the backend sends button releases) has the server
+// answer BadWindow, and Xlib's default handler would end the process for it.
 //
 // When the X server ends under the program (the session ends, the display dies) Xlib calls its
 // fatal-error handler on the thread that noticed and then exits the process from there, running
@@ -25,8 +25,8 @@ namespace display
 bool SdlOnX11();
 
 // Puts a handler in front of the one installed now (SDL's): a BadWindow answer to a send of an
-// event is dropped (the wake-up is lost; the event thread's wait has a timeout of its own), every
-// other error goes on to the handler before. Call on the thread that started SDL video, after
+// event is dropped (the event is lost with its window), every other error goes on to the handler
+// before. Call on the thread that started SDL video, after
 // that; calling again keeps one handler.
 void DropLostWakeUpErrors();
 

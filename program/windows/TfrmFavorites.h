@@ -198,8 +198,8 @@ private:
     // SelectFavoriteChannel's steps, telling how the selection began. Every road of a channel
     // change comes here: the refusal during a recording or a time shift is made here alone.
     TSelectStart StartSelection(int Position, bool SelectItem);
-    // The list item of the channel selected last; null when none.
-    TListItem* CurrentItemOfList();
+    // The list item whose data number is Number (CurrentItem, PreviousItem); null when none.
+    TListItem* ItemOfNumber(int Number);
     // Selects and focuses an item without the list's click path.
     void SelectItemQuietly(TListItem* Item);
     // The selection's steps from the item's channel on; false when the channel is gone.

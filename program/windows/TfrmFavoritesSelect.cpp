@@ -128,7 +128,7 @@ TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool Sel
         // that waited): the tuner, the list and the channel name stay, and a list that moved its
         // selection by itself (a click, an arrow key) is put back on the channel shown.
         PendingIndex = -1;
-        SelectItemQuietly(CurrentItemOfList());
+        SelectItemQuietly(ItemOfNumber(CurrentItem));
         SelectLog("fv: channel change refused while recording or in time shift");
         return TSelectStart::Refused;
     }
@@ -152,11 +152,11 @@ TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool Sel
     return RunSelection(Position, SelectItem) ? TSelectStart::Tuned : TSelectStart::Failed;
 }
 
-TListItem* TfrmFavorites::CurrentItemOfList()
+TListItem* TfrmFavorites::ItemOfNumber(int Number)
 {
     TListItems* Items = lvChannels->Items();
-    for (int I = 0; CurrentItem > 0 && I < Items->Count(); ++I)
-        if (ItemDataNumber(Items->Item(I)) == CurrentItem)
+    for (int I = 0; Number > 0 && I < Items->Count(); ++I)
+        if (ItemDataNumber(Items->Item(I)) == Number)
             return Items->Item(I);
     return nullptr;
 }
@@ -338,10 +338,8 @@ bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
     {
         if (PreviousItem < 1)
             return true;
-        Target = Selected;
-        for (int I = 0; I < Count; ++I)
-            if (ItemDataNumber(Items->Item(I)) == PreviousItem)
-                Target = I;
+        const TListItem* Back = ItemOfNumber(PreviousItem);
+        Target = Back ? Back->Index() : Selected;
     }
     if (Target < 0)
         return false;

@@ -197,12 +197,17 @@ void CUVideoTimeShift::KeepPlaceInWindow()
     // Not the oldest record the store still holds: the store keeps up to a segment more than the
     // window, and a reader that resumed there would stand further behind than the window and lose
     // its place again as the oldest segments go.
+    // A picture group starts within EntryPointSearchMs of any place in a stream with pictures; the
+    // search stops there, since it runs again at every record while none is found (sound alone).
     const std::uint64_t first = FStore.FindSequence(windowStart);
     std::uint64_t sequence = first;
-    while (sequence < FStore.NextSequence() && !FStore.Find(sequence)->EntryPoint)
+    for (const media::TimeShiftStore::Entry* entry = FStore.Find(sequence);
+         entry && !entry->EntryPoint && entry->TimeStamp < windowStart + EntryPointSearchMs;
+         entry = FStore.Find(sequence))
         ++sequence;
-    if (sequence == FStore.NextSequence())
-        sequence = first; // no picture group starts in the window: the player waits for one
+    const media::TimeShiftStore::Entry* found = FStore.Find(sequence);
+    if (!found || !found->EntryPoint)
+        sequence = first; // no picture group starts near the window's start: the player waits for one
     // The counter shows the place; the player decodes afresh from it when it reads again.
     MoveReaderTo(sequence);
 }

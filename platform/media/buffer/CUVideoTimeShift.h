@@ -98,7 +98,8 @@ public:
     // After a seek this much of the buffer is handed out at once, so that the reader has the
     // first pictures of the new place without waiting for their time.
     static constexpr double SeekPrerollMs = 120.0;
-    // How far before a seek's target an entry point is looked for.
+    // How far before a seek's target, and after the start of the window a paused reader is moved
+    // into, an entry point is looked for.
     static constexpr double EntryPointSearchMs = 3000.0;
 
 private:

@@ -878,9 +878,9 @@ TEST_F(SdlDisplay, PointerOffToNoWindowIsSeenWhereItIsAlsoAfterAPopup)
 #endif
 
 #if QEL_TEST_X11
-// SDL wakes its event thread with an event sent to one of its windows, from the thread that
-// queues work for it; when that window has just been destroyed the X server answers BadWindow,
-// which ended the program (Xlib's default handler exits). That answer is dropped.
+// An event sent to a window that has just been destroyed (a button release the backend sends,
+// SDL's wake-up of a thread waiting in SDL) has the X server answer BadWindow, which ended the
+// program (Xlib's default handler exits). That answer is dropped.
 TEST_F(SdlDisplay, EventSentToAWindowJustDestroyedDoesNotEndTheProgram)
 {
     Display* x11 = XOpenDisplay(nullptr);
