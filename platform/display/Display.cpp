@@ -46,14 +46,18 @@ void StopAtExit()
 }
 } // namespace
 
+bool ScreenAsked()
+{
+    const char* forced = std::getenv("QEL_DISPLAY");
+    return forced && *forced ? std::strcmp(forced, "sdl") == 0 : HasScreen();
+}
+
 std::string Start()
 {
     std::lock_guard guard(StartLock());
     if (auto backend = WinDisplay::CurrentDisplayBackend())
         return backend->Name();
-    const char* forced = std::getenv("QEL_DISPLAY");
-    const bool wantSdl = forced && *forced ? std::strcmp(forced, "sdl") == 0 : HasScreen();
-    if (wantSdl)
+    if (ScreenAsked())
         if (auto sdl = SdlBackend::Create())
         {
             WinDisplay::SetDisplayBackend(sdl);

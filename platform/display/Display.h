@@ -17,6 +17,9 @@ namespace display
 {
 // Installs the backend chosen as above (once; later calls keep it). Returns its name.
 std::string Start();
+// Whether real windows are asked for: QEL_DISPLAY=sdl, or no QEL_DISPLAY and a display named.
+// A program that must be seen checks this against what Start installed.
+bool ScreenAsked();
 // Installs a headless backend with the given screen size.
 void UseHeadless(SIZE screen = SIZE{1920, 1080});
 // Installs the SDL2 backend; false (and nothing installed) when SDL2 cannot start.

@@ -135,6 +135,11 @@ void TApplication::Run()
     FRunning = false;
 }
 
+bool TApplication::ModalAnswersWanted() const
+{
+    return !FTerminated && !FModalAnswersRefused && !WinUser::CloseRequestedBySignal();
+}
+
 void TApplication::Terminate()
 {
     if (FTerminated)
@@ -157,9 +162,9 @@ bool TApplication::IsKeyMsg(MSG& Msg)
     return Control->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
 }
 
-bool TApplication::ProcessMessage(MSG& Msg)
+bool TApplication::ProcessMessage(MSG& Msg, const WinKernel::MessagePass* Pass)
 {
-    if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+    if (!(Pass ? WinKernel::PeekPassMessage(&Msg, *Pass) : PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)))
         return false;
     if (Msg.message == WM_QUIT)
     {
@@ -184,8 +189,9 @@ void TApplication::DispatchRetrieved(MSG& Msg)
 
 void TApplication::ProcessMessages()
 {
+    const WinKernel::MessagePass Pass = WinKernel::BeginMessagePass();
     MSG Msg;
-    while (ProcessMessage(Msg))
+    while (ProcessMessage(Msg, &Pass))
     {}
 }
 

@@ -6,6 +6,7 @@
 #include "vcl/ControlTypes.h"
 #include "vcl/TComponent.h"
 #include "vcl/VclMessages.h"
+#include "win/MessageQueue.h"
 
 #include <exception>
 #include <functional>
@@ -53,7 +54,15 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
-    // Handles every waiting message, then returns. May be called from any depth of handlers.
+    // Whether a window shown modally waits for an answer (ShowModal): not once the application is
+    // terminated, nor after a termination signal or the loss of the screen, nor while the program
+    // refuses answers because a close it took will run (SetModalAnswers(false)). Then a modal window
+    // returns at once as closed without one, and one already running ends so.
+    bool ModalAnswersWanted() const;
+    void SetModalAnswers(bool Wanted) { FModalAnswersRefused = !Wanted; }
+    // Handles the messages waiting when it is called, then returns: what they queue meanwhile
+    // (a repaint a new picture asks for, a timer due again) waits for the next pass, so that a
+    // pass ends however fast new messages come. May be called from any depth of handlers.
     void ProcessMessages();
     // Handles one message, or idles (and waits) when there is none.
     void HandleMessage();
@@ -106,7 +115,8 @@ public:
     void TrackMouseControl(TWinControl* Window, TMessage& Message);
 
 private:
-    bool ProcessMessage(MSG& Msg);
+    // Retrieves and handles one message (one queued before the pass, with one); false when none.
+    bool ProcessMessage(MSG& Msg, const WinKernel::MessagePass* Pass = nullptr);
     bool IsKeyMsg(MSG& Msg);
     // The control under the pointer, as the idle loop sees it: CM_MOUSELEAVE and CM_MOUSEENTER
     // when it changed, and no hint while the pointer is over nothing of the program.
@@ -122,6 +132,7 @@ private:
     TCustomForm* FMainForm = nullptr;
     bool FShowMainForm = true;
     bool FTerminated = false;
+    bool FModalAnswersRefused = false;
     bool FRunning = false;
     int FHintPause = 500;
     int FHintHidePause = 2500;

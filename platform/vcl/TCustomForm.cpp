@@ -378,9 +378,10 @@ int TCustomForm::ShowModal()
     vcl_detail::CheckMainThread();
     if (Visible() || !Enabled() || FFormState.Contains(fsModal))
         throw EInvalidOperation("Cannot make a visible window modal");
-    // Once the screen is gone nobody can see or answer the window: it returns as one closed
-    // without an answer, and one already running ends the same way.
-    if (WinUser::DisplayLost())
+    // Once the screen is gone, a termination signal came or the program is on its way out, nobody
+    // can see or answer the window: it returns as one closed without an answer, and one already
+    // running ends the same way.
+    if (WinUser::DisplayLost() || (Application && !Application->ModalAnswersWanted()))
         return mrCancel;
     if (Application)
         Application->CancelHint();
@@ -405,7 +406,7 @@ int TCustomForm::ShowModal()
         do
         {
             Application->HandleMessage();
-            if (Application->Terminated() || WinUser::DisplayLost())
+            if (!Application->ModalAnswersWanted() || WinUser::DisplayLost())
                 FModalResult = mrCancel;
             else if (FModalResult != mrNone)
                 CloseModal();

@@ -89,7 +89,8 @@ public:
     void Release();
     // Shows the form modal and returns its ModalResult. Every other visible top-level window of the
     // thread is disabled meanwhile (no input reaches it or its controls) and enabled again after.
-    // mrCancel once the application is terminated or the screen is gone (WinUser::DisplayLost).
+    // mrCancel, at once, when nobody is there to answer: the screen is gone (WinUser::DisplayLost)
+    // or the application wants no answers (TApplication::ModalAnswersWanted).
     virtual int ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value) { FModalResult = Value; }

@@ -152,6 +152,36 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
     }
 }
 
+WinKernel::MessagePass WinKernel::BeginMessagePass()
+{
+    std::lock_guard guard(Waiter::Lock());
+    ThreadQueue* queue = WinKernel::OwnQueue();
+    return queue ? queue->Mark() : MessagePass{};
+}
+
+BOOL WinKernel::PeekPassMessage(LPMSG lpMsg, const MessagePass& pass)
+{
+    if (!lpMsg)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::unique_lock lock(Waiter::Lock());
+    ThreadQueue* queue = WinKernel::OwnQueue();
+    if (!queue)
+        return FALSE;
+    for (;;)
+    {
+        if (queue->RunSentWork(lock))
+            continue;
+        if (queue->TakePostedBefore(*lpMsg, pass))
+            return TRUE;
+        if (queue->RunInputBefore(lock, pass))
+            continue;
+        return queue->TakeBefore(*lpMsg, pass) ? TRUE : FALSE;
+    }
+}
+
 BOOL WaitMessage()
 {
     Waiter& waiter = ThreadState::Current().GetWaiter();

@@ -95,6 +95,22 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
 namespace WinKernel
 {
+// A message pass over what a thread's queue holds at one moment: the posted messages and input
+// events queued by then and the timers due by then. A pass that takes only those ends, however
+// fast new messages arrive (a picture that asks for a repaint faster than it is painted).
+struct MessagePass
+{
+    ULONGLONG Sequence = 0; // the last posted message or input event queued
+    ULONGLONG Tick = 0;     // the clock's time
+};
+
+// What the calling thread's queue holds now.
+MessagePass BeginMessagePass();
+
+// As PeekMessage(lpMsg, nullptr, 0, 0, PM_REMOVE), but only for what the pass saw queued (sent
+// work runs all the same). FALSE once nothing of it is left.
+BOOL PeekPassMessage(LPMSG lpMsg, const MessagePass& pass);
+
 // What the window layer plugs in: the receiver of dispatched messages that name a window, and
 // the owner thread of a window (0 when the handle names no window).
 struct WindowHooks

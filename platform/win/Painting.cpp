@@ -4,12 +4,14 @@
 #include "win/LastError.h"
 #include "win/PaintRedirection.h"
 #include "win/Rects.h"
+#include "win/TerminationSignals.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowManager.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 #include "win/WindowRegion.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -66,9 +68,9 @@ void MarkInvalid(WindowManager& manager, Window& window, const RECT& rect, bool 
     }
 }
 
-// Whether an ancestor of the window on the same thread has a paint waiting over part of it.
-// Lock held.
-bool AncestorPaintsOver(WindowManager& manager, const Window& window)
+// The nearest ancestor of the window on the same thread that has a paint waiting over part of
+// it, or null. Lock held.
+HWND AncestorPaintingOver(WindowManager& manager, const Window& window)
 {
     RECT own = window.Rect;
     if (const Window* parent = manager.Get(window.Parent))
@@ -85,9 +87,9 @@ bool AncestorPaintsOver(WindowManager& manager, const Window& window)
         OffsetRect(&pending, origin.x, origin.y);
         RECT common;
         if (IntersectRect(&common, &pending, &own))
-            return true;
+            return a->Handle;
     }
-    return false;
+    return nullptr;
 }
 
 void QueuePaints(const std::vector<HWND>& queue)
@@ -183,6 +185,10 @@ RECT ClientBounds(HWND hwnd)
 
 void WinUser::InvalidateTree(HWND hwnd, const RECT* rect, bool erase)
 {
+    // Once the screen is gone nothing repaints: nobody sees it, and a window that asks again and
+    // again (a picture each frame) would keep the message loop busy while the program ends.
+    if (DisplayLost())
+        return;
     std::vector<HWND> queue;
     {
         auto& manager = WindowManager::Instance();
@@ -272,6 +278,27 @@ BOOL UpdateWindow(HWND hWnd)
 
 LRESULT WinUser::DispatchPaint(HWND hwnd)
 {
+    // A parent paints before its children, which it may paint over: while an ancestor of this
+    // thread still waits to paint where this window lies, it paints now, and this window after it
+    // (not put back in the queue: a message pass over the queue ends with both painted).
+    std::vector<HWND> painted;
+    for (;;)
+    {
+        HWND ancestor = nullptr;
+        {
+            auto& manager = WindowManager::Instance();
+            std::lock_guard guard(manager.Lock());
+            Window* window = manager.Get(hwnd);
+            if (!window || !window->HasInvalid || DisplayLost())
+                break;
+            ancestor = AncestorPaintingOver(manager, *window);
+        }
+        // Once each: an ancestor whose paint leaves its area invalid paints again from its queue.
+        if (!ancestor || std::find(painted.begin(), painted.end(), ancestor) != painted.end())
+            break;
+        painted.push_back(ancestor);
+        DispatchPaint(ancestor);
+    }
     {
         auto& manager = WindowManager::Instance();
         std::lock_guard guard(manager.Lock());
@@ -281,17 +308,14 @@ LRESULT WinUser::DispatchPaint(HWND hwnd)
         window->PaintQueued = false;
         if (!window->HasInvalid)
             return 0;
-        // A parent paints before its children, which it may paint over: while an ancestor of this
-        // thread still waits to paint where this window lies, this window paints after it. The
-        // ancestor's WM_PAINT is in the queue already, so putting this one back once is enough.
-        if (!window->PaintDeferred && AncestorPaintsOver(manager, *window))
+        // A paint asked for before the screen went is dropped with it.
+        if (DisplayLost())
         {
-            window->PaintDeferred = true;
-            window->PaintQueued = true;
-            PostWindowMessage(hwnd, WM_PAINT, 0, 0, POINT{});
+            window->HasInvalid = false;
+            window->EraseNeeded = false;
+            window->Invalid = RECT{};
             return 0;
         }
-        window->PaintDeferred = false;
     }
     return CallWindowProcedure(hwnd, WM_PAINT, 0, 0);
 }

@@ -1,6 +1,7 @@
 #include "win/ThreadQueue.h"
 
 #include "win/Clock.h"
+#include "win/Thread.h"
 
 #include <algorithm>
 #include <map>
@@ -69,7 +70,8 @@ bool ThreadQueue::Held(UINT message) const
 
 void ThreadQueue::Post(const MSG& msg)
 {
-    FPosted.push_back(msg);
+    const bool routed = FRoutingSequence != 0 && GetCurrentThreadId() == FThreadId;
+    FPosted.push_back(Posted{msg, routed ? FRoutingSequence : ++FSequence});
     FOwner.Wake();
 }
 
@@ -81,6 +83,7 @@ void ThreadQueue::AddWork(std::shared_ptr<SentWork> work)
 
 void ThreadQueue::AddInput(std::shared_ptr<SentWork> route)
 {
+    route->Sequence = ++FSequence;
     FInput.push_back(std::move(route));
     FOwner.Wake();
 }
@@ -131,10 +134,12 @@ bool ThreadQueue::RunInput(std::unique_lock<std::mutex>& lock)
         return false;
     std::shared_ptr<SentWork> item = std::move(FInput.front());
     FInput.pop_front();
+    FRoutingSequence = item->Sequence;
     lock.unlock();
     RunPostedWork(item->Work);
     item->Work = nullptr; // its captures die here, outside the lock
     lock.lock();
+    FRoutingSequence = 0;
     item->Status = SentWork::State::Done;
     return true;
 }
@@ -143,9 +148,9 @@ bool ThreadQueue::TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterM
 {
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
-        if (!Held(it->message) && Passes(it->hwnd, it->message, filter, filterMin, filterMax))
+        if (!Held(it->Msg.message) && Passes(it->Msg.hwnd, it->Msg.message, filter, filterMin, filterMax))
         {
-            msg = *it;
+            msg = it->Msg;
             if (remove)
                 FPosted.erase(it);
             return true;
@@ -154,45 +159,111 @@ bool ThreadQueue::TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterM
     return false;
 }
 
+void ThreadQueue::TakeQuit(MSG& msg, bool remove)
+{
+    msg = MSG{};
+    msg.message = WM_QUIT;
+    msg.wParam = static_cast<WPARAM>(FQuitCode);
+    msg.time = static_cast<DWORD>(ClockNowMs());
+    if (remove)
+        FQuit = false;
+}
+
+ThreadQueue::Timer* ThreadQueue::DueTimer(HWND filter, UINT filterMin, UINT filterMax, ULONGLONG by)
+{
+    Timer* due = nullptr;
+    for (auto& timer : FTimers)
+    {
+        if (timer.Due <= by && Passes(timer.Window, WM_TIMER, filter, filterMin, filterMax) &&
+            (!due || timer.Due < due->Due))
+            due = &timer;
+    }
+    return due;
+}
+
+void ThreadQueue::TakeTimer(MSG& msg, Timer& timer, ULONGLONG now, bool remove)
+{
+    msg = MSG{};
+    msg.hwnd = timer.Window;
+    msg.message = WM_TIMER;
+    msg.wParam = timer.Id;
+    msg.lParam = reinterpret_cast<LPARAM>(timer.Proc);
+    msg.time = static_cast<DWORD>(now);
+    if (remove)
+        timer.Due = now + timer.Interval;
+}
+
 bool ThreadQueue::Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
     if (TakePosted(msg, filter, filterMin, filterMax, remove))
         return true;
     if (FQuit)
     {
-        msg = MSG{};
-        msg.message = WM_QUIT;
-        msg.wParam = static_cast<WPARAM>(FQuitCode);
-        msg.time = static_cast<DWORD>(ClockNowMs());
-        if (remove)
-            FQuit = false;
+        TakeQuit(msg, remove);
         return true;
     }
     const ULONGLONG now = ClockNowMs();
-    Timer* due = nullptr;
-    for (auto& timer : FTimers)
-    {
-        if (timer.Due <= now && Passes(timer.Window, WM_TIMER, filter, filterMin, filterMax) &&
-            (!due || timer.Due < due->Due))
-            due = &timer;
-    }
+    Timer* due = DueTimer(filter, filterMin, filterMax, now);
     if (!due)
         return false;
-    msg = MSG{};
-    msg.hwnd = due->Window;
-    msg.message = WM_TIMER;
-    msg.wParam = due->Id;
-    msg.lParam = reinterpret_cast<LPARAM>(due->Proc);
-    msg.time = static_cast<DWORD>(now);
-    if (remove)
-        due->Due = now + due->Interval;
+    TakeTimer(msg, *due, now, remove);
+    return true;
+}
+
+MessagePass ThreadQueue::Mark() const
+{
+    return MessagePass{FSequence, ClockNowMs()};
+}
+
+bool ThreadQueue::TakePostedBefore(MSG& msg, const MessagePass& mark)
+{
+    // Newer messages are passed over: the message an input event's routing posted belongs to the
+    // pass though others were posted before it.
+    for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
+    {
+        if (Held(it->Msg.message) || it->Sequence > mark.Sequence)
+            continue;
+        msg = it->Msg;
+        FPosted.erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool ThreadQueue::RunInputBefore(std::unique_lock<std::mutex>& lock, const MessagePass& mark)
+{
+    // Input comes after the posted messages of the pass, as in RunInput; those posted since do
+    // not hold it back (a picture's repaints would, for as long as pictures come).
+    if (FInput.empty() || FInput.front()->Sequence > mark.Sequence ||
+        std::any_of(FPosted.begin(), FPosted.end(),
+                    [this, &mark](const Posted& p) { return !Held(p.Msg.message) && p.Sequence <= mark.Sequence; }))
+        return false;
+    return RunInput(lock);
+}
+
+bool ThreadQueue::TakeBefore(MSG& msg, const MessagePass& mark)
+{
+    if (TakePostedBefore(msg, mark))
+        return true;
+    // The quit request comes once nothing posted waits, as in Take.
+    if (FQuit && std::none_of(FPosted.begin(), FPosted.end(), [this](const Posted& p) { return !Held(p.Msg.message); }))
+    {
+        TakeQuit(msg, true);
+        return true;
+    }
+    const ULONGLONG now = ClockNowMs();
+    Timer* due = DueTimer(nullptr, 0, 0, std::min(now, mark.Tick));
+    if (!due)
+        return false;
+    TakeTimer(msg, *due, now, true);
     return true;
 }
 
 bool ThreadQueue::HasInput(DWORD wakeMask) const
 {
     if ((wakeMask & ~(QS_TIMER | QS_SENDMESSAGE)) &&
-        (FQuit || std::any_of(FPosted.begin(), FPosted.end(), [this](const MSG& msg) { return !Held(msg.message); })))
+        (FQuit ||
+         std::any_of(FPosted.begin(), FPosted.end(), [this](const Posted& p) { return !Held(p.Msg.message); })))
         return true;
     if ((wakeMask & QS_INPUT) && !FInput.empty())
         return true;

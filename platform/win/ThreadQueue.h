@@ -32,6 +32,7 @@ public:
         State Status = State::Pending;
         std::exception_ptr Error;
         Waiter* Caller = nullptr;
+        ULONGLONG Sequence = 0; // input: when it was queued (see Post)
     };
     using WorkList = std::vector<std::shared_ptr<SentWork>>;
 
@@ -71,6 +72,15 @@ public:
     // WM_TIMER. With remove it leaves the queue (a timer then starts its next interval).
     bool Take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
 
+    // What the queue holds now, for a message pass (see WinKernel::MessagePass). Lock held.
+    MessagePass Mark() const;
+    // As TakePosted, RunInput and Take (removing, no filter), but only for what the mark saw
+    // queued: a posted message or an input event queued since, and a timer due since, wait for a
+    // later retrieval, and hold back nothing of the pass.
+    bool TakePostedBefore(MSG& msg, const MessagePass& mark);
+    bool RunInputBefore(std::unique_lock<std::mutex>& lock, const MessagePass& mark);
+    bool TakeBefore(MSG& msg, const MessagePass& mark);
+
     // Whether sent work waits to run. Lock held.
     bool HasSentWork() const { return !FSent.empty(); }
 
@@ -104,13 +114,27 @@ private:
         TIMERPROC Proc;
     };
 
+    struct Posted
+    {
+        MSG Msg;
+        ULONGLONG Sequence; // the order in which it was queued, among posted messages and input
+    };
+
     static bool Passes(HWND window, UINT message, HWND filter, UINT filterMin, UINT filterMax);
+    // The due timer that passes the filter and is due first, at or before the time given.
+    Timer* DueTimer(HWND filter, UINT filterMin, UINT filterMax, ULONGLONG by);
+    void TakeTimer(MSG& msg, Timer& timer, ULONGLONG now, bool remove);
+    void TakeQuit(MSG& msg, bool remove);
     // Whether a posted message waits for a retrieval now (held keys do not).
     bool Held(UINT message) const;
 
     const DWORD FThreadId;
     Waiter& FOwner;
-    std::deque<MSG> FPosted;
+    std::deque<Posted> FPosted;
+    ULONGLONG FSequence = 0;
+    // While an input event is routed on the owner thread: its sequence, which the messages the
+    // routing posts take, so that they count as queued when the event was.
+    ULONGLONG FRoutingSequence = 0;
     std::deque<std::shared_ptr<SentWork>> FSent;
     std::deque<std::shared_ptr<SentWork>> FInput;
     std::vector<Timer> FTimers;

@@ -43,8 +43,6 @@ public:
     RECT Invalid;
     bool EraseNeeded = false;
     bool PaintQueued = false;
-    // Its WM_PAINT was put back behind an ancestor's, which paints first (once per paint).
-    bool PaintDeferred = false;
 
     // The window's shape (SetWindowRgn): rectangles in window coordinates whose union is the part
     // of the window that is drawn and takes the mouse; the whole rectangle without one.

@@ -31,7 +31,6 @@
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
 #include "win/Activation.h"
-#include "win/TerminationSignals.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -84,17 +83,6 @@ TMenuItem* NamedMenuItem(TfrmScreen* Owner, const char* Name)
     return Item;
 }
 
-// The windows waiting for an answer end as closed without one, as they do when the program
-// closes: a close held for a start step must not wait for a box shown inside that step (a damaged
-// file told at the tuner start), which a termination signal leaves nobody to answer.
-void CancelModalForms()
-{
-    if (!Screen)
-        return;
-    for (int I = 0; I < Screen->FormCount(); ++I)
-        if (TCustomForm* Form = Screen->Forms(I); Form->FormState().Contains(fsModal))
-            Form->SetModalResult(mrCancel);
-}
 } // namespace
 
 TfrmScreen::TStartStep::TStartStep(TfrmScreen* Screen) : FScreen(Screen)
@@ -397,8 +385,11 @@ bool TfrmScreen::CloseQuery()
         return false;
     if (FStartSteps > 0)
     {
+        // The close comes once the step is over. From now on no box waits for the user, neither
+        // one of the start (what the start still does meanwhile) nor one of the close: what they
+        // say goes to the log as well.
         FCloseHeld = true;
-        CancelModalForms();
+        Application->SetModalAnswers(false);
         return false;
     }
     if (!AppDataModule)
@@ -410,8 +401,9 @@ bool TfrmScreen::CloseQuery()
     const char* Question = Actions->HasState(stRecording)   ? "msgCloseConfirmRecord"
                            : Actions->HasState(stTimeshift) ? "msgCloseConfirmTimeshift"
                                                             : nullptr;
-    // A close asked by a termination signal has nobody to answer: it closes as a Yes would.
-    if (Question && !WinUser::CloseRequestedBySignal() && !AppDataModule->WindowTargets->ConfirmYesNo(Text(Question)))
+    // A close asked by a termination signal, or held for a start step, has nobody to answer: it
+    // closes as a Yes would.
+    if (Question && Application->ModalAnswersWanted() && !AppDataModule->WindowTargets->ConfirmYesNo(Text(Question)))
         return false;
     SetCursor(crHourGlass);
     FHestanWrapper->SetPreview(false);

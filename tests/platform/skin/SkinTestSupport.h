@@ -14,6 +14,7 @@
 #include "skin/TspDataSkinStdLabelControl.h"
 #include "skin/TspDataSkinTrackBarControl.h"
 #include "skin/TspSkinData.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
@@ -180,8 +181,7 @@ inline void MakeSkin(TspCompressedStoredSkin& Stored, std::uint32_t Tint = 0)
 
 inline void Pump()
 {
-    for (int I = 0; I < 3; ++I)
-        Application->ProcessMessages();
+    testing_support::PumpApplication();
 }
 
 // Colour at a window point, -1 when there is none.

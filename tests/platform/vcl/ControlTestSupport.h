@@ -3,6 +3,7 @@
 // clicks and keys injected at client points of a control, and pixel reads.
 
 #include "display/Display.h"
+#include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "vcl/GraphicsTypes.h"
 #include "vcl/TApplication.h"
@@ -38,11 +39,7 @@ public:
         FForm->Show();
         Pump();
     }
-    static void Pump()
-    {
-        for (int i = 0; i < 3; ++i)
-            Application->ProcessMessages();
-    }
+    static void Pump() { testing_support::PumpApplication(); }
     static void Click(TControl* Control, int X, int Y, bool Double = false)
     {
         const TPoint P = Control->ClientToScreen(TPoint(X, Y));

@@ -135,6 +135,40 @@ TEST_F(FormsTest, ProcessMessagesNestedThreeDeepKeepsTimersAndPostedMessagesFlow
     EXPECT_EQ(Posted, (std::vector<int>{0, 1, 2, 3}));
 }
 
+// A control that asks for its next paint while it paints, as the video window does for each
+// new picture: a pass of ProcessMessages paints it once and returns, the paint it asked for left
+// for the next pass.
+TEST_F(FormsTest, ProcessMessagesEndsThoughAWindowAsksForRepaintsWithoutEnd)
+{
+    class TPicture : public TCustomControl
+    {
+    public:
+        using TCustomControl::TCustomControl;
+        int Paints = 0;
+
+    protected:
+        void Paint() override
+        {
+            ++Paints;
+            Invalidate();
+        }
+    };
+    TForm Form(nullptr);
+    Form.SetBounds(10, 10, 200, 150);
+    auto* Picture = new TPicture(&Form);
+    Picture->SetParent(&Form);
+    Picture->SetBounds(0, 0, 200, 150);
+    Form.Show();
+    for (int Pass = 1; Pass <= 3; ++Pass)
+    {
+        const int Before = Picture->Paints;
+        Application->ProcessMessages();
+        EXPECT_EQ(Picture->Paints, Before + 1) << "pass " << Pass;
+    }
+    Form.Hide();
+    Application->ProcessMessages();
+}
+
 TEST_F(FormsTest, MessageHookStackLastPushedSeesFirstAndHandledStopsDispatch)
 {
     // The program keeps a stack of saved handlers: a push saves OnMessage and installs a new one.

@@ -370,6 +370,41 @@ TEST(Timers, FireByTheFakeClockAndCallTheirTimerProc)
     });
 }
 
+// A message pass takes what the queue held as it began: the posted messages, the input (with
+// the message its routing posts, though newer messages wait by then) and the timers due. What is
+// posted meanwhile, and a timer due again, wait for the next retrieval, so a pass ends however
+// fast new messages come.
+TEST(MessageQueue, APassTakesOnlyWhatWasQueuedWhenItBegan)
+{
+    OnFreshThread([] {
+        WinKernel::FakeClock clock;
+        const DWORD self = GetCurrentThreadId();
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, nullptr);
+        PostThreadMessage(self, WM_USER + 1, 0, 0);
+        PostInputToThread(self, [self] { PostThreadMessage(self, WM_USER + 2, 0, 0); });
+        clock.Advance(100);
+        const WinKernel::MessagePass pass = WinKernel::BeginMessagePass();
+        std::vector<UINT> taken;
+        while (WinKernel::PeekPassMessage(&msg, pass))
+        {
+            taken.push_back(msg.message);
+            // Each message handled asks for another, as a picture asks for a repaint.
+            PostThreadMessage(self, WM_USER + 9, 0, 0);
+            clock.Advance(100);
+        }
+        EXPECT_EQ(taken, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_TIMER}));
+        // The next pass takes what waits now.
+        const WinKernel::MessagePass next = WinKernel::BeginMessagePass();
+        taken.clear();
+        while (WinKernel::PeekPassMessage(&msg, next))
+            taken.push_back(msg.message);
+        EXPECT_EQ(taken, (std::vector<UINT>{WM_USER + 9, WM_USER + 9, WM_USER + 9, WM_TIMER}));
+        KillTimer(nullptr, timer);
+    });
+}
+
 TEST(Timers, GetMessageWakesForATimerByTheFakeClock)
 {
     WinKernel::FakeClock clock;

@@ -2,7 +2,8 @@
 // ends the application's message loop for good): asked while the screen window's first show looks
 // for the tuners, or while the tuner starts behind the progress page, it comes once that step is
 // over. The log ends with the close, the layout the user left at the last close is the one saved,
-// and the loop ends; a box shown by the tuner start does not keep a termination signal waiting.
+// and the loop ends; a box shown by the tuner start keeps neither a termination signal nor a close
+// waiting, nor does any box the start would show after it.
 
 #include "ScreenProgramRig.h"
 
@@ -11,6 +12,7 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TLayoutData.h"
 #include "support/ChildProcess.h"
+#include "vcl/DateUtils.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -67,24 +70,27 @@ size_t LineOf(const std::vector<std::string>& Lines, const char* Text)
                                Lines.begin());
 }
 
-// Sends SIGTERM once a box shows and, should the box still wait a minute later, answers it and
-// says so.
-class SignalAtTheBox
+// Sends SIGTERM (or closes the screen window) once a box shows and, should a box still wait a
+// minute later, answers it and says so.
+class CloseAtTheBox
 {
 public:
-    SignalAtTheBox()
+    explicit CloseAtTheBox(bool Signal)
     {
-        Application->OnIdle = [this](TObject*, bool& Done) {
+        Application->OnIdle = [this, Signal](TObject*, bool& Done) {
             Done = false;
             for (int I = Screen->FormCount() - 1; I >= 0; --I)
                 if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
                 {
-                    if (!FSignalled)
+                    if (!FClosed)
                     {
-                        FSignalled = Clock::now();
-                        std::raise(SIGTERM);
+                        FClosed = Clock::now();
+                        if (Signal)
+                            std::raise(SIGTERM);
+                        else
+                            PostMessage(frmScreen->Handle(), WM_CLOSE, 0, 0);
                     }
-                    else if (Clock::now() - *FSignalled > std::chrono::minutes(1))
+                    else if (Clock::now() - *FClosed > std::chrono::minutes(1))
                     {
                         Waited = true;
                         Box->SetModalResult(mrOk);
@@ -93,20 +99,22 @@ public:
                 }
         };
     }
-    ~SignalAtTheBox() { Application->OnIdle = nullptr; }
-    SignalAtTheBox(const SignalAtTheBox&) = delete;
-    SignalAtTheBox& operator=(const SignalAtTheBox&) = delete;
+    ~CloseAtTheBox() { Application->OnIdle = nullptr; }
+    CloseAtTheBox(const CloseAtTheBox&) = delete;
+    CloseAtTheBox& operator=(const CloseAtTheBox&) = delete;
 
     bool Waited = false;
 
 private:
-    std::optional<Clock::time_point> FSignalled;
+    std::optional<Clock::time_point> FClosed;
 };
 
 // By args[0], a close of the screen window ("close") or SIGTERM ("signal") asked before the first
 // show and so handled by its first wait on the tuner control; a close of the window asked once the
-// tuner start has begun, from a timer tick of its waits ("tuner start"); SIGTERM while the tuner
-// start shows a box, the favourites file being damaged ("signal at a box"). 0 when the loop ended,
+// tuner start has begun, from a timer tick of its waits ("tuner start"); SIGTERM or a close of the
+// screen window while the tuner start shows a box, the favourites file being damaged, with a task
+// stored whose channel is then no favourite, which the start would tell in a box of its own after
+// that one ("signal at a box", "close at a box"). 0 when the loop ended,
 // the log ends with "Close Application" after the step the close came in, and the saved layout is
 // the user's; what went wrong otherwise on standard output.
 QEL_CHILD_MAIN(CloseDuringTheStart)
@@ -125,7 +133,7 @@ QEL_CHILD_MAIN(CloseDuringTheStart)
 
     TTimer Watch(nullptr);
     Watch.SetEnabled(false);
-    std::optional<SignalAtTheBox> Signaller;
+    std::optional<CloseAtTheBox> Closer;
     if (Road == "close")
         PostMessage(frmScreen->Handle(), WM_CLOSE, 0, 0);
     else if (Road == "signal")
@@ -155,11 +163,20 @@ QEL_CHILD_MAIN(CloseDuringTheStart)
     {
         std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
             << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\"";
-        Signaller.emplace();
+        // A recording in ten minutes on a channel that is no favourite now.
+        char Task[256];
+        std::snprintf(Task, sizeof Task,
+                      "<task name=\"evening\" channel=\"10010\" status=\"1\" action=\"1\" duration=\"60000\" "
+                      "stime=\"%.10f\"/>",
+                      Now().Val + 10.0 / (24 * 60));
+        std::ofstream(AppDataModule->Paths.SettingsPath, std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+            << screen_test::DvbtTypeWord << "\"><scheduller>" << Task << "</scheduller></device></settings>\n";
+        Closer.emplace(Road == "signal at a box");
     }
     Application->Run();
-    const bool BoxWaited = Signaller && Signaller->Waited;
-    Signaller.reset();
+    const bool BoxWaited = Closer && Closer->Waited;
+    Closer.reset();
 
     const std::vector<std::string> Lines = Rig.LogLines();
     std::vector<std::uint8_t> Bytes;
@@ -170,7 +187,7 @@ QEL_CHILD_MAIN(CloseDuringTheStart)
     bool Good = true;
     if (BoxWaited)
     {
-        std::cout << "the box of the tuner start waited for an answer after the signal\n";
+        std::cout << "a box of the tuner start waited for an answer after the close\n";
         Good = false;
     }
     // The close came after the show, before any tuner start; or after the tuner start.
@@ -200,7 +217,7 @@ QEL_CHILD_MAIN(CloseDuringTheStart)
 
 TEST(CloseDuringStart, ComesAfterTheStepAndSavesTheUsersLayout)
 {
-    for (const char* Road : {"close", "signal", "tuner start", "signal at a box"})
+    for (const char* Road : {"close", "signal", "tuner start", "signal at a box", "close at a box"})
     {
         SCOPED_TRACE(Road);
         const pid_t Child = testing_support::SpawnChild("CloseDuringTheStart", {Road});

@@ -90,6 +90,19 @@ bool PressXKey(const char* KeySymbol)
     return Pressed;
 }
 
+bool ClickX(int X, int Y)
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return false;
+    const bool Clicked = XTestFakeMotionEvent(X11, -1, X, Y, CurrentTime) &&
+                         XTestFakeButtonEvent(X11, 1, True, CurrentTime) &&
+                         XTestFakeButtonEvent(X11, 1, False, CurrentTime);
+    XSync(X11, False);
+    XCloseDisplay(X11);
+    return Clicked;
+}
+
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path)
 {
     if (Picture.Width() <= 0 || Picture.Height() <= 0)

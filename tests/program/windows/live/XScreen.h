@@ -20,6 +20,9 @@ std::vector<std::string> MappedXWindowNames();
 // Presses and lets go a key (an X key symbol name: "Next" is Page Down) on the X server, as a
 // keyboard would: it goes to the window with the keyboard focus. False without a display.
 bool PressXKey(const char* KeySymbol);
+// Moves the pointer to the point of the X screen and clicks its left button there, as a mouse
+// would. False without a display.
+bool ClickX(int X, int Y);
 // Writes a picture as PNG, making the folder; false when it could not be written.
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path);
 } // namespace screen_test

@@ -134,6 +134,12 @@ std::pair<int, int> ScreenPixelsNear(std::uint32_t First, std::uint32_t Second)
 // program that never does only, as its sanitized start takes minutes on a busy machine.
 constexpr int PatienceSeconds = 300;
 
+// How long the program may take to end once it is closed or its X server is gone, at any moment:
+// a session manager that ends the session waits no longer. Generous for a sanitized build on a
+// busy machine; a program that waits on its screen for good, or repaints it over and over, takes
+// far longer.
+constexpr int EndSeconds = 20;
+
 // The program's modules registered as the build registers them (by the registration tool in a
 // process of its own) and the installation recorded in the machine settings.
 void InstallProgram()
@@ -216,10 +222,36 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
     EXPECT_EQ(std::count(Mapped.begin(), Mapped.end(), "QEL Morvik"), 0);
     if (const char* Shots = std::getenv("QEL_SHOTS"))
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-program.png");
+    // The close of a program showing its live picture ends it within seconds, as a session
+    // manager expects.
+    const auto Asked = std::chrono::steady_clock::now();
     if (HWND Window = FindWindow("TfrmScreen", nullptr))
         PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForExit(Pid, PatienceSeconds).has_value()) << "the program did not close";
+    EXPECT_LE(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
     EXPECT_TRUE(Shown) << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
+}
+
+// Asked to show its windows on a display where no X server runs, the program says so and ends
+// with a code other than 0 before it starts anything, instead of running on unseen (and taking the
+// hand-over of every later start).
+TEST(XvfbProgram, EndsWhenNoScreenCanBeReached)
+{
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    // A display number no server of this machine has.
+    int Number = 700;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(Number)))
+        ++Number;
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {"DISPLAY=:" + std::to_string(Number)});
+    ASSERT_GT(Pid, 0);
+    // A bound for a program that never ends only: a sanitized start takes seconds on a busy machine.
+    const std::optional<int> Status = WaitForExit(Pid, 120);
+    ASSERT_TRUE(Status.has_value()) << "the program runs on without a screen";
+    EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) != 0) << ReadFile(ErrorFile);
+    EXPECT_NE(ReadFile(ErrorFile).find("no screen can be reached"), std::string::npos) << ReadFile(ErrorFile);
+    EXPECT_EQ(ReadFile(LogPath(Root)).find("Start Application"), std::string::npos) << ReadFile(LogPath(Root));
 }
 
 // A virtual X server of the test's own, on a display number it picks itself: ended by the test.
@@ -268,11 +300,14 @@ private:
 
 // When the X server goes: with the live picture on the screen after Page Down, while a typed
 // number changes to the favourite on the other multiplex (the new picture starts after the server
-// went), while the start's tuner step runs, and as the program starts (before its windows show).
+// went), just after the panel's time-shift button started a time shift (the picture restarts from
+// the buffer), while the start's tuner step runs, and as the program starts (before its windows
+// show).
 enum class LossMoment
 {
     Live,
     MultiplexChange,
+    TimeShiftStart,
     TunerStart,
     ProgramStart,
 };
@@ -284,7 +319,15 @@ struct DisplayLossCase
     const char* SavedLast; // the favourite saved as the last selected
     bool TunerStarted;     // whether the tuner started: the close is the screen window's, and the
                            // tuner's settings are saved
+    int DelayMs = 0;       // how long after the moment the server ends
 };
+
+// Clicks the control panel's time-shift button, the panel placed as the layout puts it: its
+// buttons' row lies 56 pixels down, the time-shift button is the third (26 pixels apart, 24 wide).
+bool ClickTimeShiftButton(const TLayoutData& Layout)
+{
+    return screen_test::ClickX(Layout.Control.left + 8 + 2 * 26 + 12, Layout.Control.top + 56 + 10);
+}
 
 void PrintTo(const DisplayLossCase& Case, std::ostream* Out)
 {
@@ -313,8 +356,8 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     std::filesystem::create_directories(Paths.DataFolder);
     screen_test::WriteTwoMultiplexFavourites(Paths.FavoritesPath, 0);
     // The layout of the last close.
-    QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey)
-        .WriteBinary("ShowData", TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100).Write());
+    const TLayoutData Layout = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100);
+    QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).WriteBinary("ShowData", Layout.Write());
     OwnXServer Server;
     ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
     const std::string ErrorFile = Root.Path() + "/stderr.txt";
@@ -339,17 +382,24 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
                 << ReadFile(LogPath(Root));
             ASSERT_TRUE(LiveCardShown(Pid)) << ReadFile(LogPath(Root));
         }
-        else
+        else if (Case.Moment == LossMoment::MultiplexChange)
         {
             ASSERT_TRUE(screen_test::PressXKey("3"));
             ASSERT_TRUE(LogShows(Root, {"fv: start 2 channel select"}, PatienceSeconds)) << ReadFile(LogPath(Root));
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        else
+        {
+            ASSERT_TRUE(ClickTimeShiftButton(Layout));
+            ASSERT_TRUE(LogShows(Root, {"start timeshift"}, PatienceSeconds)) << ReadFile(LogPath(Root));
         }
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(Case.DelayMs));
 
     Server.End();
+    const auto Ended = std::chrono::steady_clock::now();
     const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
-    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    ASSERT_TRUE(Status.has_value()) << "the program did not end" << ReadFile(LogPath(Root));
+    EXPECT_LE(std::chrono::steady_clock::now() - Ended, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
     const std::string Errors = ReadFile(ErrorFile);
     EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Errors;
     EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
@@ -367,10 +417,16 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     EXPECT_TRUE(User.ValueExists("ShowData")) << "the window layout is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, XvfbDisplayLost,
-                         testing::Values(DisplayLossCase{"Live", LossMoment::Live, "1", true},
-                                         DisplayLossCase{"MultiplexChange", LossMoment::MultiplexChange, "2", true},
-                                         DisplayLossCase{"TunerStart", LossMoment::TunerStart, "0", true},
-                                         DisplayLossCase{"ProgramStart", LossMoment::ProgramStart, "0", false}),
-                         [](const testing::TestParamInfo<DisplayLossCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Moments, XvfbDisplayLost,
+    testing::Values(DisplayLossCase{"Live", LossMoment::Live, "1", true},
+                    DisplayLossCase{"MultiplexChange", LossMoment::MultiplexChange, "2", true, 500},
+                    DisplayLossCase{"TimeShiftStart0", LossMoment::TimeShiftStart, "0", true, 0},
+                    DisplayLossCase{"TimeShiftStart150", LossMoment::TimeShiftStart, "0", true, 150},
+                    DisplayLossCase{"TimeShiftStart300", LossMoment::TimeShiftStart, "0", true, 300},
+                    DisplayLossCase{"TimeShiftStart500", LossMoment::TimeShiftStart, "0", true, 500},
+                    DisplayLossCase{"TimeShiftStart800", LossMoment::TimeShiftStart, "0", true, 800},
+                    DisplayLossCase{"TunerStart", LossMoment::TunerStart, "0", true},
+                    DisplayLossCase{"ProgramStart", LossMoment::ProgramStart, "0", false}),
+    [](const testing::TestParamInfo<DisplayLossCase>& Info) { return Info.param.Name; });
 } // namespace
