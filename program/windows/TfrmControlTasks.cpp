@@ -143,8 +143,9 @@ void TfrmControl::QueueTaskDueWhileStarting()
     // ready. A task whose start fell after the program had started, and is due by now, ran into
     // no wait thread: it runs now while its time is not over, a recording until its planned end,
     // a view task while the status rules keep it armed. A task whose start passed while the
-    // program was not running is left to the status rules, which read it as Skipped. The runner
-    // runs one task at a time: of several, the one that starts first.
+    // program was not running is left to the status rules, which read it as Skipped, and so is one
+    // whose channel is not a favourite. The runner runs one task at a time: of several, the one
+    // that starts first.
     const double At = Now().Val;
     int Late = -1;
     for (int i = 0; i < taskList.GetCount(); ++i)
@@ -156,16 +157,13 @@ void TfrmControl::QueueTaskDueWhileStarting()
         const std::int64_t Ahead = __tagSchedullerTask::MsBetween(Start, At);
         const bool TimeLeft = Task->action == taRecord ? Ahead + static_cast<std::int64_t>(Task->duration) > 0
                                                        : Ahead >= -__tagSchedullerTask::ToleranceMs;
-        if (Ahead <= __tagSchedullerTask::ToleranceMs && TimeLeft &&
+        if (Ahead <= __tagSchedullerTask::ToleranceMs && TimeLeft && FavouriteIndexOf(Task->channel) >= 0 &&
             (Late < 0 || Start < taskList.GetTask(Late)->GetStartTime()))
             Late = i;
     }
-    if (Late < 0)
+    if (Late < 0 || !MayQueueTask(taskList.GetTask(Late)->action))
         return;
-    const __tagSchedullerTask* Task = taskList.GetTask(Late);
-    if (!MayQueueTask(Task->action) || FavouriteIndexOf(Task->channel) < 0)
-        return;
-    queuedChannelIndex = FavouriteIndexOf(Task->channel);
+    queuedChannelIndex = FavouriteIndexOf(taskList.GetTask(Late)->channel);
     queuedTaskIndex = Late;
     TakeUpQueuedTask();
     FQueuedAtStart = true;

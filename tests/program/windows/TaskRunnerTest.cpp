@@ -297,7 +297,8 @@ TEST_F(TaskRunnerTest, TunerBackAfterALossArmsTheTaskItsStopDisarmed)
 // The program made (the panel with it), then the tuner ready 11 s later: a task whose start fell
 // in between, or falls within the 2 s its wait thread would have posted it in, runs then, for the
 // rest of its time (a recording until its planned end and a second, as one started in time ends).
-// One whose start passed before the program was made, or whose time is over, reads Skipped.
+// One whose start passed before the program was made, or whose time is over, reads Skipped, and so
+// does one of no favourite, which keeps no later one from running.
 TEST_F(TaskRunnerTest, ATaskDueWhileTheProgramStartsRunsWhenTheTunerIsReady)
 {
     const struct
@@ -308,13 +309,15 @@ TEST_F(TaskRunnerTest, ATaskDueWhileTheProgramStartsRunsWhenTheTunerIsReady)
         std::uint32_t Duration;
         bool Runs;
         std::uint32_t LimitMs; // a recording's
+        bool StrangerFirst;    // listed after a recording of no favourite begun 1 s before it
     } Cases[] = {
-        {"a recording begun while starting", taRecord, 5000, 60000, true, 54000 + 1000},
-        {"a recording due at the tuner start", taRecord, 12500, 60000, true, 60000 + 1000},
-        {"a view task 1 s after its start", taView, 10000, 0, true, 0},
-        {"a recording over while starting", taRecord, 1000, 5000, false, 0},
-        {"a view task 3 s after its start", taView, 8000, 0, false, 0},
-        {"a recording begun before the program", taRecord, -1000, 60000, false, 0},
+        {"a recording begun while starting", taRecord, 5000, 60000, true, 54000 + 1000, false},
+        {"a recording due at the tuner start", taRecord, 12500, 60000, true, 60000 + 1000, false},
+        {"a view task 1 s after its start", taView, 10000, 0, true, 0, false},
+        {"a recording over while starting", taRecord, 1000, 5000, false, 0, false},
+        {"a view task 3 s after its start", taView, 8000, 0, false, 0, false},
+        {"a recording begun before the program", taRecord, -1000, 60000, false, 0, false},
+        {"a recording after one of no favourite", taRecord, 5000, 60000, true, 54000 + 1000, true},
     };
     Module->Actions->IncludeState(stVideoPresent);
     for (const auto& C : Cases)
@@ -324,18 +327,24 @@ TEST_F(TaskRunnerTest, ATaskDueWhileTheProgramStartsRunsWhenTheTunerIsReady)
         delete frmControl;
         frmControl = new TfrmControl(nullptr);
         const double Made = Now().Val;
-        char Text[1024];
-        std::snprintf(Text, sizeof Text,
-                      "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\">"
-                      "<scheduller><task name=\"due\" channel=\"%d\" status=\"1\" action=\"%d\" duration=\"%u\" "
-                      "stime=\"%.10f\"/></scheduller></device></settings>\n",
-                      FavouriteUid, C.Action, C.Duration, Made + C.StartMs * Ms);
-        std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+        const char* const Format = "<task name=\"%s\" channel=\"%d\" status=\"1\" action=\"%d\" duration=\"%u\" "
+                                   "stime=\"%.10f\"/>";
+        char Due[256], Stranger[256];
+        std::snprintf(Due, sizeof Due, Format, "due", FavouriteUid, C.Action, C.Duration, Made + C.StartMs * Ms);
+        std::snprintf(Stranger, sizeof Stranger, Format, "stranger", StrangerUid, taRecord, 60000u,
+                      Made + (C.StartMs - 1000) * Ms);
+        std::ofstream(Module->Paths.SettingsPath, std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+            << (C.StrangerFirst ? Stranger : "") << Due << "</scheduller></device></settings>\n";
         Clock.Clock.Advance(11000);
         EXPECT_TRUE(StartTunerAnsweringBoxes().empty());
-        __tagSchedullerTask* Task = frmControl->taskList.GetTask(0);
+        __tagSchedullerTask* Task = frmControl->taskList.GetTask(C.StrangerFirst ? 1 : 0);
         ASSERT_NE(Task, nullptr);
         ASSERT_EQ(Queued(), C.Runs);
+        if (C.StrangerFirst)
+        {
+            EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+        }
         if (!C.Runs)
         {
             EXPECT_EQ(Task->GetStatus(), TaskStatus::tsSkipped);
