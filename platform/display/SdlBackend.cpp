@@ -535,11 +535,15 @@ void SdlBackend::FollowFocus()
     if (gained)
     {
         // Activation raises the window in the z-order, which raises its SDL window, which may
-        // report the focus again: by then it is the active window and nothing more happens.
+        // report the focus again: by then it is the active window and nothing more happens. A
+        // window disabled by then (under a modal dialog, given the keyboard by a window manager
+        // as the dialog came) takes no activation, which would raise it over the dialog: the
+        // dialog stays active and in front, and its keys reach it (keys go to the window
+        // system's focus whichever of the program's windows SDL hears them on).
         const DWORD thread = GetWindowThreadProcessId(gained, nullptr);
         if (thread)
             PostWorkToThread(thread, [gained] {
-                if (IsWindow(gained) && GetActiveWindow() != gained &&
+                if (IsWindow(gained) && IsWindowEnabled(gained) && GetActiveWindow() != gained &&
                     !(GetWindowLongPtr(gained, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
                     WinUser::Activate(gained, WA_ACTIVE, true);
             });

@@ -211,7 +211,7 @@ void CTaskList::FinishFirstTask()
         task->FinishTask();
 }
 
-int CTaskList::FindTaskConflict(int index)
+int CTaskList::FindTaskConflict(int index, const std::function<bool(const __tagSchedullerTask&)>& counts)
 {
     __tagSchedullerTask* candidate = FTasks.Get(index);
     if (!candidate || candidate->GetStatus() != TaskStatus::tsNone)
@@ -223,7 +223,8 @@ int CTaskList::FindTaskConflict(int index)
             continue;
         __tagSchedullerTask* other = FTasks.Get(i);
         const TaskStatus status = other->GetStatus();
-        if ((status != TaskStatus::tsExpect && status != TaskStatus::tsExecuted) || other->IsEqual(*candidate))
+        if ((status != TaskStatus::tsExpect && status != TaskStatus::tsExecuted) || other->IsEqual(*candidate) ||
+            (counts && !counts(*other)))
             continue;
         // The candidate's start measured from the other task's start.
         const std::int64_t offset = __tagSchedullerTask::MsBetween(start, other->GetStartTime());

@@ -9,6 +9,7 @@
 #include "windows/__tagSchedullerTask.h"
 
 #include <cstdint>
+#include <functional>
 
 struct __tagDeviceInfo;
 class TXMLDocument;
@@ -67,8 +68,9 @@ public:
     void FinishFirstTask();
     // For a new task (status 0): the index of the first other armed or running task, not equal
     // to it, whose time (start − 1 s, start + duration + 1 s) holds the task's start strictly
-    // inside; -2 when none. -1 for an index outside the list or a task that is not new.
-    int FindTaskConflict(int index);
+    // inside; -2 when none. -1 for an index outside the list or a task that is not new. With
+    // counts given, only the other tasks it accepts are looked at.
+    int FindTaskConflict(int index, const std::function<bool(const __tagSchedullerTask&)>& counts = {});
 
 private:
     QELSafeList<__tagSchedullerTask> FTasks;

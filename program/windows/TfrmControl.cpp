@@ -92,7 +92,7 @@ TspSkinButton* PanelButton(TfrmControl* Owner, TspSkinData* Skin, const char* Na
 
 using namespace control_panel;
 
-TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
+TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner), FMadeAt(Now().Val)
 {
     SetName("frmControl");
     SetBorderStyle(bsNone);

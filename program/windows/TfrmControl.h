@@ -182,6 +182,17 @@ protected:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // Whether a due task of this action may be queued now: the program's state lets it run and no
+    // other task waits in the queue.
+    bool MayQueueTask(std::int32_t Action) const;
+    // The task at queuedTaskIndex is taken up (status 4) and left to the ActionTimer (Tag 120).
+    void TakeUpQueuedTask();
+    // At a tuner start: the task whose start fell while the program was starting, when its time is
+    // not over, is queued to run now for the rest of its time.
+    void QueueTaskDueWhileStarting();
+    // The tuner start's clash test of the task at Index (CTaskList::FindTaskConflict): a task kept
+    // armed only for want of its channel does not count.
+    int StartClash(int Index);
     // Runs the queued task (ActionTimer Tag 120).
     void RunQueuedTask();
     // The recording step of a record task (ActionTimer Tag 115).
@@ -211,6 +222,12 @@ private:
     // The task the runner took up when it queued it (borrowed from taskList; null when none):
     // only this task runs at the queue's steps, and only while it is still in the list.
     __tagSchedullerTask* FQueuedTask = nullptr;
+    // The queued task was taken up at a tuner start, not by its wait thread: its recording ends
+    // where the task's time ends.
+    bool FQueuedAtStart = false;
+    // When the panel was made, at the program's start (a date-time number): a task due since then
+    // found the program running.
+    double FMadeAt = 0;
     // The task a tuner stop disarmed (borrowed from taskList; null when none): armed again when the
     // same tuner comes back, so that a lost tuner does not switch the user's plan off for good.
     __tagSchedullerTask* FDisarmedByStop = nullptr;

@@ -12,6 +12,7 @@
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
 #include "skin/TspSkinButton.h"
+#include "vcl/DateUtils.h"
 #include "vcl/SysUtilsStrings.h"
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
@@ -63,11 +64,17 @@ void TfrmControl::OnTunerStarted()
     // device settings read before).
     if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
         AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, taskList.LastError());
+    // First, before any status is read: the status rules read a task whose start has passed as
+    // Skipped.
+    QueueTaskDueWhileStarting();
     // The armed tasks whose channel is not among the favourites, a line each.
     String WithoutChannel;
     for (int i = 0; i < taskList.GetCount(); ++i)
     {
         __tagSchedullerTask* Task = taskList.GetTask(i);
+        // Taken up above: it runs now.
+        if (Task == FQueuedTask)
+            continue;
         // A task read as running was saved while it ran (the list is saved whenever the task list
         // window closes) by a program that then ended without finishing it. The list was just read
         // anew, so no task of it runs here. One whose start is still to come never began (the
@@ -82,7 +89,7 @@ void TfrmControl::OnTunerStarted()
             continue;
         // Disarmed first (skipped when its start has passed), then armed by a new wait thread.
         Task->FinishTask();
-        if (taskList.FindTaskConflict(i) != -2)
+        if (StartClash(i) != -2)
             continue;
         (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
         // A task whose channel is not among the favourites (a favourites file that cannot be read,
@@ -126,37 +133,86 @@ void TfrmControl::OnTunerRestarted()
             Index = i;
     if (Index < 0 || Task->GetStatus() != TaskStatus::tsNone || !AppDataModule)
         return;
-    if (taskList.FindTaskConflict(Index) == -2)
+    if (StartClash(Index) == -2)
         (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
+}
+
+void TfrmControl::QueueTaskDueWhileStarting()
+{
+    // The wait threads post a task 2 s before its start, but none watches until the tuner is
+    // ready. A task whose start fell after the program had started, and is due by now, ran into
+    // no wait thread: it runs now while its time is not over, a recording until its planned end,
+    // a view task while the status rules keep it armed. A task whose start passed while the
+    // program was not running is left to the status rules, which read it as Skipped, and so is one
+    // whose channel is not a favourite. The runner runs one task at a time: of several, the one
+    // that starts first.
+    const double At = Now().Val;
+    int Late = -1;
+    for (int i = 0; i < taskList.GetCount(); ++i)
+    {
+        const __tagSchedullerTask* Task = taskList.GetTask(i);
+        const double Start = Task->GetStartTime();
+        if (Task->StoredStatus() != TaskStatus::tsExpect || __tagSchedullerTask::MsBetween(Start, FMadeAt) < 0)
+            continue;
+        const std::int64_t Ahead = __tagSchedullerTask::MsBetween(Start, At);
+        const bool TimeLeft = Task->action == taRecord ? Ahead + static_cast<std::int64_t>(Task->duration) > 0
+                                                       : Ahead >= -__tagSchedullerTask::ToleranceMs;
+        if (Ahead <= __tagSchedullerTask::ToleranceMs && TimeLeft && FavouriteIndexOf(Task->channel) >= 0 &&
+            (Late < 0 || Start < taskList.GetTask(Late)->GetStartTime()))
+            Late = i;
+    }
+    if (Late < 0 || !MayQueueTask(taskList.GetTask(Late)->action))
+        return;
+    queuedChannelIndex = FavouriteIndexOf(taskList.GetTask(Late)->channel);
+    queuedTaskIndex = Late;
+    TakeUpQueuedTask();
+    FQueuedAtStart = true;
+}
+
+int TfrmControl::StartClash(int Index)
+{
+    // A task kept armed only for want of its channel cannot run as things are: it keeps no task
+    // that can from being armed beside it.
+    return taskList.FindTaskConflict(
+        Index, [](const __tagSchedullerTask& Other) { return !frmFavorites || FavouriteIndexOf(Other.channel) >= 0; });
+}
+
+bool TfrmControl::MayQueueTask(std::int32_t Action) const
+{
+    if (!AppDataModule)
+        return false;
+    TAppActions* Actions = AppDataModule->Actions;
+    if (Actions->HasState(stTunerStarting) || Actions->HasState(stSettingsOpen) || !Actions->HasState(stTunerReady) ||
+        Actions->HasState(stTimeshift))
+        return false;
+    // A recording holds its channel: a view task due meanwhile cannot tune and is not taken up
+    // (it reads Skipped, as a task the time shift kept from running does).
+    if (Actions->HasState(stRecording) || (Action == taRecord && Actions->HasState(stPlaying)))
+        return false;
+    return queuedTaskIndex < 0;
+}
+
+void TfrmControl::TakeUpQueuedTask()
+{
+    // Taken up now, while it is due: a busy user-interface thread may reach the timer's step
+    // after the task's 2 s of tolerance, and the task still runs then.
+    __tagSchedullerTask* Task = taskList.GetTask(queuedTaskIndex);
+    FQueuedTask = Task->TakeUpTask() ? Task : nullptr;
+    FQueuedAtStart = false;
+    ActionTimer->Tag = atagRunTask;
+    ActionTimer->SetEnabled(true);
 }
 
 void TfrmControl::OnTaskDue(std::int32_t Action, std::int32_t Channel)
 {
-    if (!AppDataModule)
-        return;
-    TAppActions* Actions = AppDataModule->Actions;
-    if (Actions->HasState(stTunerStarting) || Actions->HasState(stSettingsOpen) || !Actions->HasState(stTunerReady) ||
-        Actions->HasState(stTimeshift))
-        return;
-    // A recording holds its channel: a view task due meanwhile cannot tune and is not taken up
-    // (it reads Skipped, as a task the time shift kept from running does).
-    if (Actions->HasState(stRecording) || (Action == taRecord && Actions->HasState(stPlaying)))
-        return;
-    if (queuedTaskIndex >= 0)
+    if (!MayQueueTask(Action))
         return;
     queuedChannelIndex = FavouriteIndexOf(Channel);
     if (queuedChannelIndex < 0)
         return;
     queuedTaskIndex = taskList.FindTask(Channel, static_cast<std::uint8_t>(Action));
     if (queuedTaskIndex >= 0)
-    {
-        // Taken up now, while it is due: a busy user-interface thread may reach the timer's step
-        // after the task's 2 s of tolerance, and the task still runs then.
-        __tagSchedullerTask* Task = taskList.GetTask(queuedTaskIndex);
-        FQueuedTask = Task->TakeUpTask() ? Task : nullptr;
-        ActionTimer->Tag = atagRunTask;
-        ActionTimer->SetEnabled(true);
-    }
+        TakeUpQueuedTask();
 }
 
 void TfrmControl::OnTaskActionTimer(int Tag)
@@ -215,18 +271,27 @@ void TfrmControl::RunQueuedTask()
             DropTaskQueue();
             return;
         }
-        if (Actions->HasState(stVideoPresent))
+        // The task's length and a second. A task taken up at a tuner start, after its start,
+        // records what is left of its time, and nothing once the wait for the picture outlasted it.
+        std::int64_t RecordMs = static_cast<std::int64_t>(Task->duration) + RecordLimitExtraMs;
+        bool TimeLeft = true;
+        if (FQueuedAtStart)
+        {
+            const std::int64_t Left = __tagSchedullerTask::MsBetween(Task->GetStartTime(), Now().Val) + RecordMs;
+            TimeLeft = Left > RecordLimitExtraMs;
+            RecordMs = std::min(RecordMs, Left);
+        }
+        if (Actions->HasState(stVideoPresent) && TimeLeft)
         {
             // The longest duration a task file holds still records to its end.
-            FRecordLimitMs = Task->duration <= UINT32_MAX - RecordLimitExtraMs ? Task->duration + RecordLimitExtraMs
-                                                                               : UINT32_MAX;
+            FRecordLimitMs = static_cast<std::uint32_t>(std::min<std::int64_t>(RecordMs, UINT32_MAX));
             ActionTimer->Tag = atagRecordTask;
             ActionTimer->SetEnabled(true);
             return;
         }
     }
-    // A view task is done; a record task without moving video ends without recording, as aborted
-    // even when the wait outlasted its planned end.
+    // A view task is done; a record task without moving video, or without time left, ends without
+    // recording, as aborted even when the wait outlasted its planned end.
     if (Task->action == taRecord)
         Task->AbortTask();
     else
@@ -239,6 +304,7 @@ void TfrmControl::ClearTaskQueue()
     queuedTaskIndex = -1;
     queuedChannelIndex = -1;
     FQueuedTask = nullptr;
+    FQueuedAtStart = false;
     ActionTimer->Tag = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "analog/IVantorATV.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
+#include "core/AppStates.h"
 #include "core/CEventsManager.h"
 #include "core/DataModule.h"
 #include "core/LanguageData.h"
@@ -645,8 +646,22 @@ void TfrmFavorites::UpdateChannelLabel()
         frmControl->lblChannelName->SetVisible(lvChannels->Items()->Count() > 0);
 }
 
+bool TfrmFavorites::EditRefused()
+{
+    TAppActions* Actions = AppDataModule ? AppDataModule->Actions : nullptr;
+    if (!Actions || !(Actions->HasState(stRecording) || Actions->HasState(stTimeshift)))
+        return false;
+    // A recording or a time shift holds the favourites as they are, whichever way the edit was
+    // asked for (the list's keys and menu, the buttons, an edit of a name begun before): the
+    // balloon covers the list, and the channel being recorded must keep its place and its name.
+    AppDataModule->WriteLog("fv: favourites edit refused while recording or in time shift");
+    return true;
+}
+
 void TfrmFavorites::MoveItem(int From, int To)
 {
+    if (EditRefused())
+        return;
     TListItems* Items = lvChannels->Items();
     const auto Outside = [Items](int Position) { return Position < 0 || Position >= Items->Count(); };
     if (Outside(From) || Outside(To))
@@ -693,6 +708,8 @@ void TfrmFavorites::btnDownClick(TObject*)
 
 void TfrmFavorites::btnRenameClick(TObject*)
 {
+    if (EditRefused())
+        return;
     if (TListItem* Selected = lvChannels->Selected(); Selected && !lvChannels->IsEditing())
         Selected->EditCaption();
 }
@@ -700,7 +717,7 @@ void TfrmFavorites::btnRenameClick(TObject*)
 void TfrmFavorites::lvChannelsEdited(TObject*, TListItem* Item, String& S)
 {
     lvChannels->BeginUpdate();
-    if (S.empty())
+    if (S.empty() || EditRefused())
         S = Item->Caption();
     else if (_tagChannel* Channel = ItemChannel(Item))
     {
@@ -712,7 +729,7 @@ void TfrmFavorites::lvChannelsEdited(TObject*, TListItem* Item, String& S)
 
 void TfrmFavorites::btnRemoveClick(TObject*)
 {
-    if (lvChannels->IsEditing())
+    if (lvChannels->IsEditing() || EditRefused())
         return;
     TListItem* Selected = lvChannels->Selected();
     if (__tagFavoriteData* Entry = Selected ? ItemEntry(Selected) : nullptr)
@@ -731,6 +748,8 @@ void TfrmFavorites::btnRemoveClick(TObject*)
 
 void TfrmFavorites::btnClearClick(TObject*)
 {
+    if (EditRefused())
+        return;
     if (lvChannels->Items()->Count() > 0 &&
         ShowMessageDlg(siLang1->GetTextOrDefault("msgClearChannelsWarning"), 3, {mbYes, mbNo}) == mrYes)
     {
@@ -757,7 +776,8 @@ void TfrmFavorites::ppiShowButtonsClick(TObject*)
 void TfrmFavorites::ppiPropertiesClick(TObject*)
 {
     TAppActions* Actions = AppDataModule ? AppDataModule->Actions : nullptr;
-    if (DigitalStandard != 0 && Actions && Actions->HasState(stChannelSelecting))
+    // The properties rename the favourite and retune the tuner as their controls move.
+    if ((DigitalStandard != 0 && Actions && Actions->HasState(stChannelSelecting)) || EditRefused())
         return;
     TListItem* Selected = lvChannels->Selected();
     _tagChannel* Channel = Selected ? ItemChannel(Selected) : nullptr;

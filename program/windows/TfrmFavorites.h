@@ -94,7 +94,8 @@ public:
     // The tuner list changed: new wrappers of the current tuner's kind; the favourites stay.
     void OnDeviceListChanged();
 
-    // Commands.
+    // Commands. The edits among them (move, rename, remove, clear, properties) change nothing while
+    // a recording or a time shift runs.
     void btnUpClick(TObject* Sender);
     void btnDownClick(TObject* Sender);
     void btnRenameClick(TObject* Sender);
@@ -175,6 +176,9 @@ private:
     // The channel of an item through its data number; null when its group or channel is gone.
     _tagChannel* ItemChannel(TListItem* Item);
     __tagFavoriteData* ItemEntry(TListItem* Item);
+    // True, and logged, while a recording or a time shift runs: the favourites' edits all ask here
+    // first and then change nothing.
+    bool EditRefused();
     void MoveItem(int From, int To);
     void UpdateButtons();
     void UpdateChannelLabel();

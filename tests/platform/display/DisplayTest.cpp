@@ -598,6 +598,86 @@ TEST_F(SdlDisplay, KeyboardLostByAHiddenWindowLeavesTheProgramActive)
 }
 #endif
 
+#if QEL_TEST_X11
+namespace
+{
+std::vector<HWND> KeyDowns; // the windows of the class below that saw a key go down, in order
+
+LRESULT KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_KEYDOWN)
+        KeyDowns.push_back(hwnd);
+    return FillProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+// A window manager may hand the keyboard to a window that a modal dialog has disabled (the one it
+// gave the keyboard to last, when the dialog came without the user's doing): that window takes no
+// activation, which would raise it over the dialog; the dialog stays active, and the keys (Enter
+// on its default button) go on reaching it.
+TEST_F(SdlDisplay, KeyboardGivenToADisabledWindowLeavesTheDialogActive)
+{
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &KeyProc;
+    cls.lpszClassName = "KeyWindow";
+    RegisterClassEx(&cls);
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    HWND main = CreateWindowEx(0, "KeyWindow", "Main window", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+    ASSERT_EQ(GetActiveWindow(), main);
+    // A modal dialog: its owner disabled, the dialog shown and active, with the keyboard.
+    HWND dialog = CreateWindowEx(0, "KeyWindow", "Dialog", WS_POPUP, 80, 60, 200, 120, main, nullptr, nullptr, nullptr);
+    EnableWindow(main, FALSE);
+    ShowWindow(dialog, SW_SHOW);
+    PumpMessages();
+    ASSERT_TRUE(sdl->ReadBack(dialog, pixels, width, height));
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    ASSERT_EQ(testing_support::FocusedXWindowName("Dialog"), "Dialog");
+    // The backend's own focus change is over (its focus event read).
+    ASSERT_TRUE(sdl->ReadBack(dialog, pixels, width, height));
+
+    Display* x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    const Window mainX = TopLevelNamed(x11, "Main window");
+    ASSERT_NE(mainX, 0u);
+    XSetInputFocus(x11, mainX, RevertToNone, CurrentTime);
+    XSync(x11, False);
+    XCloseDisplay(x11);
+    ASSERT_EQ(testing_support::FocusedXWindowName("Main window"), "Main window");
+    // Work queued now runs after the focus event has been read; the activation it would ask for
+    // is handed to this thread.
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(sdl->ReadBack(main, pixels, width, height));
+        PumpMessages();
+    }
+    EXPECT_EQ(GetActiveWindow(), dialog);
+#if QEL_TEST_XTST
+    KeyDowns.clear();
+    x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    const KeyCode enter = XKeysymToKeycode(x11, XStringToKeysym("Return"));
+    XTestFakeKeyEvent(x11, enter, True, CurrentTime);
+    XTestFakeKeyEvent(x11, enter, False, CurrentTime);
+    XSync(x11, False);
+    XCloseDisplay(x11);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (KeyDowns.empty() && std::chrono::steady_clock::now() < limit)
+    {
+        ASSERT_TRUE(sdl->ReadBack(dialog, pixels, width, height));
+        PumpMessages();
+    }
+    EXPECT_EQ(KeyDowns, std::vector<HWND>{dialog});
+#endif
+    EnableWindow(main, TRUE);
+    DestroyWindow(dialog);
+    DestroyWindow(main);
+}
+#endif
+
 #if QEL_TEST_XTST
 namespace
 {

@@ -426,7 +426,8 @@ TEST_F(GermanTextsTest, TextsReadWhileAWindowIsMadeAreGerman)
     for (const auto& C : Cases)
         EXPECT_EQ(C.Shown, GermanText(C.Section, C.Key)) << C.What;
 }
-// The German scan modes fit the closed combo box that shows them, as the English ones do.
+// The German scan modes fit the closed combo box that shows them, as the English ones do, and the
+// modes that go on name the network or transponder scanned last (not the list's last one).
 TEST_F(GermanTextsTest, ScanModesFitTheirComboBox)
 {
     auto* Settings = Make<TfrmSettings>(nullptr);
@@ -444,5 +445,7 @@ TEST_F(GermanTextsTest, ScanModesFitTheirComboBox)
         EXPECT_EQ(Text, GermanText("frmSettings", Key));
         EXPECT_LE(C->TextWidth(Text), Room) << Text;
     }
+    for (const char* Key : {"sDTVScanFromLastTransponder", "sDTVScanFromLastNetwork"})
+        EXPECT_NE(Settings->Text(Key).find("zuletzt durchsucht"), String::npos) << Key;
 }
 } // namespace

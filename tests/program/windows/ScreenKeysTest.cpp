@@ -1,5 +1,6 @@
 #include "controls/SkinDataKinds.h"
 #include "core/AppActions.h"
+#include "core/AppEvents.h"
 #include "core/AppStates.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
@@ -20,6 +21,7 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/FakeClock.h"
@@ -44,6 +46,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -439,6 +442,132 @@ TEST_F(ScreenKeysTest, EditingAFavouriteKeepsDeleteInTheEditBox)
     Press({}, VK_ESCAPE);
     EXPECT_FALSE(frmFavorites->lvChannels->IsEditing());
     EXPECT_EQ(Item->Caption(), "7 ne");
+}
+
+// While a recording or a time shift runs the favourites stay as they are, whichever road an edit
+// takes: the list's keys (Delete, Ctrl or Shift with Up or Down, F2 and a new name), the items of
+// its menu (Remove, Clear answered Yes, the moves, Rename), the buttons' commands, and an edit of a
+// name begun before. No box asks, and the favourites save as they did before.
+TEST_F(ScreenKeysTest, ARecordingOrATimeShiftHoldsTheFavouritesOnEveryRoad)
+{
+    LoadFavorites();
+    frmFavorites->Show();
+    PumpApplication();
+    TspSkinListView* List = frmFavorites->lvChannels;
+    List->Items()->Item(1)->SetSelected(true);
+    PumpApplication();
+    auto Names = [List] {
+        std::vector<std::string> Result;
+        for (int I = 0; I < List->Items()->Count(); ++I)
+            Result.push_back(List->Items()->Item(I)->Caption());
+        return Result;
+    };
+    auto Saved = [this] {
+        EXPECT_TRUE(frmFavorites->SaveChannels());
+        std::ifstream In(Module->Paths.FavoritesPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+    };
+    const std::vector<std::string> Before = Names();
+    const std::string File = Saved();
+    int Boxes = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                ++Boxes;
+                Box->SetModalResult(mrYes);
+            }
+    };
+    // Keys on the focused list; a name typed into the edit box when one is open, and Enter.
+    auto InList = [&](std::initializer_list<UINT> Held, UINT Key) {
+        SetForegroundWindow(frmFavorites->Handle());
+        List->SetFocus();
+        PumpApplication();
+        Press(Held, Key);
+    };
+    auto NameTyped = [&] {
+        TInPlaceTextEdit* Editor = List->EditControl();
+        if (!Editor)
+            return;
+        Editor->SetEditText("Renamed");
+        Editor->SetFocus();
+        PumpApplication();
+        Press({}, VK_RETURN);
+    };
+    auto MenuItem = [](const char* Name) {
+        TMenuItem* Items = frmFavorites->FavoritesPopupMenu->Items();
+        for (int I = 0; I < Items->Count(); ++I)
+            if (Items->Items(I)->Name() == Name)
+                return Items->Items(I);
+        ADD_FAILURE() << Name;
+        return Items;
+    };
+    struct Road
+    {
+        const char* Name;
+        std::function<void()> Ask;
+    };
+    const Road Roads[] = {
+        {"Delete", [&] { InList({}, VK_DELETE); }},
+        {"Ctrl+Down", [&] { InList({VK_LCONTROL}, VK_DOWN); }},
+        {"Ctrl+Up", [&] { InList({VK_LCONTROL}, VK_UP); }},
+        {"Shift+Down", [&] { InList({VK_LSHIFT}, VK_DOWN); }},
+        {"F2 and a name",
+         [&] {
+             InList({}, VK_F2);
+             NameTyped();
+         }},
+        {"the menu's Remove", [&] { MenuItem("ppiRemove")->Click(); }},
+        {"the menu's Clear", [&] { MenuItem("ppiClear")->Click(); }},
+        {"the menu's Move Channel Up", [&] { MenuItem("ppiMoveChannelUp")->Click(); }},
+        {"the menu's Move Channel Down", [&] { MenuItem("ppiMoveChannelDown")->Click(); }},
+        {"the menu's Rename",
+         [&] {
+             MenuItem("ppiRename")->Click();
+             NameTyped();
+         }},
+        {"the buttons' commands",
+         [&] {
+             for (TspSkinButton* Button :
+                  {frmFavorites->btnUp, frmFavorites->btnDown, frmFavorites->btnRemove, frmFavorites->btnClear})
+                 Button->OnClick(Button);
+         }},
+    };
+    for (const bool Recording : {true, false})
+    {
+        SCOPED_TRACE(Recording ? "recording" : "time shift");
+        // A name's edit begun before: it ends without a new name.
+        ASSERT_TRUE(List->Items()->Item(0)->EditCaption());
+        Actions()->IncludeState(Recording ? stRecording : stTimeshift);
+        if (Recording)
+            frmFavorites->OnRecord(ekRecordStarted);
+        else
+            frmFavorites->OnTimeshift(ekTimeshiftStarted);
+        NameTyped();
+        EXPECT_FALSE(List->IsEditing());
+        EXPECT_EQ(Names(), Before);
+        for (const Road& R : Roads)
+        {
+            SCOPED_TRACE(R.Name);
+            R.Ask();
+            PumpApplication();
+            EXPECT_FALSE(List->IsEditing());
+            EXPECT_EQ(Names(), Before);
+            EXPECT_EQ(Boxes, 0);
+        }
+        EXPECT_EQ(Saved(), File);
+        Actions()->ExcludeState(Recording ? stRecording : stTimeshift, true);
+        if (Recording)
+            frmFavorites->OnRecord(ekRecordStopped);
+        else
+            frmFavorites->OnTimeshift(ekTimeshiftStopped);
+    }
+    Application->OnIdle = nullptr;
+
+    // Afterwards the list takes its edits again.
+    InList({VK_LCONTROL}, VK_DOWN);
+    EXPECT_EQ(Names(), (std::vector<std::string>{Before[0], Before[2], Before[1]}));
 }
 
 // The channel submenu lists the favourites as radio items, the selected one marked, Tag = list

@@ -94,6 +94,7 @@ protected:
 
     void TearDown() override
     {
+        Disks::ClearTestFreeSpace();
         StopClockRunner();
         // Worker threads a channel change started (the stream format's) end on the test clock.
         StopRunner = false;
@@ -219,31 +220,37 @@ protected:
 // At a tuner start the stored tasks are read; an armed one is disarmed and, without conflict,
 // armed again by a new wait thread, which posts it when it is due; one whose start passed while
 // the program was closed reads Skipped, a new one stays new. One whose channel is not a favourite
-// stays armed too, and the user is told that it cannot run.
+// stays armed too, and the user is told that it cannot run; it keeps no task that can run from
+// being armed within its time, listed before it or after it.
 TEST_F(TaskRunnerTest, TunerStartArmsTheStoredTasksAgain)
 {
     const double Start = Now().Val + 10 * 60000 * Ms;
-    char Text[1024];
+    const double Stranger = Start + 7200000 * Ms;
+    char Text[2048];
     std::snprintf(Text, sizeof Text,
                   "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
                   "<task name=\"armed\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
                   "<task name=\"passed\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
                   "<task name=\"new\" channel=\"%d\" status=\"0\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
-                  "<task name=\"stranger\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "<task name=\"before\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\" stime=\"%.10f\"/>"
+                  "<task name=\"stranger\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"3600000\" "
+                  "stime=\"%.10f\"/>"
+                  "<task name=\"within\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" "
+                  "stime=\"%.10f\"/>"
                   "</scheduller></device></settings>\n",
                   FavouriteUid, Start, FavouriteUid, Now().Val - 3600000 * Ms, FavouriteUid, Start + 3600000 * Ms,
-                  StrangerUid, Start + 7200000 * Ms);
+                  FavouriteUid, Stranger + 600000 * Ms, StrangerUid, Stranger, FavouriteUid, Stranger + 1200000 * Ms);
     std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
 
     const std::vector<String> Boxes = StartTunerAnsweringBoxes();
     CTaskList& Tasks = frmControl->taskList;
-    ASSERT_EQ(Tasks.GetCount(), 4);
+    ASSERT_EQ(Tasks.GetCount(), 6);
     const TaskStatus Expected[] = {TaskStatus::tsExpect, TaskStatus::tsSkipped, TaskStatus::tsNone,
-                                   TaskStatus::tsExpect};
-    for (int i = 0; i < 4; ++i)
+                                   TaskStatus::tsExpect, TaskStatus::tsExpect,  TaskStatus::tsExpect};
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), Expected[i]) << Tasks.GetTask(i)->name;
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], WithoutChannelBox(*Tasks.GetTask(3)));
+    EXPECT_EQ(Boxes[0], WithoutChannelBox(*Tasks.GetTask(4)));
     EXPECT_TRUE(frmControl->DTVQualityTimer->Enabled()) << "a digital tuner";
 
     // The new wait thread posts the armed task 2 s before its start; the runner queues it.
@@ -285,6 +292,77 @@ TEST_F(TaskRunnerTest, TunerBackAfterALossArmsTheTaskItsStopDisarmed)
     // Armed by a wait thread of its own: queued when due.
     EXPECT_TRUE(QueuedWhenDue(10 * 60000));
     EXPECT_EQ(frmControl->queuedTaskIndex, 0);
+}
+
+// The program made (the panel with it), then the tuner ready 11 s later: a task whose start fell
+// in between, or falls within the 2 s its wait thread would have posted it in, runs then, for the
+// rest of its time (a recording until its planned end and a second, as one started in time ends).
+// One whose start passed before the program was made, or whose time is over, reads Skipped, and so
+// does one of no favourite, which keeps no later one from running.
+TEST_F(TaskRunnerTest, ATaskDueWhileTheProgramStartsRunsWhenTheTunerIsReady)
+{
+    const struct
+    {
+        const char* Case;
+        std::uint8_t Action;
+        double StartMs; // from the panel's making
+        std::uint32_t Duration;
+        bool Runs;
+        std::uint32_t LimitMs; // a recording's
+        bool StrangerFirst;    // listed after a recording of no favourite begun 1 s before it
+    } Cases[] = {
+        {"a recording begun while starting", taRecord, 5000, 60000, true, 54000 + 1000, false},
+        {"a recording due at the tuner start", taRecord, 12500, 60000, true, 60000 + 1000, false},
+        {"a view task 1 s after its start", taView, 10000, 0, true, 0, false},
+        {"a recording over while starting", taRecord, 1000, 5000, false, 0, false},
+        {"a view task 3 s after its start", taView, 8000, 0, false, 0, false},
+        {"a recording begun before the program", taRecord, -1000, 60000, false, 0, false},
+        {"a recording after one of no favourite", taRecord, 5000, 60000, true, 54000 + 1000, true},
+    };
+    Module->Actions->IncludeState(stVideoPresent);
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.Case);
+        // The program starts: its panel is made.
+        delete frmControl;
+        frmControl = new TfrmControl(nullptr);
+        const double Made = Now().Val;
+        const char* const Format = "<task name=\"%s\" channel=\"%d\" status=\"1\" action=\"%d\" duration=\"%u\" "
+                                   "stime=\"%.10f\"/>";
+        char Due[256], Stranger[256];
+        std::snprintf(Due, sizeof Due, Format, "due", FavouriteUid, C.Action, C.Duration, Made + C.StartMs * Ms);
+        std::snprintf(Stranger, sizeof Stranger, Format, "stranger", StrangerUid, taRecord, 60000u,
+                      Made + (C.StartMs - 1000) * Ms);
+        std::ofstream(Module->Paths.SettingsPath, std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+            << (C.StrangerFirst ? Stranger : "") << Due << "</scheduller></device></settings>\n";
+        Clock.Clock.Advance(11000);
+        EXPECT_TRUE(StartTunerAnsweringBoxes().empty());
+        __tagSchedullerTask* Task = frmControl->taskList.GetTask(C.StrangerFirst ? 1 : 0);
+        ASSERT_NE(Task, nullptr);
+        ASSERT_EQ(Queued(), C.Runs);
+        if (C.StrangerFirst)
+        {
+            EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+        }
+        if (!C.Runs)
+        {
+            EXPECT_EQ(Task->GetStatus(), TaskStatus::tsSkipped);
+            continue;
+        }
+        EXPECT_EQ(frmControl->queuedChannelIndex, 1);
+        EXPECT_EQ(Task->GetStatus(), TaskStatus::tsExecuted);
+        RunActionTimer();
+        if (C.Action == taView)
+        {
+            EXPECT_EQ(Task->GetStatus(), TaskStatus::tsComplete);
+            continue;
+        }
+        EXPECT_EQ(frmControl->ActionTimer->Tag, TfrmControl::atagRecordTask);
+        EXPECT_EQ(frmControl->RecordLimitMs(), C.LimitMs);
+        frmControl->ClearTaskQueue();
+        frmControl->ActionTimer->SetEnabled(false);
+    }
 }
 
 // Stored tasks that cannot be read cannot be armed: the tuner start tells so, naming the file.
@@ -587,11 +665,15 @@ TEST_F(TaskRunnerTest, ARecordTaskWhoseRecordingDoesNotStartIsAborted)
     __tagSchedullerTask* Task = AddTask(TaskStatus::tsExpect, taRecord, FavouriteUid, 1500, 60000);
     Module->EventsManager->FireEvent(evTaskDue, taRecord, FavouriteUid);
     ASSERT_TRUE(Queued());
-    const std::vector<String> Boxes = AnsweringBoxes([] {
+    // The recording step follows the tuning step. A failed assertion ends only the lambda: the test
+    // stops after it.
+    const auto Steps = [] {
         RunActionTimer();
         ASSERT_EQ(frmControl->ActionTimer->Tag, TfrmControl::atagRecordTask);
         RunActionTimer();
-    });
+    };
+    std::vector<String> Boxes;
+    ASSERT_NO_FATAL_FAILURE(Boxes = AnsweringBoxes(Steps));
     Disks::ClearTestFreeSpace();
     EXPECT_FALSE(Module->Actions->HasState(stRecording));
     EXPECT_EQ(Boxes.size(), 1u) << "the drive's message";

@@ -31,6 +31,7 @@
 #include "support/TestCardBand.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
+#include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
@@ -456,9 +457,10 @@ TEST_F(ChannelSelectionLive, SurfingStepsUntilAClickOrADigit)
 }
 
 // A recording and a time shift hold their channel against every road of a channel change: the
-// channel keys, numbers typed on the main keys and on the numeric pad, the channel menu, a click
-// in the list and an arrow key in it, and a change asked by position (the scheduler's viewing
-// task). The tuner's service, the picture, the list's selection, the panel's channel name and the
+// channel keys (also past the action rules that disable them), numbers typed on the main keys and
+// on the numeric pad, the channel menu, a click in the list and an arrow key in it, a change asked
+// by position (the scheduler's viewing task) and the channel's properties (Ctrl+P), which do not
+// open. The tuner's service, the picture, the list's selection, the panel's channel name and the
 // favourite saved as the last one stay; no change is announced; the favourites' buttons stay
 // disabled under the balloon.
 TEST_F(ChannelSelectionLive, ARecordingOrATimeShiftHoldsItsChannelOnEveryRoad)
@@ -492,26 +494,31 @@ TEST_F(ChannelSelectionLive, ARecordingOrATimeShiftHoldsItsChannelOnEveryRoad)
             Application->ProcessMessages();
         }
     };
+    // The action rules disable the channel keys' actions first. Enabled for the key (and the rules
+    // applied again after it), the keys go on to the favourites, whose selection must refuse them.
+    auto PressPastTheRules = [&](TAction* Action, UINT Key, bool LeftCtrl) {
+        Action->SetEnabled(true);
+        if (LeftCtrl)
+            WinInput::InjectKey(VK_LCONTROL, true);
+        Press({Key}, frmScreen, frmScreen);
+        if (LeftCtrl)
+            WinInput::InjectKey(VK_LCONTROL, false);
+        Actions->UpdateActions();
+    };
     struct Road
     {
         const char* Name;
         std::function<void()> Ask;
-        // Whether the request reaches the favourites (the action rules stop the channel keys
-        // first), there answered at once, after a typed number's wait or after the list's delay.
+        // Whether the request reaches the favourites' selection, there answered at once, after a
+        // typed number's wait or after the list's delay.
         bool Reaches;
         bool Typed;
     };
     TspSkinListView* List = frmFavorites->lvChannels;
     const Road Roads[] = {
-        {"Page Down", [&] { Press({VK_NEXT}, frmScreen, frmScreen); }, false, false},
-        {"Page Up", [&] { Press({VK_PRIOR}, frmScreen, frmScreen); }, false, false},
-        {"Ctrl+Page Up",
-         [&] {
-             WinInput::InjectKey(VK_LCONTROL, true);
-             Press({VK_PRIOR}, frmScreen, frmScreen);
-             WinInput::InjectKey(VK_LCONTROL, false);
-         },
-         false, false},
+        {"Page Down", [&] { PressPastTheRules(Actions->actChannelNext, VK_NEXT, false); }, true, false},
+        {"Page Up", [&] { PressPastTheRules(Actions->actChannelPrev, VK_PRIOR, false); }, true, false},
+        {"Ctrl+Page Up", [&] { PressPastTheRules(Actions->actChannelBack, VK_PRIOR, true); }, true, false},
         {"1 and its wait", [&] { Press({'1'}, frmScreen, frmScreen); }, true, true},
         {"0 5 on the numeric pad",
          [&] {
@@ -527,6 +534,26 @@ TEST_F(ChannelSelectionLive, ARecordingOrATimeShiftHoldsItsChannelOnEveryRoad)
         {"a click in the list", [&] { List->Items()->Item(9)->SetSelected(true); }, true, false},
         {"Down in the list", [&] { Press({VK_DOWN}, frmFavorites, List); }, true, false},
         {"by position", [&] { EXPECT_TRUE(frmFavorites->GoToChannel(0)); }, true, false},
+        // The properties retune the tuner as their controls move: they do not open.
+        {"Ctrl+P and the properties' OK",
+         [&] {
+             bool Shown = false;
+             TTimer Driver(nullptr);
+             Driver.SetInterval(50);
+             Driver.SetOnTimer([&](TObject*) {
+                 if (!frmChannelProperties || !frmChannelProperties->Visible())
+                     return;
+                 Driver.SetEnabled(false);
+                 Shown = true;
+                 frmChannelProperties->btnOK->Click();
+             });
+             Driver.SetEnabled(true);
+             WinInput::InjectKey(VK_LCONTROL, true);
+             Press({'P'}, frmScreen, frmScreen);
+             WinInput::InjectKey(VK_LCONTROL, false);
+             EXPECT_FALSE(Shown);
+         },
+         false, false},
     };
     auto Refusals = [&] {
         const std::vector<std::string> Lines = Rig.LogLines();
