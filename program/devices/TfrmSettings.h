@@ -283,6 +283,9 @@ public:
     // guard that every other way out of a scan passes.
     void RestoreAfterScan(bool ApplyWasOn);
     void RestoreAfterAnalogScan();
+    // Whether the running scan ends now: stopped or cancelled by the user, or cancelled because
+    // the program closed under it (the session ended: the screen went, a signal came).
+    bool ScanEnds();
 
     // Text of a key of the dialog's localisation.
     String Text(const char* Key) const;

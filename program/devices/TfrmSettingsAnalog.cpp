@@ -384,7 +384,7 @@ void TfrmSettings::btnStartScanClick(TObject*)
             Template = Text("sScanTermainate");
         ShowAnalogScanProgress(Params, Template);
         Application->ProcessMessages();
-        if (Ending || ScanState == ssStop || ScanState == ssCancel)
+        if (ScanEnds() || Ending)
             break;
     }
     Restore.Armed = false;

@@ -643,6 +643,15 @@ void TfrmSettings::StartDigitalScan(TObject*)
     btnStartScan->SetEnabled(true);
 }
 
+bool TfrmSettings::ScanEnds()
+{
+    // The program's close ran inside the scan's message passes: nothing waits for the channels
+    // still to come, and every further network would hold the end of the program for seconds.
+    if (ScanState == ssScanning && Application->Terminated())
+        ScanState = ssCancel;
+    return ScanState == ssStop || ScanState == ssCancel;
+}
+
 void TfrmSettings::ScanDigitalNetwork(_tagDVBScanParams& Params)
 {
     const int P = cmbDTVProvider->ItemIndex() + 1;
@@ -673,7 +682,7 @@ void TfrmSettings::ScanDigitalNetwork(_tagDVBScanParams& Params)
         DTVWrapper->ApplySettings();
         Application->ProcessMessages();
         Changed = false;
-        if (ScanState == ssStop || ScanState == ssCancel)
+        if (ScanEnds())
             break;
         Params.Services = DTVWrapper->GetServicesCount();
         if (Params.Services < 0)
@@ -747,7 +756,7 @@ void TfrmSettings::ScanDigitalNetwork(_tagDVBScanParams& Params)
             Params.LastService = j;
             ShowDigitalScanProgress(&Params);
             Application->ProcessMessages();
-            if (ScanState == ssStop || ScanState == ssCancel)
+            if (ScanEnds())
                 break;
         }
         if (!btnStartScan->Enabled() && ScanState != ssStop && ScanState != ssCancel)
