@@ -862,7 +862,9 @@ TEST_F(StdControlsTest, ControlThatComesUnderARestingPointerShowsItsHint)
         Application->OnIdle = nullptr;
         EXPECT_EQ(Shown(), Enabled);
         if (Shown())
+        {
             EXPECT_EQ(Application->HintWindow()->Caption(), "A panel");
+        }
         Application->CancelHint();
     }
 }
