@@ -12,6 +12,7 @@
 #include "media/videofile/QELTamrin3.h"
 #include "win/Clock.h"
 #include "win/Invariant.h"
+#include "win/Painting.h"
 #include "win/Thread.h"
 #include "win/WindowMessages.h"
 
@@ -364,6 +365,18 @@ void CHestan4::RunOperation(LONG code)
 
 HRESULT CHestan4::ApplyTunerSettings()
 {
+    // With the preview off, the stopped player still holds the last picture of the stream this
+    // retune leaves (another multiplex, another input): it goes now, and the window is painted
+    // black before the retune holds this thread (a digital server waits for the new network's
+    // service information, seconds), so that no other channel's picture shows meanwhile. A
+    // playing player keeps its source (the analog server applies its settings while it plays).
+    {
+        WorkLock lock(*this);
+        if (!FPreviewOn && FPlayer)
+            FPlayer->set_VideoSource(nullptr);
+    }
+    if (const HWND window = WindowHandle())
+        UpdateWindow(window);
     WorkLock lock(*this);
     if (FTunerLink)
         FTunerLink->Forward([](IQELVantorDevice* device) { return device->ApplyDeviceSettings(); });

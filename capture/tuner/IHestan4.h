@@ -78,7 +78,9 @@ struct IHestan4 : IDispatch
     virtual HRESULT STDMETHODCALLTYPE ReleaseTuners() = 0;
     virtual HRESULT STDMETHODCALLTYPE StartTuner() = 0;
     virtual HRESULT STDMETHODCALLTYPE StopTuner() = 0;
-    // At once (not a request): the current server applies its pending settings.
+    // At once (not a request): the current server applies its pending settings. With the preview
+    // off, the window turns black first: the picture the stopped player kept is of the stream the
+    // settings leave.
     virtual HRESULT STDMETHODCALLTYPE ApplyTunerSettings() = 0;
     // previewMode is optional for late-bound callers (0 when left out).
     virtual HRESULT STDMETHODCALLTYPE StartPreview(BYTE previewMode) = 0;

@@ -31,8 +31,9 @@ public:
     void ChangeSkinData() override;
 
     // Shows AHint in the component's own skinned hint window below the screen point P (the
-    // mouse), apart from the application's control hints; an empty text hides it. The text is
-    // watched while it shows (see above).
+    // mouse), right above it where there is no room below, whole on the screen; apart from the
+    // application's control hints. An empty text hides it. The text is watched while it shows
+    // (see above).
     void ActivateHint(const TPoint& P, const String& AHint);
     void HideHint();
     // The window the shown text belongs to (null when none shows).

@@ -239,6 +239,11 @@ void TApplication::MouseIdle()
         FMouseControl = Control;
         if ((Control && !Capture) || (Capture && Control == Capture))
             Control->Perform(CM_MOUSEENTER, 0, 0);
+        // Nor does one tell a control that came under a pointer at rest (a window slid or opened
+        // under it): its hint waits its pause as after a move onto it. A disabled control gets no
+        // mouse move, so no hint either.
+        if (Control && !Capture && Control->Enabled())
+            PointerOn(Control);
     }
     // Over nothing of the program no hint of it stays up.
     if (FShowHint && !FMouseControl)
@@ -448,6 +453,11 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message)
             CancelHint();
         return;
     }
+    PointerOn(Control);
+}
+
+void TApplication::PointerOn(TControl* Control)
+{
     if (Control == FHintControl)
         return;
     CancelHint();

@@ -121,6 +121,9 @@ private:
     // The control under the pointer, as the idle loop sees it: CM_MOUSELEAVE and CM_MOUSEENTER
     // when it changed, and no hint while the pointer is over nothing of the program.
     void MouseIdle();
+    // The pointer is over the control now: unless its hint is the one pending or shown, the hint
+    // showing goes and the control's own hint (if any) shows after the hint pause.
+    void PointerOn(TControl* Control);
     void Idle();
     void UpdateActions();
     void HintTimerExpired();

@@ -587,7 +587,15 @@ void CStickyDialogManager::OnSysCommand(HWND Window, TMessage& Message)
     }
     const WPARAM Command = Message.WParam;
     if (Command == StickyMoveCommand || Command == StickyDragMoveCommand)
+    {
+        // A window shown beside the group since the group last moved (the snapshots window opened
+        // by its key) is still free. It is docked where it stands before the move's first step,
+        // as the attach pass docks it when the group moves a few pixels: a drag's pointer can
+        // come as one large move, which would leave it behind.
+        if (Info->DockLevel == 0 && FFreeCount != 0)
+            UpdateLayout();
         FMovingWindow = Info;
+    }
     else if ((Command & 0xFFF0) == StickySizeCommand)
     {
         // The keyboard size command (no border) drags no edge; a border gives it in the low bits.
@@ -756,6 +764,10 @@ void CStickyDialogManager::UpdateLayout()
     RecomputeGroup();
     for (int Pass = 0; Pass < 3; ++Pass)
         AttachPass(Proposal);
+    // A pass that docked nothing snapped the group's rectangle to the work area, away from the
+    // windows it holds: taken from them again, so that the next move places every docked window
+    // where the main window goes.
+    RecomputeGroup();
     // The counts follow the windows just docked, so that the next move takes them along.
     Recount();
     FMovingWindow = nullptr;

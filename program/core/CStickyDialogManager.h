@@ -9,7 +9,9 @@
 // windows, WM_EXITSIZEMOVE to make the result final. Docking forms a tree rooted at the main
 // window (level 0); a window docked to one of level n has level n + 1, a free window -1.
 // Hiding a docked window frees it and every window docked to it; showing it again leaves it free
-// where it is, and a hidden window is never moved.
+// where it is, and a hidden window is never moved. A free window that stands within the snap
+// distance of the group when the main window's move begins (shown there since) is docked then,
+// so that it goes along however far the first step of the move goes.
 
 #include "core/StickyWindowHandlers.h"
 #include "core/StickyWindowInfo.h"
@@ -37,7 +39,8 @@ public:
     // A registered form that is freed drops out of the manager by itself.
     void RegisterStickyWindow(TCustomForm* Form, const _tagStickyWindowHandlers* Handlers, bool IsMain);
     // Re-reads the windows' rectangles and docks up to three free windows that lie within the
-    // snap distance of the group. Moves no window on the screen.
+    // snap distance of the group; the group's rectangle is then the union of the docked windows'.
+    // Moves no window on the screen.
     void UpdateLayout();
 
     void OnWindowPosChanging(HWND Window, TMessage& Message);

@@ -15,11 +15,13 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "win/Input.h"
+#include "win/SystemMetrics.h"
 #include "win/TrayIcon.h"
 #include "win/WindowLifetime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -200,6 +202,51 @@ TEST(SkinHint, OwnTextShowsBelowThePointUntilHidden)
     Hint->ActivateHint(TPoint(10, 10), "again");
     Hint->SetSkinData(nullptr);
     EXPECT_FALSE(Shown());
+    delete Hint;
+}
+
+// Where the component's own text shows for a point (the pointer over a list): 20 pixels below it
+// where the text fits, right above it where it would go past the screen's bottom edge (a list
+// along the bottom of the screen), moved in from the right edge as far as it must: always whole on
+// the screen, never over the point.
+TEST(SkinHint, OwnTextShowsBelowOrAboveThePointWholeOnTheScreen)
+{
+    FormFixture F;
+    F.Show();
+    auto Skin = ctl_tests::MakeSkin(HintSkin);
+    auto* Hint = new TspSkinHint(F.Form());
+    Hint->SetSkinData(Skin.get());
+    const int Width = GetSystemMetrics(SM_CXSCREEN);
+    const int Height = GetSystemMetrics(SM_CYSCREEN);
+    struct Row
+    {
+        const char* Where;
+        TPoint At;
+    };
+    for (const Row& R : {Row{"room below", TPoint(200, 150)}, Row{"at the bottom edge", TPoint(200, Height - 3)},
+                         Row{"at the right edge", TPoint(Width - 5, 150)},
+                         Row{"in the bottom right corner", TPoint(Width - 1, Height - 1)}})
+    {
+        SCOPED_TRACE(R.Where);
+        Hint->ActivateHint(R.At, "(12/12) A favourite with a long name");
+        FormFixture::Pump();
+        TspSkinHintWindow* Window = Hint->HintWindow();
+        ASSERT_TRUE(Window && Window->Visible());
+        RECT Place{};
+        GetWindowRect(Window->Handle(), &Place);
+        const int W = Place.right - Place.left;
+        const int H = Place.bottom - Place.top;
+        EXPECT_GE(Place.left, 0);
+        EXPECT_GE(Place.top, 0);
+        EXPECT_LE(Place.right, Width);
+        EXPECT_LE(Place.bottom, Height);
+        if (R.At.y + 20 + H <= Height)
+            EXPECT_EQ(Place.top, R.At.y + 20);
+        else
+            EXPECT_EQ(Place.bottom, R.At.y - 2);
+        EXPECT_EQ(Place.left, std::min<LONG>(R.At.x, Width - W));
+        Hint->HideHint();
+    }
     delete Hint;
 }
 

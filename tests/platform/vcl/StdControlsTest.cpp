@@ -38,9 +38,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -826,4 +828,43 @@ TEST_F(StdControlsTest, PointerOffToNoWindowEndsTheHoverAndTheHint)
     Application->OnIdle = nullptr;
     EXPECT_EQ(Events, (std::vector<std::string>{"enter", "leave"}));
     EXPECT_FALSE(Application->HintWindow() && Application->HintWindow()->Visible());
+}
+
+// A window that opens under a pointer at rest brings no mouse message (nor does one that slides
+// under it): the idle loop finds the control under the pointer, and its hint shows after the hint
+// pause as after a move onto it. A disabled control, which no mouse move reaches, shows none.
+TEST_F(StdControlsTest, ControlThatComesUnderARestingPointerShowsItsHint)
+{
+    for (const bool Enabled : {true, false})
+    {
+        SCOPED_TRACE(Enabled ? "enabled" : "disabled");
+        auto Form = MakeForm();
+        Form->SetBorderStyle(bsNone);
+        auto* Panel = Place<TPanel>(Form.get(), 10, 10, 120, 60);
+        Panel->SetHint("A panel");
+        Panel->SetShowHint(true);
+        Panel->SetEnabled(Enabled);
+        // Where the panel comes: the form's client area begins at (50, 50).
+        SetCursorPos(50 + 30, 50 + 30);
+        Application->ProcessMessages();
+        Form->Show();
+        Application->ProcessMessages();
+        Application->OnIdle = [](TObject*, bool& Done) { Done = false; };
+        auto Shown = [] { return Application->HintWindow() && Application->HintWindow()->Visible(); };
+        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Enabled ? 5 : 1);
+        while (!Shown() && std::chrono::steady_clock::now() < Limit)
+        {
+            PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+            Application->HandleMessage(); // the posted message
+            Application->HandleMessage(); // the idle step, or a message that came meanwhile
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Application->OnIdle = nullptr;
+        EXPECT_EQ(Shown(), Enabled);
+        if (Shown())
+        {
+            EXPECT_EQ(Application->HintWindow()->Caption(), "A panel");
+        }
+        Application->CancelHint();
+    }
 }

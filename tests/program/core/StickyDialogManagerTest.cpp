@@ -213,6 +213,54 @@ TEST_F(StickyDialogManagerTest, MovingTheMainWindowDragsTheDockedGroupInOneBatch
     EXPECT_EQ(Level(Snapshots.get()), 2);
 }
 
+// The main window dragged far in one pointer move (a drag's moves can come as one): every window
+// docked, or standing docked beside the group, goes the same way, none left behind or put a few
+// pixels off. So with the windows docked at the gap, with windows that were shown there since
+// and are not yet docked (the group's first move docks them), and with the group docked (the
+// snapshots window closed) within the snap distance of the work area's edge.
+TEST_F(StickyDialogManagerTest, OneLargeMoveOfTheMainWindowTakesTheWholeGroup)
+{
+    struct Row
+    {
+        const char* Layout;
+        int Up;         // pixels the windows stand higher than the fixture puts them
+        bool Docked;    // docked by UpdateLayout before the drag
+        bool Snapshots; // the snapshots window shown
+    };
+    for (const Row& R : {Row{"docked", 0, true, true}, Row{"beside the group, not docked", 0, false, true},
+                         Row{"docked 10 pixels below the work area's top", 290, true, false}})
+    {
+        SCOPED_TRACE(R.Layout);
+        TearDown();
+        SetUp();
+        if (!R.Snapshots)
+            Snapshots->Hide();
+        for (TDockForm* Form : Forms())
+        {
+            const RECT Place = WindowRect(Form);
+            SetWindowPos(Form->Handle(), nullptr, Place.left, Place.top - R.Up, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (R.Docked)
+            Manager->UpdateLayout();
+        std::vector<RECT> Before;
+        for (TDockForm* Form : Forms())
+            Before.push_back(WindowRect(Form));
+        const POINT From{Before[0].left + 5, Before[0].top + 5};
+        Drag(Main.get(), From, POINT{From.x - 380, From.y + 400}, 0xF012, 1);
+        const auto All = Forms();
+        for (std::size_t i = 0; i < All.size(); ++i)
+        {
+            if (!All[i]->Visible())
+                continue;
+            const RECT After = WindowRect(All[i]);
+            EXPECT_EQ(After.left, Before[i].left - 380) << i;
+            EXPECT_EQ(After.top, Before[i].top + 400) << i;
+        }
+        EXPECT_EQ(Manager->DockedCount(), R.Snapshots ? 3 : 2);
+    }
+}
+
 TEST_F(StickyDialogManagerTest, GroupMovedNearAFreeWindowTakesItAlong)
 {
     // Only the main window is docked; the favourites window stands 40 pixels to its right.

@@ -411,19 +411,26 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
 }
 // The screen window dragged past the screen's left edge, the snapshots window docked on its left
 // ending wholly off the screen: through the drag (over the work area's edge, where the group and
-// the screen window snap) every docked window keeps its place beside the screen window. Closed
-// there, the next start brings the windows back whole on the screen, beside each other as they
-// were (2 pixels apart, none over another), and they dock again.
+// the screen window snap) every docked window keeps its place beside the screen window, whether
+// the pointer's moves come in small steps or as one large move, and also when the snapshots window
+// was opened beside the group after the start (as its key opens it) and the drag is the group's
+// first move since. Closed there, the next start brings the windows back whole on the screen,
+// beside each other as they were (2 pixels apart, none over another), and they dock again.
 TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
 {
-    CreateWindows();
-    frmScreen->Show();
-    PumpApplication();
-    Module->Actions->actShowSnapshots->Execute();
-    PumpApplication();
-    ASSERT_TRUE(frmSnapshots->Visible());
-    frmScreen->StickyManager()->UpdateLayout();
-    ASSERT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+    // The program closed and started again in the same root.
+    auto StartAgain = [this] {
+        delete frmSnapshots;
+        delete frmFavorites;
+        delete frmControl;
+        delete frmScreen;
+        Module.reset();
+        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
+        AppDataModule = Module.get();
+        CreateWindows();
+        frmScreen->Show();
+        PumpApplication();
+    };
     // Each window's place from the screen window's top-left corner.
     auto Offsets = [] {
         std::vector<std::string> Places;
@@ -436,54 +443,70 @@ TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
         }
         return Places;
     };
-    const std::vector<std::string> Docked = Offsets();
-    const RECT Start = WindowRect(frmScreen);
-    ASSERT_EQ(WindowRect(frmSnapshots).left, Start.left - 204);
-
-    // Dragged to x = -27 in steps of 12 pixels, as the pointer goes.
-    const int Distance = Start.left + 27;
-    frmScreen->ClearOverlayPage();
-    const POINT From{Start.left + 300, Start.top + 200};
-    SetForegroundWindow(frmScreen->Handle());
-    WinInput::InjectMouseMove(From.x, From.y);
-    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
-    PumpApplication();
-    for (int Moved = 12; Moved < Distance + 12; Moved += 12)
-        WinInput::InjectMouseMove(From.x - std::min(Moved, Distance), From.y);
-    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
-    SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-    PumpApplication();
-    EXPECT_EQ(WindowRect(frmScreen).left, -27);
-    EXPECT_EQ(WindowRect(frmSnapshots).left, -231);
-    const std::vector<std::string> Dragged = Offsets();
-    for (std::size_t i = 0; i < Docked.size(); ++i)
-        EXPECT_EQ(Dragged[i], Docked[i]) << Windows()[i]->Name();
-
-    // Closed and started again.
-    Module->SaveLayout();
-    delete frmSnapshots;
-    delete frmFavorites;
-    delete frmControl;
-    delete frmScreen;
-    Module.reset();
-    Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
-    AppDataModule = Module.get();
-    CreateWindows();
-    frmScreen->Show();
-    PumpApplication();
-    const RECT Screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const std::vector<std::string> Restored = Offsets();
-    for (std::size_t i = 0; i < Docked.size(); ++i)
+    struct Row
     {
-        TStickyForm* Form = Windows()[i];
-        EXPECT_TRUE(IsWindowVisible(Form->Handle())) << Form->Name();
-        EXPECT_EQ(Restored[i], Docked[i]) << Form->Name();
-        const RECT Place = WindowRect(Form);
-        RECT Inside{};
-        IntersectRect(&Inside, &Place, &Screen);
-        EXPECT_EQ(Text(Inside), Text(Place)) << Form->Name();
+        const char* Drag;
+        int Step; // pixels the pointer goes in one move; 0: all the way at once
+    };
+    bool First = true;
+    for (const Row& R : {Row{"in steps of 12 pixels", 12}, Row{"in one move", 0}})
+    {
+        SCOPED_TRACE(R.Drag);
+        // Each row from the default layout: the start before read and dropped the saved one.
+        if (First)
+        {
+            CreateWindows();
+            frmScreen->Show();
+            PumpApplication();
+        }
+        else
+            StartAgain();
+        First = false;
+        Module->Actions->actShowSnapshots->Execute();
+        PumpApplication();
+        ASSERT_TRUE(frmSnapshots->Visible());
+        const std::vector<std::string> Docked = Offsets();
+        const RECT Start = WindowRect(frmScreen);
+        ASSERT_EQ(WindowRect(frmSnapshots).left, Start.left - 204);
+
+        // Dragged to x = -27.
+        const int Distance = Start.left + 27;
+        const int Step = R.Step > 0 ? R.Step : Distance;
+        frmScreen->ClearOverlayPage();
+        const POINT From{Start.left + 300, Start.top + 200};
+        SetForegroundWindow(frmScreen->Handle());
+        WinInput::InjectMouseMove(From.x, From.y);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+        PumpApplication();
+        for (int Moved = Step; Moved < Distance + Step; Moved += Step)
+            WinInput::InjectMouseMove(From.x - std::min(Moved, Distance), From.y);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+        SendMessage(frmScreen->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        PumpApplication();
+        EXPECT_EQ(WindowRect(frmScreen).left, -27);
+        EXPECT_EQ(WindowRect(frmSnapshots).left, -231);
+        const std::vector<std::string> Dragged = Offsets();
+        for (std::size_t i = 0; i < Docked.size(); ++i)
+            EXPECT_EQ(Dragged[i], Docked[i]) << Windows()[i]->Name();
+        EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+
+        // Closed and started again.
+        Module->SaveLayout();
+        StartAgain();
+        const RECT Screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const std::vector<std::string> Restored = Offsets();
+        for (std::size_t i = 0; i < Docked.size(); ++i)
+        {
+            TStickyForm* Form = Windows()[i];
+            EXPECT_TRUE(IsWindowVisible(Form->Handle())) << Form->Name();
+            EXPECT_EQ(Restored[i], Docked[i]) << Form->Name();
+            const RECT Place = WindowRect(Form);
+            RECT Inside{};
+            IntersectRect(&Inside, &Place, &Screen);
+            EXPECT_EQ(Text(Inside), Text(Place)) << Form->Name();
+        }
+        frmScreen->StickyManager()->UpdateLayout();
+        EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
     }
-    frmScreen->StickyManager()->UpdateLayout();
-    EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
 }
 } // namespace

@@ -7,8 +7,10 @@
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "skin/TspDynamicSkinForm.h"
+#include "skin/TspSkinButton.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
+#include "vcl/THintWindow.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
@@ -191,6 +193,47 @@ TEST_F(ScreenViewsTest, FullScreenBarStaysWhileTheMouseRestsOnIt)
     Run(15000);
     EXPECT_TRUE(Bar->Visible());
     EXPECT_EQ(Bar->Top(), 768 - Bar->Height());
+    frmScreen->ToggleFullScreen();
+}
+
+// The pointer goes to the bottom of the picture in one move and rests where a button of the bar
+// comes as the bar slides in under it: no mouse message tells the button, yet its hint shows after
+// the hint's pause, as after a move onto it, right above the pointer and whole on the screen. The
+// application's idle time runs here as in the program's loop.
+TEST_F(ScreenViewsTest, FullScreenBarButtonThatSlidesUnderTheRestingPointerShowsItsHint)
+{
+    frmScreen->ToggleFullScreen();
+    PumpApplication();
+    TfrmScreenBar* Bar = frmScreen->ScreenBar();
+    ASSERT_NE(Bar, nullptr);
+    TspSkinButton* Mute = Bar->btnMute;
+    ASSERT_FALSE(Mute->Hint().empty());
+    const TPoint OnMute = Mute->ClientToScreen(TPoint(Mute->Width() / 2, Mute->Height() / 2));
+    // Left alone, the bar slides out.
+    WinInput::InjectMouseMove(500, 300);
+    PumpApplication();
+    for (int Step = 0; Step < 1500 && Bar->Visible(); ++Step)
+        Run(10);
+    ASSERT_FALSE(Bar->Visible());
+
+    auto HintShown = [] { return Application->HintWindow() && Application->HintWindow()->Visible(); };
+    Application->OnIdle = [](TObject*, bool& Done) { Done = false; };
+    WinInput::InjectMouseMove(OnMute.x, OnMute.y);
+    for (int Step = 0; Step < 300 && !HintShown(); ++Step)
+    {
+        Run(10);
+        Application->HandleMessage();
+    }
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Bar->Top(), 768 - Bar->Height());
+    ASSERT_TRUE(HintShown());
+    THintWindow* Hint = Application->HintWindow();
+    EXPECT_EQ(Hint->Caption(), Mute->Hint());
+    const RECT Place = ScreenRect(Hint->Handle());
+    EXPECT_LT(Place.bottom, OnMute.y);
+    EXPECT_GE(Place.top, 0);
+    EXPECT_LE(Place.right, 1024);
+    Application->CancelHint();
     frmScreen->ToggleFullScreen();
 }
 

@@ -37,11 +37,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -688,5 +693,123 @@ TEST(ScreenLive, SurfingOntoAChannelWithoutPictureShowsNothingOfTheOneBefore)
         Actions->actChannelsSerfing->Execute();
         ASSERT_FALSE(HasState(stSurfing));
     }
+}
+
+// Surfing onto a favourite of the other multiplex: the tuner retunes for seconds before the new
+// channel's picture comes, and all that while the screen shows black under the new name, not the
+// picture the channel before left standing. Watched from a thread of its own, since the retune
+// holds the user-interface thread: the card standing still on the screen (the player's picture
+// time unchanged) after the change began, for longer than the player takes to stop, is the
+// channel before's. At surfing's first step (onto the other multiplex) and at the next (back).
+TEST(ScreenLive, SurfingOntoTheOtherMultiplexShowsNothingOfTheChannelBefore)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 1);
+    Rig.Show();
+    auto Moving = [] { return HasState(stTunerReady) && HasState(stVideoPresent) && !HasState(stChannelSelecting); };
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
+    ExpectTestCard();
+    // Short steps: the picture before stood for the whole retune.
+    AppDataModule->TuneChannelDelay = 200;
+    ComPtr<IUnknown> PlayerObject;
+    ASSERT_EQ(frmScreen->dxCapture->DefaultInterface()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &PlayerObject),
+              S_OK);
+    ComPtr<IKessarCore> Player;
+    ASSERT_TRUE(PlayerObject && SUCCEEDED(PlayerObject.As(Player)));
+    const HWND Capture = frmScreen->dxCapture->Handle();
+    RECT Client{};
+    GetClientRect(Capture, &Client);
+    auto CardOnScreen = [Capture, Client] {
+        for (const int Bar : {2, 5})
+        {
+            std::uint32_t Rgb = 0;
+            const std::uint32_t Expected = screen_test::TestCardColour(720, 576, 720 * (2 * Bar + 1) / 16,
+                                                                       576 * 7 / 12);
+            if (display::WindowPixel(Capture, Client.right * (2 * Bar + 1) / 16, Client.bottom * 7 / 12, Rgb) &&
+                screen_test::NearColour(Rgb, Expected))
+                return true;
+        }
+        return false;
+    };
+
+    std::atomic<int> Changes{0};
+    auto Unsubscribe = [](CEventsBase* Subscriber) {
+        AppDataModule->EventsManager->Unsubscribe(Subscriber);
+        delete Subscriber;
+    };
+    std::unique_ptr<CEventsBase, decltype(Unsubscribe)> Events(AppDataModule->EventsManager->Subscribe(), Unsubscribe);
+    Events->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Kind == ekChannelChanging)
+            ++Changes;
+    };
+    // For each change, the longest time the card stood still on the screen after it began.
+    std::mutex StillLock;
+    std::vector<long long> LongestStill; // guarded by StillLock
+    std::atomic<bool> Watching{true};
+    std::thread Watch([&] {
+        using Clock = std::chrono::steady_clock;
+        int Seen = 0;
+        bool Still = false;
+        double Stamp = 0;
+        Clock::time_point Since;
+        while (Watching)
+        {
+            if (const int Change = Changes; Change != Seen)
+            {
+                Seen = Change;
+                Still = false;
+                const std::lock_guard Guard(StillLock);
+                LongestStill.resize(static_cast<std::size_t>(Change), 0);
+            }
+            double Time = 0;
+            Player->get_PlayTime(&Time);
+            if (Seen > 0 && CardOnScreen())
+            {
+                if (!Still || Time != Stamp)
+                {
+                    Still = true;
+                    Stamp = Time;
+                    Since = Clock::now();
+                }
+                const long long Ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Since).count();
+                const std::lock_guard Guard(StillLock);
+                LongestStill[static_cast<std::size_t>(Seen - 1)] = std::max(
+                    LongestStill[static_cast<std::size_t>(Seen - 1)], Ms);
+            }
+            else
+                Still = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    struct TJoin
+    {
+        std::atomic<bool>& Watching;
+        std::thread& Watch;
+        ~TJoin()
+        {
+            Watching = false;
+            Watch.join();
+        }
+    } Join{Watching, Watch};
+
+    TAppActions* Actions = AppDataModule->Actions;
+    Actions->UpdateActions();
+    Actions->actChannelsSerfing->Execute();
+    ASSERT_TRUE(HasState(stSurfing));
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 2);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Changes == 2 && Moving(); }, 60000));
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 0);
+    ExpectTestCard();
+    Actions->UpdateActions();
+    Actions->actChannelsSerfing->Execute();
+    ASSERT_FALSE(HasState(stSurfing));
+    const std::lock_guard Guard(StillLock);
+    ASSERT_EQ(LongestStill.size(), 2u);
+    for (std::size_t Step = 0; Step < LongestStill.size(); ++Step)
+        EXPECT_LT(LongestStill[Step], 1000) << "step " << Step + 1;
 }
 } // namespace
