@@ -43,6 +43,33 @@ ThreadQueue* OwnQueue()
         SetLastError(ERROR_INVALID_THREAD_ID);
     return queue;
 }
+// One retrieval that does not wait, in the queue's order: the work sent to the thread, a posted
+// message, the routing of the next input event (which posts its message), then the rest (the quit
+// request, a due timer). What each step takes is the caller's.
+template <class TakePosted, class RunInput, class TakeRest>
+BOOL PeekInOrder(LPMSG lpMsg, TakePosted takePosted, RunInput runInput, TakeRest takeRest)
+{
+    if (!lpMsg)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::unique_lock lock(Waiter::Lock());
+    ThreadQueue* queue = OwnQueue();
+    if (!queue)
+        return FALSE;
+    for (;;)
+    {
+        if (queue->RunSentWork(lock))
+            continue;
+        if (takePosted(*queue))
+            return TRUE;
+        if (runInput(*queue, lock))
+            continue;
+        return takeRest(*queue) ? TRUE : FALSE;
+    }
+}
+
 using Translator = std::function<BOOL(const MSG&)>;
 
 std::shared_ptr<const Translator>& TranslatorSlot()
@@ -130,26 +157,11 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
-    if (!lpMsg)
-    {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::unique_lock lock(Waiter::Lock());
-    ThreadQueue* queue = WinKernel::OwnQueue();
-    if (!queue)
-        return FALSE;
     const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
-    for (;;)
-    {
-        if (queue->RunSentWork(lock))
-            continue;
-        if (queue->TakePosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove))
-            return TRUE;
-        if (queue->RunInput(lock))
-            continue;
-        return queue->Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove) ? TRUE : FALSE;
-    }
+    return WinKernel::PeekInOrder(
+        lpMsg, [&](ThreadQueue& queue) { return queue.TakePosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove); },
+        [](ThreadQueue& queue, std::unique_lock<std::mutex>& lock) { return queue.RunInput(lock); },
+        [&](ThreadQueue& queue) { return queue.Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove); });
 }
 
 WinKernel::MessagePass WinKernel::BeginMessagePass()
@@ -161,25 +173,10 @@ WinKernel::MessagePass WinKernel::BeginMessagePass()
 
 BOOL WinKernel::PeekPassMessage(LPMSG lpMsg, const MessagePass& pass)
 {
-    if (!lpMsg)
-    {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::unique_lock lock(Waiter::Lock());
-    ThreadQueue* queue = WinKernel::OwnQueue();
-    if (!queue)
-        return FALSE;
-    for (;;)
-    {
-        if (queue->RunSentWork(lock))
-            continue;
-        if (queue->TakePostedBefore(*lpMsg, pass))
-            return TRUE;
-        if (queue->RunInputBefore(lock, pass))
-            continue;
-        return queue->TakeBefore(*lpMsg, pass) ? TRUE : FALSE;
-    }
+    return PeekInOrder(
+        lpMsg, [&](ThreadQueue& queue) { return queue.TakePostedBefore(*lpMsg, pass); },
+        [&](ThreadQueue& queue, std::unique_lock<std::mutex>& lock) { return queue.RunInputBefore(lock, pass); },
+        [&](ThreadQueue& queue) { return queue.TakeBefore(*lpMsg, pass); });
 }
 
 BOOL WaitMessage()

@@ -7,6 +7,7 @@
 #include "support/ScopedTestRoot.h"
 #include "vcl/GraphicsTypes.h"
 #include "vcl/TApplication.h"
+#include "vcl/TCustomControl.h"
 #include "vcl/TForm.h"
 #include "win/Input.h"
 
@@ -15,6 +16,22 @@
 
 namespace control_tests
 {
+// A control that asks for its next paint while it paints, as a video window does for each new
+// picture; it counts its paints.
+class TRepaintingControl : public TCustomControl
+{
+public:
+    using TCustomControl::TCustomControl;
+    int Paints = 0;
+
+protected:
+    void Paint() override
+    {
+        ++Paints;
+        Invalidate();
+    }
+};
+
 class FormFixture
 {
 public:

@@ -1,3 +1,4 @@
+#include "ControlTestSupport.h"
 #include "display/Display.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/TAction.h"
@@ -140,22 +141,9 @@ TEST_F(FormsTest, ProcessMessagesNestedThreeDeepKeepsTimersAndPostedMessagesFlow
 // for the next pass.
 TEST_F(FormsTest, ProcessMessagesEndsThoughAWindowAsksForRepaintsWithoutEnd)
 {
-    class TPicture : public TCustomControl
-    {
-    public:
-        using TCustomControl::TCustomControl;
-        int Paints = 0;
-
-    protected:
-        void Paint() override
-        {
-            ++Paints;
-            Invalidate();
-        }
-    };
     TForm Form(nullptr);
     Form.SetBounds(10, 10, 200, 150);
-    auto* Picture = new TPicture(&Form);
+    auto* Picture = new control_tests::TRepaintingControl(&Form);
     Picture->SetParent(&Form);
     Picture->SetBounds(0, 0, 200, 150);
     Form.Show();

@@ -3,11 +3,11 @@
 // modal windows wait for no answer and nothing repaints. Each case runs in a child process, which
 // the signal (and the loss of the screen) would otherwise end or mark for good.
 
+#include "ControlTestSupport.h"
 #include "support/ChildProcess.h"
 
 #include "display/Display.h"
 #include "vcl/TApplication.h"
-#include "vcl/TCustomControl.h"
 #include "vcl/TForm.h"
 #include "vcl/TTimer.h"
 #include "win/MessageQueue.h"
@@ -97,22 +97,9 @@ QEL_CHILD_MAIN(ModalAfterTheEnd)
 QEL_CHILD_MAIN(NoPaintAfterTheScreenWent)
 {
     display::UseHeadless(SIZE{800, 600});
-    class TPicture : public TCustomControl
-    {
-    public:
-        using TCustomControl::TCustomControl;
-        int Paints = 0;
-
-    protected:
-        void Paint() override
-        {
-            ++Paints;
-            Invalidate();
-        }
-    };
     TForm Form(nullptr);
     Form.SetBounds(10, 10, 200, 150);
-    auto* Picture = new TPicture(&Form);
+    auto* Picture = new control_tests::TRepaintingControl(&Form);
     Picture->SetParent(&Form);
     Picture->SetBounds(0, 0, 200, 150);
     Form.Show();

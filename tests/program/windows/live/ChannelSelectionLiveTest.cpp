@@ -136,6 +136,25 @@ bool LiveCardShowsTint(unsigned Tint)
     return ScreenProgramRig::PumpUntil([Tint] { return LiveBandShows(Tint); }, 20000);
 }
 
+// Runs Open, answering the favourite's channel properties with OK (or Cancel) once they show;
+// whether they showed.
+bool AnswerChannelProperties(bool Ok, const std::function<void()>& Open)
+{
+    bool Shown = false;
+    TTimer Driver(nullptr);
+    Driver.SetInterval(50);
+    Driver.SetOnTimer([&](TObject*) {
+        if (!frmChannelProperties || !frmChannelProperties->Visible())
+            return;
+        Driver.SetEnabled(false);
+        Shown = true;
+        (Ok ? frmChannelProperties->btnOK : frmChannelProperties->btnCancel)->Click();
+    });
+    Driver.SetEnabled(true);
+    Open();
+    return Shown;
+}
+
 int SelectedPosition()
 {
     return frmFavorites->GetSelectedIndex();
@@ -537,21 +556,11 @@ TEST_F(ChannelSelectionLive, ARecordingOrATimeShiftHoldsItsChannelOnEveryRoad)
         // The properties retune the tuner as their controls move: they do not open.
         {"Ctrl+P and the properties' OK",
          [&] {
-             bool Shown = false;
-             TTimer Driver(nullptr);
-             Driver.SetInterval(50);
-             Driver.SetOnTimer([&](TObject*) {
-                 if (!frmChannelProperties || !frmChannelProperties->Visible())
-                     return;
-                 Driver.SetEnabled(false);
-                 Shown = true;
-                 frmChannelProperties->btnOK->Click();
-             });
-             Driver.SetEnabled(true);
-             WinInput::InjectKey(VK_LCONTROL, true);
-             Press({'P'}, frmScreen, frmScreen);
-             WinInput::InjectKey(VK_LCONTROL, false);
-             EXPECT_FALSE(Shown);
+             EXPECT_FALSE(AnswerChannelProperties(true, [&] {
+                 WinInput::InjectKey(VK_LCONTROL, true);
+                 Press({'P'}, frmScreen, frmScreen);
+                 WinInput::InjectKey(VK_LCONTROL, false);
+             }));
          },
          false, false},
     };
@@ -730,19 +739,7 @@ TEST(ChannelSelectionAnalog, ClosingTheChannelPropertiesKeepsThePictureRunning)
     for (const bool Ok : {true, false})
     {
         SCOPED_TRACE(Ok ? "OK" : "Cancel");
-        bool Shown = false;
-        TTimer Driver(nullptr);
-        Driver.SetInterval(50);
-        Driver.SetOnTimer([&](TObject*) {
-            if (!frmChannelProperties || !frmChannelProperties->Visible())
-                return;
-            Driver.SetEnabled(false);
-            Shown = true;
-            (Ok ? frmChannelProperties->btnOK : frmChannelProperties->btnCancel)->Click();
-        });
-        Driver.SetEnabled(true);
-        frmFavorites->ppiPropertiesClick(nullptr);
-        ASSERT_TRUE(Shown);
+        ASSERT_TRUE(AnswerChannelProperties(Ok, [] { frmFavorites->ppiPropertiesClick(nullptr); }));
         EXPECT_EQ(frmChannelProperties, nullptr);
         EXPECT_EQ(Tuned(), Station);
         // The tuner control looks at the server's errors every 20 ms.

@@ -68,7 +68,8 @@ QEL_CHILD_MAIN(ScreenLostDuringAScan)
                 frmSettings->btnStartScan->Click();
             }
             // The scan found its first channels: the screen goes.
-            else if (frmSettings->ScanState == TfrmSettings::ssScanning && frmSettings->lvChannels->Items()->Count() > 0)
+            else if (frmSettings->ScanState == TfrmSettings::ssScanning &&
+                     frmSettings->lvChannels->Items()->Count() > 0)
             {
                 Scanning = true;
                 Driver.SetEnabled(false);
