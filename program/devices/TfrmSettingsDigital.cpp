@@ -679,6 +679,9 @@ void TfrmSettings::ScanDigitalNetwork(_tagDVBScanParams& Params)
             WithNetworkSettings(DTVWrapper, DigitalType, [&](auto* S) { SETTINGS_CHECK(S->put_networkNum(i)); });
         ShowDigitalScanProgress(&Params);
         Application->ProcessMessages();
+        // The program closed meanwhile: the next network is not tuned.
+        if (Application->Terminated() && ScanEnds())
+            break;
         DTVWrapper->ApplySettings();
         Application->ProcessMessages();
         Changed = false;

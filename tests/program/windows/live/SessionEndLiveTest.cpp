@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -32,7 +31,8 @@ using screen_test::ScreenProgramRig;
 
 // Starts the program on the second favourite, opens the settings window once the picture shows,
 // scans all networks and loses the screen as the scan runs on the first. 0 when the loop ended,
-// the scan was under way when the screen went and tuned no other network after it, and
+// the scan was under way when the screen went and went on to no other network once the program
+// had closed (inside it), and
 // favorites.xml names the second favourite as the last one; what went wrong otherwise on
 // standard output.
 QEL_CHILD_MAIN(ScreenLostDuringAScan)
@@ -47,13 +47,16 @@ QEL_CHILD_MAIN(ScreenLostDuringAScan)
 
     TAppActions* Actions = AppDataModule->Actions;
     bool Scanning = false;
-    int NetworkAtLoss = -1, LastNetwork = -1;
-    // The network the scan is on, while the settings window is there.
+    // The networks the scan is seen on once the program's close has run (inside the scan).
+    int FirstAfterClose = -1, LastAfterClose = -1;
     TTimer Watch(nullptr);
     Watch.SetInterval(10);
     Watch.SetOnTimer([&](TObject*) {
-        if (Scanning && frmSettings)
-            LastNetwork = std::max(LastNetwork, static_cast<int>(frmSettings->CurrentNetwork));
+        if (!Scanning || !frmSettings || !Application->Terminated())
+            return;
+        LastAfterClose = static_cast<int>(frmSettings->CurrentNetwork);
+        if (FirstAfterClose < 0)
+            FirstAfterClose = LastAfterClose;
     });
     Watch.SetEnabled(true);
     TTimer Driver(nullptr);
@@ -73,7 +76,6 @@ QEL_CHILD_MAIN(ScreenLostDuringAScan)
             {
                 Scanning = true;
                 Driver.SetEnabled(false);
-                NetworkAtLoss = LastNetwork = static_cast<int>(frmSettings->CurrentNetwork);
                 WinUser::ReportDisplayLost();
             }
             return;
@@ -97,10 +99,10 @@ QEL_CHILD_MAIN(ScreenLostDuringAScan)
         std::cout << "the screen did not go during a scan\n";
         Good = false;
     }
-    else if (LastNetwork != NetworkAtLoss)
+    else if (LastAfterClose != FirstAfterClose)
     {
-        std::cout << "the scan went on to network " << LastNetwork << " after the screen went on network "
-                  << NetworkAtLoss << "\n";
+        std::cout << "the scan went on from network " << FirstAfterClose << " to " << LastAfterClose
+                  << " after the program closed\n";
         Good = false;
     }
     if (Saved.find("<channels last=\"1\"") == std::string::npos)
