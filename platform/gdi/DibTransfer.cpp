@@ -1,6 +1,7 @@
 #include "gdi/DibTransfer.h"
 
 #include "gdi/Blit.h"
+#include "gdi/CairoHandles.h"
 #include "gdi/DeviceContext.h"
 #include "win/LastError.h"
 
@@ -27,6 +28,31 @@ int ImageRow(int dibRow, int height, bool bottomUp)
     return bottomUp ? height - 1 - dibRow : dibRow;
 }
 
+// A 32-bit DIB's stored rows [first, last) into an image surface of its size: they are cairo's
+// RGB24 layout, so cairo copies them in (made opaque, their fourth byte left out), turning a
+// bottom-up DIB over on the way. A video picture goes this way at every paint.
+void CopyRows32(cairo_surface_t* surface, const BYTE* rows, size_t stride, int width, int height, int first, int last,
+                bool bottomUp)
+{
+    gdi::SurfacePtr in(cairo_image_surface_create_for_data(const_cast<BYTE*>(rows), CAIRO_FORMAT_RGB24, width,
+                                                           last - first, static_cast<int>(stride)));
+    gdi::ContextPtr cr(cairo_create(surface));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    // Stored row r lands on image row first + r, or height - 1 - (first + r) for a bottom-up DIB.
+    if (bottomUp)
+    {
+        cairo_translate(cr.get(), 0, height - first);
+        cairo_scale(cr.get(), 1, -1);
+    }
+    else
+        cairo_translate(cr.get(), 0, first);
+    cairo_set_source_surface(cr.get(), in.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr.get(), 0, 0, width, last - first);
+    cairo_fill(cr.get());
+    cairo_surface_flush(surface);
+}
+
 // A memory context over a surface made from a DIB's rows [first, first + count) (storage order).
 struct DibSource
 {
@@ -47,7 +73,10 @@ struct DibSource
         const size_t stride = RowBytes(width, h.biBitCount);
         const auto* in = static_cast<const BYTE*>(bits);
         const UINT last = std::min<UINT>(first + count, static_cast<UINT>(height));
-        for (UINT dibRow = first; dibRow < last; ++dibRow)
+        if (h.biBitCount == 32 && last > first)
+            CopyRows32(surface.get(), in, stride, width, height, static_cast<int>(first), static_cast<int>(last),
+                       bottomUp);
+        for (UINT dibRow = first; h.biBitCount == 24 && dibRow < last; ++dibRow)
         {
             const BYTE* row = in + static_cast<size_t>(dibRow - first) * stride;
             std::uint32_t* out = gdi::PixelRow(surface.get(), ImageRow(static_cast<int>(dibRow), height, bottomUp),

@@ -90,11 +90,17 @@ bool PictureDecoder::ToBgra(const PictureRef& source, int aspectX, int aspectY, 
     picture.Pixels.resize(static_cast<std::size_t>(source.Width) * source.Height * 4);
     BYTE* data[4] = {picture.Pixels.data(), nullptr, nullptr, nullptr};
     const int stride[4] = {source.Width * 4, 0, 0, 0};
-    // BGR0 leaves the fourth byte to us: opaque.
     if (!FScaler.Convert(source, data, stride, source.Width, source.Height, AV_PIX_FMT_BGRA))
         return false;
-    for (std::size_t i = 3; i < picture.Pixels.size(); i += 4)
-        picture.Pixels[i] = 255;
+    // A conversion from a format without a fourth byte writes opaque pixels; a BGRA frame is
+    // copied with its own, which says nothing here: made opaque. Every picture shown goes this way.
+    if (source.Format == AV_PIX_FMT_BGRA)
+    {
+        BYTE* const pixels = picture.Pixels.data();
+        const std::size_t size = picture.Pixels.size();
+        for (std::size_t i = 3; i < size; i += 4)
+            pixels[i] = 255;
+    }
     return true;
 }
 } // namespace media

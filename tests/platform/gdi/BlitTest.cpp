@@ -143,3 +143,36 @@ TEST(Blit, BottomUpDibSectionKeepsPlatformRowOrder)
     DeleteDC(dc);
     DeleteObject(dib);
 }
+
+// A band of a 32-bit DIB's stored rows drawn on its own lands where those rows belong, top-down or
+// bottom-up, opaque whatever their fourth byte; the rows outside the band are left as they were.
+TEST(Blit, DibBandLandsOnItsOwnRowsOpaque)
+{
+    // Stored rows 0..3 of a 2-pixel-wide DIB; the band given is stored rows 1 and 2.
+    const std::uint32_t Stored[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}; // red, green, blue, white
+    const std::vector<std::uint32_t> Band = {Stored[1], Stored[1], Stored[2], Stored[2]};
+    struct Row
+    {
+        const char* Name;
+        LONG Height;
+        COLORREF Expected[4]; // image rows 0..3 on the screen
+    };
+    const COLORREF Gray = RGB(9, 9, 9);
+    for (const Row& R : {Row{"top-down", -4, {Gray, RGB(0, 255, 0), RGB(0, 0, 255), Gray}},
+                         Row{"bottom-up", 4, {Gray, RGB(0, 0, 255), RGB(0, 255, 0), Gray}}})
+    {
+        SCOPED_TRACE(R.Name);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 2;
+        info.bmiHeader.biHeight = R.Height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        Canvas target(2, 4);
+        target.Clear(Gray);
+        EXPECT_EQ(SetDIBitsToDevice(target.Dc, 0, 0, 2, 4, 0, 0, 1, 2, Band.data(), &info, DIB_RGB_COLORS), 2);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(GetPixel(target.Dc, x, y), R.Expected[y]) << "at " << x << "," << y;
+    }
+}
