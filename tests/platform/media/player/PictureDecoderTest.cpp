@@ -1,9 +1,9 @@
 // The decoder's conversion of uncompressed frames: every picture it gives is opaque BGRA, whatever
 // the frame's fourth byte said, with the frame's colours.
 
+#include "media/player/PictureDecoder.h"
 #include "media/core/MediaObjects.h"
 #include "media/core/QELOstrel3.h"
-#include "media/player/PictureDecoder.h"
 
 #include <gtest/gtest.h>
 
