@@ -234,9 +234,7 @@ bool ThreadQueue::RunInputBefore(std::unique_lock<std::mutex>& lock, const Messa
 {
     // Input comes after the posted messages of the pass, as in RunInput; those posted since do
     // not hold it back (a picture's repaints would, for as long as pictures come).
-    if (FInput.empty() || FInput.front()->Sequence > mark.Sequence ||
-        std::any_of(FPosted.begin(), FPosted.end(),
-                    [this, &mark](const Posted& p) { return !Held(p.Msg.message) && p.Sequence <= mark.Sequence; }))
+    if (FInput.empty() || FInput.front()->Sequence > mark.Sequence || PostedWaiting(mark.Sequence))
         return false;
     return RunInput(lock);
 }
@@ -246,7 +244,7 @@ bool ThreadQueue::TakeBefore(MSG& msg, const MessagePass& mark)
     if (TakePostedBefore(msg, mark))
         return true;
     // The quit request comes once nothing posted waits, as in Take.
-    if (FQuit && std::none_of(FPosted.begin(), FPosted.end(), [this](const Posted& p) { return !Held(p.Msg.message); }))
+    if (FQuit && !PostedWaiting())
     {
         TakeQuit(msg, true);
         return true;
@@ -259,11 +257,15 @@ bool ThreadQueue::TakeBefore(MSG& msg, const MessagePass& mark)
     return true;
 }
 
+bool ThreadQueue::PostedWaiting(ULONGLONG queuedBy) const
+{
+    return std::any_of(FPosted.begin(), FPosted.end(),
+                       [this, queuedBy](const Posted& p) { return !Held(p.Msg.message) && p.Sequence <= queuedBy; });
+}
+
 bool ThreadQueue::HasInput(DWORD wakeMask) const
 {
-    if ((wakeMask & ~(QS_TIMER | QS_SENDMESSAGE)) &&
-        (FQuit ||
-         std::any_of(FPosted.begin(), FPosted.end(), [this](const Posted& p) { return !Held(p.Msg.message); })))
+    if ((wakeMask & ~(QS_TIMER | QS_SENDMESSAGE)) && (FQuit || PostedWaiting()))
         return true;
     if ((wakeMask & QS_INPUT) && !FInput.empty())
         return true;

@@ -127,6 +127,8 @@ private:
     void TakeQuit(MSG& msg, bool remove);
     // Whether a posted message waits for a retrieval now (held keys do not).
     bool Held(UINT message) const;
+    // Whether a posted message not held back waits, among those queued by the sequence given.
+    bool PostedWaiting(ULONGLONG queuedBy = ~0ULL) const;
 
     const DWORD FThreadId;
     Waiter& FOwner;
