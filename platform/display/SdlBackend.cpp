@@ -255,6 +255,8 @@ void SdlBackend::Run(std::promise<bool>& started)
     FOnX11 = SdlOnX11();
     if (FOnX11)
     {
+        // The X events come along with SDL's own, for where each button went (XButtonRootPoint).
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         DropLostWakeUpErrors();
         ReportLostServer(&WinUser::ReportDisplayLost);
     }
@@ -383,9 +385,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     switch (event.type)
     {
     case SDL_MOUSEMOTION:
-        if (FHeldButtons != 0)
-            FollowHeldButtons();
-        else if (toScreen(event.motion.windowID, event.motion.x, event.motion.y, pt))
+        if (FHeldButtons != 0 && FollowHeldButtons())
+            break;
+        if (toScreen(event.motion.windowID, event.motion.x, event.motion.y, pt))
             MovePointer(pt);
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -393,27 +395,38 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     {
         const std::uint32_t mask = SDL_BUTTON(event.button.button);
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (down)
+        // The pointer goes where the button went down or up, as the X event says: the server's
+        // pointer may be elsewhere by the time the event is handled (a quick move on to the next
+        // click while the program is busy).
+        const bool atButton = std::exchange(FButtonPointFresh, false);
+        if (!down)
         {
-            if (toScreen(event.button.windowID, event.button.x, event.button.y, pt))
-                MovePointer(pt);
-            FHeldButtons |= mask;
-        }
-        else
-        {
-            // The pointer where it was let go; a release already passed on while following the
-            // held button is not passed on again.
-            FollowHeldButtons();
+            // A release already passed on while following the held button is not passed on again.
             if ((FHeldButtons & mask) == 0)
                 break;
             FHeldButtons &= ~mask;
         }
+        if (atButton)
+            MovePointer(FButtonPoint);
+        else if (toScreen(event.button.windowID, event.button.x, event.button.y, pt))
+            MovePointer(pt);
+        if (down)
+            FHeldButtons |= mask;
         const auto button = event.button.button == SDL_BUTTON_RIGHT    ? WinInput::MouseButton::Right
                             : event.button.button == SDL_BUTTON_MIDDLE ? WinInput::MouseButton::Middle
                                                                        : WinInput::MouseButton::Left;
         WinInput::InjectMouseButton(button, down);
         break;
     }
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg)
+        {
+            int x = 0, y = 0;
+            FButtonPointFresh = XButtonRootPoint(*event.syswm.msg, x, y);
+            if (FButtonPointFresh)
+                FButtonPoint = POINT{x, y};
+        }
+        break;
     case SDL_MOUSEWHEEL:
         WinInput::InjectMouseWheel(event.wheel.y * WHEEL_DELTA);
         break;
@@ -471,12 +484,19 @@ void SdlBackend::MovePointer(POINT pt)
     WinInput::InjectMouseMove(pt.x, pt.y);
 }
 
-void SdlBackend::FollowHeldButtons()
+bool SdlBackend::FollowHeldButtons()
 {
     if (FHeldButtons == 0)
-        return;
+        return false;
     std::uint32_t pressed = 0;
     const POINT pt = ScreenPointer(&pressed);
+    // The server answered after every event it sent before: SDL reads those it has not read yet.
+    // Mouse events among them say where the pointer went and where a button went up, each in its
+    // turn: they are left to tell it, rather than the server's pointer of now, which is newer.
+    SDL_PumpEvents();
+    SDL_Event pending;
+    if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP) > 0)
+        return false;
     const int x = pt.x, y = pt.y;
     MovePointer(pt);
     for (std::uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
@@ -493,6 +513,7 @@ void SdlBackend::FollowHeldButtons()
                                                                   : WinInput::MouseButton::Left,
                                     false);
     }
+    return true;
 }
 
 POINT SdlBackend::ScreenPointer(std::uint32_t* buttons) const

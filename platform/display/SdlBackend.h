@@ -121,8 +121,9 @@ private:
     void MovePointer(POINT pt);
     // While buttons are held: the pointer's place on the screen and the buttons let go since,
     // read from the X server (SDL reports neither outside a window without the keyboard focus,
-    // and may miss the release altogether: it is told then).
-    void FollowHeldButtons();
+    // and may miss the release altogether: it is told then). Not while mouse events wait in SDL's
+    // queue, which say in their turn where the pointer went: false then, and with no button held.
+    bool FollowHeldButtons();
     // Where the pointer is on the screen, and the SDL mask of the buttons held: on X11 as the
     // server says now, since SDL's global answer may be one it kept from before (SdlX11.h); with
     // no window to ask through, as last passed on.
@@ -151,6 +152,8 @@ private:
     HWND FFocusAsked = nullptr;    // the window given the keyboard, until SDL reports it has it
     std::chrono::steady_clock::time_point FFocusAskedAt;
     POINT FPointer{-1, -1};         // where the window system was last told the pointer is
+    POINT FButtonPoint{-1, -1};     // on X11: where the button of the X event just passed on went
+    bool FButtonPointFresh = false; // ... until SDL's own button event of it takes the point
     std::uint32_t FHeldButtons = 0; // SDL button mask of the presses passed on and not yet let go
     std::uint32_t FAudio = 0;       // the audio device of the beeps; 0 before the first or without one
     bool FAudioTried = false;       // whether opening it was tried

@@ -99,6 +99,18 @@ void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int
     XFlush(info.info.x11.display);
 }
 
+bool XButtonRootPoint(const SDL_SysWMmsg& message, int& screenX, int& screenY)
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message.msg.x11.event;
+    if ((event.type != ButtonPress && event.type != ButtonRelease) || !event.xbutton.same_screen)
+        return false;
+    screenX = event.xbutton.x_root;
+    screenY = event.xbutton.y_root;
+    return true;
+}
+
 bool PointerOnScreen(SDL_Window* window, int& screenX, int& screenY, std::uint32_t& buttons)
 {
     SDL_SysWMinfo info;

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace display
 {
@@ -47,6 +48,12 @@ int XEventSocket(SDL_Window* window, bool& read);
 // it: SDL takes the button for released. A release SDL has had already changes nothing. Call on
 // the thread of SDL's events.
 void SendButtonRelease(SDL_Window* window, std::uint8_t button, int screenX, int screenY);
+
+// Where on the screen a mouse button went down or up, from the X event SDL passes on whole (a
+// window system message) just before its own: SDL's button events carry no point of their own (a
+// press is placed where SDL saw the pointer last, in the window it takes it to be in), and the
+// server's pointer of now may be far on by the time the event is handled. False for other events.
+bool XButtonRootPoint(const SDL_SysWMmsg& message, int& screenX, int& screenY);
 
 // Where the pointer is on the screen and which buttons (SDL's mask) are held, as the X server of
 // the window says now. SDL's own answer is one it kept from its last look when the pointer was

@@ -688,6 +688,7 @@ struct TPointerLog
     std::vector<POINT> Moves;
     bool Pressed = false;
     bool Released = false;
+    POINT ReleasedAt{-1, -1}; // on the screen
 };
 TPointerLog PointerLog;
 
@@ -708,9 +709,13 @@ LRESULT CaptureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_LBUTTONUP:
+    {
         PointerLog.Released = true;
+        PointerLog.ReleasedAt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &PointerLog.ReleasedAt);
         ReleaseCapture();
         return 0;
+    }
     default:
         return FillProc(hwnd, msg, wParam, lParam);
     }
@@ -769,6 +774,50 @@ TEST_F(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
     XSync(x11, False);
     PumpUntil([] { return PointerLog.Released; });
     EXPECT_TRUE(PointerLog.Released);
+    XCloseDisplay(x11);
+    DestroyWindow(top);
+}
+
+// A click, and the pointer gone on before the window system hears of the click (a user quick on
+// to the next button while the program is busy): the press and the release are where the button
+// went down and up, inside the window, not where the pointer is by the time they are handled. The
+// test holds the X server while it clicks and moves on, so that every question the backend asks
+// the server after the click is answered with the pointer gone on.
+TEST_F(SdlDisplay, AClickIsWhereTheButtonWentDownAndUpThoughThePointerMovedOnSince)
+{
+    WNDCLASSEX cls;
+    cls.lpfnWndProc = &CaptureProc;
+    cls.lpszClassName = "CaptureWindow";
+    RegisterClassEx(&cls);
+    HWND top = CreateWindowEx(0, "CaptureWindow", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 150, nullptr, nullptr,
+                              nullptr, nullptr);
+    SetWindowLongPtr(top, GWLP_USERDATA, RGB(40, 40, 40));
+    PumpMessages();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height)); // the window is on the screen
+    PointerLog = TPointerLog();
+
+    Display* x11 = XOpenDisplay(nullptr);
+    ASSERT_NE(x11, nullptr);
+    XTestFakeMotionEvent(x11, -1, 200, 160, CurrentTime);
+    XSync(x11, False);
+    XGrabServer(x11);
+    XTestFakeButtonEvent(x11, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x11, 1, False, CurrentTime);
+    XTestFakeMotionEvent(x11, -1, 600, 500, CurrentTime);
+    XUngrabServer(x11);
+    XSync(x11, False);
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!PointerLog.Released && std::chrono::steady_clock::now() < Limit)
+    {
+        PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(PointerLog.Pressed);
+    ASSERT_TRUE(PointerLog.Released);
+    EXPECT_EQ(PointerLog.ReleasedAt.x, 200);
+    EXPECT_EQ(PointerLog.ReleasedAt.y, 160);
     XCloseDisplay(x11);
     DestroyWindow(top);
 }
