@@ -49,6 +49,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FIcon(std::
 
 TApplication::~TApplication()
 {
+    DeleteReleased();
     WinUser::SetCloseOnSignalWindow(nullptr);
     FHintWindow.reset();
     if (FHandle)
@@ -133,6 +134,7 @@ void TApplication::Run()
     }
     WinUser::SetCloseOnSignalWindow(nullptr);
     FRunning = false;
+    DeleteReleased();
 }
 
 bool TApplication::ModalAnswersWanted() const
@@ -177,6 +179,12 @@ bool TApplication::ProcessMessage(MSG& Msg, const WinKernel::MessagePass* Pass)
 
 void TApplication::DispatchRetrieved(MSG& Msg)
 {
+    ++FDispatchDepth;
+    struct Leave
+    {
+        int& Depth;
+        ~Leave() { --Depth; }
+    } Left{FDispatchDepth};
     bool Handled = false;
     if (OnMessage)
         OnMessage(Msg, Handled);
@@ -250,8 +258,28 @@ void TApplication::MouseIdle()
         CancelHint();
 }
 
+void TApplication::ReleaseWhenIdle(TComponent* Component)
+{
+    if (!Component)
+        return;
+    if (TComponent* Owner = Component->Owner())
+        Owner->RemoveComponent(Component);
+    FReleased.push_back(Component);
+}
+
+void TApplication::DeleteReleased()
+{
+    // A destructor may release again: those wait for the next round.
+    std::vector<TComponent*> Released;
+    Released.swap(FReleased);
+    for (TComponent* Component : Released)
+        delete Component;
+}
+
 void TApplication::Idle()
 {
+    if (FDispatchDepth == 0)
+        DeleteReleased();
     MouseIdle();
     bool Done = true;
     try

@@ -1,7 +1,8 @@
 #pragma once
 // The application: its hidden taskbar window (Handle), the main form, the message loop (Run,
 // a re-entrant ProcessMessages and HandleMessage), the OnMessage handler that sees every queued
-// message first and can mark it handled, exception handling, hints, and idle-time action updates.
+// message first and can mark it handled, exception handling, hints, idle-time action updates and
+// the deletion of components taken away inside a handler.
 
 #include "vcl/ControlTypes.h"
 #include "vcl/TComponent.h"
@@ -11,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCustomForm;
 class TControl;
@@ -70,6 +72,11 @@ public:
     // to the program, as the application's own loop does: OnMessage first, then the controls' key
     // notifications, translation and dispatch.
     void DispatchRetrieved(MSG& Msg);
+    // Deletes the component once the application handles no message (at the idle step of a loop
+    // run outside every message handler, or as the main loop ends): a form taken away from inside
+    // a handler of its own, or from a wait such a handler runs, is still on that handler's stack.
+    // Its owner lets it go at once.
+    void ReleaseWhenIdle(TComponent* Component);
 
     void Minimize();
     void Restore();
@@ -125,6 +132,7 @@ private:
     // showing goes and the control's own hint (if any) shows after the hint pause.
     void PointerOn(TControl* Control);
     void Idle();
+    void DeleteReleased();
     void UpdateActions();
     void HintTimerExpired();
     static void HintTimerProc(HWND, UINT, UINT_PTR, DWORD);
@@ -147,6 +155,8 @@ private:
     THintWindowClass FHintWindowClass;
     int FTopMostLevel = 0;
     std::vector<HWND> FTopMostList;
+    int FDispatchDepth = 0;             // messages being handled (DispatchRetrieved), nested
+    std::vector<TComponent*> FReleased; // to be deleted outside every handler (ReleaseWhenIdle)
 };
 
 extern TApplication* Application;

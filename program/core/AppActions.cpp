@@ -559,6 +559,9 @@ void TAppActions::actPauseExecute(TObject*)
         return;
     FTargets->SetPauseButtonSkin("btnpaused");
     FTargets->SetScreenBarPauseSkin("btnpausedfscr");
+    // A pause waits for the player or the tuner while it handles the messages that come in (a
+    // click on the play bar among them): the state is the user's choice before the wait, so that a
+    // seek made meanwhile leaves the picture as the user asked.
     if (HasState(stPlaying))
     {
         if (HasState(stPaused))
@@ -568,8 +571,8 @@ void TAppActions::actPauseExecute(TObject*)
         }
         else
         {
-            FTargets->PauseFilePlayback(true);
             IncludeState(stPaused);
+            FTargets->PauseFilePlayback(true);
         }
     }
     else if (HasState(stTimeshift))
@@ -581,8 +584,8 @@ void TAppActions::actPauseExecute(TObject*)
         }
         else
         {
-            FTargets->PauseTimeshift();
             IncludeState(stPaused);
+            FTargets->PauseTimeshift();
         }
     }
     else if (HasState(stRecording))

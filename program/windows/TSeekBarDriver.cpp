@@ -11,6 +11,7 @@
 #include "windows/TfrmScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace seek_bar
 {
@@ -55,10 +56,14 @@ void TSeekBarDriver::SetUpTrackBar(TKVDMultyTrim* Bar)
     Bar->JumpWhenClick = false;
 }
 
-void TSeekBarDriver::JumpAndDrag(TObject* Sender, int X, int Y)
+void TSeekBarDriver::JumpAndDrag(TObject* Sender, TMouseButton Button, int X, int Y)
 {
     auto* Bar = dynamic_cast<TKVDMultyTrim*>(Sender);
     if (!Bar || (Screen && Screen->Cursor() != crDefault))
+        return;
+    // A press whose release has been handled already (a wait in a handler of the same press took
+    // it in, and the bar let the mouse go) starts no drag: none would end it.
+    if (Button == mbLeft && !Bar->MouseCapture())
         return;
     // A click jumps the track bar to the point and, on the thumb that is now there, starts a
     // drag; the handler is off meanwhile so that the made-up press does not come back here.
@@ -110,8 +115,15 @@ bool TSeekBarDriver::FollowTimeshift(double Begin, double End, double Current, d
 
 void TSeekBarDriver::StartDrag()
 {
-    if (FBusy || !AppDataModule)
+    if (FBusy || FStarting || !AppDataModule)
         return;
+    // The pause below waits for the player or the tuner while it handles the messages that come
+    // in, and the release of a quick click is among them: the drag counts as begun before the
+    // wait, and a release that comes during it is kept for the end of the start.
+    FStarting = true;
+    FEndAsked = false;
+    const bool Begun = FBar->Tag != DragMark;
+    FBar->Tag = DragMark;
     __tagPlayInfo& Play = AppDataModule->PlayInfo;
     if (Running(stPlaying) && Play.HasState(__tagPlayInfo::Opened) && Play.HasState(__tagPlayInfo::Running))
     {
@@ -124,12 +136,16 @@ void TSeekBarDriver::StartDrag()
         if (CHestanWrapper* Wrapper = Tuner())
             Wrapper->SetTimeshiftPaused(true);
     }
-    if (FBar->Tag != DragMark)
+    FStarting = false;
+    if (!AppDataModule)
+        return;
+    if (Begun)
     {
         FBar->Repaint();
-        FBar->Tag = DragMark;
         Change();
     }
+    if (std::exchange(FEndAsked, false))
+        EndDrag();
 }
 
 void TSeekBarDriver::Change()
@@ -137,7 +153,8 @@ void TSeekBarDriver::Change()
     const int Value = FBar->Value();
     if (TKVDMTSelection* Filled = FBar->Selections()->GetSelection(0))
         Filled->SetEnd(Value);
-    if (FBar->Tag != DragMark || !AppDataModule)
+    // While the drag's pause is still on its way, the place is sought once it has come.
+    if (FBar->Tag != DragMark || FStarting || !AppDataModule)
         return;
     FBar->Repaint();
     Seek(Value);
@@ -145,6 +162,11 @@ void TSeekBarDriver::Change()
 
 void TSeekBarDriver::EndDrag()
 {
+    if (FStarting)
+    {
+        FEndAsked = true;
+        return;
+    }
     if (FBusy || !AppDataModule)
         return;
     FBusy = true;

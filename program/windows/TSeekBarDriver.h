@@ -4,6 +4,7 @@
 // drag or a click on it seeks. The forms keep their clocks and their handlers, which call in here.
 
 #include "vcl/Closure.h"
+#include "vcl/ControlTypes.h"
 #include "vcl/TObject.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     static void SetUpTrackBar(TKVDMultyTrim* Bar);
     // A press on a track bar (the play or the volume bar): the thumb jumps to the point and a drag
     // starts on it, through a made-up middle-button release and press.
-    static void JumpAndDrag(TObject* Sender, int X, int Y);
+    static void JumpAndDrag(TObject* Sender, TMouseButton Button, int X, int Y);
 
     // A play-timer step of a playback: the bar follows the position. False (nothing moved) while
     // the player has no position to show.
@@ -46,7 +47,9 @@ public:
 
     // The bar's handlers: the drag starts (the playback or time shift pauses), the value changes
     // (the filled part follows; while dragged, the play position too), the button goes up (the
-    // last seek, and the playback or time shift goes on unless the user paused it).
+    // last seek, and the playback or time shift goes on unless the user paused it). A button that
+    // goes up while the start still waits for the pause ends the drag once the start is done: a
+    // click seeks and plays on whenever its release comes.
     void StartDrag();
     void Change();
     void EndDrag();
@@ -61,4 +64,6 @@ private:
     TTimer* FPlayTimer;
     std::int32_t FLastPosition = 0; // the time shift's last play position, while the bar is off
     bool FBusy = false;             // EndDrag runs
+    bool FStarting = false;         // StartDrag waits for the pause
+    bool FEndAsked = false;         // the button went up while StartDrag waited
 };

@@ -285,6 +285,13 @@ void TfrmControl::DoShow()
     TStickyForm::DoShow();
 }
 
+void TfrmControl::DoHide()
+{
+    if (FPlayBar)
+        FPlayBar->EndDrag();
+    TStickyForm::DoHide();
+}
+
 void TfrmControl::PlaceSignalLabels()
 {
     lblDTVQualityCaption->SetCaption(Text("cQuality") + ":");

@@ -177,6 +177,9 @@ public:
 protected:
     // Every show joins the docking of the program's windows around the screen window.
     void DoShow() override;
+    // A drag of the position bar that the panel's hiding cuts off (compact view taken while the
+    // drag waits) ends as its release would.
+    void DoHide() override;
     // A close request closes the screen window; the panel stays.
     bool CloseQuery() override;
     void Dispatch(TMessage& Message) override;

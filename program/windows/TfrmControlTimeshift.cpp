@@ -58,6 +58,8 @@ void TfrmControl::StartTimeshift(bool StartPaused)
     // Resume of a paused time shift.
     if (!StartPaused && Actions->HasState(stPaused) && Actions->HasState(stTimeshift))
     {
+        // Playing again before the wait for the tuner: a seek made during it plays on.
+        Actions->ExcludeState(stPaused, true);
         Tuner->SetTimeshiftPaused(false);
         SetStateText("cStateTimeshift");
         Actions->ExcludeState(stBusy, true);
@@ -193,7 +195,7 @@ void TfrmControl::slPlayMouseUp(TObject*, TMouseButton, TShiftState, int, int)
     FPlayBar->EndDrag();
 }
 
-void TfrmControl::SliderMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y)
+void TfrmControl::SliderMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int Y)
 {
-    TSeekBarDriver::JumpAndDrag(Sender, X, Y);
+    TSeekBarDriver::JumpAndDrag(Sender, Button, X, Y);
 }

@@ -210,6 +210,13 @@ void TfrmScreenBar::DoShow()
     TForm::DoShow();
 }
 
+void TfrmScreenBar::DoHide()
+{
+    if (FPlayBar)
+        FPlayBar->EndDrag();
+    TForm::DoHide();
+}
+
 void TfrmScreenBar::FormShow(TObject*)
 {
     // 1. The clock, the state image and text and the channel name go to the skin's areas; a
@@ -514,9 +521,9 @@ void TfrmScreenBar::slPlayMouseUp(TObject*, TMouseButton, TShiftState, int, int)
     FPlayBar->EndDrag();
 }
 
-void TfrmScreenBar::SliderMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y)
+void TfrmScreenBar::SliderMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int Y)
 {
-    TSeekBarDriver::JumpAndDrag(Sender, X, Y);
+    TSeekBarDriver::JumpAndDrag(Sender, Button, X, Y);
 }
 
 void TfrmScreenBar::Dispatch(TMessage& Message)

@@ -103,6 +103,9 @@ public:
 
 protected:
     void DoShow() override;
+    // A drag of the position bar that the bar's hiding cuts off ends as its release would: the
+    // picture goes there and plays on (the bar goes with full screen, also while the drag waits).
+    void DoHide() override;
     // The non-client mouse buttons are answered with 0 and go no further.
     void Dispatch(TMessage& Message) override;
 

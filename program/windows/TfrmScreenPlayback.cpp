@@ -216,12 +216,14 @@ void TfrmScreen::PauseFilePlayback(bool Notify)
 {
     if (!FilePlayer || !FilePlayer->IsPlaying)
         return;
-    FilePlayer->Pause();
-    if (!Notify)
-        return;
-    FirePlayerEvent(ekPlayPaused);
-    if (__tagPlayInfo* Record = PlayRecord())
+    // The user's pause is recorded before the wait for the player, which handles the messages
+    // that come in: a seek made meanwhile leaves the file paused.
+    __tagPlayInfo* Record = Notify ? PlayRecord() : nullptr;
+    if (Record)
         Record->SetState(__tagPlayInfo::Paused);
+    FilePlayer->Pause();
+    if (Notify)
+        FirePlayerEvent(ekPlayPaused);
 }
 
 void TfrmScreen::ResumeFilePlayback(int Index)

@@ -149,8 +149,18 @@ void TfrmScreen::EnterFullScreen()
 void TfrmScreen::LeaveFullScreen()
 {
     TAppActions* A = ViewActions();
-    delete FScreenBar;
-    FScreenBar = nullptr;
+    // The bar may be leaving from inside a handler of its own, or from a wait one runs (a click on
+    // its position bar pauses the picture, and Esc comes in meanwhile): hidden now, deleted once
+    // no handler runs.
+    if (FScreenBar)
+    {
+        FScreenBar->Hide();
+        if (Application)
+            Application->ReleaseWhenIdle(FScreenBar);
+        else
+            delete FScreenBar;
+        FScreenBar = nullptr;
+    }
     if (!A->HasState(stCompactView))
     {
         TrayIcon->SetVisible(false);

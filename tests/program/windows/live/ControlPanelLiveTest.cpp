@@ -30,10 +30,12 @@
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
 #include "win/Disks.h"
+#include "win/Input.h"
 #include "win/ScreenSaver.h"
 #include "win/WindowMessages.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmScreen.h"
+#include "windows/TfrmScreenBar.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +409,118 @@ TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
     EXPECT_FALSE(frmControl->slPlay->Enabled());
     EXPECT_EQ(frmControl->lblRecTime->Caption(), "00:00:00");
     EXPECT_EQ(TimeshiftEvents.back(), (std::pair<int, int>{ekTimeshiftStopped, 0}));
+}
+
+// A click on the play bar comes as a press and a release at once: the press's pause waits for the
+// tuner while it handles the messages that came in, the release among them. The click still seeks
+// to its point and the time shift plays on from there; in a paused time shift it seeks and stays
+// paused. A click that comes while Pause (or the resume) itself waits for the tuner leaves the
+// picture as the user asked with the button.
+TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
+{
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_TRUE(PanelState(stPaused));
+    ScreenProgramRig::RunClock(4000);
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_FALSE(PanelState(stPaused));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return frmControl->slPlay->Enabled(); }, 20000));
+    ScreenProgramRig::RunClock(6000);
+
+    enum class Before
+    {
+        Nothing,     // the click alone
+        Pause,       // Pause pressed before, the pause done
+        DuringPause, // the click queued as Pause is pressed: it comes in during the pause's wait
+        DuringResume,
+    };
+    struct Step
+    {
+        const char* Name;
+        double Part; // of the bar's width
+        Before Gesture;
+        bool Paused; // afterwards
+    } Steps[] = {
+        {"a click", 0.25, Before::Nothing, false},
+        {"a click in a paused time shift", 0.75, Before::Pause, true},
+        {"a click during the resume", 0.5, Before::DuringResume, false},
+        {"a click during the pause", 0.3, Before::DuringPause, true},
+    };
+    for (const Step& S : Steps)
+    {
+        SCOPED_TRACE(S.Name);
+        const int X = static_cast<int>(frmControl->slPlay->Width() * S.Part);
+        const LPARAM Point = MAKEPOINTLPARAM(X, frmControl->slPlay->Height() / 2);
+        const HWND Bar = frmControl->slPlay->Handle();
+        if (S.Gesture == Before::Pause)
+        {
+            Actions()->actPauseExecute(nullptr);
+            ASSERT_TRUE(PanelState(stPaused));
+        }
+        if (S.Gesture == Before::Nothing || S.Gesture == Before::Pause)
+        {
+            // The release waits in the queue as the press is handled.
+            PostMessage(Bar, WM_LBUTTONUP, 0, Point);
+            frmControl->slPlay->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Point);
+        }
+        else
+        {
+            PostMessage(Bar, WM_LBUTTONDOWN, MK_LBUTTON, Point);
+            PostMessage(Bar, WM_LBUTTONUP, 0, Point);
+            Actions()->actPauseExecute(nullptr);
+        }
+        ScreenProgramRig::PumpUntil([] { return frmControl->slPlay->Tag == 0; }, 5000);
+        EXPECT_EQ(frmControl->slPlay->Tag, 0) << "the drag did not end";
+        EXPECT_EQ(PanelState(stPaused), S.Paused);
+        if (!S.Paused)
+        {
+            EXPECT_FALSE(PanelState(stBusy));
+        }
+        double Begin = 0, End = 0, Current = 0;
+        Tuner()->GetTimeshiftWindow(Begin, End, Current);
+        EXPECT_NEAR(Current, Begin + (End - Begin) * S.Part, 1500) << Begin << " " << End;
+        // Playing on, the picture moves with the clock; paused, it stays.
+        const double Before = Current;
+        ScreenProgramRig::RunClock(2000);
+        Tuner()->GetTimeshiftWindow(Begin, End, Current);
+        if (S.Paused)
+            EXPECT_NEAR(Current, Before, 300);
+        else
+            EXPECT_GT(Current, Before + 1000);
+    }
+}
+
+// Full screen left while a click on the full-screen bar's position bar still waits for the pause
+// (Esc comes in meanwhile): the bar goes once the click has been handled, and the click still seeks
+// and plays on.
+TEST_F(ControlPanelLive, FullScreenLeftDuringAClickOnItsBarLetsTheClickEnd)
+{
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_TRUE(PanelState(stPaused));
+    ScreenProgramRig::RunClock(4000);
+    Actions()->actPauseExecute(nullptr);
+    ASSERT_FALSE(PanelState(stPaused));
+    Actions()->actFullScreen->Execute();
+    ASSERT_NE(frmScreen->ScreenBar(), nullptr);
+    TKVDMultyTrim* Bar = frmScreen->ScreenBar()->slPlay;
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Bar->Enabled(); }, 20000));
+    ScreenProgramRig::RunClock(4000);
+
+    const LPARAM Point = MAKEPOINTLPARAM(Bar->Width() / 2, Bar->Height() / 2);
+    WinInput::InjectKey(VK_ESCAPE, true);
+    WinInput::InjectKey(VK_ESCAPE, false);
+    PostMessage(Bar->Handle(), WM_LBUTTONUP, 0, Point);
+    Bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Point);
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !PanelState(stFullScreen); }, 5000));
+    EXPECT_EQ(frmScreen->ScreenBar(), nullptr);
+    EXPECT_FALSE(PanelState(stPaused));
+    EXPECT_FALSE(PanelState(stBusy));
+    double Begin = 0, End = 0, Current = 0;
+    Tuner()->GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_NEAR(Current, Begin + (End - Begin) / 2, 1500) << Begin << " " << End;
+    const double Before = Current;
+    ScreenProgramRig::RunClock(2000);
+    Tuner()->GetTimeshiftWindow(Begin, End, Current);
+    EXPECT_GT(Current, Before + 1000);
 }
 
 // A pause longer than the time-shift length (4 s here) stays a pause at the oldest picture the

@@ -5,6 +5,7 @@
 
 #include "ScreenProgramRig.h"
 
+#include "controls/TKVDMultyTrim.h"
 #include "controls/TQELGraphicPanel.h"
 #include "core/AppEvents.h"
 #include "core/CEventsBase.h"
@@ -21,10 +22,13 @@
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TScreen.h"
+#include "win/WindowMessages.h"
+#include "win/WindowMessaging.h"
 #include "windows/CVFPlayerWP.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
+#include "windows/TfrmScreenBar.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +291,45 @@ TEST_F(ScreenPlaybackTest, NextAndPreviousAtTheEnds)
     AppDataModule->Actions->actPlayNext->Execute();
     ASSERT_TRUE(Stopped());
     EXPECT_EQ(Kinds, (std::vector<int>{1, 4}));
+}
+
+// A click on a play bar during a playback comes as a press and a release at once: the press's
+// pause waits for the player while it handles the messages that came in, the release among them.
+// The file still goes to the click's point and plays on, from the control panel's bar and from the
+// full-screen bar's.
+TEST_F(ScreenPlaybackTest, AClickOnAPlayBarSeeksThereAndPlaysOn)
+{
+    WriteRecordings(30);
+    UseRecordings({Red});
+    Play(0, 1);
+    ASSERT_TRUE(PlayingIndex(0));
+    const double Duration = AppDataModule->PlayInfo.Duration();
+    ASSERT_GT(Duration, 20000);
+    for (const bool FullScreen : {false, true})
+    {
+        SCOPED_TRACE(FullScreen ? "the full-screen bar" : "the control panel");
+        if (FullScreen)
+        {
+            AppDataModule->Actions->actFullScreen->Execute();
+            ASSERT_NE(frmScreen->ScreenBar(), nullptr);
+        }
+        TKVDMultyTrim* Bar = FullScreen ? frmScreen->ScreenBar()->slPlay : frmControl->slPlay;
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Bar->Enabled(); }));
+        const double Part = FullScreen ? 0.25 : 0.6;
+        const LPARAM Point = MAKEPOINTLPARAM(static_cast<int>(Bar->Width() * Part), Bar->Height() / 2);
+        PostMessage(Bar->Handle(), WM_LBUTTONUP, 0, Point);
+        Bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Point);
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Bar->Tag == 0; }, 5000)) << "the drag did not end";
+        const double Target = Duration * Part;
+        EXPECT_NEAR(frmScreen->GetFilePlayPosition(), Target, 1500);
+        EXPECT_TRUE(
+            ScreenProgramRig::PumpEachUntil([&] { return frmScreen->GetFilePlayPosition() > Target + 1000; }, 10000))
+            << "the file does not play on: " << frmScreen->GetFilePlayPosition();
+        EXPECT_FALSE(InState(stBusy));
+    }
+    AppDataModule->Actions->actFullScreen->Execute();
+    AppDataModule->Actions->actStop->Execute();
+    ASSERT_TRUE(Stopped());
 }
 
 // The file the playback starts with cannot be played: the user is told, the next file is not

@@ -103,6 +103,17 @@ bool ClickX(int X, int Y)
     return Clicked;
 }
 
+bool MovePointerX(int X, int Y)
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return false;
+    const bool Moved = XTestFakeMotionEvent(X11, -1, X, Y, CurrentTime);
+    XSync(X11, False);
+    XCloseDisplay(X11);
+    return Moved;
+}
+
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path)
 {
     if (Picture.Width() <= 0 || Picture.Height() <= 0)

@@ -1,7 +1,7 @@
 #pragma once
 // The X server's screen as the program's tests read it (under xvfb-run): pictures of a part of the
-// root window, written as PNG, the windows mapped on it, and keys pressed on its keyboard. Xlib
-// stays in XScreen.cpp.
+// root window, written as PNG, the windows mapped on it, keys pressed on its keyboard and the
+// pointer moved and clicked. Xlib stays in XScreen.cpp.
 
 #include "gdi/RasterImage.h"
 
@@ -23,6 +23,8 @@ bool PressXKey(const char* KeySymbol);
 // Moves the pointer to the point of the X screen and clicks its left button there, as a mouse
 // would. False without a display.
 bool ClickX(int X, int Y);
+// Moves the pointer to the point of the X screen, as a mouse would. False without a display.
+bool MovePointerX(int X, int Y);
 // Writes a picture as PNG, making the folder; false when it could not be written.
 bool SavePng(const gdi::RasterImage& Picture, const std::string& Path);
 } // namespace screen_test

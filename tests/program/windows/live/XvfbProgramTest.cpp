@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <spawn.h>
@@ -429,4 +430,216 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayLossCase{"TunerStart", LossMoment::TunerStart, "0", true},
                     DisplayLossCase{"ProgramStart", LossMoment::ProgramStart, "0", false}),
     [](const testing::TestParamInfo<DisplayLossCase>& Info) { return Info.param.Name; });
+
+// Pixels of two pictures of one part of the screen that differ, at every second point.
+int ChangedPixels(const gdi::RasterImage& First, const gdi::RasterImage& Second)
+{
+    if (First.Width() != Second.Width() || First.Height() != Second.Height())
+        return First.Width() * First.Height();
+    int Changed = 0;
+    for (int Y = 0; Y < First.Height(); Y += 2)
+        for (int X = 0; X < First.Width(); X += 2)
+        {
+            const std::uint8_t* A = First.Row(Y) + 4 * X;
+            const std::uint8_t* B = Second.Row(Y) + 4 * X;
+            Changed += std::abs(A[0] - B[0]) + std::abs(A[1] - B[1]) + std::abs(A[2] - B[2]) > 48;
+        }
+    return Changed;
+}
+
+gdi::RasterImage Capture(const TRect& Part)
+{
+    return screen_test::CaptureXScreen(Part.left, Part.top, Part.Width(), Part.Height());
+}
+
+// Whether the picture in the part of the screen moves: a look two seconds after the gesture (the
+// program has handled it by then, also on a busy machine, and a seek has shown its new place once,
+// even where the picture then stands), then another that differs from it within a few seconds.
+bool PictureMoves(const TRect& Part)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const gdi::RasterImage First = Capture(Part);
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < Limit)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (ChangedPixels(First, Capture(Part)) > 100)
+            return true;
+    }
+    return false;
+}
+
+// Whether the picture in the part of the screen comes to rest within a few seconds of the gesture
+// and then stands still for two.
+bool PictureStill(const TRect& Part)
+{
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    gdi::RasterImage Resting = Capture(Part);
+    auto RestingSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < Limit)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        gdi::RasterImage Now = Capture(Part);
+        if (ChangedPixels(Resting, Now) > 100)
+        {
+            Resting = std::move(Now);
+            RestingSince = std::chrono::steady_clock::now();
+        }
+        else if (std::chrono::steady_clock::now() - RestingSince >= std::chrono::seconds(2))
+            return true;
+    }
+    return false;
+}
+
+// The control panel as the layout places it: its buttons' row lies 66 pixels down (pause the
+// second button, stop the fourth, play the fifth, each 26 pixels on), the position bar 300 pixels
+// wide at 8, 88 down, the full-screen button at 355 on the bar's line.
+struct PanelPoints
+{
+    explicit PanelPoints(const TRect& Panel) : Left(Panel.left), Top(Panel.top) {}
+    bool Button(int Index) const { return screen_test::ClickX(Left + 8 + Index * 26 + 12, Top + 66); }
+    bool Bar(double Part) const { return screen_test::ClickX(Left + 8 + static_cast<int>(300 * Part), Top + 88); }
+    bool FullScreen() const { return screen_test::ClickX(Left + 355, Top + 88); }
+    int Left, Top;
+};
+constexpr int RecordButton = 0, PauseButton = 1, StopButton = 3, PlayButton = 4;
+
+// Whether the picture fills the screen (its leftmost bar at the screen's left edge, where the
+// desktop shows otherwise), waited for up to half a minute.
+bool FullScreenShows(bool Wanted)
+{
+    const std::uint32_t FirstBar = screen_test::TestCardColour(720, 576, 720 / 16, 576 / 3);
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;)
+    {
+        const gdi::RasterImage Edge = screen_test::CaptureXScreen(4, 200, 1, 1);
+        const std::uint8_t* P = Edge.Width() > 0 ? Edge.Row(0) : nullptr;
+        const bool Shown = P && screen_test::NearColour((std::uint32_t{P[2]} << 16) | (std::uint32_t{P[1]} << 8) | P[0],
+                                                        FirstBar);
+        if (Shown == Wanted)
+            return true;
+        if (std::chrono::steady_clock::now() >= Limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
+// Whether the file grows (a recording runs), or stands at one size for two seconds (it ended),
+// waited for up to half a minute.
+bool FileGrows(const std::string& Path, bool Wanted)
+{
+    const auto SizeOf = [&] {
+        std::error_code Error;
+        const auto Size = std::filesystem::file_size(Path, Error);
+        return Error ? std::uintmax_t{0} : Size;
+    };
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::uintmax_t Last = SizeOf();
+    auto Since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < Limit)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const std::uintmax_t Now = SizeOf();
+        if (Now != Last)
+        {
+            if (Wanted && Last > 0)
+                return true;
+            Last = Now;
+            Since = std::chrono::steady_clock::now();
+        }
+        else if (!Wanted && Now > 0 && std::chrono::steady_clock::now() - Since >= std::chrono::seconds(2))
+            return true;
+    }
+    return false;
+}
+
+// The full-screen bar on a 1024 x 768 screen: 40 pixels along the bottom, its position bar from 822
+// to 884, 20 pixels down. It slides in under a pointer that rests at the screen's bottom.
+bool ClickFullScreenBar(double Part)
+{
+    if (!screen_test::MovePointerX(850, 767))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return screen_test::ClickX(822 + 4 + static_cast<int>(54 * Part), 748);
+}
+
+// A click on a position bar, press and release as a mouse gives them (no pause between), through
+// the X server: the picture goes there and plays on, in a time shift and in a playback, on the
+// control panel's bar and on the full-screen bar's; in a paused time shift it goes there and
+// stays paused. The press pauses the picture while the release is already on its way.
+TEST(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    const _tagPaths Paths;
+    std::filesystem::create_directories(Paths.DataFolder);
+    screen_test::WriteTwoMultiplexFavourites(Paths.FavoritesPath, 0);
+    const TLayoutData Layout = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100);
+    QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).WriteBinary("ShowData", Layout.Write());
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {});
+    ASSERT_GT(Pid, 0);
+    // A step that fails leaves the program to no one: it is killed as the test ends.
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> Ender(&Pid, [](const pid_t* Program) {
+        if (Running(*Program))
+            WaitForExit(*Program, 0);
+    });
+    const auto Log = [&] { return ReadFile(ErrorFile) + ReadFile(LogPath(Root)); };
+    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds)) << Log();
+    ASSERT_TRUE(LiveCardShown(Pid)) << Log();
+    const PanelPoints Panel(Layout.Control);
+    // The picture in the screen window, and in full screen all but the bar along the bottom.
+    const TRect Window(Layout.Main.left + 20, Layout.Main.top + 40, Layout.Main.right - 20, Layout.Main.bottom - 20);
+    const TRect FullScreen(100, 100, 900, 600);
+
+    // A time shift: paused 5 s from live, played on, the bar alive once the play position moves.
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    ASSERT_TRUE(LogShows(Root, {"start timeshift"}, PatienceSeconds)) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    for (const double Part : {0.2, 0.5, 0.85})
+    {
+        ASSERT_TRUE(Panel.Bar(Part));
+        EXPECT_TRUE(PictureMoves(Window)) << "time shift, a click at " << Part << " of the panel's bar";
+    }
+    // Pause, and at once a click: it may come while the pause waits for the tuner.
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    ASSERT_TRUE(Panel.Bar(0.5));
+    EXPECT_TRUE(PictureStill(Window)) << "a click in a paused time shift plays" << Log();
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    EXPECT_TRUE(PictureMoves(Window)) << "the time shift does not play on after the pause" << Log();
+    ASSERT_TRUE(Panel.FullScreen());
+    ASSERT_TRUE(FullScreenShows(true)) << Log();
+    ASSERT_TRUE(ClickFullScreenBar(0.3));
+    EXPECT_TRUE(PictureMoves(FullScreen)) << "time shift, a click on the full-screen bar";
+    ASSERT_TRUE(screen_test::PressXKey("Escape"));
+    ASSERT_TRUE(FullScreenShows(false)) << Log();
+
+    // Live again, a recording of about 10 s, played back.
+    ASSERT_TRUE(Panel.Button(StopButton));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::string Recording = Paths.RecordFolder + "/Movie_00000.mpg";
+    ASSERT_TRUE(Panel.Button(RecordButton));
+    ASSERT_TRUE(FileGrows(Recording, true)) << "no recording" << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    ASSERT_TRUE(Panel.Button(StopButton));
+    ASSERT_TRUE(FileGrows(Recording, false)) << "the recording does not stop" << Log();
+    ASSERT_TRUE(Panel.Button(PlayButton));
+    ASSERT_TRUE(PictureMoves(Window)) << "the recording does not play" << Log();
+    ASSERT_TRUE(Panel.Bar(0.2));
+    EXPECT_TRUE(PictureMoves(Window)) << "playback, a click on the panel's bar";
+    ASSERT_TRUE(Panel.FullScreen());
+    ASSERT_TRUE(FullScreenShows(true)) << Log();
+    ASSERT_TRUE(ClickFullScreenBar(0.2));
+    EXPECT_TRUE(PictureMoves(FullScreen)) << "playback, a click on the full-screen bar";
+    if (const char* Shots = std::getenv("QEL_SHOTS"))
+        screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-seek-bar.png");
+
+    if (HWND ScreenWindow = FindWindow("TfrmScreen", nullptr))
+        PostMessage(ScreenWindow, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitForExit(Pid, 60).has_value()) << "the program did not close" << Log();
+}
 } // namespace
