@@ -267,7 +267,7 @@ void TAppActions::ComboCloseUp(TObject*)
 
 // --- Windows, hints and the settings dialog ---
 
-void TAppActions::ShowForm(TCustomForm* Form, bool Show, bool HideApp)
+void TAppActions::ShowForm(TCustomForm* Form, bool Show, bool HideApp, bool AsLeft)
 {
     if (!Form || !Form->HandleAllocated())
         return;
@@ -275,8 +275,8 @@ void TAppActions::ShowForm(TCustomForm* Form, bool Show, bool HideApp)
     if (Show)
     {
         // A panel left off the screen's edge (moved along with the screen window, or saved so)
-        // opens whole on the screen.
-        if (Form != FTargets->PanelForm(TAppPanel::Screen))
+        // opens whole on the screen; one coming back with the group keeps its place beside it.
+        if (Form != FTargets->PanelForm(TAppPanel::Screen) && !AsLeft)
             Form->MakeFullyVisible();
         if (Form->Visible())
             ShowWindow(Form->Handle(), SW_SHOW);
@@ -406,11 +406,11 @@ void TAppActions::actShowControlsExecute(TObject*)
     TogglePanel(ShowControls, TAppPanel::Control);
 }
 
-void TAppActions::ShowPanels()
+void TAppActions::ShowPanels(bool AsLeft)
 {
-    ShowForm(FTargets->PanelForm(TAppPanel::Favorites), ShowFavorites, false);
-    ShowForm(FTargets->PanelForm(TAppPanel::Snapshots), ShowSnapshots, false);
-    ShowForm(FTargets->PanelForm(TAppPanel::Control), ShowControls, false);
+    ShowForm(FTargets->PanelForm(TAppPanel::Favorites), ShowFavorites, false, AsLeft);
+    ShowForm(FTargets->PanelForm(TAppPanel::Snapshots), ShowSnapshots, false, AsLeft);
+    ShowForm(FTargets->PanelForm(TAppPanel::Control), ShowControls, false, AsLeft);
 }
 
 void TAppActions::actShowAllPanelsExecute(TObject*)
@@ -446,7 +446,9 @@ void TAppActions::actCompactViewExecute(TObject*)
     }
     else
     {
-        ShowPanels();
+        // The panels come back where compact view hid them, beside the screen window's normal
+        // place, even where that is partly off the screen: the group docks again as it stood.
+        ShowPanels(true);
         FTargets->SwitchCompactView();
         if (!ShowScreen)
         {

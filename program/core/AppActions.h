@@ -69,8 +69,9 @@ public:
     void ComboCloseUp(TObject* Sender);
 
     // Shows or hides a panel window; with HideApp the application window stays hidden when it was.
-    // A panel beside the screen window opens whole on the screen's work area.
-    void ShowForm(TCustomForm* Form, bool Show, bool HideApp);
+    // A panel beside the screen window opens whole on the screen's work area, unless AsLeft asks
+    // for the place it was hidden at (the group coming back from compact view as it stood).
+    void ShowForm(TCustomForm* Form, bool Show, bool HideApp, bool AsLeft = false);
     // Offers the settings dialog with the text of the kind (15, 18, 26-29) and the question.
     void ShowFirstStartHint(int Kind);
     // Runs the settings dialog modally; PageCode -246 opens the "Channels" page.
@@ -152,7 +153,7 @@ private:
     bool FirstStartHintShown(int Kind);
     void GoToChannel(int Code);
     void TogglePanel(bool& Flag, TAppPanel Panel);
-    void ShowPanels();
+    void ShowPanels(bool AsLeft = false);
     static void Disable(std::initializer_list<TAction*> Actions);
 
     TAppActionTargets* FTargets;

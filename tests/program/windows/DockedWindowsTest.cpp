@@ -1,5 +1,6 @@
 #include "controls/SkinDataKinds.h"
 #include "core/AppActions.h"
+#include "core/AppStates.h"
 #include "core/CStickyDialogManager.h"
 #include "core/DataModule.h"
 #include "core/QELRegistry.h"
@@ -414,8 +415,9 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
 // the screen window snap) every docked window keeps its place beside the screen window, whether
 // the pointer's moves come in small steps or as one large move, and also when the snapshots window
 // was opened beside the group after the start (as its key opens it) and the drag is the group's
-// first move since. Closed there, the next start brings the windows back whole on the screen,
-// beside each other as they were (2 pixels apart, none over another), and they dock again.
+// first move since. Compact view and back there leave the group as it was, docked. Closed there,
+// the next start brings the windows back whole on the screen, beside each other as they were
+// (2 pixels apart, none over another), and they dock again.
 TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
 {
     // The program closed and started again in the same root.
@@ -443,13 +445,27 @@ TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
         }
         return Places;
     };
+    // No two shown windows overlap.
+    auto Apart = [] {
+        const auto All = Windows();
+        for (std::size_t i = 0; i < All.size(); ++i)
+            for (std::size_t j = i + 1; j < All.size(); ++j)
+            {
+                const RECT A = WindowRect(All[i]), B = WindowRect(All[j]);
+                RECT Common{};
+                EXPECT_FALSE(IntersectRect(&Common, &A, &B))
+                    << All[i]->Name() << " " << Text(A) << " over " << All[j]->Name() << " " << Text(B);
+            }
+    };
     struct Row
     {
         const char* Drag;
-        int Step; // pixels the pointer goes in one move; 0: all the way at once
+        int Step;     // pixels the pointer goes in one move; 0: all the way at once
+        bool Compact; // compact view and back before the close
     };
     bool First = true;
-    for (const Row& R : {Row{"in steps of 12 pixels", 12}, Row{"in one move", 0}})
+    for (const Row& R : {Row{"in steps of 12 pixels", 12, false}, Row{"in one move", 0, false},
+                         Row{"in one move, then compact view and back", 0, true}})
     {
         SCOPED_TRACE(R.Drag);
         // Each row from the default layout: the start before read and dropped the saved one.
@@ -489,6 +505,26 @@ TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
         for (std::size_t i = 0; i < Docked.size(); ++i)
             EXPECT_EQ(Dragged[i], Docked[i]) << Windows()[i]->Name();
         EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+        Apart();
+
+        if (R.Compact)
+        {
+            Module->Actions->actCompactView->Execute();
+            PumpApplication();
+            ASSERT_TRUE(Module->Actions->HasState(stCompactView));
+            Module->Actions->actCompactView->Execute();
+            PumpApplication();
+            ASSERT_FALSE(Module->Actions->HasState(stCompactView));
+            EXPECT_EQ(WindowRect(frmScreen).left, -27);
+            const std::vector<std::string> Back = Offsets();
+            for (std::size_t i = 0; i < Docked.size(); ++i)
+            {
+                EXPECT_TRUE(IsWindowVisible(Windows()[i]->Handle())) << Windows()[i]->Name();
+                EXPECT_EQ(Back[i], Docked[i]) << Windows()[i]->Name();
+            }
+            Apart();
+            EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+        }
 
         // Closed and started again.
         Module->SaveLayout();
@@ -505,6 +541,7 @@ TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
             IntersectRect(&Inside, &Place, &Screen);
             EXPECT_EQ(Text(Inside), Text(Place)) << Form->Name();
         }
+        Apart();
         frmScreen->StickyManager()->UpdateLayout();
         EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
     }
