@@ -50,6 +50,20 @@ bool TaskInList(const CTaskList& List, const __tagSchedullerTask* Task)
             return true;
     return false;
 }
+
+// When the program started, as a local date-time number: its process's start. The panel is made
+// after the data module and the screen window, seconds later on a slow start, and a task due in
+// between found the program starting, not closed.
+double ProgramStart()
+{
+    const ULONGLONG Wall = WinKernel::ProcessStartWallTime();
+    const FILETIME Utc{static_cast<DWORD>(Wall & 0xFFFFFFFFu), static_cast<DWORD>(Wall >> 32)};
+    FILETIME Local;
+    SYSTEMTIME At;
+    if (!FileTimeToLocalFileTime(&Utc, &Local) || !FileTimeToSystemTime(&Local, &At))
+        return Now().Val;
+    return SystemTimeToDateTime(At).Val;
+}
 } // namespace
 
 void TfrmControl::OnTunerStarted()
@@ -87,9 +101,11 @@ void TfrmControl::OnTunerStarted()
         }
         if (Task->GetStatus() != TaskStatus::tsExpect)
             continue;
-        // Disarmed first (skipped when its start has passed), then armed by a new wait thread.
+        // Disarmed first (skipped when its start has passed), then armed by a new wait thread. The
+        // task taken up above does not keep it from being armed: it may end early, and the rules
+        // at this task's start decide whether it runs then.
         Task->FinishTask();
-        if (StartClash(i) != -2)
+        if (StartClash(i, FQueuedTask) != -2)
             continue;
         (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
         // A task whose channel is not among the favourites (a favourites file that cannot be read,
@@ -147,12 +163,13 @@ void TfrmControl::QueueTaskDueWhileStarting()
     // whose channel is not a favourite. The runner runs one task at a time: of several, the one
     // that starts first.
     const double At = Now().Val;
+    const double StartedAt = ProgramStart();
     int Late = -1;
     for (int i = 0; i < taskList.GetCount(); ++i)
     {
         const __tagSchedullerTask* Task = taskList.GetTask(i);
         const double Start = Task->GetStartTime();
-        if (Task->StoredStatus() != TaskStatus::tsExpect || __tagSchedullerTask::MsBetween(Start, FMadeAt) < 0)
+        if (Task->StoredStatus() != TaskStatus::tsExpect || __tagSchedullerTask::MsBetween(Start, StartedAt) < 0)
             continue;
         const std::int64_t Ahead = __tagSchedullerTask::MsBetween(Start, At);
         const bool TimeLeft = Task->action == taRecord ? Ahead + static_cast<std::int64_t>(Task->duration) > 0
@@ -169,12 +186,13 @@ void TfrmControl::QueueTaskDueWhileStarting()
     FQueuedAtStart = true;
 }
 
-int TfrmControl::StartClash(int Index)
+int TfrmControl::StartClash(int Index, const __tagSchedullerTask* Passed)
 {
     // A task kept armed only for want of its channel cannot run as things are: it keeps no task
     // that can from being armed beside it.
-    return taskList.FindTaskConflict(
-        Index, [](const __tagSchedullerTask& Other) { return !frmFavorites || FavouriteIndexOf(Other.channel) >= 0; });
+    return taskList.FindTaskConflict(Index, [Passed](const __tagSchedullerTask& Other) {
+        return &Other != Passed && (!frmFavorites || FavouriteIndexOf(Other.channel) >= 0);
+    });
 }
 
 bool TfrmControl::MayQueueTask(std::int32_t Action) const

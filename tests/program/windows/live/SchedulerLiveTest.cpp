@@ -28,6 +28,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
 #include "vcl/TStrings.h"
+#include "win/Clock.h"
 #include "win/Disks.h"
 #include "windows/CTaskList.h"
 #include "windows/TInfoPanel.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -547,6 +549,53 @@ TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
     EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
     ASSERT_EQ(Due.size(), 1u) << "only the armed task became due";
     EXPECT_EQ(Due[0].Action, taRecord);
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
+        AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A start slow to make its windows: a recording task for Havel TV due 1 s after the program's
+// process started, its windows made 1.5 s after that. The task found the program starting, not
+// closed: once the tuner is ready the runner tunes Havel TV and records the rest of the task's time,
+// stopping at its planned end and a second; the task reads Complete.
+TEST_F(SchedulerLive, ARecordingDueAsTheProgramStartsRecordsTheRestOfItsTime)
+{
+    const std::uint32_t Length = 20000;
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const auto Uid = static_cast<std::int32_t>(frmFavorites->GetChannelAt(1)->uid);
+    CloseProgram();
+    WinKernel::SetProcessStartWallTime(WinKernel::ClockWallTime());
+    const DWORD Started = GetTickCount();
+    char Task[256];
+    std::snprintf(Task, sizeof Task,
+                  "<task name=\"early\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"%u\" stime=\"%.10f\"/>",
+                  Uid, Length, Now().Val + 1000 * OneMs);
+    std::ofstream(Settings, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><scheduller>" << Task << "</scheduller></device></settings>\n";
+    ASSERT_TRUE(ScreenProgramRig::RunClock(1500));
+    StartProgram();
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [] {
+            const TaskStatus Status = frmControl->taskList.GetTask(0)->GetStatus();
+            return Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted;
+        },
+        120000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
+    EXPECT_TRUE(Due.empty()) << "taken up at the tuner start, not by a wait thread";
+    EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
+    ASSERT_EQ(RecordLimits.size(), 1u);
+    ASSERT_EQ(RecordMarks.size(), 2u);
+    // The planned end and a second, on the program's clock: the limit counts from the recording's
+    // start, and the panel's clock stops it at its first tick past the limit.
+    const DWORD PlannedEnd = Started + 1000 + Length + 1000;
+    EXPECT_LT(static_cast<std::uint32_t>(RecordLimits[0]), Length) << "the rest of its time";
+    EXPECT_GE(RecordMarks[1].Tick - Started, PlannedEnd - Started) << "stopped at its planned end, not before";
+    EXPECT_LE(RecordMarks[1].Tick - Started, PlannedEnd - Started + 1000);
     const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
         AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
     ASSERT_TRUE(Decoded.Opened);
