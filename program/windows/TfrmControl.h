@@ -190,6 +190,9 @@ private:
     // At a tuner start: the task whose start fell while the program was starting, when its time is
     // not over, is queued to run now for the rest of its time.
     void QueueTaskDueWhileStarting();
+    // At a tuner start: the stored tasks whose start or recording length could not be read (left
+    // unarmed) are told in one box, in the log and on standard error.
+    void TellUnreadableTasks();
     // The tuner start's clash test of the task at Index (CTaskList::FindTaskConflict): a task kept
     // armed only for want of its channel does not count, nor does Passed.
     int StartClash(int Index, const __tagSchedullerTask* Passed = nullptr);

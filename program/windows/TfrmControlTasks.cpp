@@ -17,6 +17,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
+#include "win/DebugOutput.h"
 #include "windows/CWaitTaskThread.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmFiles.h"
@@ -78,6 +79,7 @@ void TfrmControl::OnTunerStarted()
     // device settings read before).
     if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
         AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, taskList.LastError());
+    TellUnreadableTasks();
     // First, before any status is read: the status rules read a task whose start has passed as
     // Skipped.
     QueueTaskDueWhileStarting();
@@ -125,6 +127,24 @@ void TfrmControl::OnTunerStarted()
         AppDataModule->WriteLog(Message);
         ShowMessageDlg(Message, TaskMessageWarning, TMsgDlgButtons() << mbOK);
     }
+}
+
+void TfrmControl::TellUnreadableTasks()
+{
+    String Names;
+    for (int i = 0; i < taskList.GetCount(); ++i)
+        if (const __tagSchedullerTask* Task = taskList.GetTask(i); Task->Unreadable())
+            Names += "\n\"" + Task->name + "\"";
+    if (Names.empty())
+        return;
+    // The names go in as they are: a "%2" in one is the user's text.
+    const String Message = StringReplace(Text("msgTaskUnreadable"), "%1", Names.substr(1),
+                                         TReplaceFlags() << rfReplaceAll);
+    String Line = Message;
+    std::replace(Line.begin(), Line.end(), '\n', ' ');
+    AppDataModule->WriteLog(Line);
+    WriteErrorLine(Line.c_str());
+    ShowMessageDlg(Message, TaskMessageWarning, TMsgDlgButtons() << mbOK);
 }
 
 void TfrmControl::OnTunerStopped()

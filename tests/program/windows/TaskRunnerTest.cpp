@@ -401,6 +401,46 @@ TEST_F(TaskRunnerTest, TunerStartTellsOfTasksThatCannotBeRead)
     EXPECT_NE(Boxes[0].find("Cannot load \"" + Module->Paths.SettingsPath + "\": "), String::npos) << Boxes[0];
 }
 
+// A stored task whose start cannot be read (not a number, not finite, missing) is no time the user
+// planned: its start reads as the time of loading, which falls while the program starts, yet it is
+// not run then, nor armed; it reads Skipped. A recording whose length cannot be read is not armed
+// either. The tuner start tells of them in one box; a sound task beside them is armed as ever.
+TEST_F(TaskRunnerTest, TunerStartLeavesATaskWhoseStartCannotBeReadUnarmedAndTellsOfIt)
+{
+    const double Later = Now().Val + 600000 * Ms;
+    char Text[2048];
+    std::snprintf(Text, sizeof Text,
+                  "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+                  "<task name=\"letters\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"abc\"/>"
+                  "<task name=\"infinite\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"inf\"/>"
+                  "<task name=\"missing\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\"/>"
+                  "<task name=\"no length\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"abc\" "
+                  "stime=\"%.10f\"/>"
+                  "<task name=\"sound\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" "
+                  "stime=\"%.10f\"/>"
+                  "</scheduller></device></settings>\n",
+                  FavouriteUid, FavouriteUid, FavouriteUid, FavouriteUid, Later, FavouriteUid, Later + 600000 * Ms);
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+    Module->Actions->IncludeState(stVideoPresent);
+    // The tuner ready 3 s after the program's start.
+    Clock.Clock.Advance(3000);
+
+    const std::vector<String> Boxes = StartTunerAnsweringBoxes();
+    EXPECT_FALSE(Queued());
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    CTaskList& Tasks = frmControl->taskList;
+    ASSERT_EQ(Tasks.GetCount(), 5);
+    Clock.Clock.Advance(1);
+    const TaskStatus Expected[] = {TaskStatus::tsSkipped, TaskStatus::tsSkipped, TaskStatus::tsSkipped,
+                                   TaskStatus::tsNone, TaskStatus::tsExpect};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), Expected[i]) << Tasks.GetTask(i)->name;
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "The start or the recording length of these scheduler tasks cannot be read from the settings "
+                        "file, so they will not run. Set them again in the scheduler's task list:\n\"letters\"\n"
+                        "\"infinite\"\n\"missing\"\n\"no length\"");
+}
+
 // A task stored as running (the list saved during its recording by a program that then ended) runs
 // nowhere: the tuner start ends it as Aborted, a recording whose planned end still lies ahead and a
 // view task alike, and the list is saved so. One whose start is still to come (the clock set back

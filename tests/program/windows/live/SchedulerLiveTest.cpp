@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -601,6 +602,44 @@ TEST_F(SchedulerLive, ARecordingDueAsTheProgramStartsRecordsTheRestOfItsTime)
     ASSERT_TRUE(Decoded.Opened);
     EXPECT_EQ(Decoded.Errors, 0);
     EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A stored recording task whose start cannot be read ("abc", "inf") is not run at the program's
+// start: the channel stays Stadt TV, nothing is recorded, the favourites keep it as the last channel,
+// and the user is told which tasks cannot run.
+TEST_F(SchedulerLive, AStoredTaskWhoseStartCannotBeReadIsNotRun)
+{
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const std::string Favourites = AppDataModule->Paths.FavoritesPath;
+    const auto Uid = static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid);
+    CloseProgram();
+    char Tasks[512];
+    std::snprintf(Tasks, sizeof Tasks,
+                  "<task name=\"letters\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"abc\"/>"
+                  "<task name=\"infinite\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"inf\"/>",
+                  Uid, Uid);
+    std::ofstream(Settings, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><scheduller>" << Tasks << "</scheduller></device></settings>\n";
+    AnswerMessageBoxes();
+    StartProgram();
+    ScreenProgramRig::PumpUntil([] { return false; }, 3000);
+    Application->OnIdle = nullptr;
+
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 2);
+    EXPECT_FALSE(SchedulerState(stRecording));
+    EXPECT_TRUE(RecordLimits.empty());
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    ASSERT_EQ(frmControl->taskList.GetCount(), 2);
+    for (int I = 0; I < 2; ++I)
+        EXPECT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), TaskStatus::tsSkipped);
+    ASSERT_EQ(BoxTexts.size(), 1u);
+    EXPECT_NE(BoxTexts[0].find("cannot be read"), String::npos) << BoxTexts[0];
+    EXPECT_NE(BoxTexts[0].find("\"letters\"\n\"infinite\""), String::npos) << BoxTexts[0];
+    CloseProgram();
+    std::ifstream In(Favourites, std::ios::binary);
+    const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Saved.find("last=\"2\""), std::string::npos) << Saved;
 }
 
 // A task due while a time shift runs or the settings window is open is not run; once its start has
