@@ -6,9 +6,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <thread>
+
+#include <unistd.h>
 
 namespace
 {
@@ -52,6 +56,37 @@ ULONGLONG RealWallTime()
         system_clock::now().time_since_epoch());
     return static_cast<ULONGLONG>(since1970.count()) + static_cast<ULONGLONG>(DaysFrom1601To1970) * TicksPerDay;
 }
+
+// The process's age in 100 ns units by the system's count: its start on the boot clock (field 22 of
+// /proc/self/stat, in clock ticks) taken from the boot clock now; 0 when it cannot be read.
+ULONGLONG SystemProcessAge()
+{
+    char text[1024] = {};
+    if (FILE* stat = std::fopen("/proc/self/stat", "re"))
+    {
+        const size_t read = std::fread(text, 1, sizeof text - 1, stat);
+        std::fclose(stat);
+        text[read] = '\0';
+    }
+    // The command name (field 2) is in parentheses and may hold spaces and parentheses itself:
+    // the fields are counted from the last closing one, field 3 first.
+    const char* field = std::strrchr(text, ')');
+    for (int number = 2; field && number < 22; ++number)
+        field = std::strchr(field + 1, ' ');
+    unsigned long long startTicks = 0;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec boot{};
+    if (!field || std::sscanf(field, " %llu", &startTicks) != 1 || ticksPerSecond <= 0 ||
+        clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+        return 0;
+    const ULONGLONG start = startTicks * TicksPerSecond / static_cast<ULONGLONG>(ticksPerSecond);
+    const ULONGLONG now = static_cast<ULONGLONG>(boot.tv_sec) * TicksPerSecond +
+                          static_cast<ULONGLONG>(boot.tv_nsec) / 100;
+    return now > start ? now - start : 0;
+}
+
+// Set by a test clock or a test; 0: the machine's count.
+std::atomic<ULONGLONG> g_processStart{0};
 
 ULONGLONG ToValue(const FILETIME& ft)
 {
@@ -161,12 +196,28 @@ ULONGLONG ClockWallTime()
     return g_fakeActive.load() ? g_fakeWallTime.load() : RealWallTime();
 }
 
+ULONGLONG ProcessStartWallTime()
+{
+    if (const ULONGLONG set = g_processStart.load())
+        return set;
+    // Taken once: the wall clock may be set later, and the process started when it started.
+    static const ULONGLONG machine = RealWallTime() - SystemProcessAge();
+    return machine;
+}
+
+void SetProcessStartWallTime(ULONGLONG wallTime)
+{
+    g_processStart = wallTime;
+}
+
 void SetFakeClock(bool active, ULONGLONG tickMs, ULONGLONG wallTime)
 {
     std::lock_guard guard(Waiter::Lock());
     g_fakeTickMs = tickMs;
     g_fakeWallTime = wallTime;
     g_fakeActive = active;
+    // On the test clock the process starts where the clock starts.
+    g_processStart = active ? wallTime : 0;
     Waiter::WakeTimedSleepers(); // they slept by the other clock until now
 }
 

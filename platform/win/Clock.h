@@ -50,6 +50,14 @@ ULONGLONG SleepDeadline(DWORD threadId);
 
 // The wall clock as 100-nanosecond units since 1601 (UTC).
 ULONGLONG ClockWallTime();
+
+// The wall time (as ClockWallTime gives it) at which this process started. On the machine's clock
+// it is the process's age as the system counts it (to its clock tick), taken from the wall time
+// once. A test clock starts the process where the clock starts, and a test that makes a program
+// says with SetProcessStartWallTime when that program started.
+ULONGLONG ProcessStartWallTime();
+// 0 gives the machine's count again.
+void SetProcessStartWallTime(ULONGLONG wallTime);
 } // namespace WinKernel
 
 namespace WinKernel

@@ -35,6 +35,11 @@ void FakeClock::SetWallTime(const SYSTEMTIME& wallTimeUtc)
     SetFakeWallTime(WallValue(wallTimeUtc, ClockWallTime()));
 }
 
+void FakeClock::StartProcess()
+{
+    SetProcessStartWallTime(ClockWallTime());
+}
+
 SYSTEMTIME FakeClock::DefaultWallTime()
 {
     SYSTEMTIME st;

@@ -24,6 +24,10 @@ public:
     // Sets the wall time (UTC) without moving the tick counter.
     void SetWallTime(const SYSTEMTIME& wallTimeUtc);
 
+    // The process counts as started at the wall time now (ProcessStartWallTime): a program the
+    // test makes starts here. The clock's installation counts as the process's start till then.
+    void StartProcess();
+
     // 1 January 2024, 12:00:00 UTC.
     static SYSTEMTIME DefaultWallTime();
 };

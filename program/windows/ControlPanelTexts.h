@@ -24,5 +24,8 @@ inline constexpr TControlText Texts[] = {
     {"msgTaskWithoutChannel",
      "The channel of these scheduler tasks is not among the favourite channels, so they cannot run now. They are kept "
      "as planned and run if their channel is a favourite again by their start:\n%1"},
+    {"msgTaskUnreadable",
+     "The start or the recording length of these scheduler tasks cannot be read from the settings file, so they "
+     "will not run. Set them again in the scheduler's task list:\n%1"},
 };
 } // namespace control_texts

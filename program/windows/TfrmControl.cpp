@@ -92,7 +92,7 @@ TspSkinButton* PanelButton(TfrmControl* Owner, TspSkinData* Skin, const char* Na
 
 using namespace control_panel;
 
-TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner), FMadeAt(Now().Val)
+TfrmControl::TfrmControl(TComponent* AOwner) : TStickyForm(AOwner)
 {
     SetName("frmControl");
     SetBorderStyle(bsNone);

@@ -193,9 +193,12 @@ private:
     // At a tuner start: the task whose start fell while the program was starting, when its time is
     // not over, is queued to run now for the rest of its time.
     void QueueTaskDueWhileStarting();
+    // At a tuner start: the stored tasks whose start or recording length could not be read (left
+    // unarmed) are told in one box, in the log and on standard error.
+    void TellUnreadableTasks();
     // The tuner start's clash test of the task at Index (CTaskList::FindTaskConflict): a task kept
-    // armed only for want of its channel does not count.
-    int StartClash(int Index);
+    // armed only for want of its channel does not count, nor does Passed.
+    int StartClash(int Index, const __tagSchedullerTask* Passed = nullptr);
     // Runs the queued task (ActionTimer Tag 120).
     void RunQueuedTask();
     // The recording step of a record task (ActionTimer Tag 115).
@@ -228,9 +231,6 @@ private:
     // The queued task was taken up at a tuner start, not by its wait thread: its recording ends
     // where the task's time ends.
     bool FQueuedAtStart = false;
-    // When the panel was made, at the program's start (a date-time number): a task due since then
-    // found the program running.
-    double FMadeAt = 0;
     // The task a tuner stop disarmed (borrowed from taskList; null when none): armed again when the
     // same tuner comes back, so that a lost tuner does not switch the user's plan off for good.
     __tagSchedullerTask* FDisarmedByStop = nullptr;

@@ -17,6 +17,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
+#include "win/DebugOutput.h"
 #include "windows/CWaitTaskThread.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmFiles.h"
@@ -50,6 +51,20 @@ bool TaskInList(const CTaskList& List, const __tagSchedullerTask* Task)
             return true;
     return false;
 }
+
+// When the program started, as a local date-time number: its process's start. The panel is made
+// after the data module and the screen window, seconds later on a slow start, and a task due in
+// between found the program starting, not closed.
+double ProgramStart()
+{
+    const ULONGLONG Wall = WinKernel::ProcessStartWallTime();
+    const FILETIME Utc{static_cast<DWORD>(Wall & 0xFFFFFFFFu), static_cast<DWORD>(Wall >> 32)};
+    FILETIME Local;
+    SYSTEMTIME At;
+    if (!FileTimeToLocalFileTime(&Utc, &Local) || !FileTimeToSystemTime(&Local, &At))
+        return Now().Val;
+    return SystemTimeToDateTime(At).Val;
+}
 } // namespace
 
 void TfrmControl::OnTunerStarted()
@@ -64,6 +79,7 @@ void TfrmControl::OnTunerStarted()
     // device settings read before).
     if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
         AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, taskList.LastError());
+    TellUnreadableTasks();
     // First, before any status is read: the status rules read a task whose start has passed as
     // Skipped.
     QueueTaskDueWhileStarting();
@@ -87,9 +103,11 @@ void TfrmControl::OnTunerStarted()
         }
         if (Task->GetStatus() != TaskStatus::tsExpect)
             continue;
-        // Disarmed first (skipped when its start has passed), then armed by a new wait thread.
+        // Disarmed first (skipped when its start has passed), then armed by a new wait thread. The
+        // task taken up above does not keep it from being armed: it may end early, and the rules
+        // at this task's start decide whether it runs then.
         Task->FinishTask();
-        if (StartClash(i) != -2)
+        if (StartClash(i, FQueuedTask) != -2)
             continue;
         (new CWaitTaskThread(AppDataModule->EventsManager.get()))->SetTask(Task);
         // A task whose channel is not among the favourites (a favourites file that cannot be read,
@@ -109,6 +127,24 @@ void TfrmControl::OnTunerStarted()
         AppDataModule->WriteLog(Message);
         ShowMessageDlg(Message, TaskMessageWarning, TMsgDlgButtons() << mbOK);
     }
+}
+
+void TfrmControl::TellUnreadableTasks()
+{
+    String Names;
+    for (int i = 0; i < taskList.GetCount(); ++i)
+        if (const __tagSchedullerTask* Task = taskList.GetTask(i); Task->Unreadable())
+            Names += "\n\"" + Task->name + "\"";
+    if (Names.empty())
+        return;
+    // The names go in as they are: a "%2" in one is the user's text.
+    const String Message = StringReplace(Text("msgTaskUnreadable"), "%1", Names.substr(1),
+                                         TReplaceFlags() << rfReplaceAll);
+    String Line = Message;
+    std::replace(Line.begin(), Line.end(), '\n', ' ');
+    AppDataModule->WriteLog(Line);
+    WriteErrorLine(Line.c_str());
+    ShowMessageDlg(Message, TaskMessageWarning, TMsgDlgButtons() << mbOK);
 }
 
 void TfrmControl::OnTunerStopped()
@@ -147,12 +183,13 @@ void TfrmControl::QueueTaskDueWhileStarting()
     // whose channel is not a favourite. The runner runs one task at a time: of several, the one
     // that starts first.
     const double At = Now().Val;
+    const double StartedAt = ProgramStart();
     int Late = -1;
     for (int i = 0; i < taskList.GetCount(); ++i)
     {
         const __tagSchedullerTask* Task = taskList.GetTask(i);
         const double Start = Task->GetStartTime();
-        if (Task->StoredStatus() != TaskStatus::tsExpect || __tagSchedullerTask::MsBetween(Start, FMadeAt) < 0)
+        if (Task->StoredStatus() != TaskStatus::tsExpect || __tagSchedullerTask::MsBetween(Start, StartedAt) < 0)
             continue;
         const std::int64_t Ahead = __tagSchedullerTask::MsBetween(Start, At);
         const bool TimeLeft = Task->action == taRecord ? Ahead + static_cast<std::int64_t>(Task->duration) > 0
@@ -169,12 +206,13 @@ void TfrmControl::QueueTaskDueWhileStarting()
     FQueuedAtStart = true;
 }
 
-int TfrmControl::StartClash(int Index)
+int TfrmControl::StartClash(int Index, const __tagSchedullerTask* Passed)
 {
     // A task kept armed only for want of its channel cannot run as things are: it keeps no task
     // that can from being armed beside it.
-    return taskList.FindTaskConflict(
-        Index, [](const __tagSchedullerTask& Other) { return !frmFavorites || FavouriteIndexOf(Other.channel) >= 0; });
+    return taskList.FindTaskConflict(Index, [Passed](const __tagSchedullerTask& Other) {
+        return &Other != Passed && (!frmFavorites || FavouriteIndexOf(Other.channel) >= 0);
+    });
 }
 
 bool TfrmControl::MayQueueTask(std::int32_t Action) const

@@ -18,7 +18,8 @@ Variant Read(IXMLNode* node, const char* attribute)
     return node->HasAttribute(attribute) ? node->GetAttribute(attribute) : Variant::Null();
 }
 
-// Each reader leaves the value as it is when the attribute is missing or cannot be converted.
+// Each reader leaves the value as it is when the attribute is missing or cannot be converted; the
+// number readers tell whether they read it.
 void ReadText(IXMLNode* node, const char* attribute, String& value)
 {
     const Variant v = Read(node, attribute);
@@ -27,34 +28,42 @@ void ReadText(IXMLNode* node, const char* attribute, String& value)
 }
 
 template <class T>
-void ReadInteger(IXMLNode* node, const char* attribute, T& value, std::int64_t low, std::int64_t high)
+bool ReadInteger(IXMLNode* node, const char* attribute, T& value, std::int64_t low, std::int64_t high)
 {
     const Variant v = Read(node, attribute);
     if (VarIsNull(v))
-        return;
+        return false;
     try
     {
         const std::int64_t read = v.AsInt64();
-        if (read >= low && read <= high)
-            value = static_cast<T>(read);
+        if (read < low || read > high)
+            return false;
+        value = static_cast<T>(read);
+        return true;
     }
     catch (const std::exception&)
-    {}
+    {
+        return false;
+    }
 }
 
-void ReadDouble(IXMLNode* node, const char* attribute, double& value)
+bool ReadDouble(IXMLNode* node, const char* attribute, double& value)
 {
     const Variant v = Read(node, attribute);
     if (VarIsNull(v))
-        return;
+        return false;
     try
     {
         const double read = v.AsDouble();
-        if (std::isfinite(read))
-            value = read;
+        if (!std::isfinite(read))
+            return false;
+        value = read;
+        return true;
     }
     catch (const std::exception&)
-    {}
+    {
+        return false;
+    }
 }
 } // namespace task_attributes
 
@@ -97,6 +106,7 @@ void __tagSchedullerTask::Reset()
     duration = 0;
     status = TaskStatus::tsNone;
     start = Now().Val;
+    FUnreadable = false;
 }
 
 bool __tagSchedullerTask::Load(IXMLNode* node)
@@ -112,10 +122,16 @@ bool __tagSchedullerTask::Load(IXMLNode* node)
         task_attributes::ReadInteger(node, "status", stored, 0, 255);
         status = static_cast<TaskStatus>(stored);
         task_attributes::ReadInteger(node, "action", action, 0, 255);
-        task_attributes::ReadInteger(node, "duration", duration, 0, UINT32_MAX);
+        const bool length = task_attributes::ReadInteger(node, "duration", duration, 0, UINT32_MAX);
         double stime = start.load();
-        task_attributes::ReadDouble(node, "stime", stime);
+        const bool when = task_attributes::ReadDouble(node, "stime", stime);
         start = stime;
+        // A start that cannot be read is no time the user planned (the reset value is the time of
+        // loading, which would make the task due as the program starts), and a recording whose
+        // length cannot be read would record a second: such a task is left unarmed.
+        FUnreadable = !when || (action == taRecord && !length);
+        if (FUnreadable)
+            status = TaskStatus::tsNone;
         return true;
     }
     catch (const std::exception&)

@@ -48,8 +48,12 @@ struct __tagSchedullerTask
     // Name "", channel 0, action 0, duration 0, status 0, start now.
     void Reset();
     // Resets, then reads the six attributes; a missing or unreadable one keeps its reset value.
-    // False only for a null node or when the node failed.
+    // A task whose start, or a recording's length, is missing or cannot be read is Unreadable and
+    // left unarmed (status 0), whatever status it was stored with. False only for a null node or
+    // when the node failed.
     bool Load(IXMLNode* node);
+    // The last Load could not read the task's start, or a recording's length.
+    bool Unreadable() const { return FUnreadable; }
     // Writes the six attributes (the status as GetStatus gives it); false when writing failed.
     bool Save(IXMLNode* node);
 
@@ -113,4 +117,5 @@ private:
     void CutWaitLink();
 
     std::shared_ptr<TTaskWaitLink> FWaitLink;
+    bool FUnreadable = false;
 };

@@ -94,6 +94,30 @@ TEST(Clock, FakeClockDrivesThePerformanceCounterAndWallTime)
     EXPECT_EQ(now.wDayOfWeek, 5); // Friday
 }
 
+// The wall time when this test program's libraries were loaded, before its main.
+const ULONGLONG LoadedAt = WinKernel::ClockWallTime();
+
+// On the machine's clock the process's start is the system's: before its libraries were loaded, not
+// long before, and the same at every call. A test clock starts the process where it starts, a test
+// moves that start to the clock's time, and without the test clock the system's start is back.
+TEST(Clock, TheProcessStartIsTheSystemsOrTheTestClocks)
+{
+    const ULONGLONG machine = WinKernel::ProcessStartWallTime();
+    EXPECT_LE(machine, LoadedAt);
+    EXPECT_GT(machine, LoadedAt - 60ull * 10000000) << "within a minute of the loading";
+    EXPECT_EQ(WinKernel::ProcessStartWallTime(), machine);
+    {
+        FakeClock clock(5000, MakeTime(2024, 2, 29, 23, 59, 59, 500));
+        const ULONGLONG installed = WinKernel::ClockWallTime();
+        EXPECT_EQ(WinKernel::ProcessStartWallTime(), installed);
+        clock.Advance(1500);
+        EXPECT_EQ(WinKernel::ProcessStartWallTime(), installed);
+        clock.StartProcess();
+        EXPECT_EQ(WinKernel::ProcessStartWallTime(), installed + 1500ull * 10000);
+    }
+    EXPECT_EQ(WinKernel::ProcessStartWallTime(), machine);
+}
+
 TEST(Clock, SleepWakesByTheFakeClock)
 {
     FakeClock clock;

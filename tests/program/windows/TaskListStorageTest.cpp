@@ -92,11 +92,23 @@ TEST_F(TaskListFileTest, MissingAndUnreadableAttributesTakeTheResetValues)
     Write("<settings><device name=\"Tuner\" type=\"2\"><scheduller>"
           "<task name=\"no start\" channel=\"12\" action=\"1\" duration=\"30000\" status=\"0\"/>"
           "<anything channel=\"abc\" action=\"999\" duration=\"-4\" stime=\"soon\"/>"
+          "<task name=\"armed\" channel=\"3\" action=\"1\" duration=\"x\" status=\"1\" stime=\"50000\"/>"
+          "<task name=\"infinite\" channel=\"3\" action=\"2\" status=\"1\" stime=\"inf\"/>"
+          "<task name=\"sound\" channel=\"3\" action=\"2\" status=\"1\" stime=\"50000\"/>"
           "</scheduller></device></settings>");
     CTaskList list;
     list.SetDevice("Tuner", 2);
     ASSERT_TRUE(list.LoadTaskList(path));
-    ASSERT_EQ(list.GetCount(), 2) << "every child is a task, whatever its name";
+    ASSERT_EQ(list.GetCount(), 5) << "every child is a task, whatever its name";
+    // A task whose start, or a recording's length, cannot be read is left unarmed, however stored;
+    // a view task needs no length.
+    const bool Unreadable[] = {true, true, true, true, false};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(list.GetTask(i)->Unreadable(), Unreadable[i]) << i;
+        EXPECT_EQ(list.GetTask(i)->StoredStatus(), Unreadable[i] ? TaskStatus::tsNone : TaskStatus::tsExpect) << i;
+    }
+
     __tagSchedullerTask* noStart = list.GetTask(0);
     EXPECT_EQ(noStart->channel, 12);
     EXPECT_EQ(__tagSchedullerTask::MsBetween(noStart->GetStartTime(), clock.Base), 0) << "the time of loading";

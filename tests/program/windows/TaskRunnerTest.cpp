@@ -294,56 +294,80 @@ TEST_F(TaskRunnerTest, TunerBackAfterALossArmsTheTaskItsStopDisarmed)
     EXPECT_EQ(frmControl->queuedTaskIndex, 0);
 }
 
-// The program made (the panel with it), then the tuner ready 11 s later: a task whose start fell
-// in between, or falls within the 2 s its wait thread would have posted it in, runs then, for the
-// rest of its time (a recording until its planned end and a second, as one started in time ends).
-// One whose start passed before the program was made, or whose time is over, reads Skipped, and so
-// does one of no favourite, which keeps no later one from running.
+// The program starts, its panel is made (at once, or 3 s later on a slow start), then the tuner is
+// ready 11 s after the start: a task whose start fell in between, or falls within the 2 s its wait
+// thread would have posted it in, runs then, for the rest of its time (a recording until its
+// planned end and a second, as one started in time ends). One whose start passed before the
+// program started, or whose time is over, reads Skipped, and so does one of no favourite, which
+// keeps no later one from running. A recording due within the time of the one taken up stays armed:
+// the rules at its own start decide whether it runs.
 TEST_F(TaskRunnerTest, ATaskDueWhileTheProgramStartsRunsWhenTheTunerIsReady)
 {
+    enum TOther
+    {
+        NoOther,
+        StrangerBefore, // a recording of no favourite begun 1 s before it, listed first
+        Within          // a recording 25 s after it, listed after it
+    };
     const struct
     {
         const char* Case;
         std::uint8_t Action;
-        double StartMs; // from the panel's making
+        double StartMs; // from the program's start
         std::uint32_t Duration;
         bool Runs;
         std::uint32_t LimitMs; // a recording's
-        bool StrangerFirst;    // listed after a recording of no favourite begun 1 s before it
+        TOther Other;
+        double PanelMs = 0; // when the panel is made, from the program's start
     } Cases[] = {
-        {"a recording begun while starting", taRecord, 5000, 60000, true, 54000 + 1000, false},
-        {"a recording due at the tuner start", taRecord, 12500, 60000, true, 60000 + 1000, false},
-        {"a view task 1 s after its start", taView, 10000, 0, true, 0, false},
-        {"a recording over while starting", taRecord, 1000, 5000, false, 0, false},
-        {"a view task 3 s after its start", taView, 8000, 0, false, 0, false},
-        {"a recording begun before the program", taRecord, -1000, 60000, false, 0, false},
-        {"a recording after one of no favourite", taRecord, 5000, 60000, true, 54000 + 1000, true},
+        {"a recording begun while starting", taRecord, 5000, 60000, true, 54000 + 1000, NoOther},
+        {"a recording due at the tuner start", taRecord, 12500, 60000, true, 60000 + 1000, NoOther},
+        {"a view task 1 s after its start", taView, 10000, 0, true, 0, NoOther},
+        {"a recording over while starting", taRecord, 1000, 5000, false, 0, NoOther},
+        {"a view task 3 s after its start", taView, 8000, 0, false, 0, NoOther},
+        {"a recording begun before the program", taRecord, -1000, 60000, false, 0, NoOther},
+        {"a recording after one of no favourite", taRecord, 5000, 60000, true, 54000 + 1000, StrangerBefore},
+        {"a recording begun before the panel was made", taRecord, 1000, 60000, true, 50000 + 1000, NoOther, 3000},
+        {"a recording with another in its time", taRecord, 5000, 60000, true, 54000 + 1000, Within},
     };
     Module->Actions->IncludeState(stVideoPresent);
     for (const auto& C : Cases)
     {
         SCOPED_TRACE(C.Case);
-        // The program starts: its panel is made.
+        // The program starts; its panel is made.
+        Clock.Clock.StartProcess();
+        const double Started = Now().Val;
         delete frmControl;
+        frmControl = nullptr;
+        Clock.Clock.Advance(static_cast<ULONGLONG>(C.PanelMs));
         frmControl = new TfrmControl(nullptr);
-        const double Made = Now().Val;
         const char* const Format = "<task name=\"%s\" channel=\"%d\" status=\"1\" action=\"%d\" duration=\"%u\" "
                                    "stime=\"%.10f\"/>";
-        char Due[256], Stranger[256];
-        std::snprintf(Due, sizeof Due, Format, "due", FavouriteUid, C.Action, C.Duration, Made + C.StartMs * Ms);
-        std::snprintf(Stranger, sizeof Stranger, Format, "stranger", StrangerUid, taRecord, 60000u,
-                      Made + (C.StartMs - 1000) * Ms);
+        char Due[256], Other[256] = "";
+        std::snprintf(Due, sizeof Due, Format, "due", FavouriteUid, C.Action, C.Duration, Started + C.StartMs * Ms);
+        if (C.Other == StrangerBefore)
+            std::snprintf(Other, sizeof Other, Format, "stranger", StrangerUid, taRecord, 60000u,
+                          Started + (C.StartMs - 1000) * Ms);
+        else if (C.Other == Within)
+            std::snprintf(Other, sizeof Other, Format, "within", FavouriteUid, taRecord, 60000u,
+                          Started + (C.StartMs + 25000) * Ms);
         std::ofstream(Module->Paths.SettingsPath, std::ios::binary)
             << "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
-            << (C.StrangerFirst ? Stranger : "") << Due << "</scheduller></device></settings>\n";
-        Clock.Clock.Advance(11000);
+            << (C.Other == StrangerBefore ? Other : "") << Due << (C.Other == Within ? Other : "")
+            << "</scheduller></device></settings>\n";
+        Clock.Clock.Advance(11000 - static_cast<ULONGLONG>(C.PanelMs));
         EXPECT_TRUE(StartTunerAnsweringBoxes().empty());
-        __tagSchedullerTask* Task = frmControl->taskList.GetTask(C.StrangerFirst ? 1 : 0);
+        __tagSchedullerTask* Task = frmControl->taskList.GetTask(C.Other == StrangerBefore ? 1 : 0);
         ASSERT_NE(Task, nullptr);
         ASSERT_EQ(Queued(), C.Runs);
-        if (C.StrangerFirst)
+        if (C.Other == StrangerBefore)
         {
             EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+        }
+        if (C.Other == Within)
+        {
+            ASSERT_NE(frmControl->taskList.GetTask(1), nullptr);
+            EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsExpect);
         }
         if (!C.Runs)
         {
@@ -375,6 +399,46 @@ TEST_F(TaskRunnerTest, TunerStartTellsOfTasksThatCannotBeRead)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].find("This file cannot be read."), 0u) << Boxes[0];
     EXPECT_NE(Boxes[0].find("Cannot load \"" + Module->Paths.SettingsPath + "\": "), String::npos) << Boxes[0];
+}
+
+// A stored task whose start cannot be read (not a number, not finite, missing) is no time the user
+// planned: its start reads as the time of loading, which falls while the program starts, yet it is
+// not run then, nor armed; it reads Skipped. A recording whose length cannot be read is not armed
+// either. The tuner start tells of them in one box; a sound task beside them is armed as ever.
+TEST_F(TaskRunnerTest, TunerStartLeavesATaskWhoseStartCannotBeReadUnarmedAndTellsOfIt)
+{
+    const double Later = Now().Val + 600000 * Ms;
+    char Text[2048];
+    std::snprintf(Text, sizeof Text,
+                  "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+                  "<task name=\"letters\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"abc\"/>"
+                  "<task name=\"infinite\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"inf\"/>"
+                  "<task name=\"missing\" channel=\"%d\" status=\"1\" action=\"2\" duration=\"0\"/>"
+                  "<task name=\"no length\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"abc\" "
+                  "stime=\"%.10f\"/>"
+                  "<task name=\"sound\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" "
+                  "stime=\"%.10f\"/>"
+                  "</scheduller></device></settings>\n",
+                  FavouriteUid, FavouriteUid, FavouriteUid, FavouriteUid, Later, FavouriteUid, Later + 600000 * Ms);
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+    Module->Actions->IncludeState(stVideoPresent);
+    // The tuner ready 3 s after the program's start.
+    Clock.Clock.Advance(3000);
+
+    const std::vector<String> Boxes = StartTunerAnsweringBoxes();
+    EXPECT_FALSE(Queued());
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    CTaskList& Tasks = frmControl->taskList;
+    ASSERT_EQ(Tasks.GetCount(), 5);
+    Clock.Clock.Advance(1);
+    const TaskStatus Expected[] = {TaskStatus::tsSkipped, TaskStatus::tsSkipped, TaskStatus::tsSkipped,
+                                   TaskStatus::tsNone, TaskStatus::tsExpect};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Tasks.GetTask(i)->GetStatus(), Expected[i]) << Tasks.GetTask(i)->name;
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "The start or the recording length of these scheduler tasks cannot be read from the settings "
+                        "file, so they will not run. Set them again in the scheduler's task list:\n\"letters\"\n"
+                        "\"infinite\"\n\"missing\"\n\"no length\"");
 }
 
 // A task stored as running (the list saved during its recording by a program that then ended) runs

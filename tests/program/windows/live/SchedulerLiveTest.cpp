@@ -28,6 +28,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
 #include "vcl/TStrings.h"
+#include "win/Clock.h"
 #include "win/Disks.h"
 #include "windows/CTaskList.h"
 #include "windows/TInfoPanel.h"
@@ -41,8 +42,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -552,6 +555,91 @@ TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
     ASSERT_TRUE(Decoded.Opened);
     EXPECT_EQ(Decoded.Errors, 0);
     EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A start slow to make its windows: a recording task for Havel TV due 1 s after the program's
+// process started, its windows made 1.5 s after that. The task found the program starting, not
+// closed: once the tuner is ready the runner tunes Havel TV and records the rest of the task's time,
+// stopping at its planned end and a second; the task reads Complete.
+TEST_F(SchedulerLive, ARecordingDueAsTheProgramStartsRecordsTheRestOfItsTime)
+{
+    const std::uint32_t Length = 20000;
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const auto Uid = static_cast<std::int32_t>(frmFavorites->GetChannelAt(1)->uid);
+    CloseProgram();
+    WinKernel::SetProcessStartWallTime(WinKernel::ClockWallTime());
+    const DWORD Started = GetTickCount();
+    char Task[256];
+    std::snprintf(Task, sizeof Task,
+                  "<task name=\"early\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"%u\" stime=\"%.10f\"/>",
+                  Uid, Length, Now().Val + 1000 * OneMs);
+    std::ofstream(Settings, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><scheduller>" << Task << "</scheduller></device></settings>\n";
+    ASSERT_TRUE(ScreenProgramRig::RunClock(1500));
+    StartProgram();
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [] {
+            const TaskStatus Status = frmControl->taskList.GetTask(0)->GetStatus();
+            return Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted;
+        },
+        120000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
+    EXPECT_TRUE(Due.empty()) << "taken up at the tuner start, not by a wait thread";
+    EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
+    ASSERT_EQ(RecordLimits.size(), 1u);
+    ASSERT_EQ(RecordMarks.size(), 2u);
+    // The planned end and a second, on the program's clock: the limit counts from the recording's
+    // start, and the panel's clock stops it at its first tick past the limit.
+    const DWORD PlannedEnd = Started + 1000 + Length + 1000;
+    EXPECT_LT(static_cast<std::uint32_t>(RecordLimits[0]), Length) << "the rest of its time";
+    EXPECT_GE(RecordMarks[1].Tick - Started, PlannedEnd - Started) << "stopped at its planned end, not before";
+    EXPECT_LE(RecordMarks[1].Tick - Started, PlannedEnd - Started + 1000);
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
+        AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
+    ASSERT_TRUE(Decoded.Opened);
+    EXPECT_EQ(Decoded.Errors, 0);
+    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A stored recording task whose start cannot be read ("abc", "inf") is not run at the program's
+// start: the channel stays Stadt TV, nothing is recorded, the favourites keep it as the last channel,
+// and the user is told which tasks cannot run.
+TEST_F(SchedulerLive, AStoredTaskWhoseStartCannotBeReadIsNotRun)
+{
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const std::string Favourites = AppDataModule->Paths.FavoritesPath;
+    const auto Uid = static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid);
+    CloseProgram();
+    char Tasks[512];
+    std::snprintf(Tasks, sizeof Tasks,
+                  "<task name=\"letters\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"abc\"/>"
+                  "<task name=\"infinite\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"inf\"/>",
+                  Uid, Uid);
+    std::ofstream(Settings, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><scheduller>" << Tasks << "</scheduller></device></settings>\n";
+    AnswerMessageBoxes();
+    StartProgram();
+    ScreenProgramRig::PumpUntil([] { return false; }, 3000);
+    Application->OnIdle = nullptr;
+
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 2);
+    EXPECT_FALSE(SchedulerState(stRecording));
+    EXPECT_TRUE(RecordLimits.empty());
+    EXPECT_EQ(frmControl->queuedTaskIndex, -1);
+    ASSERT_EQ(frmControl->taskList.GetCount(), 2);
+    for (int I = 0; I < 2; ++I)
+        EXPECT_EQ(frmControl->taskList.GetTask(I)->GetStatus(), TaskStatus::tsSkipped);
+    ASSERT_EQ(BoxTexts.size(), 1u);
+    EXPECT_NE(BoxTexts[0].find("cannot be read"), String::npos) << BoxTexts[0];
+    EXPECT_NE(BoxTexts[0].find("\"letters\"\n\"infinite\""), String::npos) << BoxTexts[0];
+    CloseProgram();
+    std::ifstream In(Favourites, std::ios::binary);
+    const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Saved.find("last=\"2\""), std::string::npos) << Saved;
 }
 
 // A task due while a time shift runs or the settings window is open is not run; once its start has
