@@ -449,6 +449,8 @@ public:
     // The program's skinned hint; its Tag tells whose hint shows: 1 the channel list's, 2 the
     // snapshot list's, 0 none.
     TspSkinHint* AppSkinHint = nullptr;
+    // A row of the channel list or the snapshot list goes: the hint of that list goes with it.
+    void EndListHint(const TWinControl* List);
 
 private:
     void CreateScreenPopupMenu();
