@@ -284,6 +284,8 @@ private:
     bool FCloseHeld = false;
     bool FPageMute = false;
     bool FSkipNextChannelChange = false;
+    // A surfing step's change covers the picture with the empty no-preview page until it ends.
+    bool FSurfingChangeCovered = false;
     // A recording started before the stream's format was known: announced at evFormatReady.
     bool FRecordInfoPending = false;
     // Full-screen, compact and normal bounds.
