@@ -2,7 +2,9 @@
 // A menu that pops up at a screen point (a control's right click when AutoPopup, or Popup in
 // code). It shows a window of its own and runs until an item is chosen (mouse or Up/Down/Enter,
 // Right/Left for submenus) or the menu is dismissed (Esc, a click outside); the chosen item's
-// Click runs after the window closed.
+// Click runs after the window closed. A submenu opens on a click, or when the pointer has rested
+// on its item for the menu show delay, and closes when the pointer rests on another item of its
+// menu as long.
 
 #include "vcl/TMenu.h"
 

@@ -192,6 +192,7 @@ void TfrmFavorites::CreateControls()
     lvChannels->OnEdited = Bind(this, &TfrmFavorites::lvChannelsEdited);
     lvChannels->OnCustomDrawItem = Bind(this, &TfrmFavorites::lvChannelsCustomDrawItem);
     lvChannels->OnMouseMove = Bind(this, &TfrmFavorites::lvChannelsMouseMove);
+    lvChannels->OnDeletion = Bind(this, &TfrmFavorites::lvChannelsDeletion);
     lvChannels->OnResize = Bind(this, &TfrmFavorites::lvChannelsResize);
 
     const int ButtonTop = ClientHeight - ButtonRow;
@@ -294,6 +295,7 @@ TfrmFavorites::~TfrmFavorites()
     lvChannels->OnEdited = TLVEditedEvent();
     lvChannels->OnCustomDrawItem = TLVCustomDrawItemEvent();
     lvChannels->OnMouseMove = TMouseMoveEvent();
+    lvChannels->OnDeletion = TLVDeletedEvent();
     lvChannels->OnResize = TNotifyEvent();
     for (TspSkinButton* Button : {btnUp, btnDown, btnRename, btnRemove, btnClear})
         Button->OnClick = TNotifyEvent();
@@ -852,6 +854,13 @@ void TfrmFavorites::lvChannelsMouseMove(TObject*, TShiftState, int X, int Y)
         frmScreen->AppSkinHint->Tag = 1;
         frmScreen->AppSkinHint->ActivateHint(lvChannels->ClientToScreen(TPoint(X, Y)), FHoverHint);
     }
+}
+
+void TfrmFavorites::lvChannelsDeletion(TObject*, TListItem*)
+{
+    // The hint shown names a row and counts the rows: it goes with any row.
+    if (frmScreen)
+        frmScreen->EndListHint(lvChannels);
 }
 
 void TfrmFavorites::ResetHoverHint()

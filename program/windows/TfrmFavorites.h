@@ -235,6 +235,7 @@ private:
     void lvChannelsEdited(TObject* Sender, TListItem* Item, String& S);
     void lvChannelsCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
     void lvChannelsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void lvChannelsDeletion(TObject* Sender, TListItem* Item);
     void lvChannelsResize(TObject* Sender);
 
     std::unique_ptr<CChannelList> FavouritesList;

@@ -284,6 +284,8 @@ private:
     bool FCloseHeld = false;
     bool FPageMute = false;
     bool FSkipNextChannelChange = false;
+    // A surfing step's change covers the picture with the empty no-preview page until it ends.
+    bool FSurfingChangeCovered = false;
     // A recording started before the stream's format was known: announced at evFormatReady.
     bool FRecordInfoPending = false;
     // Full-screen, compact and normal bounds.
@@ -449,6 +451,8 @@ public:
     // The program's skinned hint; its Tag tells whose hint shows: 1 the channel list's, 2 the
     // snapshot list's, 0 none.
     TspSkinHint* AppSkinHint = nullptr;
+    // A row of the channel list or the snapshot list goes: the hint of that list goes with it.
+    void EndListHint(const TWinControl* List);
 
 private:
     void CreateScreenPopupMenu();

@@ -258,13 +258,23 @@ void TfrmScreen::RunSysKeyDown(MSG& Msg, bool& Handled)
 // hint: the hint goes and the list shows it again on the next hover.
 void TfrmScreen::OnHintMouseLeave(HWND Window)
 {
-    if (!AppSkinHint || !Window)
+    if (!Window)
         return;
-    auto IsWindowOf = [Window](TWinControl* Control) {
-        return Control && Control->HandleAllocated() && Control->Handle() == Window;
-    };
-    if ((AppSkinHint->Tag == screen_keys::HintOfChannelList && frmFavorites && IsWindowOf(frmFavorites->lvChannels)) ||
-        (AppSkinHint->Tag == screen_keys::HintOfSnapshotList && frmSnapshots && IsWindowOf(frmSnapshots->lvSnapshots)))
+    for (TWinControl* List : {static_cast<TWinControl*>(frmFavorites ? frmFavorites->lvChannels : nullptr),
+                              static_cast<TWinControl*>(frmSnapshots ? frmSnapshots->lvSnapshots : nullptr)})
+        if (List && List->HandleAllocated() && List->Handle() == Window)
+            EndListHint(List);
+}
+
+// The hint a list shows is of a row (and counts the rows): when a row goes, under a pointer that
+// rests on it (a key deleted it), the hint goes too, and the list shows the row then under the
+// pointer on the next move. Only the hint of that list: another window's hint stays.
+void TfrmScreen::EndListHint(const TWinControl* List)
+{
+    if (!AppSkinHint || !List)
+        return;
+    if ((AppSkinHint->Tag == screen_keys::HintOfChannelList && frmFavorites && List == frmFavorites->lvChannels) ||
+        (AppSkinHint->Tag == screen_keys::HintOfSnapshotList && frmSnapshots && List == frmSnapshots->lvSnapshots))
     {
         AppSkinHint->HideHint();
         OnListHintGone(AppSkinHint);

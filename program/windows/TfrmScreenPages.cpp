@@ -567,7 +567,8 @@ void TfrmScreen::OnChannelChange(std::int32_t Kind, std::int32_t Channel)
     (void)Channel;
     if (Kind == ekChannelChanging)
     {
-        if (!Actions->HasState(stSurfing) && !Actions->HasState(stSurfingStarting))
+        const bool Surfing = Actions->HasState(stSurfing) || Actions->HasState(stSurfingStarting);
+        if (!Surfing)
         {
             InfoPanel->HidePanel();
             if (IsDigital())
@@ -579,11 +580,28 @@ void TfrmScreen::OnChannelChange(std::int32_t Kind, std::int32_t Channel)
                 StartReadFormatThread();
             }
         }
+        else if (IsDigital())
+        {
+            // A surfing step tells nothing of the tuning, but what the page said of the channel
+            // before (that it sends no picture) goes with it, and that channel's picture, which
+            // plays on until the player stops, is covered: black under the next name until the
+            // change has ended.
+            ShowMessagePage(String(), 0);
+            FSurfingChangeCovered = true;
+        }
+        // The list names the new favourite already and paints at the change's first wait: the page
+        // is on the screen before, whichever of them is painted first there.
+        if (IsDigital() && FNoPreviewPage && FNoPreviewPage->Visible())
+            FNoPreviewPage->Update();
         FSkipNextChannelChange = Actions->HasState(stSurfing);
         return;
     }
     if (Kind != ekChannelChanged)
         return;
+    // The surfing step's change has ended: the player shows the new channel, black until its first
+    // picture, and the page tells what the preview watch finds next.
+    if (std::exchange(FSurfingChangeCovered, false))
+        HideMessagePage();
     if (Actions->HasState(stSettingsOpen) || Actions->HasState(stSurfing) || Actions->HasState(stSurfingStarting) ||
         Actions->HasState(stLast) || FOverlayPage)
         return;

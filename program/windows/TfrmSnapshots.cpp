@@ -110,6 +110,7 @@ TfrmSnapshots::TfrmSnapshots(TComponent* AOwner) : TStickyForm(AOwner)
     lvSnapshots->Tag = -1;
     lvSnapshots->OnDblClick = Bind(this, &TfrmSnapshots::lvSnapshotsDblClick);
     lvSnapshots->OnMouseMove = Bind(this, &TfrmSnapshots::lvSnapshotsMouseMove);
+    lvSnapshots->OnDeletion = Bind(this, &TfrmSnapshots::lvSnapshotsDeletion);
     lvSnapshots->OnCustomDrawItem = Bind(this, &TfrmSnapshots::lvSnapshotsCustomDrawItem);
     if (AppDataModule)
         lvSnapshots->SetSkinData(AppDataModule->FormSkinData);
@@ -197,6 +198,7 @@ TfrmSnapshots::~TfrmSnapshots()
     FSubscriber = nullptr;
     lvSnapshots->OnDblClick = nullptr;
     lvSnapshots->OnMouseMove = nullptr;
+    lvSnapshots->OnDeletion = nullptr;
     lvSnapshots->OnCustomDrawItem = nullptr;
     ListExtension.reset();
 }
@@ -361,6 +363,13 @@ void TfrmSnapshots::lvSnapshotsMouseMove(TObject*, TShiftState, int X, int Y)
         frmScreen->AppSkinHint->Tag = 2;
         frmScreen->AppSkinHint->ActivateHint(lvSnapshots->ClientToScreen(TPoint(X, Y)), ItemHint);
     }
+}
+
+void TfrmSnapshots::lvSnapshotsDeletion(TObject*, TListItem*)
+{
+    // The hint shown is of a row, found by its position: it goes with any row.
+    if (frmScreen)
+        frmScreen->EndListHint(lvSnapshots);
 }
 
 void TfrmSnapshots::lvSnapshotsCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)

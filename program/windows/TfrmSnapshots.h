@@ -68,6 +68,7 @@ public:
     void ppiFindTargetClick(TObject* Sender);
     void lvSnapshotsDblClick(TObject* Sender);
     void lvSnapshotsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void lvSnapshotsDeletion(TObject* Sender, TListItem* Item);
     // The list draws no item itself: frame and bold caption of the chosen one, its picture.
     void lvSnapshotsCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
 

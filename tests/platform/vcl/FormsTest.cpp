@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -610,17 +611,33 @@ TEST_F(FormsTest, PopupMenuKeepsItsKeysFromAWaitThatPumpsMessages)
     EXPECT_FALSE(EndedByTheGuard);
 }
 
-// A popup menu that keeps a look at the windows it shows.
+// A menu window that keeps itself in a list while it exists.
+class TListedMenuWindow : public TPopupMenuWindow
+{
+public:
+    TListedMenuWindow(TMenuItem* AItems, TCustomImageList* AImages, std::vector<TPopupMenuWindow*>& Open)
+        : TPopupMenuWindow(AItems, AImages), FOpen(Open)
+    {
+        FOpen.push_back(this);
+    }
+    ~TListedMenuWindow() override { FOpen.erase(std::find(FOpen.begin(), FOpen.end(), this)); }
+
+private:
+    std::vector<TPopupMenuWindow*>& FOpen;
+};
+
+// A popup menu that keeps a look at the windows it shows, and at those still open.
 class TWatchedPopupMenu : public TPopupMenu
 {
 public:
     using TPopupMenu::TPopupMenu;
     std::vector<TPopupMenuWindow*> Shown;
+    std::vector<TPopupMenuWindow*> Open;
 
 protected:
     std::unique_ptr<TPopupMenuWindow> CreatePopupWindow(TMenuItem* AItems, TCustomImageList* AImages) override
     {
-        auto Window = TPopupMenu::CreatePopupWindow(AItems, AImages);
+        auto Window = std::make_unique<TListedMenuWindow>(AItems, AImages, Open);
         Shown.push_back(Window.get());
         return Window;
     }
@@ -699,6 +716,134 @@ TEST_F(FormsTest, PopupSubmenuOpensOnTheSideWithRoom)
             EXPECT_EQ(Submenu.bottom, Work.bottom);
         else
             EXPECT_EQ(Submenu.top, Item.top - 2);
+    }
+}
+
+// The pointer resting on an item with a submenu opens it after the menu show delay (400 ms), as on
+// the desktop; resting on another item closes it again (and opens that item's submenu). A pointer
+// that only passes over an item opens nothing, and one that crosses another item on its way into
+// the open submenu keeps it.
+TEST_F(FormsTest, PopupSubmenuFollowsThePointerAfterTheShowDelay)
+{
+    TWatchedPopupMenu Menu(nullptr);
+    auto AddItem = [&Menu](TMenuItem* Parent, const char* Caption) {
+        auto* Item = new TMenuItem(&Menu);
+        Item->SetCaption(Caption);
+        Parent->Add(Item);
+        return Item;
+    };
+    TMenuItem* Channels = AddItem(Menu.Items(), "Channels");
+    for (const char* Caption : {"Channel 1", "Channel 2", "Channel 3"})
+        AddItem(Channels, Caption);
+    TMenuItem* Volume = AddItem(Menu.Items(), "Volume");
+    for (const char* Caption : {"Volume below", "Volume above"})
+        AddItem(Volume, Caption);
+    AddItem(Menu.Items(), "Always on top");
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 100, 100);
+    Form.Show();
+
+    auto MoveOnto = [](TPopupMenuWindow* Window, int Index) {
+        const TRect R = Window->ItemRect(Index);
+        const TPoint P = Window->ClientToScreen(TPoint((R.left + R.right) / 2, (R.top + R.bottom) / 2));
+        WinInput::InjectMouseMove(P.x, P.y);
+    };
+    // What the submenu shows: the items of the open one (null when none is open).
+    auto Submenu = [&Menu]() -> TMenuItem* { return Menu.Open.size() == 2 ? Menu.Open[1]->MenuItems() : nullptr; };
+    enum class Step
+    {
+        Pass,
+        Rest,
+        Crossing,
+        ToVolume,
+        Away,
+        Done
+    };
+    Step At = Step::Pass;
+    ULONGLONG Since = 0;
+    std::vector<ULONGLONG> Delays; // from each rest to its submenu's change
+    TMenuItem* AfterPass = nullptr;
+    TMenuItem* AfterCrossing = nullptr;
+    int HighlightAfterCrossing = -1;
+    int SubmenuHighlight = 0;
+    TTimer Look(nullptr);
+    Look.SetInterval(10);
+    Look.SetOnTimer([&](TObject*) {
+        if (Menu.Open.empty())
+            return;
+        TPopupMenuWindow* Root = Menu.Open[0];
+        const ULONGLONG Now = GetTickCount64();
+        switch (At)
+        {
+        case Step::Pass:
+            // Over "Channels" and at once on to "Always on top".
+            MoveOnto(Root, 0);
+            MoveOnto(Root, 2);
+            Since = Now;
+            At = Step::Rest;
+            break;
+        case Step::Rest:
+            if (Now - Since < 700)
+                return;
+            AfterPass = Submenu();
+            MoveOnto(Root, 0);
+            Since = Now;
+            At = Step::Crossing;
+            break;
+        case Step::Crossing:
+            if (Submenu() != Channels)
+                return;
+            Delays.push_back(Now - Since);
+            SubmenuHighlight = Menu.Open[1]->Selected();
+            // Across "Volume" into the open submenu, before the delay is out.
+            MoveOnto(Root, 1);
+            MoveOnto(Menu.Open[1], 0);
+            Since = Now;
+            At = Step::ToVolume;
+            break;
+        case Step::ToVolume:
+            if (Now - Since < 700)
+                return;
+            AfterCrossing = Submenu();
+            HighlightAfterCrossing = Root->Selected();
+            MoveOnto(Root, 1);
+            Since = Now;
+            At = Step::Away;
+            break;
+        case Step::Away:
+            if (Submenu() != Volume)
+                return;
+            Delays.push_back(Now - Since);
+            MoveOnto(Root, 2);
+            Since = Now;
+            At = Step::Done;
+            break;
+        case Step::Done:
+            if (Menu.Open.size() != 1)
+                return;
+            Delays.push_back(Now - Since);
+            Look.SetEnabled(false);
+            Menu.CloseMenu();
+            break;
+        }
+    });
+    // Ends the menu should a submenu never come, so that a failure does not hang.
+    TTimer Guard(nullptr);
+    Guard.SetInterval(10000);
+    Guard.SetOnTimer([&](TObject*) {
+        Guard.SetEnabled(false);
+        Menu.CloseMenu();
+    });
+    Menu.Popup(200, 200);
+    EXPECT_EQ(AfterPass, nullptr);
+    EXPECT_EQ(SubmenuHighlight, -1);
+    EXPECT_EQ(AfterCrossing, Channels);
+    EXPECT_EQ(HighlightAfterCrossing, 0);
+    ASSERT_EQ(Delays.size(), 3u) << "the submenus did not follow the pointer";
+    for (const ULONGLONG Delay : Delays)
+    {
+        EXPECT_GE(Delay, 400u);
+        EXPECT_LT(Delay, 5000u);
     }
 }
 

@@ -741,6 +741,65 @@ TEST_F(ScreenKeysTest, ListHintsShowInTheSkinnedHintUntilTheMouseLeaves)
     }
 }
 
+// The pointer rests on a row whose hint shows and Del deletes that row: the hint goes with it, and
+// the next move shows the row now under the pointer, counted anew. For the channel list and the
+// snapshot list alike.
+TEST_F(ScreenKeysTest, ListHintGoesWithTheRowDeletedUnderThePointer)
+{
+    LoadFavorites();
+    for (const char* Name : {"Snapshot_00001.bmp", "Snapshot_00002.bmp"})
+    {
+        auto Record = std::make_unique<TfrmSnapshots::__tagSnapshotInfo>();
+        Record->SetFullPath(Root.Path() + "/" + Name);
+        Record->Width = 720;
+        Record->Height = 540;
+        frmSnapshots->Snapshots.push_back(std::move(Record));
+        frmSnapshots->lvSnapshots->Items()->Add()->SetCaption(Name);
+    }
+    struct Case
+    {
+        bool ChannelList;
+        int Row;
+        std::string Before; // what the shown text starts with, before the row goes
+        std::string After;  // and for the row then under the pointer
+    };
+    for (const Case& C : {Case{true, 1, "(2/3) Two", "(2/2) Three"},
+                          Case{false, 0, "File Name: Snapshot_00001.bmp", "File Name: Snapshot_00002.bmp"}})
+    {
+        SCOPED_TRACE(C.Before);
+        TCustomListView* List = C.ChannelList ? static_cast<TCustomListView*>(frmFavorites->lvChannels)
+                                              : static_cast<TCustomListView*>(frmSnapshots->lvSnapshots);
+        frmFavorites->SetVisible(C.ChannelList);
+        frmSnapshots->SetVisible(!C.ChannelList);
+        PumpApplication();
+        ASSERT_GT(List->Items()->Count(), C.Row + 1);
+        List->Items()->Item(C.Row)->SetSelected(true);
+        SetForegroundWindow(List->GetParentForm()->Handle());
+        ::SetFocus(List->Handle());
+        PumpApplication();
+        const TRect Bounds = List->Items()->Item(C.Row)->DisplayRect(drBounds);
+        const TPoint Over = List->ClientToScreen(
+            TPoint((Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2));
+        auto HintShown = [] {
+            const THintWindow* Window = frmScreen->AppSkinHint->HintWindow();
+            return Window && Window->Visible() ? Window->Caption() : String();
+        };
+        WinInput::InjectMouseMove(Over.x, Over.y);
+        PumpApplication();
+        ASSERT_EQ(HintShown().substr(0, C.Before.size()), C.Before);
+        const int Rows = List->Items()->Count();
+        Press({}, VK_DELETE);
+        ASSERT_EQ(List->Items()->Count(), Rows - 1);
+        EXPECT_EQ(HintShown(), "");
+        EXPECT_EQ(frmScreen->AppSkinHint->Tag, 0);
+        WinInput::InjectMouseMove(Over.x + 1, Over.y);
+        PumpApplication();
+        EXPECT_EQ(HintShown().substr(0, C.After.size()), C.After);
+        frmScreen->AppSkinHint->HideHint();
+        frmScreen->AppSkinHint->Tag = 0;
+    }
+}
+
 // The pointer moved over a channel and then off the list, as a user moves it: the hint goes.
 TEST_F(ScreenKeysTest, ChannelHintGoesWhenThePointerLeavesTheList)
 {

@@ -812,4 +812,202 @@ TEST(ScreenLive, SurfingOntoTheOtherMultiplexShowsNothingOfTheChannelBefore)
     for (std::size_t Step = 0; Step < LongestStill.size(); ++Step)
         EXPECT_LT(LongestStill[Step], 1000) << "step " << Step + 1;
 }
+
+// Points of the no-preview page's message as the screen shows it: some of its white letters and
+// some of the black around them.
+struct TMessageProbes
+{
+    std::vector<POINT> White;
+    std::vector<POINT> Black;
+};
+
+bool Whitish(std::uint32_t Rgb)
+{
+    return (Rgb & 0xFF) > 0xC0 && ((Rgb >> 8) & 0xFF) > 0xC0 && ((Rgb >> 16) & 0xFF) > 0xC0;
+}
+
+bool Blackish(std::uint32_t Rgb)
+{
+    return (Rgb & 0xFF) < 0x20 && ((Rgb >> 8) & 0xFF) < 0x20 && ((Rgb >> 16) & 0xFF) < 0x20;
+}
+
+// The probes of the message showing now in the middle band of the window (where the page writes
+// it, above the info panel's strip).
+TMessageProbes ProbeMessage(HWND Window)
+{
+    TMessageProbes Probes;
+    RECT Client{};
+    GetClientRect(Window, &Client);
+    for (int Y = Client.bottom * 3 / 10; Y < Client.bottom * 6 / 10; Y += 2)
+        for (int X = 0; X < Client.right; X += 2)
+        {
+            std::uint32_t Rgb = 0;
+            if (!display::WindowPixel(Window, X, Y, Rgb))
+                continue;
+            if (Whitish(Rgb) && Probes.White.size() < 60 &&
+                (Probes.White.empty() || Probes.White.back().y != Y || Probes.White.back().x + 8 < X))
+                Probes.White.push_back(POINT{X, Y});
+            else if (Blackish(Rgb) && X % 40 == 0 && Y % 20 == 0)
+                Probes.Black.push_back(POINT{X, Y});
+        }
+    return Probes;
+}
+
+// Whether the screen shows the message the probes were taken of: most of its letters white, most
+// of the black around it black.
+bool MessageShown(HWND Window, const TMessageProbes& Probes)
+{
+    if (Probes.White.empty() || Probes.Black.empty())
+        return false;
+    auto Count = [Window](const std::vector<POINT>& Points, bool (*Test)(std::uint32_t)) {
+        std::size_t N = 0;
+        for (const POINT& P : Points)
+        {
+            std::uint32_t Rgb = 0;
+            N += display::WindowPixel(Window, P.x, P.y, Rgb) && Test(Rgb) ? 1 : 0;
+        }
+        return N;
+    };
+    return Count(Probes.White, Whitish) * 5 >= Probes.White.size() * 4 &&
+           Count(Probes.Black, Blackish) * 5 >= Probes.Black.size() * 4;
+}
+
+// Off the scrambled service onto the other multiplex, and from a channel with a picture onto the
+// scrambled one, by surfing and by a selection: once the list shows the next favourite chosen, the
+// screen shows nothing of the channel before, neither the message that it sends no picture nor
+// its picture, and the next one's picture when it comes. Looked at when each change is announced,
+// with the list painted at once (the soonest its name can reach the screen: the change's waits let
+// paints in, in any order), and at each message after.
+TEST(ScreenLive, OffAndOntoTheScrambledServiceNothingOfTheChannelBeforeShows)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
+        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><channels last=\"1\"><group uid=\"1001\">"
+        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "<channel name=\"Premium Kino\" num=\"2\" index=\"1\" provider=\"0\" network=\"0\" "
+           "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
+        << "</group><group uid=\"1003\">"
+        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
+           "dtype=\"1\" protect=\"False\"/>"
+        << "</group></channels></device></settings>";
+    Rig.Show();
+    constexpr int Scrambled = 1;
+    auto NoPreviewShown = [] {
+        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
+        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
+    };
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [&] { return HasState(stTunerReady) && !HasState(stChannelSelecting) && NoPreviewShown(); }));
+    ASSERT_EQ(frmFavorites->GetSelectedIndex(), Scrambled);
+    ASSERT_TRUE(frmFavorites->Visible());
+    // The message as the screen shows it (its text was changed a moment ago).
+    ScreenProgramRig::PumpUntil([] { return false; }, 300);
+    const HWND Capture = frmScreen->dxCapture->Handle();
+    TMessageProbes Probes;
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] {
+        Probes = ProbeMessage(Capture);
+        return Probes.White.size() >= 20 && !Probes.Black.empty() && MessageShown(Capture, Probes);
+    }));
+    auto CardOnScreen = [] {
+        std::uint32_t Rgb = 0, Expected = 0;
+        return TestCardBarShown(2, Rgb, Expected) || TestCardBarShown(5, Rgb, Expected);
+    };
+    // A favourite's row as the list paints it: the colour at its right end, where no letters are,
+    // is the chosen row's colour.
+    TCustomListView* List = frmFavorites->lvChannels;
+    auto RowColour = [List](int Row) {
+        const TRect R = List->Items()->Item(Row)->DisplayRect(drBounds);
+        std::uint32_t Rgb = 0;
+        display::WindowPixel(List->Handle(), R.right - 8, (R.top + R.bottom) / 2, Rgb);
+        return Rgb;
+    };
+    const std::uint32_t ChosenColour = RowColour(Scrambled);
+    ASSERT_NE(ChosenColour, RowColour(0));
+    // Surfing's order from the scrambled service: the other multiplex, back, the scrambled one;
+    // then chosen by a selection: the first one, the scrambled one.
+    const std::vector<int> Rows{2, 0, Scrambled, 0, Scrambled};
+
+    // What the screen showed during each change, once the list named its favourite.
+    struct TSeen
+    {
+        bool Named = false;
+        bool Card = false;
+        bool Message = false;
+    };
+    std::vector<TSeen> Seen(Rows.size());
+    int Changes = 0;
+    auto Look = [&] {
+        if (Changes < 1 || Changes > static_cast<int>(Rows.size()))
+            return;
+        TSeen& Step = Seen[static_cast<std::size_t>(Changes - 1)];
+        Step.Named = Step.Named || RowColour(Rows[static_cast<std::size_t>(Changes - 1)]) == ChosenColour;
+        if (!Step.Named)
+            return;
+        Step.Card = Step.Card || CardOnScreen();
+        Step.Message = Step.Message || MessageShown(Capture, Probes);
+    };
+    auto Unsubscribe = [](CEventsBase* Subscriber) {
+        AppDataModule->EventsManager->Unsubscribe(Subscriber);
+        delete Subscriber;
+    };
+    std::unique_ptr<CEventsBase, decltype(Unsubscribe)> Events(AppDataModule->EventsManager->Subscribe(), Unsubscribe);
+    Events->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Kind != ekChannelChanging)
+            return;
+        ++Changes;
+        List->Update();
+        Look();
+    };
+
+    AppDataModule->TuneChannelDelay = 200;
+    TAppActions* Actions = AppDataModule->Actions;
+    Actions->UpdateActions();
+    Actions->actChannelsSerfing->Execute();
+    ASSERT_TRUE(HasState(stSurfing));
+    ASSERT_TRUE(ScreenProgramRig::PumpEachUntil(
+        [&] {
+            Look();
+            return Changes == 3 && !HasState(stChannelSelecting);
+        },
+        60000));
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), Scrambled);
+    // A while more, before surfing's next step.
+    ScreenProgramRig::PumpEachUntil(
+        [&] {
+            Look();
+            return false;
+        },
+        1000);
+    Actions->UpdateActions();
+    Actions->actChannelsSerfing->Execute();
+    ASSERT_FALSE(HasState(stSurfing));
+    auto Moving = [] { return HasState(stVideoPresent) && !HasState(stChannelSelecting); };
+    for (const int Row : {0, Scrambled})
+    {
+        ASSERT_TRUE(frmFavorites->GoToChannel(Row));
+        ASSERT_TRUE(ScreenProgramRig::PumpEachUntil(
+            [&] {
+                Look();
+                return Row == Scrambled ? !HasState(stChannelSelecting) : Moving() && CardOnScreen();
+            },
+            30000));
+    }
+    ScreenProgramRig::PumpEachUntil(
+        [&] {
+            Look();
+            return false;
+        },
+        1000);
+    for (std::size_t Step = 0; Step < Seen.size(); ++Step)
+        EXPECT_TRUE(Seen[Step].Named) << "step " << Step + 1;
+    EXPECT_FALSE(Seen[0].Message) << "the scrambled service's message under the other multiplex's name";
+    EXPECT_TRUE(Seen[0].Card) << "the other multiplex's own picture";
+    EXPECT_FALSE(Seen[2].Card) << "surfing: the picture before under the scrambled service's name";
+    EXPECT_FALSE(Seen[4].Card) << "a selection: the picture before under the scrambled service's name";
+}
 } // namespace
