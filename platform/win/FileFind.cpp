@@ -59,7 +59,7 @@ bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
         return false;
     data = WIN32_FIND_DATA{};
     data.dwFileAttributes = FileStatus::Attributes(path, name, status);
-    data.ftCreationTime = FileStatus::ToFileTime(status.st_ctim);
+    data.ftCreationTime = FileStatus::CreationTime(path, status, false);
     data.ftLastAccessTime = FileStatus::ToFileTime(status.st_atim);
     data.ftLastWriteTime = FileStatus::ToFileTime(status.st_mtim);
     const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;

@@ -3,6 +3,7 @@
 #include "win/LastError.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace
@@ -38,6 +39,26 @@ timespec FromFileTime(const FILETIME& time)
     result.tv_sec = static_cast<time_t>(static_cast<std::int64_t>(value / kTicksPerSecond) - kEpochDifference);
     result.tv_nsec = static_cast<long>((value % kTicksPerSecond) * 100);
     return result;
+}
+
+FILETIME CreationTime(const std::string& path, const struct stat& status, bool followLink)
+{
+    struct statx extended
+    {};
+    if (statx(AT_FDCWD, path.c_str(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BTIME, &extended) == 0 &&
+        (extended.stx_mask & STATX_BTIME) != 0)
+    {
+        timespec birth{};
+        birth.tv_sec = static_cast<time_t>(extended.stx_btime.tv_sec);
+        birth.tv_nsec = static_cast<long>(extended.stx_btime.tv_nsec);
+        return ToFileTime(birth);
+    }
+    // The file existed by its last write and by its last status change, whichever came first.
+    const timespec& written = status.st_mtim;
+    const timespec& changed = status.st_ctim;
+    const bool writtenFirst = written.tv_sec < changed.tv_sec ||
+                              (written.tv_sec == changed.tv_sec && written.tv_nsec <= changed.tv_nsec);
+    return ToFileTime(writtenFirst ? written : changed);
 }
 
 DWORD Attributes(const std::string& path, const std::string& name, const struct stat& linkStatus)
@@ -82,7 +103,8 @@ bool Query(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data)
         return false;
     }
     // A path written with a trailing slash names the folder a link points to, not the link.
-    if (trimmed.size() != path.size() && S_ISLNK(status.st_mode))
+    const bool followLink = trimmed.size() != path.size() && S_ISLNK(status.st_mode);
+    if (followLink)
     {
         if (stat(trimmed.c_str(), &status) != 0)
         {
@@ -91,7 +113,7 @@ bool Query(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data)
         }
     }
     data.dwFileAttributes = Attributes(trimmed, {}, status);
-    data.ftCreationTime = ToFileTime(status.st_ctim);
+    data.ftCreationTime = CreationTime(trimmed, status, followLink);
     data.ftLastAccessTime = ToFileTime(status.st_atim);
     data.ftLastWriteTime = ToFileTime(status.st_mtim);
     std::uint64_t size = 0;

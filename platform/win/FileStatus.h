@@ -15,6 +15,11 @@ FILETIME ToFileTime(const timespec& time);
 // A POSIX time from 100-nanosecond intervals since 1601.
 timespec FromFileTime(const FILETIME& time);
 
+// When the entry at path was made: its birth time where the file system keeps one, else the
+// earlier of its last write and its last status change. status is the entry's status, of the
+// link's target when followLink is set (then the birth time is the target's too).
+FILETIME CreationTime(const std::string& path, const struct stat& status, bool followLink);
+
 // Attribute bits of the entry at path. linkStatus is the entry's own status (lstat); when the
 // entry is a symbolic link its target's status is looked up for the directory bit.
 DWORD Attributes(const std::string& path, const std::string& name, const struct stat& linkStatus);

@@ -4,9 +4,12 @@
 #include "win/ProcessObject.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <spawn.h>
+#include <string>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -14,8 +17,9 @@ namespace
 {
 struct ChildTable
 {
-    std::mutex lock; // guarded by lock: children
+    std::mutex lock; // guarded by lock: children, outputFile
     std::map<pid_t, std::shared_ptr<ChildProcessRecord>> children;
+    std::string outputFile; // empty: the children share this process's output
 };
 
 ChildTable& Children()
@@ -44,7 +48,32 @@ struct SpawnActions
     SpawnActions(const SpawnActions&) = delete;
     SpawnActions& operator=(const SpawnActions&) = delete;
 };
+
+// The descriptor of the children's output file, open for appending, closed with this.
+struct OutputFile
+{
+    int fd = -1;
+    explicit OutputFile(const std::string& path)
+    {
+        if (!path.empty())
+            fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
+    ~OutputFile()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+};
 } // namespace
+
+void SetChildOutputFile(const std::string& path)
+{
+    auto& table = Children();
+    std::lock_guard guard(table.lock);
+    table.outputFile = path;
+}
 
 BOOL CreateProcess(const std::vector<std::string>& arguments, LPCSTR lpCurrentDirectory,
                    LPPROCESS_INFORMATION lpProcessInformation)
@@ -67,6 +96,13 @@ BOOL CreateProcess(const std::vector<std::string>& arguments, LPCSTR lpCurrentDi
     auto& table = Children();
     std::lock_guard guard(table.lock);
     Sweep(table);
+    // A file that cannot be opened leaves the child this process's own output.
+    const OutputFile output(table.outputFile);
+    if (output.fd >= 0)
+    {
+        posix_spawn_file_actions_adddup2(&actions.actions, output.fd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions.actions, output.fd, STDERR_FILENO);
+    }
     pid_t pid = 0;
     const int result = posix_spawnp(&pid, argv[0], &actions.actions, nullptr, argv.data(), environ);
     if (result != 0)

@@ -32,6 +32,13 @@ using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 BOOL CreateProcess(const std::vector<std::string>& arguments, LPCSTR lpCurrentDirectory,
                    LPPROCESS_INFORMATION lpProcessInformation);
 
+// Where the programs started from now on write their standard output and standard error: the
+// end of the file at path, which must exist (it is never created), or, with an empty path or a
+// file that cannot be opened, this process's own output. The program points it at its log, so
+// that what a program it starts says (the user's opener finding no file manager, say) stays off
+// the terminal.
+void SetChildOutputFile(const std::string& path);
+
 HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
 
 // Ends the program at once; its exit code becomes uExitCode.

@@ -39,6 +39,12 @@ void CLogs::SetFileName(const std::string& FileName)
         ResetFile();
 }
 
+std::string CLogs::FileName() const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    return FFileName;
+}
+
 void CLogs::SetEnabled(bool Enabled)
 {
     std::lock_guard<std::mutex> Guard(FLock);

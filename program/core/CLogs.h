@@ -18,6 +18,7 @@ public:
 
     // Remembers the full path of the log; when the log is on, starts the file anew.
     void SetFileName(const std::string& FileName);
+    std::string FileName() const;
     // Stores the flag; switching on (even when already on) starts the file anew. A file that
     // cannot be created switches the log off.
     void SetEnabled(bool Enabled);

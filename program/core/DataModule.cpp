@@ -32,6 +32,7 @@
 #include "win/Clock.h"
 #include "win/DebugOutput.h"
 #include "win/Monitors.h"
+#include "win/Processes.h"
 #include "win/Shell.h"
 #include "win/SystemMetrics.h"
 #include "win/WindowPlacement.h"
@@ -207,9 +208,12 @@ TAppDataModule::~TAppDataModule()
     MachineSettings.reset();
     EventsManager.reset();
     HelpViewer.reset();
-    // The file manager gets the data folder as one argument, never through a command line.
+    // The file manager gets the data folder as one argument, never through a command line; what
+    // its opener says goes into the log, not to the terminal.
     if (CmdLineLog)
         Launcher::Open(Paths.DataFolder);
+    if (FChildOutputLogged)
+        SetChildOutputFile(std::string());
     // The actions go before the targets they call.
     delete Actions;
     Actions = nullptr;
@@ -226,6 +230,11 @@ void TAppDataModule::ReadCommandLine()
         {
             CmdLineLog = true;
             Logs.SetEnabled(true);
+            // What the programs started from here say (the user's opener, the help viewer) goes
+            // into the log as it stands, so that the terminal stays quiet.
+            FChildOutputLogged = Logs.Enabled();
+            if (FChildOutputLogged)
+                SetChildOutputFile(Logs.FileName());
             Logs.LogFileVersion(ParamStr(0), Application ? Application->Title() : String());
             Logs.WriteLine("Start Application");
         }

@@ -190,6 +190,8 @@ private:
     std::set<std::pair<TFileProblem, String>> FReportedFileProblems;
     // The close saved the folders.
     bool FFoldersSaved = false;
+    // The programs this one starts write into the log.
+    bool FChildOutputLogged = false;
 };
 
 extern TAppDataModule* AppDataModule;

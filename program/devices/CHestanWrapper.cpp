@@ -145,6 +145,11 @@ void CHestanWrapper::StartPreviewLeftOff()
     AcquireReceivers();
 }
 
+bool CHestanWrapper::PreviewOffered()
+{
+    return ControlInterface<IQELVideoReceiver>(TUNER_CONTROL_PREVIEW_RECEIVER) != nullptr;
+}
+
 void CHestanWrapper::AcquireReceivers()
 {
     FPreviewReceiver = nullptr;

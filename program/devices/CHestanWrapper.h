@@ -88,6 +88,9 @@ public:
     // Starts a preview that is off and takes its receivers afresh (a digital scan leaves the
     // preview off, its services selected without pipelines); a running preview stays as it is.
     void StartPreviewLeftOff();
+    // Whether the current server hands out the preview's buffers now, so that a preview can start:
+    // a digital server does only for a service selected on the network it is tuned to.
+    bool PreviewOffered();
 
     // Server wrappers, owned by the caller; null unless a tuner of that kind is started.
     CATVControlWrapper* CreateATVWrapper();

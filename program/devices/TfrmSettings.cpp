@@ -530,7 +530,9 @@ void TfrmSettings::FormClose(TObject*, TCloseAction&)
         AppDataModule->EventsManager->Unsubscribe(FormatSubscriber);
     delete FormatSubscriber;
     FormatSubscriber = nullptr;
-    if (PreviewBeforeScan && HestanWrapper)
+    // A scan that ended on another network left no service selected there: the channel selection
+    // that follows the window starts the preview, which a start now could only fail to do.
+    if (PreviewBeforeScan && HestanWrapper && HestanWrapper->PreviewOffered())
         HestanWrapper->StartPreviewLeftOff();
     if (AppDataModule)
     {

@@ -386,8 +386,8 @@ bool TfrmScreen::CloseQuery()
     if (FStartSteps > 0)
     {
         // The close comes once the step is over. From now on no box waits for the user, neither
-        // one of the start (what the start still does meanwhile) nor one of the close: what they
-        // say goes to the log as well.
+        // one of the start (what the start still does meanwhile) nor one of the close: each closes
+        // unanswered (a file problem goes to standard error and the log as always).
         FCloseHeld = true;
         Application->SetModalAnswers(false);
         return false;

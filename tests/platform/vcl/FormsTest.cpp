@@ -1,5 +1,6 @@
 #include "ControlTestSupport.h"
 #include "display/Display.h"
+#include "support/ChildProcess.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/TAction.h"
 #include "vcl/TActionList.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,23 +141,40 @@ TEST_F(FormsTest, ProcessMessagesNestedThreeDeepKeepsTimersAndPostedMessagesFlow
 
 // A control that asks for its next paint while it paints, as the video window does for each
 // new picture: a pass of ProcessMessages paints it once and returns, the paint it asked for left
-// for the next pass.
-TEST_F(FormsTest, ProcessMessagesEndsThoughAWindowAsksForRepaintsWithoutEnd)
+// for the next pass. The passes run in a process of their own, so that a pass that never ends
+// fails the test rather than hanging it. 0 when each pass painted once; what went wrong otherwise
+// on standard output.
+QEL_CHILD_MAIN(RepaintingWindowPasses)
 {
+    display::UseHeadless(SIZE{1024, 768});
     TForm Form(nullptr);
     Form.SetBounds(10, 10, 200, 150);
     auto* Picture = new control_tests::TRepaintingControl(&Form);
     Picture->SetParent(&Form);
     Picture->SetBounds(0, 0, 200, 150);
     Form.Show();
+    bool Good = true;
     for (int Pass = 1; Pass <= 3; ++Pass)
     {
         const int Before = Picture->Paints;
         Application->ProcessMessages();
-        EXPECT_EQ(Picture->Paints, Before + 1) << "pass " << Pass;
+        if (Picture->Paints != Before + 1)
+        {
+            std::cout << "pass " << Pass << " painted " << Picture->Paints - Before << " times" << std::endl;
+            Good = false;
+        }
     }
     Form.Hide();
     Application->ProcessMessages();
+    return Good ? 0 : 1;
+}
+
+TEST_F(FormsTest, ProcessMessagesEndsThoughAWindowAsksForRepaintsWithoutEnd)
+{
+    const pid_t Child = testing_support::SpawnChild("RepaintingWindowPasses");
+    ASSERT_GT(Child, 0);
+    // Three passes take milliseconds; a pass that paints on and on never returns.
+    EXPECT_EQ(testing_support::WaitChildFor(Child, 60), 0) << "a pass of the messages did not end";
 }
 
 TEST_F(FormsTest, MessageHookStackLastPushedSeesFirstAndHandledStopsDispatch)

@@ -8,6 +8,9 @@
 #include "support/ChildProcess.h"
 #include "support/ScopedTestRoot.h"
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -97,6 +101,37 @@ TEST_F(FilesTest, FindListsDotEntriesFirstAndMatchesMasks)
 
     EXPECT_EQ(FindFirstFile(Path("nowhere/*.*").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A file's creation time is when it was made: later writes and changes of its status (a rename, a
+// change of its rights) leave it, as the attribute query and the find functions report it.
+TEST_F(FilesTest, CreationTimeIsWhenTheFileWasMadeNotItsLastChange)
+{
+    Write("made.txt", "x");
+    struct statx birth
+    {};
+    if (statx(AT_FDCWD, Path("made.txt").c_str(), 0, STATX_BTIME, &birth) != 0 || !(birth.stx_mask & STATX_BTIME))
+        GTEST_SKIP() << "the file system keeps no birth times";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ofstream(Path("made.txt"), std::ios::app) << "y";
+    chmod(Path("made.txt").c_str(), 0600);
+    ASSERT_EQ(std::rename(Path("made.txt").c_str(), Path("kept.txt").c_str()), 0);
+    const auto Ticks = [](const FILETIME& time) {
+        return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    const std::uint64_t Born = (static_cast<std::uint64_t>(birth.stx_btime.tv_sec) + 11644473600ULL) * 10000000ULL +
+                               birth.stx_btime.tv_nsec / 100;
+
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesEx(Path("kept.txt").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(Ticks(data.ftCreationTime), Born);
+    // 50 ms are 500,000 ticks: the write came well after the making.
+    EXPECT_GE(Ticks(data.ftLastWriteTime), Born + 400000);
+    WIN32_FIND_DATA found;
+    HANDLE find = FindFirstFile(Path("kept.txt").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Ticks(found.ftCreationTime), Born);
+    FindClose(find);
 }
 
 TEST_F(FilesTest, LinkToFolderIsReportedAsLink)

@@ -53,6 +53,39 @@ TEST(Processes, StartQueryAndTerminateOwnChildren)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// The children's output goes to the end of the file named, both streams; a file that is not there
+// is not made, and the children write where this process does.
+TEST(Processes, ChildOutputGoesToTheEndOfTheFileNamed)
+{
+    testing_support::ScopedTestRoot root;
+    const std::string file = root.Path() + "/children.log";
+    std::ofstream(file) << "first line\n";
+    SetChildOutputFile(file);
+    PROCESS_INFORMATION info;
+    ASSERT_TRUE(CreateProcess({"/bin/sh", "-c", "echo said; echo complained >&2"}, nullptr, &info));
+    EXPECT_EQ(WaitForExit(info.hProcess), 0u);
+    CloseHandle(info.hProcess);
+    const auto text = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text(file), "first line\nsaid\ncomplained\n");
+
+    SetChildOutputFile(root.Path() + "/missing.log");
+    ASSERT_TRUE(CreateProcess({"/bin/sh", "-c", "exit 4"}, nullptr, &info));
+    EXPECT_EQ(WaitForExit(info.hProcess), 4u);
+    CloseHandle(info.hProcess);
+    struct stat status
+    {};
+    EXPECT_NE(stat((root.Path() + "/missing.log").c_str(), &status), 0);
+
+    SetChildOutputFile({});
+    ASSERT_TRUE(CreateProcess({"/bin/sh", "-c", "echo elsewhere"}, nullptr, &info));
+    EXPECT_EQ(WaitForExit(info.hProcess), 0u);
+    CloseHandle(info.hProcess);
+    EXPECT_EQ(text(file), "first line\nsaid\ncomplained\n");
+}
+
 TEST(Processes, OtherProcessesCannotBeOpened)
 {
     EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(getppid())), nullptr);

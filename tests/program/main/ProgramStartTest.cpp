@@ -341,11 +341,25 @@ TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
     std::filesystem::create_directories(Root.Path() + "/data/NORVANE/QELMorvik");
     std::ofstream(LogFile()) << "old line\n";
 
+    // An opener that finds no file manager, as on a machine without a desktop: it complains on
+    // both its outputs.
+    const std::string Opened = Root.Path() + "/opened.txt";
+    const std::string Recorder = Root.Path() + "/complaining-opener.sh";
+    std::ofstream(Recorder) << "#!/bin/sh\necho \"opener: no method available for opening '$1'\" >&2\n"
+                            << "echo \"opener: tried them all\"\necho \"$@\" > \"" << Opened << ".part\"\n"
+                            << "mv \"" << Opened << ".part\" \"" << Opened << "\"\n";
+    chmod(Recorder.c_str(), 0755);
+    const testing_support::ScopedEnv Opener("QEL_OPENER", Recorder.c_str());
+
     ProgramProcess Program(Root.Path(), {"-log", "-LOG", "/log"});
     HWND Window = WaitForScreenWindow(Program);
     ASSERT_NE(Window, nullptr) << Program.ErrorText();
     PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_EQ(Program.Wait(), 0) << Program.ErrorText();
+    // The opener runs on after the program; its complaints are in the log, the terminal stays quiet.
+    for (int I = 0; I < 1000 && !std::ifstream(Opened).good(); ++I)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Program.ErrorText().find("opener:"), std::string::npos) << Program.ErrorText();
 
     const std::string Log = ReadFile(LogFile());
     EXPECT_EQ(Log.find("old line"), std::string::npos);
@@ -360,7 +374,9 @@ TEST_F(ProgramStartTest, LogSwitchStartsTheLogAfreshAndTheProgramClosesCleanly)
     // The layout, the folders went back to the user's settings and the data folder was opened.
     EXPECT_TRUE(program_test::UserValueExists("ShowData"));
     EXPECT_FALSE(program_test::UserRecordPath().empty());
-    EXPECT_NE(ReadFile(Root.Path() + "/opened.txt").find("NORVANE/QELMorvik"), std::string::npos);
+    EXPECT_NE(ReadFile(Opened).find("NORVANE/QELMorvik"), std::string::npos);
+    EXPECT_NE(Log.find("opener: no method available for opening '"), std::string::npos) << Log;
+    EXPECT_NE(Log.find("opener: tried them all"), std::string::npos) << Log;
 }
 
 // Ctrl+C and kill close the program as its close command does: the layout and the folders are

@@ -849,4 +849,44 @@ TEST(ChannelSelectionScan, AFreshProfileScansAndShowsTheChosenService)
         Disks::ClearTestFreeSpace();
     }
 }
+
+// A scan of another network than the one watched ends there with no service selected: closing the
+// settings window (OK or Cancel) leaves the preview to the favourite selected again after it, so
+// no error of the tuner is logged and the favourite's picture comes back.
+TEST(ChannelSelectionScan, AScanOfAnotherNetworkLeavesNoTunerErrorAndThePictureComesBack)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Rig.Create();
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 1);
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [] { return SelectionState(stVideoPresent) && !SelectionState(stChannelSelecting); }));
+    ASSERT_TRUE(LiveCardShowsTint(HavelTv.Num));
+    for (const bool Ok : {true, false})
+    {
+        SCOPED_TRACE(Ok ? "OK" : "Cancel");
+        int Found = -1;
+        TTimer Driver(nullptr);
+        Driver.SetInterval(50);
+        Driver.SetOnTimer([&](TObject*) {
+            if (!frmSettings || !frmSettings->Visible())
+                return;
+            Driver.SetEnabled(false);
+            // Stadt TV's network; the favourite is on the first.
+            frmSettings->cmbDTVNetwork->SetItemIndex(StadtTv.Network + 1);
+            frmSettings->btnStartScan->Click();
+            Found = frmSettings->lvChannels->Items()->Count();
+            (Ok ? frmSettings->btnOK : frmSettings->btnCancel)->Click();
+        });
+        Driver.SetEnabled(true);
+        AppDataModule->Actions->ShowSettings(0);
+        EXPECT_GT(Found, 0);
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil(
+            [] { return !SelectionState(stChannelSelecting) && frmScreen->HestanWrapper()->IsPreviewOn(); }, 20000));
+        EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
+    }
+    for (const std::string& Line : Rig.LogLines())
+        EXPECT_EQ(Line.find("error: num"), std::string::npos) << Line;
+}
 } // namespace

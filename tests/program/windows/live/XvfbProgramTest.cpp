@@ -141,6 +141,11 @@ constexpr int PatienceSeconds = 300;
 // far longer.
 constexpr int EndSeconds = 20;
 
+// How long a close of the program showing its live picture may take: it stops the preview, saves
+// and ends. A sanitized build beside two busy processes a core closes in 1 to 4 s; a close that
+// waits on something (its screen, a worker) takes 7 s or more.
+constexpr int CloseSeconds = 6;
+
 // The program's modules registered as the build registers them (by the registration tool in a
 // process of its own) and the installation recorded in the machine settings.
 void InstallProgram()
@@ -229,7 +234,7 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
     if (HWND Window = FindWindow("TfrmScreen", nullptr))
         PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForExit(Pid, PatienceSeconds).has_value()) << "the program did not close";
-    EXPECT_LE(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
+    EXPECT_LE(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(CloseSeconds)) << ReadFile(LogPath(Root));
     EXPECT_TRUE(Shown) << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
 }
 
