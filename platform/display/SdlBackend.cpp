@@ -741,9 +741,14 @@ void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exS
         }
         if (!(SDL_GetWindowFlags(native->Window) & SDL_WINDOW_SHOWN))
         {
-            // SDL maps a window on top of all others.
+            // SDL maps a window on top of all others, and gives it the keyboard when no window
+            // manager runs (a window manager may too): that focus is no activation by the user,
+            // and must not activate the window once the window system has activated another (the
+            // next one shown) meanwhile.
             SDL_ShowWindow(native->Window);
             FShownSinceCheck = true;
+            FFocusAsked = hwnd;
+            FFocusAskedAt = std::chrono::steady_clock::now();
             PutBackBelowOthers(hwnd);
         }
         Draw(*native);
