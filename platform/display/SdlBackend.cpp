@@ -165,6 +165,9 @@ SDL_SystemCursor SystemCursorOf(WORD id)
 
 std::shared_ptr<SdlBackend> SdlBackend::Create()
 {
+    // A screen that went is gone for the rest of the process.
+    if (WinUser::DisplayLost())
+        return nullptr;
     // SDL's video drivers want a runtime folder: this user's own.
     if (!std::getenv("XDG_RUNTIME_DIR"))
     {
@@ -184,9 +187,13 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
         std::fprintf(stderr, "SDL video did not start: no event file for its thread\n");
         return nullptr;
     }
-    std::promise<bool> started;
-    auto ok = started.get_future();
-    backend->FThread = std::thread([raw = backend.get(), &started] { raw->Run(started); });
+    auto ok = backend->FStarted.get_future();
+    backend->FThread = std::thread([raw = backend.get()] { raw->Run(); });
+    // The X server may end while SDL video starts: the backend's thread then stops inside X for
+    // good and never answers, and the start is over without a screen.
+    while (ok.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (WinUser::DisplayLost())
+            return nullptr;
     if (!ok.get())
     {
         backend->FThread.join();
@@ -226,7 +233,7 @@ SdlBackend::~SdlBackend()
         ::close(FWakeFd);
 }
 
-void SdlBackend::Run(std::promise<bool>& started)
+void SdlBackend::Run()
 {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Ctrl+C and kill are the window system's to handle (SDL would turn them into a quit event).
@@ -235,11 +242,20 @@ void SdlBackend::Run(std::promise<bool>& started)
     // would drop it as the click that focused the window): the window system activates the
     // window and passes the click on.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The windows' pictures go to the X server as images, never through OpenGL, whatever the
+    // environment asks: SDL would otherwise make a hidden OpenGL window and context beside each
+    // window it gives a picture (to see whether OpenGL draws faster), and the GL driver talks to
+    // the X server on the same connection without Xlib's check for its end: a server that ends
+    // then crashes the process inside the driver.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    // The end of the X server is reported from the first request on: Xlib keeps a handler set
+    // before it connects, and would otherwise exit the process from here while SDL starts.
+    ReportLostServer(&WinUser::ReportDisplayLost);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         // The windows were meant for a screen: without one the program runs unseen, so say why.
         std::fprintf(stderr, "SDL video did not start: %s\n", SDL_GetError());
-        started.set_value(false);
+        FStarted.set_value(false);
         return;
     }
     // When no screen can be reached (an X server that ended before SDL connected), SDL takes a
@@ -249,20 +265,17 @@ void SdlBackend::Run(std::promise<bool>& started)
         std::fprintf(stderr, "SDL video did not start: no screen can be reached (SDL offers its \"%s\" driver)\n",
                      SDL_GetCurrentVideoDriver());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        started.set_value(false);
+        FStarted.set_value(false);
         return;
     }
     FOnX11 = SdlOnX11();
     if (FOnX11)
-    {
         DropLostWakeUpErrors();
-        ReportLostServer(&WinUser::ReportDisplayLost);
-    }
     FScreenSaverAllowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
         FScreen = SIZE{mode.w, mode.h};
-    started.set_value(true);
+    FStarted.set_value(true);
     for (;;)
     {
         // SDL is only ever polled here, never waited in: while its thread waits in SDL, SDL has

@@ -151,13 +151,12 @@ void InstallProgram()
     Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
 }
 
-// Starts QELMorvik with "-log" on the SDL2 backend over the air's description, with the test's
-// environment and the entries given (which replace the test's own); its standard error goes to
-// the file. -1 when it could not be started.
+// Starts QELMorvik with "-log" on the SDL2 backend over the air's description, as a user starts it
+// (SDL's own choices left as they are), with the test's environment and the entries given (which
+// replace the test's own); its standard error goes to the file. -1 when it could not be started.
 pid_t StartProgram(const std::string& Air, const std::string& ErrorFile, std::vector<std::string> Env)
 {
-    Env.insert(Env.end(),
-               {"QEL_BROADCAST=" + Air, "QEL_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy", "SDL_FRAMEBUFFER_ACCELERATION=0"});
+    Env.insert(Env.end(), {"QEL_BROADCAST=" + Air, "QEL_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy"});
     for (char** E = environ; *E; ++E)
     {
         const std::string Entry(*E);
@@ -429,4 +428,76 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayLossCase{"TunerStart", LossMoment::TunerStart, "0", true},
                     DisplayLossCase{"ProgramStart", LossMoment::ProgramStart, "0", false}),
     [](const testing::TestParamInfo<DisplayLossCase>& Info) { return Info.param.Name; });
+
+// A moment of the start at which the program's connection to its X server ends (through the
+// preloaded XConnectionCut library, the same moment in every run), and the code the program ends
+// with then.
+struct ConnectionCutCase
+{
+    const char* Name;
+    const char* Moment; // QEL_TEST_X_CUT: an extension asked for first there, or "window"
+    int Code;           // 3 before the windows could be made
+};
+
+void PrintTo(const ConnectionCutCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class XvfbConnectionCut : public testing::TestWithParam<ConnectionCutCase>
+{};
+
+// When the connection to the X server ends at any moment of the start (as SDL connects, as the
+// first window is made, as its picture is made), the program ends with its own lines and its
+// code, within seconds: no crash inside a library that talks to the server beside Xlib, and no
+// exit from Xlib's own handler.
+TEST_P(XvfbConnectionCut, TheProgramEndsWithItsOwnLinesAndCode)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    const ConnectionCutCase& Case = GetParam();
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    OwnXServer Server;
+    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+    const char* Sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    // The library is loaded before the sanitizer's runtime of a sanitized build.
+    const pid_t Pid = StartProgram(
+        OnlyDvbtAir(Root.Path()), ErrorFile,
+        {"DISPLAY=" + Server.Display(), std::string("LD_PRELOAD=") + QEL_X_CUT,
+         std::string("QEL_TEST_X_CUT=") + Case.Moment,
+         std::string("ASAN_OPTIONS=") + (Sanitizer ? Sanitizer : "") + ":verify_asan_link_order=0"});
+    ASSERT_GT(Pid, 0);
+
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(PatienceSeconds);
+    while (ReadFile(ErrorFile).find("x-cut: ") == std::string::npos && Running(Pid) &&
+           std::chrono::steady_clock::now() < Limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto Ended = std::chrono::steady_clock::now();
+    const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end" << ReadFile(ErrorFile);
+    EXPECT_LE(std::chrono::steady_clock::now() - Ended, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
+    const std::string Errors = ReadFile(ErrorFile);
+    ASSERT_NE(Errors.find("x-cut: "), std::string::npos) << "the moment never came" << Errors;
+    EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == Case.Code) << Errors;
+    EXPECT_NE(Errors.find("The connection to the X server " + Server.Display() + " was lost."), std::string::npos)
+        << Errors;
+    // Xlib's own lines before it exits.
+    EXPECT_EQ(Errors.find("X connection to"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("XIO:"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
+    if (Case.Code == 3)
+    {
+        EXPECT_NE(Errors.find("no screen can be reached"), std::string::npos) << Errors;
+        EXPECT_EQ(ReadFile(LogPath(Root)).find("Start Application"), std::string::npos) << ReadFile(LogPath(Root));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, XvfbConnectionCut,
+                         testing::Values(ConnectionCutCase{"SdlConnecting", "XKEYBOARD", 3},
+                                         ConnectionCutCase{"FirstWindow", "window", 0},
+                                         ConnectionCutCase{"FirstWindowsPicture", "MIT-SHM", 0}),
+                         [](const testing::TestParamInfo<ConnectionCutCase>& Info) { return Info.param.Name; });
 } // namespace
