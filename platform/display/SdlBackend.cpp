@@ -24,7 +24,9 @@
 #include <future>
 #include <iterator>
 #include <poll.h>
+#include <string>
 #include <sys/eventfd.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -251,20 +253,8 @@ void SdlBackend::Run()
     // The end of the X server is reported from the first request on: Xlib keeps a handler set
     // before it connects, and would otherwise exit the process from here while SDL starts.
     ReportLostServer(&WinUser::ReportDisplayLost);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartVideo())
     {
-        // The windows were meant for a screen: without one the program runs unseen, so say why.
-        std::fprintf(stderr, "SDL video did not start: %s\n", SDL_GetError());
-        FStarted.set_value(false);
-        return;
-    }
-    // When no screen can be reached (an X server that ended before SDL connected), SDL takes a
-    // driver that draws into memory, unless one was asked for: that is no screen either.
-    if (!OnAScreen())
-    {
-        std::fprintf(stderr, "SDL video did not start: no screen can be reached (SDL offers its \"%s\" driver)\n",
-                     SDL_GetCurrentVideoDriver());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         FStarted.set_value(false);
         return;
     }
@@ -304,6 +294,40 @@ void SdlBackend::Run()
     }
     // SDL video stays initialised for the life of the process: its X11 helper libraries would be
     // unloaded with it, and a backend made later initialises it again cheaply.
+}
+
+bool SdlBackend::StartVideo()
+{
+    // An X server may refuse a connection while it is busy (a desktop's login, when programs
+    // start together): one that cannot be reached is asked again for a short while before the
+    // start gives up.
+    constexpr auto Patience = std::chrono::seconds(2);
+    constexpr auto Pause = std::chrono::milliseconds(200);
+    const auto giveUp = std::chrono::steady_clock::now() + Patience;
+    for (;;)
+    {
+        std::string why;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            why = SDL_GetError();
+        // When no screen can be reached (an X server that ended before SDL connected, or one
+        // that refused it), SDL takes a driver that draws into memory, unless one was asked for:
+        // that is no screen either.
+        else if (!OnAScreen())
+        {
+            why = std::string("no screen can be reached (SDL offers its \"") + SDL_GetCurrentVideoDriver() +
+                  "\" driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        else
+            return true;
+        if (std::chrono::steady_clock::now() >= giveUp)
+        {
+            // The windows were meant for a screen: without one the program runs unseen, so say why.
+            std::fprintf(stderr, "SDL video did not start: %s\n", why.c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(Pause);
+    }
 }
 
 void SdlBackend::Post(std::function<void()> work)

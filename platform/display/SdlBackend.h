@@ -17,12 +17,13 @@
 // beside the X server's connection (it never waits inside SDL, which would have every thread that
 // queues an SDL event wake it through the X server). Each SDL window has its window's text as
 // title, so a desktop's task bar and window list name it. Pictures go to the X server as images,
-// never through OpenGL. Alert sounds (MessageBeep) play as a short tone where an audio device
-// opens. When the X server ends under the program (from SDL's first request on), the backend's
-// thread notices, stops inside X for good and tells the window system
-// (WinUser::ReportDisplayLost): work posted from then on is dropped, and the backend is never
-// destroyed (its thread may still be inside it). No other thread of the process talks to X
-// through SDL.
+// never through OpenGL. A display that cannot be reached at the start is asked again for about
+// two seconds (a busy X server refuses connections now and then). Alert sounds (MessageBeep) play
+// as a short tone where an audio device opens. When the X server ends under the program (from
+// SDL's first request on), the backend's thread notices, stops inside X for good and tells the
+// window system (WinUser::ReportDisplayLost): work posted from then on is dropped, and the backend
+// is never destroyed (its thread may still be inside it). No other thread of the process talks to
+// X through SDL.
 
 #include "display/SurfaceBackend.h"
 
@@ -95,6 +96,9 @@ private:
 
     SdlBackend() = default;
     void Run();
+    // Starts SDL video on a screen, asking a display that cannot be reached again for a short
+    // while; says why on standard error when it does not start.
+    bool StartVideo();
     // Queues work for the backend's thread and wakes it through the event file (no X).
     void Post(std::function<void()> work);
     // The backend's thread waits, outside SDL, for work posted or the X server's next message, a

@@ -29,13 +29,17 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -253,21 +257,26 @@ TEST(XvfbProgram, EndsWhenNoScreenCanBeReached)
     EXPECT_EQ(ReadFile(LogPath(Root)).find("Start Application"), std::string::npos) << ReadFile(LogPath(Root));
 }
 
-// A virtual X server of the test's own, on a display number it picks itself: ended by the test.
+// A virtual X server of the test's own, on the display number given or one it picks itself: ended
+// by the test.
 class OwnXServer
 {
 public:
-    OwnXServer()
+    explicit OwnXServer(int Number = -1)
     {
         int Pipe[2];
         if (pipe(Pipe) != 0)
             return;
-        const char* Args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+        const std::string Named = ":" + std::to_string(Number);
+        std::vector<const char*> Args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        if (Number >= 0)
+            Args.push_back(Named.c_str());
+        Args.push_back(nullptr);
         posix_spawn_file_actions_t Actions;
         posix_spawn_file_actions_init(&Actions);
         posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
         posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&FPid, "Xvfb", &Actions, nullptr, const_cast<char**>(Args), environ) != 0)
+        if (posix_spawnp(&FPid, "Xvfb", &Actions, nullptr, const_cast<char**>(Args.data()), environ) != 0)
             FPid = -1;
         posix_spawn_file_actions_destroy(&Actions);
         close(Pipe[1]);
@@ -296,6 +305,49 @@ private:
     pid_t FPid = -1;
     std::string FDisplay;
 };
+
+// A display whose X server refuses the program's first connection and takes the next ones (a busy
+// server at a desktop's login, where programs start together): the program asks again and shows
+// its windows. What refuses is a socket of the test's own in the server's place, which closes the
+// connection unanswered; the server starts there once it has.
+TEST(XvfbProgram, ShowsItsWindowsThoughTheServerRefusedItsFirstConnection)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    int Number = 700;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(Number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(Number) + "-lock"))
+        ++Number;
+    const std::string Place = "/tmp/.X11-unix/X" + std::to_string(Number);
+    const int Refuser = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(Refuser, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strncpy(Address.sun_path, Place.c_str(), sizeof Address.sun_path - 1);
+    ASSERT_EQ(bind(Refuser, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0) << Place;
+    ASSERT_EQ(listen(Refuser, 4), 0);
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {"DISPLAY=:" + std::to_string(Number)});
+    ASSERT_GT(Pid, 0);
+
+    pollfd Waiting{Refuser, POLLIN, 0};
+    const bool Asked = poll(&Waiting, 1, PatienceSeconds * 1000) == 1;
+    if (Asked)
+        close(accept(Refuser, nullptr, nullptr));
+    close(Refuser);
+    unlink(Place.c_str());
+    ASSERT_TRUE(Asked) << "the program never connected" << ReadFile(ErrorFile);
+    OwnXServer Server(Number);
+    ASSERT_EQ(Server.Display(), ":" + std::to_string(Number)) << "Xvfb did not start";
+    const testing_support::ScopedEnv OnServer("DISPLAY", Server.Display().c_str());
+    EXPECT_TRUE(LiveCardShown(Pid)) << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
+    kill(Pid, SIGTERM);
+    const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << ReadFile(ErrorFile);
+}
 
 // When the X server goes: with the live picture on the screen after Page Down, while a typed
 // number changes to the favourite on the other multiplex (the new picture starts after the server
