@@ -24,7 +24,9 @@
 #include <future>
 #include <iterator>
 #include <poll.h>
+#include <string>
 #include <sys/eventfd.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -165,6 +167,9 @@ SDL_SystemCursor SystemCursorOf(WORD id)
 
 std::shared_ptr<SdlBackend> SdlBackend::Create()
 {
+    // A screen that went is gone for the rest of the process.
+    if (WinUser::DisplayLost())
+        return nullptr;
     // SDL's video drivers want a runtime folder: this user's own.
     if (!std::getenv("XDG_RUNTIME_DIR"))
     {
@@ -184,9 +189,13 @@ std::shared_ptr<SdlBackend> SdlBackend::Create()
         std::fprintf(stderr, "SDL video did not start: no event file for its thread\n");
         return nullptr;
     }
-    std::promise<bool> started;
-    auto ok = started.get_future();
-    backend->FThread = std::thread([raw = backend.get(), &started] { raw->Run(started); });
+    auto ok = backend->FStarted.get_future();
+    backend->FThread = std::thread([raw = backend.get()] { raw->Run(); });
+    // The X server may end while SDL video starts: the backend's thread then stops inside X for
+    // good and never answers, and the start is over without a screen.
+    while (ok.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (WinUser::DisplayLost())
+            return nullptr;
     if (!ok.get())
     {
         backend->FThread.join();
@@ -226,7 +235,7 @@ SdlBackend::~SdlBackend()
         ::close(FWakeFd);
 }
 
-void SdlBackend::Run(std::promise<bool>& started)
+void SdlBackend::Run()
 {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Ctrl+C and kill are the window system's to handle (SDL would turn them into a quit event).
@@ -235,21 +244,18 @@ void SdlBackend::Run(std::promise<bool>& started)
     // would drop it as the click that focused the window): the window system activates the
     // window and passes the click on.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // The windows' pictures go to the X server as images, never through OpenGL, whatever the
+    // environment asks: SDL would otherwise make a hidden OpenGL window and context beside each
+    // window it gives a picture (to see whether OpenGL draws faster), and the GL driver talks to
+    // the X server on the same connection without Xlib's check for its end: a server that ends
+    // then crashes the process inside the driver.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    // The end of the X server is reported from the first request on: Xlib keeps a handler set
+    // before it connects, and would otherwise exit the process from here while SDL starts.
+    ReportLostServer(&WinUser::ReportDisplayLost);
+    if (!StartVideo())
     {
-        // The windows were meant for a screen: without one the program runs unseen, so say why.
-        std::fprintf(stderr, "SDL video did not start: %s\n", SDL_GetError());
-        started.set_value(false);
-        return;
-    }
-    // When no screen can be reached (an X server that ended before SDL connected), SDL takes a
-    // driver that draws into memory, unless one was asked for: that is no screen either.
-    if (!OnAScreen())
-    {
-        std::fprintf(stderr, "SDL video did not start: no screen can be reached (SDL offers its \"%s\" driver)\n",
-                     SDL_GetCurrentVideoDriver());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        started.set_value(false);
+        FStarted.set_value(false);
         return;
     }
     FOnX11 = SdlOnX11();
@@ -258,13 +264,12 @@ void SdlBackend::Run(std::promise<bool>& started)
         // The X events come along with SDL's own, for where each button went (XButtonRootPoint).
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         DropLostWakeUpErrors();
-        ReportLostServer(&WinUser::ReportDisplayLost);
     }
     FScreenSaverAllowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
         FScreen = SIZE{mode.w, mode.h};
-    started.set_value(true);
+    FStarted.set_value(true);
     for (;;)
     {
         // SDL is only ever polled here, never waited in: while its thread waits in SDL, SDL has
@@ -293,6 +298,40 @@ void SdlBackend::Run(std::promise<bool>& started)
     }
     // SDL video stays initialised for the life of the process: its X11 helper libraries would be
     // unloaded with it, and a backend made later initialises it again cheaply.
+}
+
+bool SdlBackend::StartVideo()
+{
+    // An X server may refuse a connection while it is busy (a desktop's login, when programs
+    // start together): one that cannot be reached is asked again for a short while before the
+    // start gives up.
+    constexpr auto Patience = std::chrono::seconds(2);
+    constexpr auto Pause = std::chrono::milliseconds(200);
+    const auto giveUp = std::chrono::steady_clock::now() + Patience;
+    for (;;)
+    {
+        std::string why;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            why = SDL_GetError();
+        // When no screen can be reached (an X server that ended before SDL connected, or one
+        // that refused it), SDL takes a driver that draws into memory, unless one was asked for:
+        // that is no screen either.
+        else if (!OnAScreen())
+        {
+            why = std::string("no screen can be reached (SDL offers its \"") + SDL_GetCurrentVideoDriver() +
+                  "\" driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        else
+            return true;
+        if (std::chrono::steady_clock::now() >= giveUp)
+        {
+            // The windows were meant for a screen: without one the program runs unseen, so say why.
+            std::fprintf(stderr, "SDL video did not start: %s\n", why.c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(Pause);
+    }
 }
 
 void SdlBackend::Post(std::function<void()> work)
@@ -762,9 +801,14 @@ void SdlBackend::ShowNative(HWND hwnd, bool visible, const RECT& rect, DWORD exS
         }
         if (!(SDL_GetWindowFlags(native->Window) & SDL_WINDOW_SHOWN))
         {
-            // SDL maps a window on top of all others.
+            // SDL maps a window on top of all others, and gives it the keyboard when no window
+            // manager runs (a window manager may too): that focus is no activation by the user,
+            // and must not activate the window once the window system has activated another (the
+            // next one shown) meanwhile.
             SDL_ShowWindow(native->Window);
             FShownSinceCheck = true;
+            FFocusAsked = hwnd;
+            FFocusAskedAt = std::chrono::steady_clock::now();
             PutBackBelowOthers(hwnd);
         }
         Draw(*native);

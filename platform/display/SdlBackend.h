@@ -16,12 +16,14 @@
 // the window system's calls hand their work to it and wake it through an event file it waits on
 // beside the X server's connection (it never waits inside SDL, which would have every thread that
 // queues an SDL event wake it through the X server). Each SDL window has its window's text as
-// title, so a desktop's task bar and window list name it. Alert sounds (MessageBeep) play as a
-// short tone where an audio device opens. When the X server ends under the program, the backend's
-// thread notices, stops inside X for good and tells the window system
-// (WinUser::ReportDisplayLost): work posted from then on is dropped, and the backend is never
-// destroyed (its thread may still be inside it). No other thread of the process talks to X
-// through SDL.
+// title, so a desktop's task bar and window list name it. Pictures go to the X server as images,
+// never through OpenGL. A display that cannot be reached at the start is asked again for about
+// two seconds (a busy X server refuses connections now and then). Alert sounds (MessageBeep) play
+// as a short tone where an audio device opens. When the X server ends under the program (from
+// SDL's first request on), the backend's thread notices, stops inside X for good and tells the
+// window system (WinUser::ReportDisplayLost): work posted from then on is dropped, and the backend
+// is never destroyed (its thread may still be inside it). No other thread of the process talks to
+// X through SDL.
 
 #include "display/SurfaceBackend.h"
 
@@ -93,7 +95,10 @@ private:
     };
 
     SdlBackend() = default;
-    void Run(std::promise<bool>& started);
+    void Run();
+    // Starts SDL video on a screen, asking a display that cannot be reached again for a short
+    // while; says why on standard error when it does not start.
+    bool StartVideo();
     // Queues work for the backend's thread and wakes it through the event file (no X).
     void Post(std::function<void()> work);
     // The backend's thread waits, outside SDL, for work posted or the X server's next message, a
@@ -133,6 +138,7 @@ private:
     SDL_Window* AnyWindow() const;
 
     SIZE FScreen{1920, 1080};
+    std::promise<bool> FStarted; // whether SDL video started on a screen, told by the backend's thread
     std::thread FThread;
     int FWakeFd = -1; // the event file the backend's thread waits on; written when work is posted
     std::mutex FLock; // guarded by FLock: FQueue, FQuit, FWakeWanted

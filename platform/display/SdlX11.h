@@ -34,8 +34,9 @@ void DropLostWakeUpErrors();
 // Makes the loss of the X server a report instead of an exit: the first thread to notice it calls
 // lost (once in the process), and every thread that notices it stops there for good, since Xlib
 // would exit the process as soon as the handler returned. Only the display's own thread talks to
-// X, so it is the one that stops. Call after SDL video started (it replaces the handler set
-// before).
+// X, so it is the one that stops. Call before SDL video starts, so that an end while SDL connects
+// is reported too: Xlib puts its own handler in at its first connection only where none is set,
+// and SDL sets none.
 void ReportLostServer(void (*lost)());
 
 // The socket of the connection SDL reads the X server's events from (its windows'), for a wait on

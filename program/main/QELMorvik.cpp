@@ -31,6 +31,13 @@ int main(int argc, char** argv)
                      "QEL Morvik cannot show its windows: no screen can be reached on display \"%s\". "
                      "QEL_DISPLAY=headless runs it without a screen.\n",
                      Named ? Named : "");
+        // An X server that ended while SDL video started left the display's thread stopped
+        // inside X for good: no exit handlers under it.
+        if (WinUser::DisplayLost())
+        {
+            std::fflush(nullptr);
+            std::_Exit(3);
+        }
         return 3;
     }
     const int Code = RunProgram();

@@ -30,13 +30,17 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -157,13 +161,12 @@ void InstallProgram()
     Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
 }
 
-// Starts QELMorvik with "-log" on the SDL2 backend over the air's description, with the test's
-// environment and the entries given (which replace the test's own); its standard error goes to
-// the file. -1 when it could not be started.
+// Starts QELMorvik with "-log" on the SDL2 backend over the air's description, as a user starts it
+// (SDL's own choices left as they are), with the test's environment and the entries given (which
+// replace the test's own); its standard error goes to the file. -1 when it could not be started.
 pid_t StartProgram(const std::string& Air, const std::string& ErrorFile, std::vector<std::string> Env)
 {
-    Env.insert(Env.end(),
-               {"QEL_BROADCAST=" + Air, "QEL_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy", "SDL_FRAMEBUFFER_ACCELERATION=0"});
+    Env.insert(Env.end(), {"QEL_BROADCAST=" + Air, "QEL_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy"});
     for (char** E = environ; *E; ++E)
     {
         const std::string Entry(*E);
@@ -260,21 +263,26 @@ TEST(XvfbProgram, EndsWhenNoScreenCanBeReached)
     EXPECT_EQ(ReadFile(LogPath(Root)).find("Start Application"), std::string::npos) << ReadFile(LogPath(Root));
 }
 
-// A virtual X server of the test's own, on a display number it picks itself: ended by the test.
+// A virtual X server of the test's own, on the display number given or one it picks itself: ended
+// by the test.
 class OwnXServer
 {
 public:
-    OwnXServer()
+    explicit OwnXServer(int Number = -1)
     {
         int Pipe[2];
         if (pipe(Pipe) != 0)
             return;
-        const char* Args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+        const std::string Named = ":" + std::to_string(Number);
+        std::vector<const char*> Args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        if (Number >= 0)
+            Args.push_back(Named.c_str());
+        Args.push_back(nullptr);
         posix_spawn_file_actions_t Actions;
         posix_spawn_file_actions_init(&Actions);
         posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
         posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&FPid, "Xvfb", &Actions, nullptr, const_cast<char**>(Args), environ) != 0)
+        if (posix_spawnp(&FPid, "Xvfb", &Actions, nullptr, const_cast<char**>(Args.data()), environ) != 0)
             FPid = -1;
         posix_spawn_file_actions_destroy(&Actions);
         close(Pipe[1]);
@@ -303,6 +311,49 @@ private:
     pid_t FPid = -1;
     std::string FDisplay;
 };
+
+// A display whose X server refuses the program's first connection and takes the next ones (a busy
+// server at a desktop's login, where programs start together): the program asks again and shows
+// its windows. What refuses is a socket of the test's own in the server's place, which closes the
+// connection unanswered; the server starts there once it has.
+TEST(XvfbProgram, ShowsItsWindowsThoughTheServerRefusedItsFirstConnection)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    int Number = 700;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(Number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(Number) + "-lock"))
+        ++Number;
+    const std::string Place = "/tmp/.X11-unix/X" + std::to_string(Number);
+    const int Refuser = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(Refuser, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strncpy(Address.sun_path, Place.c_str(), sizeof Address.sun_path - 1);
+    ASSERT_EQ(bind(Refuser, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0) << Place;
+    ASSERT_EQ(listen(Refuser, 4), 0);
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {"DISPLAY=:" + std::to_string(Number)});
+    ASSERT_GT(Pid, 0);
+
+    pollfd Waiting{Refuser, POLLIN, 0};
+    const bool Asked = poll(&Waiting, 1, PatienceSeconds * 1000) == 1;
+    if (Asked)
+        close(accept(Refuser, nullptr, nullptr));
+    close(Refuser);
+    unlink(Place.c_str());
+    ASSERT_TRUE(Asked) << "the program never connected" << ReadFile(ErrorFile);
+    OwnXServer Server(Number);
+    ASSERT_EQ(Server.Display(), ":" + std::to_string(Number)) << "Xvfb did not start";
+    const testing_support::ScopedEnv OnServer("DISPLAY", Server.Display().c_str());
+    EXPECT_TRUE(LiveCardShown(Pid)) << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
+    kill(Pid, SIGTERM);
+    const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << ReadFile(ErrorFile);
+}
 
 // When the X server goes: with the live picture on the screen after Page Down, while a typed
 // number changes to the favourite on the other multiplex (the new picture starts after the server
@@ -647,4 +698,76 @@ TEST(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
         PostMessage(ScreenWindow, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForExit(Pid, 60).has_value()) << "the program did not close" << Log();
 }
+
+// A moment of the start at which the program's connection to its X server ends (through the
+// preloaded XConnectionCut library, the same moment in every run), and the code the program ends
+// with then.
+struct ConnectionCutCase
+{
+    const char* Name;
+    const char* Moment; // QEL_TEST_X_CUT: an extension asked for first there, or "window"
+    int Code;           // 3 before the windows could be made
+};
+
+void PrintTo(const ConnectionCutCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class XvfbConnectionCut : public testing::TestWithParam<ConnectionCutCase>
+{};
+
+// When the connection to the X server ends at any moment of the start (as SDL connects, as the
+// first window is made, as its picture is made), the program ends with its own lines and its
+// code, within seconds: no crash inside a library that talks to the server beside Xlib, and no
+// exit from Xlib's own handler.
+TEST_P(XvfbConnectionCut, TheProgramEndsWithItsOwnLinesAndCode)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    const ConnectionCutCase& Case = GetParam();
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    OwnXServer Server;
+    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+    const char* Sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    // The library is loaded before the sanitizer's runtime of a sanitized build.
+    const pid_t Pid = StartProgram(
+        OnlyDvbtAir(Root.Path()), ErrorFile,
+        {"DISPLAY=" + Server.Display(), std::string("LD_PRELOAD=") + QEL_X_CUT,
+         std::string("QEL_TEST_X_CUT=") + Case.Moment,
+         std::string("ASAN_OPTIONS=") + (Sanitizer ? Sanitizer : "") + ":verify_asan_link_order=0"});
+    ASSERT_GT(Pid, 0);
+
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(PatienceSeconds);
+    while (ReadFile(ErrorFile).find("x-cut: ") == std::string::npos && Running(Pid) &&
+           std::chrono::steady_clock::now() < Limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto Ended = std::chrono::steady_clock::now();
+    const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end" << ReadFile(ErrorFile);
+    EXPECT_LE(std::chrono::steady_clock::now() - Ended, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
+    const std::string Errors = ReadFile(ErrorFile);
+    ASSERT_NE(Errors.find("x-cut: "), std::string::npos) << "the moment never came" << Errors;
+    EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == Case.Code) << Errors;
+    EXPECT_NE(Errors.find("The connection to the X server " + Server.Display() + " was lost."), std::string::npos)
+        << Errors;
+    // Xlib's own lines before it exits.
+    EXPECT_EQ(Errors.find("X connection to"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("XIO:"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
+    if (Case.Code == 3)
+    {
+        EXPECT_NE(Errors.find("no screen can be reached"), std::string::npos) << Errors;
+        EXPECT_EQ(ReadFile(LogPath(Root)).find("Start Application"), std::string::npos) << ReadFile(LogPath(Root));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, XvfbConnectionCut,
+                         testing::Values(ConnectionCutCase{"SdlConnecting", "XKEYBOARD", 3},
+                                         ConnectionCutCase{"FirstWindow", "window", 0},
+                                         ConnectionCutCase{"FirstWindowsPicture", "MIT-SHM", 0}),
+                         [](const testing::TestParamInfo<ConnectionCutCase>& Info) { return Info.param.Name; });
 } // namespace
