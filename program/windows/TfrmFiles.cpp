@@ -237,7 +237,7 @@ String TfrmFiles::CreationText(__tagFileInfo* Record)
         FILETIME Local{};
         SYSTEMTIME System{};
         if (GetFileAttributesEx(Path.c_str(), GetFileExInfoStandard, &Data) &&
-            FileTimeToLocalFileTime(&Data.ftLastWriteTime, &Local) && FileTimeToSystemTime(&Local, &System))
+            FileTimeToLocalFileTime(&Data.ftCreationTime, &Local) && FileTimeToSystemTime(&Local, &System))
         {
             Record->CreationTime = static_cast<double>(SystemTimeToDateTime(System));
             Record->Size = (static_cast<std::uint64_t>(Data.nFileSizeHigh) << 32) | Data.nFileSizeLow;

@@ -41,8 +41,9 @@ public:
 
     // "nn:ss" below an hour, "hh:nn:ss" from one; "--" for 0 or less.
     static String DurationText(double Ms);
-    // The record's last-write time (read once and kept, with its size) in the locale's long time
-    // format; "--" when unknown, empty without a path.
+    // The record's creation time (read once and kept, with its size) in the locale's long time
+    // format: when the recording began, not when it was last written; "--" when unknown, empty
+    // without a path.
     static String CreationText(__tagFileInfo* Record);
     // The name a rename gives: empty keeps the old caption (returns it); a new text whose extension
     // differs (case-sensitively) from the old caption's gets the old extension appended.

@@ -13,6 +13,7 @@
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
 #include "support/TestRecording.h"
+#include "vcl/DateUtils.h"
 #include "vcl/SysUtilsFiles.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -126,6 +128,18 @@ TEST_F(FilesWindowTest, ListsTheRecordingsWithLengthAndFolder)
     EXPECT_NE(Item(1)->SubItems()->Strings(1), "--");
     EXPECT_NE(Recorded.Item(1)->CreationTime, 0);
     EXPECT_EQ(Recorded.Item(1)->Size, 15u);
+}
+
+// The creation column shows when the file was made, not when it was last written: a recording
+// written on for two hours more still shows its beginning.
+TEST_F(FilesWindowTest, CreationIsWhenTheFileWasMadeNotItsLastWrite)
+{
+    __tagFileInfo* Record = Recorded.Item(1);
+    const std::filesystem::path Path = Record->GetFullPath();
+    std::filesystem::last_write_time(Path, std::filesystem::last_write_time(Path) + std::chrono::hours(2));
+    Record->CreationTime = 0;
+    EXPECT_NE(TfrmFiles::CreationText(Record), "--");
+    EXPECT_NEAR(Record->CreationTime, static_cast<double>(Now()), 5.0 / (24 * 60)) << "not made about now";
 }
 
 TEST_F(FilesWindowTest, RenameMovesTheFileAndNeverReplacesOne)
