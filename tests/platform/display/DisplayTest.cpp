@@ -720,12 +720,9 @@ LRESULT CaptureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return FillProc(hwnd, msg, wParam, lParam);
     }
 }
-} // namespace
-
-// A press on a window and a drag out of it while no window has the keyboard focus (as after a
-// popup went away): the window that took the capture follows the pointer outside and gets the
-// release there.
-TEST_F(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
+// A window of the class above at 100,100, 300 x 150, on the screen, its log fresh; none when it
+// did not come on the screen.
+HWND ShowCaptureWindow(display::SdlBackend& Sdl)
 {
     WNDCLASSEX cls;
     cls.lpfnWndProc = &CaptureProc;
@@ -737,8 +734,20 @@ TEST_F(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
     PumpMessages();
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height)); // the window is on the screen
+    if (!Sdl.ReadBack(top, pixels, width, height))
+        return nullptr;
     PointerLog = TPointerLog();
+    return top;
+}
+} // namespace
+
+// A press on a window and a drag out of it while no window has the keyboard focus (as after a
+// popup went away): the window that took the capture follows the pointer outside and gets the
+// release there.
+TEST_F(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
+{
+    HWND top = ShowCaptureWindow(*sdl);
+    ASSERT_NE(top, nullptr);
 
     Display* x11 = XOpenDisplay(nullptr);
     ASSERT_NE(x11, nullptr);
@@ -785,18 +794,8 @@ TEST_F(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
 // the server after the click is answered with the pointer gone on.
 TEST_F(SdlDisplay, AClickIsWhereTheButtonWentDownAndUpThoughThePointerMovedOnSince)
 {
-    WNDCLASSEX cls;
-    cls.lpfnWndProc = &CaptureProc;
-    cls.lpszClassName = "CaptureWindow";
-    RegisterClassEx(&cls);
-    HWND top = CreateWindowEx(0, "CaptureWindow", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 150, nullptr, nullptr,
-                              nullptr, nullptr);
-    SetWindowLongPtr(top, GWLP_USERDATA, RGB(40, 40, 40));
-    PumpMessages();
-    std::vector<std::uint32_t> pixels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(sdl->ReadBack(top, pixels, width, height)); // the window is on the screen
-    PointerLog = TPointerLog();
+    HWND top = ShowCaptureWindow(*sdl);
+    ASSERT_NE(top, nullptr);
 
     Display* x11 = XOpenDisplay(nullptr);
     ASSERT_NE(x11, nullptr);

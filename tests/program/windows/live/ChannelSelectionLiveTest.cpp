@@ -141,16 +141,12 @@ bool LiveCardShowsTint(unsigned Tint)
 bool AnswerChannelProperties(bool Ok, const std::function<void()>& Open)
 {
     bool Shown = false;
-    TTimer Driver(nullptr);
-    Driver.SetInterval(50);
-    Driver.SetOnTimer([&](TObject*) {
-        if (!frmChannelProperties || !frmChannelProperties->Visible())
-            return;
-        Driver.SetEnabled(false);
-        Shown = true;
-        (Ok ? frmChannelProperties->btnOK : frmChannelProperties->btnCancel)->Click();
-    });
-    Driver.SetEnabled(true);
+    const screen_test::WhenShown Driver(
+        [] { return frmChannelProperties && frmChannelProperties->Visible(); },
+        [&] {
+            Shown = true;
+            (Ok ? frmChannelProperties->btnOK : frmChannelProperties->btnCancel)->Click();
+        });
     Open();
     return Shown;
 }
@@ -867,19 +863,14 @@ TEST(ChannelSelectionScan, AScanOfAnotherNetworkLeavesNoTunerErrorAndThePictureC
     {
         SCOPED_TRACE(Ok ? "OK" : "Cancel");
         int Found = -1;
-        TTimer Driver(nullptr);
-        Driver.SetInterval(50);
-        Driver.SetOnTimer([&](TObject*) {
-            if (!frmSettings || !frmSettings->Visible())
-                return;
-            Driver.SetEnabled(false);
-            // Stadt TV's network; the favourite is on the first.
-            frmSettings->cmbDTVNetwork->SetItemIndex(StadtTv.Network + 1);
-            frmSettings->btnStartScan->Click();
-            Found = frmSettings->lvChannels->Items()->Count();
-            (Ok ? frmSettings->btnOK : frmSettings->btnCancel)->Click();
-        });
-        Driver.SetEnabled(true);
+        const screen_test::WhenShown Driver([] { return frmSettings && frmSettings->Visible(); },
+                                            [&] {
+                                                // Stadt TV's network; the favourite is on the first.
+                                                frmSettings->cmbDTVNetwork->SetItemIndex(StadtTv.Network + 1);
+                                                frmSettings->btnStartScan->Click();
+                                                Found = frmSettings->lvChannels->Items()->Count();
+                                                (Ok ? frmSettings->btnOK : frmSettings->btnCancel)->Click();
+                                            });
         AppDataModule->Actions->ShowSettings(0);
         EXPECT_GT(Found, 0);
         EXPECT_TRUE(ScreenProgramRig::PumpUntil(

@@ -126,6 +126,16 @@ protected:
 
     static CHestanWrapper* Tuner() { return frmScreen->HestanWrapper(); }
 
+    // A time shift paused from live for the time given, then played on that far behind live.
+    static void PlayTimeshiftBehindLive(unsigned long long PausedMs)
+    {
+        Actions()->actPauseExecute(nullptr);
+        ASSERT_TRUE(PanelState(stPaused));
+        ScreenProgramRig::RunClock(PausedMs);
+        Actions()->actPauseExecute(nullptr);
+        ASSERT_FALSE(PanelState(stPaused));
+    }
+
     std::string RecordPath(const char* Name) const { return AppDataModule->Paths.RecordFolder + "/" + Name; }
 
     ScreenProgramRig Rig;
@@ -418,11 +428,7 @@ TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
 // picture as the user asked with the button.
 TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
 {
-    Actions()->actPauseExecute(nullptr);
-    ASSERT_TRUE(PanelState(stPaused));
-    ScreenProgramRig::RunClock(4000);
-    Actions()->actPauseExecute(nullptr);
-    ASSERT_FALSE(PanelState(stPaused));
+    ASSERT_NO_FATAL_FAILURE(PlayTimeshiftBehindLive(4000));
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return frmControl->slPlay->Enabled(); }, 20000));
     ScreenProgramRig::RunClock(6000);
 
@@ -494,11 +500,7 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
 // and plays on.
 TEST_F(ControlPanelLive, FullScreenLeftDuringAClickOnItsBarLetsTheClickEnd)
 {
-    Actions()->actPauseExecute(nullptr);
-    ASSERT_TRUE(PanelState(stPaused));
-    ScreenProgramRig::RunClock(4000);
-    Actions()->actPauseExecute(nullptr);
-    ASSERT_FALSE(PanelState(stPaused));
+    ASSERT_NO_FATAL_FAILURE(PlayTimeshiftBehindLive(4000));
     Actions()->actFullScreen->Execute();
     ASSERT_NE(frmScreen->ScreenBar(), nullptr);
     TKVDMultyTrim* Bar = frmScreen->ScreenBar()->slPlay;

@@ -70,6 +70,19 @@ bool BandMatches(const testing_support::MediaDecode& Decoded, unsigned Tint)
     return true;
 }
 
+// The recording at the path decodes whole, and its pictures are the card of the service given.
+::testing::AssertionResult RecordingOfTheCard(const std::string& Path, unsigned Tint)
+{
+    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(Path, 720 - 16, 576 - 8);
+    if (!Decoded.Opened)
+        return ::testing::AssertionFailure() << Path << " cannot be read";
+    if (Decoded.Errors != 0)
+        return ::testing::AssertionFailure() << Decoded.Errors << " decoding errors";
+    if (!BandMatches(Decoded, Tint))
+        return ::testing::AssertionFailure() << "another card: " << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+    return ::testing::AssertionSuccess();
+}
+
 bool SchedulerState(int State)
 {
     return AppDataModule && AppDataModule->Actions->HasState(State);
@@ -487,11 +500,7 @@ TEST_F(SchedulerLive, NewRecordingOfTheChannelOnScreenRunsBesideAnEarlierOne)
     EXPECT_EQ(Task->GetStatus(), TaskStatus::tsComplete);
     EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete) << "the earlier recording";
     ASSERT_EQ(frmScreen->RecordedFiles()->Count(), 1);
-    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
-        frmScreen->RecordedFiles()->Item(0)->GetFullPath(), 720 - 16, 576 - 8);
-    ASSERT_TRUE(Decoded.Opened);
-    EXPECT_EQ(Decoded.Errors, 0);
-    EXPECT_TRUE(BandMatches(Decoded, 0)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+    EXPECT_TRUE(RecordingOfTheCard(frmScreen->RecordedFiles()->Item(0)->GetFullPath(), 0));
 }
 
 // The drive falling below 100,000,000 bytes during a scheduled recording: the recording stops,
@@ -550,11 +559,7 @@ TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
     EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
     ASSERT_EQ(Due.size(), 1u) << "only the armed task became due";
     EXPECT_EQ(Due[0].Action, taRecord);
-    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
-        AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
-    ASSERT_TRUE(Decoded.Opened);
-    EXPECT_EQ(Decoded.Errors, 0);
-    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+    EXPECT_TRUE(RecordingOfTheCard(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 1));
 }
 
 // A start slow to make its windows: a recording task for Havel TV due 1 s after the program's
@@ -597,11 +602,7 @@ TEST_F(SchedulerLive, ARecordingDueAsTheProgramStartsRecordsTheRestOfItsTime)
     EXPECT_LT(static_cast<std::uint32_t>(RecordLimits[0]), Length) << "the rest of its time";
     EXPECT_GE(RecordMarks[1].Tick - Started, PlannedEnd - Started) << "stopped at its planned end, not before";
     EXPECT_LE(RecordMarks[1].Tick - Started, PlannedEnd - Started + 1000);
-    const testing_support::MediaDecode Decoded = testing_support::DecodeMedia(
-        AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 720 - 16, 576 - 8);
-    ASSERT_TRUE(Decoded.Opened);
-    EXPECT_EQ(Decoded.Errors, 0);
-    EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+    EXPECT_TRUE(RecordingOfTheCard(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 1));
 }
 
 // A stored recording task whose start cannot be read ("abc", "inf") is not run at the program's

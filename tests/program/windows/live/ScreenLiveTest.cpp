@@ -542,16 +542,8 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
     ScreenProgramRig Rig;
     Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
-    std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
-        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
-        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
-        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "<channel name=\"Premium Kino\" num=\"2\" index=\"1\" provider=\"0\" network=\"0\" "
-           "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
-        << "<channel name=\"Fernes TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"1\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group></channels></device></settings>";
+    screen_test::WriteDvbtFavourites(AppDataModule->Paths.FavoritesPath, 0,
+                                     {{1001, {{"Spree TV", 0, 0}, {"Premium Kino", 2, 0, true}, {"Fernes TV", 0, 1}}}});
     Rig.Show();
     auto Moving = [] { return HasState(stTunerReady) && HasState(stVideoPresent) && !HasState(stChannelSelecting); };
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
@@ -638,16 +630,8 @@ TEST(ScreenLive, SurfingOntoAChannelWithoutPictureShowsNothingOfTheOneBefore)
     Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     AppDataModule->WindowTargets->WriteFirstStart(false);
-    std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
-        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
-        << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
-        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "<channel name=\"Premium Kino\" num=\"2\" index=\"2\" provider=\"0\" network=\"0\" "
-           "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
-        << "</group></channels></device></settings>";
+    screen_test::WriteDvbtFavourites(AppDataModule->Paths.FavoritesPath, 0,
+                                     {{1001, {{"Spree TV", 0, 0}, {"Havel TV", 1, 0}, {"Premium Kino", 2, 0, true}}}});
     Rig.Show();
     auto Moving = [] { return HasState(stTunerReady) && HasState(stVideoPresent) && !HasState(stChannelSelecting); };
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
@@ -884,17 +868,9 @@ TEST(ScreenLive, OffAndOntoTheScrambledServiceNothingOfTheChannelBeforeShows)
     Rig.KeepOnlyDevices({"Wavelet T"});
     Rig.Create();
     AppDataModule->WindowTargets->WriteFirstStart(false);
-    std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
-        << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
-        << screen_test::DvbtTypeWord << "\"><channels last=\"1\"><group uid=\"1001\">"
-        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "<channel name=\"Premium Kino\" num=\"2\" index=\"1\" provider=\"0\" network=\"0\" "
-           "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
-        << "</group><group uid=\"1003\">"
-        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group></channels></device></settings>";
+    screen_test::WriteDvbtFavourites(
+        AppDataModule->Paths.FavoritesPath, 1,
+        {{1001, {{"Spree TV", 0, 0}, {"Premium Kino", 2, 0, true}}}, {1003, {{"Stadt TV", 0, 2}}}});
     Rig.Show();
     constexpr int Scrambled = 1;
     auto NoPreviewShown = [] {

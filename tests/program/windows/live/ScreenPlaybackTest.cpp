@@ -198,14 +198,8 @@ class ScreenPlaybackOnFavouritesTest : public ScreenPlaybackTest
 protected:
     void BeforeShow() override
     {
-        std::ofstream(AppDataModule->Paths.FavoritesPath, std::ios::binary)
-            << "<?xml version=\"1.0\"?><settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
-            << screen_test::DvbtTypeWord << "\"><channels last=\"0\"><group uid=\"1001\">"
-            << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-               "dtype=\"1\" protect=\"False\"/>"
-            << "<channel name=\"Premium Kino\" num=\"2\" index=\"1\" provider=\"0\" network=\"0\" "
-               "audioindex=\"0\" dtype=\"1\" protect=\"True\"/>"
-            << "</group></channels></device></settings>";
+        screen_test::WriteDvbtFavourites(AppDataModule->Paths.FavoritesPath, 0,
+                                         {{1001, {{"Spree TV", 0, 0}, {"Premium Kino", 2, 0, true}}}});
     }
 
     // A click on the favourite at Position (the list passes it on 200 ms later).

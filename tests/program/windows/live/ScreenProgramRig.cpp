@@ -18,6 +18,7 @@
 #include "devices/_tagTVChannel.h"
 #include "display/Display.h"
 #include "vcl/TApplication.h"
+#include "vcl/TTimer.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -107,20 +108,43 @@ void ScreenProgramRig::UseAppCopy()
     FAppDir = Copy.string();
 }
 
+void WriteDvbtFavourites(const std::string& Path, int Last, const std::vector<DvbtFavouriteGroup>& Groups)
+{
+    std::ofstream Out(Path, std::ios::binary);
+    Out << "<?xml version=\"1.0\"?><settings><device name=\"" << DvbtTunerName << "\" type=\"" << DvbtTypeWord
+        << "\"><channels last=\"" << Last << "\">";
+    int Index = 0;
+    for (const DvbtFavouriteGroup& Group : Groups)
+    {
+        Out << "<group uid=\"" << Group.Uid << "\">";
+        for (const DvbtFavourite& F : Group.Favourites)
+            Out << "<channel name=\"" << F.Name << "\" num=\"" << F.Service << "\" index=\"" << Index++
+                << "\" provider=\"0\" network=\"" << F.Network << "\" audioindex=\"0\" dtype=\"1\" protect=\""
+                << (F.Scrambled ? "True" : "False") << "\"/>";
+        Out << "</group>";
+    }
+    Out << "</channels></device></settings>";
+}
+
 void WriteTwoMultiplexFavourites(const std::string& Path, int Last)
 {
-    std::ofstream(Path, std::ios::binary)
-        << "<?xml version=\"1.0\"?><settings><device name=\"" << DvbtTunerName << "\" type=\"" << DvbtTypeWord
-        << "\"><channels last=\"" << Last << "\"><group uid=\"1001\">"
-        << "<channel name=\"Spree TV\" num=\"0\" index=\"0\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "<channel name=\"Havel TV\" num=\"1\" index=\"1\" provider=\"0\" network=\"0\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group><group uid=\"1003\">"
-        << "<channel name=\"Stadt TV\" num=\"0\" index=\"2\" provider=\"0\" network=\"2\" audioindex=\"0\" "
-           "dtype=\"1\" protect=\"False\"/>"
-        << "</group></channels></device></settings>";
+    WriteDvbtFavourites(Path, Last, {{1001, {{"Spree TV", 0, 0}, {"Havel TV", 1, 0}}}, {1003, {{"Stadt TV", 0, 2}}}});
 }
+
+WhenShown::WhenShown(std::function<bool()> Shown, std::function<void()> Act)
+    : FDriver(std::make_unique<TTimer>(nullptr))
+{
+    FDriver->SetInterval(50);
+    FDriver->SetOnTimer([this, Shown = std::move(Shown), Act = std::move(Act)](TObject*) {
+        if (!Shown())
+            return;
+        FDriver->SetEnabled(false);
+        Act();
+    });
+    FDriver->SetEnabled(true);
+}
+
+WhenShown::~WhenShown() = default;
 
 std::string ScreenProgramRig::DevicePath(const std::string& NameOrModel)
 {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class TTimer;
+
 class TAppDataModule;
 class TLanguageData;
 
@@ -29,6 +31,39 @@ constexpr int DvbtTypeWord = 0x0302;
 // Writes three favourites of the DVB-T tuner: Spree TV and Havel TV (one multiplex, group 1001),
 // then Stadt TV of another network (group 1003); Last is the position saved as the last selected.
 void WriteTwoMultiplexFavourites(const std::string& Path, int Last);
+
+// A favourite of the DVB-T tuner as "favorites.xml" keeps it: its name, its service on its
+// network, and whether it is scrambled (its key missing).
+struct DvbtFavourite
+{
+    const char* Name;
+    int Service;
+    int Network;
+    bool Scrambled = false;
+};
+// A group of the favourites, by its identifier.
+struct DvbtFavouriteGroup
+{
+    int Uid;
+    std::vector<DvbtFavourite> Favourites;
+};
+// Writes "favorites.xml" with the DVB-T tuner's favourites in the groups given, numbered in order,
+// and the last selected one by that number.
+void WriteDvbtFavourites(const std::string& Path, int Last, const std::vector<DvbtFavouriteGroup>& Groups);
+
+// Runs the action once, at the first look (every 50 ms, also inside the loop of a modal window)
+// that finds the window shown: a window the call after it opens and waits in.
+class WhenShown
+{
+public:
+    WhenShown(std::function<bool()> Shown, std::function<void()> Act);
+    ~WhenShown();
+    WhenShown(const WhenShown&) = delete;
+    WhenShown& operator=(const WhenShown&) = delete;
+
+private:
+    std::unique_ptr<TTimer> FDriver;
+};
 
 class ScreenProgramRig
 {

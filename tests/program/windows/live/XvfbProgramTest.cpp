@@ -386,9 +386,22 @@ bool ClickTimeShiftButton(const TLayoutData& Layout)
     return screen_test::ClickX(Layout.Control.left + 8 + 2 * 26 + 12, Layout.Control.top + 56 + 10);
 }
 
-void PrintTo(const DisplayLossCase& Case, std::ostream* Out)
+// A row of a table of moments, named in the test's name and its messages.
+template <class Case>
+requires requires(const Case& C)
 {
-    *Out << Case.Name;
+    C.Name;
+}
+void PrintTo(const Case& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+// The program's standard error holds no report of the sanitizers.
+void ExpectNoSanitizerReport(const std::string& Errors)
+{
+    EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
 }
 
 class XvfbDisplayLost : public testing::TestWithParam<DisplayLossCase>
@@ -459,8 +472,7 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     EXPECT_LE(std::chrono::steady_clock::now() - Ended, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
     const std::string Errors = ReadFile(ErrorFile);
     EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Errors;
-    EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
-    EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
+    ExpectNoSanitizerReport(Errors);
     EXPECT_NE(ReadFile(Paths.FavoritesPath).find("<channels last=\"" + std::string(Case.SavedLast) + "\""),
               std::string::npos)
         << ReadFile(Paths.FavoritesPath);
@@ -709,11 +721,6 @@ struct ConnectionCutCase
     int Code;           // 3 before the windows could be made
 };
 
-void PrintTo(const ConnectionCutCase& Case, std::ostream* Out)
-{
-    *Out << Case.Name;
-}
-
 class XvfbConnectionCut : public testing::TestWithParam<ConnectionCutCase>
 {};
 
@@ -756,8 +763,7 @@ TEST_P(XvfbConnectionCut, TheProgramEndsWithItsOwnLinesAndCode)
     // Xlib's own lines before it exits.
     EXPECT_EQ(Errors.find("X connection to"), std::string::npos) << Errors;
     EXPECT_EQ(Errors.find("XIO:"), std::string::npos) << Errors;
-    EXPECT_EQ(Errors.find("Sanitizer"), std::string::npos) << Errors;
-    EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
+    ExpectNoSanitizerReport(Errors);
     if (Case.Code == 3)
     {
         EXPECT_NE(Errors.find("no screen can be reached"), std::string::npos) << Errors;
