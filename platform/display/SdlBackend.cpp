@@ -424,9 +424,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     switch (event.type)
     {
     case SDL_MOUSEMOTION:
-        if (FHeldButtons != 0 && FollowHeldButtons())
-            break;
-        if (toScreen(event.motion.windowID, event.motion.x, event.motion.y, pt))
+        if (FHeldButtons != 0)
+            FollowHeldButtons();
+        else if (toScreen(event.motion.windowID, event.motion.x, event.motion.y, pt))
             MovePointer(pt);
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -523,10 +523,10 @@ void SdlBackend::MovePointer(POINT pt)
     WinInput::InjectMouseMove(pt.x, pt.y);
 }
 
-bool SdlBackend::FollowHeldButtons()
+void SdlBackend::FollowHeldButtons()
 {
     if (FHeldButtons == 0)
-        return false;
+        return;
     std::uint32_t pressed = 0;
     const POINT pt = ScreenPointer(&pressed);
     // The server answered after every event it sent before: SDL reads those it has not read yet.
@@ -535,7 +535,7 @@ bool SdlBackend::FollowHeldButtons()
     SDL_PumpEvents();
     SDL_Event pending;
     if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP) > 0)
-        return false;
+        return;
     const int x = pt.x, y = pt.y;
     MovePointer(pt);
     for (std::uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
@@ -552,7 +552,6 @@ bool SdlBackend::FollowHeldButtons()
                                                                   : WinInput::MouseButton::Left,
                                     false);
     }
-    return true;
 }
 
 POINT SdlBackend::ScreenPointer(std::uint32_t* buttons) const

@@ -127,8 +127,8 @@ private:
     // While buttons are held: the pointer's place on the screen and the buttons let go since,
     // read from the X server (SDL reports neither outside a window without the keyboard focus,
     // and may miss the release altogether: it is told then). Not while mouse events wait in SDL's
-    // queue, which say in their turn where the pointer went: false then, and with no button held.
-    bool FollowHeldButtons();
+    // queue, which say in their turn where the pointer went and where a button went up.
+    void FollowHeldButtons();
     // Where the pointer is on the screen, and the SDL mask of the buttons held: on X11 as the
     // server says now, since SDL's global answer may be one it kept from before (SdlX11.h); with
     // no window to ask through, as last passed on.

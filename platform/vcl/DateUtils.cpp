@@ -191,6 +191,16 @@ TDateTime SystemTimeToDateTime(const SYSTEMTIME& St)
     return EncodeDateTime(St.wYear, St.wMonth, St.wDay, St.wHour, St.wMinute, St.wSecond, St.wMilliseconds);
 }
 
+bool FileTimeToLocalDateTime(const FILETIME& FileTime, TDateTime& Result)
+{
+    FILETIME Local;
+    SYSTEMTIME St;
+    if (!FileTimeToLocalFileTime(&FileTime, &Local) || !FileTimeToSystemTime(&Local, &St))
+        return false;
+    Result = SystemTimeToDateTime(St);
+    return true;
+}
+
 void DateTimeToSystemTime(TDateTime Value, SYSTEMTIME& St)
 {
     DecodeDateTime(Value, St.wYear, St.wMonth, St.wDay, St.wHour, St.wMinute, St.wSecond, St.wMilliseconds);

@@ -41,4 +41,6 @@ std::int64_t MilliSecondsBetween(TDateTime Now, TDateTime Then);
 std::int64_t SecondsBetween(TDateTime Now, TDateTime Then);
 
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime);
+// The local date and time of a file time (UTC); false when it cannot be converted.
+bool FileTimeToLocalDateTime(const FILETIME& FileTime, TDateTime& Result);
 void DateTimeToSystemTime(TDateTime Value, SYSTEMTIME& SystemTime);

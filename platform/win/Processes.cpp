@@ -2,6 +2,7 @@
 
 #include "win/LastError.h"
 #include "win/ProcessObject.h"
+#include "win/UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,24 +49,6 @@ struct SpawnActions
     SpawnActions(const SpawnActions&) = delete;
     SpawnActions& operator=(const SpawnActions&) = delete;
 };
-
-// The descriptor of the children's output file, open for appending, closed with this.
-struct OutputFile
-{
-    int fd = -1;
-    explicit OutputFile(const std::string& path)
-    {
-        if (!path.empty())
-            fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    }
-    ~OutputFile()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-};
 } // namespace
 
 void SetChildOutputFile(const std::string& path)
@@ -97,11 +80,12 @@ BOOL CreateProcess(const std::vector<std::string>& arguments, LPCSTR lpCurrentDi
     std::lock_guard guard(table.lock);
     Sweep(table);
     // A file that cannot be opened leaves the child this process's own output.
-    const OutputFile output(table.outputFile);
-    if (output.fd >= 0)
+    const WinKernel::UniqueFd output(
+        table.outputFile.empty() ? -1 : open(table.outputFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (output.Valid())
     {
-        posix_spawn_file_actions_adddup2(&actions.actions, output.fd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions.actions, output.fd, STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions.actions, output.Get(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions.actions, output.Get(), STDERR_FILENO);
     }
     pid_t pid = 0;
     const int result = posix_spawnp(&pid, argv[0], &actions.actions, nullptr, argv.data(), environ);

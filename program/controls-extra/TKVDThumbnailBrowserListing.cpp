@@ -34,11 +34,10 @@ std::optional<TDateTime> LocalTime(const FILETIME& Time)
 {
     if (Time.dwLowDateTime == 0 && Time.dwHighDateTime == 0)
         return std::nullopt;
-    FILETIME Local;
-    SYSTEMTIME System;
-    if (!FileTimeToLocalFileTime(&Time, &Local) || !FileTimeToSystemTime(&Local, &System))
+    TDateTime Local;
+    if (!FileTimeToLocalDateTime(Time, Local))
         return std::nullopt;
-    return SystemTimeToDateTime(System);
+    return Local;
 }
 
 // The text of a name the shell handed back, freeing its memory.

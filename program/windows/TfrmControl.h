@@ -196,6 +196,9 @@ private:
     // At a tuner start: the stored tasks whose start or recording length could not be read (left
     // unarmed) are told in one box, in the log and on standard error.
     void TellUnreadableTasks();
+    // Tells of tasks in a box and the log: the text of Key with the lines (each after a line break)
+    // in place of %1; a problem of the settings file goes to standard error too, on one line.
+    void TellTasks(const char* Key, const String& Lines, bool FileProblem);
     // The tuner start's clash test of the task at Index (CTaskList::FindTaskConflict): a task kept
     // armed only for want of its channel does not count, nor does Passed.
     int StartClash(int Index, const __tagSchedullerTask* Passed = nullptr);

@@ -58,12 +58,11 @@ bool TaskInList(const CTaskList& List, const __tagSchedullerTask* Task)
 double ProgramStart()
 {
     const ULONGLONG Wall = WinKernel::ProcessStartWallTime();
-    const FILETIME Utc{static_cast<DWORD>(Wall & 0xFFFFFFFFu), static_cast<DWORD>(Wall >> 32)};
-    FILETIME Local;
-    SYSTEMTIME At;
-    if (!FileTimeToLocalFileTime(&Utc, &Local) || !FileTimeToSystemTime(&Local, &At))
+    TDateTime Started;
+    if (!FileTimeToLocalDateTime(FILETIME{static_cast<DWORD>(Wall & 0xFFFFFFFFu), static_cast<DWORD>(Wall >> 32)},
+                                 Started))
         return Now().Val;
-    return SystemTimeToDateTime(At).Val;
+    return Started.Val;
 }
 } // namespace
 
@@ -119,14 +118,7 @@ void TfrmControl::OnTunerStarted()
     }
     if (AppDataModule->DeviceInfo.Type == 2)
         DTVQualityTimer->SetEnabled(true);
-    if (!WithoutChannel.empty())
-    {
-        // The names go in as they are: a "%2" in one is the user's text.
-        const String Message = StringReplace(Text("msgTaskWithoutChannel"), "%1", WithoutChannel.substr(1),
-                                             TReplaceFlags() << rfReplaceAll);
-        AppDataModule->WriteLog(Message);
-        ShowMessageDlg(Message, TaskMessageWarning, TMsgDlgButtons() << mbOK);
-    }
+    TellTasks("msgTaskWithoutChannel", WithoutChannel, false);
 }
 
 void TfrmControl::TellUnreadableTasks()
@@ -135,15 +127,25 @@ void TfrmControl::TellUnreadableTasks()
     for (int i = 0; i < taskList.GetCount(); ++i)
         if (const __tagSchedullerTask* Task = taskList.GetTask(i); Task->Unreadable())
             Names += "\n\"" + Task->name + "\"";
-    if (Names.empty())
+    TellTasks("msgTaskUnreadable", Names, true);
+}
+
+void TfrmControl::TellTasks(const char* Key, const String& Lines, bool FileProblem)
+{
+    if (Lines.empty())
         return;
     // The names go in as they are: a "%2" in one is the user's text.
-    const String Message = StringReplace(Text("msgTaskUnreadable"), "%1", Names.substr(1),
-                                         TReplaceFlags() << rfReplaceAll);
-    String Line = Message;
-    std::replace(Line.begin(), Line.end(), '\n', ' ');
-    AppDataModule->WriteLog(Line);
-    WriteErrorLine(Line.c_str());
+    const String Message = StringReplace(Text(Key), "%1", Lines.substr(1), TReplaceFlags() << rfReplaceAll);
+    if (FileProblem)
+    {
+        // As the settings file's other problems: a line of the log and of standard error.
+        String Line = Message;
+        std::replace(Line.begin(), Line.end(), '\n', ' ');
+        AppDataModule->WriteLog(Line);
+        WriteErrorLine(Line.c_str());
+    }
+    else
+        AppDataModule->WriteLog(Message);
     ShowMessageDlg(Message, TaskMessageWarning, TMsgDlgButtons() << mbOK);
 }
 

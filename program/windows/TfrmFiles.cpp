@@ -234,12 +234,11 @@ String TfrmFiles::CreationText(__tagFileInfo* Record)
     {
         WIN32_FILE_ATTRIBUTE_DATA Data{};
         const String Path = Record->GetFullPath();
-        FILETIME Local{};
-        SYSTEMTIME System{};
+        TDateTime Created;
         if (GetFileAttributesEx(Path.c_str(), GetFileExInfoStandard, &Data) &&
-            FileTimeToLocalFileTime(&Data.ftCreationTime, &Local) && FileTimeToSystemTime(&Local, &System))
+            FileTimeToLocalDateTime(Data.ftCreationTime, Created))
         {
-            Record->CreationTime = static_cast<double>(SystemTimeToDateTime(System));
+            Record->CreationTime = static_cast<double>(Created);
             Record->Size = (static_cast<std::uint64_t>(Data.nFileSizeHigh) << 32) | Data.nFileSizeLow;
         }
     }
