@@ -164,7 +164,7 @@ bool TApplication::IsKeyMsg(MSG& Msg)
     return Control->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
 }
 
-bool TApplication::ProcessMessage(MSG& Msg, const WinKernel::MessagePass* Pass)
+bool TApplication::ProcessMessage(MSG& Msg, WinKernel::MessagePass* Pass)
 {
     if (!(Pass ? WinKernel::PeekPassMessage(&Msg, *Pass) : PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)))
         return false;
@@ -197,7 +197,16 @@ void TApplication::DispatchRetrieved(MSG& Msg)
 
 void TApplication::ProcessMessages()
 {
-    const WinKernel::MessagePass Pass = WinKernel::BeginMessagePass();
+    ProcessPass(WinKernel::BeginMessagePass());
+}
+
+void TApplication::ProcessMessagesButInput()
+{
+    ProcessPass(WinKernel::BeginMessagePass(false));
+}
+
+void TApplication::ProcessPass(WinKernel::MessagePass Pass)
+{
     MSG Msg;
     while (ProcessMessage(Msg, &Pass))
     {}

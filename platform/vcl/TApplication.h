@@ -66,6 +66,11 @@ public:
     // (a repaint a new picture asks for, a timer due again) waits for the next pass, so that a
     // pass ends however fast new messages come. May be called from any depth of handlers.
     void ProcessMessages();
+    // As ProcessMessages, but the user's clicks and keys stay queued, in order, for the loop that
+    // runs once the caller is done: for a handler that waits for a device while the pictures and
+    // timers go on, so that the next click is taken after it, in the state it left, never inside
+    // it. A modal window opened meanwhile takes its input as always.
+    void ProcessMessagesButInput();
     // Handles one message, or idles (and waits) when there is none.
     void HandleMessage();
     // Handles a message a loop of the class library retrieved itself (a popup menu's) and leaves
@@ -123,7 +128,9 @@ public:
 
 private:
     // Retrieves and handles one message (one queued before the pass, with one); false when none.
-    bool ProcessMessage(MSG& Msg, const WinKernel::MessagePass* Pass = nullptr);
+    bool ProcessMessage(MSG& Msg, WinKernel::MessagePass* Pass = nullptr);
+    // Handles every message of the pass.
+    void ProcessPass(WinKernel::MessagePass Pass);
     bool IsKeyMsg(MSG& Msg);
     // The control under the pointer, as the idle loop sees it: CM_MOUSELEAVE and CM_MOUSEENTER
     // when it changed, and no hint while the pointer is over nothing of the program.

@@ -164,14 +164,16 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
         [&](ThreadQueue& queue) { return queue.Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove); });
 }
 
-WinKernel::MessagePass WinKernel::BeginMessagePass()
+WinKernel::MessagePass WinKernel::BeginMessagePass(bool withInput)
 {
     std::lock_guard guard(Waiter::Lock());
     ThreadQueue* queue = WinKernel::OwnQueue();
-    return queue ? queue->Mark() : MessagePass{};
+    MessagePass pass = queue ? queue->Mark() : MessagePass{};
+    pass.Input = withInput;
+    return pass;
 }
 
-BOOL WinKernel::PeekPassMessage(LPMSG lpMsg, const MessagePass& pass)
+BOOL WinKernel::PeekPassMessage(LPMSG lpMsg, MessagePass& pass)
 {
     return PeekInOrder(
         lpMsg, [&](ThreadQueue& queue) { return queue.TakePostedBefore(*lpMsg, pass); },

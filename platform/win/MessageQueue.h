@@ -100,16 +100,24 @@ namespace WinKernel
 // fast new messages arrive (a picture that asks for a repaint faster than it is painted).
 struct MessagePass
 {
-    ULONGLONG Sequence = 0; // the last posted message or input event queued
-    ULONGLONG Tick = 0;     // the clock's time
+    ULONGLONG Sequence = 0;      // the last posted message or input event queued
+    ULONGLONG Tick = 0;          // the clock's time
+    bool Input = true;           // whether the pass takes the user's input
+    ULONGLONG InputRoutedAt = 0; // the queue's last sequence when the pass routed an input event
 };
 
-// What the calling thread's queue holds now.
-MessagePass BeginMessagePass();
+// What the calling thread's queue holds now. A pass without input leaves the user's input events
+// (and the messages their routing posted) in the queue, in order, for a later retrieval: a wait
+// inside the handler of one click lets the pictures, timers and posted work through, and the next
+// click or key is taken once that handler has ended, in the state it left.
+MessagePass BeginMessagePass(bool withInput = true);
 
 // As PeekMessage(lpMsg, nullptr, 0, 0, PM_REMOVE), but only for what the pass saw queued (sent
-// work runs all the same). FALSE once nothing of it is left.
-BOOL PeekPassMessage(LPMSG lpMsg, const MessagePass& pass);
+// work runs all the same). FALSE once nothing of it is left. What the handler of an input event
+// posts (a drag that starts on a press) comes before the next event (its release), as in the
+// thread's own order, though it was posted after the pass began: the pass then leaves the next
+// event to a later pass.
+BOOL PeekPassMessage(LPMSG lpMsg, MessagePass& pass);
 
 // What the window layer plugs in: the receiver of dispatched messages that name a window, and
 // the owner thread of a window (0 when the handle names no window).

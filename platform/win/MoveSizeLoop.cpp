@@ -59,6 +59,11 @@ RECT MoveSizeLoop::Track(POINT pt) const
 
 void MoveSizeLoop::Run()
 {
+    // A drag begun by a press (the command names the caption or an edge) whose release the thread
+    // has taken already ends before it began: no loop would see a release end it, and it would take
+    // the next click's press and release for its own.
+    if (FEdge != 0 && !(GetKeyState(VK_LBUTTON) & 0x8000))
+        return;
     SetCapture(FWindow);
     SendMessage(FWindow, WM_ENTERSIZEMOVE, 0, 0);
     if (!FMove)

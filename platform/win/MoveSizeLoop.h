@@ -3,7 +3,8 @@
 // the caption drag 0xF012). It captures the mouse, sends WM_ENTERSIZEMOVE, follows each mouse
 // move with WM_MOVING/WM_SIZING and a SetWindowPos (so WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
 // WM_MOVE, WM_SIZE; a new size stays within the window's WM_GETMINMAXINFO tracking limits), ends on the left button's release (Enter too; Escape puts the window back)
-// and sends WM_EXITSIZEMOVE. Other messages are dispatched meanwhile.
+// and sends WM_EXITSIZEMOVE. Other messages are dispatched meanwhile. A drag asked for by a press
+// whose release the thread has already taken does not start.
 
 #include "win/WindowMinMax.h"
 
@@ -23,7 +24,7 @@ private:
 
     HWND FWindow;
     bool FMove;
-    WPARAM FEdge;
+    WPARAM FEdge; // the command's low bits: a resize's edge, HTCAPTION for a drag by the mouse
     POINT FStart;
     RECT FStartRect;
     MINMAXINFO FLimits{};

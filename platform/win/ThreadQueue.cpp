@@ -71,7 +71,7 @@ bool ThreadQueue::Held(UINT message) const
 void ThreadQueue::Post(const MSG& msg)
 {
     const bool routed = FRoutingSequence != 0 && GetCurrentThreadId() == FThreadId;
-    FPosted.push_back(Posted{msg, routed ? FRoutingSequence : ++FSequence});
+    FPosted.push_back(Posted{msg, routed ? FRoutingSequence : ++FSequence, routed});
     FOwner.Wake();
 }
 
@@ -221,7 +221,7 @@ bool ThreadQueue::TakePostedBefore(MSG& msg, const MessagePass& mark)
     // pass though others were posted before it.
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
-        if (Held(it->Msg.message) || it->Sequence > mark.Sequence)
+        if (Held(it->Msg.message) || it->Sequence > mark.Sequence || (it->Input && !mark.Input))
             continue;
         msg = it->Msg;
         FPosted.erase(it);
@@ -230,13 +230,18 @@ bool ThreadQueue::TakePostedBefore(MSG& msg, const MessagePass& mark)
     return false;
 }
 
-bool ThreadQueue::RunInputBefore(std::unique_lock<std::mutex>& lock, const MessagePass& mark)
+bool ThreadQueue::RunInputBefore(std::unique_lock<std::mutex>& lock, MessagePass& mark)
 {
     // Input comes after the posted messages of the pass, as in RunInput; those posted since do
-    // not hold it back (a picture's repaints would, for as long as pictures come).
-    if (FInput.empty() || FInput.front()->Sequence > mark.Sequence || PostedWaiting(mark.Sequence))
+    // not hold it back (a picture's repaints would, for as long as pictures come). But what was
+    // posted since the pass routed an event (by the handler of that event's message) does: the
+    // next pass takes that first.
+    if (!mark.Input || FInput.empty() || FInput.front()->Sequence > mark.Sequence || PostedWaiting(mark.Sequence) ||
+        (mark.InputRoutedAt != 0 && PostedSince(mark.InputRoutedAt)))
         return false;
-    return RunInput(lock);
+    const bool ran = RunInput(lock);
+    mark.InputRoutedAt = FSequence;
+    return ran;
 }
 
 bool ThreadQueue::TakeBefore(MSG& msg, const MessagePass& mark)
@@ -261,6 +266,12 @@ bool ThreadQueue::PostedWaiting(ULONGLONG queuedBy) const
 {
     return std::any_of(FPosted.begin(), FPosted.end(),
                        [this, queuedBy](const Posted& p) { return !Held(p.Msg.message) && p.Sequence <= queuedBy; });
+}
+
+bool ThreadQueue::PostedSince(ULONGLONG sequence) const
+{
+    return std::any_of(FPosted.begin(), FPosted.end(),
+                       [this, sequence](const Posted& p) { return !Held(p.Msg.message) && p.Sequence > sequence; });
 }
 
 bool ThreadQueue::HasInput(DWORD wakeMask) const

@@ -76,9 +76,10 @@ public:
     MessagePass Mark() const;
     // As TakePosted, RunInput and Take (removing, no filter), but only for what the mark saw
     // queued: a posted message or an input event queued since, and a timer due since, wait for a
-    // later retrieval, and hold back nothing of the pass.
+    // later retrieval, and hold back nothing of the pass. A mark without input routes no input
+    // event and passes over the messages an event's routing posted.
     bool TakePostedBefore(MSG& msg, const MessagePass& mark);
-    bool RunInputBefore(std::unique_lock<std::mutex>& lock, const MessagePass& mark);
+    bool RunInputBefore(std::unique_lock<std::mutex>& lock, MessagePass& mark);
     bool TakeBefore(MSG& msg, const MessagePass& mark);
 
     // Whether sent work waits to run. Lock held.
@@ -118,6 +119,7 @@ private:
     {
         MSG Msg;
         ULONGLONG Sequence; // the order in which it was queued, among posted messages and input
+        bool Input;         // posted by an input event's routing
     };
 
     static bool Passes(HWND window, UINT message, HWND filter, UINT filterMin, UINT filterMax);
@@ -129,6 +131,8 @@ private:
     bool Held(UINT message) const;
     // Whether a posted message not held back waits, among those queued by the sequence given.
     bool PostedWaiting(ULONGLONG queuedBy = ~0ULL) const;
+    // Whether a posted message not held back waits that was queued after the sequence given.
+    bool PostedSince(ULONGLONG sequence) const;
 
     const DWORD FThreadId;
     Waiter& FOwner;

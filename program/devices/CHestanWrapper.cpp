@@ -96,8 +96,11 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
             Sleep(WaitStepMs);
             // Only the user-interface thread processes the application's messages; the start-up
             // selection thread just sleeps.
+            // The pictures and the timers go on meanwhile; the user's next click or key waits
+            // until the step that asked for the operation is over, and is taken in the state it
+            // left.
             if (Application && GetCurrentThreadId() == MainThreadID)
-                Application->ProcessMessages();
+                Application->ProcessMessagesButInput();
         }
     }
     LONG Operation = 0;

@@ -70,7 +70,7 @@ bool CVFPlayerWP::WaitForPlayState(Predicate Done)
             return false;
         ::Sleep(1);
         if (Application)
-            Application->ProcessMessages();
+            Application->ProcessMessagesButInput();
         if (!PlayerCtrl)
             return false;
     }
@@ -152,7 +152,7 @@ void CVFPlayerWP::Stop()
         // The player had stopped at the end: bring it to rest paused on the first picture.
         Player->Play();
         if (Application)
-            Application->ProcessMessages();
+            Application->ProcessMessagesButInput();
         Player->Pause();
         WaitForPlayState([](LONG State) { return State == PlayStatePaused; });
         Player->Seek(0);

@@ -86,7 +86,7 @@ void TfrmControl::StartTimeshift(bool StartPaused)
                GetTickCount() - Start < PausedStartLimitMs)
         {
             Sleep(1);
-            Application->ProcessMessages();
+            Application->ProcessMessagesButInput();
         }
         if (!Played)
         {

@@ -385,7 +385,7 @@ TEST(MessageQueue, APassTakesOnlyWhatWasQueuedWhenItBegan)
         PostThreadMessage(self, WM_USER + 1, 0, 0);
         PostInputToThread(self, [self] { PostThreadMessage(self, WM_USER + 2, 0, 0); });
         clock.Advance(100);
-        const WinKernel::MessagePass pass = WinKernel::BeginMessagePass();
+        WinKernel::MessagePass pass = WinKernel::BeginMessagePass();
         std::vector<UINT> taken;
         while (WinKernel::PeekPassMessage(&msg, pass))
         {
@@ -396,12 +396,48 @@ TEST(MessageQueue, APassTakesOnlyWhatWasQueuedWhenItBegan)
         }
         EXPECT_EQ(taken, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_TIMER}));
         // The next pass takes what waits now.
-        const WinKernel::MessagePass next = WinKernel::BeginMessagePass();
+        WinKernel::MessagePass next = WinKernel::BeginMessagePass();
         taken.clear();
         while (WinKernel::PeekPassMessage(&msg, next))
             taken.push_back(msg.message);
         EXPECT_EQ(taken, (std::vector<UINT>{WM_USER + 9, WM_USER + 9, WM_USER + 9, WM_TIMER}));
         KillTimer(nullptr, timer);
+    });
+}
+
+// What the handler of an input event posts comes before the next input event, also in a message
+// pass begun before it was posted (a press that starts a drag by posting its command: the drag
+// must see the release). A pass without input routes none and takes what the routing posted
+// later, in order.
+TEST(MessageQueue, APassTakesWhatAnInputsHandlerPostedBeforeTheNextInput)
+{
+    OnFreshThread([] {
+        const DWORD self = GetCurrentThreadId();
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+        constexpr UINT Press = WM_USER + 1, Drag = WM_USER + 2, Release = WM_USER + 3, Picture = WM_USER + 4;
+        const auto Route = [self](UINT message) {
+            PostInputToThread(self, [self, message] { PostThreadMessage(self, message, 0, 0); });
+        };
+        const auto Pass = [&](bool withInput) {
+            WinKernel::MessagePass pass = WinKernel::BeginMessagePass(withInput);
+            std::vector<UINT> taken;
+            while (WinKernel::PeekPassMessage(&msg, pass))
+            {
+                taken.push_back(msg.message);
+                if (msg.message == Press)
+                    PostThreadMessage(self, Drag, 0, 0);
+            }
+            return taken;
+        };
+        Route(Press);
+        Route(Release);
+        PostThreadMessage(self, Picture, 0, 0);
+        EXPECT_EQ(Pass(false), (std::vector<UINT>{Picture}));
+        std::vector<UINT> taken = Pass(true);
+        for (std::vector<UINT> next = Pass(true); !next.empty(); next = Pass(true))
+            taken.insert(taken.end(), next.begin(), next.end());
+        EXPECT_EQ(taken, (std::vector<UINT>{Press, Drag, Release}));
     });
 }
 

@@ -117,6 +117,32 @@ TEST(WindowInput, PressThatPostsTheMoveCommandDragsTheWindow)
     }
 }
 
+// A drag asked for by a press whose release the thread has already taken (the command reached the
+// window late, after a wait that handled the release) does not start: it would wait for a release
+// that went by and take the next click for its own.
+TEST(WindowInput, DragAskedForAfterItsReleaseDoesNotStart)
+{
+    auto& rec = WindowRecorder::Instance();
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, RECT{400, 400, 500, 500});
+    // Should the loop wait for a release that went by, one comes after 10 s.
+    const UINT_PTR Guard = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) {
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    });
+    WinInput::InjectMouseMove(410, 410);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    Pump();
+    rec.Clear();
+    const auto Asked = std::chrono::steady_clock::now();
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(5));
+    KillTimer(nullptr, Guard);
+    const auto messages = rec.Messages(hwnd);
+    EXPECT_EQ(std::find(messages.begin(), messages.end(), WM_ENTERSIZEMOVE), messages.end());
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(hwnd);
+}
+
 TEST(WindowInput, ClicksDoubleClicksAndKeysReachTheRightWindow)
 {
     auto& rec = WindowRecorder::Instance();
@@ -412,6 +438,8 @@ TEST(WindowInput, SizeLimitsFromGetMinMaxInfoBindSizingMaximizeAndTheSizeLoop)
     // corner stays where it was.
     SetWindowPos(frameless, nullptr, 100, 100, 200, 100, SWP_NOZORDER);
     WinInput::InjectMouseMove(100, 100);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    Pump();
     WinInput::InjectMouseMove(250, 180);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     SendMessage(frameless, WM_SYSCOMMAND, SC_SIZE | WMSZ_TOPLEFT, MAKEPOINTLPARAM(100, 100));

@@ -631,43 +631,113 @@ bool ClickFullScreenBar(double Part)
     return screen_test::ClickX(822 + 4 + static_cast<int>(54 * Part), 748);
 }
 
+// The program on the X screen with its one DVB-T tuner, the favourites of two multiplexes and the
+// default layout of a 1024 x 768 screen, showing its live picture; a step that fails leaves the
+// program to no one: it is killed as the test ends.
+class XvfbLiveProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        InstallProgram();
+        std::filesystem::create_directories(Paths.DataFolder);
+        screen_test::WriteTwoMultiplexFavourites(Paths.FavoritesPath, 0);
+        QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).WriteBinary("ShowData", Layout.Write());
+        Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile(), {});
+        ASSERT_GT(Pid, 0);
+        ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds)) << Log();
+        ASSERT_TRUE(LiveCardShown(Pid)) << Log();
+    }
+
+    void TearDown() override
+    {
+        if (Pid > 0 && Running(Pid))
+            WaitForExit(Pid, 0);
+    }
+
+    std::string ErrorFile() const { return Root.Path() + "/stderr.txt"; }
+    std::string Log() const { return ReadFile(ErrorFile()) + ReadFile(LogPath(Root)); }
+
+    // How often the log holds the line now.
+    int LogCount(const std::string& Line) const
+    {
+        const std::string Text = ReadFile(LogPath(Root));
+        int Count = 0;
+        for (size_t At = Text.find(Line); At != std::string::npos; At = Text.find(Line, At + Line.size()))
+            ++Count;
+        return Count;
+    }
+
+    // Whether the log holds the line more often than the count given, waited for up to a minute.
+    bool LogCountPasses(const std::string& Line, int Count) const
+    {
+        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (LogCount(Line) <= Count)
+        {
+            if (std::chrono::steady_clock::now() >= Limit)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+    // The time shift or the playback is stopped, and the live picture is back.
+    void StopToLive()
+    {
+        const int Previews = LogCount("preview on");
+        ASSERT_TRUE(Panel.Button(StopButton));
+        ASSERT_TRUE(LogCountPasses("preview on", Previews)) << "the live picture does not come back" << Log();
+    }
+
+    // A recording of a few seconds is made from the live picture, then played back.
+    void RecordAndPlay(const std::string& Recording)
+    {
+        ASSERT_TRUE(Panel.Button(RecordButton));
+        ASSERT_TRUE(FileGrows(Recording, true)) << "no recording" << Log();
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        ASSERT_TRUE(Panel.Button(StopButton));
+        ASSERT_TRUE(FileGrows(Recording, false)) << "the recording does not stop" << Log();
+        ASSERT_TRUE(Panel.Button(PlayButton));
+        ASSERT_TRUE(PictureMoves(Window)) << "the recording does not play" << Log();
+    }
+
+    void Close()
+    {
+        if (HWND ScreenWindow = FindWindow("TfrmScreen", nullptr))
+            PostMessage(ScreenWindow, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitForExit(Pid, 60).has_value()) << "the program did not close" << Log();
+    }
+
+    testing_support::ScopedTestRoot Root;
+    const _tagPaths Paths;
+    const TLayoutData Layout = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100);
+    const PanelPoints Panel{Layout.Control};
+    // The picture in the screen window, and in full screen all but the bar along the bottom.
+    const TRect Window{Layout.Main.left + 20, Layout.Main.top + 40, Layout.Main.right - 20, Layout.Main.bottom - 20};
+    const TRect FullScreen{100, 100, 900, 600};
+    pid_t Pid = -1;
+};
+
+class XvfbSeekBar : public XvfbLiveProgram
+{};
+
 // A click on a position bar, press and release as a mouse gives them (no pause between), through
 // the X server: the picture goes there and plays on, in a time shift and in a playback, on the
 // control panel's bar and on the full-screen bar's; in a paused time shift it goes there and
-// stays paused. The press pauses the picture while the release is already on its way.
-TEST(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
+// stays paused. The press pauses the picture while the release is already on its way. After it
+// all, Stop gives the panel back: a recording starts.
+TEST_F(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display";
-    testing_support::ScopedTestRoot Root;
-    InstallProgram();
-    const _tagPaths Paths;
-    std::filesystem::create_directories(Paths.DataFolder);
-    screen_test::WriteTwoMultiplexFavourites(Paths.FavoritesPath, 0);
-    const TLayoutData Layout = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100);
-    QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).WriteBinary("ShowData", Layout.Write());
-    const std::string ErrorFile = Root.Path() + "/stderr.txt";
-    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {});
-    ASSERT_GT(Pid, 0);
-    // A step that fails leaves the program to no one: it is killed as the test ends.
-    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> Ender(&Pid, [](const pid_t* Program) {
-        if (Running(*Program))
-            WaitForExit(*Program, 0);
-    });
-    const auto Log = [&] { return ReadFile(ErrorFile) + ReadFile(LogPath(Root)); };
-    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds)) << Log();
-    ASSERT_TRUE(LiveCardShown(Pid)) << Log();
-    const PanelPoints Panel(Layout.Control);
-    // The picture in the screen window, and in full screen all but the bar along the bottom.
-    const TRect Window(Layout.Main.left + 20, Layout.Main.top + 40, Layout.Main.right - 20, Layout.Main.bottom - 20);
-    const TRect FullScreen(100, 100, 900, 600);
-
-    // A time shift: paused 5 s from live, played on, the bar alive once the play position moves.
+    // A time shift: paused with some seconds in its buffer, played on, the bar alive once the play
+    // position moves.
     ASSERT_TRUE(Panel.Button(PauseButton));
     ASSERT_TRUE(LogShows(Root, {"start timeshift"}, PatienceSeconds)) << Log();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(PictureStill(Window)) << "the time shift does not start paused" << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_TRUE(Panel.Button(PauseButton));
-    std::this_thread::sleep_for(std::chrono::seconds(8));
+    ASSERT_TRUE(PictureMoves(Window)) << "the time shift does not play on" << Log();
     for (const double Part : {0.2, 0.5, 0.85})
     {
         ASSERT_TRUE(Panel.Bar(Part));
@@ -686,17 +756,9 @@ TEST(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
     ASSERT_TRUE(screen_test::PressXKey("Escape"));
     ASSERT_TRUE(FullScreenShows(false)) << Log();
 
-    // Live again, a recording of about 10 s, played back.
-    ASSERT_TRUE(Panel.Button(StopButton));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const std::string Recording = Paths.RecordFolder + "/Movie_00000.mpg";
-    ASSERT_TRUE(Panel.Button(RecordButton));
-    ASSERT_TRUE(FileGrows(Recording, true)) << "no recording" << Log();
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    ASSERT_TRUE(Panel.Button(StopButton));
-    ASSERT_TRUE(FileGrows(Recording, false)) << "the recording does not stop" << Log();
-    ASSERT_TRUE(Panel.Button(PlayButton));
-    ASSERT_TRUE(PictureMoves(Window)) << "the recording does not play" << Log();
+    // Live again, a recording of a few seconds, played back.
+    ASSERT_NO_FATAL_FAILURE(StopToLive());
+    ASSERT_NO_FATAL_FAILURE(RecordAndPlay(Paths.RecordFolder + "/Movie_00000.mpg"));
     ASSERT_TRUE(Panel.Bar(0.2));
     EXPECT_TRUE(PictureMoves(Window)) << "playback, a click on the panel's bar";
     ASSERT_TRUE(Panel.FullScreen());
@@ -705,10 +767,45 @@ TEST(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
     EXPECT_TRUE(PictureMoves(FullScreen)) << "playback, a click on the full-screen bar";
     if (const char* Shots = std::getenv("QEL_SHOTS"))
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-seek-bar.png");
+    Close();
+}
 
-    if (HWND ScreenWindow = FindWindow("TfrmScreen", nullptr))
-        PostMessage(ScreenWindow, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitForExit(Pid, 60).has_value()) << "the program did not close" << Log();
+class XvfbPause : public XvfbLiveProgram
+{};
+
+// Pause pressed twice as quickly as a mouse gives it (through the X server, no pause between the
+// clicks: the second comes while the first still waits for the tuner or the player), in a time
+// shift and in a playback, paused and playing: each press is taken in the state the one before
+// left, so two presses leave the picture as it was, and the next press then does what the panel
+// shows (plays a paused picture, pauses a playing one).
+TEST_F(XvfbPause, TwoQuickPressesLeaveThePictureAsItWas)
+{
+    const auto DoublePause = [&] { return Panel.Button(PauseButton) && Panel.Button(PauseButton); };
+    const auto PicturePaused = [&](bool Paused) { return Paused ? PictureStill(Window) : PictureMoves(Window); };
+    // From a paused picture, then a playing one: two quick presses, then one.
+    const auto Presses = [&](const char* Where) {
+        for (const bool Paused : {true, false})
+        {
+            ASSERT_TRUE(DoublePause());
+            EXPECT_TRUE(PicturePaused(Paused)) << Where << (Paused ? ", paused" : ", playing") << ": two presses";
+            ASSERT_TRUE(Panel.Button(PauseButton));
+            EXPECT_TRUE(PicturePaused(!Paused))
+                << Where << (Paused ? ", paused" : ", playing") << ": the press after" << Log();
+        }
+    };
+
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    ASSERT_TRUE(LogShows(Root, {"start timeshift"}, PatienceSeconds)) << Log();
+    ASSERT_TRUE(PictureStill(Window)) << "the time shift does not start paused" << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_NO_FATAL_FAILURE(Presses("time shift"));
+    ASSERT_NO_FATAL_FAILURE(StopToLive());
+
+    ASSERT_NO_FATAL_FAILURE(RecordAndPlay(Paths.RecordFolder + "/Movie_00000.mpg"));
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    ASSERT_TRUE(PictureStill(Window)) << "the playback does not pause" << Log();
+    ASSERT_NO_FATAL_FAILURE(Presses("playback"));
+    Close();
 }
 
 // A moment of the start at which the program's connection to its X server ends (through the
