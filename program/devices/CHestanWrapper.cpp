@@ -587,9 +587,10 @@ void CHestanWrapper::SeekTimeshift(std::uint32_t OffsetMs)
     const double Target = Begin + OffsetMs;
     if (Target < End)
     {
-        // The player restarts its decoding when its source moves; the frame query lets it show
-        // the first picture of the new place.
+        // The player restarts its decoding when its source moves, and shows the first picture
+        // of the new place also while it is paused.
         FPlayerSource->Seek(Target);
+        FPlayer->ShowNextPicture();
         LONG HasFrame = 0;
         FPlayer->HasVideoFrame(&HasFrame);
     }

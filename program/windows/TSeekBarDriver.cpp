@@ -20,6 +20,8 @@ constexpr double BarSteps = 10000;
 constexpr double PerStep = 1.0 / BarSteps;
 // The clock of a time shift lags the play position by this much.
 constexpr double ClockLagMs = 500;
+// How far before the time shift's live end a click at the bar's right end goes.
+constexpr double LiveEndMarginMs = 40;
 
 CHestanWrapper* Tuner()
 {
@@ -222,5 +224,8 @@ void TSeekBarDriver::SeekPlay(int Value)
 
 void TSeekBarDriver::SeekTimeshift(int Value, double Begin, double End)
 {
-    Tuner()->SeekTimeshift(static_cast<std::uint32_t>(Value * PerStep * (End - Begin)));
+    // The bar's right end is the live end itself, where the buffer holds nothing to show yet (and
+    // the tuner moves nothing): the picture goes to the newest the buffer holds.
+    const double Offset = std::min(Value * PerStep * (End - Begin), End - Begin - LiveEndMarginMs);
+    Tuner()->SeekTimeshift(static_cast<std::uint32_t>(std::max(0.0, Offset)));
 }

@@ -209,6 +209,18 @@ HRESULT CKessarCore::RefreshFrame(LONG, LONG)
     return S_OK;
 }
 
+HRESULT CKessarCore::ShowNextPicture()
+{
+    {
+        std::lock_guard lock(FLock);
+        if (!FPaused)
+            return S_OK;
+        FShowNext = true;
+    }
+    FChanged.notify_all();
+    return S_OK;
+}
+
 HRESULT CKessarCore::get_AudioMute(LONG* mute)
 {
     std::lock_guard lock(FLock);
@@ -329,6 +341,9 @@ void CKessarCore::PlaySound(std::vector<std::int16_t>& samples)
     bool mute = false;
     {
         std::lock_guard lock(FLock);
+        // Paused, the reading goes on only for a picture to show: its sound is not heard.
+        if (FPaused)
+            return;
         volume = FVolume;
         mute = FMute != 0;
     }
@@ -367,10 +382,12 @@ void CKessarCore::Publish(media::BgraPicture& picture)
     if (previous)
         FRecycled = std::move(previous);
     // The window shows the new picture at its next paint, on its own thread.
+    // A paused player that read on for this picture waits again.
     HWND window = nullptr;
     {
         std::lock_guard lock(FLock);
         window = FWindow;
+        FShowNext = false;
     }
     if (window)
         InvalidateRect(window, nullptr, FALSE);
@@ -383,7 +400,7 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
     {
         {
             std::unique_lock lock(FLock);
-            FChanged.wait(lock, [this] { return FStopping || !FPaused; });
+            FChanged.wait(lock, [this] { return FStopping || !FPaused || FShowNext; });
             if (FStopping)
                 return nullptr;
         }

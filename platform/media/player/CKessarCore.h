@@ -46,6 +46,7 @@ public:
     HRESULT STDMETHODCALLTYPE HasVideoFrame(LONG* has) override;
     HRESULT STDMETHODCALLTYPE OnPaint(HDC dc) override;
     HRESULT STDMETHODCALLTYPE RefreshFrame(LONG reserved1, LONG reserved2) override;
+    HRESULT STDMETHODCALLTYPE ShowNextPicture() override;
     HRESULT STDMETHODCALLTYPE get_AudioMute(LONG* mute) override;
     HRESULT STDMETHODCALLTYPE put_AudioMute(LONG mute) override;
     HRESULT STDMETHODCALLTYPE get_AudioVolume(LONG* volume) override;
@@ -100,6 +101,7 @@ private:
     LONG FMute = 0; // 0 or 1
     com::Property<LONG> FVolume{FullVolume, 0, FullVolume};
     bool FPaused = false;
+    bool FShowNext = false; // paused, the next picture is read and shown all the same
     bool FStopping = false;
     std::thread FThread;
     // Made by Play before the decoding thread starts, dropped by Stop after it ended.

@@ -28,6 +28,9 @@ struct IKessarCore : IUnknown
     virtual HRESULT STDMETHODCALLTYPE OnPaint(HDC dc) = 0;
     // Asks for the picture to be painted again; the two arguments are reserved (0).
     virtual HRESULT STDMETHODCALLTYPE RefreshFrame(LONG reserved1, LONG reserved2) = 0;
+    // Takes up a move of its source: paused, it reads on until it has shown the next picture (the
+    // first of the new place) and stays paused; playing, it plays on from there as always.
+    virtual HRESULT STDMETHODCALLTYPE ShowNextPicture() = 0;
     // Mute 0 or 1; volume 0..65535 (the program's volume scale), full volume at first.
     virtual HRESULT STDMETHODCALLTYPE get_AudioMute(LONG* mute) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_AudioMute(LONG mute) = 0;

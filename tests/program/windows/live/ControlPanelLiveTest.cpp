@@ -17,12 +17,14 @@
 #include "core/TMessageTextView.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
+#include "media/player/QELKessar.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinMaskEdit.h"
 #include "skin/TspSkinPageControl.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/AirClock.h"
 #include "support/MediaProbe.h"
+#include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
@@ -423,14 +425,25 @@ TEST_F(ControlPanelLive, TimeshiftPausedFromLiveResumesSeeksAndStops)
 
 // A click on the play bar comes as a press and a release at once: the press's pause waits for the
 // tuner while it handles the messages that came in, the release among them. The click still seeks
-// to its point and the time shift plays on from there; in a paused time shift it seeks and stays
-// paused. A click that comes while Pause (or the resume) itself waits for the tuner leaves the
-// picture as the user asked with the button.
+// to its point and the time shift plays on from there (at the bar's right end, from the newest
+// picture the buffer holds); in a paused time shift it seeks, shows the picture of the new place
+// and stays paused. A click that comes while Pause (or the resume) itself waits for the tuner
+// leaves the picture as the user asked with the button.
 TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
 {
     ASSERT_NO_FATAL_FAILURE(PlayTimeshiftBehindLive(4000));
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return frmControl->slPlay->Enabled(); }, 20000));
     ScreenProgramRig::RunClock(6000);
+    ComPtr<IUnknown> PlayerObject;
+    ASSERT_EQ(frmScreen->dxCapture->DefaultInterface()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &PlayerObject),
+              S_OK);
+    ComPtr<IKessarCore> Player;
+    ASSERT_TRUE(PlayerObject && SUCCEEDED(PlayerObject.As(Player)));
+    const auto Shown = [&Player] {
+        double Ms = 0;
+        Player->get_PlayTime(&Ms);
+        return Ms;
+    };
 
     enum class Before
     {
@@ -447,6 +460,7 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
         bool Paused; // afterwards
     } Steps[] = {
         {"a click", 0.25, Before::Nothing, false},
+        {"a click on the bar's last pixel, the live end", 0.999, Before::Nothing, false},
         {"a click in a paused time shift", 0.75, Before::Pause, true},
         {"a click during the resume", 0.5, Before::DuringResume, false},
         {"a click during the pause", 0.3, Before::DuringPause, true},
@@ -462,6 +476,7 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
             Actions()->actPauseExecute(nullptr);
             ASSERT_TRUE(PanelState(stPaused));
         }
+        const double ShownBefore = Shown();
         if (S.Gesture == Before::Nothing || S.Gesture == Before::Pause)
         {
             // The release waits in the queue as the press is handled.
@@ -484,6 +499,12 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
         double Begin = 0, End = 0, Current = 0;
         Tuner()->GetTimeshiftWindow(Begin, End, Current);
         EXPECT_NEAR(Current, Begin + (End - Begin) * S.Part, 1500) << Begin << " " << End;
+        // Paused, the picture of the new place shows.
+        if (S.Paused)
+        {
+            EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Shown() != ShownBefore; }, 5000))
+                << "the picture stands at " << ShownBefore;
+        }
         // Playing on, the picture moves with the clock; paused, it stays.
         const double Before = Current;
         ScreenProgramRig::RunClock(2000);
