@@ -524,54 +524,82 @@ bool CStickyDialogManager::SizeSnap(_tagStickyWindowInfo& W, RECT P)
 
 void CStickyDialogManager::ResizeDocked(_tagStickyWindowInfo& W, const RECT& P)
 {
-    int dx = 0, dy = 0;
-    if (SizingLeft())
+    const int dLeft = SizingLeft() ? P.left - W.Rect.left : 0;
+    const int dRight = SizingRight() ? P.right - W.Rect.right : 0;
+    const int dTop = SizingTop() ? P.top - W.Rect.top : 0;
+    const int dBottom = SizingBottom() ? P.bottom - W.Rect.bottom : 0;
+    FGroupRect.left += dLeft;
+    FGroupRect.right += dRight;
+    FGroupRect.top += dTop;
+    FGroupRect.bottom += dBottom;
+    // Every docked window that lies wholly beyond a dragged edge goes with that edge, as the group
+    // goes with a move: the one docked to the edge and those docked further out alike, whichever
+    // window their dock links name (the favourites window beside the screen window may be linked
+    // to the control panel below it). A window beside the edges stays. Growing keeps them all
+    // apart, since each side's windows go outwards by the same amount.
+    struct TShift
     {
-        dx = P.left - W.Rect.left;
-        FGroupRect.left += dx;
-    }
-    if (SizingRight())
-    {
-        dx = P.right - W.Rect.right;
-        FGroupRect.right += dx;
-    }
-    if (SizingTop())
-    {
-        dy = P.top - W.Rect.top;
-        FGroupRect.top += dy;
-    }
-    if (SizingBottom())
-    {
-        dy = P.bottom - W.Rect.bottom;
-        FGroupRect.bottom += dy;
-    }
-    // Which dragged edges face a window docked to or from this one.
-    unsigned Facing = 0;
-    for (const auto& [Child, Parent] : FDockLinks)
-    {
-        HWND Other = Child == W.Handle ? Parent : Parent == W.Handle ? Child : nullptr;
-        const _tagStickyWindowInfo* B = Other ? Find(Other) : nullptr;
-        if (!B)
-            continue;
-        if (SizingLeft() && W.Rect.left >= B->Rect.right)
-            Facing |= 1;
-        if (SizingRight() && B->Rect.left >= W.Rect.right)
-            Facing |= 2;
-        if (SizingTop() && W.Rect.top >= B->Rect.bottom)
-            Facing |= 4;
-        if (SizingBottom() && B->Rect.top >= W.Rect.bottom)
-            Facing |= 8;
-    }
+        _tagStickyWindowInfo* Window;
+        RECT From;
+        int dx, dy;
+        RECT To() const { return Shifted(From, dx, dy); }
+    };
+    std::vector<TShift> Shifts;
     for (const auto& [Handle, S] : FWindows)
     {
         if (S.get() == &W || !S->Docked())
             continue;
-        const bool MoveX = ((Facing & 1) && S->OffsetLeft < W.OffsetLeft) ||
-                           ((Facing & 2) && W.OffsetRight < S->OffsetRight);
-        const bool MoveY = ((Facing & 4) && S->OffsetTop < W.OffsetTop) ||
-                           ((Facing & 8) && W.OffsetBottom < S->OffsetBottom);
-        OffsetRect(&S->Rect, MoveX ? dx : 0, MoveY ? dy : 0);
+        const RECT& R = S->Rect;
+        const int dx = R.right <= W.Rect.left ? dLeft : R.left >= W.Rect.right ? dRight : 0;
+        const int dy = R.bottom <= W.Rect.top ? dTop : R.top >= W.Rect.bottom ? dBottom : 0;
+        Shifts.push_back({S.get(), R, dx, dy});
     }
+    // An edge drawn inwards takes its windows only as far as the gap before a window that stands
+    // in their way (the side windows reach down beside the control panel, which stays when the
+    // screen window narrows): each pass holds back a window that would come nearer than the gap
+    // to one ahead of it on the way it goes, until none does.
+    auto Blocked = [this](const TShift& A, bool InwardX, bool InwardY, const RECT& B) {
+        RECT Near = A.To();
+        InflateRect(&Near, FGap, FGap);
+        if (!Intersects(Near, B))
+            return false;
+        const bool AheadX = A.dx > 0 ? B.left >= A.From.right : B.right <= A.From.left;
+        const bool AheadY = A.dy > 0 ? B.top >= A.From.bottom : B.bottom <= A.From.top;
+        return (InwardX && AheadX) || (InwardY && AheadY);
+    };
+    for (std::size_t Pass = 0; Pass <= Shifts.size(); ++Pass)
+    {
+        bool Held = false;
+        for (TShift& A : Shifts)
+        {
+            const bool InwardX = A.dx != 0 && (A.dx > 0) == (A.From.right <= W.Rect.left);
+            const bool InwardY = A.dy != 0 && (A.dy > 0) == (A.From.bottom <= W.Rect.top);
+            if (!InwardX && !InwardY)
+                continue;
+            auto InTheWay = [&] {
+                if (Blocked(A, InwardX, InwardY, P))
+                    return true;
+                for (const TShift& B : Shifts)
+                    if (&B != &A && Blocked(A, InwardX, InwardY, B.To()))
+                        return true;
+                return false;
+            };
+            while ((InwardX && A.dx != 0) || (InwardY && A.dy != 0))
+            {
+                if (!InTheWay())
+                    break;
+                if (InwardX && A.dx != 0)
+                    A.dx -= Sign(A.dx);
+                if (InwardY && A.dy != 0)
+                    A.dy -= Sign(A.dy);
+                Held = true;
+            }
+        }
+        if (!Held)
+            break;
+    }
+    for (const TShift& A : Shifts)
+        A.Window->Rect = A.To();
     W.Rect = P;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Magnetic docking of the program's top-level windows. A window that the user drags or resizes
 // snaps to the edges of the screen's work area and to the windows already docked, docks to them
-// with a small gap, and every docked window moves along when the main window moves.
+// with a small gap, and every docked window moves along when the main window moves. A docked
+// window resized by an edge takes the docked windows that lie beyond that edge along with it.
 //
 // The manager takes over three window messages of each registered window while the platform's
 // move and size loop runs: WM_SYSCOMMAND to learn that a move or resize begins and which edges

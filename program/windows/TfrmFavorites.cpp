@@ -502,7 +502,11 @@ void TfrmFavorites::FillList(bool Select, bool SelectionByData)
 
 bool TfrmFavorites::SaveChannels()
 {
-    const int Selected = GetSelectedIndex();
+    // The place of the favourite being watched: the selected item, or, when a click beside the
+    // items took the selection away while that channel plays on, the item tuned last.
+    int Selected = GetSelectedIndex();
+    if (const TListItem* Current = Selected < 0 ? ItemOfNumber(CurrentItem) : nullptr)
+        Selected = Current->Index();
     FavouritesList->Last = Selected;
     for (int I = 0; I < lvChannels->Items()->Count(); ++I)
         if (_tagChannel* Channel = ItemChannel(lvChannels->Items()->Item(I)))

@@ -54,7 +54,8 @@ public:
     // Rebuilds the list from the favourites, ordered by their index values. With Select the item
     // selected before (by data number with SelectionByData, else by position) is selected again.
     void FillList(bool Select, bool SelectionByData);
-    // Writes the list's order and selection into "favorites.xml"; false when the save failed.
+    // Writes the list's order and the place of the favourite watched (the selected item, else the
+    // one tuned last) into "favorites.xml"; false when the save failed.
     bool SaveChannels();
     // The program's close, while its windows are still up: saves the favourites (when a tuner is
     // set) and tells the user when that fails. The destructor then leaves the file alone.

@@ -109,6 +109,58 @@ protected:
         return frmScreen->StickyManager()->WindowInfo(Form->Handle());
     }
 
+    // The program closed and started again in the same root.
+    void StartAgain()
+    {
+        delete frmSnapshots;
+        delete frmFavorites;
+        delete frmControl;
+        delete frmScreen;
+        Module.reset();
+        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
+        AppDataModule = Module.get();
+        CreateWindows();
+        frmScreen->Show();
+        PumpApplication();
+    }
+
+    // Each window's place from the screen window's top-left corner.
+    static std::vector<std::string> Offsets()
+    {
+        std::vector<std::string> Places;
+        const RECT Main = WindowRect(frmScreen);
+        for (TStickyForm* Form : Windows())
+        {
+            RECT R = WindowRect(Form);
+            OffsetRect(&R, -Main.left, -Main.top);
+            Places.push_back(Text(R));
+        }
+        return Places;
+    }
+
+    // Each window's place on the screen.
+    static std::vector<std::string> Places()
+    {
+        std::vector<std::string> Result;
+        for (TStickyForm* Form : Windows())
+            Result.push_back(Text(WindowRect(Form)));
+        return Result;
+    }
+
+    // No two shown windows overlap.
+    static void Apart()
+    {
+        const auto All = Windows();
+        for (std::size_t i = 0; i < All.size(); ++i)
+            for (std::size_t j = i + 1; j < All.size(); ++j)
+            {
+                const RECT A = WindowRect(All[i]), B = WindowRect(All[j]);
+                RECT Common{};
+                EXPECT_FALSE(IntersectRect(&Common, &A, &B))
+                    << All[i]->Name() << " " << Text(A) << " over " << All[j]->Name() << " " << Text(B);
+            }
+    }
+
     testing_support::ScopedTestRoot Root;
     TAppWindowTargets Targets;
     std::unique_ptr<TAppDataModule> Module;
@@ -420,43 +472,6 @@ TEST_F(DockedWindowsTest, DraggedGroupWithAMessageBoxOnTop)
 // (2 pixels apart, none over another), and they dock again.
 TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
 {
-    // The program closed and started again in the same root.
-    auto StartAgain = [this] {
-        delete frmSnapshots;
-        delete frmFavorites;
-        delete frmControl;
-        delete frmScreen;
-        Module.reset();
-        Module = std::make_unique<TAppDataModule>(nullptr, &Targets);
-        AppDataModule = Module.get();
-        CreateWindows();
-        frmScreen->Show();
-        PumpApplication();
-    };
-    // Each window's place from the screen window's top-left corner.
-    auto Offsets = [] {
-        std::vector<std::string> Places;
-        const RECT Main = WindowRect(frmScreen);
-        for (TStickyForm* Form : Windows())
-        {
-            RECT R = WindowRect(Form);
-            OffsetRect(&R, -Main.left, -Main.top);
-            Places.push_back(Text(R));
-        }
-        return Places;
-    };
-    // No two shown windows overlap.
-    auto Apart = [] {
-        const auto All = Windows();
-        for (std::size_t i = 0; i < All.size(); ++i)
-            for (std::size_t j = i + 1; j < All.size(); ++j)
-            {
-                const RECT A = WindowRect(All[i]), B = WindowRect(All[j]);
-                RECT Common{};
-                EXPECT_FALSE(IntersectRect(&Common, &A, &B))
-                    << All[i]->Name() << " " << Text(A) << " over " << All[j]->Name() << " " << Text(B);
-            }
-    };
     struct Row
     {
         const char* Drag;
@@ -545,5 +560,112 @@ TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
         frmScreen->StickyManager()->UpdateLayout();
         EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
     }
+}
+
+// The screen window made larger by each of its corners, from the default layout with the snapshots
+// window shown, then smaller again by the same corner: the windows docked beyond a dragged edge go
+// with it as they go with a move (the favourites window with the right edge, the snapshots window
+// with the left one, the control panel with the bottom one), the others stay, none comes over
+// another and all stay docked. So the next start brings them back, and the way back gives the
+// default layout again.
+TEST_F(DockedWindowsTest, ScreenWindowResizedByACornerTakesTheWindowsDockedToItsEdges)
+{
+    // The corner is pressed where the screen window's frame sizes and dragged by (Dx, Dy) in three
+    // pointer moves; its size loop follows them.
+    auto DragCorner = [](bool Right, bool Bottom, int Dx, int Dy) {
+        const RECT W = WindowRect(frmScreen);
+        const POINT From{Right ? W.right - 2 : W.left + 1, Bottom ? W.bottom - 2 : W.top + 1};
+        frmScreen->ClearOverlayPage();
+        SetForegroundWindow(frmScreen->Handle());
+        PumpApplication();
+        WinInput::InjectMouseMove(From.x, From.y);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+        for (int i = 1; i <= 3; ++i)
+            WinInput::InjectMouseMove(From.x + Dx * i / 3, From.y + Dy * i / 3);
+        WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+        PumpApplication();
+    };
+    struct Row
+    {
+        const char* Corner;
+        bool Right, Bottom;
+    };
+    // Far enough to be seen, short of the snap distance of the 1024 x 768 screen's edges.
+    constexpr int Wider = 60, Taller = 50;
+    bool First = true;
+    for (const Row& R : {Row{"bottom-right", true, true}, Row{"top-left", false, false}, Row{"top-right", true, false},
+                         Row{"bottom-left", false, true}})
+    {
+        SCOPED_TRACE(R.Corner);
+        if (First)
+        {
+            CreateWindows();
+            frmScreen->Show();
+            PumpApplication();
+        }
+        else
+            StartAgain();
+        First = false;
+        Module->Actions->actShowSnapshots->Execute();
+        PumpApplication();
+        ASSERT_TRUE(frmSnapshots->Visible());
+        frmScreen->StickyManager()->UpdateLayout();
+        ASSERT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+        const std::vector<std::string> Default = Places();
+
+        const int Dx = R.Right ? Wider : -Wider, Dy = R.Bottom ? Taller : -Taller;
+        std::vector<RECT> Want;
+        for (TStickyForm* Form : Windows())
+            Want.push_back(WindowRect(Form));
+        (R.Right ? Want[0].right : Want[0].left) += Dx;
+        (R.Bottom ? Want[0].bottom : Want[0].top) += Dy;
+        if (R.Bottom)
+            OffsetRect(&Want[1], 0, Dy);
+        if (R.Right)
+            OffsetRect(&Want[2], Dx, 0);
+        else
+            OffsetRect(&Want[3], Dx, 0);
+        std::vector<std::string> Wanted;
+        for (const RECT& Place : Want)
+            Wanted.push_back(Text(Place));
+
+        DragCorner(R.Right, R.Bottom, Dx, Dy);
+        EXPECT_EQ(Places(), Wanted);
+        Apart();
+        EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+
+        // Closed and started again: the same places, docked.
+        Module->SaveLayout();
+        StartAgain();
+        EXPECT_EQ(Places(), Wanted);
+        for (TStickyForm* Form : Windows())
+            EXPECT_TRUE(IsWindowVisible(Form->Handle())) << Form->Name();
+        Apart();
+        frmScreen->StickyManager()->UpdateLayout();
+        EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+
+        // The same corner dragged back.
+        DragCorner(R.Right, R.Bottom, -Dx, -Dy);
+        EXPECT_EQ(Places(), Default);
+        Apart();
+        EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
+    }
+
+    // Narrower and lower than by default, by the bottom-left corner: the control panel goes up with
+    // the bottom edge, and the snapshots window, which reaches down beside it, stays beside it
+    // rather than following the left edge over it.
+    std::vector<RECT> Want;
+    for (TStickyForm* Form : Windows())
+        Want.push_back(WindowRect(Form));
+    Want[0].left += 40;
+    Want[0].bottom -= 30;
+    OffsetRect(&Want[1], 0, -30);
+    std::vector<std::string> Wanted;
+    for (const RECT& Place : Want)
+        Wanted.push_back(Text(Place));
+    DragCorner(false, true, 40, -30);
+    EXPECT_EQ(Places(), Wanted);
+    Apart();
+    EXPECT_EQ(frmScreen->StickyManager()->DockedCount(), 3);
 }
 } // namespace

@@ -465,6 +465,40 @@ TEST_F(FavoritesWindowTest, SettingsListMarksReachTheFavourites)
     EXPECT_EQ(SavedNames(), Expected);
 }
 
+// A click on the list beside its items takes the list's selection away while the favourite tuned
+// last plays on; the close then still saves that favourite's place as `last`, so that the next
+// start tunes it again rather than the first favourite. With nothing tuned, no place is saved.
+TEST_F(FavoritesWindowTest, TheWatchedFavouritesPlaceIsSavedWithNoItemSelected)
+{
+    TfrmFavorites* Form = Open();
+    // Tall enough for room below the twelve items.
+    Form->SetBounds(100, 50, Form->Width(), 600);
+    Form->Show();
+    PumpApplication();
+    int Last = -2;
+    Form->lvChannels->Selected()->SetSelected(false);
+    ASSERT_TRUE(Form->SaveChannels());
+    SavedNames(&Last);
+    EXPECT_EQ(Last, -1) << "nothing tuned, nothing selected";
+
+    ASSERT_TRUE(Form->SelectFavoriteChannel(4, true));
+    ASSERT_EQ(Form->GetSelectedIndex(), 4);
+    // Pressed below the last item.
+    const TPoint Beside = Form->lvChannels->ClientToScreen(TPoint(20, Form->lvChannels->ClientHeight() - 6));
+    const TPoint Inside = Form->lvChannels->ScreenToClient(Beside);
+    ASSERT_EQ(Form->lvChannels->GetItemAt(Inside.x, Inside.y), nullptr);
+    SetForegroundWindow(Form->Handle());
+    WinInput::InjectMouseMove(Beside.x, Beside.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    PumpApplication();
+    ASSERT_EQ(Form->GetSelectedIndex(), -1) << "the click beside the items leaves none selected";
+
+    Form->SaveChannelsAtClose();
+    SavedNames(&Last);
+    EXPECT_EQ(Last, 4);
+}
+
 // Clear asks first: No keeps everything; Yes empties the list and the file's favourites, shows
 // the empty-list text and disables both buttons.
 TEST_F(FavoritesWindowTest, ClearAsksAndEmptiesTheList)

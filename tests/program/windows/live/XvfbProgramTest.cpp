@@ -255,9 +255,10 @@ TEST(XvfbProgram, EndsWhenNoScreenCanBeReached)
     const std::string ErrorFile = Root.Path() + "/stderr.txt";
     const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {"DISPLAY=:" + std::to_string(Number)});
     ASSERT_GT(Pid, 0);
-    // A bound for a program that never ends only: a sanitized start takes seconds on a busy machine.
-    const std::optional<int> Status = WaitForExit(Pid, 120);
-    ASSERT_TRUE(Status.has_value()) << "the program runs on without a screen";
+    // The sanitized build says so 2.5-2.7 s after its launch on an idle machine, 3.5-5.1 s beside
+    // two busy workers a core and up to 10 s beside four: twice that is the bound.
+    const std::optional<int> Status = WaitForExit(Pid, 20);
+    ASSERT_TRUE(Status.has_value()) << "the program ran on for 20 s without a screen";
     EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) != 0) << ReadFile(ErrorFile);
     EXPECT_NE(ReadFile(ErrorFile).find("no screen can be reached"), std::string::npos) << ReadFile(ErrorFile);
     EXPECT_EQ(ReadFile(LogPath(Root)).find("Start Application"), std::string::npos) << ReadFile(LogPath(Root));
