@@ -177,15 +177,25 @@ void CSnapshotThread::NotifyResult()
         snapshot_thread::RemovePicture(Handle);
 }
 
+ComPtr<IUnknown> CSnapshotThread::NewVideoFormat()
+{
+    ComPtr<IQELVideoFormat> Format;
+    if (FAILED(CoCreateInstance(CLSID_CQELVideoFormat, nullptr, CLSCTX_ALL, IID_IQELVideoFormat,
+                                reinterpret_cast<void**>(&Format))) ||
+        !Format)
+        return nullptr;
+    return ComPtr<IUnknown>(Format.Get());
+}
+
 ComPtr<IUnknown> CSnapshotThread::CopyVideoFormat(IUnknown* Source)
 {
     ComPtr<IQELVideoFormat> From;
     if (!Source || FAILED(Source->QueryInterface(IID_IQELVideoFormat, reinterpret_cast<void**>(&From))) || !From)
         return nullptr;
     ComPtr<IQELVideoFormat> Copy;
-    if (FAILED(CoCreateInstance(CLSID_CQELVideoFormat, nullptr, CLSCTX_ALL, IID_IQELVideoFormat,
-                                reinterpret_cast<void**>(&Copy))) ||
-        !Copy)
+    if (ComPtr<IUnknown> Made = NewVideoFormat())
+        Made->QueryInterface(IID_IQELVideoFormat, reinterpret_cast<void**>(&Copy));
+    if (!Copy)
         return nullptr;
     LONG Value = 0;
     double Rate = 0;
@@ -224,7 +234,10 @@ bool CSnapshotThread::MakeThumbnail(IUnknown* Source)
         if (Wrapper)
             LiveFormat.Attach(Wrapper->GetVideoFormat());
     });
-    ComPtr<IUnknown> Format = CopyVideoFormat(LiveFormat.Get());
+    // Until the stream's format is read (the first seconds after a tuner start or a channel
+    // change, while pictures already show) there is no live format: the thumbnail is scaled with a
+    // new format then, whose colour space 0 keeps the frame's, as the live stream's format does.
+    ComPtr<IUnknown> Format = LiveFormat ? CopyVideoFormat(LiveFormat.Get()) : NewVideoFormat();
     LiveFormat = nullptr;
     ComPtr<IUnknown> Small;
     if (Format)

@@ -45,6 +45,9 @@ public:
     // The format object the thumbnail is scaled with: a new format holding the copied values, so
     // that the live format object is never changed. Null without a source.
     static ComPtr<IUnknown> CopyVideoFormat(IUnknown* Source);
+    // A new format object with every value 0 (colour space 0 keeps a frame's); null when none can
+    // be made.
+    static ComPtr<IUnknown> NewVideoFormat();
 
 protected:
     void Execute() override;

@@ -74,11 +74,10 @@ void TfrmControl::OnTunerStarted()
     // The list is read again: a task taken up from the old one is gone with it.
     FQueuedTask = nullptr;
     FDisarmedByStop = nullptr;
-    // Tasks that cannot be read cannot be armed: the user is told (once for the file, which the
-    // device settings read before).
+    // A file that cannot be read gives no task to arm: the user is told (once for the file, which
+    // the device settings read before).
     if (!taskList.LoadTaskList(AppDataModule->Paths.SettingsPath) && !taskList.LastError().empty())
         AppDataModule->ReportFileProblem(TAppDataModule::TFileProblem::Unreadable, taskList.LastError());
-    TellUnreadableTasks();
     // First, before any status is read: the status rules read a task whose start has passed as
     // Skipped.
     QueueTaskDueWhileStarting();
@@ -118,6 +117,9 @@ void TfrmControl::OnTunerStarted()
     }
     if (AppDataModule->DeviceInfo.Type == 2)
         DTVQualityTimer->SetEnabled(true);
+    // The boxes come last: each waits for its answer, and the tasks armed and taken up above run
+    // meanwhile. A box before them would keep a task due while nobody answers from its time.
+    TellUnreadableTasks();
     TellTasks("msgTaskWithoutChannel", WithoutChannel, false);
 }
 

@@ -107,6 +107,9 @@ void __tagSchedullerTask::Reset()
     status = TaskStatus::tsNone;
     start = Now().Val;
     FUnreadable = false;
+    FStartUnread = false;
+    FHadStartText = false;
+    FStartText.clear();
 }
 
 bool __tagSchedullerTask::Load(IXMLNode* node)
@@ -128,7 +131,15 @@ bool __tagSchedullerTask::Load(IXMLNode* node)
         start = stime;
         // A start that cannot be read is no time the user planned (the reset value is the time of
         // loading, which would make the task due as the program starts), and a recording whose
-        // length cannot be read would record a second: such a task is left unarmed.
+        // length cannot be read would record a second: such a task is left unarmed. The unread
+        // start is kept as it was stored, so that a save does not make the time of loading a
+        // start nobody set.
+        FStartUnread = !when;
+        if (FStartUnread)
+        {
+            FHadStartText = node->HasAttribute("stime");
+            task_attributes::ReadText(node, "stime", FStartText);
+        }
         FUnreadable = !when || (action == taRecord && !length);
         if (FUnreadable)
             status = TaskStatus::tsNone;
@@ -151,7 +162,10 @@ bool __tagSchedullerTask::Save(IXMLNode* node)
         node->SetAttribute("status", Variant(static_cast<int>(GetStatus())));
         node->SetAttribute("action", Variant(static_cast<int>(action)));
         node->SetAttribute("duration", Variant(static_cast<unsigned>(duration)));
-        node->SetAttribute("stime", Variant(start.load()));
+        if (!FStartUnread)
+            node->SetAttribute("stime", Variant(start.load()));
+        else if (FHadStartText)
+            node->SetAttribute("stime", Variant(FStartText));
         return true;
     }
     catch (const std::exception&)
@@ -275,6 +289,9 @@ bool __tagSchedullerTask::ReplanTask()
 
 void __tagSchedullerTask::SetStartTime(double value)
 {
+    FStartUnread = false;
+    FHadStartText = false;
+    FStartText.clear();
     if (start.load() == value)
         return;
     start = value;
@@ -298,6 +315,8 @@ String __tagSchedullerTask::GetDurationText() const
 
 String __tagSchedullerTask::GetStartText() const
 {
+    if (FStartUnread)
+        return String();
     return DateTimeToStr(TDateTime(start.load()));
 }
 
@@ -308,4 +327,7 @@ void __tagSchedullerTask::AssignValues(const __tagSchedullerTask& other)
     action = other.action;
     duration = other.duration;
     SetStartTime(other.start.load());
+    FStartUnread = other.FStartUnread;
+    FHadStartText = other.FHadStartText;
+    FStartText = other.FStartText;
 }

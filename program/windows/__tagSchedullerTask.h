@@ -54,7 +54,12 @@ struct __tagSchedullerTask
     bool Load(IXMLNode* node);
     // The last Load could not read the task's start, or a recording's length.
     bool Unreadable() const { return FUnreadable; }
-    // Writes the six attributes (the status as GetStatus gives it); false when writing failed.
+    // The last Load could not read the task's start, and no start was set since: the start holds
+    // the time of loading for the status rules only. It is shown as no start and saved as it was
+    // stored.
+    bool StartUnread() const { return FStartUnread; }
+    // Writes the six attributes (the status as GetStatus gives it; a start that could not be read
+    // as its stored text, or not at all when it was missing); false when writing failed.
     bool Save(IXMLNode* node);
 
     // The status after the clock's rules (it may rewrite the stored one); safe from any thread.
@@ -85,17 +90,19 @@ struct __tagSchedullerTask
     bool ReplanTask();
 
     double GetStartTime() const { return start.load(); }
-    // A different start is stored and the status becomes 0; an equal one changes nothing.
+    // A different start is stored and the status becomes 0; an equal one changes nothing. Either
+    // way it is a start that was set: one that could not be read is so no more.
     void SetStartTime(double value);
 
     // Same channel, action and start; for recordings also the same duration.
     bool IsEqual(const __tagSchedullerTask& other) const;
     // The duration as "hh:nn:ss".
     String GetDurationText() const;
-    // The start as the locale's date and time.
+    // The start as the locale's date and time; empty for a start that could not be read.
     String GetStartText() const;
 
-    // Copies name, channel, action, duration and start (through SetStartTime) from another task.
+    // Copies name, channel, action, duration and start (through SetStartTime) from another task,
+    // an unread start as such.
     void AssignValues(const __tagSchedullerTask& other);
 
     // The tie to the wait thread watching this task; a new one is made on each call, and the
@@ -118,4 +125,8 @@ private:
 
     std::shared_ptr<TTaskWaitLink> FWaitLink;
     bool FUnreadable = false;
+    bool FStartUnread = false;
+    // The unread start's attribute: whether there was one, and its text.
+    bool FHadStartText = false;
+    String FStartText;
 };

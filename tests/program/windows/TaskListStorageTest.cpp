@@ -123,6 +123,53 @@ TEST_F(TaskListFileTest, MissingAndUnreadableAttributesTakeTheResetValues)
     EXPECT_EQ(broken->duration, 0u);
 }
 
+// A start that cannot be read is shown as no start and saved as it was stored (not at all when it
+// was missing), not as the time it was loaded: read again, the task is still one without a start.
+// A start set since is saved as any other.
+TEST_F(TaskListFileTest, AStartThatCannotBeReadIsShownAsNoneAndSavedAsItWas)
+{
+    Write("<settings><device name=\"Tuner\" type=\"2\"><scheduller>"
+          "<task name=\"letters\" channel=\"3\" action=\"2\" status=\"1\" stime=\"abc\"/>"
+          "<task name=\"infinite\" channel=\"3\" action=\"1\" duration=\"60000\" status=\"1\" stime=\"inf\"/>"
+          "<task name=\"missing\" channel=\"3\" action=\"2\" status=\"1\"/>"
+          "<task name=\"edited\" channel=\"3\" action=\"2\" status=\"1\" stime=\"\"/>"
+          "<task name=\"no length\" channel=\"3\" action=\"1\" duration=\"x\" status=\"1\" stime=\"50000\"/>"
+          "</scheduller></device></settings>");
+    const double edited = clock.Base + 7200000 * Ms;
+    {
+        CTaskList list;
+        list.SetDevice("Tuner", 2);
+        ASSERT_TRUE(list.LoadTaskList(path));
+        ASSERT_EQ(list.GetCount(), 5);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_TRUE(list.GetTask(i)->StartUnread()) << i;
+            EXPECT_EQ(list.GetTask(i)->GetStartText(), "") << i;
+        }
+        EXPECT_FALSE(list.GetTask(4)->StartUnread()) << "only its length cannot be read";
+        EXPECT_NE(list.GetTask(4)->GetStartText(), "");
+        list.GetTask(3)->SetStartTime(edited);
+        EXPECT_FALSE(list.GetTask(3)->StartUnread());
+        clock.Clock.Advance(60000);
+        ASSERT_TRUE(list.SaveTaskList(path));
+    }
+    const String text = Read();
+    EXPECT_NE(text.find("stime=\"abc\""), String::npos) << text;
+    EXPECT_NE(text.find("stime=\"inf\""), String::npos) << text;
+    const size_t missing = text.find("name=\"missing\"");
+    ASSERT_NE(missing, String::npos) << text;
+    EXPECT_EQ(text.substr(missing, text.find('>', missing) - missing).find("stime"), String::npos) << text;
+
+    CTaskList again;
+    again.SetDevice("Tuner", 2);
+    ASSERT_TRUE(again.LoadTaskList(path));
+    ASSERT_EQ(again.GetCount(), 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(again.GetTask(i)->StartUnread()) << i;
+    EXPECT_FALSE(again.GetTask(3)->StartUnread());
+    EXPECT_EQ(__tagSchedullerTask::MsBetween(again.GetTask(3)->GetStartTime(), edited), 0);
+}
+
 TEST_F(TaskListFileTest, ArmedTaskWhoseTimePassedWhileClosedReadsSkipped)
 {
     {

@@ -441,6 +441,67 @@ TEST_F(TaskRunnerTest, TunerStartLeavesATaskWhoseStartCannotBeReadUnarmedAndTell
                         "\"infinite\"\n\"missing\"\n\"no length\"");
 }
 
+// The boxes of a tuner start come after the tasks are armed: while nobody answers the box of a task
+// that cannot be read, a sound recording beside it falls due and is taken up in its time.
+TEST_F(TaskRunnerTest, ATaskDueWhileTheStartsBoxWaitsIsTakenUpInItsTime)
+{
+    constexpr double DueInMs = 25000;
+    char Text[1024];
+    std::snprintf(Text, sizeof Text,
+                  "<?xml version=\"1.0\"?>\n<settings><device name=\"Digital TV Tuner\" type=\"770\"><scheduller>"
+                  "<task name=\"infinite\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"inf\"/>"
+                  "<task name=\"sound\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" "
+                  "stime=\"%.10f\"/>"
+                  "</scheduller></device></settings>\n",
+                  FavouriteUid, FavouriteUid, Now().Val + DueInMs * Ms);
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary) << Text;
+
+    // The box stands unanswered while the clock goes to 2 s before the sound task's start, where
+    // its wait thread posts it, and on a millisecond at a time until the runner has queued it (at
+    // most 3 s past its start); then it is answered.
+    std::vector<String> Boxes;
+    bool QueuedWhileTheBoxWaits = false;
+    int Steps = -1;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        TFormMessageDlg* Box = nullptr;
+        for (int I = Screen->FormCount() - 1; I >= 0 && !Box; --I)
+            if (auto* Form = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Form && Form->Visible())
+                Box = Form;
+        if (!Box)
+            return;
+        if (Steps < 0)
+        {
+            Boxes.push_back(Box->edMsg()->Text());
+            Clock.Clock.Advance(static_cast<ULONGLONG>(DueInMs) - 2000);
+            Steps = 0;
+            return;
+        }
+        QueuedWhileTheBoxWaits = Queued();
+        if (QueuedWhileTheBoxWaits || ++Steps > 5000)
+        {
+            Steps = -1;
+            Box->SetModalResult(mrOk);
+            return;
+        }
+        Clock.Clock.Advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+    Application->OnIdle = nullptr;
+
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("cannot be read"), String::npos) << Boxes[0];
+    EXPECT_TRUE(QueuedWhileTheBoxWaits) << "the box kept the task from its time";
+    CTaskList& Tasks = frmControl->taskList;
+    ASSERT_EQ(Tasks.GetCount(), 2);
+    EXPECT_EQ(frmControl->queuedTaskIndex, 1);
+    EXPECT_EQ(Tasks.GetTask(1)->GetStatus(), TaskStatus::tsExecuted);
+    EXPECT_EQ(Tasks.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
+    frmControl->ClearTaskQueue();
+    frmControl->ActionTimer->SetEnabled(false);
+}
+
 // A task stored as running (the list saved during its recording by a program that then ended) runs
 // nowhere: the tuner start ends it as Aborted, a recording whose planned end still lies ahead and a
 // view task alike, and the list is saved so. One whose start is still to come (the clock set back

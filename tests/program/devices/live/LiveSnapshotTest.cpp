@@ -173,4 +173,62 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
     Module.reset();
     AppDataModule = nullptr;
 }
+
+// Before the live stream's format is read (no tuner started here; in the program the first seconds
+// after a start or a channel change) a snapshot still gets its thumbnail: the played recording's
+// blue, neither placeholder.
+TEST(LiveSnapshot, AThumbnailIsMadeBeforeTheLiveFormatIsKnown)
+{
+    LiveTunerRig Rig;
+    QELRegistry Machine(HKEY_LOCAL_MACHINE, TAppDataModule::ProgramKey);
+    Machine.WriteString("AppPath", std::string(QEL_INSTALLED_APP_DIR) + "/");
+    Machine.WriteString("DefaultSkin", "skin_screen.ini, skin_main.ini");
+    TFakeAppWindows Windows;
+    auto Module = std::make_unique<TAppDataModule>(nullptr, &Windows);
+    AppDataModule = Module.get();
+    // A folder not made yet, as at a first start.
+    Module->Paths.SetFolders("", Rig.Root() + "/new/snaps", "");
+    ComPtr<IUnknown> LiveFormat;
+    LiveFormat.Attach(Rig.Wrapper().GetVideoFormat());
+    ASSERT_EQ(LiveFormat, nullptr);
+
+    const std::string Recording = Rig.Root() + "/blue.mpg";
+    ASSERT_TRUE(testing_support::WriteColourRecording(Recording, 352, 288, 2.0, 41, 240, 110));
+    auto Holder = std::make_unique<TForm>(nullptr);
+    Holder->SetBounds(0, 0, 400, 330);
+    Holder->Show();
+    auto* Panel = new CVFPlayerWP(Holder.get());
+    Panel->SetParent(Holder.get());
+    Panel->SetAlign(alClient);
+    ASSERT_TRUE(Panel->OpenFile(Recording));
+    Panel->Play();
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Panel->GetPosition() > 200; }));
+    Module->Actions->IncludeState(stPlaying);
+
+    auto Form = std::make_unique<TfrmSnapshots>(nullptr);
+    Form->Wrapper = &Rig.Wrapper();
+    Form->FilePlayer = Panel;
+    std::unique_ptr<CEventsBase> Events(Module->EventsManager->Subscribe());
+    int Told = 0;
+    Events->OnSnapshotSaved = [&Told](std::int32_t, std::int32_t) { ++Told; };
+    Form->TakeSnapshot();
+    ASSERT_EQ(Form->Snapshots.size(), 1u);
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Told == 1; }, 180000));
+    EXPECT_TRUE(FileExists(Form->Snapshots[0]->GetFullPath()));
+    TBitmap Thumb;
+    ASSERT_TRUE(Form->ilThumbnails->GetBitmap(0, &Thumb));
+    Thumb.SetPixelFormat(pf32bit);
+    ASSERT_EQ(Thumb.Width(), TfrmSnapshots::ThumbWidth);
+    const Bgr Middle = PixelOf(Thumb, TfrmSnapshots::ThumbWidth / 2, TfrmSnapshots::ThumbHeight / 2);
+    EXPECT_GT(Middle.B, 180) << "the recording's blue, not the error picture's grey";
+    EXPECT_LT(Middle.R, 70);
+
+    Module->Actions->ExcludeState(stPlaying, true);
+    Form->FilePlayer = nullptr;
+    Module->EventsManager->Unsubscribe(Events.get());
+    Form.reset();
+    Holder.reset();
+    Module.reset();
+    AppDataModule = nullptr;
+}
 } // namespace

@@ -641,6 +641,11 @@ TEST_F(SchedulerLive, AStoredTaskWhoseStartCannotBeReadIsNotRun)
     std::ifstream In(Favourites, std::ios::binary);
     const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     EXPECT_NE(Saved.find("last=\"2\""), std::string::npos) << Saved;
+    // The close keeps the starts as they were stored, not the time they were loaded.
+    std::ifstream Kept(Settings, std::ios::binary);
+    const std::string StoredTasks((std::istreambuf_iterator<char>(Kept)), std::istreambuf_iterator<char>());
+    EXPECT_NE(StoredTasks.find("stime=\"abc\""), std::string::npos) << StoredTasks;
+    EXPECT_NE(StoredTasks.find("stime=\"inf\""), std::string::npos) << StoredTasks;
 }
 
 // A task due while a time shift runs or the settings window is open is not run; once its start has

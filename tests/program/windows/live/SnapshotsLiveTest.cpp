@@ -150,4 +150,34 @@ TEST(SnapshotsLive, ThumbnailsOfTheLiveCardListedOneBelowTheOtherAndScrolledInto
     }
     EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return ItemShown(1); }, 10000)) << "the second entry after scrolling";
 }
+
+// A first start's snapshots: the first F7 as soon as the picture shows, before the stream's format
+// is read. Each snapshot gets the card as its thumbnail, none the error picture.
+TEST(SnapshotsLive, SnapshotsTakenAsThePictureFirstShowsHaveTheirThumbnails)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Rig.Create();
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return StateOn(stTunerReady) && StateOn(stVideoPresent); }));
+    const bool FormatRead = Rig.FormatReady > 0;
+    // Past the first start's hints, which stand in for the snapshot until the settings were shown.
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    if (!IsWindowVisible(frmSnapshots->Handle()))
+        AppDataModule->Actions->actShowSnapshots->Execute();
+    PressF7(1);
+    PressF7(2);
+    for (int Index : {0, 1})
+    {
+        TBitmap Thumbnail;
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil(
+            [&] {
+                return frmSnapshots->ilThumbnails->GetBitmap(Index, &Thumbnail) &&
+                       ShowsCard(
+                           [&](int X, int Y, std::uint32_t& Rgb) { return Rgb = PixelOf(Thumbnail, X, Y), true; });
+            },
+            30000))
+            << "thumbnail " << Index << (FormatRead ? " (the format was read before the first F7)" : "");
+    }
+}
 } // namespace snapshots_live
