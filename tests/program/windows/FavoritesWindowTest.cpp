@@ -471,15 +471,16 @@ TEST_F(FavoritesWindowTest, SettingsListMarksReachTheFavourites)
 TEST_F(FavoritesWindowTest, TheWatchedFavouritesPlaceIsSavedWithNoItemSelected)
 {
     TfrmFavorites* Form = Open();
-    // Tall enough for room below the twelve items.
-    Form->SetBounds(100, 50, Form->Width(), 600);
-    Form->Show();
-    PumpApplication();
+    // Before any message is handled, so that nothing (a click left over in the queue) tunes.
     int Last = -2;
     Form->lvChannels->Selected()->SetSelected(false);
     ASSERT_TRUE(Form->SaveChannels());
     SavedNames(&Last);
     EXPECT_EQ(Last, -1) << "nothing tuned, nothing selected";
+    // Tall enough for room below the twelve items.
+    Form->SetBounds(100, 50, Form->Width(), 600);
+    Form->Show();
+    PumpApplication();
 
     ASSERT_TRUE(Form->SelectFavoriteChannel(4, true));
     ASSERT_EQ(Form->GetSelectedIndex(), 4);
