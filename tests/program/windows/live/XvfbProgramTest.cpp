@@ -692,12 +692,12 @@ protected:
         ASSERT_TRUE(LogCountPasses("preview on", Previews)) << "the live picture does not come back" << Log();
     }
 
-    // A recording of a few seconds is made from the live picture, then played back.
-    void RecordAndPlay(const std::string& Recording)
+    // A recording of some seconds is made from the live picture, then played back.
+    void RecordAndPlay(const std::string& Recording, int Seconds)
     {
         ASSERT_TRUE(Panel.Button(RecordButton));
         ASSERT_TRUE(FileGrows(Recording, true)) << "no recording" << Log();
-        std::this_thread::sleep_for(std::chrono::seconds(8));
+        std::this_thread::sleep_for(std::chrono::seconds(Seconds));
         ASSERT_TRUE(Panel.Button(StopButton));
         ASSERT_TRUE(FileGrows(Recording, false)) << "the recording does not stop" << Log();
         ASSERT_TRUE(Panel.Button(PlayButton));
@@ -759,7 +759,7 @@ TEST_F(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
 
     // Live again, a recording of a few seconds, played back.
     ASSERT_NO_FATAL_FAILURE(StopToLive());
-    ASSERT_NO_FATAL_FAILURE(RecordAndPlay(Paths.RecordFolder + "/Movie_00000.mpg"));
+    ASSERT_NO_FATAL_FAILURE(RecordAndPlay(Paths.RecordFolder + "/Movie_00000.mpg", 8));
     ASSERT_TRUE(Panel.Bar(0.2));
     EXPECT_TRUE(PictureMoves(Window)) << "playback, a click on the panel's bar";
     ASSERT_TRUE(Panel.FullScreen());
@@ -774,24 +774,26 @@ TEST_F(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
 class XvfbPause : public XvfbLiveProgram
 {};
 
-// Pause pressed twice as quickly as a mouse gives it (through the X server, no pause between the
-// clicks: the second comes while the first still waits for the tuner or the player), in a time
-// shift and in a playback, paused and playing: each press is taken in the state the one before
-// left, so two presses leave the picture as it was, and the next press then does what the panel
-// shows (plays a paused picture, pauses a playing one).
+// Pause pressed twice as quickly as a mouse gives it (through the X server, the clicks 0, 50 and
+// 200 ms apart: the second comes while the first still waits for the tuner or the player), in a
+// time shift and in a playback, paused and playing: each press is taken in the state the one
+// before left, so two presses leave the picture as it was, and the next press then does what the
+// panel shows (plays a paused picture, pauses a playing one).
 TEST_F(XvfbPause, TwoQuickPressesLeaveThePictureAsItWas)
 {
-    const auto DoublePause = [&] { return Panel.Button(PauseButton) && Panel.Button(PauseButton); };
     const auto PicturePaused = [&](bool Paused) { return Paused ? PictureStill(Window) : PictureMoves(Window); };
     // From a paused picture, then a playing one: two quick presses, then one.
-    const auto Presses = [&](const char* Where) {
+    const auto Presses = [&](const char* Where, int GapMs) {
         for (const bool Paused : {true, false})
         {
-            ASSERT_TRUE(DoublePause());
-            EXPECT_TRUE(PicturePaused(Paused)) << Where << (Paused ? ", paused" : ", playing") << ": two presses";
+            SCOPED_TRACE(std::string(Where) + (Paused ? ", paused" : ", playing") + ", presses " +
+                         std::to_string(GapMs) + " ms apart");
             ASSERT_TRUE(Panel.Button(PauseButton));
-            EXPECT_TRUE(PicturePaused(!Paused))
-                << Where << (Paused ? ", paused" : ", playing") << ": the press after" << Log();
+            std::this_thread::sleep_for(std::chrono::milliseconds(GapMs));
+            ASSERT_TRUE(Panel.Button(PauseButton));
+            EXPECT_TRUE(PicturePaused(Paused)) << "two presses";
+            ASSERT_TRUE(Panel.Button(PauseButton));
+            EXPECT_TRUE(PicturePaused(!Paused)) << "the press after" << Log();
         }
     };
 
@@ -799,13 +801,15 @@ TEST_F(XvfbPause, TwoQuickPressesLeaveThePictureAsItWas)
     ASSERT_TRUE(LogShows(Root, {"start timeshift"}, PatienceSeconds)) << Log();
     ASSERT_TRUE(PictureStill(Window)) << "the time shift does not start paused" << Log();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    ASSERT_NO_FATAL_FAILURE(Presses("time shift"));
+    for (const int GapMs : {0, 50, 200})
+        ASSERT_NO_FATAL_FAILURE(Presses("time shift", GapMs));
     ASSERT_NO_FATAL_FAILURE(StopToLive());
 
-    ASSERT_NO_FATAL_FAILURE(RecordAndPlay(Paths.RecordFolder + "/Movie_00000.mpg"));
+    // Long enough to play on through the presses below.
+    ASSERT_NO_FATAL_FAILURE(RecordAndPlay(Paths.RecordFolder + "/Movie_00000.mpg", 30));
     ASSERT_TRUE(Panel.Button(PauseButton));
     ASSERT_TRUE(PictureStill(Window)) << "the playback does not pause" << Log();
-    ASSERT_NO_FATAL_FAILURE(Presses("playback"));
+    ASSERT_NO_FATAL_FAILURE(Presses("playback", 0));
     Close();
 }
 
