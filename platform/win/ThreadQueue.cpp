@@ -23,6 +23,8 @@ void RunPostedWork(const std::function<void()>& work) noexcept
     work();
 }
 
+constexpr UINT PaintMessage = 0x000F; // WM_PAINT
+
 UINT_PTR NextThreadTimerId()
 {
     static UINT_PTR next = 1; // under the lock
@@ -71,7 +73,7 @@ bool ThreadQueue::Held(UINT message) const
 void ThreadQueue::Post(const MSG& msg)
 {
     const bool routed = FRoutingSequence != 0 && GetCurrentThreadId() == FThreadId;
-    FPosted.push_back(Posted{msg, routed ? FRoutingSequence : ++FSequence});
+    FPosted.push_back(Posted{msg, routed ? FRoutingSequence : ++FSequence, routed});
     FOwner.Wake();
 }
 
@@ -144,10 +146,26 @@ bool ThreadQueue::RunInput(std::unique_lock<std::mutex>& lock)
     return true;
 }
 
+bool ThreadQueue::PaintWaitsForInput(UINT message, ULONGLONG inputQueuedBy) const
+{
+    if (message != PaintMessage)
+        return false;
+    if (!FInput.empty() && FInput.front()->Sequence <= inputQueuedBy)
+        return true;
+    return std::any_of(FPosted.begin(), FPosted.end(), [inputQueuedBy](const Posted& p) {
+        return p.FromInput && p.Sequence <= inputQueuedBy && p.Msg.message != PaintMessage;
+    });
+}
+
 bool ThreadQueue::TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
+    // A retrieval of every message routes the input before a repaint, as only a filter that leaves
+    // input out could leave it waiting.
+    const bool inputFirst = filterMin == 0 && filterMax == 0;
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
+        if (inputFirst && PaintWaitsForInput(it->Msg.message))
+            continue;
         if (!Held(it->Msg.message) && Passes(it->Msg.hwnd, it->Msg.message, filter, filterMin, filterMax))
         {
             msg = it->Msg;
@@ -221,7 +239,7 @@ bool ThreadQueue::TakePostedBefore(MSG& msg, const MessagePass& mark)
     // pass though others were posted before it.
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
-        if (Held(it->Msg.message) || it->Sequence > mark.Sequence)
+        if (Held(it->Msg.message) || it->Sequence > mark.Sequence || PaintWaitsForInput(it->Msg.message, mark.Sequence))
             continue;
         msg = it->Msg;
         FPosted.erase(it);
@@ -234,7 +252,7 @@ bool ThreadQueue::RunInputBefore(std::unique_lock<std::mutex>& lock, const Messa
 {
     // Input comes after the posted messages of the pass, as in RunInput; those posted since do
     // not hold it back (a picture's repaints would, for as long as pictures come).
-    if (FInput.empty() || FInput.front()->Sequence > mark.Sequence || PostedWaiting(mark.Sequence))
+    if (FInput.empty() || FInput.front()->Sequence > mark.Sequence || PostedWaiting(mark.Sequence, false))
         return false;
     return RunInput(lock);
 }
@@ -257,10 +275,11 @@ bool ThreadQueue::TakeBefore(MSG& msg, const MessagePass& mark)
     return true;
 }
 
-bool ThreadQueue::PostedWaiting(ULONGLONG queuedBy) const
+bool ThreadQueue::PostedWaiting(ULONGLONG queuedBy, bool paints) const
 {
-    return std::any_of(FPosted.begin(), FPosted.end(),
-                       [this, queuedBy](const Posted& p) { return !Held(p.Msg.message) && p.Sequence <= queuedBy; });
+    return std::any_of(FPosted.begin(), FPosted.end(), [this, queuedBy, paints](const Posted& p) {
+        return !Held(p.Msg.message) && p.Sequence <= queuedBy && (paints || p.Msg.message != PaintMessage);
+    });
 }
 
 bool ThreadQueue::HasInput(DWORD wakeMask) const
