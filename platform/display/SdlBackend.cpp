@@ -702,8 +702,15 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, const RECT& rect, DWORD exStyl
     {
         if (native.Texture)
             SDL_DestroyTexture(native.Texture);
-        native.Texture = SDL_CreateTexture(native.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           width, height);
+        // The pictures are opaque ARGB: in the window's own format where that is their layout
+        // without the alpha byte (a 24-bit X screen), so that the software renderer copies the
+        // texture into the window rather than converting or blending every pixel of every frame.
+        const Uint32 format = SDL_GetWindowPixelFormat(native.Window) == SDL_PIXELFORMAT_RGB888
+                                  ? SDL_PIXELFORMAT_RGB888
+                                  : SDL_PIXELFORMAT_ARGB8888;
+        native.Texture = SDL_CreateTexture(native.Renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (native.Texture)
+            SDL_SetTextureBlendMode(native.Texture, SDL_BLENDMODE_NONE);
         native.Width = width;
         native.Height = height;
     }
@@ -714,11 +721,35 @@ void SdlBackend::Draw(Native& native)
 {
     if (!native.Renderer || !native.Texture)
         return;
-    if (native.Frame.size() == static_cast<std::size_t>(native.Width) * static_cast<std::size_t>(native.Height))
-        SDL_UpdateTexture(native.Texture, nullptr, native.Frame.data(), native.Width * 4);
-    SDL_RenderClear(native.Renderer);
+    // The texture covers the whole window and is copied as it is (no blending): nothing under it
+    // needs clearing first.
     SDL_RenderCopy(native.Renderer, native.Texture, nullptr, nullptr);
     SDL_RenderPresent(native.Renderer);
+}
+
+void SdlBackend::DrawPresented(HWND hwnd)
+{
+    Presented picture;
+    {
+        std::lock_guard guard(FPresentLock);
+        auto it = FPresented.find(hwnd);
+        if (it == FPresented.end())
+            return;
+        picture = std::move(it->second);
+        FPresented.erase(it);
+    }
+    auto it = FNative.find(hwnd);
+    if (it == FNative.end())
+        return;
+    Native& native = it->second;
+    if (!native.Texture || native.Width != picture.Width || native.Height != picture.Height)
+        return; // a newer size is on its way with its own present
+    SDL_UpdateTexture(native.Texture, nullptr, picture.Pixels.data(), native.Width * 4);
+    {
+        std::lock_guard guard(FPresentLock);
+        FSpare[hwnd] = std::move(picture.Pixels);
+    }
+    Draw(native);
 }
 
 void SdlBackend::SetSurfaceTitle(HWND hwnd, const std::string& title)
@@ -745,7 +776,16 @@ void SdlBackend::DestroyNative(Native& native)
 void SdlBackend::DestroySurface(HWND hwnd)
 {
     SurfaceBackend::DestroySurface(hwnd);
+    {
+        std::lock_guard guard(FPresentLock);
+        FPresented.erase(hwnd);
+        FSpare.erase(hwnd);
+    }
     Post([this, hwnd] {
+        {
+            std::lock_guard guard(FPresentLock);
+            FSpare.erase(hwnd); // given back by a drawing queued before
+        }
         auto it = FNative.find(hwnd);
         if (it == FNative.end())
             return;
@@ -860,26 +900,41 @@ bool SdlBackend::SetLayeredPicture(HWND topLevel, HDC source, POINT sourceOrigin
     return true;
 }
 
-void SdlBackend::Present(HWND topLevel, const RECT&)
+void SdlBackend::Present(HWND topLevel, const RECT& area)
 {
+    // A context that could draw nothing (a hidden or a covered window's) changed nothing to show.
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
     RECT rect;
     bool visible = false;
     if (!Store().Bounds(topLevel, rect, visible))
         return;
-    std::vector<std::uint32_t> frame;
-    int width = 0, height = 0;
-    if (!Store().Copy(topLevel, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, frame, width, height))
+    // Copied into the storage of the window's picture drawn last, which has its size already: no
+    // new memory to clear at every frame.
+    Presented picture;
+    {
+        std::lock_guard guard(FPresentLock);
+        if (auto spare = FSpare.find(topLevel); spare != FSpare.end())
+        {
+            picture.Pixels = std::move(spare->second);
+            FSpare.erase(spare);
+        }
+    }
+    if (!Store().Copy(topLevel, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, picture.Pixels,
+                      picture.Width, picture.Height))
         return;
-    Post([this, topLevel, frame = std::move(frame), width, height]() mutable {
-        auto it = FNative.find(topLevel);
-        if (it == FNative.end())
-            return;
-        Native& native = it->second;
-        if (native.Width != width || native.Height != height)
-            return; // a newer size is on its way with its own present
-        native.Frame = std::move(frame);
-        Draw(native);
-    });
+    // Only the newest picture of a window waits to be drawn: one presented meanwhile replaces it,
+    // and a backend's thread that falls behind (a picture each frame in full screen) draws the
+    // window once, with what it shows now, rather than every picture it missed.
+    bool waiting = false;
+    {
+        std::lock_guard guard(FPresentLock);
+        auto [it, added] = FPresented.try_emplace(topLevel);
+        waiting = !added;
+        it->second = std::move(picture);
+    }
+    if (!waiting)
+        Post([this, topLevel] { DrawPresented(topLevel); });
 }
 
 void SdlBackend::SetPointer(HCURSOR cursor, bool visible)

@@ -91,7 +91,13 @@ private:
         int Height = 0;
         bool Topmost = false;
         std::string Title; // the window text, kept for an SDL window made later
-        std::vector<std::uint32_t> Frame;
+    };
+    // A window's picture as presented (its whole surface), waiting to be drawn.
+    struct Presented
+    {
+        std::vector<std::uint32_t> Pixels;
+        int Width = 0;
+        int Height = 0;
     };
 
     SdlBackend() = default;
@@ -107,7 +113,10 @@ private:
     void RunQueued();
     void HandleEvent(const SDL_Event& event);
     Native* Ensure(HWND hwnd, const RECT& rect, DWORD exStyle);
+    // Shows the window's texture.
     void Draw(Native& native);
+    // Puts the window's newest presented picture into its texture and shows it.
+    void DrawPresented(HWND hwnd);
     void DestroyNative(Native& native);
     HWND WindowOf(std::uint32_t sdlWindowId) const;
     // Shows or hides the SDL window of a top-level window (a layered one only with its picture).
@@ -145,6 +154,11 @@ private:
     std::deque<std::function<void()>> FQueue;
     bool FQuit = false;
     bool FWakeWanted = false; // the event file was written since the thread last took the queue
+    std::mutex FPresentLock;  // guarded by FPresentLock: FPresented, FSpare
+    // The pictures presented and not drawn yet; a window has an entry while its drawing is queued.
+    std::map<HWND, Presented> FPresented;
+    // The storage of each window's picture drawn last, for its next present.
+    std::map<HWND, std::vector<std::uint32_t>> FSpare;
 
     // Owned by the SDL thread.
     std::map<HWND, Native> FNative;

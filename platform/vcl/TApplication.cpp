@@ -13,6 +13,7 @@
 #include "win/Input.h"
 #include "win/MessageQueue.h"
 #include "win/TerminationSignals.h"
+#include "win/Thread.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -24,8 +25,51 @@ TApplication* Application = new TApplication(nullptr);
 
 namespace
 {
+// Posted to the application's window when it became active: the activation goes on to a form.
+constexpr UINT WM_PASSACTIVATIONON = WM_APP + 0x3F00;
+
+// Whether a window may take the activation the application's window hands on: shown, enabled,
+// not minimized, neither a tool window (as a full-screen picture is) nor one that takes none.
+bool Activatable(HWND Wnd)
+{
+    const LONG ExStyle = GetWindowLong(Wnd, GWL_EXSTYLE);
+    return IsWindowVisible(Wnd) && IsWindowEnabled(Wnd) && !IsIconic(Wnd) &&
+           !(ExStyle & static_cast<LONG>(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+}
+
+// The first window of the thread in the z-order that may take the activation, but the
+// application's own.
+BOOL TakeFirstActivatable(HWND Wnd, LPARAM Found)
+{
+    if ((Application && Wnd == Application->Handle()) || !Activatable(Wnd))
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Wnd;
+    return FALSE;
+}
+
 LRESULT ApplicationWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
+    // The application's window has no place on the screen (0 by 0) and no controls: when it is
+    // made active (shown again after full screen or the compact view), it hands the activation,
+    // and so the keyboard, on once the showing is over (to the main form, or where that cannot
+    // take it, as under a modal dialog, to the topmost form), so that keys go on reaching the
+    // program without a click.
+    if (Msg == WM_ACTIVATE && LOWORD(WParam) != WA_INACTIVE)
+        PostMessage(Wnd, WM_PASSACTIVATIONON, 0, 0);
+    if (Msg == WM_PASSACTIVATIONON)
+    {
+        HWND Form = nullptr;
+        if (GetActiveWindow() != Wnd)
+            return 0;
+        if (Application->MainForm() && Application->MainForm()->HandleAllocated() &&
+            Activatable(Application->MainForm()->Handle()))
+            Form = Application->MainForm()->Handle();
+        else
+            EnumThreadWindows(GetCurrentThreadId(), &TakeFirstActivatable, reinterpret_cast<LPARAM>(&Form));
+        if (Form)
+            SetActiveWindow(Form);
+        return 0;
+    }
     if (Msg == WM_CLOSE)
     {
         // A close asked from outside (a termination signal, the loss of the screen): the main form

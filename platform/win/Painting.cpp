@@ -166,6 +166,12 @@ HDC MakeDc(HWND hwnd, const RECT& clip)
                          WinUser::ShapeRects(*c, POINT{c->Rect.left + origin.x, c->Rect.top + origin.y}))
                         excluded.push_back(r);
     }
+    // A window covered whole by what is left out (a sibling above it, a child over all of it)
+    // draws nothing that shows: its context is empty, and nothing is presented for it.
+    if (std::any_of(excluded.begin(), excluded.end(), [&](const RECT& r) {
+            return r.left <= area.left && r.top <= area.top && r.right >= area.right && r.bottom >= area.bottom;
+        }))
+        area = RECT{};
     HDC hdc = backend->GetSurfaceDC(top, origin, area, excluded);
     if (hdc)
     {

@@ -23,6 +23,8 @@ void RunPostedWork(const std::function<void()>& work) noexcept
     work();
 }
 
+constexpr UINT PaintMessage = 0x000F; // WM_PAINT
+
 UINT_PTR NextThreadTimerId()
 {
     static UINT_PTR next = 1; // under the lock
@@ -144,10 +146,26 @@ bool ThreadQueue::RunInput(std::unique_lock<std::mutex>& lock)
     return true;
 }
 
+bool ThreadQueue::PaintWaitsForInput(UINT message, ULONGLONG inputQueuedBy) const
+{
+    if (message != PaintMessage)
+        return false;
+    if (!FInput.empty() && FInput.front()->Sequence <= inputQueuedBy)
+        return true;
+    return std::any_of(FPosted.begin(), FPosted.end(), [inputQueuedBy](const Posted& p) {
+        return p.FromInput && p.Sequence <= inputQueuedBy && p.Msg.message != PaintMessage;
+    });
+}
+
 bool ThreadQueue::TakePosted(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
+    // A retrieval of every message routes the input before a repaint, as only a filter that leaves
+    // input out could leave it waiting.
+    const bool inputFirst = filterMin == 0 && filterMax == 0;
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
+        if (inputFirst && PaintWaitsForInput(it->Msg.message))
+            continue;
         if (!Held(it->Msg.message) && Passes(it->Msg.hwnd, it->Msg.message, filter, filterMin, filterMax))
         {
             msg = it->Msg;
@@ -221,7 +239,9 @@ bool ThreadQueue::TakePostedBefore(MSG& msg, const MessagePass& mark)
     // pass though others were posted before it.
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
-        if (Held(it->Msg.message) || it->Sequence > mark.Sequence || (it->Input && !mark.Input))
+        // A pass without input routes none: its repaints do not wait for it.
+        if (Held(it->Msg.message) || it->Sequence > mark.Sequence || (it->FromInput && !mark.Input) ||
+            (mark.Input && PaintWaitsForInput(it->Msg.message, mark.Sequence)))
             continue;
         msg = it->Msg;
         FPosted.erase(it);
@@ -233,11 +253,11 @@ bool ThreadQueue::TakePostedBefore(MSG& msg, const MessagePass& mark)
 bool ThreadQueue::RunInputBefore(std::unique_lock<std::mutex>& lock, MessagePass& mark)
 {
     // Input comes after the posted messages of the pass, as in RunInput; those posted since do
-    // not hold it back (a picture's repaints would, for as long as pictures come). But what was
-    // posted since the pass routed an event (by the handler of that event's message) does: the
-    // next pass takes that first.
-    if (!mark.Input || FInput.empty() || FInput.front()->Sequence > mark.Sequence || PostedWaiting(mark.Sequence) ||
-        (mark.InputRoutedAt != 0 && PostedSince(mark.InputRoutedAt)))
+    // not hold it back (a picture's repaints would, for as long as pictures come), and repaints
+    // never do. But what was posted since the pass routed an event (by the handler of that event's
+    // message) does: the next pass takes that first.
+    if (!mark.Input || FInput.empty() || FInput.front()->Sequence > mark.Sequence ||
+        PostedWaiting(mark.Sequence, false) || (mark.InputRoutedAt != 0 && PostedSince(mark.InputRoutedAt)))
         return false;
     const bool ran = RunInput(lock);
     mark.InputRoutedAt = FSequence;
@@ -262,16 +282,18 @@ bool ThreadQueue::TakeBefore(MSG& msg, const MessagePass& mark)
     return true;
 }
 
-bool ThreadQueue::PostedWaiting(ULONGLONG queuedBy) const
+bool ThreadQueue::PostedWaiting(ULONGLONG queuedBy, bool paints) const
 {
-    return std::any_of(FPosted.begin(), FPosted.end(),
-                       [this, queuedBy](const Posted& p) { return !Held(p.Msg.message) && p.Sequence <= queuedBy; });
+    return std::any_of(FPosted.begin(), FPosted.end(), [this, queuedBy, paints](const Posted& p) {
+        return !Held(p.Msg.message) && p.Sequence <= queuedBy && (paints || p.Msg.message != PaintMessage);
+    });
 }
 
 bool ThreadQueue::PostedSince(ULONGLONG sequence) const
 {
-    return std::any_of(FPosted.begin(), FPosted.end(),
-                       [this, sequence](const Posted& p) { return !Held(p.Msg.message) && p.Sequence > sequence; });
+    return std::any_of(FPosted.begin(), FPosted.end(), [this, sequence](const Posted& p) {
+        return !Held(p.Msg.message) && p.Sequence > sequence && p.Msg.message != PaintMessage;
+    });
 }
 
 bool ThreadQueue::HasInput(DWORD wakeMask) const

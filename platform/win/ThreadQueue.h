@@ -59,7 +59,9 @@ public:
     // Routes the oldest waiting input event, releasing the lock while it runs. True when one ran.
     // Input comes after the posted messages, as the system's input queue does: a retrieval routes
     // the next event only when no posted message passes its filter, so a message a program posts
-    // while handling one input message is handled before the input that followed it.
+    // while handling one input message is handled before the input that followed it. Repaints
+    // (WM_PAINT) come after the input, as the system makes them only when nothing else waits: a
+    // window repainted picture after picture never holds a key or a click back.
     bool RunInput(std::unique_lock<std::mutex>& lock);
 
     // While held, the keyboard messages wait in the queue: retrievals pass over them (see
@@ -119,7 +121,7 @@ private:
     {
         MSG Msg;
         ULONGLONG Sequence; // the order in which it was queued, among posted messages and input
-        bool Input;         // posted by an input event's routing
+        bool FromInput;     // posted by an input event's routing (a key's or a click's message)
     };
 
     static bool Passes(HWND window, UINT message, HWND filter, UINT filterMin, UINT filterMax);
@@ -129,10 +131,15 @@ private:
     void TakeQuit(MSG& msg, bool remove);
     // Whether a posted message waits for a retrieval now (held keys do not).
     bool Held(UINT message) const;
-    // Whether a posted message not held back waits, among those queued by the sequence given.
-    bool PostedWaiting(ULONGLONG queuedBy = ~0ULL) const;
-    // Whether a posted message not held back waits that was queued after the sequence given.
+    // Whether a posted message not held back waits, among those queued by the sequence given
+    // (repaints left out unless paints).
+    bool PostedWaiting(ULONGLONG queuedBy = ~0ULL, bool paints = true) const;
+    // Whether a posted message not held back, other than a repaint, waits that was queued after
+    // the sequence given.
     bool PostedSince(ULONGLONG sequence) const;
+    // Whether a posted message is a repaint that waits for input queued by the sequence given, or
+    // for the message its routing posted.
+    bool PaintWaitsForInput(UINT message, ULONGLONG inputQueuedBy = ~0ULL) const;
 
     const DWORD FThreadId;
     Waiter& FOwner;

@@ -13,9 +13,12 @@ namespace media
 {
 void PaintPicture(HDC dc, const RECT& area, const BgraPicture* picture)
 {
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     if (!picture || picture->Width <= 0 || picture->Height <= 0)
+    {
+        FillRect(dc, &area, black);
         return;
+    }
     const int areaWidth = area.right - area.left;
     const int areaHeight = area.bottom - area.top;
     // The largest rectangle of the picture's display aspect that fits, centred.
@@ -26,6 +29,16 @@ void PaintPicture(HDC dc, const RECT& area, const BgraPicture* picture)
         height = areaHeight;
         width = static_cast<int>(static_cast<long long>(areaHeight) * picture->AspectX / picture->AspectY);
     }
+    // Black where the picture leaves the area free (the picture covers the rest: a full-screen
+    // area is not filled under it at every frame).
+    const int left = area.left + (areaWidth - width) / 2, top = area.top + (areaHeight - height) / 2;
+    const RECT bands[] = {{area.left, area.top, area.right, top},
+                          {area.left, top + height, area.right, area.bottom},
+                          {area.left, top, left, top + height},
+                          {left + width, top, area.right, top + height}};
+    for (const RECT& band : bands)
+        if (band.right > band.left && band.bottom > band.top)
+            FillRect(dc, &band, black);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = picture->Width;
@@ -33,8 +46,8 @@ void PaintPicture(HDC dc, const RECT& area, const BgraPicture* picture)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2, width, height, 0, 0,
-                  picture->Width, picture->Height, picture->Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, left, top, width, height, 0, 0, picture->Width, picture->Height, picture->Pixels.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 ComPtr<IQELUncompressedVideoFrame> PictureFrame(const BgraPicture& picture)

@@ -959,3 +959,31 @@ TEST_F(FormsTest, FocusComesBackAfterAModalDialogAndADropDown)
     EXPECT_EQ(GetActiveWindow(), Main.Handle());
     EXPECT_EQ(GetFocus(), Combo->Handle());
 }
+
+// The application's window, shown again (as the program does when it leaves full screen), takes
+// the activation from the window system and hands it on to the topmost form, whose control gets
+// the keyboard back: keys reach the program without a click. The full-screen bar that had the
+// keyboard has gone meanwhile.
+TEST_F(FormsTest, ApplicationWindowShownHandsTheKeyboardToTheTopmostForm)
+{
+    TForm Main(nullptr);
+    Main.SetBounds(100, 100, 300, 200);
+    auto* Edit = new TEdit(&Main);
+    Edit->SetParent(&Main);
+    Edit->SetBounds(10, 10, 120, 24);
+    Main.Show();
+    Application->ProcessMessages();
+    Edit->SetFocus();
+    TForm Bar(nullptr);
+    Bar.SetBounds(0, 700, 1024, 40);
+    ShowWindow(Application->Handle(), SW_HIDE);
+    Bar.Show();
+    Application->ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), Bar.Handle());
+
+    Bar.Hide();
+    ShowWindow(Application->Handle(), SW_SHOW);
+    EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == Main.Handle(); })) << GetActiveWindow();
+    EXPECT_EQ(GetFocus(), Edit->Handle());
+    ShowWindow(Application->Handle(), SW_HIDE);
+}

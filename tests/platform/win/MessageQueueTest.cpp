@@ -1,12 +1,14 @@
 #include "win/MessageQueue.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
+#include "win/Input.h"
 #include "win/KernelObject.h"
 #include "win/LastError.h"
 #include "win/Synch.h"
 #include "win/Thread.h"
 #include "win/ThreadQueue.h"
 #include "win/Waiter.h"
+#include "win/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -439,6 +441,50 @@ TEST(MessageQueue, APassTakesWhatAnInputsHandlerPostedBeforeTheNextInput)
             taken.insert(taken.end(), next.begin(), next.end());
         EXPECT_EQ(taken, (std::vector<UINT>{Press, Drag, Release}));
     });
+}
+
+// A window repainted picture after picture (each paint asks for the next, as a video's frames
+// do) never holds input back: the key's routing runs and its message comes before the next
+// repaint, whether the thread takes its messages with GetMessage, PeekMessage or a message pass.
+TEST(MessageQueue, InputComesBeforeRepaintsThatNeverStop)
+{
+    enum class Retrieval
+    {
+        Get,
+        Peek,
+        Pass
+    };
+    for (const Retrieval How : {Retrieval::Get, Retrieval::Peek, Retrieval::Pass})
+        OnFreshThread([How] {
+            const DWORD self = GetCurrentThreadId();
+            MSG msg;
+            PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+            PostThreadMessage(self, WM_PAINT, 0, 0);
+            PostInputToThread(self, [self] { PostThreadMessage(self, WM_KEYDOWN, VK_ESCAPE, 0); });
+            std::vector<UINT> taken;
+            for (int i = 0; i < 20 && (taken.empty() || taken.back() != WM_KEYDOWN); ++i)
+            {
+                bool got = false;
+                if (How == Retrieval::Get)
+                    got = GetMessage(&msg, nullptr, 0, 0) > 0;
+                else if (How == Retrieval::Peek)
+                    got = PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
+                else
+                {
+                    WinKernel::MessagePass pass = WinKernel::BeginMessagePass();
+                    got = WinKernel::PeekPassMessage(&msg, pass) != FALSE;
+                }
+                if (!got)
+                    break;
+                taken.push_back(msg.message);
+                if (msg.message == WM_PAINT)
+                    PostThreadMessage(self, WM_PAINT, 0, 0); // the next picture is in
+            }
+            EXPECT_EQ(taken, std::vector<UINT>{WM_KEYDOWN}) << "retrieval " << static_cast<int>(How);
+            // The repaint is still there for the next retrieval.
+            EXPECT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+            EXPECT_EQ(msg.message, WM_PAINT);
+        });
 }
 
 TEST(Timers, GetMessageWakesForATimerByTheFakeClock)

@@ -90,6 +90,24 @@ bool PressXKey(const char* KeySymbol)
     return Pressed;
 }
 
+bool PressXKeys(std::initializer_list<const char*> KeySymbols)
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return false;
+    std::vector<KeyCode> Codes;
+    for (const char* Symbol : KeySymbols)
+        Codes.push_back(XKeysymToKeycode(X11, XStringToKeysym(Symbol)));
+    bool Pressed = std::find(Codes.begin(), Codes.end(), 0) == Codes.end();
+    for (auto It = Codes.begin(); Pressed && It != Codes.end(); ++It)
+        Pressed = XTestFakeKeyEvent(X11, *It, True, CurrentTime);
+    for (auto It = Codes.rbegin(); Pressed && It != Codes.rend(); ++It)
+        Pressed = XTestFakeKeyEvent(X11, *It, False, CurrentTime);
+    XSync(X11, False);
+    XCloseDisplay(X11);
+    return Pressed;
+}
+
 bool ClickX(int X, int Y)
 {
     Display* X11 = XOpenDisplay(nullptr);

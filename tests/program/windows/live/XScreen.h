@@ -5,6 +5,7 @@
 
 #include "gdi/RasterImage.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ std::vector<std::string> MappedXWindowNames();
 // Presses and lets go a key (an X key symbol name: "Next" is Page Down) on the X server, as a
 // keyboard would: it goes to the window with the keyboard focus. False without a display.
 bool PressXKey(const char* KeySymbol);
+// Presses the keys in order and lets them go the other way round, as a hand does a chord
+// ({"Alt_L", "Return"}: Alt+Enter). False without a display or for a symbol that names no key.
+bool PressXKeys(std::initializer_list<const char*> KeySymbols);
 // Moves the pointer to the point of the X screen and clicks its left button there, as a mouse
 // would. False without a display.
 bool ClickX(int X, int Y);

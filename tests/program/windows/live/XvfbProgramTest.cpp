@@ -13,6 +13,7 @@
 #include "core/_tagPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
+#include "support/XFocus.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
@@ -811,6 +812,67 @@ TEST_F(XvfbPause, TwoQuickPressesLeaveThePictureAsItWas)
     ASSERT_TRUE(PictureStill(Window)) << "the playback does not pause" << Log();
     ASSERT_NO_FATAL_FAILURE(Presses("playback", 0));
     Close();
+}
+
+// How long the program may take to leave full screen on Esc: the key's way to the window, the
+// panel's return into the screen window and its repaint, seen on the screen. A sanitized build
+// beside two busy processes a core takes 0.05 to 0.35 s; a key that waited behind the pictures'
+// repaints took up to seconds.
+constexpr auto EscTakenWithin = std::chrono::milliseconds(1500);
+
+// Esc in full screen is taken at once, live with the pictures filling the screen, and after full
+// screen the keyboard is the program's again without a click: Alt+Enter brings full screen back,
+// round after round (the full-screen bar that had the keyboard has gone each time).
+TEST(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testing_support::ScopedTestRoot Root;
+    InstallProgram();
+    const _tagPaths Paths;
+    std::filesystem::create_directories(Paths.DataFolder);
+    screen_test::WriteTwoMultiplexFavourites(Paths.FavoritesPath, 0);
+    const TLayoutData Layout = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100);
+    QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).WriteBinary("ShowData", Layout.Write());
+    const std::string ErrorFile = Root.Path() + "/stderr.txt";
+    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {});
+    ASSERT_GT(Pid, 0);
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> Ender(&Pid, [](const pid_t* Program) {
+        if (Running(*Program))
+            WaitForExit(*Program, 0);
+    });
+    const auto Log = [&] { return ReadFile(ErrorFile) + ReadFile(LogPath(Root)); };
+    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds)) << Log();
+    ASSERT_TRUE(LiveCardShown(Pid)) << Log();
+    // The keyboard given to the screen window once, by a click on its picture. Its X window is
+    // named with its caption, which begins with the program's name.
+    ASSERT_TRUE(screen_test::ClickX(Layout.Main.left + Layout.Main.Width() / 2, Layout.Main.top + 100));
+    std::string ScreenTitle;
+    for (const std::string& Name : screen_test::MappedXWindowNames())
+        if (Name.rfind("QEL Morvik", 0) == 0)
+            ScreenTitle = Name;
+    ASSERT_FALSE(ScreenTitle.empty());
+    ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle), ScreenTitle);
+
+    for (int Round = 1; Round <= 3; ++Round)
+    {
+        ASSERT_TRUE(screen_test::PressXKeys({"Alt_L", "Return"}));
+        ASSERT_TRUE(FullScreenShows(true)) << "Alt+Enter was not taken in round " << Round << Log();
+        // The pictures run in full screen for a while first.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const auto Pressed = std::chrono::steady_clock::now();
+        ASSERT_TRUE(screen_test::PressXKey("Escape"));
+        ASSERT_TRUE(FullScreenShows(false)) << "Esc was not taken in round " << Round << Log();
+        const auto Taken = std::chrono::steady_clock::now() - Pressed;
+        EXPECT_LE(Taken, EscTakenWithin) << "round " << Round << ": Esc taken after "
+                                         << std::chrono::duration_cast<std::chrono::milliseconds>(Taken).count()
+                                         << " ms";
+        // The full-screen bar had the keyboard and went: the screen window has it again.
+        ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle), ScreenTitle) << "after round " << Round;
+    }
+    if (HWND ScreenWindow = FindWindow("TfrmScreen", nullptr))
+        PostMessage(ScreenWindow, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitForExit(Pid, 60).has_value()) << "the program did not close" << Log();
 }
 
 // A moment of the start at which the program's connection to its X server ends (through the
