@@ -124,6 +124,22 @@ protected:
         PumpApplication();
     }
 
+    // The windows made (first) or the program started again, then the snapshots window opened
+    // beside the others.
+    void StartWithSnapshots(bool First)
+    {
+        if (First)
+        {
+            CreateWindows();
+            frmScreen->Show();
+            PumpApplication();
+        }
+        else
+            StartAgain();
+        Module->Actions->actShowSnapshots->Execute();
+        PumpApplication();
+    }
+
     // Each window's place from the screen window's top-left corner.
     static std::vector<std::string> Offsets()
     {
@@ -484,17 +500,8 @@ TEST_F(DockedWindowsTest, GroupLeftOffTheLeftEdgeComesBackDockedAndApart)
     {
         SCOPED_TRACE(R.Drag);
         // Each row from the default layout: the start before read and dropped the saved one.
-        if (First)
-        {
-            CreateWindows();
-            frmScreen->Show();
-            PumpApplication();
-        }
-        else
-            StartAgain();
+        StartWithSnapshots(First);
         First = false;
-        Module->Actions->actShowSnapshots->Execute();
-        PumpApplication();
         ASSERT_TRUE(frmSnapshots->Visible());
         const std::vector<std::string> Docked = Offsets();
         const RECT Start = WindowRect(frmScreen);
@@ -597,17 +604,8 @@ TEST_F(DockedWindowsTest, ScreenWindowResizedByACornerTakesTheWindowsDockedToIts
                          Row{"bottom-left", false, true}})
     {
         SCOPED_TRACE(R.Corner);
-        if (First)
-        {
-            CreateWindows();
-            frmScreen->Show();
-            PumpApplication();
-        }
-        else
-            StartAgain();
+        StartWithSnapshots(First);
         First = false;
-        Module->Actions->actShowSnapshots->Execute();
-        PumpApplication();
         ASSERT_TRUE(frmSnapshots->Visible());
         frmScreen->StickyManager()->UpdateLayout();
         ASSERT_EQ(frmScreen->StickyManager()->DockedCount(), 3);

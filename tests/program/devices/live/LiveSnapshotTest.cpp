@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -40,6 +41,22 @@ Bgr PixelOf(TBitmap& Bitmap, int X, int Y)
 {
     const auto* Row = static_cast<const unsigned char*>(Bitmap.ScanLine(Y));
     return {Row[X * 4], Row[X * 4 + 1], Row[X * 4 + 2]};
+}
+
+// A blue recording written to the path and played in a file player that fills a form of its own,
+// past its first 200 ms.
+void PlayBlueRecording(const std::string& Recording, std::unique_ptr<TForm>& Holder, CVFPlayerWP*& Panel)
+{
+    ASSERT_TRUE(testing_support::WriteColourRecording(Recording, 352, 288, 2.0, 41, 240, 110));
+    Holder = std::make_unique<TForm>(nullptr);
+    Holder->SetBounds(0, 0, 400, 330);
+    Holder->Show();
+    Panel = new CVFPlayerWP(Holder.get());
+    Panel->SetParent(Holder.get());
+    Panel->SetAlign(alClient);
+    ASSERT_TRUE(Panel->OpenFile(Recording));
+    Panel->Play();
+    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Panel->GetPosition() > 200; }));
 }
 
 TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
@@ -136,17 +153,9 @@ TEST(LiveSnapshot, WritesTheLivePictureAsABitmapAndListsItsThumbnail)
     }
 
     // While a recorded file plays, the file player's picture is taken: the blue recording.
-    const std::string Recording = Rig.Root() + "/blue.mpg";
-    ASSERT_TRUE(testing_support::WriteColourRecording(Recording, 352, 288, 2.0, 41, 240, 110));
-    auto Holder = std::make_unique<TForm>(nullptr);
-    Holder->SetBounds(0, 0, 400, 330);
-    Holder->Show();
-    auto* Panel = new CVFPlayerWP(Holder.get());
-    Panel->SetParent(Holder.get());
-    Panel->SetAlign(alClient);
-    ASSERT_TRUE(Panel->OpenFile(Recording));
-    Panel->Play();
-    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Panel->GetPosition() > 200; }));
+    std::unique_ptr<TForm> Holder;
+    CVFPlayerWP* Panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayBlueRecording(Rig.Root() + "/blue.mpg", Holder, Panel));
     Module->Actions->IncludeState(stPlaying);
     Form->FilePlayer = Panel;
     Form->TakeSnapshot();
@@ -192,17 +201,9 @@ TEST(LiveSnapshot, AThumbnailIsMadeBeforeTheLiveFormatIsKnown)
     LiveFormat.Attach(Rig.Wrapper().GetVideoFormat());
     ASSERT_EQ(LiveFormat, nullptr);
 
-    const std::string Recording = Rig.Root() + "/blue.mpg";
-    ASSERT_TRUE(testing_support::WriteColourRecording(Recording, 352, 288, 2.0, 41, 240, 110));
-    auto Holder = std::make_unique<TForm>(nullptr);
-    Holder->SetBounds(0, 0, 400, 330);
-    Holder->Show();
-    auto* Panel = new CVFPlayerWP(Holder.get());
-    Panel->SetParent(Holder.get());
-    Panel->SetAlign(alClient);
-    ASSERT_TRUE(Panel->OpenFile(Recording));
-    Panel->Play();
-    ASSERT_TRUE(LiveTunerRig::PumpUntil([&] { return Panel->GetPosition() > 200; }));
+    std::unique_ptr<TForm> Holder;
+    CVFPlayerWP* Panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayBlueRecording(Rig.Root() + "/blue.mpg", Holder, Panel));
     Module->Actions->IncludeState(stPlaying);
 
     auto Form = std::make_unique<TfrmSnapshots>(nullptr);

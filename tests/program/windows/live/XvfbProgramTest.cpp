@@ -820,30 +820,14 @@ TEST_F(XvfbPause, TwoQuickPressesLeaveThePictureAsItWas)
 // repaints took up to seconds.
 constexpr auto EscTakenWithin = std::chrono::milliseconds(1500);
 
+class XvfbFullScreenKeys : public XvfbLiveProgram
+{};
+
 // Esc in full screen is taken at once, live with the pictures filling the screen, and after full
 // screen the keyboard is the program's again without a click: Alt+Enter brings full screen back,
 // round after round (the full-screen bar that had the keyboard has gone each time).
-TEST(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
+TEST_F(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
 {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display";
-    testing_support::ScopedTestRoot Root;
-    InstallProgram();
-    const _tagPaths Paths;
-    std::filesystem::create_directories(Paths.DataFolder);
-    screen_test::WriteTwoMultiplexFavourites(Paths.FavoritesPath, 0);
-    const TLayoutData Layout = TLayoutData::Defaults(TRect(0, 0, 1024, 768), 454, 100);
-    QELRegistry(HKEY_CURRENT_USER, TAppDataModule::ProgramKey).WriteBinary("ShowData", Layout.Write());
-    const std::string ErrorFile = Root.Path() + "/stderr.txt";
-    const pid_t Pid = StartProgram(OnlyDvbtAir(Root.Path()), ErrorFile, {});
-    ASSERT_GT(Pid, 0);
-    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> Ender(&Pid, [](const pid_t* Program) {
-        if (Running(*Program))
-            WaitForExit(*Program, 0);
-    });
-    const auto Log = [&] { return ReadFile(ErrorFile) + ReadFile(LogPath(Root)); };
-    ASSERT_TRUE(LogShows(Root, {"starting tuner is finished without errors"}, PatienceSeconds)) << Log();
-    ASSERT_TRUE(LiveCardShown(Pid)) << Log();
     // The keyboard given to the screen window once, by a click on its picture. Its X window is
     // named with its caption, which begins with the program's name.
     ASSERT_TRUE(screen_test::ClickX(Layout.Main.left + Layout.Main.Width() / 2, Layout.Main.top + 100));
@@ -870,9 +854,7 @@ TEST(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
         // The full-screen bar had the keyboard and went: the screen window has it again.
         ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle), ScreenTitle) << "after round " << Round;
     }
-    if (HWND ScreenWindow = FindWindow("TfrmScreen", nullptr))
-        PostMessage(ScreenWindow, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitForExit(Pid, 60).has_value()) << "the program did not close" << Log();
+    Close();
 }
 
 // A moment of the start at which the program's connection to its X server ends (through the
