@@ -94,11 +94,10 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
         while (SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0 && GetTickCount64() < Deadline)
         {
             Sleep(WaitStepMs);
-            // Only the user-interface thread processes the application's messages; the start-up
-            // selection thread just sleeps.
-            // The pictures and the timers go on meanwhile; the user's next click or key waits
-            // until the step that asked for the operation is over, and is taken in the state it
-            // left.
+            // Only the user-interface thread processes the application's messages (the start-up
+            // selection thread just sleeps): the pictures and the timers go on meanwhile, and the
+            // user's next click or key waits until the step that asked for the operation is over,
+            // to be taken in the state it left.
             if (Application && GetCurrentThreadId() == MainThreadID)
                 Application->ProcessMessagesButInput();
         }
