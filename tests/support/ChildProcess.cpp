@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include "support/WithheldDeadline.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -73,8 +75,8 @@ int WaitChild(pid_t pid)
 
 int WaitChildFor(pid_t pid, int seconds)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < limit)
+    WithheldDeadline limit(std::chrono::seconds(seconds), pid);
+    while (!limit.Passed())
     {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);

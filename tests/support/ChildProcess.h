@@ -26,8 +26,9 @@ pid_t SpawnChild(const std::string& name, const std::vector<std::string>& args =
 // Waits for a child; its exit code, or 128 plus the signal that ended it.
 int WaitChild(pid_t pid);
 
-// Waits at most `seconds` of wall time for a child; one still running then is killed and -1 is
-// returned, so that a test of a hang fails instead of hanging.
+// Waits at most `seconds` of wall time for a child, and the time the machine withheld from the
+// child meanwhile (WithheldDeadline); one still running then is killed and -1 is returned, so that
+// a test of a hang fails instead of hanging.
 int WaitChildFor(pid_t pid, int seconds);
 
 // SpawnChild and WaitChild in one.

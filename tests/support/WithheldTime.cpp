@@ -28,9 +28,18 @@ WithheldTime::WithheldTime(pid_t Pid, pid_t UiTid)
     Restart();
 }
 
+void WithheldTime::CountWhole(pid_t Tid)
+{
+    FWhole.insert(Tid);
+    std::uint64_t Ns = 0;
+    if (ReadWait(FPid, Tid, Ns))
+        FThreads[Tid] = Reading{Ns, Ns};
+}
+
 void WithheldTime::Restart()
 {
     FThreads.clear();
+    FEnded.clear();
     Sample();
     for (auto& [Tid, Thread] : FThreads)
         Thread.StartNs = Thread.LastNs;
@@ -39,8 +48,7 @@ void WithheldTime::Restart()
 void WithheldTime::Sample()
 {
     std::error_code Error;
-    for (const auto& Entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(FPid) + "/task", Error))
+    for (const auto& Entry : std::filesystem::directory_iterator("/proc/" + std::to_string(FPid) + "/task", Error))
     {
         pid_t Tid = 0;
         try
@@ -56,23 +64,31 @@ void WithheldTime::Sample()
             continue;
         // A thread first seen now started after the measure began: all of its wait counts.
         auto [It, Inserted] = FThreads.try_emplace(Tid);
-        It->second.LastNs = Ns;
+        Reading& Thread = It->second;
+        if (Ns < Thread.LastNs)
+        {
+            // A wait never shrinks: this is another thread under the number of one that ended.
+            // The ended one's wait is kept; the new one's counts whole.
+            FEnded.push_back(Thread.LastNs - Thread.StartNs);
+            Thread.StartNs = 0;
+        }
+        Thread.LastNs = Ns;
     }
 }
 
 std::chrono::milliseconds WithheldTime::Withheld()
 {
     Sample();
-    std::uint64_t Ui = 0;
-    std::uint64_t Largest = 0;
+    std::uint64_t Whole = 0;
+    std::uint64_t Largest = FEnded.empty() ? 0 : *std::max_element(FEnded.begin(), FEnded.end());
     for (const auto& [Tid, Thread] : FThreads)
     {
         const std::uint64_t Waited = Thread.LastNs - Thread.StartNs;
-        if (Tid == FUiTid)
-            Ui = Waited;
+        if (Tid == FUiTid || FWhole.count(Tid) != 0)
+            Whole += Waited;
         else
             Largest = std::max(Largest, Waited);
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(Ui + Largest));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(Whole + Largest));
 }
 } // namespace testing_support

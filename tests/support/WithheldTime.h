@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <sys/types.h>
+#include <vector>
 
 namespace testing_support
 {
@@ -20,12 +22,18 @@ public:
     // main thread for another one).
     explicit WithheldTime(pid_t Pid = 0, pid_t UiTid = 0);
 
+    // A thread of the process whose wait counts whole too, beside the user-interface thread's: a
+    // test's own thread that reads the clock the bound judges (a sampler), whose late readings
+    // the bound must allow as well. Its wait counts from now.
+    void CountWhole(pid_t Tid);
+
     // Reads every thread's wait again. Threads that end take their last reading with them, so a
     // caller that waits for a process to end samples it while it waits.
     void Sample();
 
-    // Withheld since the start, as of a fresh sample: the user-interface thread's wait plus the
-    // largest wait of any other thread (not the sum, which grows with the number of threads).
+    // Withheld since the start, as of a fresh sample: the user-interface thread's wait (and that
+    // of the threads counted whole) plus the largest wait of any other thread (not the sum, which
+    // grows with the number of threads).
     std::chrono::milliseconds Withheld();
 
     // Bound plus the time withheld since the start.
@@ -43,6 +51,10 @@ private:
 
     pid_t FPid;
     pid_t FUiTid;
+    std::set<pid_t> FWhole;
     std::map<pid_t, Reading> FThreads;
+    // The waits of threads that ended and whose number a new thread took since (thread numbers
+    // are used again once the system has gone round them).
+    std::vector<std::uint64_t> FEnded;
 };
 } // namespace testing_support

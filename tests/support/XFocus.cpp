@@ -1,5 +1,7 @@
 #include "support/XFocus.h"
 
+#include "support/WithheldDeadline.h"
+
 #include <chrono>
 #include <thread>
 
@@ -8,15 +10,14 @@
 
 namespace testing_support
 {
-std::string FocusedXWindowName(const std::string& Wanted)
+std::string FocusedXWindowName(const std::string& Wanted, pid_t Program)
 {
     Display* X11 = XOpenDisplay(nullptr);
     if (!X11)
         return "(no display)";
     std::string Name = "(none)";
-    // Up to 10 s of wall time, however loaded the machine.
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (bool First = true; Name != Wanted && (First || std::chrono::steady_clock::now() < Limit); First = false)
+    WithheldDeadline Limit(std::chrono::seconds(10), Program);
+    for (bool First = true; Name != Wanted && (First || !Limit.Passed()); First = false)
     {
         if (!First)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,4 +1,5 @@
 #include "support/WithheldTime.h"
+#include "support/WithheldDeadline.h"
 
 #include <atomic>
 #include <chrono>
@@ -24,8 +25,7 @@ void Spin(std::chrono::steady_clock::duration For)
 {
     const auto End = std::chrono::steady_clock::now() + For;
     while (std::chrono::steady_clock::now() < End)
-    {
-    }
+    {}
 }
 } // namespace
 
@@ -48,13 +48,11 @@ TEST(WithheldTime, ThreadsSharingACoreAreWithheldTheirShare)
     const int Cpu = sched_getcpu();
     WithheldTime Measure;
     std::atomic<bool> Started{false};
-    std::thread Other(
-        [&]
-        {
-            PinTo(Cpu);
-            Started = true;
-            Spin(600ms);
-        });
+    std::thread Other([&] {
+        PinTo(Cpu);
+        Started = true;
+        Spin(600ms);
+    });
     PinTo(Cpu);
     while (!Started)
         std::this_thread::yield();
@@ -68,4 +66,38 @@ TEST(WithheldTime, ThreadsSharingACoreAreWithheldTheirShare)
 
     Measure.Restart();
     EXPECT_LT(Measure.Withheld(), 250ms);
+}
+
+// A wait that only sleeps ends at its bound; one whose process is kept from the core meanwhile
+// (the test thread and another one made to share a core) ends that much later.
+TEST(WithheldDeadline, PassesAtItsBoundPlusTheTimeWithheld)
+{
+    {
+        testing_support::WithheldDeadline Limit(300ms);
+        while (!Limit.Passed())
+            std::this_thread::sleep_for(5ms);
+        EXPECT_GE(Limit.Elapsed(), 300ms);
+        EXPECT_LE(Limit.Elapsed(), Limit.Measure().Allow(400ms));
+    }
+
+    cpu_set_t Before;
+    pthread_getaffinity_np(pthread_self(), sizeof(Before), &Before);
+    const int Cpu = sched_getcpu();
+    testing_support::WithheldDeadline Limit(300ms);
+    std::atomic<bool> Started{false};
+    std::thread Other([&] {
+        PinTo(Cpu);
+        Started = true;
+        Spin(600ms);
+    });
+    PinTo(Cpu);
+    while (!Started)
+        std::this_thread::yield();
+    while (!Limit.Passed())
+    {}
+    const auto Waited = Limit.Elapsed();
+    Other.join();
+    pthread_setaffinity_np(pthread_self(), sizeof(Before), &Before);
+    // The two spun side by side for 600 ms, each kept waiting about half of it.
+    EXPECT_GT(Waited, 300ms + 250ms);
 }
