@@ -104,6 +104,15 @@ HRESULT CUVideoTimeShift::ReaderPaused(VARIANT_BOOL paused)
     return S_OK;
 }
 
+HRESULT CUVideoTimeShift::get_SoughtPicture(double* streamMs)
+{
+    if (!streamMs)
+        return E_POINTER;
+    std::lock_guard lock(FLock);
+    *streamMs = std::isnan(FSoughtPicture) ? 0.0 : FSoughtPicture;
+    return std::isnan(FSoughtPicture) ? S_FALSE : S_OK;
+}
+
 HRESULT CUVideoTimeShift::SetPauseForPlayer()
 {
     std::lock_guard lock(FLock);
@@ -218,11 +227,46 @@ void CUVideoTimeShift::MoveReaderTo(std::uint64_t sequence)
     QEL_INVARIANT(sequence >= FStore.FirstSequence() && sequence < FStore.NextSequence());
     FReadSequence = sequence;
     FCatchUpSequence = 0;
+    FPlaceHeldTo = 0;
+    FSoughtPicture = std::numeric_limits<double>::quiet_NaN();
     FAnchored = false;
     FHandedOut = false;
     FLastStreamTime = std::numeric_limits<double>::quiet_NaN();
     FVideoTime = FAudioTime = FStore.Find(sequence)->TimeStamp;
     ++FGeneration;
+}
+
+std::optional<double> CUVideoTimeShift::PictureStartIn(std::uint64_t sequence) const
+{
+    const media::TimeShiftStore::Entry* entry = FStore.Find(sequence);
+    std::vector<std::uint8_t> record;
+    media::TimeShiftStore::Entry read;
+    if (!entry || entry->Audio || !FStore.Read(sequence, record, read))
+        return std::nullopt;
+    const ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size());
+    return media::LastPictureStartMs(object.Get());
+}
+
+void CUVideoTimeShift::SendPausedReaderTo(double ms)
+{
+    // The picture at the place is the last one that begins at or before it, from the group's start
+    // the reader stands at (or the first after it where none does); the beginning of the next one
+    // ends it, as a reader of the stream learns only there that the picture before is whole.
+    std::optional<double> picture;
+    std::uint64_t end = FReadSequence;
+    for (; end < FStore.NextSequence(); ++end)
+        if (const std::optional<double> begins = PictureStartIn(end))
+        {
+            if (picture && FStore.Find(end)->TimeStamp > ms)
+                break;
+            picture = begins;
+        }
+    // Without a picture (sound alone) the reader plays on from the place as after any move.
+    if (!picture)
+        return;
+    FSoughtPicture = *picture;
+    FCatchUpSequence = FPlaceHeldTo = std::min(end + 1, FStore.NextSequence());
+    FVideoTime = FAudioTime = std::max(ms, FVideoTime);
 }
 
 HRESULT CUVideoTimeShift::get_videoCurrentTime(double* ms)
@@ -260,7 +304,11 @@ HRESULT CUVideoTimeShift::Seek(double ms)
             }
         }
         MoveReaderTo(sequence);
-        FPrerollMs = SeekPrerollMs;
+        // A paused reader shows the picture at the target and waits there: it plays on from
+        // there at the pace of the recording. One that plays goes on from the group's start.
+        if (FReaderPaused)
+            SendPausedReaderTo(ms);
+        FPrerollMs = FReaderPaused ? 0.0 : SeekPrerollMs;
     }
     FRecorded.notify_all();
     return S_OK;
@@ -349,7 +397,8 @@ HRESULT CUVideoTimeShift::ReadData(DWORD timeoutMs, IUnknown** mediaObject)
                     ++FReadSequence;
                     if (FStore.Read(read.Sequence = entry->Sequence, record, read))
                     {
-                        (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
+                        if (read.Sequence >= FPlaceHeldTo)
+                            (read.Audio ? FAudioTime : FVideoTime) = read.TimeStamp;
                         FLastStreamTime = read.StreamTime;
                         FLastTimeStamp = read.TimeStamp;
                         if (ComPtr<IUnknown> object = media::DeserializeMediaObject(record.data(), record.size()))

@@ -22,6 +22,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class CUVideoTimeShift : public ComObjectRoot, public IUVideoTimeShift, public IQELVideoSource, public IQELPacedSource
@@ -76,6 +77,7 @@ public:
 
     // IQELPacedSource
     HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) override;
+    HRESULT STDMETHODCALLTYPE get_SoughtPicture(double* streamMs) override;
 
     // The buffer hands over what it receives; discontinuity: it does not follow on from what came
     // before (the buffer started again); entryPoint: playing can start at it.
@@ -95,8 +97,8 @@ public:
     // one before, at most RestartWaitMs.
     static constexpr double StreamJumpMs = 1000.0;
     static constexpr double RestartWaitMs = 500.0;
-    // After a seek this much of the buffer is handed out at once, so that the reader has the
-    // first pictures of the new place without waiting for their time.
+    // After a seek of a reader that plays this much of the buffer is handed out at once, so that
+    // the reader has the first pictures of the new place without waiting for their time.
     static constexpr double SeekPrerollMs = 120.0;
     // How far before a seek's target, and after the start of the window a paused reader is moved
     // into, an entry point is looked for.
@@ -112,6 +114,11 @@ private:
     // The reader's place set to a record of the store, the pace and hand-over started anew there,
     // and a new generation (FLock held).
     void MoveReaderTo(std::uint64_t sequence);
+    // A paused reader sent to the picture at ms: what that picture needs comes at once, and the
+    // reader's time stands at ms meanwhile (FLock held; the reader already at the group's start).
+    void SendPausedReaderTo(double ms);
+    // The stream time of the last picture that begins in a record of the store (FLock held).
+    std::optional<double> PictureStartIn(std::uint64_t sequence) const;
 
     // guarded by FLock: every field below (the store has no lock of its own). Taken inside the
     // buffer's lock, and last: nothing else is locked while it is held (lock order:
@@ -138,6 +145,8 @@ private:
     double FLastTimeStamp = 0.0;                                       // of the same
     double FPrerollMs = 0.0;                                           // for the next anchoring
     std::uint64_t FCatchUpSequence = 0; // records before this are handed out without waiting
+    std::uint64_t FPlaceHeldTo = 0;     // records before this leave the reader's time where it is
+    double FSoughtPicture = std::numeric_limits<double>::quiet_NaN(); // stream time; NaN: none
     double FVideoTime = 0.0;
     double FAudioTime = 0.0;
     bool FHandedOut = false; // the reader had a record since the start, a seek or a jump

@@ -207,6 +207,31 @@ bool IsEntryPoint(IUnknown* object)
     data->get_BufferSize(&size);
     return buffer && size > 0 && mpeg::FindSequenceHeader(buffer, static_cast<std::size_t>(size)) != nullptr;
 }
+std::optional<double> LastPictureStartMs(IUnknown* object)
+{
+    ComPtr<IQELMediaData> data;
+    ComPtr<IQELAudioData> audio;
+    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))) ||
+        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
+        return std::nullopt;
+    ComPtr<IQELUncompressedVideoFrame> frame;
+    ComPtr<IQELCompressedVideoFrame> compressed;
+    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) ||
+        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&compressed))))
+    {
+        double stamp = 0.0;
+        data->get_TimeStamp(&stamp);
+        return stamp;
+    }
+    BYTE* buffer = nullptr;
+    LONG size = 0;
+    data->get_Buffer(&buffer);
+    data->get_BufferSize(&size);
+    const std::optional<std::int64_t> pts = mpeg::FindLastVideoPesPts(buffer,
+                                                                      size > 0 ? static_cast<std::size_t>(size) : 0);
+    return pts ? std::optional<double>(static_cast<double>(*pts) / 90.0) : std::nullopt;
+}
+
 double StreamTimeMs(IUnknown* object)
 {
     ComPtr<IQELMediaData> data;

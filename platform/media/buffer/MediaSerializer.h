@@ -5,6 +5,7 @@
 #include "com/ComPtr.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace media
@@ -22,4 +23,8 @@ bool IsDiscontinuity(IUnknown* object);
 // Where a media-core object stands on its stream's own clock (ms): the time stamp of a picture or
 // a sound block, the first PES time stamp in stream bytes; NaN when it tells none.
 double StreamTimeMs(IUnknown* object);
+// Where the last picture that begins in a media-core object stands on its stream's clock (ms): a
+// picture's (or a compressed frame's) own time stamp, the last video PES time stamp in stream
+// bytes; nothing when no picture begins in it.
+std::optional<double> LastPictureStartMs(IUnknown* object);
 } // namespace media

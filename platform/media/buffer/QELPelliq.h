@@ -85,9 +85,16 @@ QEL_DECLARE_IID(IQELLiveSource, "{23DCA595-5C41-4609-A140-8526E43A6841}");
 // A source that hands its data out at the pace it was recorded (the time shift), for the reader
 // that plays it: told when the reader pauses and when it plays again, so that after a pause it
 // plays on from where it stood, while a reader that only fell behind (a slow moment) catches up.
+// A seek while the reader is paused sends it to the picture at the place sought: it is handed at
+// once what that picture needs, from the start of its picture group up to the record that ends
+// it, and the reader's time is the place sought until it plays on.
 struct IQELPacedSource : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE ReaderPaused(VARIANT_BOOL paused) = 0;
+    // The stream time (ms) of the picture a seek of the paused reader went to, which the reader
+    // shows rather than any picture before it; S_FALSE (and 0) when the reader was moved
+    // otherwise since, or not at all.
+    virtual HRESULT STDMETHODCALLTYPE get_SoughtPicture(double* streamMs) = 0;
 };
 QEL_DECLARE_IID(IQELPacedSource, "{810B9E65-587D-4179-B7E7-4737A3342B92}");
 

@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 extern "C" {
@@ -112,6 +114,7 @@ HRESULT CKessarCore::Play(LONG)
         return E_UNEXPECTED;
     if (std::exchange(FPaused, false))
         TellPaced(false);
+    FNextShown = false;
     if (!FThread.joinable())
     {
         // Only a time shift plays again what the viewer saw before the stop.
@@ -151,6 +154,7 @@ HRESULT CKessarCore::Stop()
         std::lock_guard lock(FLock);
         FStopping = true;
         FPaused = false;
+        FNextShown = false;
         thread = std::move(FThread);
     }
     FChanged.notify_all();
@@ -174,6 +178,14 @@ HRESULT CKessarCore::Stop()
 bool CKessarCore::SeenBefore(double stamp) const
 {
     return FHoldSeen && stamp <= FSeenUpTo && stamp > FSeenUpTo - SeenSpanMs;
+}
+
+bool CKessarCore::BeforeSought(double stamp) const
+{
+    // Only a paused player that reads on to show a picture skips to the one sought; playing, it
+    // shows everything it decodes.
+    return FPaused && FShowNext && !std::isnan(FSought) && stamp < FSought - SoughtSlackMs &&
+           stamp > FSought - SoughtSpanMs;
 }
 
 HRESULT CKessarCore::HasVideoFrame(LONG* has)
@@ -216,6 +228,11 @@ HRESULT CKessarCore::ShowNextPicture()
         if (!FPaused)
             return S_OK;
         FShowNext = true;
+        FNextShown = false;
+        // The picture is one of where the source stands now (a seek before this moved it).
+        FShowNextGeneration = 0;
+        if (FSource)
+            FSource->get_Generation(&FShowNextGeneration);
     }
     FChanged.notify_all();
     return S_OK;
@@ -366,7 +383,17 @@ void CKessarCore::Publish(media::BgraPicture& picture)
 {
     if (SeenBefore(picture.TimeStamp))
         return;
+    {
+        std::lock_guard lock(FLock);
+        // A paused player that was shown its next picture shows no other it decodes from what it
+        // had read (until it plays or is sent on), nor one of the place its source left, nor one
+        // before a picture sought.
+        if ((FPaused && FNextShown) || (FPaused && FShowNext && FGeneration != FShowNextGeneration) ||
+            BeforeSought(picture.TimeStamp))
+            return;
+    }
     FHoldSeen = false;
+    FSought = std::numeric_limits<double>::quiet_NaN();
     auto next = std::make_shared<media::BgraPicture>(std::move(picture));
     std::shared_ptr<media::BgraPicture> previous;
     {
@@ -387,7 +414,7 @@ void CKessarCore::Publish(media::BgraPicture& picture)
     {
         std::lock_guard lock(FLock);
         window = FWindow;
-        FShowNext = false;
+        FNextShown = FPaused && std::exchange(FShowNext, false);
     }
     if (window)
         InvalidateRect(window, nullptr, FALSE);
@@ -407,6 +434,7 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
         ComPtr<IUnknown> object;
         LONG generation = 0;
         bool skipped = false;
+        double sought = std::numeric_limits<double>::quiet_NaN();
         {
             std::lock_guard lock(FSourceLock);
             if (FLive)
@@ -414,6 +442,9 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
             source->ReadData(20, &object);
             // After the read: the object may be the first of a new generation.
             source->get_Generation(&generation);
+            if (double streamMs = 0.0;
+                generation != FGeneration && FPaced && FPaced->get_SoughtPicture(&streamMs) == S_OK)
+                sought = streamMs;
         }
         // A skip leaves a gap in the stream: what follows starts somewhere in a picture and in a
         // sound frame, and decoding on through the gap would show a damaged picture. The decoding
@@ -421,6 +452,7 @@ ComPtr<IUnknown> CKessarCore::NextObject(IQELVideoSource* source, bool& restart)
         if (generation != FGeneration || skipped)
         {
             FGeneration = generation;
+            FSought = sought;
             restart = true;
             FHoldSeen = false; // another stream: nothing of it was seen
             FSound->Clear();   // the sound queued belongs to where the source was
@@ -435,6 +467,9 @@ void CKessarCore::Run(ComPtr<IQELVideoSource> source)
     source->get_Generation(&FGeneration);
     FLive = nullptr;
     source.As(FLive);
+    FPaced = nullptr;
+    source.As(FPaced);
+    FSought = std::numeric_limits<double>::quiet_NaN();
     media::PictureDecoder decoder;
     LONG rate = 0, channels = 0;
     {
@@ -451,6 +486,7 @@ void CKessarCore::Run(ComPtr<IQELVideoSource> source)
         if (!object)
         {
             FLive = nullptr;
+            FPaced = nullptr;
             return; // stopping
         }
         ComPtr<IQELUncompressedVideoFrame> frame;
@@ -525,6 +561,7 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
         return;
     AVFormatContext* context = input.Context();
     media::PictureDecoder decoder;
+    media::PictureDecoder sought; // a paused seek's own (ShowSought)
     LONG rate = 0, channels = 0;
     {
         std::lock_guard lock(FLock);
@@ -591,9 +628,38 @@ void CKessarCore::RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, Com
                 Publish(picture);
         }
         keyFrameSeen = keyFrameSeen || key;
+        if (!ended && keyFrameSeen && packet.get()->stream_index == video)
+            ShowSought(*packet.get(), context->streams[video]->codecpar, msPerTick, sought);
         if (!ended && keyFrameSeen && packet.get()->stream_index == video &&
             decoder.Decode(packet.get(), msPerTick, picture))
             Publish(picture);
         av_packet_unref(packet.get());
     }
+}
+
+void CKessarCore::ShowSought(const AVPacket& packet, const AVCodecParameters* parameters, double msPerTick,
+                             media::PictureDecoder& sought)
+{
+    {
+        std::lock_guard lock(FLock);
+        if (!FPaused || !FShowNext || std::isnan(FSought))
+        {
+            sought.Close();
+            return;
+        }
+    }
+    // From the group's first picture on; the picture sought is in once a packet of its time came.
+    if ((packet.flags & AV_PKT_FLAG_KEY) && !sought.IsOpen() && !sought.Open(parameters))
+        return;
+    if (!sought.IsOpen())
+        return;
+    media::BgraPicture picture;
+    const bool given = sought.Decode(&packet, msPerTick, picture);
+    if (packet.pts == AV_NOPTS_VALUE || static_cast<double>(packet.pts) * msPerTick < FSought - SoughtSlackMs)
+        return;
+    // A stream whose decoder gives a picture out only once the next one is in gives it out when
+    // drained.
+    if ((given && picture.TimeStamp >= FSought - SoughtSlackMs) || sought.Decode(nullptr, msPerTick, picture))
+        Publish(picture);
+    sought.Close();
 }

@@ -12,7 +12,9 @@
 // shows a new one, as long as its next source is a time shift of the live source it played, or
 // that live source again after a time shift; any other source starts black. When it plays a time
 // shift next, what that has of the same stream up to the picture kept (what the viewer saw
-// before the stop) is not shown or heard again.
+// before the stop) is not shown or heard again. Paused and told to show the next picture after a
+// seek of its time shift, it shows the picture of the place sought (decoding the ones before it
+// unseen) and reads no further.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"
@@ -63,6 +65,11 @@ public:
     static constexpr ULONG MaxLiveLagMs = 500;
     // How far before the picture kept at a stop a time shift's pictures count as seen already.
     static constexpr double SeenSpanMs = 3000;
+    // A picture that starts at most this much before the picture sought is taken for it (less
+    // than a picture's time at up to 30 pictures a second); one further back than SoughtSpanMs
+    // belongs to another run of the stream and is shown.
+    static constexpr double SoughtSlackMs = 30;
+    static constexpr double SoughtSpanMs = 5000;
 
     // What the sound output has done since playing started, and the largest sample value queued
     // since the last call (read and reset).
@@ -83,6 +90,11 @@ private:
     // carry holds the first object after the move) or the player stops.
     void RunStream(IQELVideoSource* source, ComPtr<IUnknown> first, ComPtr<IUnknown>& carry);
     void Publish(media::BgraPicture& picture);
+    // A paused player sent to a picture (FSought) decodes its group on a decoder of its own too,
+    // drained once the picture sought is in, so that it shows at once: the stream's decoder may
+    // give a picture out only once the next one is in (decoding thread).
+    void ShowSought(const AVPacket& packet, const AVCodecParameters* parameters, double msPerTick,
+                    media::PictureDecoder& sought);
     // An uncompressed PCM block of the source.
     void PlayPcm(IQELAudioData* audio, media::AudioDecoder& converter);
     // Applies mute and volume, queues the samples and waits while the output has enough.
@@ -91,6 +103,9 @@ private:
     void TellPaced(bool paused);
     // Whether a picture or sound of this time stamp (ms) was seen before the stop (decoding thread).
     bool SeenBefore(double stamp) const;
+    // Whether a picture of this time stamp (ms) comes before the picture a paused seek went to, so
+    // that it is decoded but not shown (decoding thread, FLock held).
+    bool BeforeSought(double stamp) const;
 
     // guarded by FLock: FSource down to FSound (the decoding thread uses FSound unlocked while it runs)
     std::mutex FLock;
@@ -101,13 +116,15 @@ private:
     LONG FMute = 0; // 0 or 1
     com::Property<LONG> FVolume{FullVolume, 0, FullVolume};
     bool FPaused = false;
-    bool FShowNext = false; // paused, the next picture is read and shown all the same
+    bool FShowNext = false;       // paused, the next picture is read and shown all the same
+    bool FNextShown = false;      // paused, that picture is shown: no other until play or the next
+    LONG FShowNextGeneration = 0; // the source's generation the next picture is to be of
     bool FStopping = false;
     std::thread FThread;
     // Made by Play before the decoding thread starts, dropped by Stop after it ended.
     std::unique_ptr<media::AudioOutput> FSound;
     std::atomic<int> FSoundPeak{0};
-    LONG FGeneration = 0; // decoding thread only
+    LONG FGeneration = 0; // decoding thread only (read under FLock by Publish, on that thread)
     // The time stamp of the picture kept at the last stop, and whether what comes up to it is
     // not shown: set by Stop and Play while no decoding thread runs, then the decoding thread's
     // until the first new picture or a new generation.
@@ -115,6 +132,10 @@ private:
     bool FHoldSeen = false;
     bool FKeptFromTimeShift = false; // the source at the last stop was a time shift (FLock)
     ComPtr<IQELLiveSource> FLive;    // decoding thread only: the source, when it is a live buffer
+    ComPtr<IQELPacedSource> FPaced;  // decoding thread only: the source, when it is a time shift
+    // Decoding thread only: the stream time of the picture the last seek of a paused player went
+    // to (NaN: none), until it is shown.
+    double FSought = 0.0;
 
     // Held by the decoding thread around each read, and by a caller between Lock and Unlock.
     std::mutex FSourceLock;

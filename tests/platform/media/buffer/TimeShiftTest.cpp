@@ -62,6 +62,26 @@ protected:
         for (ULONGLONG t = 0; t < ms; t += StepMs)
         {
             std::vector<BYTE> chunk(1880, static_cast<BYTE>(t | 0x80));
+            if (FPictures)
+            {
+                // A video PES header with a PTS ('0010' prefix and marker bits): the live time.
+                const auto pts = static_cast<std::uint64_t>(FLive) * 90;
+                const BYTE pes[] = {0x00,
+                                    0x00,
+                                    0x01,
+                                    0xE0,
+                                    0x00,
+                                    0x00,
+                                    0x80,
+                                    0x80,
+                                    0x05,
+                                    static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)),
+                                    static_cast<BYTE>(pts >> 22),
+                                    static_cast<BYTE>(((pts >> 14) & 0xFE) | 1),
+                                    static_cast<BYTE>(pts >> 7),
+                                    static_cast<BYTE>(((pts << 1) & 0xFE) | 1)};
+                std::copy(std::begin(pes), std::end(pes), chunk.begin());
+            }
             if (FLive == FSequenceHeaderAt || (FGroupEveryMs > 0 && static_cast<ULONGLONG>(FLive) % FGroupEveryMs == 0))
             {
                 const BYTE header[] = {0x00, 0x00, 0x01, 0xB3};
@@ -118,6 +138,7 @@ protected:
     double FLive = 0;              // ms of stream delivered since the time shift started
     double FSequenceHeaderAt = -1; // the chunk recorded then starts a group of pictures
     ULONGLONG FGroupEveryMs = 0;   // and every chunk at a multiple of this
+    bool FPictures = false;        // each chunk begins a picture whose time stamp is its live time
     int FRead = 0;
 };
 } // namespace
@@ -282,6 +303,58 @@ TEST_F(TimeShiftTest, SeekMovesInsideTheBuffer)
     ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
     EXPECT_EQ(PlayerTime(), 2520.0);
     EXPECT_EQ(FPlayer->Seek(FLive + 1000.0), S_FALSE); // past live: nothing moves
+}
+
+// A seek while the reader is paused (a click on the position bar in a paused time shift) sends it
+// to the picture at the place: it is handed at once that picture's group from its start through
+// the record after the picture (which ends it), told which picture to show, and its time is the
+// place until it plays on, at the pace of the recording from there. A place between two records
+// is the picture recorded last before it.
+TEST_F(TimeShiftTest, APausedReaderSoughtGetsThePictureOfThePlaceAndStandsThere)
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FTimeShift->set_DumpMaxTime(60000);
+    ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
+    FTimeShift->SetPlayForPlayer();
+    FGroupEveryMs = 480;
+    FPictures = true;
+    Run(3000);
+    ComPtr<IQELPacedSource> paced;
+    ASSERT_EQ(FPlayer.As(paced), S_OK);
+    paced->ReaderPaused(VARIANT_TRUE);
+
+    for (const double Place : {1300.0, 1280.0})
+    {
+        SCOPED_TRACE(Place);
+        ASSERT_EQ(FPlayer->Seek(Place), S_OK);
+        double sought = -1;
+        ASSERT_EQ(paced->get_SoughtPicture(&sought), S_OK);
+        EXPECT_EQ(sought, 1280.0); // the picture that began last before the place
+        int handed = 0;
+        ComPtr<IUnknown> data;
+        while (FPlayer->ReadData(0, &data) == S_OK)
+        {
+            ++handed;
+            EXPECT_EQ(PlayerTime(), Place);
+        }
+        EXPECT_EQ(handed, (1320 - 960) / 40 + 1); // from the group's start at 960 through 1320
+    }
+
+    // Played on, it goes on from the record after the picture's end, at the recording's pace.
+    paced->ReaderPaused(VARIANT_FALSE);
+    ComPtr<IUnknown> data;
+    EXPECT_EQ(FPlayer->ReadData(0, &data), S_FALSE);
+    FClock.Advance(StepMs);
+    ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
+    EXPECT_EQ(PlayerTime(), 1360.0);
+    double sought = -1;
+    EXPECT_EQ(paced->get_SoughtPicture(&sought), S_OK) << "until the reader moves otherwise";
+    // A seek of a reader that plays starts it at the group's start, as before, with no picture
+    // to wait for.
+    ASSERT_EQ(FPlayer->Seek(1300.0), S_OK);
+    EXPECT_EQ(paced->get_SoughtPicture(&sought), S_FALSE);
+    ASSERT_EQ(FPlayer->ReadData(0, &data), S_OK);
+    EXPECT_EQ(PlayerTime(), 960.0);
 }
 
 // A reader that stayed behind while it read (a slow moment) gets what is due at once and is back

@@ -19,6 +19,8 @@
 #include "media/core/MediaObjects.h"
 #include "media/player/CKessarCore.h"
 #include "media/ts/ITSDemuxerOutput.h"
+#include "support/ScopedTestRoot.h"
+#include "support/WithheldDeadline.h"
 #include "win/FakeClock.h"
 #include "win/Painting.h"
 #include "win/WindowClass.h"
@@ -104,10 +106,10 @@ protected:
         FKeep[1] = FPlayer->GetUnknown();
     }
 
-    // Waits (real time) until the player has a picture.
+    // Waits (real time: 5 s and the time the machine withheld) until the player has a picture.
     bool WaitForPicture()
     {
-        for (int i = 0; i < 500; ++i)
+        for (testing_support::WithheldDeadline limit(std::chrono::seconds(5)); !limit.Passed();)
         {
             LONG has = 0;
             FPlayer->HasVideoFrame(&has);
@@ -355,6 +357,96 @@ TEST_F(PlayerFixture, GoesOnCleanlyFromTheNewestPictureGroupOfALiveStreamItFellB
     EXPECT_GT(BufferCount(FBuffer, "DroppedCount"), 25u); // the first 1.5 s at least
     EXPECT_EQ(BufferCount(FBuffer, "QueuedBytes"), 0u);
     EXPECT_EQ(told, "");
+}
+
+// Paused in a time shift and sent to a place in the middle of a picture group, as a click on the
+// position bar sends it (the source's seek, then ShowNextPicture), the player shows the picture
+// of that place, not the group's first, and reads no further: the place stays the source's time
+// and the picture stays while the clock goes on.
+TEST_F(PlayerFixture, APausedSeekShowsThePictureOfThePlaceAndReadsNoFurther)
+{
+    WinKernel::FakeClock clock;
+    testing_support::ScopedTestRoot root;
+    FBuffer->put_streamType(QEL_STREAM_PROGRAM);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    FBuffer->Start(&ok);
+    VARIANT value;
+    VariantInit(&value);
+    BSTR name = com::StringToBstr("GetUVideoTimeShift");
+    ASSERT_EQ(FBuffer->GetAdditionalParam(name, &value), S_OK);
+    SysFreeString(name);
+    ComPtr<IUVideoTimeShift> timeShift;
+    ComPtr<IQELVideoSource> shifted;
+    ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&timeShift)), S_OK);
+    ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&shifted)), S_OK);
+    VariantClear(&value);
+    BSTR folder = com::StringToBstr(root.Path() + "/TimeShift");
+    timeShift->set_DumpDirectory(folder);
+    SysFreeString(folder);
+    timeShift->set_StreamType(QEL_STREAM_PROGRAM);
+    ASSERT_EQ(timeShift->Start(&ok), S_OK);
+    timeShift->SetPlayForPlayer();
+    ASSERT_EQ(FPlayer->SetAudioFormat(44100, 2, 16, 3), S_OK);
+    ASSERT_EQ(FPlayer->set_VideoSource(shifted.Get()), S_OK);
+    ASSERT_EQ(FPlayer->Play(0), S_OK);
+    ASSERT_EQ(FPlayer->Pause(0), S_OK);
+
+    // 3 s of the program-stream card are recorded, each picture a picture's time of the clock
+    // after the one before.
+    const BroadcastDescription description = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath());
+    const auto air = std::make_shared<const Air>(description.Air());
+    const auto devices = description.Devices();
+    const auto card = std::find_if(devices.begin(), devices.end(),
+                                   [](const DeviceInfo& d) { return d.AnalogType == AnalogDeviceType::MPEG2_PS; });
+    ASSERT_NE(card, devices.end());
+    AnalogSource source(air, *card, std::chrono::system_clock::now());
+    source.SetFrequency(49, ChannelPlan::VideoFrequencyHz(49, 5));
+    AnalogOutput out;
+    while (source.StreamTimeMicroseconds() < 3000000)
+    {
+        source.GenerateStep(out);
+        if (!out.Stream.empty())
+            FBuffer->SendData(media::NewMediaData(out.Stream.data(), out.Stream.size(), out.Timestamp100ns / 10000.0));
+        clock.Advance(40);
+    }
+
+    const auto Shown = [&] {
+        double ms = 0;
+        FPlayer->get_PlayTime(&ms);
+        return ms;
+    };
+    const auto Place = [&] {
+        double ms = 0;
+        shifted->get_videoCurrentTime(&ms);
+        return ms;
+    };
+    // What the program does for a click on the bar; the picture shown once it changed.
+    const auto ShowPlace = [&](double Ms) {
+        const double Before = Shown();
+        FPlayer->LockVideoSource();
+        shifted->Seek(Ms);
+        FPlayer->ShowNextPicture();
+        FPlayer->UnlockVideoSource();
+        for (testing_support::WithheldDeadline limit(std::chrono::seconds(5)); Shown() == Before && !limit.Passed();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Shown();
+    };
+    ComPtr<IQELPacedSource> paced;
+    ASSERT_EQ(shifted.As(paced), S_OK);
+    const double First = ShowPlace(960);
+    const double Later = ShowPlace(1160);
+    double sought = 0;
+    ASSERT_EQ(paced->get_SoughtPicture(&sought), S_OK);
+    EXPECT_EQ(Later, sought) << "the picture of the place, not the first of its group";
+    EXPECT_GT(Later, First);
+    EXPECT_EQ(Place(), 1160);
+    clock.Advance(2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Place(), 1160) << "the paused player read on";
+    EXPECT_EQ(Shown(), Later);
+    FPlayer->Stop();
+    timeShift->Stop();
+    FBuffer->Stop();
 }
 
 // The picture a stopped player keeps goes on showing only for a time shift of the source it
