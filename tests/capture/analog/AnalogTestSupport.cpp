@@ -3,6 +3,7 @@
 #include "broadcast/DeviceSet.h"
 #include "com/Apartment.h"
 #include "dshow/devices/CardFaults.h"
+#include "support/WithheldDeadline.h"
 #include "win/DeviceNotification.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,10 @@ std::string DevicePath(const std::string& friendlyName)
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    testing_support::WithheldDeadline limit(timeout);
     while (!condition())
     {
-        if (std::chrono::steady_clock::now() > end)
+        if (limit.Passed())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

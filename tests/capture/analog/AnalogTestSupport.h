@@ -32,7 +32,8 @@ extern const Card Camera;
 // The device path of a device of the description.
 std::string DevicePath(const std::string& friendlyName);
 
-// Waits in real time until the condition holds; false after the time-out.
+// Waits in real time until the condition holds; false after the time-out and the time the machine
+// withheld from this process meanwhile (testing_support::WithheldDeadline).
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 std::string ReadFile(const std::string& path);

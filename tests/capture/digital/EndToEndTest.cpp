@@ -18,6 +18,7 @@
 #include "media/core/QELOstrel3.h"
 #include "media/player/QELKessar.h"
 #include "media/videofile/QELTamrin3.h"
+#include "support/WithheldDeadline.h"
 #include "win/DeviceNotification.h"
 
 #include <algorithm>
@@ -37,10 +38,10 @@ namespace
 {
 bool WaitFor(const std::function<bool()>& condition)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    testing_support::WithheldDeadline limit(std::chrono::seconds(60));
     while (!condition())
     {
-        if (std::chrono::steady_clock::now() > end)
+        if (limit.Passed())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -6,6 +6,7 @@
 #include "com/ComObject.h"
 #include "com/ConnectionPoints.h"
 #include "com/ServerLibrary.h"
+#include "support/WithheldDeadline.h"
 #include "win/MessageQueue.h"
 #include "win/Thread.h"
 
@@ -189,10 +190,10 @@ void PumpFor(DWORD ms)
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    testing_support::WithheldDeadline limit{std::chrono::milliseconds(timeoutMs)};
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > end)
+        if (limit.Passed())
             return false;
         PumpFor(2);
     }

@@ -60,7 +60,7 @@ public:
     const std::string& Root() const { return FRoot.Path(); }
 
     // Handles this thread's messages (the timer's ticks among them) until operation reads 0;
-    // false after timeoutMs of real time.
+    // false after timeoutMs of real time and the time withheld (PumpUntil).
     bool WaitIdle(DWORD timeoutMs = 20000);
     // Issues a request and waits for its end.
     bool Run(const std::function<HRESULT(IHestan4*)>& request, DWORD timeoutMs = 20000);
@@ -78,7 +78,8 @@ private:
 
 // Handles this thread's messages (sent work included) for a short real-time while.
 void PumpFor(DWORD ms);
-// Handles messages until done() or timeoutMs of real time.
+// Handles messages until done() or timeoutMs of real time (and the time the machine withheld
+// from this process meanwhile: testing_support::WithheldDeadline).
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 // Threads of the process (from /proc/self/task).
 int ThreadCount();

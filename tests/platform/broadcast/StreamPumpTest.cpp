@@ -11,6 +11,8 @@
 
 #include "broadcast/StreamPump.h"
 #include "broadcast/WallTime.h"
+#include "support/WithheldDeadline.h"
+#include "support/WithheldTime.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
 
@@ -41,10 +43,10 @@ struct StepRecorder
     // Waits (in real time) until the pump has delivered at least the given stream time.
     bool WaitFor(int64_t streamUs) const
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        testing_support::WithheldDeadline giveUp(std::chrono::seconds(10));
         while (StreamUs.load() < streamUs)
         {
-            if (std::chrono::steady_clock::now() > giveUp)
+            if (giveUp.Passed())
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -68,10 +70,13 @@ TEST(StreamPumpTest, RealTimeFollowsTheClockAndStopsWhileWaiting)
 
     // 2 s of clock give 2 s of stream, plus the step starting at the 2 s mark.
     // The pump goes by the fake clock, not by the time that passes meanwhile.
+    // What the machine withheld from the process meanwhile comes on top of the bounds on the wall
+    // clock.
     const auto advanced = std::chrono::steady_clock::now();
+    testing_support::WithheldTime withheld;
     clock.Advance(2000);
     ASSERT_TRUE(recorder.WaitFor(2000000));
-    EXPECT_LT(std::chrono::steady_clock::now() - advanced, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - advanced, withheld.Allow(std::chrono::milliseconds(1500)));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_LE(recorder.StreamUs.load(), 2000000 + StepUs);
 
@@ -86,8 +91,9 @@ TEST(StreamPumpTest, RealTimeFollowsTheClockAndStopsWhileWaiting)
 
     // Stopping while the pump waits for a clock that no one moves returns at once.
     const auto before = std::chrono::steady_clock::now();
+    withheld.Restart();
     pump.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, withheld.Allow(std::chrono::seconds(1)));
     EXPECT_FALSE(pump.Running());
 
     // No step was handed over before the clock reached the stream time it starts at.

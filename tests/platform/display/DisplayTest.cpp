@@ -16,6 +16,7 @@
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
 #if QEL_TEST_X11
+#include "support/WithheldDeadline.h"
 #include "support/XFocus.h"
 #endif
 
@@ -664,8 +665,8 @@ TEST_F(SdlDisplay, KeyboardGivenToADisabledWindowLeavesTheDialogActive)
     XTestFakeKeyEvent(x11, enter, False, CurrentTime);
     XSync(x11, False);
     XCloseDisplay(x11);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (KeyDowns.empty() && std::chrono::steady_clock::now() < limit)
+    testing_support::WithheldDeadline limit(std::chrono::seconds(10));
+    while (KeyDowns.empty() && !limit.Passed())
     {
         ASSERT_TRUE(sdl->ReadBack(dialog, pixels, width, height));
         PumpMessages();
@@ -754,10 +755,10 @@ TEST_F(SdlDisplay, HeldButtonIsFollowedOutsideTheWindowWithoutKeyboardFocus)
     XSetInputFocus(x11, None, RevertToNone, CurrentTime);
     XTestFakeMotionEvent(x11, -1, 200, 110, CurrentTime);
     XSync(x11, False);
-    // Each step waits at most 10 s of wall time, however loaded the machine.
+    // Each step waits at most 10 s of wall time and the time the machine withheld.
     auto PumpUntil = [&](const std::function<bool()>& Done) {
-        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Done() && std::chrono::steady_clock::now() < Limit)
+        testing_support::WithheldDeadline Limit(std::chrono::seconds(10));
+        while (!Done() && !Limit.Passed())
         {
             PumpMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -807,8 +808,8 @@ TEST_F(SdlDisplay, AClickIsWhereTheButtonWentDownAndUpThoughThePointerMovedOnSin
     XTestFakeMotionEvent(x11, -1, 600, 500, CurrentTime);
     XUngrabServer(x11);
     XSync(x11, False);
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!PointerLog.Released && std::chrono::steady_clock::now() < Limit)
+    testing_support::WithheldDeadline Limit(std::chrono::seconds(10));
+    while (!PointerLog.Released && !Limit.Passed())
     {
         PumpMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -858,8 +859,8 @@ TEST_F(SdlDisplay, PressAfterOneLetGoOutsideEveryWindowIsNotLost)
     Display* x11 = XOpenDisplay(nullptr);
     ASSERT_NE(x11, nullptr);
     auto PumpUntil = [&](const std::function<bool()>& Done) {
-        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Done() && std::chrono::steady_clock::now() < Limit)
+        testing_support::WithheldDeadline Limit(std::chrono::seconds(10));
+        while (!Done() && !Limit.Passed())
         {
             PumpMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -952,8 +953,8 @@ TEST_F(SdlDisplay, PointerOffToNoWindowIsSeenWhereItIsAlsoAfterAPopup)
     ASSERT_TRUE(sdl->ReadBack(list, pixels, width, height));
 
     auto PumpUntil = [&](const std::function<bool()>& Done) {
-        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Done() && std::chrono::steady_clock::now() < Limit)
+        testing_support::WithheldDeadline Limit(std::chrono::seconds(10));
+        while (!Done() && !Limit.Passed())
         {
             PumpMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,5 +1,6 @@
 #include "GrabberConsumer.h"
 
+#include "support/WithheldDeadline.h"
 #include "win/Synch.h"
 
 namespace dshow_test
@@ -93,10 +94,10 @@ std::vector<BYTE> GrabberConsumer::Bytes(LONG stream) const
 
 bool GrabberConsumer::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const
 {
-    const auto giveUp = std::chrono::steady_clock::now() + timeout;
+    testing_support::WithheldDeadline giveUp(timeout);
     while (!condition())
     {
-        if (std::chrono::steady_clock::now() > giveUp)
+        if (giveUp.Passed())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -16,7 +16,10 @@
 #include "media/ts/TSDemuxer.h"
 #include "media/videofile/CTamrin3.h"
 #include "support/ScopedTestRoot.h"
+#include "support/WithheldDeadline.h"
+#include "support/WithheldTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -34,15 +37,16 @@ ComObject<T>* Make(std::vector<ComPtr<IUnknown>>& keep)
     return object;
 }
 
+// Up to 5 s and the time the machine withheld meanwhile.
 bool WaitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 500; ++i)
+    for (testing_support::WithheldDeadline limit(std::chrono::seconds(5)); !limit.Passed();)
     {
         if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return done();
 }
 } // namespace
 
@@ -139,11 +143,14 @@ TEST(LiveService, WatchedThroughTimeShiftPausedResumedAndRecorded)
     double shownWhilePaused = 0.0;
     player->get_PlayTime(&shownWhilePaused);
     EXPECT_LT(shownWhilePaused - shownBeforePause, 200.0); // at most what was being decoded
+    testing_support::WithheldTime withheld;
     EXPECT_EQ(player->Play(0), S_OK);
     deliver(1.0);
     double shownAfterResume = 0.0;
     player->get_PlayTime(&shownAfterResume);
-    EXPECT_GT(shownAfterResume, shownWhilePaused + 400.0); // playing on from where it paused
+    // Playing on from where it paused; a player kept from the core is behind by the time withheld.
+    EXPECT_GT(shownAfterResume,
+              shownWhilePaused + std::max(0.0, 400.0 - static_cast<double>(withheld.Withheld().count())));
 
     WaitFor([&] { return capture->QueuedBytesForTest() == 0; });
     saver->StopWriting();

@@ -10,6 +10,7 @@
 #include "skin/TspSkinPopupMenu.h"
 #include "skin/TspSkinPopupWindow.h"
 #include "skin/TspSkinTrayIcon.h"
+#include "support/WithheldDeadline.h"
 #include "vcl/TApplication.h"
 #include "vcl/TMemoryStream.h"
 #include "vcl/TMenuItem.h"
@@ -301,9 +302,8 @@ TEST(SkinHint, OwnTextGoesOnceThePointerIsNoLongerOnItsWindow)
             EnableWindow(F.Form()->Handle(), FALSE);
             break;
         }
-        const auto Start = std::chrono::steady_clock::now();
-        const auto Limit = Start + std::chrono::milliseconds(R == Road::Stays ? 600 : 3000);
-        while (Shown() && std::chrono::steady_clock::now() < Limit)
+        testing_support::WithheldDeadline Limit(std::chrono::milliseconds(R == Road::Stays ? 600 : 3000));
+        while (Shown() && !Limit.Passed())
         {
             Application->ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

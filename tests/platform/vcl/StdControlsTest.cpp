@@ -1,4 +1,5 @@
 #include "display/Display.h"
+#include "support/WithheldDeadline.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBevel.h"
 #include "vcl/TBitmap.h"
@@ -851,8 +852,8 @@ TEST_F(StdControlsTest, ControlThatComesUnderARestingPointerShowsItsHint)
         Application->ProcessMessages();
         Application->OnIdle = [](TObject*, bool& Done) { Done = false; };
         auto Shown = [] { return Application->HintWindow() && Application->HintWindow()->Visible(); };
-        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Enabled ? 5 : 1);
-        while (!Shown() && std::chrono::steady_clock::now() < Limit)
+        testing_support::WithheldDeadline Limit(std::chrono::seconds(Enabled ? 5 : 1));
+        while (!Shown() && !Limit.Passed())
         {
             PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
             Application->HandleMessage(); // the posted message

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/ScopedTestRoot.h"
 
+#include "support/WithheldTime.h"
 #include "win/Activation.h"
 #include "win/DeviceNotification.h"
 #include "win/Input.h"
@@ -134,8 +135,9 @@ TEST(WindowInput, DragAskedForAfterItsReleaseDoesNotStart)
     Pump();
     rec.Clear();
     const auto Asked = std::chrono::steady_clock::now();
+    testing_support::WithheldTime Withheld;
     SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - Asked, Withheld.Allow(std::chrono::seconds(5)));
     KillTimer(nullptr, Guard);
     const auto messages = rec.Messages(hwnd);
     EXPECT_EQ(std::find(messages.begin(), messages.end(), WM_ENTERSIZEMOVE), messages.end());

@@ -4,6 +4,7 @@
 #include "display/Display.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
+#include "support/WithheldDeadline.h"
 #include "support/XFocus.h"
 #include "vcl/TApplication.h"
 #include "win/Activation.h"
@@ -82,11 +83,12 @@ public:
         }
     }
 
-    // Waits for the end, handling this process's messages meanwhile; -1 after the time limit.
+    // Waits for the end, handling this process's messages meanwhile; -1 after the time limit (and
+    // the time the machine withheld from the program meanwhile).
     int Wait(int Seconds = PatienceSeconds)
     {
-        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
-        while (Running() && std::chrono::steady_clock::now() < Limit)
+        testing_support::WithheldDeadline Limit(std::chrono::seconds(Seconds), FPid);
+        while (Running() && !Limit.Passed())
         {
             Application->ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -213,8 +215,8 @@ TEST_F(ProgramStartTest, MissingSkinsRefuseTheStart)
 HWND WaitForProgramWindow(ProgramProcess& Program, const char* ClassName, const char* Title = nullptr)
 {
     HWND Window = nullptr;
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(ProgramProcess::PatienceSeconds);
-    while (!Window && Program.Running() && std::chrono::steady_clock::now() < Limit)
+    testing_support::WithheldDeadline Limit(std::chrono::seconds(ProgramProcess::PatienceSeconds), Program.Pid());
+    while (!Window && Program.Running() && !Limit.Passed())
     {
         Window = FindWindow(ClassName, Title);
         if (!Window)
@@ -261,7 +263,7 @@ TEST_F(ProgramStartTest, FailedStartShowsItsMessageInABoxOnARealDisplay)
     HWND Box = WaitForProgramWindow(Program, "TDialogMessageForm", "QEL Morvik");
     ASSERT_NE(Box, nullptr) << Program.ErrorText();
     // A window of the X server, with the keyboard, while the program waits for the answer.
-    EXPECT_EQ(testing_support::FocusedXWindowName("QEL Morvik"), "QEL Morvik");
+    EXPECT_EQ(testing_support::FocusedXWindowName("QEL Morvik", Program.Pid()), "QEL Morvik");
     const std::string Errors = Program.ErrorText();
     EXPECT_NE(Errors.find("cannot be made in " + Root.Path() + "/run/mutex"), std::string::npos) << Errors;
     PostMessage(Box, WM_CLOSE, 0, 0);

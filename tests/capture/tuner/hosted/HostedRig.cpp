@@ -9,6 +9,7 @@
 #include "com/ServerLibrary.h"
 #include "display/Display.h"
 #include "media/player/QELKessar.h"
+#include "support/WithheldDeadline.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "vcl/TPanel.h"
@@ -120,10 +121,10 @@ void HostedRig::Pump()
 
 bool HostedRig::PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    testing_support::WithheldDeadline limit{std::chrono::milliseconds(timeoutMs)};
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > end)
+        if (limit.Passed())
             return false;
         Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

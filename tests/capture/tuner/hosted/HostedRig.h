@@ -66,7 +66,8 @@ public:
 
     // Handles the form thread's messages (the control's timer ticks among them).
     static void Pump();
-    // Handles messages until done() or timeoutMs of real time.
+    // Handles messages until done() or timeoutMs of real time (and the time the machine withheld
+    // from this process meanwhile: testing_support::WithheldDeadline).
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     // Issues a request and handles messages until operation reads 0.
     bool Run(const std::function<HRESULT(IHestan4*)>& request);

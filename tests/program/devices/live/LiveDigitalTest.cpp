@@ -7,6 +7,8 @@
 #include "media/core/QELOstrel3.h"
 #include "support/AirClock.h"
 #include "support/TestCardBand.h"
+#include "support/WithheldDeadline.h"
+#include "support/WithheldTime.h"
 #include "tuner/IHestan4.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -202,6 +205,7 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     // backlog when the pause is asked for); from there at most the record being read lands.
     Wrapper.SetTimeshiftPaused(true);
     const auto PauseStart = std::chrono::steady_clock::now();
+    testing_support::WithheldTime Withheld;
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
     const double LagPaused = End - Current;
     // Two seconds of the stream go into the buffer while the picture stands.
@@ -229,9 +233,9 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     ComPtr<IQELVideoSource> Reader;
     ASSERT_TRUE(ShiftObject && SUCCEEDED(ShiftObject.As(Shift)) && SUCCEEDED(ShiftObject.As(Reader)));
     double MovedEnd = 0, Moved = Standing;
-    std::thread Watch([&] {
-        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Moved == Standing && std::chrono::steady_clock::now() < Limit)
+    std::thread Watch([&, TestThread = static_cast<pid_t>(syscall(SYS_gettid))] {
+        testing_support::WithheldDeadline Limit(std::chrono::seconds(30), 0, TestThread);
+        while (Moved == Standing && !Limit.Passed())
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Shift->get_EndTimeStamp(&MovedEnd);
@@ -242,10 +246,12 @@ TEST_F(LiveDvbt, RecordsSnapsAndTimeShifts)
     Watch.join();
     ASSERT_GT(Moved, Standing) << "the picture plays on";
     // The buffer's end moves in steps and the watch may see the reader a moment late; a loaded
-    // machine's air adds at most the wall time that passed.
+    // machine's air adds at most the wall time that passed, and a reader kept from the core the
+    // time withheld.
     const double PausedMs = 1000 * Seconds(PauseStart, std::chrono::steady_clock::now());
     EXPECT_GE(MovedEnd - Moved - LagPaused, 2000 - 700);
-    EXPECT_LE(MovedEnd - Moved - LagPaused, std::max(2000.0, PausedMs) + 1500);
+    EXPECT_LE(MovedEnd - Moved - LagPaused,
+              std::max(2000.0, PausedMs) + 1500 + static_cast<double>(Withheld.Withheld().count()));
     Wrapper.GetTimeshiftWindow(Begin, End, Current);
     // A seek past the end moves nothing.
     Wrapper.SeekTimeshift(static_cast<std::uint32_t>(End - Begin + 10000));

@@ -5,6 +5,7 @@
 #include "com/ClassObjects.h"
 #include "com/ServerLibrary.h"
 #include "display/Display.h"
+#include "support/WithheldDeadline.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
@@ -59,10 +60,10 @@ LiveTunerRig::~LiveTunerRig()
 
 bool LiveTunerRig::PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    testing_support::WithheldDeadline Limit{std::chrono::milliseconds(timeoutMs)};
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > end)
+        if (Limit.Passed())
             return false;
         Application->ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

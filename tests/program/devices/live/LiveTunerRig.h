@@ -43,7 +43,8 @@ public:
     // (a digital tuner's preview needs a service selected first); true when the tuner started.
     bool StartTuner(const std::string& name, int typeWord);
 
-    // Handles the form thread's messages until done() or timeoutMs of real time.
+    // Handles the form thread's messages until done() or timeoutMs of real time (and the time the
+    // machine withheld from this process meanwhile: testing_support::WithheldDeadline).
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
     // Handles messages for ms of real time.
     static void PumpFor(int ms);

@@ -29,6 +29,7 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/TestCardBand.h"
+#include "support/WithheldTime.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/TAction.h"
@@ -642,16 +643,18 @@ TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerLost); }, 30000));
         ScreenProgramRig::RunClock(8000);
         const auto Plugged = std::chrono::steady_clock::now();
+        testing_support::WithheldTime Withheld;
         ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Device));
         ASSERT_TRUE(ScreenProgramRig::PumpUntil(
             [&] { return Rig.TunerRestarted > Restarted && SelectionState(stVideoPresent); }, 60000));
         EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
         // The favourite itself was tuned, not the tuner's first service on the way.
         EXPECT_EQ(LogLineIndex(Rig.LogLines(), "initialize DVBT", static_cast<int>(Before)), -1);
-        const auto Seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Plugged).count();
-        // A few seconds on an idle machine; the bound leaves room for a loaded one.
-        EXPECT_LE(Seconds, 20);
+        const auto Took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                Plugged);
+        // A few seconds on an idle machine; the bound leaves room for a loaded one, and the time the
+        // machine withheld comes on top.
+        EXPECT_LE(Took, Withheld.Allow(std::chrono::seconds(20))) << Took.count() << " ms";
         EXPECT_EQ(AppDataModule->ErrorInfo.GetCode(), 0);
         EXPECT_EQ(SelectedPosition(), 2);
         EXPECT_EQ(SelectedServiceId(), HavelTv.Id);

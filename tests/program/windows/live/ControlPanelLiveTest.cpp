@@ -24,6 +24,7 @@
 #include "skin/TspSkinStdLabel.h"
 #include "support/AirClock.h"
 #include "support/MediaProbe.h"
+#include "support/WithheldTime.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/TAction.h"
@@ -52,6 +53,9 @@ namespace
 using screen_test::ScreenProgramRig;
 using testing_support::AirClock;
 using testing_support::PtsPerMs;
+
+// One picture's time of the air's DVB-T service (25 pictures a second).
+constexpr double PictureMs = 40;
 
 bool PanelState(int State)
 {
@@ -505,14 +509,16 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
             EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Shown() != ShownBefore; }, 5000))
                 << "the picture stands at " << ShownBefore;
         }
-        // Playing on, the picture moves with the clock; paused, it stays.
+        // Playing on, the picture moves with the clock (a player kept from the core falls behind by
+        // the time withheld); paused, it stays, and so does the position: within a picture's time.
         const double Before = Current;
+        testing_support::WithheldTime Withheld;
         ScreenProgramRig::RunClock(2000);
         Tuner()->GetTimeshiftWindow(Begin, End, Current);
         if (S.Paused)
-            EXPECT_NEAR(Current, Before, 300);
+            EXPECT_NEAR(Current, Before, PictureMs);
         else
-            EXPECT_GT(Current, Before + 1000);
+            EXPECT_GT(Current, Before + std::max(0.0, 1000.0 - static_cast<double>(Withheld.Withheld().count())));
     }
 }
 
@@ -541,9 +547,10 @@ TEST_F(ControlPanelLive, FullScreenLeftDuringAClickOnItsBarLetsTheClickEnd)
     Tuner()->GetTimeshiftWindow(Begin, End, Current);
     EXPECT_NEAR(Current, Begin + (End - Begin) / 2, 1500) << Begin << " " << End;
     const double Before = Current;
+    testing_support::WithheldTime Withheld;
     ScreenProgramRig::RunClock(2000);
     Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    EXPECT_GT(Current, Before + 1000);
+    EXPECT_GT(Current, Before + std::max(0.0, 1000.0 - static_cast<double>(Withheld.Withheld().count())));
 }
 
 // A pause longer than the time-shift length (4 s here) stays a pause at the oldest picture the
@@ -577,9 +584,12 @@ TEST_F(ControlPanelLive, TimeshiftPausedLongerThanItsLengthResumesFromItsOldestP
 
     Actions()->actPauseExecute(nullptr);
     ASSERT_FALSE(PanelState(stPaused));
+    testing_support::WithheldTime Withheld;
     ScreenProgramRig::RunClock(2000);
     Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    EXPECT_NEAR(End - Current, LengthMs, 1000) << Begin << " " << End;
+    // A player kept from the core falls further behind by the time withheld.
+    EXPECT_GE(End - Current, LengthMs - 1000) << Begin << " " << End;
+    EXPECT_LE(End - Current, LengthMs + 1000 + static_cast<double>(Withheld.Withheld().count())) << Begin << " " << End;
 }
 
 // The settings window's buffer size for a time-shift length is what the live stream really
@@ -638,11 +648,12 @@ TEST_F(ControlPanelLive, PausedTimeshiftThatNeverPlaysEndsAtTheLimit)
 {
     const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+    testing_support::WithheldTime Withheld;
     const std::uint32_t Before = GetTickCount();
     Actions()->actPauseExecute(nullptr);
     const std::uint32_t Waited = GetTickCount() - Before;
     EXPECT_GE(Waited, CHestanWrapper::OperationTimeout);
-    EXPECT_LT(Waited, CHestanWrapper::OperationTimeout + 20000);
+    EXPECT_LT(Waited, CHestanWrapper::OperationTimeout + Withheld.Allow(std::chrono::milliseconds(20000)).count());
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !PanelState(stTimeshift); }, 20000));
     EXPECT_FALSE(PanelState(stPaused));
     EXPECT_FALSE(PanelState(stBusy));

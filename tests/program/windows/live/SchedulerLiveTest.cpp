@@ -21,6 +21,7 @@
 #include "skin/TspSkinMaskEdit.h"
 #include "support/AirClock.h"
 #include "support/MediaProbe.h"
+#include "support/WithheldTime.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,9 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace scheduler_live
@@ -565,7 +570,8 @@ TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
 // A start slow to make its windows: a recording task for Havel TV due 1 s after the program's
 // process started, its windows made 1.5 s after that. The task found the program starting, not
 // closed: once the tuner is ready the runner tunes Havel TV and records the rest of the task's time,
-// stopping at its planned end and a second; the task reads Complete.
+// stopping at its planned end and a second (and the time the machine withheld from the test's
+// process from that end on); the task reads Complete.
 TEST_F(SchedulerLive, ARecordingDueAsTheProgramStartsRecordsTheRestOfItsTime)
 {
     const std::uint32_t Length = 20000;
@@ -581,6 +587,23 @@ TEST_F(SchedulerLive, ARecordingDueAsTheProgramStartsRecordsTheRestOfItsTime)
     std::ofstream(Settings, std::ios::binary)
         << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
         << screen_test::DvbtTypeWord << "\"><scheduller>" << Task << "</scheduller></device></settings>\n";
+    // The planned end and a second, on the program's clock: the limit counts from the recording's
+    // start, and the panel's clock stops it at its first tick past the limit.
+    const DWORD PlannedEnd = Started + 1000 + Length + 1000;
+    // From the planned end on until the test has seen the stop, read by a thread of its own: the
+    // user-interface thread may be inside the stop's wait by then.
+    std::atomic<long long> EndWithheld{0};
+    std::jthread EndWatch([&, TestThread = static_cast<pid_t>(syscall(SYS_gettid))](std::stop_token Stop) {
+        while (!Stop.stop_requested() && GetTickCount() < PlannedEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testing_support::WithheldTime Withheld(0, TestThread);
+        while (!Stop.stop_requested())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Withheld.Sample();
+        }
+        EndWithheld = Withheld.Withheld().count();
+    });
     ASSERT_TRUE(ScreenProgramRig::RunClock(1500));
     StartProgram();
 
@@ -591,17 +614,17 @@ TEST_F(SchedulerLive, ARecordingDueAsTheProgramStartsRecordsTheRestOfItsTime)
         },
         120000));
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 60000));
+    EndWatch.request_stop();
+    EndWatch.join();
     EXPECT_TRUE(Due.empty()) << "taken up at the tuner start, not by a wait thread";
     EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsComplete);
     EXPECT_EQ(frmFavorites->GetSelectedIndex(), 1);
     ASSERT_EQ(RecordLimits.size(), 1u);
     ASSERT_EQ(RecordMarks.size(), 2u);
-    // The planned end and a second, on the program's clock: the limit counts from the recording's
-    // start, and the panel's clock stops it at its first tick past the limit.
-    const DWORD PlannedEnd = Started + 1000 + Length + 1000;
     EXPECT_LT(static_cast<std::uint32_t>(RecordLimits[0]), Length) << "the rest of its time";
     EXPECT_GE(RecordMarks[1].Tick - Started, PlannedEnd - Started) << "stopped at its planned end, not before";
-    EXPECT_LE(RecordMarks[1].Tick - Started, PlannedEnd - Started + 1000);
+    EXPECT_LE(RecordMarks[1].Tick - Started, PlannedEnd - Started + 1000 + EndWithheld.load())
+        << EndWithheld.load() << " ms withheld";
     EXPECT_TRUE(RecordingOfTheCard(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 1));
 }
 

@@ -19,6 +19,8 @@
 #include "media/player/QELKessar.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinStdLabel.h"
+#include "support/WithheldDeadline.h"
+#include "support/WithheldTime.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
 #include "vcl/TFont.h"
@@ -44,7 +46,9 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -470,8 +474,9 @@ TEST(ScreenLive, AltF12OpensTheGuideOfTheLiveService)
     int Rows = -1;
     String FirstCaption;
     bool Opened = false;
-    // Runs inside the guide's modal loop: waits for its rows (at most 30 s), then closes it.
-    const auto Shown = std::chrono::steady_clock::now();
+    // Runs inside the guide's modal loop: waits for its rows (at most 30 s and the time withheld),
+    // then closes it.
+    testing_support::WithheldDeadline RowsLimit(std::chrono::seconds(30));
     TTimer Watch(nullptr);
     Watch.SetInterval(50);
     Watch.SetOnTimer([&](TObject*) {
@@ -483,7 +488,7 @@ TEST(ScreenLive, AltF12OpensTheGuideOfTheLiveService)
             return;
         Opened = true;
         Rows = Guide->lvEvents->Items()->Count();
-        if (Rows == 0 && std::chrono::steady_clock::now() - Shown < std::chrono::seconds(30))
+        if (Rows == 0 && !RowsLimit.Passed())
             return;
         if (Rows > 0)
             FirstCaption = Guide->lvEvents->Items()->Item(0)->SubItems()->Strings(1);
@@ -683,8 +688,9 @@ TEST(ScreenLive, SurfingOntoAChannelWithoutPictureShowsNothingOfTheOneBefore)
 // channel's picture comes, and all that while the screen shows black under the new name, not the
 // picture the channel before left standing. Watched from a thread of its own, since the retune
 // holds the user-interface thread: the card standing still on the screen (the player's picture
-// time unchanged) after the change began, for longer than the player takes to stop, is the
-// channel before's. At surfing's first step (onto the other multiplex) and at the next (back).
+// time unchanged) after the change began, for longer than the player takes to stop (and the time
+// the machine withheld from the test's process in that step), is the channel before's. At
+// surfing's first step (onto the other multiplex) and at the next (back).
 TEST(ScreenLive, SurfingOntoTheOtherMultiplexShowsNothingOfTheChannelBefore)
 {
     ScreenProgramRig Rig;
@@ -729,25 +735,44 @@ TEST(ScreenLive, SurfingOntoTheOtherMultiplexShowsNothingOfTheChannelBefore)
         if (Kind == ekChannelChanging)
             ++Changes;
     };
-    // For each change, the longest time the card stood still on the screen after it began.
-    std::mutex StillLock;
-    std::vector<long long> LongestStill; // guarded by StillLock
+    // For each change, the longest time the card stood still on the screen after it began, and the
+    // time withheld from the test's process until the next one (the watch's own wait counted
+    // whole, as its clock readings are what the bound judges).
+    std::mutex StillLock; // guarded by StillLock: LongestStill, StepWithheld
+    std::vector<long long> LongestStill;
+    std::vector<long long> StepWithheld;
     std::atomic<bool> Watching{true};
+    const auto TestThread = static_cast<pid_t>(syscall(SYS_gettid));
     std::thread Watch([&] {
         using Clock = std::chrono::steady_clock;
+        testing_support::WithheldTime Withheld(0, TestThread);
+        Withheld.CountWhole(static_cast<pid_t>(syscall(SYS_gettid)));
         int Seen = 0;
         bool Still = false;
         double Stamp = 0;
         Clock::time_point Since;
-        while (Watching)
+        const auto EndStep = [&] {
+            if (Seen == 0)
+                return;
+            const long long Ms = Withheld.Withheld().count();
+            const std::lock_guard Guard(StillLock);
+            StepWithheld[static_cast<std::size_t>(Seen - 1)] = Ms;
+        };
+        for (int Turn = 1; Watching; ++Turn)
         {
             if (const int Change = Changes; Change != Seen)
             {
+                EndStep();
+                Withheld.Restart();
                 Seen = Change;
                 Still = false;
                 const std::lock_guard Guard(StillLock);
                 LongestStill.resize(static_cast<std::size_t>(Change), 0);
+                StepWithheld.resize(static_cast<std::size_t>(Change), 0);
             }
+            // The threads are read now and then, so that one that ends within a step still counts.
+            if (Turn % 20 == 0)
+                Withheld.Sample();
             double Time = 0;
             Player->get_PlayTime(&Time);
             if (Seen > 0 && CardOnScreen())
@@ -768,6 +793,7 @@ TEST(ScreenLive, SurfingOntoTheOtherMultiplexShowsNothingOfTheChannelBefore)
                 Still = false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        EndStep();
     });
     struct TJoin
     {
@@ -794,7 +820,8 @@ TEST(ScreenLive, SurfingOntoTheOtherMultiplexShowsNothingOfTheChannelBefore)
     const std::lock_guard Guard(StillLock);
     ASSERT_EQ(LongestStill.size(), 2u);
     for (std::size_t Step = 0; Step < LongestStill.size(); ++Step)
-        EXPECT_LT(LongestStill[Step], 1000) << "step " << Step + 1;
+        EXPECT_LT(LongestStill[Step], 1000 + StepWithheld[Step])
+            << "step " << Step + 1 << ", " << StepWithheld[Step] << " ms withheld";
 }
 
 // Points of the no-preview page's message as the screen shows it: some of its white letters and

@@ -17,6 +17,7 @@
 #include "devices/CHestanWrapper.h"
 #include "devices/_tagTVChannel.h"
 #include "display/Display.h"
+#include "support/WithheldDeadline.h"
 #include "vcl/TApplication.h"
 #include "vcl/TTimer.h"
 #include "windows/TfrmControl.h"
@@ -203,10 +204,10 @@ void ScreenProgramRig::Show()
 
 bool ScreenProgramRig::PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    testing_support::WithheldDeadline Limit{std::chrono::milliseconds(timeoutMs)};
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > End)
+        if (Limit.Passed())
             return false;
         Application->ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -216,11 +217,11 @@ bool ScreenProgramRig::PumpUntil(const std::function<bool()>& done, int timeoutM
 
 bool ScreenProgramRig::PumpEachUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    testing_support::WithheldDeadline Limit{std::chrono::milliseconds(timeoutMs)};
     MSG Msg;
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > End)
+        if (Limit.Passed())
             return false;
         if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

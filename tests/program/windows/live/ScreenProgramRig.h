@@ -103,11 +103,13 @@ public:
     // the running analog tuner uses, shown in the favourites window; false without one.
     static bool AddAnalogFavourites(const std::vector<int>& Channels);
 
-    // Handles messages until done() or timeoutMs of real time.
+    // Handles messages until done() or timeoutMs of real time, and the time the machine withheld
+    // from the test's process meanwhile (testing_support::WithheldDeadline).
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000);
-    // Handles messages one at a time until done(), asked after each, or timeoutMs of real time:
-    // for a state that holds only for a while, such as a file's picture while it plays, whose
-    // repaints on a busy machine can keep the queue from being empty until the file has ended.
+    // Handles messages one at a time until done(), asked after each, or timeoutMs of real time and
+    // the time withheld, as PumpUntil: for a state that holds only for a while, such as a file's
+    // picture while it plays, whose repaints on a busy machine can keep the queue from being empty
+    // until the file has ended.
     static bool PumpEachUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     // Lets the test clock run on by ms.
     static bool RunClock(unsigned long long ms);

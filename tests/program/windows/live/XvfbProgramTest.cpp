@@ -13,6 +13,8 @@
 #include "core/_tagPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTestRoot.h"
+#include "support/WithheldDeadline.h"
+#include "support/WithheldTime.h"
 #include "support/XFocus.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
@@ -82,10 +84,26 @@ std::string LogPath(const testing_support::ScopedTestRoot& Root)
     return Root.Path() + "/data/NORVANE/QELMorvik/app.log";
 }
 
+// The program the test started last, which the waits below measure: each allows the time the
+// machine withheld from it on top of its bound.
+pid_t MeasuredProgram = 0;
+
+testing_support::WithheldDeadline ProgramLimit(std::chrono::milliseconds Bound)
+{
+    return testing_support::WithheldDeadline(Bound, MeasuredProgram);
+}
+
+// Gives the program the time given and what the machine withheld from it meanwhile.
+void GiveProgram(std::chrono::milliseconds Time)
+{
+    for (auto Limit = ProgramLimit(Time); !Limit.Passed();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 // Whether the program's log comes to hold the lines, in this order, within the time given.
 bool LogShows(const testing_support::ScopedTestRoot& Root, std::initializer_list<const char*> Lines, int Seconds)
 {
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    auto Limit = ProgramLimit(std::chrono::seconds(Seconds));
     for (;;)
     {
         const std::string Log = ReadFile(LogPath(Root));
@@ -95,21 +113,20 @@ bool LogShows(const testing_support::ScopedTestRoot& Root, std::initializer_list
                 At += std::strlen(Line);
         if (At != std::string::npos)
             return true;
-        if (std::chrono::steady_clock::now() >= Limit)
+        if (Limit.Passed())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 
-// The program's wait status once it ended, waited for up to the time given; none (and the
-// program killed) when it did not end by then.
-std::optional<int> WaitForExit(pid_t Pid, int Seconds)
+// The program's wait status once it ended, waited for up to the limit (which measures the
+// program); none (and the program killed) when it did not end by then.
+std::optional<int> WaitForExit(pid_t Pid, testing_support::WithheldDeadline& Limit)
 {
     int Status = 0;
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
     while (waitpid(Pid, &Status, WNOHANG) == 0)
     {
-        if (std::chrono::steady_clock::now() >= Limit)
+        if (Limit.Passed())
         {
             kill(Pid, SIGKILL);
             waitpid(Pid, &Status, 0);
@@ -118,6 +135,12 @@ std::optional<int> WaitForExit(pid_t Pid, int Seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return Status;
+}
+
+std::optional<int> WaitForExit(pid_t Pid, int Seconds)
+{
+    testing_support::WithheldDeadline Limit(std::chrono::seconds(Seconds), Pid);
+    return WaitForExit(Pid, Limit);
 }
 
 // Pixels of the X screen near each of two colours (0x00RRGGBB), at every second point.
@@ -148,7 +171,8 @@ constexpr int EndSeconds = 20;
 
 // How long a close of the program showing its live picture may take: it stops the preview, saves
 // and ends. A sanitized build beside two busy processes a core closes in 1 to 4 s; a close that
-// waits on something (its screen, a worker) takes 7 s or more.
+// waits on something (its screen, a worker) takes 7 s or more. Like every bound on the wall clock
+// here, it allows the time the machine withheld from the program on top.
 constexpr int CloseSeconds = 6;
 
 // The program's modules registered as the build registers them (by the registration tool in a
@@ -188,6 +212,7 @@ pid_t StartProgram(const std::string& Air, const std::string& ErrorFile, std::ve
     posix_spawn_file_actions_addopen(&Actions, 2, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int Spawned = posix_spawn(&Pid, QEL_PROGRAM, &Actions, nullptr, Argv, EnvPointers.data());
     posix_spawn_file_actions_destroy(&Actions);
+    MeasuredProgram = Spawned == 0 ? Pid : 0;
     return Spawned == 0 ? Pid : -1;
 }
 
@@ -204,8 +229,8 @@ bool LiveCardShown(pid_t Pid)
 {
     const std::uint32_t Cyan = screen_test::TestCardColour(720, 576, 720 * 5 / 16, 576 * 7 / 12);
     const std::uint32_t Red = screen_test::TestCardColour(720, 576, 720 * 11 / 16, 576 * 7 / 12);
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(PatienceSeconds);
-    while (std::chrono::steady_clock::now() < Limit && Running(Pid))
+    testing_support::WithheldDeadline Limit(std::chrono::seconds(PatienceSeconds), Pid);
+    while (!Limit.Passed() && Running(Pid))
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const auto [CyanPixels, RedPixels] = ScreenPixelsNear(Cyan, Red);
@@ -234,11 +259,14 @@ TEST(XvfbProgram, ShowsTheLiveCardOnTheScreen)
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-program.png");
     // The close of a program showing its live picture ends it within seconds, as a session
     // manager expects.
-    const auto Asked = std::chrono::steady_clock::now();
+    testing_support::WithheldDeadline Closing(std::chrono::seconds(PatienceSeconds), Pid);
     if (HWND Window = FindWindow("TfrmScreen", nullptr))
         PostMessage(Window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitForExit(Pid, PatienceSeconds).has_value()) << "the program did not close";
-    EXPECT_LE(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(CloseSeconds)) << ReadFile(LogPath(Root));
+    EXPECT_TRUE(WaitForExit(Pid, Closing).has_value()) << "the program did not close";
+    const auto Took = Closing.Elapsed();
+    const auto Allowed = Closing.Measure().Allow(std::chrono::seconds(CloseSeconds));
+    EXPECT_LE(Took, Allowed) << Took.count() << " ms, " << Allowed.count() << " ms allowed\n"
+                             << ReadFile(LogPath(Root));
     EXPECT_TRUE(Shown) << ReadFile(ErrorFile) << ReadFile(LogPath(Root));
 }
 
@@ -341,7 +369,9 @@ TEST(XvfbProgram, ShowsItsWindowsThoughTheServerRefusedItsFirstConnection)
     ASSERT_GT(Pid, 0);
 
     pollfd Waiting{Refuser, POLLIN, 0};
-    const bool Asked = poll(&Waiting, 1, PatienceSeconds * 1000) == 1;
+    bool Asked = false;
+    for (auto Limit = ProgramLimit(std::chrono::seconds(PatienceSeconds)); !Asked && !Limit.Passed();)
+        Asked = poll(&Waiting, 1, 100) == 1;
     if (Asked)
         close(accept(Refuser, nullptr, nullptr));
     close(Refuser);
@@ -468,10 +498,10 @@ TEST_P(XvfbDisplayLost, TheProgramSavesAndEndsWhenItsXServerEnds)
     std::this_thread::sleep_for(std::chrono::milliseconds(Case.DelayMs));
 
     Server.End();
-    const auto Ended = std::chrono::steady_clock::now();
-    const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
+    testing_support::WithheldDeadline Ending(std::chrono::seconds(PatienceSeconds), Pid);
+    const std::optional<int> Status = WaitForExit(Pid, Ending);
     ASSERT_TRUE(Status.has_value()) << "the program did not end" << ReadFile(LogPath(Root));
-    EXPECT_LE(std::chrono::steady_clock::now() - Ended, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
+    EXPECT_LE(Ending.Elapsed(), Ending.Measure().Allow(std::chrono::seconds(EndSeconds))) << ReadFile(LogPath(Root));
     const std::string Errors = ReadFile(ErrorFile);
     EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Errors;
     ExpectNoSanitizerReport(Errors);
@@ -527,10 +557,9 @@ gdi::RasterImage Capture(const TRect& Part)
 // even where the picture then stands), then another that differs from it within a few seconds.
 bool PictureMoves(const TRect& Part)
 {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    GiveProgram(std::chrono::seconds(2));
     const gdi::RasterImage First = Capture(Part);
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < Limit)
+    for (auto Limit = ProgramLimit(std::chrono::seconds(5)); !Limit.Passed();)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         if (ChangedPixels(First, Capture(Part)) > 100)
@@ -543,10 +572,10 @@ bool PictureMoves(const TRect& Part)
 // and then stands still for two.
 bool PictureStill(const TRect& Part)
 {
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    auto Limit = ProgramLimit(std::chrono::seconds(8));
     gdi::RasterImage Resting = Capture(Part);
     auto RestingSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < Limit)
+    while (!Limit.Passed())
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         gdi::RasterImage Now = Capture(Part);
@@ -579,7 +608,7 @@ constexpr int RecordButton = 0, PauseButton = 1, StopButton = 3, PlayButton = 4;
 bool FullScreenShows(bool Wanted)
 {
     const std::uint32_t FirstBar = screen_test::TestCardColour(720, 576, 720 / 16, 576 / 3);
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto Limit = ProgramLimit(std::chrono::seconds(30));
     for (;;)
     {
         const gdi::RasterImage Edge = screen_test::CaptureXScreen(4, 200, 1, 1);
@@ -588,7 +617,7 @@ bool FullScreenShows(bool Wanted)
                                                         FirstBar);
         if (Shown == Wanted)
             return true;
-        if (std::chrono::steady_clock::now() >= Limit)
+        if (Limit.Passed())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
@@ -603,10 +632,10 @@ bool FileGrows(const std::string& Path, bool Wanted)
         const auto Size = std::filesystem::file_size(Path, Error);
         return Error ? std::uintmax_t{0} : Size;
     };
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto Limit = ProgramLimit(std::chrono::seconds(30));
     std::uintmax_t Last = SizeOf();
     auto Since = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < Limit)
+    while (!Limit.Passed())
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         const std::uintmax_t Now = SizeOf();
@@ -629,7 +658,7 @@ bool ClickFullScreenBar(double Part)
 {
     if (!screen_test::MovePointerX(850, 767))
         return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    GiveProgram(std::chrono::milliseconds(1500));
     return screen_test::ClickX(822 + 4 + static_cast<int>(54 * Part), 748);
 }
 
@@ -656,7 +685,10 @@ protected:
     void TearDown() override
     {
         if (Pid > 0 && Running(Pid))
-            WaitForExit(Pid, 0);
+        {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
     }
 
     std::string ErrorFile() const { return Root.Path() + "/stderr.txt"; }
@@ -675,10 +707,10 @@ protected:
     // Whether the log holds the line more often than the count given, waited for up to a minute.
     bool LogCountPasses(const std::string& Line, int Count) const
     {
-        const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto Limit = ProgramLimit(std::chrono::seconds(60));
         while (LogCount(Line) <= Count)
         {
-            if (std::chrono::steady_clock::now() >= Limit)
+            if (Limit.Passed())
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -836,7 +868,7 @@ TEST_F(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
         if (Name.rfind("QEL Morvik", 0) == 0)
             ScreenTitle = Name;
     ASSERT_FALSE(ScreenTitle.empty());
-    ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle), ScreenTitle);
+    ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
 
     for (int Round = 1; Round <= 3; ++Round)
     {
@@ -844,15 +876,16 @@ TEST_F(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
         ASSERT_TRUE(FullScreenShows(true)) << "Alt+Enter was not taken in round " << Round << Log();
         // The pictures run in full screen for a while first.
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        testing_support::WithheldTime Withheld(Pid);
         const auto Pressed = std::chrono::steady_clock::now();
         ASSERT_TRUE(screen_test::PressXKey("Escape"));
         ASSERT_TRUE(FullScreenShows(false)) << "Esc was not taken in round " << Round << Log();
         const auto Taken = std::chrono::steady_clock::now() - Pressed;
-        EXPECT_LE(Taken, EscTakenWithin) << "round " << Round << ": Esc taken after "
-                                         << std::chrono::duration_cast<std::chrono::milliseconds>(Taken).count()
-                                         << " ms";
+        EXPECT_LE(Taken, Withheld.Allow(EscTakenWithin))
+            << "round " << Round << ": Esc taken after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(Taken).count() << " ms";
         // The full-screen bar had the keyboard and went: the screen window has it again.
-        ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle), ScreenTitle) << "after round " << Round;
+        ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle) << "after round " << Round;
     }
     Close();
 }
@@ -893,14 +926,13 @@ TEST_P(XvfbConnectionCut, TheProgramEndsWithItsOwnLinesAndCode)
          std::string("ASAN_OPTIONS=") + (Sanitizer ? Sanitizer : "") + ":verify_asan_link_order=0"});
     ASSERT_GT(Pid, 0);
 
-    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(PatienceSeconds);
-    while (ReadFile(ErrorFile).find("x-cut: ") == std::string::npos && Running(Pid) &&
-           std::chrono::steady_clock::now() < Limit)
+    for (auto Limit = ProgramLimit(std::chrono::seconds(PatienceSeconds));
+         ReadFile(ErrorFile).find("x-cut: ") == std::string::npos && Running(Pid) && !Limit.Passed();)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto Ended = std::chrono::steady_clock::now();
-    const std::optional<int> Status = WaitForExit(Pid, PatienceSeconds);
+    testing_support::WithheldDeadline Ending(std::chrono::seconds(PatienceSeconds), Pid);
+    const std::optional<int> Status = WaitForExit(Pid, Ending);
     ASSERT_TRUE(Status.has_value()) << "the program did not end" << ReadFile(ErrorFile);
-    EXPECT_LE(std::chrono::steady_clock::now() - Ended, std::chrono::seconds(EndSeconds)) << ReadFile(LogPath(Root));
+    EXPECT_LE(Ending.Elapsed(), Ending.Measure().Allow(std::chrono::seconds(EndSeconds))) << ReadFile(LogPath(Root));
     const std::string Errors = ReadFile(ErrorFile);
     ASSERT_NE(Errors.find("x-cut: "), std::string::npos) << "the moment never came" << Errors;
     EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == Case.Code) << Errors;

@@ -8,7 +8,9 @@
 // pictures does not decide the outcome. Now and then the clock burned into the picture on the
 // screen is read too: it is the time the time stamps say. A device that starts its stream again
 // (a preview stopped and started for the time shift) starts its time stamps again: a picture is
-// mapped by the run of the stream that had its time stamp.
+// mapped by the run of the stream that had its time stamp. Every bound on the wall clock allows
+// the time the machine withheld from the test's process meanwhile (the sampler's wait counted
+// whole, as its readings are what the bounds judge).
 
 #include "ScreenProgramRig.h"
 
@@ -21,6 +23,7 @@
 #include "media/core/QELOstrel3.h"
 #include "media/player/QELKessar.h"
 #include "support/TestCardClock.h"
+#include "support/WithheldTime.h"
 #include "tuner/IHestan4.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
@@ -35,7 +38,9 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -55,6 +60,11 @@ bool HasState(int State)
 double WallMs()
 {
     return static_cast<double>(GetTickCount64());
+}
+
+double Ms(std::chrono::milliseconds Time)
+{
+    return static_cast<double>(Time.count());
 }
 
 // The air's present: the last picture its device handed over, and the time base that maps the
@@ -204,7 +214,20 @@ protected:
         ASSERT_EQ(frmScreen->HestanWrapper()->Control()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &Object),
                   S_OK);
         ASSERT_EQ(Object.As(FPlayer), S_OK);
-        FSampler = std::thread([this] { Sampling(); });
+        FSampler = std::thread([this] {
+            FSamplerTid = static_cast<pid_t>(syscall(SYS_gettid));
+            Sampling();
+        });
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([this] { return FSamplerTid != 0; }));
+    }
+
+    // The time the machine withholds from the test's process from now on: the user-interface
+    // thread's wait and the sampler's, and the largest of any other thread's.
+    testing_support::WithheldTime Withholding() const
+    {
+        testing_support::WithheldTime Measure;
+        Measure.CountWhole(FSamplerTid);
+        return Measure;
     }
 
     // The time stamp (ms) of the picture the player presents; 0 while it has none.
@@ -370,11 +393,13 @@ protected:
     void ViewingRoad(const char* Card)
     {
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return SampleCount() > 0; }, 60000));
+        testing_support::WithheldTime Withheld = Withholding();
         const std::vector<Sample> Watched = Watch(2000);
         ASSERT_GT(Watched.size(), 20u);
         const double LiveBehind = MedianBehind(Watched);
-        std::printf("[%s] live: %.0f ms behind the air\n", Card, LiveBehind);
-        EXPECT_LE(LiveBehind, LiveToleranceMs);
+        const double LiveWithheld = Ms(Withheld.Withheld());
+        std::printf("[%s] live: %.0f ms behind the air (%.0f ms withheld)\n", Card, LiveBehind, LiveWithheld);
+        EXPECT_LE(LiveBehind, LiveToleranceMs + LiveWithheld);
         EXPECT_GE(LiveBehind, -AheadSlackMs);
         ExpectScreenClockAgrees(Card, "live");
 
@@ -382,49 +407,66 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actTimeshift));
         ASSERT_TRUE(HasState(stTimeshift));
         ASSERT_GT(TimeUntil(WallMs(), 10000, [](const Sample& S) { return S.Behind() > LiveToleranceMs; }), 0);
+        Withheld.Restart();
         const std::vector<Sample> Shifted = Watch(10000);
         ASSERT_GT(Shifted.size(), 100u);
         const double ShiftRate = Slope(Shifted, [](const Sample& S) { return S.ShownMs; });
         const double AirRate = Slope(Shifted, [](const Sample& S) { return S.AirMs; });
-        std::printf("[%s] time shift: %.2f s of programme in 10 s (the air %.2f s), %.0f ms behind at the end\n", Card,
-                    ShiftRate * 10, AirRate * 10, Shifted.back().Behind());
-        EXPECT_NEAR(ShiftRate * 10, 10.0, 0.5);
+        const double ShiftWithheld = Ms(Withheld.Withheld());
+        std::printf("[%s] time shift: %.2f s of programme in 10 s (the air %.2f s), %.0f ms behind at the end (%.0f ms "
+                    "withheld)\n",
+                    Card, ShiftRate * 10, AirRate * 10, Shifted.back().Behind(), ShiftWithheld);
+        EXPECT_NEAR(ShiftRate * 10, 10.0, 0.5 + ShiftWithheld / 1000);
         ExpectScreenClockAgrees(Card, "time shift");
 
         // Stop: live again within 2 s.
         double StopAt = 0;
+        Withheld.Restart();
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop, &StopAt));
         ASSERT_FALSE(HasState(stTimeshift));
         const double StopTook = WallMs() - StopAt;
         const double Back = TimeUntil(StopAt, 10000, Live);
+        const double BackWithheld = Ms(Withheld.Withheld());
+        Withheld.Restart();
         const double AfterStop = MedianBehind(Watch(1000));
-        std::printf("[%s] Stop: live after %.0f ms (the click took %.0f ms), then %.0f ms behind the air\n", Card, Back,
-                    StopTook, AfterStop);
+        const double AfterStopWithheld = Ms(Withheld.Withheld());
+        std::printf("[%s] Stop: live after %.0f ms (the click took %.0f ms; %.0f ms withheld), then %.0f ms behind the "
+                    "air\n",
+                    Card, Back, StopTook, BackWithheld, AfterStop);
         EXPECT_GT(Back, 0);
-        EXPECT_LE(Back, 2000);
-        EXPECT_LE(AfterStop, LiveToleranceMs);
+        EXPECT_LE(Back, 2000 + BackWithheld);
+        EXPECT_LE(AfterStop, LiveToleranceMs + AfterStopWithheld);
         EXPECT_GE(AfterStop, -AheadSlackMs);
 
-        // Pause from live for 5 s, then resume: 5 s behind, and it stays there.
+        // Pause from live for 5 s, then resume: 5 s behind, and it stays there. What the machine
+        // withheld from the pause to the resume may leave it further behind.
         double PauseAt = 0;
+        Withheld.Restart();
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
         ScreenProgramRig::PumpUntil([&] { return WallMs() >= PauseAt + 5000; });
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause));
         ASSERT_FALSE(HasState(stPaused));
         Watch(1000);
+        const double PauseWithheld = Ms(Withheld.Withheld());
+        Withheld.Restart();
         const std::vector<Sample> Resumed = Watch(3000);
         ASSERT_GT(Resumed.size(), 30u);
         const double Early = MedianBehind(Part(Resumed, 0, Resumed.size() / 3));
         const double Late = MedianBehind(Part(Resumed, Resumed.size() * 2 / 3, Resumed.size()));
-        std::printf("[%s] paused 5 s: %.0f ms behind after the resume, %.0f ms 2 s later\n", Card, Early, Late);
-        EXPECT_NEAR(Early, 5000, 1000);
-        EXPECT_NEAR(Late, Early, 500);
+        const double ResumedWithheld = Ms(Withheld.Withheld());
+        std::printf("[%s] paused 5 s: %.0f ms behind after the resume, %.0f ms 2 s later (%.0f and %.0f ms "
+                    "withheld)\n",
+                    Card, Early, Late, PauseWithheld, ResumedWithheld);
+        EXPECT_GE(Early, 5000 - 1000);
+        EXPECT_LE(Early, 5000 + 1000 + PauseWithheld + ResumedWithheld);
+        EXPECT_NEAR(Late, Early, 500 + ResumedWithheld);
         ExpectScreenClockAgrees(Card, "resumed");
+        Withheld.Restart();
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop, &StopAt));
         const double Back2 = TimeUntil(StopAt, 10000, Live);
         EXPECT_GT(Back2, 0);
-        EXPECT_LE(Back2, 2000);
+        EXPECT_LE(Back2, 2000 + Ms(Withheld.Withheld()));
     }
 
     // Pause from live for 5 s, then the pause button again: the screen keeps the picture the
@@ -438,6 +480,7 @@ protected:
         const double Frame = Air->FrameMs();
 
         double PauseAt = 0;
+        testing_support::WithheldTime Withheld = Withholding();
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
         const double Clicked = LastBefore(PauseAt).ShownMs;
@@ -453,12 +496,13 @@ protected:
         }
         const std::size_t Blank = BlankSince(PauseAt).size();
         const double Held = Paused.back().ShownMs;
+        const double PauseWithheld = Ms(Withheld.Withheld());
         std::printf("[%s] paused: %zu samples without a picture, pictures from %+.0f to %+.0f ms of the one at the "
-                    "click, held at %+.0f ms\n",
-                    Card, Blank, Lowest - Clicked, Highest - Clicked, Held - Clicked);
+                    "click, held at %+.0f ms (%.0f ms withheld)\n",
+                    Card, Blank, Lowest - Clicked, Highest - Clicked, Held - Clicked, PauseWithheld);
         EXPECT_EQ(Blank, 0u);
         EXPECT_GE(Lowest, Clicked - Frame);
-        EXPECT_LE(Highest, Clicked + 500);
+        EXPECT_LE(Highest, Clicked + 500 + PauseWithheld);
         // The last third of the pause shows one picture.
         std::size_t Still = 0;
         for (const Sample& S : Part(Paused, Paused.size() * 2 / 3, Paused.size()))
@@ -466,6 +510,7 @@ protected:
         EXPECT_EQ(Still, Paused.size() - Paused.size() * 2 / 3);
 
         double ResumeAt = 0;
+        Withheld.Restart();
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &ResumeAt));
         ASSERT_FALSE(HasState(stPaused));
         ScreenProgramRig::PumpUntil([&] { return WallMs() >= ResumeAt + 5000; });
@@ -478,19 +523,22 @@ protected:
             if (Moved == 0 && S.ShownMs > Held + Frame)
                 Moved = S.WallMs - ResumeAt;
         }
-        const double Pace = Slope(Part(Resumed, Resumed.size() / 5, Resumed.size()),
-                                  [](const Sample& S) { return S.ShownMs; });
+        const std::vector<Sample> Paced = Part(Resumed, Resumed.size() / 5, Resumed.size());
+        const double Pace = Slope(Paced, [](const Sample& S) { return S.ShownMs; });
         // The programme shown since the resume against the wall time since.
         const double Ahead = (Resumed.back().ShownMs - Held) - (Resumed.back().WallMs - ResumeAt);
+        const double ResumeWithheld = Ms(Withheld.Withheld());
         std::printf("[%s] resumed: moving after %.0f ms, at most %.0f ms back, %.3f s per s, %+.0f ms of programme "
-                    "beyond the wall time since\n",
-                    Card, Moved, Back, Pace, Ahead);
+                    "beyond the wall time since (%.0f ms withheld)\n",
+                    Card, Moved, Back, Pace, Ahead, ResumeWithheld);
         EXPECT_LE(Back, Frame);
         EXPECT_GT(Moved, 0);
-        EXPECT_LE(Moved, 1000);
-        EXPECT_NEAR(Pace, 1.0, 0.1);
+        EXPECT_LE(Moved, 1000 + ResumeWithheld);
+        // A programme kept from the core for a while falls that far behind over the span the pace
+        // is taken on.
+        EXPECT_NEAR(Pace, 1.0, 0.1 + ResumeWithheld / (Paced.back().WallMs - Paced.front().WallMs));
         EXPECT_LE(Ahead, 500);
-        EXPECT_GE(Ahead, -1000);
+        EXPECT_GE(Ahead, -1000 - ResumeWithheld);
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop));
     }
 
@@ -498,6 +546,7 @@ protected:
     std::unique_ptr<AirWatch> Air;
     ComPtr<IKessarCore> FPlayer;
     std::thread FSampler;
+    std::atomic<pid_t> FSamplerTid{0};
     std::atomic<bool> FStop{false};
     std::mutex FLock; // guarded by FLock: FSamples
     std::vector<Sample> FSamples;
