@@ -76,6 +76,15 @@ void WithheldTime::Sample()
     }
 }
 
+std::chrono::milliseconds WithheldTime::Longest()
+{
+    Sample();
+    std::uint64_t Longest = FEnded.empty() ? 0 : *std::max_element(FEnded.begin(), FEnded.end());
+    for (const auto& [Tid, Thread] : FThreads)
+        Longest = std::max(Longest, Thread.LastNs - Thread.StartNs);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(Longest));
+}
+
 std::chrono::milliseconds WithheldTime::Withheld()
 {
     Sample();

@@ -39,6 +39,12 @@ public:
     // Bound plus the time withheld since the start.
     std::chrono::milliseconds Allow(std::chrono::milliseconds Bound) { return Bound + Withheld(); }
 
+    // The longest wait of any one thread since the start, as of a fresh sample: never more than
+    // the wall time that passed, so that a limit moved on by it comes, however busy the machine.
+    // (The sum above grows faster than the wall clock when two busy threads each wait more than
+    // half of the time: a wait moved on by it would never end.)
+    std::chrono::milliseconds Longest();
+
     // Starts the measure again from now.
     void Restart();
 

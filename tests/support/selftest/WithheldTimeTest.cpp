@@ -68,9 +68,11 @@ TEST(WithheldTime, ThreadsSharingACoreAreWithheldTheirShare)
     EXPECT_LT(Measure.Withheld(), 250ms);
 }
 
-// A wait that only sleeps ends at its bound; one whose process is kept from the core meanwhile
-// (the test thread and another one made to share a core) ends that much later.
-TEST(WithheldDeadline, PassesAtItsBoundPlusTheTimeWithheld)
+// A wait that only sleeps ends at its bound. One whose process is kept from the core meanwhile
+// (the test thread and another one made to share a core) ends later by the longest wait of one
+// thread, and still ends while they go on sharing it: the two waits added up would grow as fast as
+// the wall clock, and a limit moved on by them would never come.
+TEST(WithheldDeadline, PassesAtItsBoundPlusTheLongestWaitOfAThread)
 {
     {
         testing_support::WithheldDeadline Limit(300ms);
@@ -83,21 +85,26 @@ TEST(WithheldDeadline, PassesAtItsBoundPlusTheTimeWithheld)
     cpu_set_t Before;
     pthread_getaffinity_np(pthread_self(), sizeof(Before), &Before);
     const int Cpu = sched_getcpu();
-    testing_support::WithheldDeadline Limit(300ms);
     std::atomic<bool> Started{false};
+    std::atomic<bool> Stop{false};
     std::thread Other([&] {
         PinTo(Cpu);
         Started = true;
-        Spin(600ms);
+        const auto End = std::chrono::steady_clock::now() + 3s;
+        while (!Stop && std::chrono::steady_clock::now() < End)
+        {}
     });
     PinTo(Cpu);
     while (!Started)
         std::this_thread::yield();
+    testing_support::WithheldDeadline Limit(300ms);
     while (!Limit.Passed())
     {}
     const auto Waited = Limit.Elapsed();
+    Stop = true;
     Other.join();
     pthread_setaffinity_np(pthread_self(), sizeof(Before), &Before);
-    // The two spun side by side for 600 ms, each kept waiting about half of it.
-    EXPECT_GT(Waited, 300ms + 250ms);
+    // Each kept waiting about half of the time: the limit comes at about twice the bound.
+    EXPECT_GT(Waited, 300ms + 150ms);
+    EXPECT_LT(Waited, 2500ms) << "the limit came only once the core was free again";
 }

@@ -12,6 +12,7 @@
 #include "core/TFormMessageDlg.h"
 #include "core/TLayoutData.h"
 #include "support/ChildProcess.h"
+#include "support/WithheldDeadline.h"
 #include "vcl/DateUtils.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
@@ -37,7 +38,6 @@
 namespace close_during_start_live
 {
 using screen_test::ScreenProgramRig;
-using Clock = std::chrono::steady_clock;
 
 // The user's layout from the last close: every window left of and above where the defaults put
 // it, the snapshots window open.
@@ -71,7 +71,7 @@ size_t LineOf(const std::vector<std::string>& Lines, const char* Text)
 }
 
 // Sends SIGTERM (or closes the screen window) once a box shows and, should a box still wait a
-// minute later, answers it and says so.
+// minute later (and the time the machine withheld meanwhile), answers it and says so.
 class CloseAtTheBox
 {
 public:
@@ -84,13 +84,13 @@ public:
                 {
                     if (!FClosed)
                     {
-                        FClosed = Clock::now();
+                        FClosed.emplace(std::chrono::minutes(1));
                         if (Signal)
                             std::raise(SIGTERM);
                         else
                             PostMessage(frmScreen->Handle(), WM_CLOSE, 0, 0);
                     }
-                    else if (Clock::now() - *FClosed > std::chrono::minutes(1))
+                    else if (FClosed->Passed())
                     {
                         Waited = true;
                         Box->SetModalResult(mrOk);
@@ -106,7 +106,7 @@ public:
     bool Waited = false;
 
 private:
-    std::optional<Clock::time_point> FClosed;
+    std::optional<testing_support::WithheldDeadline> FClosed;
 };
 
 // By args[0], a close of the screen window ("close") or SIGTERM ("signal") asked before the first
@@ -142,8 +142,8 @@ QEL_CHILD_MAIN(CloseDuringTheStart)
         // The signal's close reaches the queue from a thread of its own: it is there, not yet
         // handled, before the show.
         MSG Msg;
-        const Clock::time_point Limit = Clock::now() + std::chrono::seconds(30);
-        while (!PeekMessage(&Msg, Application->Handle(), WM_CLOSE, WM_CLOSE, PM_NOREMOVE) && Clock::now() < Limit)
+        testing_support::WithheldDeadline Limit(std::chrono::seconds(30));
+        while (!PeekMessage(&Msg, Application->Handle(), WM_CLOSE, WM_CLOSE, PM_NOREMOVE) && !Limit.Passed())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     else if (Road == "tuner start")
