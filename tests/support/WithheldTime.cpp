@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <linux/kcmp.h>
 #include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,6 +19,19 @@ bool ReadWait(pid_t Pid, pid_t Tid, std::uint64_t& Ns)
     std::ifstream File("/proc/" + std::to_string(Pid) + "/task/" + std::to_string(Tid) + "/schedstat");
     std::uint64_t OnCpu = 0;
     return static_cast<bool>(File >> OnCpu >> Ns);
+}
+
+// The tasks thread Tid of process Pid made that run in the process's own memory: the helpers a
+// sanitizer's runtime clones (the leak check's, as the process ends). A program it starts runs in
+// memory of its own and is not the process.
+std::vector<pid_t> MemorySharingChildren(pid_t Pid, pid_t Tid)
+{
+    std::vector<pid_t> Children;
+    std::ifstream File("/proc/" + std::to_string(Pid) + "/task/" + std::to_string(Tid) + "/children");
+    for (pid_t Child = 0; File >> Child;)
+        if (syscall(SYS_kcmp, Pid, Child, KCMP_VM, 0, 0) == 0)
+            Children.push_back(Child);
+    return Children;
 }
 } // namespace
 
@@ -60,20 +74,27 @@ void WithheldTime::Sample()
             continue;
         }
         std::uint64_t Ns = 0;
-        if (!ReadWait(FPid, Tid, Ns))
-            continue;
-        // A thread first seen now started after the measure began: all of its wait counts.
-        auto [It, Inserted] = FThreads.try_emplace(Tid);
-        Reading& Thread = It->second;
-        if (Ns < Thread.LastNs)
-        {
-            // A wait never shrinks: this is another thread under the number of one that ended.
-            // The ended one's wait is kept; the new one's counts whole.
-            FEnded.push_back(Thread.LastNs - Thread.StartNs);
-            Thread.StartNs = 0;
-        }
-        Thread.LastNs = Ns;
+        if (ReadWait(FPid, Tid, Ns))
+            Take(Tid, Ns);
+        for (const pid_t Child : MemorySharingChildren(FPid, Tid))
+            if (ReadWait(Child, Child, Ns))
+                Take(Child, Ns);
     }
+}
+
+void WithheldTime::Take(pid_t Tid, std::uint64_t Ns)
+{
+    // A thread first seen now started after the measure began: all of its wait counts.
+    auto [It, Inserted] = FThreads.try_emplace(Tid);
+    Reading& Thread = It->second;
+    if (Ns < Thread.LastNs)
+    {
+        // A wait never shrinks: this is another thread under the number of one that ended. The
+        // ended one's wait is kept; the new one's counts whole.
+        FEnded.push_back(Thread.LastNs - Thread.StartNs);
+        Thread.StartNs = 0;
+    }
+    Thread.LastNs = Ns;
 }
 
 std::chrono::milliseconds WithheldTime::Longest()

@@ -1,9 +1,10 @@
 #pragma once
 // The time the machine withheld from a process: how long the kernel kept its threads ready to run
-// without running them (the second field of /proc/<pid>/task/<tid>/schedstat). A wall-clock bound
-// of a test allows this on top of what it allows, so that a busy machine does not fail a step that
-// was merely kept waiting for a core, while a step that sleeps or blocks is still counted in full
-// (a thread asleep is not ready to run).
+// without running them (the second field of /proc/<pid>/task/<tid>/schedstat; the tasks the process
+// clones into its own memory, as a sanitizer's leak check does at the end, count as its threads).
+// A wall-clock bound of a test allows this on top of what it allows, so that a busy machine does not
+// fail a step that was merely kept waiting for a core, while a step that sleeps or blocks is still
+// counted in full (a thread asleep is not ready to run).
 
 #include <chrono>
 #include <cstdint>
@@ -49,6 +50,9 @@ public:
     void Restart();
 
 private:
+    // A thread's wait as read now.
+    void Take(pid_t Tid, std::uint64_t Ns);
+
     struct Reading
     {
         std::uint64_t StartNs = 0;

@@ -3,10 +3,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 using namespace std::chrono_literals;
 using testing_support::WithheldTime;
@@ -66,6 +72,45 @@ TEST(WithheldTime, ThreadsSharingACoreAreWithheldTheirShare)
 
     Measure.Restart();
     EXPECT_LT(Measure.Withheld(), 250ms);
+}
+
+// A task the process clones into its own memory (as a sanitizer's leak check does at the end) is
+// one of its threads: kept from the core beside the test thread, its wait counts. A program the
+// process starts is not the process: beside the test thread, its wait does not count.
+TEST(WithheldTime, TasksInTheProcesssMemoryCountProgramsItStartsDoNot)
+{
+    cpu_set_t Before;
+    pthread_getaffinity_np(pthread_self(), sizeof(Before), &Before);
+    PinTo(sched_getcpu());
+    const auto SpinBeside = [](pid_t Child) {
+        WithheldTime Measure;
+        Spin(600ms);
+        Measure.Sample();
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+        return Measure.Withheld();
+    };
+
+    // Started with the test thread's core as its only one.
+    pid_t Program = -1;
+    char Shell[] = "/bin/sh", Flag[] = "-c", Loop[] = "while :; do :; done";
+    char* Argv[] = {Shell, Flag, Loop, nullptr};
+    ASSERT_EQ(posix_spawn(&Program, Shell, nullptr, nullptr, Argv, environ), 0);
+    const auto WithProgram = SpinBeside(Program);
+
+    std::vector<char> Stack(1 << 20);
+    const pid_t Clone = clone(
+        [](void*) -> int {
+            for (;;)
+            {}
+        },
+        Stack.data() + Stack.size(), CLONE_VM | SIGCHLD, nullptr);
+    ASSERT_GT(Clone, 0);
+    const auto WithClone = SpinBeside(Clone);
+    pthread_setaffinity_np(pthread_self(), sizeof(Before), &Before);
+    // Each side kept waiting about half of the 600 ms: the test thread's alone, or both.
+    EXPECT_LT(WithProgram, 450ms);
+    EXPECT_GT(WithClone, 450ms);
 }
 
 // A wait that only sleeps ends at its bound. One whose process is kept from the core meanwhile
