@@ -52,6 +52,34 @@ void WriteCommon(IQELMediaData* data, const RecordHeader& header)
         data->set_Duration(header.Duration);
     data->set_IsDiscontinuity(header.Discontinuity ? VARIANT_TRUE : VARIANT_FALSE);
 }
+
+// Whether an object offers the interface.
+template <class Interface>
+bool Offers(IUnknown* object)
+{
+    ComPtr<Interface> as;
+    return SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&as)));
+}
+
+// The time stamp an object carries itself.
+double OwnTimeStamp(IQELMediaData* data)
+{
+    double stamp = 0.0;
+    data->get_TimeStamp(&stamp);
+    return stamp;
+}
+
+// What find reads of the PES headers in an object's bytes (a 90 kHz time stamp), in ms.
+std::optional<double> PesTimeMs(IQELMediaData* data,
+                                std::optional<std::int64_t> (*find)(const std::uint8_t*, std::size_t))
+{
+    BYTE* buffer = nullptr;
+    LONG size = 0;
+    data->get_Buffer(&buffer);
+    data->get_BufferSize(&size);
+    const std::optional<std::int64_t> pts = find(buffer, size > 0 ? static_cast<std::size_t>(size) : 0);
+    return pts ? std::optional<double>(static_cast<double>(*pts) / 90.0) : std::nullopt;
+}
 } // namespace
 
 bool SerializeMediaObject(IUnknown* object, std::vector<std::uint8_t>& out, bool discontinuity)
@@ -210,26 +238,11 @@ bool IsEntryPoint(IUnknown* object)
 std::optional<double> LastPictureStartMs(IUnknown* object)
 {
     ComPtr<IQELMediaData> data;
-    ComPtr<IQELAudioData> audio;
-    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))) ||
-        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
+    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))) || Offers<IQELAudioData>(object))
         return std::nullopt;
-    ComPtr<IQELUncompressedVideoFrame> frame;
-    ComPtr<IQELCompressedVideoFrame> compressed;
-    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) ||
-        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&compressed))))
-    {
-        double stamp = 0.0;
-        data->get_TimeStamp(&stamp);
-        return stamp;
-    }
-    BYTE* buffer = nullptr;
-    LONG size = 0;
-    data->get_Buffer(&buffer);
-    data->get_BufferSize(&size);
-    const std::optional<std::int64_t> pts = mpeg::FindLastVideoPesPts(buffer,
-                                                                      size > 0 ? static_cast<std::size_t>(size) : 0);
-    return pts ? std::optional<double>(static_cast<double>(*pts) / 90.0) : std::nullopt;
+    if (Offers<IQELUncompressedVideoFrame>(object) || Offers<IQELCompressedVideoFrame>(object))
+        return OwnTimeStamp(data.Get());
+    return PesTimeMs(data.Get(), mpeg::FindLastVideoPesPts);
 }
 
 double StreamTimeMs(IUnknown* object)
@@ -237,21 +250,9 @@ double StreamTimeMs(IUnknown* object)
     ComPtr<IQELMediaData> data;
     if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&data))))
         return std::numeric_limits<double>::quiet_NaN();
-    ComPtr<IQELUncompressedVideoFrame> frame;
-    ComPtr<IQELAudioData> audio;
-    if (SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&frame))) ||
-        SUCCEEDED(object->QueryInterface(IID_PPV_ARGS(&audio))))
-    {
-        double stamp = 0.0;
-        data->get_TimeStamp(&stamp);
-        return stamp;
-    }
-    BYTE* buffer = nullptr;
-    LONG size = 0;
-    data->get_Buffer(&buffer);
-    data->get_BufferSize(&size);
-    const std::optional<std::int64_t> pts = mpeg::FindPesPts(buffer, size > 0 ? static_cast<std::size_t>(size) : 0);
-    return pts ? static_cast<double>(*pts) / 90.0 : std::numeric_limits<double>::quiet_NaN();
+    if (Offers<IQELUncompressedVideoFrame>(object) || Offers<IQELAudioData>(object))
+        return OwnTimeStamp(data.Get());
+    return PesTimeMs(data.Get(), mpeg::FindPesPts).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool IsDiscontinuity(IUnknown* object)

@@ -23,6 +23,25 @@ namespace
 {
 constexpr ULONGLONG StepMs = 40; // one picture's worth of stream per step
 
+// A video PES header with a 90 kHz PTS ('0010' before it, and the marker bits).
+std::vector<BYTE> VideoPesHeader(std::int64_t pts)
+{
+    return {0x00,
+            0x00,
+            0x01,
+            0xE0,
+            0x00,
+            0x00,
+            0x80,
+            0x80,
+            0x05,
+            static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)),
+            static_cast<BYTE>(pts >> 22),
+            static_cast<BYTE>(0x01 | ((pts >> 14) & 0xFE)),
+            static_cast<BYTE>(pts >> 7),
+            static_cast<BYTE>(0x01 | ((pts << 1) & 0xFE))};
+}
+
 class TimeShiftTest : public ::testing::Test
 {
 protected:
@@ -64,23 +83,8 @@ protected:
             std::vector<BYTE> chunk(1880, static_cast<BYTE>(t | 0x80));
             if (FPictures)
             {
-                // A video PES header with a PTS ('0010' prefix and marker bits): the live time.
-                const auto pts = static_cast<std::uint64_t>(FLive) * 90;
-                const BYTE pes[] = {0x00,
-                                    0x00,
-                                    0x01,
-                                    0xE0,
-                                    0x00,
-                                    0x00,
-                                    0x80,
-                                    0x80,
-                                    0x05,
-                                    static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)),
-                                    static_cast<BYTE>(pts >> 22),
-                                    static_cast<BYTE>(((pts >> 14) & 0xFE) | 1),
-                                    static_cast<BYTE>(pts >> 7),
-                                    static_cast<BYTE>(((pts << 1) & 0xFE) | 1)};
-                std::copy(std::begin(pes), std::end(pes), chunk.begin());
+                const std::vector<BYTE> pes = VideoPesHeader(static_cast<std::int64_t>(FLive) * 90);
+                std::copy(pes.begin(), pes.end(), chunk.begin());
             }
             if (FLive == FSequenceHeaderAt || (FGroupEveryMs > 0 && static_cast<ULONGLONG>(FLive) % FGroupEveryMs == 0))
             {
@@ -456,21 +460,7 @@ TEST_F(TimeShiftTest, PlaysAtThePaceOfTheStreamsClockHoweverItArrived)
     ASSERT_EQ(FTimeShift->Start(&ok), S_OK);
     FTimeShift->SetPlayForPlayer();
     const auto send = [this](std::int64_t pts) {
-        // A video PES header with a PTS.
-        std::vector<BYTE> chunk = {0x00,
-                                   0x00,
-                                   0x01,
-                                   0xE0,
-                                   0x00,
-                                   0x00,
-                                   0x80,
-                                   0x80,
-                                   0x05,
-                                   static_cast<BYTE>(0x21 | ((pts >> 29) & 0x0E)),
-                                   static_cast<BYTE>(pts >> 22),
-                                   static_cast<BYTE>(0x01 | ((pts >> 14) & 0xFE)),
-                                   static_cast<BYTE>(pts >> 7),
-                                   static_cast<BYTE>(0x01 | ((pts << 1) & 0xFE))};
+        std::vector<BYTE> chunk = VideoPesHeader(pts);
         chunk.resize(1880, 0x55);
         FBuffer->SendData(media::NewMediaData(chunk.data(), chunk.size()));
     };

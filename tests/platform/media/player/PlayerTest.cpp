@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -118,6 +119,43 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+
+    // The buffer's time-shift object.
+    ComPtr<IUnknown> TimeShiftObject()
+    {
+        VARIANT value;
+        VariantInit(&value);
+        BSTR name = com::StringToBstr("GetUVideoTimeShift");
+        ComPtr<IUnknown> object;
+        if (FBuffer->GetAdditionalParam(name, &value) == S_OK && value.vt == VT_UNKNOWN)
+            object = value.punkVal;
+        SysFreeString(name);
+        VariantClear(&value);
+        return object;
+    }
+
+    // The program-stream card's stream of channel 5 into the buffer up to Ms of it, BeforeStep
+    // called before each picture's time of it (for a test's clock).
+    void FeedProgramStreamCard(std::int64_t Ms, const std::function<void(const AnalogSource&)>& BeforeStep)
+    {
+        const BroadcastDescription description = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath());
+        const auto air = std::make_shared<const Air>(description.Air());
+        const auto devices = description.Devices();
+        const auto card = std::find_if(devices.begin(), devices.end(),
+                                       [](const DeviceInfo& d) { return d.AnalogType == AnalogDeviceType::MPEG2_PS; });
+        ASSERT_NE(card, devices.end());
+        AnalogSource source(air, *card, std::chrono::system_clock::now());
+        source.SetFrequency(49, ChannelPlan::VideoFrequencyHz(49, 5));
+        AnalogOutput out;
+        while (source.StreamTimeMicroseconds() < Ms * 1000)
+        {
+            BeforeStep(source);
+            source.GenerateStep(out);
+            if (!out.Stream.empty())
+                FBuffer->SendData(
+                    media::NewMediaData(out.Stream.data(), out.Stream.size(), out.Timestamp100ns / 10000.0));
+        }
     }
 
     ComObject<CPelliq>* FBuffer = nullptr;
@@ -325,24 +363,11 @@ TEST_F(PlayerFixture, GoesOnCleanlyFromTheNewestPictureGroupOfALiveStreamItFellB
     ASSERT_EQ(FPlayer->Play(0), S_OK);
     ASSERT_EQ(FPlayer->Pause(0), S_OK);
 
-    const BroadcastDescription description = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath());
-    const auto air = std::make_shared<const Air>(description.Air());
-    const auto devices = description.Devices();
-    const auto card = std::find_if(devices.begin(), devices.end(),
-                                   [](const DeviceInfo& d) { return d.AnalogType == AnalogDeviceType::MPEG2_PS; });
-    ASSERT_NE(card, devices.end());
-    AnalogSource source(air, *card, std::chrono::system_clock::now());
-    source.SetFrequency(49, ChannelPlan::VideoFrequencyHz(49, 5));
-    AnalogOutput out;
     // 3 s of stream arrive while the player waits, the last second 2 s after the rest.
-    while (source.StreamTimeMicroseconds() < 3000000)
-    {
+    ASSERT_NO_FATAL_FAILURE(FeedProgramStreamCard(3000, [&](const AnalogSource& source) {
         if (source.Frames() == 50)
             clock.Advance(2000);
-        source.GenerateStep(out);
-        if (!out.Stream.empty())
-            FBuffer->SendData(media::NewMediaData(out.Stream.data(), out.Stream.size(), out.Timestamp100ns / 10000.0));
-    }
+    }));
 
     testing::internal::CaptureStderr();
     ASSERT_EQ(FPlayer->Play(0), S_OK);
@@ -370,16 +395,10 @@ TEST_F(PlayerFixture, APausedSeekShowsThePictureOfThePlaceAndReadsNoFurther)
     FBuffer->put_streamType(QEL_STREAM_PROGRAM);
     VARIANT_BOOL ok = VARIANT_FALSE;
     FBuffer->Start(&ok);
-    VARIANT value;
-    VariantInit(&value);
-    BSTR name = com::StringToBstr("GetUVideoTimeShift");
-    ASSERT_EQ(FBuffer->GetAdditionalParam(name, &value), S_OK);
-    SysFreeString(name);
+    const ComPtr<IUnknown> object = TimeShiftObject();
     ComPtr<IUVideoTimeShift> timeShift;
     ComPtr<IQELVideoSource> shifted;
-    ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&timeShift)), S_OK);
-    ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&shifted)), S_OK);
-    VariantClear(&value);
+    ASSERT_TRUE(object && SUCCEEDED(object.As(timeShift)) && SUCCEEDED(object.As(shifted)));
     BSTR folder = com::StringToBstr(root.Path() + "/TimeShift");
     timeShift->set_DumpDirectory(folder);
     SysFreeString(folder);
@@ -393,22 +412,7 @@ TEST_F(PlayerFixture, APausedSeekShowsThePictureOfThePlaceAndReadsNoFurther)
 
     // 3 s of the program-stream card are recorded, each picture a picture's time of the clock
     // after the one before.
-    const BroadcastDescription description = BroadcastDescription::LoadFile(BroadcastDescription::DefaultPath());
-    const auto air = std::make_shared<const Air>(description.Air());
-    const auto devices = description.Devices();
-    const auto card = std::find_if(devices.begin(), devices.end(),
-                                   [](const DeviceInfo& d) { return d.AnalogType == AnalogDeviceType::MPEG2_PS; });
-    ASSERT_NE(card, devices.end());
-    AnalogSource source(air, *card, std::chrono::system_clock::now());
-    source.SetFrequency(49, ChannelPlan::VideoFrequencyHz(49, 5));
-    AnalogOutput out;
-    while (source.StreamTimeMicroseconds() < 3000000)
-    {
-        source.GenerateStep(out);
-        if (!out.Stream.empty())
-            FBuffer->SendData(media::NewMediaData(out.Stream.data(), out.Stream.size(), out.Timestamp100ns / 10000.0));
-        clock.Advance(40);
-    }
+    ASSERT_NO_FATAL_FAILURE(FeedProgramStreamCard(3000, [&](const AnalogSource&) { clock.Advance(40); }));
 
     const auto Shown = [&] {
         double ms = 0;
@@ -457,15 +461,9 @@ TEST_F(PlayerFixture, KeepsItsStoppedPictureForATimeShiftOfItsSourceOnly)
     ComObject<CPelliq>* other = nullptr;
     ComObject<CPelliq>::CreateInstance(&other);
     ComPtr<IUnknown> keepOther(other->GetUnknown());
-    VARIANT value;
-    VariantInit(&value);
-    BSTR name = com::StringToBstr("GetUVideoTimeShift");
-    ASSERT_EQ(FBuffer->GetAdditionalParam(name, &value), S_OK);
-    SysFreeString(name);
+    const ComPtr<IUnknown> object = TimeShiftObject();
     ComPtr<IQELVideoSource> timeShift;
-    ASSERT_EQ(value.vt, VT_UNKNOWN);
-    ASSERT_EQ(value.punkVal->QueryInterface(IID_PPV_ARGS(&timeShift)), S_OK);
-    VariantClear(&value);
+    ASSERT_TRUE(object && SUCCEEDED(object.As(timeShift)));
 
     struct Row
     {
