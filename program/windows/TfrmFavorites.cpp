@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -456,20 +457,10 @@ void TfrmFavorites::FillList(bool Select, bool SelectionByData)
     ClearList();
     // The channels of every group in creation order; ItemData in the same order.
     std::vector<_tagChannel*> Channels;
-    for (int G = 0; G < FavouritesList->GroupCount(); ++G)
-    {
-        std::uint32_t Uid = 0;
-        int Count = 0;
-        if (!FavouritesList->GetGroupInfo(G, Uid, Count))
-            continue;
-        FavouritesList->SelectGroup(Uid);
-        for (int I = 0; I < FavouritesList->Count(); ++I)
-        {
-            _tagChannel* Channel = FavouritesList->GetChannel(I);
-            Channels.push_back(Channel);
-            ItemData.push_back(std::make_unique<__tagFavoriteData>(__tagFavoriteData{Uid, I + 1, Channel->index}));
-        }
-    }
+    ForEachFavourite([&](std::uint32_t Uid, std::int32_t Position, _tagChannel* Channel) {
+        Channels.push_back(Channel);
+        ItemData.push_back(std::make_unique<__tagFavoriteData>(__tagFavoriteData{Uid, Position, Channel->index}));
+    });
     // The items follow their channels' index values, equal values in the order above, channels
     // without an index after all others: one stable sort, so that a long list takes time in
     // proportion to its length (placing each item by a search of those before it would take the
@@ -600,19 +591,10 @@ void TfrmFavorites::PlaceEntries(const std::vector<_tagChannel*>& Channels)
         std::uint32_t GroupUid;
         std::int32_t Position;
     };
-    const std::uint32_t CurrentGroup = FavouritesList->HasCurrentGroup() ? FavouritesList->CurrentUid() : 0;
     std::unordered_map<const _tagChannel*, TPlace> PlaceOf;
-    for (int G = 0; G < FavouritesList->GroupCount(); ++G)
-    {
-        std::uint32_t Uid = 0;
-        int Count = 0;
-        if (!FavouritesList->GetGroupInfo(G, Uid, Count))
-            continue;
-        FavouritesList->SelectGroup(Uid);
-        for (int I = 0; I < Count; ++I)
-            PlaceOf.emplace(FavouritesList->GetChannel(I), TPlace{Uid, I + 1});
-    }
-    FavouritesList->SelectGroup(CurrentGroup);
+    ForEachFavourite([&](std::uint32_t Uid, std::int32_t Position, _tagChannel* Channel) {
+        PlaceOf.emplace(Channel, TPlace{Uid, Position});
+    });
     for (std::size_t N = 0; N < ItemData.size() && N < Channels.size(); ++N)
     {
         const auto Place = Channels[N] ? PlaceOf.find(Channels[N]) : PlaceOf.end();
@@ -620,6 +602,23 @@ void TfrmFavorites::PlaceEntries(const std::vector<_tagChannel*>& Channels)
         ItemData[N]->GroupUid = Place != PlaceOf.end() ? Place->second.GroupUid : ItemData[N]->GroupUid;
         ItemData[N]->Position = Place != PlaceOf.end() ? Place->second.Position : 0;
     }
+}
+
+void TfrmFavorites::ForEachFavourite(
+    const std::function<void(std::uint32_t GroupUid, std::int32_t Position, _tagChannel* Channel)>& Take)
+{
+    const std::uint32_t CurrentGroup = FavouritesList->HasCurrentGroup() ? FavouritesList->CurrentUid() : 0;
+    for (int G = 0; G < FavouritesList->GroupCount(); ++G)
+    {
+        std::uint32_t Uid = 0;
+        int Count = 0;
+        if (!FavouritesList->GetGroupInfo(G, Uid, Count))
+            continue;
+        FavouritesList->SelectGroup(Uid);
+        for (int I = 0; I < FavouritesList->Count(); ++I)
+            Take(Uid, I + 1, FavouritesList->GetChannel(I));
+    }
+    FavouritesList->SelectGroup(CurrentGroup);
 }
 
 TfrmFavorites::__tagFavoriteData* TfrmFavorites::EntryOfNumber(int Number)

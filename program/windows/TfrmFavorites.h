@@ -8,6 +8,7 @@
 #include "vcl/ListViewTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -187,6 +188,10 @@ private:
     // As EntryChannel, but null for an entry whose group the favourites no longer have (read anew
     // since), which it does not make.
     _tagChannel* FollowedChannel(const __tagFavoriteData* Entry);
+    // Every favourite of every group in creation order, with its group and its 1-based position
+    // in it; the current group is kept.
+    void ForEachFavourite(
+        const std::function<void(std::uint32_t GroupUid, std::int32_t Position, _tagChannel* Channel)>& Take);
     // After a change of the favourites: each entry is placed on the channel given for it (by
     // entry), or reaches none when that is null or no longer among the favourites.
     void PlaceEntries(const std::vector<_tagChannel*>& Channels);

@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -180,6 +181,25 @@ protected:
                 Names[Channel->index] = Channel->name;
         }
         return Names;
+    }
+
+    // Opens the settings dialog over a started tuner; once it shows, Mark changes the marks and
+    // names of its list of all channels and OK is pressed. False when the dialog never showed.
+    bool SettingsOk(const std::function<void(CChannelList*)>& Mark)
+    {
+        bool Done = false;
+        Application->OnIdle = [&](TObject*, bool& Idle) {
+            Idle = false;
+            if (Done || !frmSettings || !frmSettings->Visible())
+                return;
+            Done = true;
+            Mark(frmSettings->GetChannelList());
+            frmSettings->btnOK->Click();
+        };
+        Targets.TunerStarted = true;
+        AppDataModule->Actions->ShowSettings(0);
+        Application->OnIdle = nullptr;
+        return Done;
     }
 
     // Answers every program message box with Answer; LastAnswerShown says whether one came.
@@ -327,13 +347,7 @@ TEST_F(FavoritesWindowTest, ALongListGoesThroughTheSettingsDialogWhole)
     // Inside the dialog: every favourite is marked and named as in the favourites; then every
     // 7th is unmarked, every 5th renamed and every other new channel marked, and OK pressed.
     int Merged = 0;
-    bool Done = false;
-    Application->OnIdle = [&](TObject*, bool& Idle) {
-        Idle = false;
-        if (Done || !frmSettings || !frmSettings->Visible())
-            return;
-        Done = true;
-        CChannelList* List = frmSettings->GetChannelList();
+    ASSERT_TRUE(SettingsOk([&](CChannelList* List) {
         List->SelectGroup(1101);
         for (int I = 0; I < List->Count(); ++I)
         {
@@ -348,12 +362,7 @@ TEST_F(FavoritesWindowTest, ALongListGoesThroughTheSettingsDialogWhole)
             else
                 Record->favourite = I % 2 == 0;
         }
-        frmSettings->btnOK->Click();
-    };
-    Targets.TunerStarted = true;
-    AppDataModule->Actions->ShowSettings(0);
-    Application->OnIdle = nullptr;
-    ASSERT_TRUE(Done);
+    }));
     EXPECT_EQ(Merged, Count);
 
     std::vector<std::string> Expected;
@@ -535,23 +544,12 @@ TEST_F(FavoritesWindowTest, TheWatchedFavouriteStaysItselfThroughTheSettingsOk)
     PumpFor(300);
     ASSERT_TRUE(Form->SelectFavoriteChannel(2, true));
 
-    bool Done = false;
-    Application->OnIdle = [&](TObject*, bool& Idle) {
-        Idle = false;
-        if (Done || !frmSettings || !frmSettings->Visible())
-            return;
-        Done = true;
-        CChannelList* List = frmSettings->GetChannelList();
+    ASSERT_TRUE(SettingsOk([](CChannelList* List) {
         List->SelectAllGroups();
         for (int I = 0; I < List->Count(); ++I)
             if (List->GetChannel(I)->name == "S0")
                 List->GetChannel(I)->favourite = false;
-        frmSettings->btnOK->Click();
-    };
-    Targets.TunerStarted = true;
-    AppDataModule->Actions->ShowSettings(0);
-    Application->OnIdle = nullptr;
-    ASSERT_TRUE(Done);
+    }));
     const std::vector<std::string> Expected{"S1", "S2", "S3"};
     EXPECT_EQ(Captions(Form), Expected);
     ASSERT_NE(Form->GetItemChannel(-252), nullptr);
