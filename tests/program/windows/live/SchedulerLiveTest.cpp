@@ -269,18 +269,25 @@ protected:
 
     static __tagSchedullerTask* Task0() { return frmControl->taskList.GetTask(0); }
 
+    // The topmost message box shown; null when none is.
+    static TFormMessageDlg* ShownBox()
+    {
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                return Box;
+        return nullptr;
+    }
+
     // Answers every message box with OK and keeps its text.
     void AnswerMessageBoxes()
     {
         Application->OnIdle = [this](TObject*, bool& Done) {
             Done = false;
-            for (int I = Screen->FormCount() - 1; I >= 0; --I)
-                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-                {
-                    BoxTexts.push_back(Box->edMsg()->Text());
-                    Box->SetModalResult(mrOk);
-                    return;
-                }
+            if (TFormMessageDlg* Box = ShownBox())
+            {
+                BoxTexts.push_back(Box->edMsg()->Text());
+                Box->SetModalResult(mrOk);
+            }
         };
     }
 
@@ -416,15 +423,8 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
     // start to the stop was announced. The tuning starts the stream again: when the last time read
     // before the start was the old stream's, the new stream's first picture is before the start.
     const std::int64_t FromBeforeStart = BeforeStartRestarts == Air->Restarts() ? BeforeStart : Air->StreamStart();
-    std::int64_t First = -1;
-    std::int64_t Last = -1;
-    testing_support::ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
-        First = First < 0 ? Pts : First;
-        Last = Pts;
-        return true;
-    });
     const std::int64_t Picture = 40 * PtsPerMs;
-    const std::int64_t FileSpan = Last - First + Picture;
+    const std::int64_t FileSpan = testing_support::PictureSpan(Path);
     EXPECT_GE(FileSpan, BeforeStop - RecordMarks[0].AirPts - 12 * Picture) << "the file's span in 90 kHz ticks";
     EXPECT_LE(FileSpan, RecordMarks[1].AirPts - FromBeforeStart + Picture);
 
@@ -692,10 +692,7 @@ TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel
     TFormMessageDlg* Seen = nullptr;
     Application->OnIdle = [&](TObject*, bool& Done) {
         Done = false;
-        TFormMessageDlg* Box = nullptr;
-        for (int I = Screen->FormCount() - 1; I >= 0 && !Box; --I)
-            if (auto* Form = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Form && Form->Visible())
-                Box = Form;
+        TFormMessageDlg* Box = ShownBox();
         if (!Box)
             return;
         if (Box != Seen)
@@ -743,14 +740,7 @@ TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel
     const std::string Path = AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg";
     EXPECT_TRUE(RecordingOfTheCard(Path, 0));
     // The recording's time: the file may begin at the next group of pictures (12 of 40 ms).
-    std::int64_t First = -1;
-    std::int64_t Last = -1;
-    testing_support::ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
-        First = First < 0 ? Pts : First;
-        Last = Pts;
-        return true;
-    });
-    EXPECT_GE(Last - First + 40 * PtsPerMs, static_cast<std::int64_t>(Length + 1000 - 12 * 40) * PtsPerMs)
+    EXPECT_GE(testing_support::PictureSpan(Path), static_cast<std::int64_t>(Length + 1000 - 12 * 40) * PtsPerMs)
         << "the file's span in 90 kHz ticks";
 
     CloseProgram();
