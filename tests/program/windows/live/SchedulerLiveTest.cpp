@@ -21,6 +21,7 @@
 #include "skin/TspSkinMaskEdit.h"
 #include "support/AirClock.h"
 #include "support/MediaProbe.h"
+#include "support/WithheldTime.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -48,6 +49,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -662,7 +664,7 @@ TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel
     const std::string Settings = AppDataModule->Paths.SettingsPath;
     const auto Uid = static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid);
     CloseProgram();
-    const double Start = Now().Val + 60000 * OneMs;
+    const double Start = Now().Val + 120000 * OneMs;
     char Tasks[512];
     std::snprintf(Tasks, sizeof Tasks,
                   "<task name=\"infinite\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"inf\"/>"
@@ -674,7 +676,8 @@ TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel
 
     // The box is left unanswered. Once it shows, the test clock goes on quickly to 3 s before the
     // task's start (nothing else runs meanwhile), then in real time until the task has ended, or
-    // for 60 s of real time at most; then the box is answered.
+    // for 60 s of real time at most and the time the machine withheld meanwhile; then the box is
+    // answered.
     // The log's last preview start is followed by the start's end.
     const auto StartEnded = [this] {
         bool Ended = false;
@@ -689,6 +692,7 @@ TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel
     double AheadAtTheBox = 0;
     bool EndedWhileTheBoxWaits = false;
     std::chrono::steady_clock::time_point Shown;
+    std::optional<testing_support::WithheldTime> Withheld;
     TFormMessageDlg* Seen = nullptr;
     Application->OnIdle = [&](TObject*, bool& Done) {
         Done = false;
@@ -703,6 +707,7 @@ TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel
         if (BoxTexts.size() == 1 && AheadAtTheBox == 0)
         {
             Shown = std::chrono::steady_clock::now();
+            Withheld.emplace();
             StartEndedBeforeTheBox = StartEnded();
             AheadAtTheBox = (Start - Now().Val) / OneMs;
             if (AheadAtTheBox > 3000)
@@ -715,7 +720,9 @@ TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel
         const bool Ended = frmControl->taskList.GetCount() == 2 &&
                            frmControl->taskList.GetTask(1)->GetStatus() == TaskStatus::tsComplete &&
                            !SchedulerState(stRecording);
-        if (Ended || std::chrono::steady_clock::now() - Shown > std::chrono::seconds(60))
+        const auto Waited = std::chrono::steady_clock::now() - Shown;
+        constexpr std::chrono::seconds Bound(60);
+        if (Ended || (Waited > Bound && Waited > Withheld->Allow(Bound)))
         {
             EndedWhileTheBoxWaits = Ended;
             Box->SetModalResult(mrOk);
