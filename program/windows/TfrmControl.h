@@ -239,11 +239,9 @@ private:
     // The queued task was taken up at a tuner start, not by its wait thread: its recording ends
     // where the task's time ends.
     bool FQueuedAtStart = false;
-    // The lines of the boxes the last tuner start left to TellStartTasks, and whether its message
-    // is on its way.
+    // The lines of the boxes the last tuner start left to TellStartTasks.
     String FUnreadableTasks;
     String FTasksWithoutChannel;
-    bool FStartTasksToldLater = false;
     // The task a tuner stop disarmed (borrowed from taskList; null when none): armed again when the
     // same tuner comes back, so that a lost tuner does not switch the user's plan off for good.
     __tagSchedullerTask* FDisarmedByStop = nullptr;

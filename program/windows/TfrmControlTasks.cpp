@@ -128,13 +128,14 @@ void TfrmControl::OnTunerStarted()
         if (const __tagSchedullerTask* Task = taskList.GetTask(i); Task->Unreadable())
             FUnreadableTasks += "\n\"" + Task->name + "\"";
     FTasksWithoutChannel = WithoutChannel;
-    if ((!FUnreadableTasks.empty() || !FTasksWithoutChannel.empty()) && !std::exchange(FStartTasksToldLater, true))
+    // A second start before the message is taken leaves its own lines: the first message shows
+    // them, the second nothing.
+    if (!FUnreadableTasks.empty() || !FTasksWithoutChannel.empty())
         PostMessage(Handle(), WM_TELLSTARTTASKS, 0, 0);
 }
 
 void TfrmControl::TellStartTasks()
 {
-    FStartTasksToldLater = false;
     const String Unreadable = std::exchange(FUnreadableTasks, String());
     const String WithoutChannel = std::exchange(FTasksWithoutChannel, String());
     TellTasks("msgTaskUnreadable", Unreadable, true);
