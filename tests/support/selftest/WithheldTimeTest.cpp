@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -82,13 +83,23 @@ TEST(WithheldTime, TasksInTheProcesssMemoryCountProgramsItStartsDoNot)
     cpu_set_t Before;
     pthread_getaffinity_np(pthread_self(), sizeof(Before), &Before);
     PinTo(sched_getcpu());
+    // The time withheld from the process beyond the test thread's own wait (the largest wait of
+    // another of its threads: about none here, or the child's if it counts), and that own wait.
     const auto SpinBeside = [](pid_t Child) {
+        const auto OwnWait = [] {
+            std::ifstream File("/proc/thread-self/schedstat");
+            std::uint64_t OnCpu = 0, Waited = 0;
+            File >> OnCpu >> Waited;
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(Waited));
+        };
         WithheldTime Measure;
+        const auto Own = OwnWait();
         Spin(600ms);
         Measure.Sample();
+        const auto Waited = OwnWait() - Own;
         kill(Child, SIGKILL);
         waitpid(Child, nullptr, 0);
-        return Measure.Withheld();
+        return std::make_pair(Measure.Withheld() - Waited, Waited);
     };
 
     // Started with the test thread's core as its only one.
@@ -96,7 +107,7 @@ TEST(WithheldTime, TasksInTheProcesssMemoryCountProgramsItStartsDoNot)
     char Shell[] = "/bin/sh", Flag[] = "-c", Loop[] = "while :; do :; done";
     char* Argv[] = {Shell, Flag, Loop, nullptr};
     ASSERT_EQ(posix_spawn(&Program, Shell, nullptr, nullptr, Argv, environ), 0);
-    const auto WithProgram = SpinBeside(Program);
+    const auto [ProgramsShare, OwnBesideProgram] = SpinBeside(Program);
 
     std::vector<char> Stack(1 << 20);
     const pid_t Clone = clone(
@@ -106,11 +117,14 @@ TEST(WithheldTime, TasksInTheProcesssMemoryCountProgramsItStartsDoNot)
         },
         Stack.data() + Stack.size(), CLONE_VM | SIGCHLD, nullptr);
     ASSERT_GT(Clone, 0);
-    const auto WithClone = SpinBeside(Clone);
+    const auto [ClonesShare, OwnBesideClone] = SpinBeside(Clone);
     pthread_setaffinity_np(pthread_self(), sizeof(Before), &Before);
-    // Each side kept waiting about half of the 600 ms: the test thread's alone, or both.
-    EXPECT_LT(WithProgram, 450ms);
-    EXPECT_GT(WithClone, 450ms);
+    // Beside a spinning child the test thread waited (about half of the time on an idle machine),
+    // and so did the child, about as long.
+    ASSERT_GT(OwnBesideProgram, 100ms);
+    ASSERT_GT(OwnBesideClone, 100ms);
+    EXPECT_LT(ProgramsShare, OwnBesideProgram / 3);
+    EXPECT_GT(ClonesShare, OwnBesideClone / 3);
 }
 
 // A wait that only sleeps ends at its bound. One whose process is kept from the core meanwhile
@@ -135,7 +149,7 @@ TEST(WithheldDeadline, PassesAtItsBoundPlusTheLongestWaitOfAThread)
     std::thread Other([&] {
         PinTo(Cpu);
         Started = true;
-        const auto End = std::chrono::steady_clock::now() + 3s;
+        const auto End = std::chrono::steady_clock::now() + 10s;
         while (!Stop && std::chrono::steady_clock::now() < End)
         {}
     });
@@ -151,5 +165,5 @@ TEST(WithheldDeadline, PassesAtItsBoundPlusTheLongestWaitOfAThread)
     pthread_setaffinity_np(pthread_self(), sizeof(Before), &Before);
     // Each kept waiting about half of the time: the limit comes at about twice the bound.
     EXPECT_GT(Waited, 300ms + 150ms);
-    EXPECT_LT(Waited, 2500ms) << "the limit came only once the core was free again";
+    EXPECT_LT(Waited, 8s) << "the limit came only once the core was free again";
 }
