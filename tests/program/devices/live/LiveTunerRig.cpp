@@ -73,8 +73,11 @@ bool LiveTunerRig::PumpUntil(const std::function<bool()>& done, int timeoutMs)
 
 void LiveTunerRig::PumpFor(int ms)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    PumpUntil([end] { return std::chrono::steady_clock::now() >= end; }, ms + 1000);
+    for (testing_support::WithheldDeadline Limit{std::chrono::milliseconds(ms)}; !Limit.Passed();)
+    {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 int LiveTunerRig::Detect(const std::string& name, int typeWord)

@@ -46,7 +46,8 @@ public:
     // Handles the form thread's messages until done() or timeoutMs of real time (and the time the
     // machine withheld from this process meanwhile: testing_support::WithheldDeadline).
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
-    // Handles messages for ms of real time.
+    // Handles messages for ms of real time and the time the machine withheld from this process
+    // meanwhile: the messages a step expects handled by then have had that time.
     static void PumpFor(int ms);
 
 private:

@@ -730,7 +730,9 @@ protected:
     {
         ASSERT_TRUE(Panel.Button(RecordButton));
         ASSERT_TRUE(FileGrows(Recording, true)) << "no recording" << Log();
-        std::this_thread::sleep_for(std::chrono::seconds(Seconds));
+        // Seconds of the program's time: a recording of a program kept from the core holds less,
+        // and the steps that play it take longer.
+        GiveProgram(std::chrono::seconds(Seconds));
         ASSERT_TRUE(Panel.Button(StopButton));
         ASSERT_TRUE(FileGrows(Recording, false)) << "the recording does not stop" << Log();
         ASSERT_TRUE(Panel.Button(PlayButton));
