@@ -223,9 +223,6 @@ TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
     }
 }
 
-// Pause stops the recording clock, resume continues it from where it stood (the paused span
-// moves the start on); the resume event carries the tick the pause began at. The next recording
-// takes the next free name.
 // The live picture standing still for some seconds with no step running (a player that falls
 // behind on a busy machine, or takes up again after a time shift) leaves Record and Pause offered,
 // so that a click on them then is not lost to a panel greyed for that moment. A picture that stands
@@ -252,6 +249,9 @@ TEST_F(ControlPanelLive, RecordStaysOfferedUntilAStillPictureIsReportedLost)
     EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return Actions()->actRecord->Enabled(); }));
 }
 
+// Pause stops the recording clock, resume continues it from where it stood (the paused span
+// moves the start on); the resume event carries the tick the pause began at. The next recording
+// takes the next free name.
 TEST_F(ControlPanelLive, PausedRecordingClockContinuesAfterResume)
 {
     std::filesystem::create_directories(AppDataModule->Paths.RecordFolder);
