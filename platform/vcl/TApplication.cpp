@@ -241,11 +241,19 @@ void TApplication::DispatchRetrieved(MSG& Msg)
 
 void TApplication::ProcessMessages()
 {
-    ProcessPass(WinKernel::BeginMessagePass());
+    // Inside a wait that holds input, a handler's own wait holds it as well: a click taken there
+    // would run inside the step the outer wait belongs to.
+    ProcessPass(WinKernel::BeginMessagePass(FInputHeld == 0));
 }
 
 void TApplication::ProcessMessagesButInput()
 {
+    ++FInputHeld;
+    struct Leave
+    {
+        int& Held;
+        ~Leave() { --Held; }
+    } Left{FInputHeld};
     ProcessPass(WinKernel::BeginMessagePass(false));
 }
 

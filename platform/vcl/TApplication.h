@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TCustomForm;
@@ -69,8 +70,14 @@ public:
     // As ProcessMessages, but the user's clicks and keys stay queued, in order, for the loop that
     // runs once the caller is done: for a handler that waits for a device while the pictures and
     // timers go on, so that the next click is taken after it, in the state it left, never inside
-    // it. A modal window opened meanwhile takes its input as always.
+    // it. A ProcessMessages that a message handled meanwhile runs (a timer's wait) leaves them
+    // queued too. A modal window opened meanwhile takes its input as always, in its own loop and in
+    // the waits its handlers run.
     void ProcessMessagesButInput();
+    // For a modal loop: the input a wait holds is taken again until the loop ends and gives back
+    // what this returned (RestoreInputHold).
+    int ReleaseInputHold() { return std::exchange(FInputHeld, 0); }
+    void RestoreInputHold(int Held) { FInputHeld = Held; }
     // Handles one message, or idles (and waits) when there is none.
     void HandleMessage();
     // Handles a message a loop of the class library retrieved itself (a popup menu's) and leaves
@@ -163,6 +170,7 @@ private:
     int FTopMostLevel = 0;
     std::vector<HWND> FTopMostList;
     int FDispatchDepth = 0;             // messages being handled (DispatchRetrieved), nested
+    int FInputHeld = 0;                 // passes that hold input (ProcessMessagesButInput), nested
     std::vector<TComponent*> FReleased; // to be deleted outside every handler (ReleaseWhenIdle)
 };
 

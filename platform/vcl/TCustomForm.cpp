@@ -398,8 +398,10 @@ int TCustomForm::ShowModal()
     };
     FFormState << fsModal;
     FModalResult = mrNone;
-    // The dialog's keys are its own, even when it opens under a loop that holds them (a menu's).
+    // The dialog's keys are its own, even when it opens under a loop that holds them (a menu's), and
+    // so are its clicks under a wait that holds input.
     const bool KeysHeld = WinKernel::HoldKeyboardMessages(false);
+    const int InputHeld = Application->ReleaseInputHold();
     try
     {
         Show();
@@ -415,11 +417,13 @@ int TCustomForm::ShowModal()
     catch (...)
     {
         WinKernel::HoldKeyboardMessages(KeysHeld);
+        Application->RestoreInputHold(InputHeld);
         FFormState >> fsModal;
         Reenable();
         throw;
     }
     WinKernel::HoldKeyboardMessages(KeysHeld);
+    Application->RestoreInputHold(InputHeld);
     // The other windows come back before the dialog goes, so that the activation can pass to one
     // of them.
     Reenable();

@@ -107,9 +107,9 @@ struct MessagePass
 };
 
 // What the calling thread's queue holds now. A pass without input leaves the user's input events
-// (and the messages their routing posted) in the queue, in order, for a later retrieval: a wait
-// inside the handler of one click lets the pictures, timers and posted work through, and the next
-// click or key is taken once that handler has ended, in the state it left.
+// (and the messages their routing posted, but the repaints) in the queue, in order, for a later
+// retrieval: a wait inside the handler of one click lets the pictures, timers and posted work
+// through, and the next click or key is taken once that handler has ended, in the state it left.
 MessagePass BeginMessagePass(bool withInput = true);
 
 // As PeekMessage(lpMsg, nullptr, 0, 0, PM_REMOVE), but only for what the pass saw queued (sent

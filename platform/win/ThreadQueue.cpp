@@ -239,8 +239,12 @@ bool ThreadQueue::TakePostedBefore(MSG& msg, const MessagePass& mark)
     // pass though others were posted before it.
     for (auto it = FPosted.begin(); it != FPosted.end(); ++it)
     {
-        // A pass without input routes none: its repaints do not wait for it.
-        if (Held(it->Msg.message) || it->Sequence > mark.Sequence || (it->FromInput && !mark.Input) ||
+        // A pass without input routes none: its repaints do not wait for it. It leaves the messages
+        // a routing posted but the repaints: a click that moved the activation queued its windows'
+        // repaints then, and a window has one queued, so one left waiting would keep its picture
+        // standing until the wait ends.
+        const bool paint = it->Msg.message == PaintMessage;
+        if (Held(it->Msg.message) || it->Sequence > mark.Sequence || (it->FromInput && !mark.Input && !paint) ||
             (mark.Input && PaintWaitsForInput(it->Msg.message, mark.Sequence)))
             continue;
         msg = it->Msg;

@@ -79,7 +79,7 @@ public:
     // As TakePosted, RunInput and Take (removing, no filter), but only for what the mark saw
     // queued: a posted message or an input event queued since, and a timer due since, wait for a
     // later retrieval, and hold back nothing of the pass. A mark without input routes no input
-    // event and passes over the messages an event's routing posted.
+    // event and passes over the messages an event's routing posted, but its repaints.
     bool TakePostedBefore(MSG& msg, const MessagePass& mark);
     bool RunInputBefore(std::unique_lock<std::mutex>& lock, MessagePass& mark);
     bool TakeBefore(MSG& msg, const MessagePass& mark);

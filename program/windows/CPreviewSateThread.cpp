@@ -67,12 +67,13 @@ void CPreviewSateThread::Tick()
     const bool Moving = FCurrentTime > PreviewMovingMin && FCurrentTime != FPreviousTime;
     if (Moving)
     {
+        // A still moment, if there was one, is over.
+        FDeadline = 0;
         if (!Actions->HasState(stVideoPresent) || FCurrentTime < FPreviousTime)
         {
             Actions->IncludeState(stVideoPresent);
             AppDataModule->EventsManager->PostEventDelayed(evPreviewState, 0, 1);
             FReported = true;
-            FDeadline = 0;
         }
     }
     else if (FBusy)
@@ -88,9 +89,14 @@ void CPreviewSateThread::Tick()
             FDeadline = Now + PreviewChannelGrace;
             Actions->ExcludeState(stChannelChanged, true);
         }
-        if (Actions->HasState(stVideoPresent))
+        // The picture counts as gone once it has stood still until the deadline, as its loss is
+        // reported: a picture that stands for a moment (a busy machine, the live picture taking up
+        // again after a time shift or a playback) keeps recording, the time shift and snapshots
+        // offered, and a click on them is not lost to a panel greyed for that moment.
+        const bool Lost = static_cast<std::int32_t>(Now - FDeadline) >= 0;
+        if (Lost && Actions->HasState(stVideoPresent))
             Actions->ExcludeState(stVideoPresent, true);
-        if (FReported && static_cast<std::int32_t>(Now - FDeadline) >= 0)
+        if (FReported && Lost)
         {
             FReported = false;
             AppDataModule->EventsManager->PostEventDelayed(evPreviewState, 0, 0);

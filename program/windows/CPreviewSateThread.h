@@ -1,9 +1,10 @@
 #pragma once
 // The preview watch: once a second, while the tuner is ready, it reads the live player's play
 // time and decides whether the preview shows moving video. It keeps stVideoPresent up to date
-// and posts evPreviewState (0, 1) when moving video starts and (0, 0) once per loss, 5 s after the
-// picture stood still (4 s counted from a channel change). While stBusy is set (an operation
-// interrupts the picture) it judges nothing.
+// (set at the first moving tick, cleared once the picture is lost) and posts evPreviewState (0, 1)
+// when moving video starts and (0, 0) once per loss: the picture is lost when it stood still for
+// 5 s (4 s counted from a channel change). While stBusy is set (an operation interrupts the
+// picture) it judges nothing.
 //
 // The wrapper is borrowed: its reads and every state change run synchronised with the user-
 // interface thread (a state change re-enables action-linked controls), and the owner stops and

@@ -987,3 +987,95 @@ TEST_F(FormsTest, ApplicationWindowShownHandsTheKeyboardToTheTopmostForm)
     EXPECT_EQ(GetFocus(), Edit->Handle());
     ShowWindow(Application->Handle(), SW_HIDE);
 }
+
+// A click's handler waits holding input (as a wait for a device does). A timer that fires meanwhile
+// runs a wait of its own with ProcessMessages (as a scheduled task's wait for the picture does):
+// the next click waits on, and is taken once the first handler has ended, not inside it.
+TEST_F(FormsTest, AWaitRunInsideAWaitThatHoldsInputHoldsItToo)
+{
+    TForm Main(nullptr);
+    Main.SetBounds(100, 100, 300, 200);
+    auto* Button = new TTestButton(&Main);
+    Button->SetParent(&Main);
+    Button->SetBounds(10, 10, 60, 30);
+    Main.Show();
+    Application->ProcessMessages();
+
+    TTimer Task(nullptr);
+    Task.SetEnabled(false);
+    Task.SetInterval(10);
+    bool TaskRan = false;
+    Task.SetOnTimer([&](TObject*) {
+        Task.SetEnabled(false);
+        for (int I = 0; I < 20; ++I)
+        {
+            Application->ProcessMessages();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+        }
+        TaskRan = true;
+    });
+    int Clicks = 0;
+    bool Waiting = false, TakenInsideTheWait = false;
+    Button->OnClick = [&](TObject*) {
+        TakenInsideTheWait = TakenInsideTheWait || Waiting;
+        if (++Clicks > 1)
+            return;
+        Waiting = true;
+        Task.SetEnabled(true);
+        const DWORD Start = GetTickCount();
+        while (!TaskRan && GetTickCount() - Start < 10000)
+        {
+            Application->ProcessMessagesButInput();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+        Waiting = false;
+    };
+    Click(Button);
+    Click(Button);
+    ASSERT_TRUE(WaitUntil([&] { return Clicks == 2; }));
+    EXPECT_TRUE(TaskRan);
+    EXPECT_FALSE(TakenInsideTheWait);
+}
+
+// A dialog opened inside a wait that holds input takes its clicks, also in a wait one of its
+// buttons runs (a scan that a second button cancels).
+TEST_F(FormsTest, ADialogOpenedInsideAWaitThatHoldsInputTakesItsClicks)
+{
+    TForm Dialog(nullptr);
+    Dialog.SetBounds(200, 300, 200, 100);
+    auto* Scan = new TTestButton(&Dialog);
+    Scan->SetParent(&Dialog);
+    Scan->SetBounds(10, 20, 60, 30);
+    auto* Cancel = new TTestButton(&Dialog);
+    Cancel->SetParent(&Dialog);
+    Cancel->SetBounds(100, 20, 60, 30);
+    bool Cancelled = false;
+    Cancel->OnClick = [&](TObject*) { Cancelled = true; };
+    Scan->OnClick = [&](TObject*) {
+        Click(Cancel);
+        WaitUntil([&] { return Cancelled; });
+        Dialog.SetModalResult(mrOk);
+    };
+    TTimer Opener(nullptr), Clicker(nullptr);
+    Opener.SetInterval(10);
+    int Result = mrNone;
+    Opener.SetOnTimer([&](TObject*) {
+        Opener.SetEnabled(false);
+        Result = Dialog.ShowModal();
+    });
+    Clicker.SetInterval(10);
+    Clicker.SetOnTimer([&](TObject*) {
+        if (!Dialog.Visible())
+            return;
+        Clicker.SetEnabled(false);
+        Click(Scan);
+    });
+    const DWORD Start = GetTickCount();
+    while (Result == mrNone && GetTickCount() - Start < 10000)
+    {
+        Application->ProcessMessagesButInput();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    EXPECT_TRUE(Cancelled);
+    EXPECT_EQ(Result, mrOk);
+}

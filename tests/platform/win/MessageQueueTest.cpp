@@ -443,6 +443,33 @@ TEST(MessageQueue, APassTakesWhatAnInputsHandlerPostedBeforeTheNextInput)
     });
 }
 
+// A click whose routing moves the activation queues the repaints of the windows it changes
+// before its own message. The handler of that message waits holding input: the pass takes the
+// repaints (a window has one queued: passed over, its picture would stand until the wait ends),
+// but neither the next click nor the message its routing posts.
+TEST(MessageQueue, APassWithoutInputTakesTheRepaintsAClicksRoutingQueued)
+{
+    OnFreshThread([] {
+        const DWORD self = GetCurrentThreadId();
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+        PostInputToThread(self, [self] {
+            PostThreadMessage(self, WM_PAINT, 0, 0);
+            PostThreadMessage(self, WM_LBUTTONDOWN, 0, 0);
+        });
+        PostInputToThread(self, [self] { PostThreadMessage(self, WM_LBUTTONUP, 0, 0); });
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        ASSERT_EQ(msg.message, WM_LBUTTONDOWN);
+        WinKernel::MessagePass held = WinKernel::BeginMessagePass(false);
+        std::vector<UINT> taken;
+        while (WinKernel::PeekPassMessage(&msg, held))
+            taken.push_back(msg.message);
+        EXPECT_EQ(taken, std::vector<UINT>{WM_PAINT});
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_LBUTTONUP);
+    });
+}
+
 // A window repainted picture after picture (each paint asks for the next, as a video's frames
 // do) never holds input back: the key's routing runs and its message comes before the next
 // repaint, whether the thread takes its messages with GetMessage, PeekMessage or a message pass.

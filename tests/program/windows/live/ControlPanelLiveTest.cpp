@@ -220,6 +220,32 @@ TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
     }
 }
 
+// The live picture standing still for some seconds with no step running (a player that falls
+// behind on a busy machine, or takes up again after a time shift) leaves Record and Pause offered,
+// so that a click on them then is not lost to a panel greyed for that moment. A picture that stands
+// on until its loss is reported withdraws them as that is reported, and they come back with it.
+TEST_F(ControlPanelLive, RecordStaysOfferedUntilAStillPictureIsReportedLost)
+{
+    ASSERT_TRUE(Actions()->actRecord->Enabled());
+    const auto LossTold = [] { return frmScreen->NoPreviewPage() && frmScreen->NoPreviewPage()->Visible(); };
+    // The live player takes no picture for a while, as a starved one takes none.
+    Tuner()->Control()->PausePreview();
+    ASSERT_TRUE(Tuner()->WaitOperation(CHestanWrapper::OperationTimeout));
+    const unsigned long long Stood = ScreenProgramRig::Now();
+    ASSERT_TRUE(ScreenProgramRig::RunClock(3500));
+    EXPECT_TRUE(PanelState(stVideoPresent));
+    EXPECT_TRUE(Actions()->actRecord->Enabled()) << "Record greyed after a moment of still picture";
+    EXPECT_TRUE(Actions()->actPause->Enabled());
+
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !Actions()->actRecord->Enabled(); }));
+    EXPECT_GE(ScreenProgramRig::Now() - Stood, 5000u);
+    EXPECT_FALSE(PanelState(stVideoPresent));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil(LossTold)) << "the loss is not told";
+    Tuner()->Control()->ResumePreview();
+    ASSERT_TRUE(Tuner()->WaitOperation(CHestanWrapper::OperationTimeout));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return Actions()->actRecord->Enabled(); }));
+}
+
 // Pause stops the recording clock, resume continues it from where it stood (the paused span
 // moves the start on); the resume event carries the tick the pause began at. The next recording
 // takes the next free name.

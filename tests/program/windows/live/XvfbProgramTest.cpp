@@ -30,11 +30,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <regex>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -624,7 +626,7 @@ bool FullScreenShows(bool Wanted)
 }
 
 // Whether the file grows (a recording runs), or stands at one size for two seconds (it ended),
-// waited for up to half a minute.
+// waited for up to half a minute and the time the machine withheld from the program meanwhile.
 bool FileGrows(const std::string& Path, bool Wanted)
 {
     const auto SizeOf = [&] {
@@ -803,6 +805,173 @@ TEST_F(XvfbSeekBar, AClickOnAPositionBarSeeksThereAndPlaysOn)
     EXPECT_TRUE(PictureMoves(FullScreen)) << "playback, a click on the full-screen bar";
     if (const char* Shots = std::getenv("QEL_SHOTS"))
         screen_test::SavePng(screen_test::CaptureXScreen(), std::string(Shots) + "/xvfb-seek-bar.png");
+    Close();
+}
+
+// Two cores of those the test may run on, kept busy by twice as many stress workers (stress-ng,
+// when installed) from the moment the busy steps begin; the program started while Pin is held runs
+// on them alone.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        CPU_ZERO(&FOwn);
+        sched_getaffinity(0, sizeof FOwn, &FOwn);
+        CPU_ZERO(&FBusy);
+        for (int Core = CPU_SETSIZE - 1; Core >= 0 && CPU_COUNT(&FBusy) < 2; --Core)
+            if (CPU_ISSET(Core, &FOwn))
+            {
+                CPU_SET(Core, &FBusy);
+                FList = std::to_string(Core) + (FList.empty() ? "" : "," + FList);
+            }
+    }
+    ~BusyCores()
+    {
+        if (FLoad > 0)
+        {
+            kill(-FLoad, SIGKILL);
+            waitpid(FLoad, nullptr, 0);
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+    // While held, what the calling thread starts runs on the two cores only.
+    class Pin
+    {
+    public:
+        explicit Pin(BusyCores& Cores) : FCores(Cores) { sched_setaffinity(0, sizeof Cores.FBusy, &Cores.FBusy); }
+        ~Pin() { sched_setaffinity(0, sizeof FCores.FOwn, &FCores.FOwn); }
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+
+    private:
+        BusyCores& FCores;
+    };
+
+    // Starts the workers (in a process group of their own, ended with it); false when stress-ng
+    // is not there.
+    bool Load()
+    {
+        const std::string Workers = std::to_string(2 * CPU_COUNT(&FBusy));
+        std::vector<const char*> Args = {"stress-ng", "--cpu", Workers.c_str(), "--taskset", FList.c_str(),
+                                         "--timeout", "900s",  "--quiet",       nullptr};
+        posix_spawnattr_t Attributes;
+        posix_spawnattr_init(&Attributes);
+        posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&Attributes, 0);
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&FLoad, "stress-ng", &Actions, &Attributes, const_cast<char**>(Args.data()), environ) != 0)
+            FLoad = -1;
+        posix_spawn_file_actions_destroy(&Actions);
+        posix_spawnattr_destroy(&Attributes);
+        // A stress-ng that is not installed ends at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return FLoad > 0 && Running(FLoad);
+    }
+
+private:
+    cpu_set_t FOwn;
+    cpu_set_t FBusy;
+    std::string FList;
+    pid_t FLoad = -1;
+};
+
+// The program on two busy cores (see BusyCores).
+class XvfbBusySeekBar : public XvfbLiveProgram
+{
+protected:
+    void SetUp() override
+    {
+        {
+            BusyCores::Pin Pinned(Cores);
+            XvfbLiveProgram::SetUp();
+        }
+        if (!HasFatalFailure() && !IsSkipped() && !Cores.Load())
+            std::cerr << "stress-ng is not installed: the steps run without load\n";
+    }
+
+    BusyCores Cores;
+};
+
+// The steps of a paused time shift with clicks on the panel's position bar, full screen and a click
+// on its bar, then Stop, on a machine busy enough that the Stop may take seconds and the live
+// picture a moment to come back after it. Once the Stop has ended, Record stays offered (the panel
+// is grey only while a step runs), and a click on it records. Then a second Stop, with Record
+// clicked three seconds after it, while that Stop may still wait for the tuner: the click is taken
+// once the Stop has ended, and records.
+TEST_F(XvfbBusySeekBar, RecordIsOfferedAfterStopAndAClickOnItRecords)
+{
+    // The Record button as it looks offered (live) and greyed (in a time shift).
+    const TRect RecordArea{Panel.Left + 12, Panel.Top + 58, Panel.Left + 28, Panel.Top + 74};
+    const gdi::RasterImage Offered = Capture(RecordArea);
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    ASSERT_TRUE(LogShows(Root, {"start timeshift"}, PatienceSeconds)) << Log();
+    ASSERT_TRUE(PictureStill(Window)) << "the time shift does not start paused" << Log();
+    const gdi::RasterImage Greyed = Capture(RecordArea);
+    ASSERT_GT(ChangedPixels(Offered, Greyed), 10) << "Record looks the same offered and greyed";
+    const auto RecordOffered = [&] {
+        const gdi::RasterImage Now = Capture(RecordArea);
+        return ChangedPixels(Now, Offered) < ChangedPixels(Now, Greyed);
+    };
+    const std::string First = Paths.RecordFolder + "/Movie_00000.mpg";
+    const std::string Second = Paths.RecordFolder + "/Movie_00001.mpg";
+
+    for (const double Part : {0.2, 0.5, 0.8})
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(Panel.Bar(Part));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Panel.FullScreen());
+    ASSERT_TRUE(FullScreenShows(true)) << Log();
+    ASSERT_TRUE(ClickFullScreenBar(0.3));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(screen_test::PressXKey("Escape"));
+    ASSERT_TRUE(FullScreenShows(false)) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Panel.Button(StopButton));
+    // Once the Stop has ended, Record is offered again, and stays so for the six seconds watched
+    // while the live picture comes back and plays on.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> OfferedSince;
+    bool GreyedAfter = false;
+    auto Limit = ProgramLimit(std::chrono::seconds(30));
+    while (!GreyedAfter && !(OfferedSince && Clock::now() - *OfferedSince >= std::chrono::seconds(6)) &&
+           !Limit.Passed())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const bool Now = RecordOffered();
+        GreyedAfter = OfferedSince && !Now;
+        if (Now && !OfferedSince)
+            OfferedSince = Clock::now();
+    }
+    ASSERT_TRUE(OfferedSince) << "Record is not offered after the Stop" << Log();
+    EXPECT_FALSE(GreyedAfter) << "Record was greyed after the Stop with no step running" << Log();
+    ASSERT_TRUE(Panel.Button(RecordButton));
+    ASSERT_TRUE(FileGrows(First, true)) << "the Record click after Stop records nothing" << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Panel.Button(StopButton));
+    ASSERT_TRUE(FileGrows(First, false)) << "the recording does not stop" << Log();
+
+    // A time shift again, stopped, and Record three seconds after the Stop.
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    ASSERT_TRUE(LogCountPasses("start timeshift", 1)) << Log();
+    ASSERT_TRUE(PictureStill(Window)) << "the second time shift does not start paused" << Log();
+    ASSERT_TRUE(Panel.Button(PauseButton));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Panel.Button(StopButton));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(Panel.Button(RecordButton));
+    ASSERT_TRUE(FileGrows(Second, true)) << "a Record click during the Stop records nothing" << Log();
+    ASSERT_TRUE(Panel.Button(StopButton));
+    ASSERT_TRUE(FileGrows(Second, false)) << "the recording does not stop" << Log();
     Close();
 }
 
