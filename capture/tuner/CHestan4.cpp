@@ -40,6 +40,15 @@ CHestan4::WorkLock::WorkLock(CHestan4& control) : FControl(control)
     Relock();
 }
 
+CHestan4::WorkLock::WorkLock(CHestan4& control, std::try_to_lock_t) : FControl(control)
+{
+    if (!FControl.FLock.try_lock())
+        return;
+    FControl.FLockOwner = GetCurrentThreadId();
+    ++FControl.FLockDepth;
+    FHeld = true;
+}
+
 CHestan4::WorkLock::~WorkLock()
 {
     Unlock();
@@ -790,7 +799,11 @@ HRESULT CHestan4::_OnTimer()
             Fire_Simple(DISPID_HESTAN4_OnRecordTimer);
         if (!FPreviewOn && !FRecordOn)
             return S_OK;
-        WorkLock lock(*this);
+        // The host's thread never waits for a work: one that holds the lock (a device that does
+        // not answer may hold it for good) leaves the checks to a later tick.
+        WorkLock lock(*this, std::try_to_lock);
+        if (!lock.Held())
+            return S_OK;
         if (FTunerLink && (FPreviewOn || FRecordOn))
         {
             LONG number = 0;

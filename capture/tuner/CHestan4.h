@@ -133,11 +133,14 @@ private:
     {
     public:
         explicit WorkLock(CHestan4& control);
+        // Taken only when it is free (or this thread holds it): see Held.
+        WorkLock(CHestan4& control, std::try_to_lock_t);
         ~WorkLock();
         WorkLock(const WorkLock&) = delete;
         WorkLock& operator=(const WorkLock&) = delete;
         void Unlock();
         void Relock();
+        bool Held() const { return FHeld; }
 
     private:
         CHestan4& FControl;

@@ -106,10 +106,12 @@ void CHestan4::OnPaint(HWND hwnd)
     HDC dc = BeginPaint(hwnd, &ps);
     if (dc)
     {
-        WorkLock lock(*this);
+        // A work holding the lock (a device that does not answer may hold it for good) does not
+        // keep the window from its picture: the server is not asked then.
+        WorkLock lock(*this, std::try_to_lock);
         if (FPlayer)
         {
-            if (FPreviewOn && FTunerLink)
+            if (lock.Held() && FPreviewOn && FTunerLink)
             {
                 com::OwnedVariant arrived;
                 const com::OwnedBstr name("IsFirstVideoFrameArrived");

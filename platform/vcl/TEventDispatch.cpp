@@ -1,7 +1,9 @@
 #include "vcl/TEventDispatch.h"
 
 #include "vcl/TOleControl.h"
+#include "win/Thread.h"
 
+#include <algorithm>
 #include <new>
 
 TEventDispatch* TEventDispatch::Create(TOleControl* Owner, REFIID EventIID)
@@ -11,8 +13,13 @@ TEventDispatch* TEventDispatch::Create(TOleControl* Owner, REFIID EventIID)
 
 void TEventDispatch::Detach()
 {
-    std::lock_guard Guard(FLock);
+    std::unique_lock Guard(FLock);
     FOwner = nullptr;
+    // A delivery on this thread is the caller's own handler, further up its stack.
+    const DWORD Self = GetCurrentThreadId();
+    FDelivered.wait(Guard, [&] {
+        return std::all_of(FDelivering.begin(), FDelivering.end(), [&](DWORD Thread) { return Thread == Self; });
+    });
 }
 
 HRESULT TEventDispatch::QueryInterface(REFIID riid, void** ppvObject)
@@ -64,12 +71,32 @@ HRESULT TEventDispatch::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARA
                                UINT*)
 {
     DISPPARAMS None{nullptr, nullptr, 0, 0};
-    std::lock_guard Guard(FLock);
-    if (!FOwner)
-        return S_OK;
+    const DWORD Self = GetCurrentThreadId();
+    TOleControl* Owner = nullptr;
+    {
+        std::lock_guard Guard(FLock);
+        if (!FOwner)
+            return S_OK;
+        Owner = FOwner;
+        FDelivering.push_back(Self);
+    }
+    // The lock is not held while the handler runs: a handler that waits for a thread firing an
+    // event of its own would wait for ever.
+    struct Delivered
+    {
+        TEventDispatch& Sink;
+        DWORD Thread;
+        ~Delivered()
+        {
+            // Told under the lock: a Detach woken by it may let the sink go once it has the lock.
+            std::lock_guard Guard(Sink.FLock);
+            Sink.FDelivering.erase(std::find(Sink.FDelivering.begin(), Sink.FDelivering.end(), Thread));
+            Sink.FDelivered.notify_all();
+        }
+    } Done{*this, Self};
     try
     {
-        FOwner->InvokeEvent(dispIdMember, pDispParams ? *pDispParams : None);
+        Owner->InvokeEvent(dispIdMember, pDispParams ? *pDispParams : None);
     }
     catch (...)
     {

@@ -3,12 +3,17 @@
 // Invoke(DISPID, arguments) and goes to the host's InvokeEvent, on the thread that fired it (a
 // control may fire from a worker thread). The sink answers IUnknown, IDispatch and the event
 // interface's IID, which is only known at run time. Once the host detaches (it goes), events are
-// dropped; Detach waits for an event being delivered, so the host is never called after it.
+// dropped; Detach waits for the events other threads are delivering, so the host is never called
+// after it. Events of different threads are delivered side by side: a handler on one thread may
+// wait for another thread that fires an event meanwhile.
 
 #include "com/Dispatch.h"
+#include "win/WinTypes.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <vector>
 
 class TOleControl;
 
@@ -34,8 +39,12 @@ private:
     TEventDispatch(TOleControl* Owner, REFIID EventIID) : FOwner(Owner), FEventIID(EventIID) {}
     ~TEventDispatch() = default;
 
-    std::recursive_mutex FLock; // guarded by FLock: FOwner (held while an event is delivered)
+    std::mutex FLock; // guarded by FLock: FOwner, FDelivering
+    std::condition_variable FDelivered;
     TOleControl* FOwner;
+    // The threads delivering an event now, once for each delivery under way (a handler may fire
+    // another event on its own thread).
+    std::vector<DWORD> FDelivering;
     const IID FEventIID;
     std::atomic<LONG> FRefCount{1};
 };

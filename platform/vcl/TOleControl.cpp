@@ -37,8 +37,7 @@ TOleControl::TOleControl(TComponent* AOwner, REFCLSID ClassID, REFIID EventIID) 
 TOleControl::~TOleControl()
 {
     // Events stop first: a handler must never meet a half-destroyed host.
-    if (FEventDispatch)
-        FEventDispatch->Detach();
+    DetachEvents();
     if (FEventsConnection && FEventsCookie)
         FEventsConnection->Unadvise(FEventsCookie);
     FEventsConnection = nullptr;
@@ -58,6 +57,12 @@ TOleControl::~TOleControl()
         FSite = nullptr;
     }
     FOleObject = nullptr;
+}
+
+void TOleControl::DetachEvents()
+{
+    if (FEventDispatch)
+        FEventDispatch->Detach();
 }
 
 HRESULT TOleControl::QueryControlInterface(REFIID iid, void** Result) const

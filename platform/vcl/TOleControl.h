@@ -46,6 +46,10 @@ protected:
 
     // The control's interface of iid (an added reference in Result), as QueryInterface answers.
     HRESULT QueryControlInterface(REFIID iid, void** Result) const;
+    // No event reaches InvokeEvent from now on; returns once the events other threads deliver
+    // have ended. A wrapper whose handlers are members of its own calls it first in its
+    // destructor: they go before this class's destructor would stop the events.
+    void DetachEvents();
 
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;

@@ -12,7 +12,9 @@
 #include "win/Clock.h"
 #include "win/Thread.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 using com::OwnedBstr;
 using com::OwnedVariant;
@@ -28,6 +30,14 @@ std::recursive_mutex& WaitLock()
 }
 
 constexpr DWORD WaitStepMs = 20;
+
+// Controls left to themselves: kept for the life of the process, so that the work still running in
+// one never meets a freed object (never destroyed, for a thread still inside one at the end).
+std::vector<ComPtr<IHestan4>>& KeptControls()
+{
+    static auto& Kept = *new std::vector<ComPtr<IHestan4>>;
+    return Kept;
+}
 } // namespace
 
 CHestanWrapper::CHestanWrapper(IHestan4* Control) : FControl(Control)
@@ -38,6 +48,8 @@ CHestanWrapper::CHestanWrapper(IHestan4* Control) : FControl(Control)
 
 CHestanWrapper::~CHestanWrapper()
 {
+    // The waits below are a close's: a control that does not answer does not keep the program.
+    BeginClose();
     if (FControl)
     {
         RequestAndWait([this] { return FControl->StopRecord(); });
@@ -50,9 +62,12 @@ CHestanWrapper::~CHestanWrapper()
     FPlayer = nullptr;
     FRecordFile = nullptr;
     FTimeShift = nullptr;
-    // The control's operation and event threads would outlive the window otherwise.
-    if (FControl)
+    // The control's operation and event threads would outlive the window otherwise. One left to
+    // itself is kept instead: its threads end with the process.
+    if (FControl && !FAbandoned)
         RequestAndWait([this] { return FControl->ReleaseTuners(); });
+    if (FControl && FAbandoned)
+        KeptControls().push_back(std::move(FControl));
     FControl = nullptr;
 }
 
@@ -64,7 +79,12 @@ IHestan4* CHestanWrapper::Control() const
 template <class Request>
 bool CHestanWrapper::RequestAndWait(Request request)
 {
-    if (!FControl)
+    if (!FControl || FAbandoned)
+        return false;
+    // The control's own wait for the operation before handles no messages (for up to 20 s, then
+    // it drops the request): the wait is made here, where it does, and a request that would be
+    // dropped is not made.
+    if (IsBusy() && !WaitOperation(OperationTimeout))
         return false;
     request();
     return WaitOperation(OperationTimeout);
@@ -86,12 +106,22 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
 {
     if (!FControl)
         return true;
+    if (FAbandoned)
+        return false;
     {
         std::lock_guard Lock(WaitLock());
-        // 64-bit ticks: the deadline does not wrap.
-        const ULONGLONG Deadline = GetTickCount64() + LimitMs;
+        // 64-bit ticks: the deadline does not wrap. During a close a wait lasts CloseWaitLimitMs at
+        // most, counted from the close's start for one that was running then (a handler of this
+        // wait may begin the close).
+        const ULONGLONG Start = GetTickCount64();
+        const ULONGLONG Deadline = Start + LimitMs;
+        auto Due = [&] {
+            const ULONGLONG Now = GetTickCount64();
+            const ULONGLONG Closing = FCloseStart.load();
+            return Now >= Deadline || (Closing != 0 && Now >= std::max(Start, Closing) + CloseWaitLimitMs);
+        };
         LONG Operation = 0;
-        while (SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0 && GetTickCount64() < Deadline)
+        while (SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0 && !Due() && !FAbandoned)
         {
             Sleep(WaitStepMs);
             // Only the user-interface thread processes the application's messages (the start-up
@@ -103,7 +133,23 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
         }
     }
     LONG Operation = 0;
-    return SUCCEEDED(FControl->get_operation(&Operation)) && Operation == 0;
+    const bool Idle = SUCCEEDED(FControl->get_operation(&Operation)) && Operation == 0;
+    if (!Idle && FCloseStart.load() != 0)
+        FAbandoned = true;
+    return Idle;
+}
+
+void CHestanWrapper::BeginClose()
+{
+    ULONGLONG Open = 0;
+    // Tick 0 would read as "not closing".
+    FCloseStart.compare_exchange_strong(Open, std::max<ULONGLONG>(GetTickCount64(), 1));
+}
+
+bool CHestanWrapper::IsBusy()
+{
+    LONG Operation = 0;
+    return FControl && SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0;
 }
 
 bool CHestanWrapper::RedetectTuners()

@@ -10,11 +10,19 @@
 // Methods run on the user-interface thread, except those the start-up channel selection runs on
 // its own thread; all waits of the process are serialised by one re-entrant lock. Without a
 // control every answer is the one for "no tuner".
+//
+// A tuner that does not answer (a driver stuck in a call) holds its operation for good. A request
+// is made only once the control is idle, so that no thread waits for it without handling
+// messages, and one that finds it still busy at the limit is not made. From the program's close on
+// (BeginClose, and the destructor) a wait lasts CloseWaitLimitMs at most; a control still busy at
+// its end is left to itself: nothing more is asked of it, and it is never let go, since its work
+// may still run in it.
 
 #include "com/ComPtr.h"
 #include "com/Variant.h"
 #include "vcl/System.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CATVControlWrapper;
@@ -46,12 +54,16 @@ public:
     };
     // The limit of every wait, ms.
     static constexpr std::uint32_t OperationTimeout = 40000;
+    // The limit of a wait once the program closes, ms (from the close's start for a wait that
+    // was running then).
+    static constexpr std::uint32_t CloseWaitLimitMs = 4000;
 
     // Takes a reference on the control and starts its threads with an empty tuner list
     // (DetectTuners with mask 0). A null control leaves a wrapper that answers "no tuner".
     explicit CHestanWrapper(IHestan4* Control = nullptr);
     // Stops recording, preview and tuner, releases what it holds, and lets the control end its
-    // threads (ReleaseTuners, last).
+    // threads (ReleaseTuners, last), within the waits of a close; a control left to itself is
+    // asked nothing and kept.
     ~CHestanWrapper();
     CHestanWrapper(const CHestanWrapper&) = delete;
     CHestanWrapper& operator=(const CHestanWrapper&) = delete;
@@ -62,6 +74,13 @@ public:
     // Waits until the control's `operation` is 0 or the limit passed: 20 ms steps, processing the
     // application's messages between them on the user-interface thread. True when idle at the end.
     bool WaitOperation(std::uint32_t LimitMs);
+    // The program closes: from now on a wait lasts CloseWaitLimitMs at most (also one running
+    // now, further up the stack, from here), and a control busy at a wait's end is left to itself.
+    void BeginClose();
+    // Whether the control runs an operation now.
+    bool IsBusy();
+    // Whether the control was left to itself: it did not answer during the close.
+    bool Abandoned() const { return FAbandoned; }
 
     // Tuners.
     bool RedetectTuners();
@@ -171,6 +190,10 @@ private:
     void TimeshiftBounds(double& Begin, double& End);
 
     ComPtr<IHestan4> FControl;
+    // When the program began to close (GetTickCount64), 0 before. Written on the user-interface
+    // thread, read by the waits of every thread.
+    std::atomic<ULONGLONG> FCloseStart{0};
+    std::atomic<bool> FAbandoned{false};
     // 1 not read yet, 0 sound on, -1 muted.
     std::int16_t FMuted = 1;
     std::int32_t FVolume = -1;

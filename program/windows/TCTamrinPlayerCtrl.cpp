@@ -18,6 +18,11 @@ TCTamrinPlayerCtrl::TCTamrinPlayerCtrl(TComponent* AOwner, REFCLSID ClassID)
     QueryControlInterface(IID_ITamrinPlayerCtrl, reinterpret_cast<void**>(&FIntf));
 }
 
+TCTamrinPlayerCtrl::~TCTamrinPlayerCtrl()
+{
+    DetachEvents();
+}
+
 VARIANT TCTamrinPlayerCtrl::GetProperty(DISPID Id) const
 {
     VARIANT Result;

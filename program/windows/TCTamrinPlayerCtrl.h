@@ -17,6 +17,8 @@ public:
     // Raises EOleError when the control cannot be made. ClassID names another implementation of
     // the same interface (tests).
     explicit TCTamrinPlayerCtrl(TComponent* AOwner, REFCLSID ClassID = CLSID_CTamrinPlayerCtrl);
+    // The handlers below stop being called before they go.
+    ~TCTamrinPlayerCtrl() override;
 
     // The control's interface (no added reference; valid for the life of this object).
     ITamrinPlayerCtrl* ControlInterface() const { return FIntf.Get(); }

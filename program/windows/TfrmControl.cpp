@@ -487,12 +487,18 @@ void TfrmControl::UpdateSignalLabels()
 void TfrmControl::OnDTVQualityTimer(TObject*)
 {
     DTVQualityTimer->SetEnabled(false);
-    int Quality = 0;
-    int Strength = 0;
-    if (AppDataModule)
-        AppDataModule->GetSignalInfo(Quality, Strength);
-    lblDTVQuality->SetCaption(std::to_string(Quality) + " %");
-    lblDTVStrength->SetCaption(std::to_string(Strength) + " dB");
+    // The tuner's server is asked only while no operation of the tuner runs: the work holds the
+    // server meanwhile (for good, when its device does not answer). The values shown stay.
+    CHestanWrapper* Tuner = frmScreen ? frmScreen->HestanWrapper() : nullptr;
+    if (!Tuner || !Tuner->IsBusy())
+    {
+        int Quality = 0;
+        int Strength = 0;
+        if (AppDataModule)
+            AppDataModule->GetSignalInfo(Quality, Strength);
+        lblDTVQuality->SetCaption(std::to_string(Quality) + " %");
+        lblDTVStrength->SetCaption(std::to_string(Strength) + " dB");
+    }
     DTVQualityTimer->SetEnabled(true);
 }
 

@@ -77,12 +77,12 @@ void TfrmControl::StartTimeshift(bool StartPaused)
     Tuner->StartTimeshift();
     if (StartPaused)
     {
-        // The picture is paused once the player has shown some of the buffer. A player that never
-        // plays (a lost tuner, a preview that does not start) ends the wait at the wrapper's
-        // limit; the stop action then ends the time shift.
+        // The picture is paused once the player has shown some of the buffer. A tuner lost
+        // meanwhile ends the wait at once, a player that never plays (a preview that does not
+        // start) at the wrapper's limit; the stop action then ends the time shift.
         const DWORD Start = GetTickCount();
         bool Played = false;
-        while (!(Played = Tuner->GetPlayTime(false) >= PausedStartPlayMs) &&
+        while (!(Played = Tuner->GetPlayTime(false) >= PausedStartPlayMs) && Tuner->IsTunerStarted() &&
                GetTickCount() - Start < PausedStartLimitMs)
         {
             Sleep(1);

@@ -387,9 +387,11 @@ bool TfrmScreen::CloseQuery()
     {
         // The close comes once the step is over. From now on no box waits for the user, neither
         // one of the start (what the start still does meanwhile) nor one of the close: each closes
-        // unanswered (a file problem goes to standard error and the log as always).
+        // unanswered (a file problem goes to standard error and the log as always). The step's
+        // waits for the tuner are the close's.
         FCloseHeld = true;
         Application->SetModalAnswers(false);
+        FHestanWrapper->BeginClose();
         return false;
     }
     if (!AppDataModule)
@@ -405,6 +407,9 @@ bool TfrmScreen::CloseQuery()
     // closes as a Yes would.
     if (Question && Application->ModalAnswersWanted() && !AppDataModule->WindowTargets->ConfirmYesNo(Text(Question)))
         return false;
+    // From here every wait for the tuner, also one this close was taken in, ends within seconds: a
+    // tuner that does not answer is left to itself, and the settings are saved all the same.
+    FHestanWrapper->BeginClose();
     SetCursor(crHourGlass);
     FHestanWrapper->SetPreview(false);
     ShowMessagePage(Text("infOnClose"), 0);

@@ -329,6 +329,11 @@ void TfrmScreen::OnActionTimer(TObject*)
         PreviewStart();
         return;
     case atagRestart:
+        // What the control told while the lost tuner's work was being ended (a time shift's live
+        // preview asked of the stopped tuner, a request it found busy) is not this start's: the
+        // preview start judges the restart by the errors told from here on.
+        if (AppDataModule)
+            AppDataModule->ErrorInfo.Clear();
         if (AppDataModule && AppDataModule->DeviceInfo.Number >= 0 &&
             StartTuner(AppDataModule->DeviceInfo.Number, false) == 0)
         {

@@ -28,6 +28,11 @@ TCHestan4::TCHestan4(TComponent* AOwner) : TOleControl(AOwner, CLSID_CHestan4, I
     QueryControlInterface(IID_IHestan4, reinterpret_cast<void**>(&FIntf));
 }
 
+TCHestan4::~TCHestan4()
+{
+    DetachEvents();
+}
+
 void TCHestan4::InvokeEvent(DISPID DispID, DISPPARAMS& Params)
 {
     switch (DispID)

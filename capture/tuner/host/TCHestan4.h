@@ -19,6 +19,8 @@ class TCHestan4 : public TOleControl
 public:
     // Raises EOleError when the control cannot be made (its module not registered).
     explicit TCHestan4(TComponent* AOwner);
+    // The handlers below stop being called before they go.
+    ~TCHestan4() override;
 
     // The control's default interface (no added reference; valid for the life of this object).
     IHestan4* DefaultInterface() const { return FIntf.Get(); }

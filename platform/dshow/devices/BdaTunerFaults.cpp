@@ -1,5 +1,6 @@
 #include "dshow/devices/BdaTunerFaults.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -10,12 +11,14 @@ namespace
 struct FaultTable
 {
     std::mutex Lock; // guarded by Lock: ByPath
+    std::condition_variable Changed;
     std::map<std::string, BdaTunerFaults> ByPath;
 };
 
 FaultTable& FaultsTable()
 {
-    static FaultTable table;
+    // Never destroyed: a thread held by a hanging tuner may still wait on it as the process ends.
+    static FaultTable& table = *new FaultTable;
     return table;
 }
 } // namespace
@@ -25,6 +28,7 @@ void SetBdaTunerFaults(const std::string& devicePath, const BdaTunerFaults& faul
     FaultTable& table = FaultsTable();
     std::lock_guard lock(table.Lock);
     table.ByPath[devicePath] = faults;
+    table.Changed.notify_all();
 }
 
 BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath)
@@ -40,5 +44,16 @@ void ClearBdaTunerFaults()
     FaultTable& table = FaultsTable();
     std::lock_guard lock(table.Lock);
     table.ByPath.clear();
+    table.Changed.notify_all();
+}
+
+void WaitWhileHung(const std::string& devicePath)
+{
+    FaultTable& table = FaultsTable();
+    std::unique_lock lock(table.Lock);
+    table.Changed.wait(lock, [&] {
+        const auto it = table.ByPath.find(devicePath);
+        return it == table.ByPath.end() || !it->second.Hang;
+    });
 }
 } // namespace dshow::devices

@@ -15,6 +15,8 @@ struct BdaTunerFaults
     bool ContinuityErrors = false; // each step loses one 188-byte packet
     bool Stall = false;            // locked and running, but nothing is delivered
     bool FailStatistics = false;   // every read of the signal statistics fails (E_FAIL)
+    bool Hang = false;             // a driver that does not answer: a Run, Pause or Stop of the tuner's filter
+                                   // returns only once the fault is taken away
     std::optional<LONG> Quality;   // reported by the statistics instead of the signal's
     std::optional<LONG> StrengthDb;
 };
@@ -24,4 +26,6 @@ void SetBdaTunerFaults(const std::string& devicePath, const BdaTunerFaults& faul
 BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath);
 // Takes every fault away.
 void ClearBdaTunerFaults();
+// Returns once the tuner with that device path does not hang (at once when it does not).
+void WaitWhileHung(const std::string& devicePath);
 } // namespace dshow::devices

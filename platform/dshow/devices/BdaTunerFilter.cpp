@@ -63,6 +63,7 @@ void BdaTunerFilter::StopStreaming()
 
 HRESULT BdaTunerFilter::OnPause()
 {
+    WaitWhileHung(FTuner->Device().DevicePath);
     if (State() == State_Stopped)
         return FTuner->Check();
     StopStreaming();
@@ -71,6 +72,7 @@ HRESULT BdaTunerFilter::OnPause()
 
 HRESULT BdaTunerFilter::OnRun(REFERENCE_TIME)
 {
+    WaitWhileHung(FTuner->Device().DevicePath);
     if (const HRESULT hr = FTuner->Check(); FAILED(hr))
         return hr;
     if (FOutput->Streams() && !FStreaming)
@@ -83,6 +85,7 @@ HRESULT BdaTunerFilter::OnRun(REFERENCE_TIME)
 
 HRESULT BdaTunerFilter::OnStop()
 {
+    WaitWhileHung(FTuner->Device().DevicePath);
     StopStreaming();
     return S_OK;
 }

@@ -21,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ole_control_test
@@ -30,6 +33,8 @@ namespace ole_control_test
 struct IPaintedControl : public IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE SetColor(COLORREF color) = 0;
+    // Fires Pressed(x, 0) on the calling thread.
+    virtual HRESULT STDMETHODCALLTYPE FirePressed(LONG x) = 0;
 };
 QEL_DECLARE_IID(IPaintedControl, "{7C1D0E52-3A6B-4F2E-9D41-8B5A2C6E1F01}");
 struct _IPaintedControlEvents : public IDispatch
@@ -62,6 +67,19 @@ public:
         FColor = color;
         if (WindowHandle())
             InvalidateRect(WindowHandle(), nullptr, FALSE);
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE FirePressed(LONG x) override
+    {
+        VARIANT args[2];
+        VariantInit(&args[0]);
+        args[0].vt = VT_I4;
+        args[0].lVal = x;
+        VariantInit(&args[1]);
+        args[1].vt = VT_I4;
+        args[1].lVal = 0;
+        FEvents.InvokeSinks(DISPID_Pressed, args, 2);
         return S_OK;
     }
 
@@ -122,13 +140,20 @@ public:
     {
         QueryControlInterface(IID_IPaintedControl, reinterpret_cast<void**>(&FIntf));
     }
+    ~TPaintedControl() override { DetachEvents(); }
     IPaintedControl* DefaultInterface() const { return FIntf.Get(); }
 
     std::vector<std::pair<int, int>> Presses;
+    // Called instead of keeping the press, on the thread that fired it, when set.
+    std::function<void(int x)> OnPressed;
 
     void InvokeEvent(DISPID DispID, DISPPARAMS& Params) override
     {
-        if (DispID == DISPID_Pressed && Params.cArgs == 2)
+        if (DispID != DISPID_Pressed || Params.cArgs != 2)
+            return;
+        if (OnPressed)
+            OnPressed(Params.rgvarg[1].lVal);
+        else
             Presses.emplace_back(Params.rgvarg[1].lVal, Params.rgvarg[0].lVal);
     }
 
@@ -255,6 +280,54 @@ TEST(OleControlHost, FreeingTheHostDeactivatesDisconnectsAndReleasesTheControl)
     delete host;
     EXPECT_FALSE(IsWindow(again));
     EXPECT_EQ(LiveControls.load(), 0);
+}
+
+// A handler that waits for another thread, which fires an event meanwhile (a tuner event whose
+// handler waits for the control's worker): that event is delivered while the first one's handler
+// runs. A host that goes while another thread's handler runs waits for that handler to end.
+TEST(OleControlHost, EventsOfTwoThreadsAreDeliveredSideBySideAndTheHostWaitsForThem)
+{
+    OleTestApartment apartment;
+    control_tests::FormFixture fixture;
+    auto* host = new TPaintedControl(fixture.Form());
+    host->SetParent(fixture.Form());
+    fixture.Show();
+    IPaintedControl* control = host->DefaultInterface();
+    ASSERT_NE(control, nullptr);
+
+    std::atomic<bool> OtherDelivered{false};
+    std::atomic<bool> HandlerStarted{false};
+    std::atomic<bool> HandlerEnded{false};
+    bool WaitedInVain = false;
+    std::thread Other;
+    host->OnPressed = [&](int x) {
+        if (x == 1)
+        {
+            Other = std::thread([&] { control->FirePressed(2); });
+            const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!OtherDelivered && std::chrono::steady_clock::now() < Limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WaitedInVain = !OtherDelivered;
+        }
+        else if (x == 2)
+            OtherDelivered = true;
+        else if (x == 3)
+        {
+            HandlerStarted = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            HandlerEnded = true;
+        }
+    };
+    control->FirePressed(1);
+    Other.join();
+    EXPECT_FALSE(WaitedInVain) << "the other thread's event waited for the first handler";
+
+    std::thread Late([&] { control->FirePressed(3); });
+    while (!HandlerStarted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    delete host;
+    EXPECT_TRUE(HandlerEnded) << "the host went while a handler of another thread ran";
+    Late.join();
 }
 
 TEST(OleControlHost, AClassThatCannotBeMadeRaisesOleError)

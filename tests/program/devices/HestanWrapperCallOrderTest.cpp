@@ -6,6 +6,7 @@
 #include "win/FakeClock.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -167,11 +168,21 @@ TEST_F(HestanWrapperCallOrder, RequestsFollowTheControlsState)
         {"timeshift pause that times out",
          Timeshifting,
          [](CHestanWrapper& W) {
+             // The pause ends a second after the wait's limit: the resume follows once it has.
+             static_cast<RecordingHestan4*>(W.Control())->BusyUntil = GetTickCount64() +
+                                                                      CHestanWrapper::OperationTimeout + 1000;
+             W.SetTimeshiftPaused(true);
+         },
+         {"PausePreview", "ResumePreview"}},
+        {"timeshift pause whose tuner never answers",
+         Timeshifting,
+         [](CHestanWrapper& W) {
+             // A request it would only drop (after holding its caller without messages) is not made.
              static_cast<RecordingHestan4*>(W.Control())->Hang = true;
              W.SetTimeshiftPaused(true);
              static_cast<RecordingHestan4*>(W.Control())->Hang = false;
          },
-         {"PausePreview", "ResumePreview"}},
+         {"PausePreview"}},
         {"timeshift stop",
          Timeshifting,
          [](CHestanWrapper& W) { W.StopTimeshift(); },
@@ -211,6 +222,53 @@ TEST_F(HestanWrapperCallOrder, AWaitLasts40SecondsAcrossThe32BitWrap)
     EXPECT_LT(Waited, 41000u);
     EXPECT_GT(Control.Polls, 100); // polled in 20 ms steps, not once
     Control.Hang = false;
+}
+
+// A close begun while a wait runs (10 s into it) ends that wait 4 s later, and every wait after it
+// at once: the control, still busy, is left to itself. Nothing more is asked of it, not even at the
+// wrapper's end, and it is never let go, since its work still runs.
+TEST_F(HestanWrapperCallOrder, AControlThatDoesNotAnswerDuringACloseIsLeftToItself)
+{
+    // Kept by the wrapper for the life of the process.
+    auto* Stuck = new RecordingHestan4;
+    {
+        CHestanWrapper Wrapper(Stuck);
+        Stuck->Started = true;
+        Stuck->Hang = true;
+        Stuck->StopPreview();
+        Stuck->Log.clear();
+        const ULONGLONG Before = GetTickCount64();
+        std::thread Closer([&] {
+            while (GetTickCount64() < Before + 10000)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            Wrapper.BeginClose();
+        });
+        EXPECT_FALSE(Wrapper.WaitOperation(CHestanWrapper::OperationTimeout));
+        Closer.join();
+        const ULONGLONG Waited = GetTickCount64() - Before;
+        EXPECT_GE(Waited, 10000u + CHestanWrapper::CloseWaitLimitMs);
+        EXPECT_LT(Waited, 11000u + CHestanWrapper::CloseWaitLimitMs);
+        EXPECT_TRUE(Wrapper.Abandoned());
+        const ULONGLONG Then = GetTickCount64();
+        Wrapper.StopTuner();
+        EXPECT_FALSE(Wrapper.WaitOperation(CHestanWrapper::OperationTimeout));
+        EXPECT_LT(GetTickCount64() - Then, 1000u);
+    }
+    EXPECT_TRUE(Stuck->Log.empty()) << Stuck->Log.front();
+    EXPECT_GT(Stuck->References(), 0);
+}
+
+// During a close, a control that answers in time is stopped and let go as always.
+TEST_F(HestanWrapperCallOrder, AControlThatAnswersDuringACloseIsStoppedAndLetGo)
+{
+    Control.BusyPolls = 100; // 2 s
+    {
+        CHestanWrapper Wrapper(&Control);
+        Wrapper.BeginClose();
+        Control.Log.clear();
+    }
+    EXPECT_EQ(Control.Log, (std::vector<std::string>{"StopRecord", "StopPreview", "StopTuner", "ReleaseTuners"}));
+    EXPECT_EQ(Control.References(), 0);
 }
 
 TEST_F(HestanWrapperCallOrder, ServerWrappersNeedAStartedTunerOfTheirKind)

@@ -1,9 +1,11 @@
 #pragma once
 // A small tuner control for the wrapper's call-order tests: every request is logged by name and
-// takes effect at once; `operation` then reads busy for BusyPolls reads (forever with Hang). The
-// control hands out only the objects a test puts into Controls. Used on one thread.
+// takes effect at once; `operation` then reads busy for BusyPolls reads (forever with Hang, and
+// until the tick count reaches BusyUntil). The control hands out only the objects a test puts into
+// Controls. Used on one thread.
 
 #include "tuner/IHestan4.h"
+#include "win/Clock.h"
 
 #include <atomic>
 #include <map>
@@ -16,6 +18,7 @@ public:
     std::vector<std::string> Log;
     int BusyPolls = 0;
     bool Hang = false;
+    ULONGLONG BusyUntil = 0;
     bool StartSucceeds = true;
     LONG LastErrorCode = 0;
     LONG TunerType = TUNER_TYPE_DTV;
@@ -157,7 +160,7 @@ public:
             return E_POINTER;
         ++Polls;
         *pVal = FOperation;
-        if (FOperation != 0 && !Hang && --FBusyLeft <= 0)
+        if (FOperation != 0 && !Held() && --FBusyLeft <= 0)
             FOperation = 0;
         return S_OK;
     }
@@ -183,10 +186,11 @@ private:
         Log.push_back(entry);
         FOperation = 1;
         FBusyLeft = BusyPolls;
-        if (BusyPolls == 0 && !Hang)
+        if (BusyPolls == 0 && !Held())
             FOperation = 0;
         return S_OK;
     }
+    bool Held() const { return Hang || GetTickCount64() < BusyUntil; }
     HRESULT Note(const std::string& entry)
     {
         Log.push_back(entry);

@@ -32,6 +32,7 @@
 #include "support/WithheldTime.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
+#include "vcl/DateUtils.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
@@ -43,10 +44,12 @@
 #include "win/Disks.h"
 #include "win/Input.h"
 #include "windows/AppWindowTargets.h"
+#include "windows/CTaskList.h"
 #include "windows/TInfoPanel.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
+#include "windows/__tagSchedullerTask.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -619,48 +623,121 @@ TEST_F(ChannelSelectionLive, ARecordingOrATimeShiftHoldsItsChannelOnEveryRoad)
     Disks::ClearTestFreeSpace();
 }
 
-// The tuner pulled out and plugged back, once while only showing and once while recording: it
-// comes back with the favourite it showed, in a few seconds, without an error.
+// The tuner pulled out and plugged back: while only showing, while recording, in a time shift
+// playing and paused, and during the waits for the tuner of a time shift's Stop, of its resume and
+// of its paused start. The loss is told at once and ends what runs; the tuner comes back with the
+// favourite it showed, in a few seconds, without an error, and a task armed before the loss is
+// armed again, and saved so at the close.
 TEST_F(ChannelSelectionLive, APluggedBackTunerShowsItsFavouriteAgain)
 {
     const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     TAppActions* Actions = AppDataModule->Actions;
     AppDataModule->WindowTargets->WriteFirstStart(false);
+    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
     Disks::SetTestFreeSpace(QELUTILS::DrivePart(AppDataModule->Paths.RecordFolder), 1000000000);
-    for (const bool Recording : {false, true})
+    // A recording planned for an hour from now, armed as a tuner start arms a stored one.
     {
-        SCOPED_TRACE(Recording ? "recording" : "showing");
+        CTaskList Stored;
+        Stored.SetDevice(AppDataModule->DeviceInfo);
+        auto* Task = new __tagSchedullerTask();
+        Task->name = "planned";
+        Task->channel = static_cast<std::int32_t>(frmFavorites->GetChannelAt(1)->uid);
+        Task->action = taRecord;
+        Task->duration = 60000;
+        Task->start = Now().Val + 1.0 / 24;
+        Task->status = TaskStatus::tsExpect;
+        Stored.AddTask(Task);
+        ASSERT_TRUE(Stored.SaveTaskList(AppDataModule->Paths.SettingsPath));
+        frmControl->OnTunerStarted();
+        ASSERT_EQ(frmControl->taskList.GetCount(), 1);
+        ASSERT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsExpect);
+    }
+    // What runs when the tuner goes, and the step during whose wait for the tuner it is pulled (none:
+    // pulled after Before).
+    struct TRoad
+    {
+        const char* Name;
+        std::function<void()> Before;
+        std::function<void()> During;
+    };
+    const TRoad Roads[] = {
+        {"showing", [] {}, nullptr},
+        {"recording", [&] { Actions->actRecordExecute(nullptr); }, nullptr},
+        {"time shift playing", [&] { Actions->actTimeshiftExecute(nullptr); }, nullptr},
+        {"time shift paused", [&] { Actions->actPauseExecute(nullptr); }, nullptr},
+        {"during the Stop of a time shift", [&] { Actions->actTimeshiftExecute(nullptr); },
+         [&] { Actions->actStopExecute(nullptr); }},
+        {"during the resume of a time shift", [&] { Actions->actPauseExecute(nullptr); },
+         [&] { Actions->actPauseExecute(nullptr); }},
+        {"during the paused start of a time shift", [] {}, [&] { Actions->actPauseExecute(nullptr); }},
+    };
+    for (const TRoad& Road : Roads)
+    {
+        SCOPED_TRACE(Road.Name);
         const int Restarted = Rig.TunerRestarted;
-        if (Recording)
-        {
-            Actions->UpdateActions();
-            Actions->actRecordExecute(nullptr);
-            ASSERT_TRUE(SelectionState(stRecording));
-            ScreenProgramRig::RunClock(1000);
-        }
+        Actions->UpdateActions();
+        Road.Before();
+        ScreenProgramRig::RunClock(1000);
         const size_t Before = Rig.LogLines().size();
-        ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
-        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerLost); }, 30000));
+        testing_support::WithheldTime Withheld;
+        const auto Unplugged = std::chrono::steady_clock::now();
+        bool Pulled = false;
+        if (Road.During)
+        {
+            // Pulled at the first timer tick, which the step's wait for the tuner handles.
+            bool Inside = false;
+            TTimer Puller(nullptr);
+            Puller.SetInterval(10);
+            Puller.SetOnTimer([&](TObject*) {
+                Puller.SetEnabled(false);
+                ASSERT_TRUE(Inside);
+                Pulled = broadcast::DeviceSet::Instance().Unplug(Device);
+            });
+            Puller.SetEnabled(true);
+            Inside = true;
+            Road.During();
+            Inside = false;
+            ASSERT_TRUE(Pulled) << "the step did not wait for the tuner";
+        }
+        else
+            ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+        // The loss is told at once (well within a second on an idle machine), whatever waits for
+        // the tuner.
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectionState(stTunerLost); }, 60000));
+        EXPECT_LE(std::chrono::steady_clock::now() - Unplugged, Withheld.Allow(std::chrono::seconds(5)));
+        EXPECT_NE(frmScreen->OverlayPage(), nullptr) << "the lost page";
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil(
+            [] { return !SelectionState(stRecording) && !SelectionState(stTimeshift); }, 20000));
         ScreenProgramRig::RunClock(8000);
         const auto Plugged = std::chrono::steady_clock::now();
-        testing_support::WithheldTime Withheld;
+        testing_support::WithheldTime WithheldSincePlug;
         ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Device));
         ASSERT_TRUE(ScreenProgramRig::PumpUntil(
             [&] { return Rig.TunerRestarted > Restarted && SelectionState(stVideoPresent); }, 60000));
         EXPECT_TRUE(LiveCardShowsTint(HavelTv.Num));
         // The favourite itself was tuned, not the tuner's first service on the way.
         EXPECT_EQ(LogLineIndex(Rig.LogLines(), "initialize DVBT", static_cast<int>(Before)), -1);
+        EXPECT_EQ(LogLineIndex(Rig.LogLines(), "preview is not started", static_cast<int>(Before)), -1);
         const auto Took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                 Plugged);
         // A few seconds on an idle machine; the bound leaves room for a loaded one, and the time the
         // machine withheld comes on top.
-        EXPECT_LE(Took, Withheld.Allow(std::chrono::seconds(20))) << Took.count() << " ms";
+        EXPECT_LE(Took, WithheldSincePlug.Allow(std::chrono::seconds(20))) << Took.count() << " ms";
         EXPECT_EQ(AppDataModule->ErrorInfo.GetCode(), 0);
         EXPECT_EQ(SelectedPosition(), 2);
         EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
         EXPECT_FALSE(SelectionState(stTunerLost));
+        EXPECT_FALSE(SelectionState(stTimeshift) || SelectionState(stPaused) || SelectionState(stBusy));
+        EXPECT_FALSE(frmScreen->HestanWrapper()->IsTimeshiftMode());
+        EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsExpect) << "armed again";
     }
     Disks::ClearTestFreeSpace();
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    Rig.Close();
+    std::ifstream In(Settings, std::ios::binary);
+    const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Saved.find("name=\"planned\""), std::string::npos) << Saved;
+    EXPECT_NE(Saved.find("status=\"1\""), std::string::npos) << Saved;
 }
 
 // The favourite saved as the last one names a network that is not in the network file (a damaged

@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -660,19 +661,17 @@ TEST_F(ControlPanelLive, BufferSizeEstimateIsWhatTheLiveStreamTakes)
     EXPECT_NEAR(AfterFormat, Shown, Shown / 10);
 }
 
-// Pause from live just as the tuner is pulled out: the picture never plays, so the paused start
-// gives up after the wrapper's 40000 ms limit (the program does not hang in the wait) and the
-// stop action ends the time shift.
-TEST_F(ControlPanelLive, PausedTimeshiftThatNeverPlaysEndsAtTheLimit)
+// Pause from live just as the tuner is pulled out: the picture never plays, and the paused start
+// gives up as the loss is told, not at the wrapper's 40000 ms limit; the stop action ends the time
+// shift.
+TEST_F(ControlPanelLive, PausedTimeshiftWhoseTunerIsPulledOutEndsAtTheLoss)
 {
     const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
     testing_support::WithheldTime Withheld;
-    const std::uint32_t Before = GetTickCount();
+    const auto Before = std::chrono::steady_clock::now();
     Actions()->actPauseExecute(nullptr);
-    const std::uint32_t Waited = GetTickCount() - Before;
-    EXPECT_GE(Waited, CHestanWrapper::OperationTimeout);
-    EXPECT_LT(Waited, CHestanWrapper::OperationTimeout + Withheld.Allow(std::chrono::milliseconds(20000)).count());
+    EXPECT_LE(std::chrono::steady_clock::now() - Before, Withheld.Allow(std::chrono::seconds(5)));
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !PanelState(stTimeshift); }, 20000));
     EXPECT_FALSE(PanelState(stPaused));
     EXPECT_FALSE(PanelState(stBusy));
