@@ -323,6 +323,11 @@ void TfrmControl::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_SETTINGCHANGE)
         ScreenSaverSettingsChanged();
+    if (Message.Msg == WM_TELLSTARTTASKS)
+    {
+        TellStartTasks();
+        return;
+    }
     TStickyForm::Dispatch(Message);
 }
 

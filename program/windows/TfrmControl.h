@@ -12,6 +12,7 @@
 
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinStdLabel.h"
+#include "win/MessageQueue.h"
 #include "windows/CTaskList.h"
 #include "windows/TSeekBarDriver.h"
 #include "windows/TStickyForm.h"
@@ -74,6 +75,8 @@ public:
     static constexpr int tmTimeshiftLength = -251;
     static constexpr int tmTimeshiftDelay = -250;
     static constexpr int tmDragging = TSeekBarDriver::DragMark;
+    // Posted by the panel to itself at a tuner start: the boxes about the start's tasks are shown.
+    static constexpr UINT WM_TELLSTARTTASKS = WM_APP + 0x120;
     // ActionTimer tags of the panel's own commands.
     static constexpr int atagRecordFailed = 116;
     // A paused time-shift start whose picture never played: the stop action ends it.
@@ -193,9 +196,11 @@ private:
     // At a tuner start: the task whose start fell while the program was starting, when its time is
     // not over, is queued to run now for the rest of its time.
     void QueueTaskDueWhileStarting();
-    // At a tuner start: the stored tasks whose start or recording length could not be read (left
-    // unarmed) are told in one box, in the log and on standard error.
-    void TellUnreadableTasks();
+    // What the last tuner start found of its tasks, told once the start has ended (posted as
+    // WM_TELLSTARTTASKS): the stored tasks whose start or recording length could not be read (left
+    // unarmed) in one box, in the log and on standard error, then the armed tasks whose channel is
+    // not among the favourites in another box and the log.
+    void TellStartTasks();
     // Tells of tasks in a box and the log: the text of Key with the lines (each after a line break)
     // in place of %1; a problem of the settings file goes to standard error too, on one line.
     void TellTasks(const char* Key, const String& Lines, bool FileProblem);
@@ -234,6 +239,9 @@ private:
     // The queued task was taken up at a tuner start, not by its wait thread: its recording ends
     // where the task's time ends.
     bool FQueuedAtStart = false;
+    // The lines of the boxes the last tuner start left to TellStartTasks.
+    String FUnreadableTasks;
+    String FTasksWithoutChannel;
     // The task a tuner stop disarmed (borrowed from taskList; null when none): armed again when the
     // same tuner comes back, so that a lost tuner does not switch the user's plan off for good.
     __tagSchedullerTask* FDisarmedByStop = nullptr;

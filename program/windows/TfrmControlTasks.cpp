@@ -18,6 +18,7 @@
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
 #include "win/DebugOutput.h"
+#include "win/WindowMessaging.h"
 #include "windows/CWaitTaskThread.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmFiles.h"
@@ -117,19 +118,28 @@ void TfrmControl::OnTunerStarted()
     }
     if (AppDataModule->DeviceInfo.Type == 2)
         DTVQualityTimer->SetEnabled(true);
-    // The boxes come last: each waits for its answer, and the tasks armed and taken up above run
-    // meanwhile. A box before them would keep a task due while nobody answers from its time.
-    TellUnreadableTasks();
-    TellTasks("msgTaskWithoutChannel", WithoutChannel, false);
-}
-
-void TfrmControl::TellUnreadableTasks()
-{
-    String Names;
+    // The boxes wait for their answer. They are shown once the tuner start has ended, not inside
+    // it: the start's own steps after this event (the first-start mark, which the Record action
+    // reads, among them) would wait for the answer too, and a task armed or taken up above, which
+    // runs while a box waits, would run in a start not yet ended (its recording refused by the
+    // first start's hint).
+    FUnreadableTasks.clear();
     for (int i = 0; i < taskList.GetCount(); ++i)
         if (const __tagSchedullerTask* Task = taskList.GetTask(i); Task->Unreadable())
-            Names += "\n\"" + Task->name + "\"";
-    TellTasks("msgTaskUnreadable", Names, true);
+            FUnreadableTasks += "\n\"" + Task->name + "\"";
+    FTasksWithoutChannel = WithoutChannel;
+    // A second start before the message is taken leaves its own lines: the first message shows
+    // them, the second nothing.
+    if (!FUnreadableTasks.empty() || !FTasksWithoutChannel.empty())
+        PostMessage(Handle(), WM_TELLSTARTTASKS, 0, 0);
+}
+
+void TfrmControl::TellStartTasks()
+{
+    const String Unreadable = std::exchange(FUnreadableTasks, String());
+    const String WithoutChannel = std::exchange(FTasksWithoutChannel, String());
+    TellTasks("msgTaskUnreadable", Unreadable, true);
+    TellTasks("msgTaskWithoutChannel", WithoutChannel, false);
 }
 
 void TfrmControl::TellTasks(const char* Key, const String& Lines, bool FileProblem)

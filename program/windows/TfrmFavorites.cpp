@@ -54,7 +54,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 
 TfrmFavorites* frmFavorites = nullptr;
@@ -90,6 +92,17 @@ int DataNumber(TListItem* Item)
 void SetDataNumber(TListItem* Item, int Number)
 {
     Item->SetData(reinterpret_cast<void*>(static_cast<std::intptr_t>(Number)));
+}
+
+// Whether the list has the group (selecting a group the list lacks makes it).
+bool HasGroup(const CChannelList& List, std::uint32_t Uid)
+{
+    std::uint32_t GroupUid = 0;
+    int Count = 0;
+    for (int G = 0; G < List.GroupCount(); ++G)
+        if (List.GetGroupInfo(G, GroupUid, Count) && GroupUid == Uid)
+            return true;
+    return false;
 }
 
 TspSkinButton* FavoritesButton(TfrmFavorites* Owner, TspSkinData* Skin, const char* Name, const char* Hint, int Left,
@@ -428,26 +441,26 @@ void TfrmFavorites::FillList(bool Select, bool SelectionByData)
 {
     TListItems* Items = lvChannels->Items();
     Items->BeginUpdate();
-    TListItem* Selected = FListExtension->GetSelectedItem();
-    const int Remembered = !Selected ? 0 : SelectionByData ? DataNumber(Selected) : Selected->Index();
-    ClearList();
     const std::uint32_t CurrentGroup = FavouritesList->HasCurrentGroup() ? FavouritesList->CurrentUid() : 0;
+    // The items are numbered anew: the item selected (with SelectionByData), the favourite tuned
+    // last and the one tuned before it are remembered by their channels, so that their numbers name
+    // the same favourites after the fill, also where the settings window's OK moved them.
+    TListItem* Selected = FListExtension->GetSelectedItem();
+    const int Remembered = !Selected || SelectionByData ? 0 : Selected->Index();
+    const _tagChannel* const SelectedChannel = Selected && SelectionByData
+                                                   ? FollowedChannel(EntryOfNumber(DataNumber(Selected)))
+                                                   : nullptr;
+    const _tagChannel* const CurrentChannel = FollowedChannel(EntryOfNumber(CurrentItem));
+    const _tagChannel* const PreviousChannel = FollowedChannel(EntryOfNumber(PreviousItem));
+    CurrentItem = 0;
+    PreviousItem = 0;
+    ClearList();
     // The channels of every group in creation order; ItemData in the same order.
     std::vector<_tagChannel*> Channels;
-    for (int G = 0; G < FavouritesList->GroupCount(); ++G)
-    {
-        std::uint32_t Uid = 0;
-        int Count = 0;
-        if (!FavouritesList->GetGroupInfo(G, Uid, Count))
-            continue;
-        FavouritesList->SelectGroup(Uid);
-        for (int I = 0; I < FavouritesList->Count(); ++I)
-        {
-            _tagChannel* Channel = FavouritesList->GetChannel(I);
-            Channels.push_back(Channel);
-            ItemData.push_back(std::make_unique<__tagFavoriteData>(__tagFavoriteData{Uid, I + 1, Channel->index}));
-        }
-    }
+    ForEachFavourite([&](std::uint32_t Uid, std::int32_t Position, _tagChannel* Channel) {
+        Channels.push_back(Channel);
+        ItemData.push_back(std::make_unique<__tagFavoriteData>(__tagFavoriteData{Uid, Position, Channel->index}));
+    });
     // The items follow their channels' index values, equal values in the order above, channels
     // without an index after all others: one stable sort, so that a long list takes time in
     // proportion to its length (placing each item by a search of those before it would take the
@@ -459,12 +472,19 @@ void TfrmFavorites::FillList(bool Select, bool SelectionByData)
     std::stable_sort(Order.begin(), Unindexed,
                      [&](std::size_t A, std::size_t B) { return Channels[A]->index < Channels[B]->index; });
     std::vector<TListItem*> ItemOf(Channels.size());
+    TListItem* SelectedAgain = nullptr;
     for (const std::size_t N : Order)
     {
         TListItem* Item = Items->Add();
         Item->SetCaption(Channels[N]->name);
         SetDataNumber(Item, static_cast<int>(N + 1));
         ItemOf[N] = Item;
+        if (Channels[N] == SelectedChannel)
+            SelectedAgain = Item;
+        if (Channels[N] == CurrentChannel)
+            CurrentItem = static_cast<std::int32_t>(N + 1);
+        if (Channels[N] == PreviousChannel)
+            PreviousItem = static_cast<std::int32_t>(N + 1);
     }
     if (Select)
         for (std::size_t N = 0; N < Channels.size(); ++N)
@@ -480,11 +500,7 @@ void TfrmFavorites::FillList(bool Select, bool SelectionByData)
         {
             TListItem* Target = nullptr;
             if (SelectionByData)
-            {
-                for (int I = 0; I < Items->Count() && !Target; ++I)
-                    if (Remembered != 0 && DataNumber(Items->Item(I)) == Remembered)
-                        Target = Items->Item(I);
-            }
+                Target = SelectedAgain;
             else if (Remembered >= 0 && Remembered < Items->Count())
                 Target = Items->Item(Remembered);
             if (!Target)
@@ -525,6 +541,14 @@ void TfrmFavorites::SyncWithChannelList(CChannelList* All)
 {
     if (!All)
         return;
+    // The items' entries keep to their channels through the changes (one whose channel leaves is
+    // left empty): the numbers of the selected item and of the favourites tuned last go on naming
+    // the same favourites, to the fill that follows and through it.
+    std::vector<_tagChannel*> Followed(ItemData.size());
+    std::unordered_map<const _tagChannel*, std::size_t> EntryOf;
+    for (std::size_t N = 0; N < ItemData.size(); ++N)
+        if ((Followed[N] = FollowedChannel(ItemData[N].get())))
+            EntryOf.emplace(Followed[N], N);
     const std::uint32_t Remembered = All->HasCurrentGroup() ? All->CurrentUid() : 0;
     for (int G = 0; G < All->GroupCount(); ++G)
     {
@@ -545,7 +569,11 @@ void TfrmFavorites::SyncWithChannelList(CChannelList* All)
                 if (Channel->favourite)
                     Found->Assign(Channel);
                 else
+                {
+                    if (const auto Entry = EntryOf.find(Found); Entry != EntryOf.end())
+                        Followed[Entry->second] = nullptr;
                     Favourites.Remove(Found);
+                }
             }
             else if (Channel->favourite)
                 Favourites.Append(Channel);
@@ -553,20 +581,73 @@ void TfrmFavorites::SyncWithChannelList(CChannelList* All)
         Favourites.Commit();
     }
     All->SelectGroup(Remembered);
+    PlaceEntries(Followed);
 }
 
-TfrmFavorites::__tagFavoriteData* TfrmFavorites::ItemEntry(TListItem* Item)
+void TfrmFavorites::PlaceEntries(const std::vector<_tagChannel*>& Channels)
 {
-    const int Number = DataNumber(Item);
+    struct TPlace
+    {
+        std::uint32_t GroupUid;
+        std::int32_t Position;
+    };
+    std::unordered_map<const _tagChannel*, TPlace> PlaceOf;
+    ForEachFavourite([&](std::uint32_t Uid, std::int32_t Position, _tagChannel* Channel) {
+        PlaceOf.emplace(Channel, TPlace{Uid, Position});
+    });
+    for (std::size_t N = 0; N < ItemData.size() && N < Channels.size(); ++N)
+    {
+        const auto Place = Channels[N] ? PlaceOf.find(Channels[N]) : PlaceOf.end();
+        // An entry whose channel is gone reaches none (position 0).
+        ItemData[N]->GroupUid = Place != PlaceOf.end() ? Place->second.GroupUid : ItemData[N]->GroupUid;
+        ItemData[N]->Position = Place != PlaceOf.end() ? Place->second.Position : 0;
+    }
+}
+
+void TfrmFavorites::ForEachFavourite(
+    const std::function<void(std::uint32_t GroupUid, std::int32_t Position, _tagChannel* Channel)>& Take)
+{
+    const std::uint32_t CurrentGroup = FavouritesList->HasCurrentGroup() ? FavouritesList->CurrentUid() : 0;
+    for (int G = 0; G < FavouritesList->GroupCount(); ++G)
+    {
+        std::uint32_t Uid = 0;
+        int Count = 0;
+        if (!FavouritesList->GetGroupInfo(G, Uid, Count))
+            continue;
+        FavouritesList->SelectGroup(Uid);
+        for (int I = 0; I < FavouritesList->Count(); ++I)
+            Take(Uid, I + 1, FavouritesList->GetChannel(I));
+    }
+    FavouritesList->SelectGroup(CurrentGroup);
+}
+
+TfrmFavorites::__tagFavoriteData* TfrmFavorites::EntryOfNumber(int Number)
+{
     if (Number < 1 || Number > static_cast<int>(ItemData.size()))
         return nullptr;
     return ItemData[Number - 1].get();
 }
 
+TfrmFavorites::__tagFavoriteData* TfrmFavorites::ItemEntry(TListItem* Item)
+{
+    return EntryOfNumber(DataNumber(Item));
+}
+
 _tagChannel* TfrmFavorites::ItemChannel(TListItem* Item)
 {
-    __tagFavoriteData* Entry = ItemEntry(Item);
-    if (!Entry)
+    return EntryChannel(ItemEntry(Item));
+}
+
+_tagChannel* TfrmFavorites::FollowedChannel(const __tagFavoriteData* Entry)
+{
+    // The favourites may have been read anew since the entry was made: a group that is gone names
+    // no channel, and looking for it must not make it.
+    return Entry && HasGroup(*FavouritesList, Entry->GroupUid) ? EntryChannel(Entry) : nullptr;
+}
+
+_tagChannel* TfrmFavorites::EntryChannel(const __tagFavoriteData* Entry)
+{
+    if (!Entry || Entry->Position < 1)
         return nullptr;
     FavouritesList->SelectGroup(Entry->GroupUid);
     if (!FavouritesList->HasCurrentGroup())

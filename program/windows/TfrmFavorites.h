@@ -8,6 +8,7 @@
 #include "vcl/ListViewTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,9 @@ public:
     // A file that cannot be read leaves the list empty and is reported (through the data module).
     void LoadChannels();
     // Rebuilds the list from the favourites, ordered by their index values. With Select the item
-    // selected before (by data number with SelectionByData, else by position) is selected again.
+    // selected before (its channel with SelectionByData, else its position) is selected again. The
+    // items are numbered anew; the favourite tuned last and the one before it keep their numbers'
+    // meaning.
     void FillList(bool Select, bool SelectionByData);
     // Writes the list's order and the place of the favourite watched (the selected item, else the
     // one tuned last) into "favorites.xml"; false when the save failed.
@@ -60,7 +63,8 @@ public:
     // The program's close, while its windows are still up: saves the favourites (when a tuner is
     // set) and tells the user when that fails. The destructor then leaves the file alone.
     void SaveChannelsAtClose();
-    // Takes the favourite flags the user set in the settings window's list of all channels.
+    // Takes the favourite flags the user set in the settings window's list of all channels; the
+    // items keep to their channels (an item whose channel left reaches none).
     void SyncWithChannelList(CChannelList* ChannelList);
 
     // Channel selection (TfrmFavoritesSelect.cpp). GoToChannel codes: a position, -255 the item
@@ -180,6 +184,20 @@ private:
     // The channel of an item through its data number; null when its group or channel is gone.
     _tagChannel* ItemChannel(TListItem* Item);
     __tagFavoriteData* ItemEntry(TListItem* Item);
+    // The entry of an item data number (null when none) and the channel an entry reaches (null
+    // when its group or channel is gone).
+    __tagFavoriteData* EntryOfNumber(int Number);
+    _tagChannel* EntryChannel(const __tagFavoriteData* Entry);
+    // As EntryChannel, but null for an entry whose group the favourites no longer have (read anew
+    // since), which it does not make.
+    _tagChannel* FollowedChannel(const __tagFavoriteData* Entry);
+    // Every favourite of every group in creation order, with its group and its 1-based position
+    // in it; the current group is kept.
+    void ForEachFavourite(
+        const std::function<void(std::uint32_t GroupUid, std::int32_t Position, _tagChannel* Channel)>& Take);
+    // After a change of the favourites: each entry is placed on the channel given for it (by
+    // entry), or reaches none when that is null or no longer among the favourites.
+    void PlaceEntries(const std::vector<_tagChannel*>& Channels);
     // True, and logged, while a recording or a time shift runs: the favourites' edits all ask here
     // first and then change nothing.
     bool EditRefused();

@@ -115,6 +115,20 @@ inline int ForEachPicture(const std::string& Path,
     return Count;
 }
 
+// The time the file's pictures span, in 90 kHz ticks: from the first picture's time stamp to the
+// end of the last, each picture PictureTicks long (40 ms by default); 0 without pictures.
+inline std::int64_t PictureSpan(const std::string& Path, std::int64_t PictureTicks = 40 * 90)
+{
+    std::int64_t First = -1;
+    std::int64_t Last = -1;
+    ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
+        First = First < 0 ? Pts : First;
+        Last = Pts;
+        return true;
+    });
+    return First < 0 ? 0 : Last - First + PictureTicks;
+}
+
 // The first intra-coded picture of the file's first video stream: a recording may begin inside a
 // picture group, whose first pictures refer to pictures the file does not hold.
 inline DecodedPicture DecodeFirstPicture(const std::string& Path)

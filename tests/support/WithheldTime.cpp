@@ -39,8 +39,7 @@ void WithheldTime::Restart()
 void WithheldTime::Sample()
 {
     std::error_code Error;
-    for (const auto& Entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(FPid) + "/task", Error))
+    for (const auto& Entry : std::filesystem::directory_iterator("/proc/" + std::to_string(FPid) + "/task", Error))
     {
         pid_t Tid = 0;
         try

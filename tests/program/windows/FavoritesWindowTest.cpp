@@ -42,14 +42,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -180,6 +183,25 @@ protected:
         return Names;
     }
 
+    // Opens the settings dialog over a started tuner; once it shows, Mark changes the marks and
+    // names of its list of all channels and OK is pressed. False when the dialog never showed.
+    bool SettingsOk(const std::function<void(CChannelList*)>& Mark)
+    {
+        bool Done = false;
+        Application->OnIdle = [&](TObject*, bool& Idle) {
+            Idle = false;
+            if (Done || !frmSettings || !frmSettings->Visible())
+                return;
+            Done = true;
+            Mark(frmSettings->GetChannelList());
+            frmSettings->btnOK->Click();
+        };
+        Targets.TunerStarted = true;
+        AppDataModule->Actions->ShowSettings(0);
+        Application->OnIdle = nullptr;
+        return Done;
+    }
+
     // Answers every program message box with Answer; LastAnswerShown says whether one came.
     void AnswerMessageBox(TModalResult Answer)
     {
@@ -202,6 +224,17 @@ protected:
     std::unique_ptr<TAppDataModule> Module;
     std::shared_ptr<std::string> LastAnswerShown;
 };
+
+// Handles the messages for Ms of real time.
+void PumpFor(int Ms)
+{
+    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+    while (std::chrono::steady_clock::now() < End)
+    {
+        PumpApplication();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 // Selects and focuses an item, as a click does.
 void Pick(TfrmFavorites* Form, int Position)
@@ -314,13 +347,7 @@ TEST_F(FavoritesWindowTest, ALongListGoesThroughTheSettingsDialogWhole)
     // Inside the dialog: every favourite is marked and named as in the favourites; then every
     // 7th is unmarked, every 5th renamed and every other new channel marked, and OK pressed.
     int Merged = 0;
-    bool Done = false;
-    Application->OnIdle = [&](TObject*, bool& Idle) {
-        Idle = false;
-        if (Done || !frmSettings || !frmSettings->Visible())
-            return;
-        Done = true;
-        CChannelList* List = frmSettings->GetChannelList();
+    ASSERT_TRUE(SettingsOk([&](CChannelList* List) {
         List->SelectGroup(1101);
         for (int I = 0; I < List->Count(); ++I)
         {
@@ -335,12 +362,7 @@ TEST_F(FavoritesWindowTest, ALongListGoesThroughTheSettingsDialogWhole)
             else
                 Record->favourite = I % 2 == 0;
         }
-        frmSettings->btnOK->Click();
-    };
-    Targets.TunerStarted = true;
-    AppDataModule->Actions->ShowSettings(0);
-    Application->OnIdle = nullptr;
-    ASSERT_TRUE(Done);
+    }));
     EXPECT_EQ(Merged, Count);
 
     std::vector<std::string> Expected;
@@ -460,7 +482,7 @@ TEST_F(FavoritesWindowTest, SettingsListMarksReachTheFavourites)
     const std::vector<std::string> Expected{"Ch1", "Ch2", "Ch3", "Ch4",     "Ch5",  "Ch6",
                                             "Ch7", "Ch8", "Ch9", "Renamed", "Ch12", "New"};
     EXPECT_EQ(Captions(Form), Expected);
-    EXPECT_EQ(Form->GetSelectedIndex(), 3) << "the same item by its data number";
+    EXPECT_EQ(Form->GetSelectedIndex(), 3) << "the same favourite";
     ASSERT_TRUE(Form->SaveChannels());
     EXPECT_EQ(SavedNames(), Expected);
 }
@@ -498,6 +520,54 @@ TEST_F(FavoritesWindowTest, TheWatchedFavouritesPlaceIsSavedWithNoItemSelected)
     Form->SaveChannelsAtClose();
     SavedNames(&Last);
     EXPECT_EQ(Last, 4);
+}
+
+// The settings dialog's OK with the first favourite unmarked numbers the items anew: the watched
+// favourite stays the selected one, and the one tuned last, so that a click beside the items at
+// once (before the list passes its selection on as a click) still leaves its place to be saved as
+// `last`.
+TEST_F(FavoritesWindowTest, TheWatchedFavouriteStaysItselfThroughTheSettingsOk)
+{
+    // Four services of one network, as scanned and as favourites.
+    std::string Text = R"(<?xml version="1.0"?><settings><device name="Digital TV Tuner" type="770">)"
+                       R"(<channels><group uid="1101">)";
+    for (int I = 0; I < 4; ++I)
+        Text += "<channel name=\"S" + std::to_string(I) + "\" num=\"" + std::to_string(I) +
+                "\" network=\"0\" index=\"" + std::to_string(I) + "\"/>";
+    Text += "</group></channels></device></settings>\n";
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << Text;
+    std::ofstream(Module->Paths.SettingsPath, std::ios::binary | std::ios::trunc) << Text;
+    TfrmFavorites* Form = Open();
+    Form->SetBounds(100, 50, Form->Width(), 600);
+    Form->Show();
+    // The fill's selection is passed on as a click (200 ms late), then S2 is tuned.
+    PumpFor(300);
+    ASSERT_TRUE(Form->SelectFavoriteChannel(2, true));
+
+    ASSERT_TRUE(SettingsOk([](CChannelList* List) {
+        List->SelectAllGroups();
+        for (int I = 0; I < List->Count(); ++I)
+            if (List->GetChannel(I)->name == "S0")
+                List->GetChannel(I)->favourite = false;
+    }));
+    const std::vector<std::string> Expected{"S1", "S2", "S3"};
+    EXPECT_EQ(Captions(Form), Expected);
+    ASSERT_NE(Form->GetItemChannel(-252), nullptr);
+    EXPECT_EQ(Form->GetItemChannel(-252)->name, "S2");
+
+    const TPoint Beside = Form->lvChannels->ClientToScreen(TPoint(20, Form->lvChannels->ClientHeight() - 6));
+    ASSERT_EQ(Form->lvChannels->GetItemAt(20, Form->lvChannels->ClientHeight() - 6), nullptr);
+    SetForegroundWindow(Form->Handle());
+    WinInput::InjectMouseMove(Beside.x, Beside.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    // Past the list's 200 ms: nothing is passed on as a click.
+    PumpFor(300);
+    ASSERT_EQ(Form->GetSelectedIndex(), -1);
+    Form->SaveChannelsAtClose();
+    int Last = -2;
+    EXPECT_EQ(SavedNames(&Last), Expected);
+    EXPECT_EQ(Last, 1);
 }
 
 // Clear asks first: No keeps everything; Yes empties the list and the file's favourites, shows

@@ -151,9 +151,21 @@ protected:
         return Boxes;
     }
 
+    // A tuner start as the program makes it: the event, then the boxes the panel leaves for the
+    // start's end (its posted message, taken as the message loop takes it once the start's handler
+    // has returned).
+    void StartTuner()
+    {
+        Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+        MSG Msg;
+        while (PeekMessage(&Msg, frmControl->Handle(), TfrmControl::WM_TELLSTARTTASKS, TfrmControl::WM_TELLSTARTTASKS,
+                           PM_REMOVE))
+            DispatchMessage(&Msg);
+    }
+
     std::vector<String> StartTunerAnsweringBoxes()
     {
-        return AnsweringBoxes([this] { Module->EventsManager->FireEvent(evTunerStarted, 0, 0); });
+        return AnsweringBoxes([this] { StartTuner(); });
     }
 
     // The box of a tuner start that found this task's channel missing from the favourites.
@@ -441,8 +453,9 @@ TEST_F(TaskRunnerTest, TunerStartLeavesATaskWhoseStartCannotBeReadUnarmedAndTell
                         "\"infinite\"\n\"missing\"\n\"no length\"");
 }
 
-// The boxes of a tuner start come after the tasks are armed: while nobody answers the box of a task
-// that cannot be read, a sound recording beside it falls due and is taken up in its time.
+// The boxes of a tuner start come after the tasks are armed and the start has ended: while nobody
+// answers the box of a task that cannot be read, a sound recording beside it falls due and is taken
+// up in its time.
 TEST_F(TaskRunnerTest, ATaskDueWhileTheStartsBoxWaitsIsTakenUpInItsTime)
 {
     constexpr double DueInMs = 25000;
@@ -487,7 +500,7 @@ TEST_F(TaskRunnerTest, ATaskDueWhileTheStartsBoxWaitsIsTakenUpInItsTime)
         Clock.Clock.Advance(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    Module->EventsManager->FireEvent(evTunerStarted, 0, 0);
+    StartTuner();
     Application->OnIdle = nullptr;
 
     ASSERT_EQ(Boxes.size(), 1u);

@@ -24,8 +24,7 @@ void Spin(std::chrono::steady_clock::duration For)
 {
     const auto End = std::chrono::steady_clock::now() + For;
     while (std::chrono::steady_clock::now() < End)
-    {
-    }
+    {}
 }
 } // namespace
 
@@ -48,13 +47,11 @@ TEST(WithheldTime, ThreadsSharingACoreAreWithheldTheirShare)
     const int Cpu = sched_getcpu();
     WithheldTime Measure;
     std::atomic<bool> Started{false};
-    std::thread Other(
-        [&]
-        {
-            PinTo(Cpu);
-            Started = true;
-            Spin(600ms);
-        });
+    std::thread Other([&] {
+        PinTo(Cpu);
+        Started = true;
+        Spin(600ms);
+    });
     PinTo(Cpu);
     while (!Started)
         std::this_thread::yield();

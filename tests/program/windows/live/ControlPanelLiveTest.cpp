@@ -198,15 +198,8 @@ TEST_F(ControlPanelLive, RecordWritesTheLiveProgrammeAsLongAsTheClockSays)
     EXPECT_EQ(Probe.AudioCodec, "mp2");
     // From the start (or the next group of pictures, 12 of 40 ms) to the stop, and no more than
     // from before the start to after the stop.
-    std::int64_t First = -1;
-    std::int64_t Last = -1;
-    testing_support::ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
-        First = First < 0 ? Pts : First;
-        Last = Pts;
-        return true;
-    });
     const std::int64_t PictureTicks = 40 * PtsPerMs;
-    const std::int64_t FileSpan = Last - First + PictureTicks;
+    const std::int64_t FileSpan = testing_support::PictureSpan(Path, PictureTicks);
     EXPECT_GE(FileSpan, BeforeStop - AfterStart - 12 * PictureTicks) << "the file's span in 90 kHz ticks";
     EXPECT_LE(FileSpan, AfterStop - BeforeStart + PictureTicks);
     EXPECT_GT(FileSpan, 12 * PictureTicks) << "at least a group of pictures";

@@ -21,6 +21,7 @@
 #include "skin/TspSkinMaskEdit.h"
 #include "support/AirClock.h"
 #include "support/MediaProbe.h"
+#include "support/WithheldTime.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -41,12 +42,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,11 +103,13 @@ protected:
         Disks::SetTestFreeSpace(Drive, 1000000000);
     }
 
-    // Makes the program, shows it and waits for the live picture of the tuner.
-    void StartProgram()
+    // Makes the program, shows it and waits for the live picture of the tuner. FirstStart: as at
+    // the first start of a profile (favourites and tasks written by hand, the settings never
+    // opened), when the program still shows its first-start hints.
+    void StartProgram(bool FirstStart = false)
     {
         Rig.Create();
-        AppDataModule->WindowTargets->WriteFirstStart(false);
+        AppDataModule->WindowTargets->WriteFirstStart(FirstStart);
         AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
         // The favourites in list order: Spree TV and Havel TV (the second service of its multiplex,
         // whose card has a band tint of its own), then Stadt TV of another network, saved as the
@@ -266,18 +271,25 @@ protected:
 
     static __tagSchedullerTask* Task0() { return frmControl->taskList.GetTask(0); }
 
+    // The topmost message box shown; null when none is.
+    static TFormMessageDlg* ShownBox()
+    {
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                return Box;
+        return nullptr;
+    }
+
     // Answers every message box with OK and keeps its text.
     void AnswerMessageBoxes()
     {
         Application->OnIdle = [this](TObject*, bool& Done) {
             Done = false;
-            for (int I = Screen->FormCount() - 1; I >= 0; --I)
-                if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-                {
-                    BoxTexts.push_back(Box->edMsg()->Text());
-                    Box->SetModalResult(mrOk);
-                    return;
-                }
+            if (TFormMessageDlg* Box = ShownBox())
+            {
+                BoxTexts.push_back(Box->edMsg()->Text());
+                Box->SetModalResult(mrOk);
+            }
         };
     }
 
@@ -413,15 +425,8 @@ TEST_F(SchedulerLive, StoredRecordTaskTunesTheFavouriteAndRecordsItsLength)
     // start to the stop was announced. The tuning starts the stream again: when the last time read
     // before the start was the old stream's, the new stream's first picture is before the start.
     const std::int64_t FromBeforeStart = BeforeStartRestarts == Air->Restarts() ? BeforeStart : Air->StreamStart();
-    std::int64_t First = -1;
-    std::int64_t Last = -1;
-    testing_support::ForEachPicture(Path, [&](const AVFrame&, std::int64_t Pts) {
-        First = First < 0 ? Pts : First;
-        Last = Pts;
-        return true;
-    });
     const std::int64_t Picture = 40 * PtsPerMs;
-    const std::int64_t FileSpan = Last - First + Picture;
+    const std::int64_t FileSpan = testing_support::PictureSpan(Path);
     EXPECT_GE(FileSpan, BeforeStop - RecordMarks[0].AirPts - 12 * Picture) << "the file's span in 90 kHz ticks";
     EXPECT_LE(FileSpan, RecordMarks[1].AirPts - FromBeforeStart + Picture);
 
@@ -646,6 +651,111 @@ TEST_F(SchedulerLive, AStoredTaskWhoseStartCannotBeReadIsNotRun)
     const std::string StoredTasks((std::istreambuf_iterator<char>(Kept)), std::istreambuf_iterator<char>());
     EXPECT_NE(StoredTasks.find("stime=\"abc\""), std::string::npos) << StoredTasks;
     EXPECT_NE(StoredTasks.find("stime=\"inf\""), std::string::npos) << StoredTasks;
+}
+
+// A recording task for Spree TV due while the box about a stored task whose start cannot be read
+// waits for its answer, at the first start of a profile, the program showing Stadt TV: the tuner
+// start has ended before the box shows, and the runner tunes Spree TV, records the task's length
+// and a second and ends the task as Complete, all while the box waits. The file holds the
+// recording's time of Spree TV's card, and the close saves the task as Complete.
+TEST_F(SchedulerLive, ARecordingDueWhileTheStartsBoxWaitsRecordsOnAnotherChannel)
+{
+    const std::uint32_t Length = 4000;
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const auto Uid = static_cast<std::int32_t>(frmFavorites->GetChannelAt(0)->uid);
+    CloseProgram();
+    const double Start = Now().Val + 120000 * OneMs;
+    char Tasks[512];
+    std::snprintf(Tasks, sizeof Tasks,
+                  "<task name=\"infinite\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"60000\" stime=\"inf\"/>"
+                  "<task name=\"sound\" channel=\"%d\" status=\"1\" action=\"1\" duration=\"%u\" stime=\"%.10f\"/>",
+                  Uid, Uid, Length, Start);
+    std::ofstream(Settings, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<settings><device name=\"" << screen_test::DvbtTunerName << "\" type=\""
+        << screen_test::DvbtTypeWord << "\"><scheduller>" << Tasks << "</scheduller></device></settings>\n";
+
+    // The box is left unanswered. Once it shows, the test clock goes on quickly to 3 s before the
+    // task's start (nothing else runs meanwhile), then in real time until the task has ended, or
+    // for 60 s of real time at most and the time the machine withheld meanwhile; then the box is
+    // answered.
+    // The log's last preview start is followed by the start's end.
+    const auto StartEnded = [this] {
+        bool Ended = false;
+        for (const std::string& Line : Rig.LogLines())
+            if (Line.find("start tuner preview") != std::string::npos)
+                Ended = false;
+            else if (Line.find("starting tuner is finished without errors") != std::string::npos)
+                Ended = true;
+        return Ended;
+    };
+    bool StartEndedBeforeTheBox = false;
+    double AheadAtTheBox = 0;
+    bool EndedWhileTheBoxWaits = false;
+    std::chrono::steady_clock::time_point Shown;
+    std::optional<testing_support::WithheldTime> Withheld;
+    TFormMessageDlg* Seen = nullptr;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        TFormMessageDlg* Box = ShownBox();
+        if (!Box)
+            return;
+        if (Box != Seen)
+        {
+            Seen = Box;
+            BoxTexts.push_back(Box->edMsg()->Text());
+        }
+        if (BoxTexts.size() == 1 && AheadAtTheBox == 0)
+        {
+            Shown = std::chrono::steady_clock::now();
+            Withheld.emplace();
+            StartEndedBeforeTheBox = StartEnded();
+            AheadAtTheBox = (Start - Now().Val) / OneMs;
+            if (AheadAtTheBox > 3000)
+            {
+                Rig.StopClock();
+                Rig.StepClock(static_cast<unsigned long long>(AheadAtTheBox) - 3000);
+                Rig.RunClockOn();
+            }
+        }
+        const bool Ended = frmControl->taskList.GetCount() == 2 &&
+                           frmControl->taskList.GetTask(1)->GetStatus() == TaskStatus::tsComplete &&
+                           !SchedulerState(stRecording);
+        const auto Waited = std::chrono::steady_clock::now() - Shown;
+        constexpr std::chrono::seconds Bound(60);
+        if (Ended || (Waited > Bound && Waited > Withheld->Allow(Bound)))
+        {
+            EndedWhileTheBoxWaits = Ended;
+            Box->SetModalResult(mrOk);
+        }
+    };
+    StartProgram(true);
+    Application->OnIdle = nullptr;
+
+    ASSERT_FALSE(BoxTexts.empty());
+    EXPECT_NE(BoxTexts[0].find("cannot be read"), String::npos) << BoxTexts[0];
+    EXPECT_EQ(BoxTexts.size(), 1u) << BoxTexts.back();
+    ASSERT_GT(AheadAtTheBox, 2000) << "the box came after the task was due";
+    EXPECT_TRUE(StartEndedBeforeTheBox);
+    ASSERT_EQ(frmControl->taskList.GetCount(), 2);
+    EXPECT_TRUE(EndedWhileTheBoxWaits) << "the task reads "
+                                       << static_cast<int>(frmControl->taskList.GetTask(1)->GetStatus()) << ", "
+                                       << RecordMarks.size() << " record events";
+    EXPECT_EQ(frmControl->taskList.GetTask(1)->GetStatus(), TaskStatus::tsComplete);
+    EXPECT_EQ(frmFavorites->GetSelectedIndex(), 0);
+    ASSERT_EQ(RecordLimits.size(), 1u);
+    EXPECT_EQ(RecordLimits[0], static_cast<std::int32_t>(Length + 1000));
+    const std::string Path = AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg";
+    EXPECT_TRUE(RecordingOfTheCard(Path, 0));
+    // The recording's time: the file may begin at the next group of pictures (12 of 40 ms).
+    EXPECT_GE(testing_support::PictureSpan(Path), static_cast<std::int64_t>(Length + 1000 - 12 * 40) * PtsPerMs)
+        << "the file's span in 90 kHz ticks";
+
+    CloseProgram();
+    CTaskList Saved;
+    Saved.SetDevice(screen_test::DvbtTunerName, screen_test::DvbtTypeWord);
+    ASSERT_TRUE(Saved.LoadTaskList(Settings));
+    ASSERT_EQ(Saved.GetCount(), 2);
+    EXPECT_EQ(Saved.GetTask(1)->StoredStatus(), TaskStatus::tsComplete);
 }
 
 // A task due while a time shift runs or the settings window is open is not run; once its start has
