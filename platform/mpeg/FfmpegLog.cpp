@@ -1,7 +1,6 @@
 #include "mpeg/FfmpegLog.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <mutex>
 
 extern "C" {
@@ -37,8 +36,10 @@ void Filter(void* context, int level, const char* format, va_list arguments)
         av_log_default_callback(context, level, format, arguments);
         return;
     }
+    // As FFmpeg would print it: "[vob @ 0x...] " before a line from a component.
+    thread_local int printPrefix = 1;
     char text[1024];
-    std::vsnprintf(text, sizeof text, format, arguments);
+    av_log_format_line2(context, level, format, arguments, text, sizeof text, &printPrefix);
     slot.Watcher(level, text);
 }
 

@@ -21,8 +21,9 @@ public:
     QuietProbe& operator=(const QuietProbe&) = delete;
 };
 
-// Hands the messages that are not dropped (FFmpeg's level and the text) to the watcher instead of
-// FFmpeg's default output; an empty function restores that. The watcher may be called from any
-// thread, one message at a time.
+// Hands the messages that are not dropped (FFmpeg's level and the text as FFmpeg prints it, with
+// the component's "[name @ address] " before a line, the line end included) to the watcher
+// instead of FFmpeg's default output; an empty function restores that. The watcher may be called
+// from any thread, one message at a time (the program's: into its log).
 void SetFfmpegLogWatcher(std::function<void(int level, const std::string& text)> watcher);
 } // namespace mpeg

@@ -296,12 +296,14 @@ void TWinControl::WMWindowPosChanged(TMessage& Message)
     RECT W;
     GetWindowRect(FHandle, &W);
     // A child window handed to another parent (the desktop, for full screen) counts in that
-    // parent's coordinates until it comes back.
+    // parent's coordinates until it comes back. A parent without a window (its form is being
+    // destroyed while this window, on the desktop, still goes) is not given one again here.
     const HWND WindowParent = FParent ? ::GetParent(FHandle) : nullptr;
-    if (FParent && WindowParent == FParent->Handle())
+    const HWND ParentWindow = FParent && FParent->HandleAllocated() ? FParent->Handle() : nullptr;
+    if (ParentWindow && WindowParent == ParentWindow)
     {
         POINT P{W.left, W.top};
-        ::ScreenToClient(FParent->Handle(), &P);
+        ::ScreenToClient(ParentWindow, &P);
         const TPoint Offset = FParent->ClientOffset();
         OffsetRect(&W, P.x - W.left - Offset.x, P.y - W.top - Offset.y);
     }

@@ -58,6 +58,8 @@ public:
 
     // Snapshots window.
     virtual void TakeSnapshot() = 0;
+    // Tells the user, over the picture, why a snapshot asked for was not taken.
+    virtual void TellSnapshotNotTaken(const String& Text) = 0;
 
     // The tuner control reports a started tuner.
     virtual bool IsTunerStarted() = 0;

@@ -25,6 +25,13 @@ constexpr int ResumeCurrent = -1;
 constexpr int ModalOk = 1;
 // Requests closer together than this give one snapshot.
 constexpr DWORD SnapshotInterval = 500;
+// A snapshot asked for during a channel change waits this long after the change's end for the
+// new channel's picture (the preview watch sees it move within about two seconds), and the
+// timer looks every this often whether it can be taken.
+constexpr DWORD ChannelPictureWait = 10000;
+constexpr unsigned WantedSnapshotPoll = 50;
+constexpr const char* NoPictureKey = "msgSnapshotNoPicture";
+constexpr const char* NoPictureText = "No snapshot taken: the channel shows no picture.";
 
 // First-start hint kinds.
 constexpr int HintRecord = 15;
@@ -57,11 +64,16 @@ TAppActions::TAppActions(TComponent* AOwner, TAppActionTargets* Targets, TsiLang
 {
     AppActions = new TActionList(this);
     AppActions->SetName("AppActions");
+    FSnapshotTimer = new TTimer(this);
+    FSnapshotTimer->SetEnabled(false);
+    FSnapshotTimer->SetInterval(WantedSnapshotPoll);
+    FSnapshotTimer->SetOnTimer(TNotifyEvent(this, &TAppActions::WantedSnapshotTimer));
 
     if (FLang)
     {
         FLang->FreeNotification(this);
         FLang->SetDefaultText(FirstStartKey, FirstStartText);
+        FLang->SetDefaultText(NoPictureKey, NoPictureText);
         for (const THintText& Hint : HintTexts)
             FLang->SetDefaultText(Hint.Key, Hint.Text);
     }
@@ -187,6 +199,11 @@ void TAppActions::ExcludeState(std::int8_t State, bool Refresh)
     }
     if (!HasState(State))
         return;
+    if (State == stChannelSelecting)
+    {
+        FChannelChangeEnded = true;
+        FChannelChangeEndTick = GetTickCount();
+    }
     FStates.Exclude(State);
     if (Refresh)
         UpdateActions();
@@ -533,8 +550,19 @@ void TAppActions::actShowSchedullerExecute(TObject*)
 
 void TAppActions::actTakeSnapshotExecute(TObject*)
 {
-    if (!actTakeSnapshot->Enabled() || HasState(stSurfing))
+    if (HasState(stSurfing))
         return;
+    if (!actTakeSnapshot->Enabled())
+    {
+        // A channel change keeps the action disabled until the new channel's picture moves: the
+        // snapshot asked for meanwhile is taken then, or the user told why not.
+        if (ChannelPictureAwaited() && !FSnapshotWanted)
+        {
+            FSnapshotWanted = true;
+            FSnapshotTimer->SetEnabled(true);
+        }
+        return;
+    }
     if (FirstStartHintShown(HintSnapshot))
         return;
     const DWORD Now = GetTickCount();
@@ -543,6 +571,43 @@ void TAppActions::actTakeSnapshotExecute(TObject*)
     if (!HasState(stSnapshotTaking))
         FTargets->TakeSnapshot();
     FLastSnapshotTick = Now;
+}
+
+bool TAppActions::ChannelPictureAwaited() const
+{
+    return HasState(stChannelSelecting) ||
+           (FChannelChangeEnded && static_cast<DWORD>(GetTickCount() - FChannelChangeEndTick) < ChannelPictureWait);
+}
+
+void TAppActions::WantedSnapshotTimer(TObject*)
+{
+    if (!FSnapshotWanted || HasState(stChannelSelecting))
+        return;
+    if (actTakeSnapshot->Enabled())
+    {
+        // A snapshot still being taken is let finish first.
+        if (HasState(stSnapshotTaking))
+            return;
+        DropWantedSnapshot();
+        FTargets->TakeSnapshot();
+        FLastSnapshotTick = GetTickCount();
+        return;
+    }
+    // Surfing, started meanwhile, takes no snapshots; a sound-only channel and one whose picture
+    // does not come within the wait after the change have none to take.
+    if (HasState(stSurfing))
+        DropWantedSnapshot();
+    else if (HasState(stRadioChannel) || !ChannelPictureAwaited())
+    {
+        DropWantedSnapshot();
+        FTargets->TellSnapshotNotTaken(Text(NoPictureKey, NoPictureText));
+    }
+}
+
+void TAppActions::DropWantedSnapshot()
+{
+    FSnapshotWanted = false;
+    FSnapshotTimer->SetEnabled(false);
 }
 
 void TAppActions::actRecordExecute(TObject*)

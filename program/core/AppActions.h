@@ -15,6 +15,7 @@
 #include "vcl/TActionList.h"
 #include "vcl/TApplication.h"
 #include "vcl/TComponent.h"
+#include "vcl/TTimer.h"
 #include "win/WinTypes.h"
 
 #include <cstdint>
@@ -51,6 +52,9 @@ public:
     int SnapshotCount() const { return FSnapshotCount; }
     // The tick count of the last snapshot request (at first, of the creation).
     DWORD LastSnapshotTick() const { return FLastSnapshotTick; }
+    // A snapshot asked for during a channel change or before the new channel's picture, still
+    // waiting to be taken.
+    bool SnapshotWanted() const { return FSnapshotWanted; }
 
     // Saves the application's message handler and installs Handler; PopMessageHook puts the saved
     // one back. Pops without a matching push do nothing.
@@ -155,11 +159,21 @@ private:
     void TogglePanel(bool& Flag, TAppPanel Panel);
     void ShowPanels(bool AsLeft = false);
     static void Disable(std::initializer_list<TAction*> Actions);
+    // Whether a channel change runs or ended too short a time ago for its picture to show.
+    bool ChannelPictureAwaited() const;
+    // The wanted snapshot's timer: takes it once the action is enabled, or tells why not.
+    void WantedSnapshotTimer(TObject* Sender);
+    void DropWantedSnapshot();
 
     TAppActionTargets* FTargets;
     TsiLang* FLang;
     TAppStates FStates;
     int FSnapshotCount = 0;
     DWORD FLastSnapshotTick;
+    // The last channel change's end (stChannelSelecting cleared), while one has ended.
+    bool FChannelChangeEnded = false;
+    DWORD FChannelChangeEndTick = 0;
+    bool FSnapshotWanted = false;
+    TTimer* FSnapshotTimer;
     std::vector<TMessageEvent> FMessageHooks;
 };

@@ -11,6 +11,7 @@
 #include "core/TLayoutData.h"
 #include "core/TSoundData.h"
 #include "lang/TsiLang.h"
+#include "mpeg/FfmpegLog.h"
 #include "skin/EspSkinError.h"
 #include "skin/TspCompressedStoredSkin.h"
 #include "skin/TspDataSkinControl.h"
@@ -152,6 +153,7 @@ TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TData
 
     Logs.SetEnabled(false);
     Logs.SetFileName(Paths.DataFolder + "/app.log");
+    mpeg::SetFfmpegLogWatcher([this](int, const std::string& Text) { LogMediaLibrary(Text); });
     // What saves cut short by a kill left beside the data files goes at the next start.
     Files::RemoveStaleTemporaries(Paths.SettingsPath);
     Files::RemoveStaleTemporaries(Paths.FavoritesPath);
@@ -199,6 +201,7 @@ TAppDataModule::TAppDataModule(TComponent* AOwner, TAppWindows* Windows) : TData
 TAppDataModule::~TAppDataModule()
 {
     ErrorInfo.SetHandler(TErrorHandler());
+    mpeg::SetFfmpegLogWatcher(nullptr);
     if (Application && Application->OnException == Bind(this, &TAppDataModule::AppException))
         Application->OnException = nullptr;
     // The windows are gone: a hive that cannot be written goes to the log and standard error.
@@ -254,6 +257,23 @@ String TAppDataModule::Text(const char* Key, const char* Default) const
 void TAppDataModule::WriteLog(const String& Line)
 {
     Logs.WriteLine(Line);
+}
+
+void TAppDataModule::LogMediaLibrary(const std::string& Text)
+{
+    // The library hands a line over in pieces at times: each thread's open line waits for its end.
+    thread_local std::string Open;
+    Open += Text;
+    std::size_t End;
+    while ((End = Open.find('\n')) != std::string::npos)
+    {
+        std::string Line = Open.substr(0, End);
+        Open.erase(0, End + 1);
+        if (!Line.empty() && Line.back() == '\r')
+            Line.pop_back();
+        if (!Line.empty())
+            Logs.WriteLine(Line);
+    }
 }
 
 void TAppDataModule::AppException(TObject*, Exception* E)

@@ -192,6 +192,10 @@ private:
     bool FFoldersSaved = false;
     // The programs this one starts write into the log.
     bool FChildOutputLogged = false;
+
+    // A message of the media library (FFmpeg) into the log, a line at a time: what it says never
+    // reaches the terminal, and without the log it is not kept. Called from any thread.
+    void LogMediaLibrary(const std::string& Text);
 };
 
 extern TAppDataModule* AppDataModule;

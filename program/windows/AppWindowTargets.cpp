@@ -19,6 +19,12 @@
 
 TfrmSettings* frmSettings = nullptr;
 
+namespace
+{
+// How long the strip over the picture tells why a snapshot was not taken.
+constexpr unsigned SnapshotNotTakenMs = 5000;
+} // namespace
+
 TControlPanelParts TAppWindowTargets::ControlPanelParts()
 {
     if (!frmControl)
@@ -263,6 +269,12 @@ void TAppWindowTargets::StopSurfing()
 void TAppWindowTargets::TakeSnapshot()
 {
     frmSnapshots->TakeSnapshot();
+}
+
+void TAppWindowTargets::TellSnapshotNotTaken(const String& Text)
+{
+    if (frmScreen)
+        frmScreen->ShowInfoMessage(4, Text, SnapshotNotTakenMs, String());
 }
 
 bool TAppWindowTargets::IsTunerStarted()

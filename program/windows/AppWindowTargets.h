@@ -66,6 +66,7 @@ public:
     void StopSurfing() override;
 
     void TakeSnapshot() override;
+    void TellSnapshotNotTaken(const String& Text) override;
 
     bool IsTunerStarted() override;
 

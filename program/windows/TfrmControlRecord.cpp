@@ -6,12 +6,14 @@
 #include "core/AppEvents.h"
 #include "core/AppStates.h"
 #include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
 #include "devices/CHestanWrapper.h"
 #include "skin/TspSkinStdLabel.h"
 #include "utils/QELUTILSDisks.h"
 #include "utils/QELUTILSTime.h"
+#include "vcl/SysUtilsFiles.h"
 #include "vcl/TTimer.h"
 #include "win/Clock.h"
 #include "windows/TfrmScreen.h"
@@ -97,14 +99,16 @@ void TfrmControl::StopRecord()
     if (AppDataModule && AppDataModule->Actions->HasState(stRecording))
     {
         AppDataModule->Actions->ExcludeState(stRecording, true);
-        AppDataModule->Actions->IncludeState(stHasRecordedFile);
-        // A recording that ended with an error of the tuner control is not listed.
+        // A recording that ended with an error of the tuner control is not listed, nor one that
+        // left no file (stopped before its first data came): Play offers only what can be played.
         if (AppDataModule->ErrorInfo.GetCode() == 0 && Tuner && frmScreen)
         {
             const String FileName = Tuner->GetRecordFileName();
-            if (!FileName.empty())
+            if (!FileName.empty() && FileExists(FileName))
                 frmScreen->AddRecordedFile(FileName);
         }
+        if (frmScreen && frmScreen->RecordedFiles()->Count() > 0)
+            AppDataModule->Actions->IncludeState(stHasRecordedFile);
     }
     PlayTimer->SetEnabled(false);
     FRecordLimitMs = 0;

@@ -26,6 +26,7 @@
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
 #include "win/Clock.h"
+#include "win/MessageQueue.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmScreen.h"
 
@@ -117,7 +118,7 @@ bool TfrmFavorites::SelectFavoriteChannel(int Position, bool SelectItem)
     return StartSelection(Position, SelectItem) == TSelectStart::Tuned;
 }
 
-TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool SelectItem)
+TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool SelectItem, bool BehindQueuedInput)
 {
     ChannelSelectTimer->SetEnabled(false);
     TAppActions* Actions = SelectActions();
@@ -132,9 +133,10 @@ TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool Sel
         SelectLog("fv: channel change refused while recording or in time shift");
         return TSelectStart::Refused;
     }
-    if (Actions && Actions->HasState(stChannelSelecting))
+    if ((Actions && Actions->HasState(stChannelSelecting)) || BehindQueuedInput)
     {
-        // Another selection runs: this one follows it, unless a later request replaces it.
+        // Another selection runs (or the user's next click or key waits to be taken): this one
+        // follows, unless a later request replaces it.
         PendingIndex = Position;
         PendingSelectItem = SelectItem;
         ChannelSelectTimer->SetInterval(SelectRetryInterval);
@@ -320,20 +322,25 @@ bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
     if (Count == 0)
         return false;
     const int Selected = GetSelectedIndex();
+    // The steps count from the change that waits to begin, when one does: keys pressed faster
+    // than the channels change end where the same keys one by one would.
+    const int From = PendingIndex >= 0 && PendingIndex < Count ? PendingIndex : Selected;
     int Target = -1;
+    bool Typed = false;
     if ((static_cast<std::uint32_t>(Code) >> 16) == TypedDigitCode)
     {
         if (!TypedDigit(static_cast<char>(Code & 0xFF), Target))
             return true;
+        Typed = true;
     }
     else if (Code >= 0 && Code < Count)
         Target = Code;
-    else if (Selected < 0)
+    else if (From < 0)
         Target = FavouritesList->Last >= 0 && FavouritesList->Last < Count ? FavouritesList->Last : 0;
     else if (Code == CodePrevious)
-        Target = Selected == 0 ? Count - 1 : Selected - 1;
+        Target = From == 0 ? Count - 1 : From - 1;
     else if (Code == CodeNext)
-        Target = Selected == Count - 1 ? 0 : Selected + 1;
+        Target = From == Count - 1 ? 0 : From + 1;
     else if (Code == CodeBack)
     {
         if (PreviousItem < 1)
@@ -343,7 +350,11 @@ bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
     }
     if (Target < 0)
         return false;
-    const TSelectStart Start = StartSelection(Target, true);
+    // A change the user's keys or clicks ask for while more of them wait to be taken (made while
+    // the program was busy, a change among them) does not begin yet: the next one replaces it,
+    // instead of each making a full change in turn.
+    const bool Keyed = Typed || Code == CodePrevious || Code == CodeNext || Code == CodeBack;
+    const TSelectStart Start = StartSelection(Target, true, Keyed && GetInputState());
     // Refused while a recording or a time shift runs: nothing changed, the request was answered.
     if (Start == TSelectStart::Refused)
         return true;

@@ -47,7 +47,8 @@ HRESULT CTamrin3::CreateFile(BSTR fileName)
         return E_INVALIDARG;
     if (FWriter)
         return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
-    // The writer is made when the first data shows what the stream is; the file exists from now.
+    // The writer is made when the first data shows what the stream is; the file exists from now
+    // (until a close that finds it still empty).
     FILE* probe = std::fopen(path.c_str(), "wb");
     if (!probe)
         return FLastError = ResultOfErrno(errno);
@@ -167,6 +168,12 @@ HRESULT CTamrin3::CloseFile()
             FLastError = ResultOfErrno(writer->Error());
     }
     std::lock_guard lock(FLock);
+    // A file that got nothing (closed before its first data, or before a whole picture came) is
+    // no recording: it does not stay behind as an empty file.
+    std::error_code error;
+    if (!FPath.empty() && std::filesystem::is_regular_file(FPath, error) &&
+        std::filesystem::file_size(FPath, error) == 0 && !error)
+        std::filesystem::remove(FPath, error);
     FPath.clear();
     return S_OK;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The video file object: set up by the converter (kind, tracks, formats), created with CreateFile,
-// written by the file saver, finished with CloseFile. Also opens existing files to read their
-// length.
+// written by the file saver, finished with CloseFile (a file still empty then is removed). Also
+// opens existing files to read their length.
 
 #include "com/ComObject.h"
 #include "com/ComPtr.h"

@@ -122,6 +122,12 @@ int StreamRemuxer::Error() const
     return FError;
 }
 
+bool StreamRemuxer::InputEnded() const
+{
+    std::lock_guard lock(FLock);
+    return FEnd && FChunks.empty();
+}
+
 void StreamRemuxer::Close()
 {
     {
@@ -175,6 +181,8 @@ void StreamRemuxer::Run()
             continue;
         if (par->codec_id == AV_CODEC_ID_NONE || (par->codec_type == AVMEDIA_TYPE_VIDEO && videoInput >= 0))
             continue;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0) && InputEnded())
+            return; // stopped before a whole picture came: nothing to write, the file stays empty
         AVStream* stream = avformat_new_stream(out.get(), nullptr);
         if (!stream || avcodec_parameters_copy(stream->codecpar, par) < 0)
             return;

@@ -44,6 +44,8 @@ private:
     // the input is plainly scrambled as a whole.
     bool OnlyScrambled(const std::uint8_t* data, std::size_t size);
     void Run();
+    // Whether the file was closed and everything given before has been read.
+    bool InputEnded() const;
 
     std::string FPath;
     bool FTransportInput;

@@ -1,10 +1,13 @@
 // A child control handed to the desktop window becomes a top-level window with a picture of its
 // own, over the screen where it is placed, and goes back into its form when handed back: the way
-// full screen takes the picture panel out of the main window.
+// full screen takes the picture panel out of the main window. A form destroyed while its panel is
+// out goes without an error.
 #include "display/Display.h"
 #include "display/SdlBackend.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
+#include "vcl/Exception.h"
+#include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "vcl/TPanel.h"
 #include "win/DisplayBackend.h"
@@ -86,6 +89,35 @@ TEST(ReparentToDesktop, PanelBecomesATopLevelSurfaceAndComesBack)
         return Rgb;
     });
     PumpApplication();
+    display::Stop();
+}
+
+// A form destroyed while its panel lies on the desktop (closed in full screen): the panel's window
+// goes after the form's, and nothing asks for the form's window again on the way (a form half
+// destroyed cannot make one: "has no parent window").
+TEST(ReparentToDesktop, AFormDestroyedWhileItsPanelIsOnTheDesktopGoesWithoutAnError)
+{
+    testing_support::ScopedTestRoot Root;
+    display::UseHeadless(SIZE{640, 480});
+    std::vector<String> Errors;
+    Application->OnException = [&](TObject*, Exception* E) { Errors.push_back(E->Message()); };
+    auto* Form = new TForm(nullptr);
+    Form->SetName("frmShown");
+    Form->SetBounds(100, 80, 400, 300);
+    auto* Panel = new TPanel(Form);
+    Panel->SetParent(Form);
+    Panel->SetBounds(50, 40, 200, 100);
+    Form->Show();
+    PumpApplication();
+    const HWND PanelWindow = Panel->Handle();
+    ASSERT_NE(SetParent(PanelWindow, GetDesktopWindow()), nullptr);
+    SetWindowPos(PanelWindow, HWND_TOPMOST, 0, 0, 640, 480, SWP_SHOWWINDOW);
+    PumpApplication();
+    delete Form;
+    PumpApplication();
+    Application->OnException = nullptr;
+    EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? String() : Errors.front());
+    EXPECT_FALSE(IsWindow(PanelWindow));
     display::Stop();
 }
 

@@ -3,6 +3,7 @@
 #include "display/Display.h"
 #include "lang/TsiLang.h"
 #include "vcl/ShortCuts.h"
+#include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
@@ -67,6 +68,7 @@ public:
     void StartSurfing() override { Call("StartSurfing"); }
     void StopSurfing() override { Call("StopSurfing"); }
     void TakeSnapshot() override { Call("TakeSnapshot"); }
+    void TellSnapshotNotTaken(const String& Text) override { Call("TellSnapshotNotTaken " + Text); }
     bool IsTunerStarted() override { return TunerStarted; }
     int RunSettingsDialog(int Page) override
     {
@@ -281,6 +283,60 @@ TEST_F(AppActionsTest, SnapshotRequestsCloserThanHalfASecondGiveOne)
     Actions->actTakeSnapshotExecute(nullptr);
     EXPECT_EQ(Targets.Calls.size(), 2u);
     EXPECT_EQ(Actions->LastSnapshotTick(), GetTickCount() - 400);
+}
+
+// F7 during a channel change, whose states keep the action disabled until the new channel's
+// picture moves: the snapshot is taken once it does, or the user is told why not. With no change
+// under way a disabled action still takes nothing and says nothing.
+TEST_F(AppActionsTest, ASnapshotAskedDuringAChannelChangeIsTakenWithTheNewPictureOrToldWhyNot)
+{
+    const std::string Told = "TellSnapshotNotTaken No snapshot taken: the channel shows no picture.";
+    enum TAfter
+    {
+        PictureMoves,
+        SoundOnly,
+        NoPicture,
+        NoChange,
+    };
+    const struct
+    {
+        TAfter After;
+        Calls Expected;
+    } Cases[] = {
+        {PictureMoves, {"TakeSnapshot"}},
+        {SoundOnly, {Told}},
+        {NoPicture, {Told}},
+        {NoChange, {}},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.After);
+        WinKernel::FakeClock Clock;
+        Fresh();
+        auto Pass = [&](DWORD Ms) {
+            Clock.Advance(Ms);
+            Application->ProcessMessages();
+        };
+        Include({stTunerReady, stVideoPresent});
+        Pass(600);
+        if (Case.After != NoChange)
+            Include({stChannelSelecting, stBusy}); // a digital change clears the picture's state
+        Actions->ExcludeState(stVideoPresent, true);
+        Actions->actTakeSnapshotExecute(nullptr);
+        Pass(300);
+        Actions->ExcludeState(stBusy, true);
+        if (Case.After == SoundOnly)
+            Actions->IncludeState(stRadioChannel);
+        Actions->ExcludeState(stChannelSelecting, true);
+        Pass(1500);
+        EXPECT_EQ(Targets.Calls, Calls(Case.After == SoundOnly ? Case.Expected : Calls{}));
+        if (Case.After == PictureMoves)
+            Actions->IncludeState(stVideoPresent);
+        Pass(200);
+        Pass(10000);
+        EXPECT_EQ(Targets.Calls, Case.Expected);
+        EXPECT_FALSE(Actions->SnapshotWanted());
+    }
 }
 
 TEST_F(AppActionsTest, FirstStartHintsReplaceTheWorkUntilSettingsWereShown)

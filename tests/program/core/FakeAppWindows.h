@@ -108,6 +108,7 @@ public:
     void StartSurfing() override {}
     void StopSurfing() override {}
     void TakeSnapshot() override {}
+    void TellSnapshotNotTaken(const String&) override {}
     bool IsTunerStarted() override { return FakeTuner.Started; }
     int RunSettingsDialog(int) override { return 0; }
     void TakeSettingsChannels() override {}

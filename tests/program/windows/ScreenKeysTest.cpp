@@ -71,6 +71,7 @@ public:
     void ToggleFullScreen() override { Calls.push_back("fullscreen"); }
     void SwitchCompactView() override { Calls.push_back("compact"); }
     void TakeSnapshot() override { Calls.push_back("snapshot"); }
+    void TellSnapshotNotTaken(const String&) override {}
     void StartRecord() override { Calls.push_back("record"); }
     void PauseRecord() override { Calls.push_back("pauserecord"); }
     bool ReadFirstStart() override { return false; }

@@ -349,7 +349,24 @@ TEST_F(RecordingTest, AScrambledServiceFailsTheRecording)
     }
     EXPECT_NE(error, 0);
     recorder.Finish(false);
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing was written: no empty file stays";
+}
+
+// A recording stopped before its first data leaves no file behind, and FFmpeg says nothing.
+TEST_F(RecordingTest, ARecordingStoppedBeforeItsFirstDataLeavesNoFile)
+{
+    for (const LONG streamType : {QEL_STREAM_TRANSPORT, QEL_STREAM_PROGRAM})
+    {
+        const std::string path = PathOf("Movie_0000" + std::to_string(streamType) + ".mpg");
+        Recorder recorder(streamType, QEL_TAMRIN_MPEG, path);
+        EXPECT_TRUE(std::filesystem::exists(path)) << "the file is made with the recording";
+        recorder.Finish(false);
+        EXPECT_FALSE(std::filesystem::exists(path)) << streamType;
+        LONG error = -1;
+        recorder.Saver->get_LastError(&error);
+        EXPECT_EQ(error, 0);
+    }
+    EXPECT_EQ(FWarnings.All(), "");
 }
 
 TEST_F(RecordingTest, AnalogProgramAndTransportStreamsAreRemuxed)

@@ -1,8 +1,8 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
-// clock, a request made while a selection runs, an audio stream chosen in the channel's
-// properties, surfing, a recording and a time shift holding their channel, and an analog favourite
-// and its properties.
+// clock, a request made while a selection runs, keys pressed faster than the channels change, an
+// audio stream chosen in the channel's properties, surfing, a recording and a time shift holding
+// their channel, and an analog favourite and its properties.
 
 #include "ScreenProgramRig.h"
 
@@ -317,6 +317,51 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     EXPECT_FALSE(SelectionState(stBusy));
     EXPECT_TRUE(frmFavorites->SelectFavoriteChannel(2, true));
     EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
+}
+
+// Page Down pressed three times while a selection runs (within the multiplex, where no wait takes
+// them): the keys are taken after it, and each step waits while the next waits to be taken, and
+// is replaced by it (counting from it): one more change, to where the three steps lead, not one
+// for each key.
+TEST_F(ChannelSelectionLive, KeysPressedFasterThanTheChannelsChangeMakeOneChange)
+{
+    bool Pressed = false;
+    std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
+    Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Kind != ekChannelChanging || Pressed)
+            return;
+        Pressed = true;
+        for (int Key = 0; Key < 3; ++Key)
+        {
+            WinInput::InjectKey(VK_NEXT, true);
+            WinInput::InjectKey(VK_NEXT, false);
+        }
+    };
+    SetForegroundWindow(frmScreen->Handle());
+    ::SetFocus(frmScreen->Handle());
+    const size_t Before = Rig.LogLines().size();
+    EXPECT_TRUE(frmFavorites->GoToChannel(3));
+    ASSERT_TRUE(Pressed);
+    EXPECT_TRUE(
+        ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 6 && frmFavorites->PendingSelection() < 0; }));
+    Settle();
+    AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+    EXPECT_EQ(SelectedPosition(), 6);
+    EXPECT_EQ(SelectedServiceId(), StadtTv.Id);
+    int Starts = 0;
+    const std::vector<std::string> Lines = Rig.LogLines();
+    for (size_t I = Before; I < Lines.size(); ++I)
+        Starts += Lines[I].find("fv: start ") != std::string::npos;
+    EXPECT_EQ(Starts, 2) << "selections";
+
+    // A key pressed alone after the change is taken as it comes.
+    SetForegroundWindow(frmScreen->Handle());
+    ::SetFocus(frmScreen->Handle());
+    WinInput::InjectKey(VK_NEXT, true);
+    WinInput::InjectKey(VK_NEXT, false);
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7; }));
+    Settle();
+    EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
 }
 
 // The favourites' channel properties of the channel on screen: another audio stream chosen there

@@ -1,6 +1,6 @@
 // The control panel over the real tuner control on the simulated air (one DVB-T tuner): recording
-// (the file read back with libavformat, pause and resume on the clock, the free-space limit at
-// the start and while it runs, the tuner pulled out), and time shift (pause from live, the clock
+// (the file read back with libavformat, pause and resume on the clock, a recording stopped at
+// once, the free-space limit at the start and while it runs, the tuner pulled out), and time shift (pause from live, the clock
 // behind live, resume, a seek with the play bar, stop; a pause longer than the time-shift length).
 
 #include "ScreenProgramRig.h"
@@ -48,6 +48,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace
 {
@@ -379,6 +383,27 @@ TEST_F(ControlPanelLive, OnlyAnErrorWhileRecordingKeepsTheRecordingOffTheList)
         ASSERT_FALSE(PanelState(stRecording));
         EXPECT_EQ(frmScreen->RecordedFiles()->Count(), Case.Listed);
     }
+}
+
+// Record, then Stop at once, before the recording's first data: no file stays behind, nothing is
+// listed and Play is not offered. What the media library says goes into the log, not to the
+// terminal.
+TEST_F(ControlPanelLive, ARecordingStoppedAtOnceLeavesNoFileAndNothingToPlay)
+{
+    testing::internal::CaptureStderr();
+    Actions()->actRecordExecute(nullptr);
+    ASSERT_TRUE(PanelState(stRecording));
+    Actions()->actStopExecute(nullptr);
+    ASSERT_FALSE(PanelState(stRecording));
+    EXPECT_FALSE(std::filesystem::exists(RecordPath("Movie_00000.mpg")));
+    EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 0);
+    EXPECT_FALSE(PanelState(stHasRecordedFile));
+    Actions()->UpdateActions();
+    EXPECT_FALSE(Actions()->actPlay->Enabled());
+
+    av_log(nullptr, AV_LOG_ERROR, "a line of the media library\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Rig.Logged("a line of the media library"));
 }
 
 // The tuner pulled out while it records: the file is closed and playable, the program runs on.
