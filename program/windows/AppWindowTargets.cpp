@@ -19,12 +19,6 @@
 
 TfrmSettings* frmSettings = nullptr;
 
-namespace
-{
-// How long the strip over the picture tells why a snapshot was not taken.
-constexpr unsigned SnapshotNotTakenMs = 5000;
-} // namespace
-
 TControlPanelParts TAppWindowTargets::ControlPanelParts()
 {
     if (!frmControl)
@@ -274,7 +268,7 @@ void TAppWindowTargets::TakeSnapshot()
 void TAppWindowTargets::TellSnapshotNotTaken(const String& Text)
 {
     if (frmScreen)
-        frmScreen->ShowInfoMessage(4, Text, SnapshotNotTakenMs, String());
+        frmScreen->ShowInfoMessage(3, Text, 0, String()); // a title, for five seconds
 }
 
 bool TAppWindowTargets::IsTunerStarted()

@@ -154,8 +154,10 @@ bool TfrmScreen::RunKeyDown(WORD Key)
         }
         return true;
     case VK_F7:
+        // The handler itself, not the action, which does nothing while disabled: F7 pressed during
+        // a channel change asks for the new channel's snapshot.
         if (!LeftCtrl && !Shift)
-            Actions->actTakeSnapshot->Execute();
+            Actions->actTakeSnapshotExecute(Actions->actTakeSnapshot);
         return true;
     case VK_F1:
         if (Ctrl)

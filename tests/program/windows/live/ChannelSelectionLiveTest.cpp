@@ -1,8 +1,8 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
-// clock, a request made while a selection runs, keys pressed faster than the channels change, an
-// audio stream chosen in the channel's properties, surfing, a recording and a time shift holding
-// their channel, and an analog favourite and its properties.
+// clock, a request made while a selection runs, keys pressed faster than the channels change, F7
+// pressed as a change begins, an audio stream chosen in the channel's properties, surfing, a
+// recording and a time shift holding their channel, and an analog favourite and its properties.
 
 #include "ScreenProgramRig.h"
 
@@ -33,6 +33,7 @@
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
+#include "vcl/SysUtilsFiles.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
@@ -46,9 +47,11 @@
 #include "windows/AppWindowTargets.h"
 #include "windows/CTaskList.h"
 #include "windows/TInfoPanel.h"
+#include "windows/TInfoRow.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
+#include "windows/TfrmSnapshots.h"
 #include "windows/__tagSchedullerTask.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +365,60 @@ TEST_F(ChannelSelectionLive, KeysPressedFasterThanTheChannelsChangeMakeOneChange
     EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7; }));
     Settle();
     EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
+}
+
+// F7 pressed as a channel change begins, which keeps the action disabled until the new channel's
+// picture moves: the snapshot is taken then, of that channel; on a sound-only channel the user is
+// told over the picture that none was taken.
+TEST_F(ChannelSelectionLive, F7DuringAChannelChangeSnapsTheNewChannelOrTellsWhyNot)
+{
+    AppDataModule->WindowTargets->WriteFirstStart(false); // past the first start's hints
+    bool Pressed = false;
+    std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
+    Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Pressed)
+            return;
+        Pressed = true;
+        // Taken as the user's key is: through the program's keyboard map, after the change.
+        WinInput::InjectKey(VK_F7, true);
+        WinInput::InjectKey(VK_F7, false);
+        EXPECT_EQ(Kind, ekChannelChanging);
+    };
+    const struct
+    {
+        int Position;
+        const AirService* Service;
+    } Steps[] = {{4, &SpreeTv}, {5, &HavelTv}, {3, &SpreeRadio}}; // within the multiplex
+    for (const auto& Step : Steps)
+    {
+        SCOPED_TRACE(Step.Service->Name);
+        const size_t Before = frmSnapshots->Snapshots.size();
+        Pressed = false;
+        frmScreen->ResetInfoPanel();
+        SetForegroundWindow(frmScreen->Handle());
+        ::SetFocus(frmScreen->Handle());
+        EXPECT_TRUE(frmFavorites->GoToChannel(Step.Position));
+        ASSERT_TRUE(Pressed);
+        if (Step.Service->Id == SpreeRadio.Id)
+        {
+            EXPECT_TRUE(ScreenProgramRig::PumpUntil([] {
+                const String Told = frmScreen->InfoPanel->GetRow(1)->GetText(0)->Text;
+                return frmScreen->InfoPanel->Tag == 3 && Told.find("No snapshot taken") != String::npos;
+            }));
+            EXPECT_EQ(frmSnapshots->Snapshots.size(), Before);
+            continue;
+        }
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return frmSnapshots->Snapshots.size() == Before + 1; }, 20000));
+        // Taken with the new channel's picture moving.
+        EXPECT_TRUE(SelectionState(stVideoPresent));
+        EXPECT_FALSE(SelectionState(stChannelSelecting));
+        EXPECT_TRUE(LiveBandShows(Step.Service->Num));
+        EXPECT_TRUE(ScreenProgramRig::PumpUntil([] {
+            return !SelectionState(stSnapshotTaking) && FileExists(frmSnapshots->Snapshots.back()->GetFullPath());
+        }));
+        Settle();
+    }
+    AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
 }
 
 // The favourites' channel properties of the channel on screen: another audio stream chosen there
