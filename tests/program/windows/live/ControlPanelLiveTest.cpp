@@ -17,6 +17,7 @@
 #include "core/TMessageTextView.h"
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmSettings.h"
+#include "dshow/devices/BdaTunerFaults.h"
 #include "media/player/QELKessar.h"
 #include "skin/TspSkinButton.h"
 #include "skin/TspSkinMaskEdit.h"
@@ -385,15 +386,21 @@ TEST_F(ControlPanelLive, OnlyAnErrorWhileRecordingKeepsTheRecordingOffTheList)
     }
 }
 
-// Record, then Stop at once, before the recording's first data: no file stays behind, nothing is
-// listed and Play is not offered. What the media library says goes into the log, not to the
-// terminal.
+// Record, then Stop at once, before the recording's first data (the tuner delivers nothing
+// meanwhile, as on a busy machine the first data may come only after the Stop): no file stays
+// behind, nothing is listed and Play is not offered. What the media library says goes into the
+// log, not to the terminal.
 TEST_F(ControlPanelLive, ARecordingStoppedAtOnceLeavesNoFileAndNothingToPlay)
 {
     testing::internal::CaptureStderr();
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    dshow::devices::BdaTunerFaults Faults;
+    Faults.Stall = true;
+    dshow::devices::SetBdaTunerFaults(Device, Faults);
     Actions()->actRecordExecute(nullptr);
     ASSERT_TRUE(PanelState(stRecording));
     Actions()->actStopExecute(nullptr);
+    dshow::devices::ClearBdaTunerFaults();
     ASSERT_FALSE(PanelState(stRecording));
     EXPECT_FALSE(std::filesystem::exists(RecordPath("Movie_00000.mpg")));
     EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 0);
