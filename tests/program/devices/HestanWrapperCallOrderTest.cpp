@@ -247,12 +247,15 @@ TEST_F(HestanWrapperCallOrder, AControlThatDoesNotAnswerDuringACloseIsLeftToItse
         Closer.join();
         const ULONGLONG Waited = GetTickCount64() - Before;
         EXPECT_GE(Waited, 10000u + CHestanWrapper::CloseWaitLimitMs);
-        EXPECT_LT(Waited, 11000u + CHestanWrapper::CloseWaitLimitMs);
+        // Ended by the close, not by the operation's own limit. (The test clock runs hundreds of
+        // times faster than the wall clock, so a bound closer to the close's limit would count a
+        // thread kept from the core for a few milliseconds.)
+        EXPECT_LT(Waited, CHestanWrapper::OperationTimeout);
         EXPECT_TRUE(Wrapper.Abandoned());
-        const ULONGLONG Then = GetTickCount64();
+        const int Polls = Stuck->Polls;
         Wrapper.StopTuner();
         EXPECT_FALSE(Wrapper.WaitOperation(CHestanWrapper::OperationTimeout));
-        EXPECT_LT(GetTickCount64() - Then, 1000u);
+        EXPECT_EQ(Stuck->Polls, Polls) << "a wait after the control was left to itself asked it again";
     }
     EXPECT_TRUE(Stuck->Log.empty()) << Stuck->Log.front();
     EXPECT_GT(Stuck->References(), 0);
@@ -261,7 +264,9 @@ TEST_F(HestanWrapperCallOrder, AControlThatDoesNotAnswerDuringACloseIsLeftToItse
 // During a close, a control that answers in time is stopped and let go as always.
 TEST_F(HestanWrapperCallOrder, AControlThatAnswersDuringACloseIsStoppedAndLetGo)
 {
-    Control.BusyPolls = 100; // 2 s
+    // Busy at the first look after each request and done at the next: an answer in time however
+    // long the machine keeps the wait from the core (the test clock runs on meanwhile).
+    Control.BusyPolls = 1;
     {
         CHestanWrapper Wrapper(&Control);
         Wrapper.BeginClose();
