@@ -391,6 +391,10 @@ void CKessarCore::Publish(media::BgraPicture& picture)
         if ((FPaused && FNextShown) || (FPaused && FShowNext && FGeneration != FShowNextGeneration) ||
             BeforeSought(picture.TimeStamp))
             return;
+        // Taken as the next picture here, in the same step as the checks: a ShowNextPicture that
+        // comes while this picture is still being stored asks for the one after it, rather than
+        // being answered by a picture of the place its seek left.
+        FNextShown = FPaused && std::exchange(FShowNext, false);
     }
     FHoldSeen = false;
     FSought = std::numeric_limits<double>::quiet_NaN();
@@ -409,12 +413,10 @@ void CKessarCore::Publish(media::BgraPicture& picture)
     if (previous)
         FRecycled = std::move(previous);
     // The window shows the new picture at its next paint, on its own thread.
-    // A paused player that read on for this picture waits again.
     HWND window = nullptr;
     {
         std::lock_guard lock(FLock);
         window = FWindow;
-        FNextShown = FPaused && std::exchange(FShowNext, false);
     }
     if (window)
         InvalidateRect(window, nullptr, FALSE);
