@@ -17,11 +17,16 @@ constexpr ULONGLONG EnoughDataByMs = 3000;
 constexpr ULONGLONG CountInfoByMs = 10000;
 constexpr DWORD DispatchEveryMs = 50;
 
-// Dispatches every window message waiting for the calling thread.
+// Dispatches the window messages waiting for the calling thread, but for the user's keys and
+// clicks: they stay queued, in order, for the caller's own message loop once the wait is over. A
+// key dispatched here would reach its window past the program's keyboard map (a key pressed
+// during a channel change to another multiplex would do nothing), and a click would run its
+// command in the middle of the step that waits.
 void DispatchWaitingMessages()
 {
+    WinKernel::MessagePass pass = WinKernel::BeginMessagePass(false);
     MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+    while (WinKernel::PeekPassMessage(&message, pass))
     {
         TranslateMessage(&message);
         DispatchMessage(&message);

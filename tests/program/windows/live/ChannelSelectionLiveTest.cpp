@@ -22,6 +22,7 @@
 #include "devices/TfrmSettings.h"
 #include "devices/_tagChannel.h"
 #include "devices/_tagDTVChannel.h"
+#include "gdi/ImageCodecs.h"
 #include "media/core/QELOstrel3.h"
 #include "media/player/QELKessar.h"
 #include "skin/TspSkinButton.h"
@@ -33,17 +34,18 @@
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
-#include "vcl/SysUtilsFiles.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TPanel.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/Disks.h"
 #include "win/Input.h"
+#include "win/WindowPlacement.h"
 #include "windows/AppWindowTargets.h"
 #include "windows/CTaskList.h"
 #include "windows/TInfoPanel.h"
@@ -368,12 +370,15 @@ TEST_F(ChannelSelectionLive, KeysPressedFasterThanTheChannelsChangeMakeOneChange
 }
 
 // F7 pressed as a channel change begins, which keeps the action disabled until the new channel's
-// picture moves: the snapshot is taken then, of that channel; on a sound-only channel the user is
-// told over the picture that none was taken.
+// picture moves: the snapshot is taken then, of that channel, within the multiplex and across
+// multiplexes (whose tuning waits for the new network's service information); on a sound-only
+// channel the user is told over the picture that none was taken. Each step's channel has another
+// tint than the one before, so that a picture of the channel left would show.
 TEST_F(ChannelSelectionLive, F7DuringAChannelChangeSnapsTheNewChannelOrTellsWhyNot)
 {
     AppDataModule->WindowTargets->WriteFirstStart(false); // past the first start's hints
     bool Pressed = false;
+    int Saved = 0;
     std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
     Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
         if (Pressed)
@@ -384,38 +389,54 @@ TEST_F(ChannelSelectionLive, F7DuringAChannelChangeSnapsTheNewChannelOrTellsWhyN
         WinInput::InjectKey(VK_F7, false);
         EXPECT_EQ(Kind, ekChannelChanging);
     };
+    Subscriber->OnSnapshotSaved = [&](std::int32_t, std::int32_t) { ++Saved; };
     const struct
     {
         int Position;
         const AirService* Service;
-    } Steps[] = {{4, &SpreeTv}, {5, &HavelTv}, {3, &SpreeRadio}}; // within the multiplex
+    } Steps[] = {
+        {1, &StadtTv}, {5, &HavelTv}, {4, &SpreeTv}, {3, &SpreeRadio}, {6, &StadtTv},
+    };
+    ASSERT_EQ(SelectedServiceId(), HavelTv.Id);
     for (const auto& Step : Steps)
     {
         SCOPED_TRACE(Step.Service->Name);
         const size_t Before = frmSnapshots->Snapshots.size();
         Pressed = false;
+        Saved = 0;
         frmScreen->ResetInfoPanel();
         SetForegroundWindow(frmScreen->Handle());
         ::SetFocus(frmScreen->Handle());
         EXPECT_TRUE(frmFavorites->GoToChannel(Step.Position));
         ASSERT_TRUE(Pressed);
+        EXPECT_EQ(SelectedServiceId(), Step.Service->Id);
         if (Step.Service->Id == SpreeRadio.Id)
         {
-            EXPECT_TRUE(ScreenProgramRig::PumpUntil([] {
-                const String Told = frmScreen->InfoPanel->GetRow(1)->GetText(0)->Text;
-                return frmScreen->InfoPanel->Tag == 3 && Told.find("No snapshot taken") != String::npos;
+            TInfoPanel* Panel = frmScreen->InfoPanel;
+            EXPECT_TRUE(ScreenProgramRig::PumpUntil([Panel] {
+                const String Told = Panel->GetRow(1)->GetText(0)->Text;
+                return Panel->Tag == 3 && Told.find("No snapshot taken") != String::npos && Panel->IsFullyShown();
             }));
+            // Seen over the radio picture.
+            const POINT Middle{Panel->Left() + Panel->Width() / 2, Panel->Top() + Panel->Height() / 2};
+            EXPECT_EQ(ChildWindowFromPointEx(frmScreen->CapturePanel->Handle(), Middle, CWP_SKIPINVISIBLE),
+                      Panel->Handle());
             EXPECT_EQ(frmSnapshots->Snapshots.size(), Before);
             continue;
         }
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return frmSnapshots->Snapshots.size() == Before + 1; }, 20000));
-        // Taken with the new channel's picture moving.
+        // Begun once the new channel's picture moves.
         EXPECT_TRUE(SelectionState(stVideoPresent));
         EXPECT_FALSE(SelectionState(stChannelSelecting));
-        EXPECT_TRUE(LiveBandShows(Step.Service->Num));
-        EXPECT_TRUE(ScreenProgramRig::PumpUntil([] {
-            return !SelectionState(stSnapshotTaking) && FileExists(frmSnapshots->Snapshots.back()->GetFullPath());
-        }));
+        // The picture saved is the new channel's.
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Saved == 1; }));
+        const gdi::RasterImage Picture = gdi::LoadImageFile(frmSnapshots->Snapshots.back()->GetFullPath());
+        ASSERT_GT(Picture.Width(), 16);
+        ASSERT_GT(Picture.Height(), 16);
+        const std::uint8_t* Band = Picture.Row(Picture.Height() - 8) + (Picture.Width() - 16) * 4;
+        const auto Expected = testing_support::TestCardBand(Step.Service->Num);
+        for (size_t C = 0; C < 3; ++C)
+            EXPECT_NEAR(Band[C], Expected[C], 24) << "colour " << C;
         Settle();
     }
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
