@@ -28,4 +28,6 @@ BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath);
 void ClearBdaTunerFaults();
 // Returns once the tuner with that device path does not hang (at once when it does not).
 void WaitWhileHung(const std::string& devicePath);
+// How many calls to the tuner with that device path its Hang fault holds now.
+int HungCalls(const std::string& devicePath);
 } // namespace dshow::devices
