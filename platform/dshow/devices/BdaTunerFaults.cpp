@@ -63,6 +63,17 @@ void WaitWhileHung(const std::string& devicePath)
     --table.Held[devicePath];
 }
 
+void NoteBdaTunerStopped(const std::string& devicePath)
+{
+    FaultTable& table = FaultsTable();
+    std::lock_guard lock(table.Lock);
+    const auto it = table.ByPath.find(devicePath);
+    if (it == table.ByPath.end() || !it->second.HangAfterStop)
+        return;
+    it->second.HangAfterStop = false;
+    it->second.Hang = true;
+}
+
 int HungCalls(const std::string& devicePath)
 {
     FaultTable& table = FaultsTable();
