@@ -72,8 +72,8 @@ bool LiveAndIdle()
 // - "paused-start": Pause in live starts a paused time shift; the tuner stops answering once the
 //   live preview has stopped, so that the time-shift preview's start hangs and the player shows
 //   nothing; the close comes during that wait;
-// - "pull": as "timeshift-stop", and the tuner is pulled out during the Stop's wait, just before
-//   the close.
+// - "pull": as "timeshift-stop", and the tuner is pulled out during the Stop's wait; the close
+//   follows at the next tick, and the moment written is the pull's.
 // args[1] is the close: SIGTERM ("signal") or a close of the screen window answered Yes ("close");
 // args[2] the file the moment of the close is written to (the steady clock's ticks, which the
 // parent shares). 0 when the loop ended after the close and the device settings and the favourites
@@ -108,12 +108,18 @@ QEL_CHILD_MAIN(CloseWhileTheTunerHangs)
         // whose close makes the first call that hangs).
         if (Road != "record-close" && dshow::devices::HungCalls(Device) == 0)
             return;
-        // The pull is told to the screen window's thread ahead of the close.
-        if (Road == "pull")
+        // The pull is handled by the step's wait before the close comes at the next tick: the moment
+        // written is the pull's, which the close follows at once.
+        if (Road == "pull" && !Pulled)
+        {
             Pulled = broadcast::DeviceSet::Instance().Unplug(Device);
+            std::ofstream(MomentFile) << Clock::now().time_since_epoch().count();
+            return;
+        }
         Closer.SetEnabled(false);
         Asked = true;
-        std::ofstream(MomentFile) << Clock::now().time_since_epoch().count();
+        if (Road != "pull")
+            std::ofstream(MomentFile) << Clock::now().time_since_epoch().count();
         if (How == "signal")
             std::raise(SIGTERM);
         else
