@@ -14,7 +14,7 @@
 // only once it is released (an event a work raises waits for the end of the locked stretch). The
 // control's thread does not wait for it where it runs by itself (the timer tick, the painting, a
 // device change): a device change that finds it held is kept and handled, in the order the changes
-// came, once it is free.
+// came, once it is free (on the window's timer, or before the next request, whichever comes first).
 //
 // The files of the class: CHestan4.cpp (construction, release, members, named parameters,
 // events, _OnTimer), CHestan4Tuners.cpp (detection, release, start and stop of a tuner),
@@ -183,6 +183,9 @@ private:
     // broadcast record) and retried on the window's timer until the lock is free.
     void OnDeviceChange(HWND hwnd, WPARAM wParam, LPARAM lParam);
     void RetryDeviceChanges(HWND hwnd);
+    // A request of the control's thread first has the kept changes handled while no work runs, so
+    // that a change that came before it is handled before it, as one that found the lock free.
+    void HandleKeptDeviceChanges();
     // The device change itself; FLock held.
     void HandleDeviceChange(WPARAM wParam, LPARAM lParam);
     void RegisterDeviceNotifications(HWND hwnd);

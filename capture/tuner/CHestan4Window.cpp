@@ -9,6 +9,7 @@
 #include "gdi/GdiObject.h"
 #include "gdi/Shapes.h"
 #include "win/Painting.h"
+#include "win/Thread.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
@@ -189,6 +190,23 @@ void CHestan4::RetryDeviceChanges(HWND hwnd)
         HandleDeviceChange(change.WParam, change.LParam());
     }
     KillTimer(hwnd, DeviceChangeTimer);
+}
+
+void CHestan4::HandleKeptDeviceChanges()
+{
+    const HWND window = WindowHandle();
+    if (FKeptDeviceChanges.empty() || !window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
+        return;
+    // With no operation the lock is free but for the operation thread's idle tick.
+    while (!FKeptDeviceChanges.empty() && FOperation.load() == TUNER_OP_NONE)
+    {
+        WorkLock lock(*this);
+        const KeptDeviceChange change = std::move(FKeptDeviceChanges.front());
+        FKeptDeviceChanges.pop_front();
+        HandleDeviceChange(change.WParam, change.LParam());
+    }
+    if (FKeptDeviceChanges.empty())
+        KillTimer(window, DeviceChangeTimer);
 }
 
 void CHestan4::HandleDeviceChange(WPARAM wParam, LPARAM lParam)

@@ -218,7 +218,6 @@ void CHestanWrapper::AcquireReceivers()
         return;
     FPreviewReceiver = ControlInterface<IQELVideoReceiver>(TUNER_CONTROL_PREVIEW_RECEIVER);
     FCaptureReceiver = ControlInterface<IQELVideoReceiver>(TUNER_CONTROL_CAPTURE_RECEIVER);
-    FFormatsKnown = false;
 }
 
 std::int32_t CHestanWrapper::GetLastErrorCode()
