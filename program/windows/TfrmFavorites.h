@@ -72,9 +72,9 @@ public:
     // before, 0xFF05xxxx a typed digit (low byte its character); any other code picks the saved
     // last position while nothing is selected. The two steps count from the selection that waits
     // to begin, when one does, and the channel viewed before it is the one shown (the waiting one
-    // is dropped). False with an empty list or without a target; true
-    // also when the selection failed, waits for another or was refused (a recording or a time
-    // shift runs), which Tuned (when given) tells apart: true only when the channel was tuned.
+    // is dropped). False with an empty list or without a target; true also when the selection
+    // failed, waits for another or was refused (a recording or a time shift runs), which Tuned
+    // (when given) tells apart: true only when the channel was tuned.
     bool GoToChannel(int Code, bool* Tuned = nullptr);
     // Surfing (TfrmFavoritesSurfing.cpp): the favourites one after another every channel-change
     // delay + 5500 ms, until stopped.
