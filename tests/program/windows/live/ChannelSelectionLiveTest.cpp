@@ -1,6 +1,6 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
-// clock, a request made while a selection runs, keys pressed faster than the channels change, F7
+// clock, a request made while a selection runs, keys pressed during a change, F7
 // pressed as a change begins, an audio stream chosen in the channel's properties, surfing, a
 // recording and a time shift holding their channel, and an analog favourite and its properties.
 
@@ -324,11 +324,23 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
 }
 
-// Page Down pressed three times while a selection runs (within the multiplex, where no wait takes
-// them): the keys are taken after it, and each step waits while the next waits to be taken, and
-// is replaced by it (counting from it): one more change, to where the three steps lead, not one
-// for each key.
-TEST_F(ChannelSelectionLive, KeysPressedFasterThanTheChannelsChangeMakeOneChange)
+// The positions of the selections started in the log lines from the one given on.
+std::vector<int> SelectionsFrom(const std::vector<std::string>& Lines, size_t From)
+{
+    std::vector<int> Positions;
+    const std::string Start = "fv: start ";
+    for (size_t I = From; I < Lines.size(); ++I)
+        if (const size_t At = Lines[I].find(Start); At != std::string::npos)
+            Positions.push_back(std::atoi(Lines[I].c_str() + At + Start.size()));
+    return Positions;
+}
+
+// Keys pressed while a change to the other multiplex waits for its service information: taken
+// after it, each a step in the order pressed, none lost. Page Down then Ctrl+Page Up pressed at
+// once: the step, then back from it to the channel shown before. Page Down then a click on Record:
+// the change comes first, and the click finds the new channel (nothing refused, nothing recorded
+// on the channel before).
+TEST_F(ChannelSelectionLive, KeysPressedDuringAChangeAreEachTakenInOrder)
 {
     bool Pressed = false;
     std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
@@ -344,29 +356,49 @@ TEST_F(ChannelSelectionLive, KeysPressedFasterThanTheChannelsChangeMakeOneChange
     };
     SetForegroundWindow(frmScreen->Handle());
     ::SetFocus(frmScreen->Handle());
-    const size_t Before = Rig.LogLines().size();
-    EXPECT_TRUE(frmFavorites->GoToChannel(3));
+    size_t Before = Rig.LogLines().size();
+    // From Havel TV 3 to Stadt TV 7, on the other multiplex.
+    EXPECT_TRUE(frmFavorites->GoToChannel(6));
     ASSERT_TRUE(Pressed);
-    EXPECT_TRUE(
-        ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 6 && frmFavorites->PendingSelection() < 0; }));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 9; }, 30000));
     Settle();
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
-    EXPECT_EQ(SelectedPosition(), 6);
+    EXPECT_EQ(SelectionsFrom(Rig.LogLines(), Before), (std::vector<int>{6, 7, 8, 9}));
     EXPECT_EQ(SelectedServiceId(), StadtTv.Id);
-    int Starts = 0;
-    const std::vector<std::string> Lines = Rig.LogLines();
-    for (size_t I = Before; I < Lines.size(); ++I)
-        Starts += Lines[I].find("fv: start ") != std::string::npos;
-    EXPECT_EQ(Starts, 2) << "selections";
 
-    // A key pressed alone after the change is taken as it comes.
+    // A step and back at once.
+    Before = Rig.LogLines().size();
     SetForegroundWindow(frmScreen->Handle());
     ::SetFocus(frmScreen->Handle());
     WinInput::InjectKey(VK_NEXT, true);
     WinInput::InjectKey(VK_NEXT, false);
-    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7; }));
+    WinInput::InjectKey(VK_CONTROL, true);
+    WinInput::InjectKey(VK_PRIOR, true);
+    WinInput::InjectKey(VK_PRIOR, false);
+    WinInput::InjectKey(VK_CONTROL, false);
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return SelectionsFrom(Rig.LogLines(), Before).size() >= 2; }));
     Settle();
-    EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
+    EXPECT_EQ(SelectionsFrom(Rig.LogLines(), Before), (std::vector<int>{10, 9}));
+    EXPECT_EQ(SelectedPosition(), 9);
+
+    // A step, then a click on Record.
+    Before = Rig.LogLines().size();
+    SetForegroundWindow(frmScreen->Handle());
+    ::SetFocus(frmScreen->Handle());
+    const TPoint Record = frmControl->btnRecord->ClientToScreen(
+        TPoint(frmControl->btnRecord->Width() / 2, frmControl->btnRecord->Height() / 2));
+    WinInput::InjectKey(VK_NEXT, true);
+    WinInput::InjectKey(VK_NEXT, false);
+    WinInput::InjectMouseMove(Record.x, Record.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return !SelectionsFrom(Rig.LogLines(), Before).empty(); }));
+    Settle();
+    EXPECT_EQ(SelectionsFrom(Rig.LogLines(), Before), std::vector<int>{10});
+    EXPECT_EQ(SelectedPosition(), 10);
+    EXPECT_EQ(LogLineIndex(Rig.LogLines(), "fv: channel change refused", static_cast<int>(Before)), -1);
+    if (SelectionState(stRecording))
+        AppDataModule->Actions->actStopExecute(nullptr);
 }
 
 // F7 pressed as a channel change begins, which keeps the action disabled until the new channel's

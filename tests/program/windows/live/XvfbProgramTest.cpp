@@ -1061,6 +1061,84 @@ TEST_F(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
     Close();
 }
 
+// The positions of the channel selections the log holds past its first Offset characters, and
+// how many of them have ended.
+std::pair<std::vector<int>, int> SelectionsSince(const testing_support::ScopedTestRoot& Root, size_t Offset)
+{
+    std::pair<std::vector<int>, int> Found;
+    const std::string Log = ReadFile(LogPath(Root));
+    const std::string Start = "fv: start ", Finished = "fv: select channel finished";
+    for (size_t At = Log.find(Start, Offset); At != std::string::npos; At = Log.find(Start, At + 1))
+        Found.first.push_back(std::atoi(Log.c_str() + At + Start.size()));
+    for (size_t At = Log.find(Finished, Offset); At != std::string::npos; At = Log.find(Finished, At + 1))
+        ++Found.second;
+    return Found;
+}
+
+// Whether a window of the program covers the screen (full screen, whatever its picture shows: it
+// is black while a channel changes), waited for up to half a minute.
+bool FullScreenWindowShows(bool Wanted)
+{
+    for (auto Limit = ProgramLimit(std::chrono::seconds(30)); screen_test::MappedXWindowCoversScreen() != Wanted;)
+    {
+        if (Limit.Passed())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// Page Down pressed five times 150 ms apart, in the window and in full screen, with three
+// favourites on two multiplexes (a change to the other multiplex waits for its service
+// information, and the keys pressed meanwhile wait for it): every press is one step, in the order
+// pressed. Then Esc pressed during such a change leaves full screen once the change has ended, and
+// Alt+Enter after it brings full screen back: the keys stay with the picture the user sees.
+TEST_F(XvfbFullScreenKeys, KeysPressedDuringChannelChangesAreEachTakenInOrder)
+{
+    ASSERT_TRUE(screen_test::ClickX(Layout.Main.left + Layout.Main.Width() / 2, Layout.Main.top + 100));
+    std::string ScreenTitle;
+    for (const std::string& Name : screen_test::MappedXWindowNames())
+        if (Name.rfind("QEL Morvik", 0) == 0)
+            ScreenTitle = Name;
+    ASSERT_FALSE(ScreenTitle.empty());
+    ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
+
+    const auto PressPageDowns = [&](const std::vector<int>& Steps, const char* Where) {
+        const size_t Mark = ReadFile(LogPath(Root)).size();
+        for (size_t Press = 0; Press < Steps.size(); ++Press)
+        {
+            ASSERT_TRUE(screen_test::PressXKey("Next"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        // Every change asked for has ended (a key that was lost asks for none), and no other
+        // comes after them.
+        for (auto Limit = ProgramLimit(std::chrono::seconds(60));
+             SelectionsSince(Root, Mark).second < static_cast<int>(Steps.size()) && !Limit.Passed();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        GiveProgram(std::chrono::seconds(1));
+        EXPECT_EQ(SelectionsSince(Root, Mark).first, Steps) << Where << Log();
+    };
+    // From the first favourite: Havel TV beside it, Stadt TV on the other multiplex.
+    ASSERT_NO_FATAL_FAILURE(PressPageDowns({1, 2, 0, 1, 2}, "in the window"));
+    ASSERT_TRUE(screen_test::PressXKeys({"Alt_L", "Return"}));
+    ASSERT_TRUE(FullScreenWindowShows(true)) << "Alt+Enter was not taken" << Log();
+    ASSERT_NO_FATAL_FAILURE(PressPageDowns({0, 1, 2, 0, 1}, "in full screen"));
+
+    // To the other multiplex, and Esc while the change waits for it.
+    const size_t Mark = ReadFile(LogPath(Root)).size();
+    ASSERT_TRUE(screen_test::PressXKey("Next"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(screen_test::PressXKey("Escape"));
+    EXPECT_TRUE(FullScreenWindowShows(false)) << "Esc during a channel change was not taken" << Log();
+    EXPECT_EQ(SelectionsSince(Root, Mark), std::make_pair(std::vector<int>{2}, 1)) << Log();
+    EXPECT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
+    ASSERT_TRUE(screen_test::PressXKeys({"Alt_L", "Return"}));
+    EXPECT_TRUE(FullScreenWindowShows(true)) << "Alt+Enter after Esc was not taken" << Log();
+    ASSERT_TRUE(screen_test::PressXKey("Escape"));
+    EXPECT_TRUE(FullScreenWindowShows(false)) << Log();
+    Close();
+}
+
 // A moment of the start at which the program's connection to its X server ends (through the
 // preloaded XConnectionCut library, the same moment in every run), and the code the program ends
 // with then.
