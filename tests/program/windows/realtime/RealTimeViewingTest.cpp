@@ -129,6 +129,12 @@ public:
             *Run = static_cast<int>(Of);
         return static_cast<double>(FRuns[Of].OffsetMs) + PtsMs;
     }
+    // How many times the device has started its stream so far.
+    std::size_t Runs() const
+    {
+        std::lock_guard Lock(FLock);
+        return FRuns.size();
+    }
     double FrameMs() const
     {
         std::lock_guard Lock(FLock);
@@ -372,8 +378,8 @@ protected:
     }
 
     // A button of the panel, clicked once it is enabled (the buttons wait for the picture after
-    // every start); At gets the wall time of the click.
-    static void Click(TAction* TAppActions::*Button, double* At = nullptr)
+    // every start); At gets the wall time of the click, AirAt the air's time then.
+    void Click(TAction* TAppActions::*Button, double* At = nullptr, double* AirAt = nullptr)
     {
         TAppActions* Actions = AppDataModule->Actions;
         TAction* Action = Actions->*Button;
@@ -385,6 +391,8 @@ protected:
             20000));
         if (At)
             *At = WallMs();
+        if (AirAt)
+            *AirAt = Air->NowMs();
         Action->Execute();
     }
 
@@ -416,7 +424,9 @@ protected:
         std::printf("[%s] time shift: %.2f s of programme in 10 s (the air %.2f s), %.0f ms behind at the end (%.0f ms "
                     "withheld)\n",
                     Card, ShiftRate * 10, AirRate * 10, Shifted.back().Behind(), ShiftWithheld);
-        EXPECT_NEAR(ShiftRate * 10, 10.0, 0.5 + ShiftWithheld / 1000);
+        // A player kept from the core shows less of the programme in the time, never more.
+        EXPECT_LE(ShiftRate * 10, 10.0 + 0.5);
+        EXPECT_GE(ShiftRate * 10, 10.0 - 0.5 - ShiftWithheld / 1000);
         ExpectScreenClockAgrees(Card, "time shift");
 
         // Stop: live again within 2 s.
@@ -438,13 +448,15 @@ protected:
         EXPECT_LE(AfterStop, LiveToleranceMs + AfterStopWithheld);
         EXPECT_GE(AfterStop, -AheadSlackMs);
 
-        // Pause from live for 5 s, then resume: 5 s behind, and it stays there. What the machine
-        // withheld from the pause to the resume may leave it further behind.
-        double PauseAt = 0;
+        // Pause from live for 5 s of the air, then resume: 5 s behind, and it stays there. What the
+        // machine withheld from the pause to the resume may leave it further behind. (The air's
+        // device runs in this process: a machine that keeps it from the core sends less than the
+        // wall time, so the pause is timed on the air's clock.)
+        double PauseAt = 0, AirAtPause = 0;
         Withheld.Restart();
-        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt, &AirAtPause));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
-        ScreenProgramRig::PumpUntil([&] { return WallMs() >= PauseAt + 5000; });
+        ScreenProgramRig::PumpUntil([&] { return Air->NowMs() >= AirAtPause + 5000; });
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause));
         ASSERT_FALSE(HasState(stPaused));
         Watch(1000);
@@ -460,6 +472,9 @@ protected:
                     Card, Early, Late, PauseWithheld, ResumedWithheld);
         EXPECT_GE(Early, 5000 - 1000);
         EXPECT_LE(Early, 5000 + 1000 + PauseWithheld + ResumedWithheld);
+        // Both ways: a player kept from the core falls further behind the air, and the air kept
+        // from it (its device runs in this process) sends less than the wall time, so that the
+        // programme comes nearer to it.
         EXPECT_NEAR(Late, Early, 500 + ResumedWithheld);
         ExpectScreenClockAgrees(Card, "resumed");
         Withheld.Restart();
@@ -481,11 +496,21 @@ protected:
 
         double PauseAt = 0;
         testing_support::WithheldTime Withheld = Withholding();
+        const std::size_t Runs = Air->Runs();
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
         const double Clicked = LastBefore(PauseAt).ShownMs;
         ASSERT_GT(Clicked, 0);
-        ScreenProgramRig::PumpUntil([&] { return WallMs() >= PauseAt + 5000; });
+        // The time shift starts the device's stream again: what the air sent meanwhile is not
+        // recorded, and the play after the resume leaps over it. A machine that keeps the program
+        // from its core makes that gap longer, by no more than it withheld until the new stream
+        // came (or, where none was seen, during the pause).
+        double GapWithheld = -1;
+        ScreenProgramRig::PumpUntil([&] {
+            if (GapWithheld < 0 && Air->Runs() > Runs)
+                GapWithheld = Ms(Withheld.Withheld());
+            return WallMs() >= PauseAt + 5000;
+        });
         const std::vector<Sample> Paused = SamplesBetween(PauseAt, WallMs());
         ASSERT_GT(Paused.size(), 20u);
         double Lowest = Paused.front().ShownMs, Highest = Lowest;
@@ -497,6 +522,8 @@ protected:
         const std::size_t Blank = BlankSince(PauseAt).size();
         const double Held = Paused.back().ShownMs;
         const double PauseWithheld = Ms(Withheld.Withheld());
+        if (GapWithheld < 0)
+            GapWithheld = PauseWithheld;
         std::printf("[%s] paused: %zu samples without a picture, pictures from %+.0f to %+.0f ms of the one at the "
                     "click, held at %+.0f ms (%.0f ms withheld)\n",
                     Card, Blank, Lowest - Clicked, Highest - Clicked, Held - Clicked, PauseWithheld);
@@ -529,15 +556,16 @@ protected:
         const double Ahead = (Resumed.back().ShownMs - Held) - (Resumed.back().WallMs - ResumeAt);
         const double ResumeWithheld = Ms(Withheld.Withheld());
         std::printf("[%s] resumed: moving after %.0f ms, at most %.0f ms back, %.3f s per s, %+.0f ms of programme "
-                    "beyond the wall time since (%.0f ms withheld)\n",
-                    Card, Moved, Back, Pace, Ahead, ResumeWithheld);
+                    "beyond the wall time since (%.0f ms withheld; %.0f ms until the stream started again)\n",
+                    Card, Moved, Back, Pace, Ahead, ResumeWithheld, GapWithheld);
         EXPECT_LE(Back, Frame);
         EXPECT_GT(Moved, 0);
         EXPECT_LE(Moved, 1000 + ResumeWithheld);
         // A programme kept from the core for a while falls that far behind over the span the pace
-        // is taken on.
-        EXPECT_NEAR(Pace, 1.0, 0.1 + ResumeWithheld / (Paced.back().WallMs - Paced.front().WallMs));
-        EXPECT_LE(Ahead, 500);
+        // is taken on: it goes slower, never faster.
+        EXPECT_LE(Pace, 1.0 + 0.1);
+        EXPECT_GE(Pace, 1.0 - 0.1 - ResumeWithheld / (Paced.back().WallMs - Paced.front().WallMs));
+        EXPECT_LE(Ahead, 500 + GapWithheld);
         EXPECT_GE(Ahead, -1000 - ResumeWithheld);
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop));
     }
