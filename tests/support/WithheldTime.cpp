@@ -9,7 +9,6 @@
 #include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <utility>
 
 namespace testing_support
 {
@@ -72,9 +71,7 @@ void WithheldTime::Restart()
     Sample();
     for (auto& [Tid, Thread] : FThreads)
         Thread.StartNs = Thread.LastNs;
-    FHeldSpans.clear();
     FHeldNs = 0;
-    FStartNs = SteadyNs();
 }
 
 void WithheldTime::Sample()
@@ -103,19 +100,9 @@ void WithheldTime::Sample()
             if (ReadThread(Child, Child, State))
                 Gained = std::max(Gained, Take(Child, State, Since));
     }
-    // The span the largest wait ended in, from the start of the measure on, joined to those that
-    // reach into it (all of them end at an earlier reading).
-    if (Gained == 0 || FStartNs == 0)
-        return;
-    const std::int64_t Now = SteadyNs();
-    std::int64_t From = std::max(FStartNs, Now - static_cast<std::int64_t>(Gained));
-    for (; !FHeldSpans.empty() && FHeldSpans.back().second >= From; FHeldSpans.pop_back())
-    {
-        From = std::min(From, FHeldSpans.back().first);
-        FHeldNs -= FHeldSpans.back().second - FHeldSpans.back().first;
-    }
-    FHeldSpans.emplace_back(From, Now);
-    FHeldNs += Now - From;
+    // No more than the wall time since the last reading: a thread's wait added up since then
+    // (when it gets its core again) was seen, while it lasted, at those readings already.
+    FHeldNs += std::min(Gained, Since);
 }
 
 std::uint64_t WithheldTime::Take(pid_t Tid, const ThreadState& State, std::uint64_t Since)

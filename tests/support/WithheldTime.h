@@ -11,7 +11,6 @@
 #include <map>
 #include <set>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
 
 namespace testing_support
@@ -41,19 +40,18 @@ public:
     // Bound plus the time withheld since the start.
     std::chrono::milliseconds Allow(std::chrono::milliseconds Bound) { return Bound + Withheld(); }
 
-    // How long the process was held back since the start, as of a fresh sample: the time during
-    // which one of its threads was kept waiting for a core, as far as the readings tell. The
-    // kernel adds a wait to a thread's count when the thread gets its core again, so a reading
-    // places the largest wait any one thread gained since the reading before as having ended at
-    // the reading, and the spans so placed are joined. Threads that hand work on to one another
+    // How long the process was held back since the start, as of a fresh sample: at each reading,
+    // the largest wait any one of its threads gained since the reading before, at most the time
+    // between the two, added up. The kernel adds a wait to a thread's count when the thread gets
+    // its core again; one that was ready to run at two readings and ran not at all in between
+    // waited all of that time, which counts at once. Threads that hand work on to one another
     // (one that sleeps while another it made, or waits for, waits for a core) add their turns up;
     // two threads that take turns on one core count the turns of one of them; and it never
     // outgrows the wall time that passed, so that a limit moved on by it comes, however busy the
-    // machine, as long as the process is not kept waiting all of the time. (The sum of all waits
-    // grows faster than the wall clock when two busy threads each wait more than half of the
-    // time: a wait moved on by it would never end. The longest wait of one thread alone leaves
-    // out a chain of short-lived threads.) The last turn of a thread that ends between two
-    // readings is not seen.
+    // machine, as long as no thread waits all of the time. (The sum of all waits grows faster
+    // than the wall clock when two busy threads each wait more than half of the time: a wait
+    // moved on by it would never end. The longest wait of one thread alone leaves out a chain of
+    // short-lived threads.) What a thread waits between the last reading and its end is not seen.
     std::chrono::milliseconds HeldBack();
 
     // Starts the measure again from now.
@@ -87,11 +85,8 @@ private:
     // The waits of threads that ended and whose number a new thread took since (thread numbers
     // are used again once the system has gone round them).
     std::vector<std::uint64_t> FEnded;
-    // HeldBack: the spans placed so far (steady-clock nanoseconds, in order, apart), their sum
-    // and the start of the measure.
-    std::vector<std::pair<std::int64_t, std::int64_t>> FHeldSpans;
-    std::int64_t FHeldNs = 0;
-    std::int64_t FStartNs = 0;
+    // HeldBack so far, and when the threads were read last (steady-clock nanoseconds).
+    std::uint64_t FHeldNs = 0;
     std::int64_t FSampledNs = 0;
 };
 } // namespace testing_support

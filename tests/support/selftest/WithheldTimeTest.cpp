@@ -225,12 +225,12 @@ TEST(WithheldDeadline, AChildWaitedForIsHeldBackByTheTurnsOfThreadsThatHandOn)
         Programs.push_back(Program);
     }
 
-    // Twelve threads of 100 ms each: 1.2 s of computing, about 3.6 s beside the programs, of which
-    // the threads wait 2.4 s (the longest of one about 0.2 s); the bound leaves 1.8 s for the
-    // child's start.
+    // Four threads of 300 ms each: 1.2 s of computing, about 3.6 s beside the programs, of which
+    // the threads wait 2.4 s (the longest of one about 0.6 s); the bound leaves 1.2 s for the
+    // child's start and for what each thread waits after the last reading.
     const auto Start = std::chrono::steady_clock::now();
-    const pid_t Child = testing_support::SpawnChild("ThreadsOneAfterTheOther", {std::to_string(Cpu), "100", "12"});
-    const int Ended = testing_support::WaitChildFor(Child, 3000ms);
+    const pid_t Child = testing_support::SpawnChild("ThreadsOneAfterTheOther", {std::to_string(Cpu), "300", "4"});
+    const int Ended = testing_support::WaitChildFor(Child, 2400ms);
     const auto Took = std::chrono::steady_clock::now() - Start;
     for (const pid_t Program : Programs)
     {

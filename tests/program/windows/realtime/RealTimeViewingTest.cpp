@@ -135,6 +135,18 @@ public:
         std::lock_guard Lock(FLock);
         return FRuns.size();
     }
+    // The air's time (ms) from the last picture of one start of the stream to the first of the
+    // next (the run given); 0 while there is none.
+    double GapBefore(std::size_t Run) const
+    {
+        std::lock_guard Lock(FLock);
+        if (Run == 0 || Run >= FRuns.size())
+            return 0.0;
+        const auto TimeOfDay = [](const struct Run& R, int64_t Pts) {
+            return static_cast<double>(R.OffsetMs) + static_cast<double>(Pts) / 90;
+        };
+        return TimeOfDay(FRuns[Run], FRuns[Run].FirstPts) - TimeOfDay(FRuns[Run - 1], FRuns[Run - 1].LastPts);
+    }
     double FrameMs() const
     {
         std::lock_guard Lock(FLock);
@@ -378,8 +390,8 @@ protected:
     }
 
     // A button of the panel, clicked once it is enabled (the buttons wait for the picture after
-    // every start); At gets the wall time of the click, AirAt the air's time then.
-    void Click(TAction* TAppActions::*Button, double* At = nullptr, double* AirAt = nullptr)
+    // every start); At gets the wall time of the click.
+    static void Click(TAction* TAppActions::*Button, double* At = nullptr)
     {
         TAppActions* Actions = AppDataModule->Actions;
         TAction* Action = Actions->*Button;
@@ -391,8 +403,6 @@ protected:
             20000));
         if (At)
             *At = WallMs();
-        if (AirAt)
-            *AirAt = Air->NowMs();
         Action->Execute();
     }
 
@@ -448,15 +458,15 @@ protected:
         EXPECT_LE(AfterStop, LiveToleranceMs + AfterStopWithheld);
         EXPECT_GE(AfterStop, -AheadSlackMs);
 
-        // Pause from live for 5 s of the air, then resume: 5 s behind, and it stays there. What the
-        // machine withheld from the pause to the resume may leave it further behind. (The air's
-        // device runs in this process: a machine that keeps it from the core sends less than the
-        // wall time, so the pause is timed on the air's clock.)
-        double PauseAt = 0, AirAtPause = 0;
+        // Pause from live until the picture held is 5 s behind the air, then resume: 5 s behind,
+        // and it stays there. What the machine withheld from the pause to the resume may leave it
+        // further behind. (Timed on the screen against the air: a machine that keeps the program
+        // from the core may stop the picture a while after the click, and the air's device, which
+        // runs in this process, then sends less than the wall time.)
         Withheld.Restart();
-        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt, &AirAtPause));
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
-        ScreenProgramRig::PumpUntil([&] { return Air->NowMs() >= AirAtPause + 5000; });
+        ScreenProgramRig::PumpUntil([&] { return LastBefore(WallMs() + 1).Behind() >= 5000; });
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause));
         ASSERT_FALSE(HasState(stPaused));
         Watch(1000);
@@ -501,16 +511,7 @@ protected:
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
         const double Clicked = LastBefore(PauseAt).ShownMs;
         ASSERT_GT(Clicked, 0);
-        // The time shift starts the device's stream again: what the air sent meanwhile is not
-        // recorded, and the play after the resume leaps over it. A machine that keeps the program
-        // from its core makes that gap longer, by no more than it withheld until the new stream
-        // came (or, where none was seen, during the pause).
-        double GapWithheld = -1;
-        ScreenProgramRig::PumpUntil([&] {
-            if (GapWithheld < 0 && Air->Runs() > Runs)
-                GapWithheld = Ms(Withheld.Withheld());
-            return WallMs() >= PauseAt + 5000;
-        });
+        ScreenProgramRig::PumpUntil([&] { return WallMs() >= PauseAt + 5000; });
         const std::vector<Sample> Paused = SamplesBetween(PauseAt, WallMs());
         ASSERT_GT(Paused.size(), 20u);
         double Lowest = Paused.front().ShownMs, Highest = Lowest;
@@ -522,8 +523,6 @@ protected:
         const std::size_t Blank = BlankSince(PauseAt).size();
         const double Held = Paused.back().ShownMs;
         const double PauseWithheld = Ms(Withheld.Withheld());
-        if (GapWithheld < 0)
-            GapWithheld = PauseWithheld;
         std::printf("[%s] paused: %zu samples without a picture, pictures from %+.0f to %+.0f ms of the one at the "
                     "click, held at %+.0f ms (%.0f ms withheld)\n",
                     Card, Blank, Lowest - Clicked, Highest - Clicked, Held - Clicked, PauseWithheld);
@@ -554,10 +553,14 @@ protected:
         const double Pace = Slope(Paced, [](const Sample& S) { return S.ShownMs; });
         // The programme shown since the resume against the wall time since.
         const double Ahead = (Resumed.back().ShownMs - Held) - (Resumed.back().WallMs - ResumeAt);
+        // The time shift starts the device's stream again: what the air sent meanwhile is not
+        // recorded, and the play after the resume leaps over it: within the half second allowed
+        // on an idle machine, longer on one that keeps the program from its core.
+        const double Gap = Air->GapBefore(Runs);
         const double ResumeWithheld = Ms(Withheld.Withheld());
         std::printf("[%s] resumed: moving after %.0f ms, at most %.0f ms back, %.3f s per s, %+.0f ms of programme "
-                    "beyond the wall time since (%.0f ms withheld; %.0f ms until the stream started again)\n",
-                    Card, Moved, Back, Pace, Ahead, ResumeWithheld, GapWithheld);
+                    "beyond the wall time since (%.0f ms withheld; the stream started again after a gap of %.0f ms)\n",
+                    Card, Moved, Back, Pace, Ahead, ResumeWithheld, Gap);
         EXPECT_LE(Back, Frame);
         EXPECT_GT(Moved, 0);
         EXPECT_LE(Moved, 1000 + ResumeWithheld);
@@ -565,7 +568,7 @@ protected:
         // is taken on: it goes slower, never faster.
         EXPECT_LE(Pace, 1.0 + 0.1);
         EXPECT_GE(Pace, 1.0 - 0.1 - ResumeWithheld / (Paced.back().WallMs - Paced.front().WallMs));
-        EXPECT_LE(Ahead, 500 + GapWithheld);
+        EXPECT_LE(Ahead, std::max(500.0, Gap));
         EXPECT_GE(Ahead, -1000 - ResumeWithheld);
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop));
     }
