@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <linux/kcmp.h>
 #include <string>
 #include <sys/syscall.h>
@@ -21,9 +20,11 @@ bool ReadThread(pid_t Pid, pid_t Tid, WithheldTime::ThreadState& State)
     std::ifstream Counts(Task + "/schedstat");
     if (!(Counts >> State.RanNs >> State.WaitedNs))
         return false;
-    // The state follows the name, which is in parentheses and may hold any of them.
+    // The state follows the name, which is in parentheses and may hold any of them. (A read of a
+    // thread that ends meanwhile fails: the stream's own input keeps that from throwing.)
     std::ifstream Stat(Task + "/stat");
-    const std::string Line((std::istreambuf_iterator<char>(Stat)), std::istreambuf_iterator<char>());
+    std::string Line;
+    std::getline(Stat, Line);
     const std::size_t End = Line.rfind(')');
     State.Ready = End != std::string::npos && End + 2 < Line.size() && Line[End + 2] == 'R';
     return true;

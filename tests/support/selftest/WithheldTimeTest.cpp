@@ -8,12 +8,14 @@
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -184,10 +186,14 @@ std::chrono::nanoseconds ThreadCpuTime()
 
 // On the core given, threads one after the other, each started as the one before ended, each
 // computing for the milliseconds given while the main thread waits for it, as a program does that
-// makes and drops a helper thread for every step.
+// makes and drops a helper thread for every step. A byte on the pipe given says they begin.
 QEL_CHILD_MAIN(ThreadsOneAfterTheOther)
 {
     PinTo(std::stoi(args.at(0)));
+    const int Begun = std::stoi(args.at(3));
+    if (write(Begun, "b", 1) != 1)
+        return 2;
+    close(Begun);
     const std::chrono::milliseconds Each(std::stoi(args.at(1)));
     for (int I = std::stoi(args.at(2)); I > 0; --I)
         std::thread([Each] {
@@ -200,9 +206,9 @@ QEL_CHILD_MAIN(ThreadsOneAfterTheOther)
 
 // A child whose threads hand on to one another (the main thread sleeps while each short-lived
 // thread waits its turns for a core shared with two other programs) is held back by all of their
-// turns added up, not by the longest of one thread: waited for with a bound that covers what it
-// computes and time for its start, it ends within the limit, which moves on by those turns as
-// they come.
+// turns added up, not by the longest of one thread: waited for, once it has started, with a bound
+// that covers what it computes, it ends within the limit, which moves on by those turns as they
+// come.
 TEST(WithheldDeadline, AChildWaitedForIsHeldBackByTheTurnsOfThreadsThatHandOn)
 {
     cpu_set_t Own;
@@ -224,19 +230,38 @@ TEST(WithheldDeadline, AChildWaitedForIsHeldBackByTheTurnsOfThreadsThatHandOn)
         sched_setaffinity(Program, sizeof(Single), &Single);
         Programs.push_back(Program);
     }
+    const auto EndPrograms = [&] {
+        for (const pid_t Program : Programs)
+        {
+            kill(Program, SIGKILL);
+            waitpid(Program, nullptr, 0);
+        }
+    };
 
     // Four threads of 300 ms each: 1.2 s of computing, about 3.6 s beside the programs, of which
-    // the threads wait 2.4 s (the longest of one about 0.6 s); the bound leaves 1.2 s for the
-    // child's start and for what each thread waits after the last reading.
-    const auto Start = std::chrono::steady_clock::now();
-    const pid_t Child = testing_support::SpawnChild("ThreadsOneAfterTheOther", {std::to_string(Cpu), "300", "4"});
-    const int Ended = testing_support::WaitChildFor(Child, 2400ms);
-    const auto Took = std::chrono::steady_clock::now() - Start;
-    for (const pid_t Program : Programs)
+    // the threads wait 2.4 s (the longest of one about 0.6 s); the bound leaves 1 s for what each
+    // thread waits after the last reading. The child's start (which a busy disk may hold up) is
+    // not part of the wait.
+    int Begun[2];
+    ASSERT_EQ(pipe(Begun), 0);
+    const pid_t Child = testing_support::SpawnChild("ThreadsOneAfterTheOther",
+                                                    {std::to_string(Cpu), "300", "4", std::to_string(Begun[1])});
+    close(Begun[1]);
+    pollfd Ready{Begun[0], POLLIN, 0};
+    char Byte = 0;
+    const bool Started = poll(&Ready, 1, 120000) == 1 && read(Begun[0], &Byte, 1) == 1;
+    close(Begun[0]);
+    if (!Started)
     {
-        kill(Program, SIGKILL);
-        waitpid(Program, nullptr, 0);
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+        EndPrograms();
+        FAIL() << "the child did not start";
     }
+    const auto Start = std::chrono::steady_clock::now();
+    const int Ended = testing_support::WaitChildFor(Child, 2200ms);
+    const auto Took = std::chrono::steady_clock::now() - Start;
+    EndPrograms();
     EXPECT_EQ(Ended, 0) << "the child was given up after "
                         << std::chrono::duration_cast<std::chrono::milliseconds>(Took).count() << " ms";
 }
