@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,21 @@ protected:
     {
         double Begin = 0, End = 0, Current = 0;
     };
+    // The window once the playing position has come to within 1500 ms of the part of it given: a
+    // seek moves the time shift's reader at once, and the position follows with the next picture
+    // read, which a machine that keeps the player from its core holds back (5 s of real time at
+    // most, and the time withheld).
+    Window WindowOnceAt(double Part)
+    {
+        Window Now;
+        ScreenProgramRig::PumpUntil(
+            [&] {
+                Tuner()->GetTimeshiftWindow(Now.Begin, Now.End, Now.Current);
+                return std::abs(Now.Current - (Now.Begin + (Now.End - Now.Begin) * Part)) <= 1500;
+            },
+            5000);
+        return Now;
+    }
     // The window once the test clock has run on by Ms and stopped there, and the program has
     // caught up with it: Reached holds. A program that the machine keeps from a core falls behind
     // the clock while it is kept, and the clock stands while it catches up, so the test clock's
@@ -578,9 +594,8 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
         {
             EXPECT_FALSE(PanelState(stBusy));
         }
-        double Begin = 0, End = 0, Current = 0;
-        Tuner()->GetTimeshiftWindow(Begin, End, Current);
-        EXPECT_NEAR(Current, Begin + (End - Begin) * S.Part, 1500) << Begin << " " << End;
+        const Window At = WindowOnceAt(S.Part);
+        EXPECT_NEAR(At.Current, At.Begin + (At.End - At.Begin) * S.Part, 1500) << At.Begin << " " << At.End;
         // Paused, the picture of the new place shows.
         if (S.Paused)
         {
@@ -589,7 +604,7 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
         }
         // Playing on, the picture moves with the clock; paused, it stays, and so does the position:
         // within a picture's time.
-        const double Before = Current;
+        const double Before = At.Current;
         const Window After = WindowAfter(2000, [&](const Window& W) { return S.Paused || W.Current > Before + 1000; });
         if (S.Paused)
             EXPECT_NEAR(After.Current, Before, PictureMs);
@@ -619,10 +634,9 @@ TEST_F(ControlPanelLive, FullScreenLeftDuringAClickOnItsBarLetsTheClickEnd)
     EXPECT_EQ(frmScreen->ScreenBar(), nullptr);
     EXPECT_FALSE(PanelState(stPaused));
     EXPECT_FALSE(PanelState(stBusy));
-    double Begin = 0, End = 0, Current = 0;
-    Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    EXPECT_NEAR(Current, Begin + (End - Begin) / 2, 1500) << Begin << " " << End;
-    const double Before = Current;
+    const Window At = WindowOnceAt(0.5);
+    EXPECT_NEAR(At.Current, At.Begin + (At.End - At.Begin) / 2, 1500) << At.Begin << " " << At.End;
+    const double Before = At.Current;
     EXPECT_GT(WindowAfter(2000, [&](const Window& W) { return W.Current > Before + 1000; }).Current, Before + 1000);
 }
 
