@@ -850,8 +850,19 @@ public:
         BusyCores& FCores;
     };
 
-    // Starts the workers (in a process group of their own, ended with it); false when stress-ng
-    // is not there.
+    // Whether stress-ng is installed (an executable of that name on the search path).
+    static bool Installed()
+    {
+        const char* Path = std::getenv("PATH");
+        std::istringstream Folders(Path ? Path : "");
+        for (std::string Folder; std::getline(Folders, Folder, ':');)
+            if (!Folder.empty() && access((Folder + "/stress-ng").c_str(), X_OK) == 0)
+                return true;
+        return false;
+    }
+
+    // Starts the workers (in a process group of their own, ended with it); false when they did
+    // not start.
     bool Load()
     {
         const std::string Workers = std::to_string(2 * CPU_COUNT(&FBusy));
@@ -887,12 +898,15 @@ class XvfbBusySeekBar : public XvfbLiveProgram
 protected:
     void SetUp() override
     {
+        // Without the load the steps would pass on an idle machine and say nothing of a busy one.
+        if (!BusyCores::Installed())
+            GTEST_SKIP() << "stress-ng is not installed: the two cores cannot be kept busy";
         {
             BusyCores::Pin Pinned(Cores);
             XvfbLiveProgram::SetUp();
         }
         if (!HasFatalFailure() && !IsSkipped() && !Cores.Load())
-            std::cerr << "stress-ng is not installed: the steps run without load\n";
+            GTEST_SKIP() << "stress-ng did not start: the two cores cannot be kept busy";
     }
 
     BusyCores Cores;
