@@ -27,6 +27,15 @@ bool ReadThread(pid_t Pid, pid_t Tid, WithheldTime::ThreadState& State)
     std::getline(Stat, Line);
     const std::size_t End = Line.rfind(')');
     State.Ready = End != std::string::npos && End + 2 < Line.size() && Line[End + 2] == 'R';
+    // How often it gave its core up of its own accord (to sleep or to wait for something).
+    std::ifstream Status(Task + "/status");
+    const std::string Key = "voluntary_ctxt_switches:";
+    while (std::getline(Status, Line))
+        if (Line.compare(0, Key.size(), Key) == 0)
+        {
+            State.Slept = std::stoull(Line.substr(Key.size()));
+            break;
+        }
     return true;
 }
 
@@ -62,7 +71,7 @@ void WithheldTime::CountWhole(pid_t Tid)
     FWhole.insert(Tid);
     ThreadState State;
     if (ReadThread(FPid, Tid, State))
-        FThreads[Tid] = Reading{State.WaitedNs, State.WaitedNs, State.RanNs, State.Ready};
+        FThreads[Tid] = Reading{State.WaitedNs, State.WaitedNs, State.RanNs, State.Ready, State.Slept};
 }
 
 void WithheldTime::Restart()
@@ -120,14 +129,20 @@ std::uint64_t WithheldTime::Take(pid_t Tid, const ThreadState& State, std::uint6
         Inserted = true;
     }
     std::uint64_t Gained = State.WaitedNs - Thread.LastNs;
-    // The kernel adds a wait when the thread gets its core again. One that was ready at the last
-    // reading and is now, and ran not at all in between (to sleep it must run), has waited for a
-    // core all of the time since: so much is seen before it runs again.
-    if (!Inserted && Thread.Ready && State.Ready && State.RanNs == Thread.RanNs)
-        Gained = std::max(Gained, Since);
+    // The kernel adds a wait when the thread gets its core again, so what a thread waits after its
+    // last turn is not in the count yet. One that was ready at the last reading and is now, and
+    // gave its core up of its own accord not once in between, was running or waiting for a core
+    // all of the time: it waited all of it but for what it ran, so much is seen before it runs
+    // again. On an idle machine such a thread ran throughout, and nothing is added.
+    if (!Inserted && Thread.Ready && State.Ready && State.Slept == Thread.Slept)
+    {
+        const std::uint64_t Ran = State.RanNs - Thread.RanNs;
+        Gained = std::max(Gained, Since > Ran ? Since - Ran : 0);
+    }
     Thread.LastNs = State.WaitedNs;
     Thread.RanNs = State.RanNs;
     Thread.Ready = State.Ready;
+    Thread.Slept = State.Slept;
     return Gained;
 }
 

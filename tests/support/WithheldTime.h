@@ -43,8 +43,8 @@ public:
     // How long the process was held back since the start, as of a fresh sample: at each reading,
     // the largest wait any one of its threads gained since the reading before, at most the time
     // between the two, added up. The kernel adds a wait to a thread's count when the thread gets
-    // its core again; one that was ready to run at two readings and ran not at all in between
-    // waited all of that time, which counts at once. Threads that hand work on to one another
+    // its core again; one that was ready to run at two readings and gave its core up not once in
+    // between waited all of the time between them but for what it ran, which counts at once. Threads that hand work on to one another
     // (one that sleeps while another it made, or waits for, waits for a core) add their turns up;
     // two threads that take turns on one core count the turns of one of them; and it never
     // outgrows the wall time that passed, so that a limit moved on by it comes, however busy the
@@ -58,12 +58,14 @@ public:
     void Restart();
 
     // A thread as the kernel tells of it: the nanoseconds it ran and those it waited on a run
-    // queue, and whether it is ready to run (running or waiting for a core).
+    // queue, whether it is ready to run (running or waiting for a core), and how often it gave its
+    // core up of its own accord.
     struct ThreadState
     {
         std::uint64_t RanNs = 0;
         std::uint64_t WaitedNs = 0;
         bool Ready = false;
+        std::uint64_t Slept = 0;
     };
 
 private:
@@ -76,6 +78,7 @@ private:
         std::uint64_t LastNs = 0;  // and at the last reading
         std::uint64_t RanNs = 0;   // how long it had run then
         bool Ready = false;        // and whether it was ready to run
+        std::uint64_t Slept = 0;   // and how often it had given its core up
     };
 
     pid_t FPid;

@@ -39,6 +39,14 @@ void Spin(std::chrono::steady_clock::duration For)
     while (std::chrono::steady_clock::now() < End)
     {}
 }
+
+// The CPU time the calling thread has had.
+std::chrono::nanoseconds ThreadCpuTime()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return std::chrono::seconds(Now.tv_sec) + std::chrono::nanoseconds(Now.tv_nsec);
+}
 } // namespace
 
 // A thread that sleeps is not kept from running: its time is not withheld, so a bound over a
@@ -161,28 +169,22 @@ TEST(WithheldDeadline, PassesAtItsBoundPlusTheTurnsOfOneOfTwoThreadsSharingACore
     PinTo(Cpu);
     while (!Started)
         std::this_thread::yield();
+    const auto Ran = ThreadCpuTime();
     testing_support::WithheldDeadline Limit(300ms);
     while (!Limit.Passed())
     {}
     const auto Waited = Limit.Elapsed();
+    const auto Progress = std::chrono::duration_cast<std::chrono::milliseconds>(ThreadCpuTime() - Ran);
     Stop = true;
     Other.join();
     pthread_setaffinity_np(pthread_self(), sizeof(Before), &Before);
-    // Each kept waiting about half of the time: the limit comes at about twice the bound.
+    // Each kept waiting about half of the time: the limit comes at about twice the bound, once the
+    // test thread has run about the bound (on a machine busy beside, the two run less of the time,
+    // and the limit comes later by as much). A limit moved on by both waits added up would come
+    // only as the other thread ends, the test thread having run most of the time until then.
     EXPECT_GT(Waited, 300ms + 150ms);
-    EXPECT_LT(Waited, 8s) << "the limit came only once the core was free again";
+    EXPECT_LT(Progress, 900ms) << "the limit came only once the core was free again, after " << Waited.count() << " ms";
 }
-
-namespace
-{
-// The CPU time the calling thread has had.
-std::chrono::nanoseconds ThreadCpuTime()
-{
-    timespec Now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-    return std::chrono::seconds(Now.tv_sec) + std::chrono::nanoseconds(Now.tv_nsec);
-}
-} // namespace
 
 // On the core given, threads one after the other, each started as the one before ended, each
 // computing for the milliseconds given while the main thread waits for it, as a program does that
