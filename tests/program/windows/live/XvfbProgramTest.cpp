@@ -1038,22 +1038,28 @@ TEST_F(XvfbPause, TwoQuickPressesLeaveThePictureAsItWas)
 constexpr auto EscTakenWithin = std::chrono::milliseconds(1500);
 
 class XvfbFullScreenKeys : public XvfbLiveProgram
-{};
+{
+protected:
+    // Gives the keyboard to the screen window once, by a click on its picture, and tells its X
+    // window's name: its caption, which begins with the program's name.
+    void FocusTheScreenWindow(std::string& ScreenTitle)
+    {
+        ASSERT_TRUE(screen_test::ClickX(Layout.Main.left + Layout.Main.Width() / 2, Layout.Main.top + 100));
+        for (const std::string& Name : screen_test::MappedXWindowNames())
+            if (Name.rfind("QEL Morvik", 0) == 0)
+                ScreenTitle = Name;
+        ASSERT_FALSE(ScreenTitle.empty());
+        ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
+    }
+};
 
 // Esc in full screen is taken at once, live with the pictures filling the screen, and after full
 // screen the keyboard is the program's again without a click: Alt+Enter brings full screen back,
 // round after round (the full-screen bar that had the keyboard has gone each time).
 TEST_F(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
 {
-    // The keyboard given to the screen window once, by a click on its picture. Its X window is
-    // named with its caption, which begins with the program's name.
-    ASSERT_TRUE(screen_test::ClickX(Layout.Main.left + Layout.Main.Width() / 2, Layout.Main.top + 100));
     std::string ScreenTitle;
-    for (const std::string& Name : screen_test::MappedXWindowNames())
-        if (Name.rfind("QEL Morvik", 0) == 0)
-            ScreenTitle = Name;
-    ASSERT_FALSE(ScreenTitle.empty());
-    ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
+    ASSERT_NO_FATAL_FAILURE(FocusTheScreenWindow(ScreenTitle));
 
     for (int Round = 1; Round <= 3; ++Round)
     {
@@ -1109,13 +1115,8 @@ bool FullScreenWindowShows(bool Wanted)
 // Alt+Enter after it brings full screen back: the keys stay with the picture the user sees.
 TEST_F(XvfbFullScreenKeys, KeysPressedDuringChannelChangesAreEachTakenInOrder)
 {
-    ASSERT_TRUE(screen_test::ClickX(Layout.Main.left + Layout.Main.Width() / 2, Layout.Main.top + 100));
     std::string ScreenTitle;
-    for (const std::string& Name : screen_test::MappedXWindowNames())
-        if (Name.rfind("QEL Morvik", 0) == 0)
-            ScreenTitle = Name;
-    ASSERT_FALSE(ScreenTitle.empty());
-    ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
+    ASSERT_NO_FATAL_FAILURE(FocusTheScreenWindow(ScreenTitle));
 
     const auto PressPageDowns = [&](const std::vector<int>& Steps, const char* Where) {
         const size_t Mark = ReadFile(LogPath(Root)).size();
