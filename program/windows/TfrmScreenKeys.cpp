@@ -259,7 +259,8 @@ void TfrmScreen::RunSysKeyDown(MSG& Msg, bool& Handled)
 
 bool TfrmScreen::AsksToClose(const TWaitingInput& Input)
 {
-    if (AppClosing || MessageDlgActive || !AppDataModule)
+    // Only the application's main form closes the program.
+    if (AppClosing || MessageDlgActive || !AppDataModule || Application->MainForm() != this)
         return false;
     TAction* Close = AppDataModule->Actions->actAppClose;
     if (!Input.Click)
