@@ -94,10 +94,11 @@ QEL_CHILD_MAIN(CloseBehindQueuedInput)
     Driver.SetOnTimer([&](TObject*) {
         if (Step == 0 && State(stTunerReady) && State(stVideoPresent) && !State(stChannelSelecting))
         {
+            // The step is taken before the time shift's start, whose waits run this timer again.
+            Step = 1;
+            At = Clock::now();
             AppDataModule->Actions->UpdateActions();
             AppDataModule->Actions->actTimeshiftExecute(nullptr);
-            At = Clock::now();
-            Step = 1;
         }
         else if (Step == 1 && State(stTimeshift) && Clock::now() - At > std::chrono::seconds(2))
         {

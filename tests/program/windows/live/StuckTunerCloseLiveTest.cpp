@@ -224,9 +224,10 @@ QEL_CHILD_MAIN(ClickCloseWhileTheTunerHangs)
                 Actions->actTimeshiftExecute(nullptr);
                 return;
             }
-            Actions->actTimeshiftExecute(nullptr);
-            At = Clock::now();
+            // The step is taken before the time shift's start, whose waits run this timer again.
             Step = 1;
+            At = Clock::now();
+            Actions->actTimeshiftExecute(nullptr);
         }
         else if (Step == 1 && State(stTimeshift) && Clock::now() - At > std::chrono::seconds(2))
         {
