@@ -263,8 +263,11 @@ bool TfrmScreen::AsksToClose(const TWaitingInput& Input)
     if (AppClosing || MessageDlgActive || !AppDataModule || Application->MainForm() != this)
         return false;
     TAction* Close = AppDataModule->Actions->actAppClose;
+    // Alt+F4 closes the program only through the program-wide keyboard map: a window that put its
+    // own map in place (a settings dialog, the guide) takes it for itself.
     if (!Input.Click)
-        return Input.Key == VK_F4 && Input.Shift.Contains(ssAlt) && !Input.Shift.Contains(ssCtrl);
+        return Input.Key == VK_F4 && Input.Shift.Contains(ssAlt) && !Input.Shift.Contains(ssCtrl) &&
+               Application->OnMessage == Bind(this, &TfrmScreen::OnAppMessage);
     // Pressed and let go over the same control, as a click of it is.
     TControl* Target = FindDragTarget(Input.Press, true);
     if (!Target || Target != FindDragTarget(Input.Release, true) || !Target->Enabled())
