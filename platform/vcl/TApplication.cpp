@@ -241,6 +241,7 @@ void TApplication::DispatchRetrieved(MSG& Msg)
 
 void TApplication::ProcessMessages()
 {
+    LookForCloseInput();
     // Inside a wait that holds input, a handler's own wait holds it as well: a click taken there
     // would run inside the step the outer wait belongs to.
     ProcessPass(WinKernel::BeginMessagePass(FInputHeld == 0));
@@ -248,6 +249,7 @@ void TApplication::ProcessMessages()
 
 void TApplication::ProcessMessagesButInput()
 {
+    LookForCloseInput();
     ++FInputHeld;
     struct Leave
     {
@@ -255,6 +257,65 @@ void TApplication::ProcessMessagesButInput()
         ~Leave() { --Held; }
     } Left{FInputHeld};
     ProcessPass(WinKernel::BeginMessagePass(false));
+}
+
+void TApplication::LookForCloseInput()
+{
+    if (!OnCloseInput || FTerminated || WinKernel::WaitingInput(FInputLookedAt).empty())
+        return;
+    using Kind = WinKernel::InputEvent::Kind;
+    const std::vector<WinKernel::InputEvent> Waiting = WinKernel::WaitingInput();
+    // The modifier keys as the input routed so far left them, then as each event waiting leaves them.
+    auto Held = [](int Key) { return (GetKeyState(Key) & 0x8000) != 0; };
+    bool Alt = Held(VK_MENU), Ctrl = Held(VK_CONTROL), Shift = Held(VK_SHIFT);
+    // A press of the left button waits for its release: the two make the click asked about.
+    const WinKernel::InputEvent* Press = nullptr;
+    for (const WinKernel::InputEvent& Event : Waiting)
+    {
+        if (Event.What == Kind::KeyDown || Event.What == Kind::KeyUp)
+        {
+            const bool Down = Event.What == Kind::KeyDown;
+            if (Event.Key == VK_MENU)
+                Alt = Down;
+            else if (Event.Key == VK_CONTROL)
+                Ctrl = Down;
+            else if (Event.Key == VK_SHIFT)
+                Shift = Down;
+        }
+        if (Event.Sequence <= FInputLookedAt)
+            continue;
+        TWaitingInput Input;
+        if (Alt)
+            Input.Shift << ssAlt;
+        if (Ctrl)
+            Input.Shift << ssCtrl;
+        if (Shift)
+            Input.Shift << ssShift;
+        bool Ask = false;
+        if (Event.What == Kind::Press && Event.Key == VK_LBUTTON)
+            Press = &Event;
+        else if (Event.What == Kind::Release && Event.Key == VK_LBUTTON && Press)
+        {
+            Input.Click = true;
+            Input.Press = TPoint(Press->Point.x, Press->Point.y);
+            Input.Release = TPoint(Event.Point.x, Event.Point.y);
+            Press = nullptr;
+            Ask = true;
+        }
+        else if (Event.What == Kind::KeyDown)
+        {
+            Input.Key = static_cast<WORD>(Event.Key);
+            Ask = true;
+        }
+        if (Ask && OnCloseInput(Input))
+        {
+            FInputLookedAt = Waiting.back().Sequence;
+            PostMessage(Handle(), WM_CLOSE, 0, 0);
+            return;
+        }
+    }
+    // A press whose release has not come yet is looked at again with it.
+    FInputLookedAt = Press ? Press->Sequence - 1 : Waiting.back().Sequence;
 }
 
 void TApplication::ProcessPass(WinKernel::MessagePass Pass)
@@ -266,6 +327,7 @@ void TApplication::ProcessPass(WinKernel::MessagePass Pass)
 
 void TApplication::HandleMessage()
 {
+    LookForCloseInput();
     MSG Msg;
     if (!ProcessMessage(Msg))
         Idle();

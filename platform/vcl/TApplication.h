@@ -26,6 +26,18 @@ using TMessageEvent = TClosure<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = TClosure<void(TObject* Sender, Exception* E)>;
 using TIdleEvent = TClosure<void(TObject* Sender, bool& Done)>;
 
+// A click of the left button (Press and Release, screen points) or a key press (Key) that waits in
+// the queue, with the modifier keys held at it as the input before it leaves them.
+struct TWaitingInput
+{
+    bool Click = false;
+    TPoint Press;
+    TPoint Release;
+    WORD Key = 0;
+    TShiftState Shift;
+};
+using TCloseInputEvent = TClosure<bool(const TWaitingInput& Input)>;
+
 class TApplication : public TComponent
 {
 public:
@@ -121,6 +133,12 @@ public:
     void SetHintWindowClass(THintWindowClass Value);
 
     TMessageEvent OnMessage;
+    // Asked of each click and key press that waits in the queue, held by a wait or behind other
+    // input: whether it asks to close the program (a close button, Alt+F4). When one does, the main
+    // form is asked to close through the application's window at once, as a termination signal
+    // asks: the close waits neither for the end of a wait that holds input nor behind the clicks
+    // and keys before it. The input stays queued, for the close to deal with.
+    TCloseInputEvent OnCloseInput;
     TExceptionEvent OnException;
     TIdleEvent OnIdle;
     TNotifyEvent OnMinimize;
@@ -139,6 +157,8 @@ private:
     // Handles every message of the pass.
     void ProcessPass(WinKernel::MessagePass Pass);
     bool IsKeyMsg(MSG& Msg);
+    // Asks OnCloseInput about the clicks and key presses queued since it last looked.
+    void LookForCloseInput();
     // The control under the pointer, as the idle loop sees it: CM_MOUSELEAVE and CM_MOUSEENTER
     // when it changed, and no hint while the pointer is over nothing of the program.
     void MouseIdle();
@@ -171,6 +191,7 @@ private:
     std::vector<HWND> FTopMostList;
     int FDispatchDepth = 0;             // messages being handled (DispatchRetrieved), nested
     int FInputHeld = 0;                 // passes that hold input (ProcessMessagesButInput), nested
+    ULONGLONG FInputLookedAt = 0;       // the queue's place up to which OnCloseInput was asked
     std::vector<TComponent*> FReleased; // to be deleted outside every handler (ReleaseWhenIdle)
 };
 

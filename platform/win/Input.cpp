@@ -199,11 +199,11 @@ HWND KeyTarget(bool& system)
 
 // Runs the routing on the thread of the window the input goes to, when that thread takes its next
 // input (after the messages posted to it).
-void RouteOnOwner(HWND target, std::function<void()> work)
+void RouteOnOwner(HWND target, WinKernel::InputEvent event, std::function<void()> drop, std::function<void()> work)
 {
     const DWORD thread = ThreadOf(target);
     if (thread != 0)
-        PostInputToThread(thread, std::move(work));
+        PostInputToThread(thread, std::move(work), event, std::move(drop));
 }
 
 void CheckMouseLeave(HWND target, LRESULT hit)
@@ -347,11 +347,28 @@ void InjectMouse(MouseEvent event, MouseButton button, int wheel)
         std::lock_guard guard(State().Lock);
         thread = State().MouseThread;
     }
-    if (thread && PostInputToThread(thread, [=] {
-            if (event == MouseEvent::Down || event == MouseEvent::Up)
-                SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
-            RouteMouse(event, button, pt, wheel, at);
-        }))
+    using Kind = WinKernel::InputEvent::Kind;
+    WinKernel::InputEvent told;
+    told.What = event == MouseEvent::Move   ? Kind::Move
+                : event == MouseEvent::Down ? Kind::Press
+                : event == MouseEvent::Up   ? Kind::Release
+                                            : Kind::Wheel;
+    told.Key = ButtonKey(button);
+    told.Point = pt;
+    // Let go unrouted, the event still leaves the button's state and the pointer's place as it
+    // would have.
+    auto drop = [=] {
+        if (event == MouseEvent::Down || event == MouseEvent::Up)
+            SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
+        std::lock_guard guard(State().Lock);
+        State().RoutedCursor = pt;
+    };
+    auto route = [=] {
+        if (event == MouseEvent::Down || event == MouseEvent::Up)
+            SetKey(SyncKeys(), ButtonKey(button), event == MouseEvent::Down);
+        RouteMouse(event, button, pt, wheel, at);
+    };
+    if (thread && PostInputToThread(thread, route, told, drop))
         return;
     {
         std::lock_guard guard(State().Lock);
@@ -394,7 +411,12 @@ void InjectKey(UINT vk, bool down)
         SetKey(SyncKeys(), vk, down);
         return;
     }
-    RouteOnOwner(target, [=] {
+    WinKernel::InputEvent told;
+    told.What = down ? WinKernel::InputEvent::Kind::KeyDown : WinKernel::InputEvent::Kind::KeyUp;
+    told.Key = GenericKey(vk);
+    // Let go unrouted, the key still leaves its state as it would have.
+    auto drop = [=] { SetKey(SyncKeys(), vk, down); };
+    RouteOnOwner(target, told, drop, [=] {
         SetKey(SyncKeys(), vk, down);
         bool noFocus = false;
         const HWND to = KeyTarget(noFocus);

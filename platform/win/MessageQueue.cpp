@@ -181,6 +181,29 @@ BOOL WinKernel::PeekPassMessage(LPMSG lpMsg, MessagePass& pass)
         [&](ThreadQueue& queue) { return queue.TakeBefore(*lpMsg, pass); });
 }
 
+std::vector<WinKernel::InputEvent> WinKernel::WaitingInput(ULONGLONG after)
+{
+    std::lock_guard guard(Waiter::Lock());
+    ThreadQueue* queue = ThreadState::Current().Queue();
+    return queue ? queue->WaitingInput(after) : std::vector<InputEvent>{};
+}
+
+std::size_t WinKernel::DropWaitingInput()
+{
+    ThreadQueue::WorkList dropped;
+    std::size_t messages = 0;
+    {
+        std::lock_guard guard(Waiter::Lock());
+        if (ThreadQueue* queue = ThreadState::Current().Queue())
+            messages = queue->DropInput(dropped);
+    }
+    // Outside the lock: a drop keeps the key state as the routing would have.
+    for (const auto& item : dropped)
+        if (item->Drop)
+            item->Drop();
+    return dropped.size() + messages;
+}
+
 BOOL WaitMessage()
 {
     Waiter& waiter = ThreadState::Current().GetWaiter();
@@ -360,7 +383,8 @@ BOOL RunOnThreadAndWait(DWORD threadId, std::function<void()> work)
     return TRUE;
 }
 
-BOOL PostInputToThread(DWORD threadId, std::function<void()> route)
+BOOL PostInputToThread(DWORD threadId, std::function<void()> route, WinKernel::InputEvent event,
+                       std::function<void()> drop)
 {
     if (!route)
     {
@@ -369,6 +393,8 @@ BOOL PostInputToThread(DWORD threadId, std::function<void()> route)
     }
     auto item = std::make_shared<ThreadQueue::SentWork>();
     item->Work = std::move(route);
+    item->Event = event;
+    item->Drop = std::move(drop);
     std::lock_guard guard(Waiter::Lock());
     ThreadQueue* target = ThreadQueue::Find(threadId);
     if (!target)

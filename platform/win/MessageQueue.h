@@ -7,7 +7,9 @@
 
 #include "win/WinTypes.h"
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 struct MSG
 {
@@ -123,6 +125,39 @@ MessagePass BeginMessagePass(bool withInput = true);
 // event to a later pass.
 BOOL PeekPassMessage(LPMSG lpMsg, MessagePass& pass);
 
+// What an input event is, told with its routing: the input waiting in a thread's queue can be
+// looked at before it is routed (a click a wait holds that asks to close the program), and let go
+// without routing it.
+struct InputEvent
+{
+    enum class Kind
+    {
+        Other,   // not told
+        Move,    // the pointer moved
+        Press,   // a mouse button went down
+        Release, // a mouse button went up
+        Wheel,   // the wheel turned
+        KeyDown,
+        KeyUp
+    };
+    Kind What = Kind::Other;
+    UINT Key = 0;           // the virtual key, as the key messages name it; the button's (VK_LBUTTON...)
+    POINT Point{};          // the pointer's screen point (mouse events)
+    ULONGLONG Sequence = 0; // its place among the messages and input queued (set by the queue)
+};
+
+// The input events of the calling thread not routed yet and queued after the place given, oldest
+// first.
+std::vector<InputEvent> WaitingInput(ULONGLONG after = 0);
+
+// Lets go of the user's input that waits for the calling thread and would start something: the
+// presses of keys and buttons, the wheel's turns and the moves not routed yet (the key and button
+// state and the pointer's place follow each as if it had been routed, through the drop told with
+// it), and the messages of that kind that routed input posted and that were not taken yet. The
+// releases (of keys and buttons) and events told as Other stay, in order: a press taken before ends
+// as the user ended it. Returns how many events and messages went.
+std::size_t DropWaitingInput();
+
 // What the window layer plugs in: the receiver of dispatched messages that name a window, and
 // the owner thread of a window (0 when the handle names no window).
 struct WindowHooks
@@ -168,7 +203,10 @@ BOOL RunOnThreadAndWait(DWORD threadId, std::function<void()> work);
 // that the window under the pointer, the capture and the key state are those of the moment the
 // thread takes the input. Must not throw. FALSE (ERROR_INVALID_THREAD_ID) when the thread has no
 // queue.
-BOOL PostInputToThread(DWORD threadId, std::function<void()> route);
+// What the event is, and what its drop does instead of its routing (WinKernel::DropWaitingInput),
+// may be told with it.
+BOOL PostInputToThread(DWORD threadId, std::function<void()> route, WinKernel::InputEvent event = {},
+                       std::function<void()> drop = {});
 
 // Queues work for the target thread to run where RunOnThreadAndWait would, without waiting.
 // The work must not throw. FALSE (ERROR_INVALID_THREAD_ID) when the thread has no queue.

@@ -25,6 +25,44 @@ void RunPostedWork(const std::function<void()>& work) noexcept
 
 constexpr UINT PaintMessage = 0x000F; // WM_PAINT
 
+// Whether a message a routing posted is a press, a wheel's turn or a move: what a drop of the
+// waiting input lets go (the releases stay).
+bool StartsSomething(UINT message)
+{
+    switch (message)
+    {
+    case 0x0100: // WM_KEYDOWN
+    case 0x0102: // WM_CHAR
+    case 0x0104: // WM_SYSKEYDOWN
+    case 0x0106: // WM_SYSCHAR
+    case 0x00A0: // WM_NCMOUSEMOVE
+    case 0x00A1: // WM_NCLBUTTONDOWN
+    case 0x00A3: // WM_NCLBUTTONDBLCLK
+    case 0x00A4: // WM_NCRBUTTONDOWN
+    case 0x00A6: // WM_NCRBUTTONDBLCLK
+    case 0x00A7: // WM_NCMBUTTONDOWN
+    case 0x00A9: // WM_NCMBUTTONDBLCLK
+    case 0x0200: // WM_MOUSEMOVE
+    case 0x0201: // WM_LBUTTONDOWN
+    case 0x0203: // WM_LBUTTONDBLCLK
+    case 0x0204: // WM_RBUTTONDOWN
+    case 0x0206: // WM_RBUTTONDBLCLK
+    case 0x0207: // WM_MBUTTONDOWN
+    case 0x0209: // WM_MBUTTONDBLCLK
+    case 0x020A: // WM_MOUSEWHEEL
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StartsSomething(const InputEvent& event)
+{
+    using Kind = InputEvent::Kind;
+    return event.What == Kind::Move || event.What == Kind::Press || event.What == Kind::Wheel ||
+           event.What == Kind::KeyDown;
+}
+
 UINT_PTR NextThreadTimerId()
 {
     static UINT_PTR next = 1; // under the lock
@@ -88,6 +126,34 @@ void ThreadQueue::AddInput(std::shared_ptr<SentWork> route)
     route->Sequence = ++FSequence;
     FInput.push_back(std::move(route));
     FOwner.Wake();
+}
+
+std::vector<InputEvent> ThreadQueue::WaitingInput(ULONGLONG after) const
+{
+    std::vector<InputEvent> events;
+    for (const auto& item : FInput)
+        if (item->Sequence > after)
+        {
+            events.push_back(item->Event);
+            events.back().Sequence = item->Sequence;
+        }
+    return events;
+}
+
+std::size_t ThreadQueue::DropInput(WorkList& dropped)
+{
+    for (auto it = FInput.begin(); it != FInput.end();)
+    {
+        if (!StartsSomething((*it)->Event))
+        {
+            ++it;
+            continue;
+        }
+        dropped.push_back(std::move(*it));
+        it = FInput.erase(it);
+    }
+    return static_cast<std::size_t>(
+        std::erase_if(FPosted, [](const Posted& p) { return p.FromInput && StartsSomething(p.Msg.message); }));
 }
 
 void ThreadQueue::PostQuit(int exitCode)

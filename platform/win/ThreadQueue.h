@@ -32,7 +32,9 @@ public:
         State Status = State::Pending;
         std::exception_ptr Error;
         Waiter* Caller = nullptr;
-        ULONGLONG Sequence = 0; // input: when it was queued (see Post)
+        ULONGLONG Sequence = 0;     // input: when it was queued (see Post)
+        InputEvent Event;           // input: what it is, as told
+        std::function<void()> Drop; // input: what its drop does instead of its routing
     };
     using WorkList = std::vector<std::shared_ptr<SentWork>>;
 
@@ -63,6 +65,13 @@ public:
     // (WM_PAINT) come after the input, as the system makes them only when nothing else waits: a
     // window repainted picture after picture never holds a key or a click back.
     bool RunInput(std::unique_lock<std::mutex>& lock);
+
+    // The input events not routed yet and queued after the sequence given, oldest first. Lock held.
+    std::vector<InputEvent> WaitingInput(ULONGLONG after) const;
+    // Takes the input that would start something out of the queue (see WinKernel::DropWaitingInput):
+    // the events go to dropped, whose drops the caller runs outside the lock, in order. Returns how
+    // many posted messages went. Lock held.
+    std::size_t DropInput(WorkList& dropped);
 
     // While held, the keyboard messages wait in the queue: retrievals pass over them (see
     // WinKernel::HoldKeyboardMessages). Returns the previous state. Lock held.

@@ -263,7 +263,10 @@ void TAppWindowTargets::StopSurfing()
 
 void TAppWindowTargets::TakeSnapshot()
 {
-    frmSnapshots->TakeSnapshot();
+    // A snapshot asked during a channel change may come due while the program ends, in a wait of
+    // the screen window's going, after the snapshots window has gone: there is none to take then.
+    if (frmSnapshots)
+        frmSnapshots->TakeSnapshot();
 }
 
 void TAppWindowTargets::TellSnapshotNotTaken(const String& Text)

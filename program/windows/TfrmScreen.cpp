@@ -31,6 +31,7 @@
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
 #include "win/Activation.h"
+#include "win/MessageQueue.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "win/WindowPlacement.h"
@@ -184,6 +185,7 @@ TfrmScreen::TfrmScreen(TComponent* AOwner) : TStickyForm(AOwner)
     if (AppDataModule)
     {
         AppDataModule->Actions->PushMessageHook(Bind(this, &TfrmScreen::OnAppMessage));
+        Application->OnCloseInput = Bind(this, &TfrmScreen::AsksToClose);
         FSubscriber.reset(AppDataModule->EventsManager->Subscribe());
         FSubscriber->OnSurfingSnapshot = Bind(this, &TfrmScreen::OnSurfingSnapshot);
         FSubscriber->OnChannelChange = Bind(this, &TfrmScreen::OnChannelChange);
@@ -243,6 +245,7 @@ TfrmScreen::~TfrmScreen()
     if (Application)
     {
         Application->OnMessage = nullptr;
+        Application->OnCloseInput = nullptr;
         Application->OnException = nullptr;
     }
     StartTimer->SetEnabled(false);
@@ -383,6 +386,10 @@ bool TfrmScreen::CloseQuery()
         return false;
     if (AppClosing)
         return false;
+    // The clicks and keys queued before the close are let go: they would start steps for the close
+    // to wait behind, or answer its question before the user has seen it. Their releases stay, so
+    // that a press taken before ends.
+    WinKernel::DropWaitingInput();
     if (FStartSteps > 0)
     {
         // The close comes once the step is over. From now on no box waits for the user, neither

@@ -44,6 +44,7 @@ class TPanel;
 class TFormAbout;
 class TPopupMenu;
 class TWinControl;
+struct TWaitingInput;
 class TspSkinData;
 class TfrmScreenBar;
 class TspSkinHint;
@@ -164,6 +165,11 @@ public:
     // program-wide keyboard map, the caption double click, mouse moves and the hint's mouse
     // leave. Keys are dropped while closing.
     void OnAppMessage(MSG& Msg, bool& Handled);
+    // Whether a click or key press still queued asks to close the program, as its turn would
+    // (TfrmScreenKeys.cpp): Alt+F4, or a click on an enabled close button (the screen window's
+    // caption button, a button of the close action, the close button of the screen window's or the
+    // panel's skinned frame). The application asks it for what a busy step or a wait holds back.
+    bool AsksToClose(const TWaitingInput& Input);
     void OnAppException(TObject* Sender, Exception* E);
 
     // The window's own WM_SYSCOMMAND handling, behind the docking manager. SC_CLOSE goes to the

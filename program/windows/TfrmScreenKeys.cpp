@@ -20,6 +20,7 @@
 #include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/Input.h"
+#include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "windows/TFormAbout.h"
@@ -254,6 +255,32 @@ void TfrmScreen::RunSysKeyDown(MSG& Msg, bool& Handled)
     default:
         break;
     }
+}
+
+bool TfrmScreen::AsksToClose(const TWaitingInput& Input)
+{
+    // Only the application's main form closes the program.
+    if (AppClosing || MessageDlgActive || !AppDataModule || Application->MainForm() != this)
+        return false;
+    TAction* Close = AppDataModule->Actions->actAppClose;
+    // Alt+F4 closes the program only through the program-wide keyboard map: a window that put its
+    // own map in place (a settings dialog, the guide) takes it for itself.
+    if (!Input.Click)
+        return Input.Key == VK_F4 && Input.Shift.Contains(ssAlt) && !Input.Shift.Contains(ssCtrl) &&
+               Application->OnMessage == Bind(this, &TfrmScreen::OnAppMessage);
+    // Pressed and let go over the same control, as a click of it is.
+    TControl* Target = FindDragTarget(Input.Press, true);
+    if (!Target || Target != FindDragTarget(Input.Release, true) || !Target->Enabled())
+        return false;
+    TCustomForm* Form = Target->GetParentForm();
+    if (!Form || (Form != this && Form != frmControl) || !Form->HandleAllocated() || !IsWindowEnabled(Form->Handle()))
+        return false;
+    if (auto* Button = dynamic_cast<TspSkinButton*>(Target))
+        return Button == btnClose || (Button->Action() == Close && Close->Enabled());
+    if (Target != Form)
+        return false;
+    auto Hit = [Form](const TPoint& P) { return SendMessage(Form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(P.x, P.y)); };
+    return Hit(Input.Press) == HTCLOSE && Hit(Input.Release) == HTCLOSE;
 }
 
 // The mouse left the channel list or the snapshot list while the skinned hint showed that list's

@@ -470,6 +470,60 @@ TEST(MessageQueue, APassWithoutInputTakesTheRepaintsAClicksRoutingQueued)
     });
 }
 
+// The input waiting can be looked at before it is routed, and let go: the presses, the wheel's
+// turns and the moves go (each one's drop runs, in order, so the key state follows), with the
+// messages of that kind routed input posted and nobody took; the releases, the input told as
+// nothing in particular and the repaints stay, in order.
+TEST(MessageQueue, WaitingInputIsToldAndItsPressesAreDropped)
+{
+    OnFreshThread([] {
+        using Kind = WinKernel::InputEvent::Kind;
+        const DWORD self = GetCurrentThreadId();
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // makes the queue
+        // Routed now: a press whose message waits, and a repaint its routing queued.
+        PostInputToThread(self, [self] {
+            PostThreadMessage(self, WM_PAINT, 0, 0);
+            PostThreadMessage(self, WM_LBUTTONDOWN, 0, 0);
+        });
+        std::vector<UINT> dropped;
+        const auto Queue = [&](Kind what, UINT message) {
+            WinKernel::InputEvent event;
+            event.What = what;
+            event.Key = message;
+            event.Point = POINT{static_cast<LONG>(message), 1};
+            PostInputToThread(
+                self, [self, message] { PostThreadMessage(self, message, 0, 0); }, event,
+                [&dropped, message] { dropped.push_back(message); });
+        };
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)); // routes the first event
+        Queue(Kind::Release, WM_LBUTTONUP);
+        Queue(Kind::KeyDown, WM_KEYDOWN);
+        Queue(Kind::Move, WM_MOUSEMOVE);
+        Queue(Kind::KeyUp, WM_KEYUP);
+        Queue(Kind::Press, WM_RBUTTONDOWN);
+        Queue(Kind::Wheel, WM_MOUSEWHEEL);
+        PostInputToThread(self, [self] { PostThreadMessage(self, WM_USER + 1, 0, 0); });
+
+        const std::vector<WinKernel::InputEvent> waiting = WinKernel::WaitingInput();
+        ASSERT_EQ(waiting.size(), 7u);
+        EXPECT_EQ(waiting[1].What, Kind::KeyDown);
+        EXPECT_EQ(waiting[1].Key, WM_KEYDOWN);
+        EXPECT_EQ(waiting[2].Point.x, static_cast<LONG>(WM_MOUSEMOVE));
+        const std::vector<WinKernel::InputEvent> later = WinKernel::WaitingInput(waiting[4].Sequence);
+        ASSERT_EQ(later.size(), 2u);
+        EXPECT_EQ(later[0].What, Kind::Wheel);
+
+        // Four events and the press's message go.
+        EXPECT_EQ(WinKernel::DropWaitingInput(), 5u);
+        EXPECT_EQ(dropped, (std::vector<UINT>{WM_KEYDOWN, WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_MOUSEWHEEL}));
+        std::vector<UINT> taken;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            taken.push_back(msg.message);
+        EXPECT_EQ(taken, (std::vector<UINT>{WM_LBUTTONUP, WM_KEYUP, WM_USER + 1, WM_PAINT}));
+    });
+}
+
 // A window repainted picture after picture (each paint asks for the next, as a video's frames
 // do) never holds input back: the key's routing runs and its message comes before the next
 // repaint, whether the thread takes its messages with GetMessage, PeekMessage or a message pass.

@@ -317,6 +317,28 @@ TEST_F(ScreenKeysTest, RefusedAltF4AsksOnce)
     EXPECT_FALSE(AppClosing);
 }
 
+// An Alt+F4 still queued closes the program only where its turn would: through the program-wide
+// keyboard map. Under a modal window's own handler it is that window's, and the program stays.
+TEST_F(ScreenKeysTest, AQueuedAltF4ClosesOnlyThroughTheProgramsMap)
+{
+    if (!Application->MainForm())
+        Application->AdoptForm(frmScreen);
+    ASSERT_EQ(Application->MainForm(), frmScreen);
+    frmScreen->Show();
+    PumpApplication();
+    TWaitingInput AltF4;
+    AltF4.Key = VK_F4;
+    AltF4.Shift << ssAlt;
+    EXPECT_TRUE(frmScreen->AsksToClose(AltF4));
+
+    Actions()->PushMessageHook([](MSG&, bool&) {});
+    FocusTarget();
+    Press({VK_LMENU}, VK_F4);
+    Actions()->PopMessageHook();
+    EXPECT_FALSE(AppClosing);
+    EXPECT_TRUE(frmScreen->Visible());
+}
+
 // Ctrl+L and Ctrl+S show and hide the favourites and the snapshots windows; without Ctrl they
 // are the focused control's.
 TEST_F(ScreenKeysTest, CtrlLAndCtrlSTogglePanels)

@@ -24,6 +24,7 @@
 #include "vcl/TScreen.h"
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
+#include "win/WindowPlacement.h"
 #include "windows/CVFPlayerWP.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"

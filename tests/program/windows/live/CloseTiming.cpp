@@ -1,0 +1,68 @@
+#include "CloseTiming.h"
+
+#include "support/WithheldDeadline.h"
+#include "support/WithheldTime.h"
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+
+namespace screen_test
+{
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+bool ReadMoment(const std::string& MomentFile, Clock::time_point& Moment)
+{
+    long long Ticks = 0;
+    if (!(std::ifstream(MomentFile) >> Ticks))
+        return false;
+    Moment = Clock::time_point{Clock::duration(Ticks)};
+    return true;
+}
+} // namespace
+
+TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chrono::milliseconds Bound,
+                          std::chrono::milliseconds StepsBound)
+{
+    TCloseTiming Timing;
+    testing_support::WithheldDeadline Steps(StepsBound, Child);
+    // The time withheld from the child counts from the moment on, once it is known.
+    testing_support::WithheldTime Withheld(Child);
+    Clock::time_point Moment;
+    for (;;)
+    {
+        const pid_t Ended = waitpid(Child, &Timing.Status, WNOHANG);
+        const Clock::time_point Now = Clock::now();
+        if (!Timing.Asked && ReadMoment(MomentFile, Moment))
+        {
+            Timing.Asked = true;
+            Withheld.Restart();
+        }
+        if (Timing.Asked)
+        {
+            Withheld.Sample();
+            Timing.Took = std::chrono::duration_cast<std::chrono::milliseconds>(Now - Moment);
+            Timing.Allowed = Withheld.Allow(Bound);
+        }
+        if (Ended == Child)
+        {
+            Timing.Ended = Timing.Asked;
+            return Timing;
+        }
+        if (Ended < 0 || (Timing.Asked ? Timing.Took > Timing.Allowed : Steps.Passed()))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(Child, SIGKILL);
+    waitpid(Child, &Timing.Status, 0);
+    return Timing;
+}
+
+void WriteCloseMoment(const std::string& MomentFile)
+{
+    std::ofstream(MomentFile) << Clock::now().time_since_epoch().count();
+}
+} // namespace screen_test

@@ -1,0 +1,29 @@
+#pragma once
+// The time a program in a process of its own (a test's child) takes to end after a close asked at a
+// moment the child writes down: the steady clock's ticks, which both processes share, in a file.
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+
+namespace screen_test
+{
+struct TCloseTiming
+{
+    bool Asked = false;                   // the moment was written
+    bool Ended = false;                   // the child ended within the bound
+    int Status = 0;                       // waitpid's status, once ended
+    std::chrono::milliseconds Took{0};    // from the moment to the end (to the kill when it did not end)
+    std::chrono::milliseconds Allowed{0}; // the bound and the time withheld from the child since the moment
+};
+
+// Waits until the child has ended, for StepsBound of the time it has (and of the time the machine
+// withheld from it meanwhile) to reach the moment, then for Bound from the moment and the time
+// withheld from it since. A child still running then is killed. The moment is read from
+// MomentFile, which the caller removes before the child starts.
+TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chrono::milliseconds Bound,
+                          std::chrono::milliseconds StepsBound);
+
+// Writes the moment for WaitForClose: now on the steady clock.
+void WriteCloseMoment(const std::string& MomentFile);
+} // namespace screen_test
