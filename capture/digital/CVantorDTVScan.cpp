@@ -17,12 +17,23 @@ constexpr ULONGLONG EnoughDataByMs = 3000;
 constexpr ULONGLONG CountInfoByMs = 10000;
 constexpr DWORD DispatchEveryMs = 50;
 
-// Dispatches every window message waiting for the calling thread.
+// Dispatches the window messages waiting for the calling thread, but the user's keys and clicks:
+// they stay queued, in order, for the caller's own message loop once the wait is over. Handed to
+// the windows from here they would pass by the program's handling of them (its key map sees only
+// what its own loop takes) and run inside the step that tunes (a channel change), in the state
+// before it.
 void DispatchWaitingMessages()
 {
     MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+    WinKernel::MessagePass pass = WinKernel::BeginMessagePass(false);
+    while (WinKernel::PeekPassMessage(&message, pass))
     {
+        if (message.message == WM_QUIT)
+        {
+            // The request to end is the caller's loop's to take.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
         TranslateMessage(&message);
         DispatchMessage(&message);
     }

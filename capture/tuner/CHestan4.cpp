@@ -199,6 +199,7 @@ bool CHestan4::WaitForOperation()
 
 HRESULT CHestan4::Request(LONG code)
 {
+    HandleKeptDeviceChanges();
     if (!WaitForOperation())
     {
         Fire_OnError(TUNER_ERROR_BUSY, &NoText);
@@ -210,6 +211,7 @@ HRESULT CHestan4::Request(LONG code)
 
 HRESULT CHestan4::DetectTuners(LONG tunerTypeMask)
 {
+    HandleKeptDeviceChanges();
     if (!WaitForOperation())
     {
         Fire_OnError(TUNER_ERROR_BUSY, &NoText);
@@ -226,6 +228,7 @@ HRESULT CHestan4::DetectTuners(LONG tunerTypeMask)
 
 HRESULT CHestan4::ReleaseTuners()
 {
+    HandleKeptDeviceChanges();
     if (!WaitForOperation())
     {
         Fire_OnError(TUNER_ERROR_BUSY, &NoText);
@@ -254,6 +257,7 @@ HRESULT CHestan4::StopTuner()
 
 HRESULT CHestan4::StartPreview(BYTE previewMode)
 {
+    HandleKeptDeviceChanges();
     if (!WaitForOperation())
     {
         Fire_OnError(TUNER_ERROR_BUSY, &NoText);

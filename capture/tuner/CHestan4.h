@@ -11,7 +11,10 @@
 // and the held objects consistent between the works, the device changes and the painting: it is
 // taken by every work, by a device change and by WM_PAINT, and by the members that read the list
 // or call through the link. It is never held across the time-shift sleeps, and events are fired
-// only once it is released (an event a work raises waits for the end of the locked stretch).
+// only once it is released (an event a work raises waits for the end of the locked stretch). The
+// control's thread does not wait for it where it runs by itself (the timer tick, the painting, a
+// device change): a device change that finds it held is kept and handled, in the order the changes
+// came, once it is free (on the window's timer, or before the next request, whichever comes first).
 //
 // The files of the class: CHestan4.cpp (construction, release, members, named parameters,
 // events, _OnTimer), CHestan4Tuners.cpp (detection, release, start and stop of a tuner),
@@ -36,6 +39,7 @@
 #include "win/DeviceNotification.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -175,7 +179,15 @@ private:
 
     // The control window (control's thread).
     void OnPaint(HWND hwnd);
-    void OnDeviceChange(WPARAM wParam, LPARAM lParam);
+    // A device change is handled at once when FLock is free, else kept (with a copy of its
+    // broadcast record) and retried on the window's timer until the lock is free.
+    void OnDeviceChange(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    void RetryDeviceChanges(HWND hwnd);
+    // A request of the control's thread first has the kept changes handled while no work runs, so
+    // that a change that came before it is handled before it, as one that found the lock free.
+    void HandleKeptDeviceChanges();
+    // The device change itself; FLock held.
+    void HandleDeviceChange(WPARAM wParam, LPARAM lParam);
     void RegisterDeviceNotifications(HWND hwnd);
     void UnregisterDeviceNotifications();
 
@@ -235,6 +247,14 @@ private:
     std::string FLogFilePath;
     HDEVNOTIFY FCaptureNotification = nullptr; // control's thread only
     HDEVNOTIFY FTunerNotification = nullptr;   // control's thread only
+    // A device change kept until FLock is free: its wParam and a copy of its broadcast record.
+    struct KeptDeviceChange
+    {
+        WPARAM WParam = 0;
+        std::vector<std::max_align_t> Record; // empty for a null lParam
+        LPARAM LParam() const { return Record.empty() ? 0 : reinterpret_cast<LPARAM>(Record.data()); }
+    };
+    std::deque<KeptDeviceChange> FKeptDeviceChanges; // control's thread only
 
     // Flags: written under FLock, read by the members without it.
     std::atomic<bool> FTunerStarted{false};

@@ -9,12 +9,20 @@
 #include "gdi/GdiObject.h"
 #include "gdi/Shapes.h"
 #include "win/Painting.h"
+#include "win/Thread.h"
 #include "win/WindowLifetime.h"
 #include "win/WindowMessages.h"
 #include "win/WindowPlacement.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
+// The window's timer that retries the device changes kept while a work held the lock.
+constexpr UINT_PTR DeviceChangeTimer = 1;
+constexpr UINT DeviceChangeRetryMs = 50;
+
 void FillBlack(HWND hwnd, HDC dc)
 {
     if (!dc || !IsWindow(hwnd))
@@ -48,7 +56,18 @@ bool CHestan4::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
     case WM_CLOSE:
         UnregisterDeviceNotifications();
+        if (message == WM_DESTROY)
+        {
+            KillTimer(hwnd, DeviceChangeTimer);
+            FKeptDeviceChanges.clear();
+        }
         return false;
+    case WM_TIMER:
+        if (wParam != DeviceChangeTimer)
+            return false;
+        RetryDeviceChanges(hwnd);
+        result = 0;
+        return true;
     case WM_ERASEBKGND:
         // Never erased: the picture (or the black fill) covers the whole client area.
         result = 0;
@@ -76,7 +95,7 @@ bool CHestan4::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
         Fire_Mouse(DISPID_HESTAN4_RButtonUp, lParam);
         return false;
     case WM_DEVICECHANGE:
-        OnDeviceChange(wParam, lParam);
+        OnDeviceChange(hwnd, wParam, lParam);
         return false;
     default:
         return false;
@@ -132,9 +151,66 @@ void CHestan4::OnPaint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-void CHestan4::OnDeviceChange(WPARAM wParam, LPARAM lParam)
+void CHestan4::OnDeviceChange(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
-    WorkLock lock(*this);
+    // A work that holds the lock (a device that does not answer may hold it for good) does not
+    // keep this thread: the change waits, behind any change kept before it.
+    if (FKeptDeviceChanges.empty())
+    {
+        WorkLock lock(*this, std::try_to_lock);
+        if (lock.Held())
+        {
+            HandleDeviceChange(wParam, lParam);
+            return;
+        }
+    }
+    KeptDeviceChange kept;
+    kept.WParam = wParam;
+    if (const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam))
+    {
+        const std::size_t size = std::max<std::size_t>(header->dbch_size, sizeof(DEV_BROADCAST_HDR));
+        kept.Record.resize((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+        std::memcpy(kept.Record.data(), header, size);
+    }
+    FKeptDeviceChanges.push_back(std::move(kept));
+    SetTimer(hwnd, DeviceChangeTimer, DeviceChangeRetryMs, nullptr);
+}
+
+void CHestan4::RetryDeviceChanges(HWND hwnd)
+{
+    while (!FKeptDeviceChanges.empty())
+    {
+        WorkLock lock(*this, std::try_to_lock);
+        if (!lock.Held())
+            return;
+        // Taken off before it is handled: the events fired at the lock's end may run a message
+        // loop that retries the rest.
+        const KeptDeviceChange change = std::move(FKeptDeviceChanges.front());
+        FKeptDeviceChanges.pop_front();
+        HandleDeviceChange(change.WParam, change.LParam());
+    }
+    KillTimer(hwnd, DeviceChangeTimer);
+}
+
+void CHestan4::HandleKeptDeviceChanges()
+{
+    const HWND window = WindowHandle();
+    if (FKeptDeviceChanges.empty() || !window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
+        return;
+    // With no operation the lock is free but for the operation thread's idle tick.
+    while (!FKeptDeviceChanges.empty() && FOperation.load() == TUNER_OP_NONE)
+    {
+        WorkLock lock(*this);
+        const KeptDeviceChange change = std::move(FKeptDeviceChanges.front());
+        FKeptDeviceChanges.pop_front();
+        HandleDeviceChange(change.WParam, change.LParam());
+    }
+    if (FKeptDeviceChanges.empty())
+        KillTimer(window, DeviceChangeTimer);
+}
+
+void CHestan4::HandleDeviceChange(WPARAM wParam, LPARAM lParam)
+{
     ULONG result = 0;
     ULONG action = DEVICE_CHANGE_NONE;
     ULONG reported = 0;

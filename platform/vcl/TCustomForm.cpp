@@ -205,8 +205,13 @@ void TCustomForm::EraseBackground(HDC DC)
 void TCustomForm::Show()
 {
     SetVisible(true);
-    if (HandleAllocated())
+    if (HandleAllocated() && TakesActivation())
         SetForegroundWindow(FHandle);
+}
+
+bool TCustomForm::TakesActivation() const
+{
+    return !FHandle || !(GetWindowLong(FHandle, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
 }
 
 void TCustomForm::Hide()
@@ -262,11 +267,15 @@ void TCustomForm::ShowWindowNow()
     ApplyPosition();
     HandleNeeded();
     DoShow();
+    // A form that takes no activation (a tool bar over another window) shows without it: the
+    // keyboard stays where it was.
+    const bool Activated = TakesActivation();
     const int Command = FWindowState == wsMinimized   ? SW_SHOWMINNOACTIVE
                         : FWindowState == wsMaximized ? SW_SHOWMAXIMIZED
-                                                      : SW_SHOW;
+                        : Activated                   ? SW_SHOW
+                                                      : SW_SHOWNOACTIVATE;
     ShowWindow(FHandle, Command);
-    if (FWindowState != wsMinimized)
+    if (FWindowState != wsMinimized && Activated)
     {
         SetForegroundWindow(FHandle);
         TWinControl* Focus = FActiveControl;

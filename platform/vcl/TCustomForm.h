@@ -166,6 +166,8 @@ private:
     static std::vector<HWND> DisableThreadWindows(HWND Keep);
     void ApplyPosition();
     void ShowWindowNow();
+    // False for a window made with WS_EX_NOACTIVATE: showing it leaves the activation alone.
+    bool TakesActivation() const;
     void WMClose(TMessage& Message);
     void WMActivate(TMessage& Message);
     void WMNCHitTest(TMessage& Message);

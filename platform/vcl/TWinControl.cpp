@@ -1128,8 +1128,20 @@ void TWinControl::CMShowingChanged(TMessage&)
 
 void TWinControl::CMEnabledChanged(TMessage& Message)
 {
+    // A window disabled with the keyboard focus loses it, to no window: the keys would then reach
+    // the active form as system keys only. The form takes the focus instead, when it is the active
+    // window, and its keys go on reaching it (and the application's key handling).
+    const HWND Focus = FHandle && !Enabled() ? GetFocus() : nullptr;
+    const bool HadFocus = Focus && (Focus == FHandle || IsChild(FHandle, Focus));
     if (FHandle)
         EnableWindow(FHandle, Enabled());
+    if (TCustomForm* Form = HadFocus ? GetParentForm() : nullptr; Form && Form != this)
+    {
+        Form->DefocusControl(this);
+        if (!GetFocus() && Form->HandleAllocated() && GetActiveWindow() == Form->Handle() &&
+            !Form->ComponentState().Contains(csDestroying))
+            ::SetFocus(Form->Handle());
+    }
     TControl::CMEnabledChanged(Message);
 }
 

@@ -182,6 +182,8 @@ void TAppActions::IncludeState(std::int8_t State)
         ++FSnapshotCount;
     if (HasState(State))
         return;
+    if (State == stChannelSelecting)
+        ++FChannelChanges;
     FStates.Include(State);
     UpdateActions();
 }
@@ -556,9 +558,10 @@ void TAppActions::actTakeSnapshotExecute(TObject*)
     {
         // A channel change keeps the action disabled until the new channel's picture moves: the
         // snapshot asked for meanwhile is taken then, or the user told why not.
-        if (ChannelPictureAwaited() && !FSnapshotWanted)
+        if (ChannelPictureAwaited() && !FSnapshotWanted && !FirstStartHintShown(HintSnapshot))
         {
             FSnapshotWanted = true;
+            FSnapshotWantedChange = FChannelChanges;
             FSnapshotTimer->SetEnabled(true);
         }
         return;
@@ -581,7 +584,22 @@ bool TAppActions::ChannelPictureAwaited() const
 
 void TAppActions::WantedSnapshotTimer(TObject*)
 {
-    if (!FSnapshotWanted || HasState(stChannelSelecting))
+    if (!FSnapshotWanted)
+        return;
+    // Surfing, started meanwhile, takes no snapshots.
+    if (HasState(stSurfing))
+    {
+        DropWantedSnapshot();
+        return;
+    }
+    // The channel asked for was left before its picture came (another change began), or a
+    // playback covers it: its picture cannot be taken any more.
+    if (FChannelChanges != FSnapshotWantedChange || HasState(stPlaying))
+    {
+        TellSnapshotNotTaken();
+        return;
+    }
+    if (HasState(stChannelSelecting))
         return;
     if (actTakeSnapshot->Enabled())
     {
@@ -593,21 +611,22 @@ void TAppActions::WantedSnapshotTimer(TObject*)
         FLastSnapshotTick = GetTickCount();
         return;
     }
-    // Surfing, started meanwhile, takes no snapshots; a sound-only channel and one whose picture
-    // does not come within the wait after the change have none to take.
-    if (HasState(stSurfing))
-        DropWantedSnapshot();
-    else if (HasState(stRadioChannel) || !ChannelPictureAwaited())
-    {
-        DropWantedSnapshot();
-        FTargets->TellSnapshotNotTaken(Text(NoPictureKey, NoPictureText));
-    }
+    // A sound-only channel and one whose picture does not come within the wait after the change
+    // have none to take.
+    if (HasState(stRadioChannel) || !ChannelPictureAwaited())
+        TellSnapshotNotTaken();
 }
 
 void TAppActions::DropWantedSnapshot()
 {
     FSnapshotWanted = false;
     FSnapshotTimer->SetEnabled(false);
+}
+
+void TAppActions::TellSnapshotNotTaken()
+{
+    DropWantedSnapshot();
+    FTargets->TellSnapshotNotTaken(Text(NoPictureKey, NoPictureText));
 }
 
 void TAppActions::actRecordExecute(TObject*)

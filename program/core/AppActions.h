@@ -164,6 +164,7 @@ private:
     // The wanted snapshot's timer: takes it once the action is enabled, or tells why not.
     void WantedSnapshotTimer(TObject* Sender);
     void DropWantedSnapshot();
+    void TellSnapshotNotTaken();
 
     TAppActionTargets* FTargets;
     TsiLang* FLang;
@@ -173,6 +174,10 @@ private:
     // The last channel change's end (stChannelSelecting cleared), while one has ended.
     bool FChannelChangeEnded = false;
     DWORD FChannelChangeEndTick = 0;
+    // Counts the channel changes begun; the wanted snapshot is of the picture of the change it was
+    // asked for in (or after).
+    unsigned FChannelChanges = 0;
+    unsigned FSnapshotWantedChange = 0;
     bool FSnapshotWanted = false;
     TTimer* FSnapshotTimer;
     std::vector<TMessageEvent> FMessageHooks;

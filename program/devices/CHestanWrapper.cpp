@@ -76,15 +76,25 @@ IHestan4* CHestanWrapper::Control() const
     return FControl.Get();
 }
 
-template <class Request>
-bool CHestanWrapper::RequestAndWait(Request request)
+bool CHestanWrapper::Idle()
+{
+    return FControl && !FAbandoned && !IsBusy();
+}
+
+bool CHestanWrapper::WaitIdle()
 {
     if (!FControl || FAbandoned)
         return false;
+    return !IsBusy() || WaitOperation(OperationTimeout);
+}
+
+template <class Request>
+bool CHestanWrapper::RequestAndWait(Request request)
+{
     // The control's own wait for the operation before handles no messages (for up to 20 s, then
     // it drops the request): the wait is made here, where it does, and a request that would be
     // dropped is not made.
-    if (IsBusy() && !WaitOperation(OperationTimeout))
+    if (!WaitIdle())
         return false;
     request();
     return WaitOperation(OperationTimeout);
@@ -94,7 +104,8 @@ template <class T>
 ComPtr<T> CHestanWrapper::ControlInterface(long ControlType)
 {
     ComPtr<T> Result;
-    if (!FControl)
+    const bool Unlocked = ControlType == TUNER_CONTROL_VIDEO_PLAYER || ControlType == TUNER_CONTROL_VIDEO_FILE;
+    if (!FControl || (!Unlocked && !Idle()))
         return Result;
     ComPtr<IUnknown> Found;
     if (SUCCEEDED(FControl->GetControlInterface(ControlType, &Found)) && Found)
@@ -202,9 +213,11 @@ void CHestanWrapper::AcquireReceivers()
 {
     FPreviewReceiver = nullptr;
     FCaptureReceiver = nullptr;
+    FFormatsKnown = false;
+    if (!WaitIdle())
+        return;
     FPreviewReceiver = ControlInterface<IQELVideoReceiver>(TUNER_CONTROL_PREVIEW_RECEIVER);
     FCaptureReceiver = ControlInterface<IQELVideoReceiver>(TUNER_CONTROL_CAPTURE_RECEIVER);
-    FFormatsKnown = false;
 }
 
 std::int32_t CHestanWrapper::GetLastErrorCode()
@@ -220,12 +233,14 @@ std::int32_t CHestanWrapper::GetTunerNum()
     LONG Value = 0;
     if (!FControl)
         return -1;
-    return SUCCEEDED(FControl->get_tunerNum(&Value)) ? Value : 0;
+    if (Idle())
+        FTunerNum = SUCCEEDED(FControl->get_tunerNum(&Value)) ? Value : 0;
+    return FTunerNum;
 }
 
 void CHestanWrapper::SetTunerNum(std::int32_t Index)
 {
-    if (FControl)
+    if (WaitIdle())
         FControl->put_tunerNum(Index);
 }
 
@@ -238,25 +253,39 @@ bool CHestanWrapper::IsTunerStarted()
 std::int32_t CHestanWrapper::GetTunerType()
 {
     LONG Value = 0;
-    return FControl && SUCCEEDED(FControl->get_tunerType(&Value)) ? Value : 0;
+    if (!FControl)
+        return 0;
+    if (Idle())
+        FTunerType = SUCCEEDED(FControl->get_tunerType(&Value)) ? Value : 0;
+    return FTunerType;
 }
 
 String CHestanWrapper::GetTunerName()
 {
-    BSTR Name = nullptr;
-    if (!FControl || FAILED(FControl->get_tunerName(&Name)))
+    if (!FControl)
         return String();
-    return com::TakeText(Name);
+    if (Idle())
+    {
+        BSTR Name = nullptr;
+        FTunerName = SUCCEEDED(FControl->get_tunerName(&Name)) ? com::TakeText(Name) : String();
+    }
+    return FTunerName;
 }
 
 std::int32_t CHestanWrapper::GetTunerCount()
 {
     LONG Value = 0;
-    return FControl && SUCCEEDED(FControl->get_tunerCount(&Value)) ? Value : 0;
+    if (!FControl)
+        return 0;
+    if (Idle())
+        FTunerCount = SUCCEEDED(FControl->get_tunerCount(&Value)) ? Value : 0;
+    return FTunerCount;
 }
 
 std::int32_t CHestanWrapper::GetTunerTypeWord()
 {
+    if (!Idle())
+        return FControl ? FTunerTypeWord : 0;
     const std::int32_t Type = GetTunerType();
     std::int32_t Subtype = 0;
     if (Type == TUNER_TYPE_ATV)
@@ -270,7 +299,8 @@ std::int32_t CHestanWrapper::GetTunerTypeWord()
         const ComPtr<IUnknown> Server = ControlInterface<IUnknown>(TUNER_CONTROL_DTV_SERVER);
         Subtype = CDTVControlWrapper::StandardOf(Server.Get());
     }
-    return Type | ((Subtype & 0xFF) << 8);
+    FTunerTypeWord = Type | ((Subtype & 0xFF) << 8);
+    return FTunerTypeWord;
 }
 
 bool CHestanWrapper::IsPreviewOn()
@@ -294,7 +324,7 @@ bool CHestanWrapper::SetPreview(bool On)
 
 CATVControlWrapper* CHestanWrapper::CreateATVWrapper()
 {
-    if (!IsTunerStarted() || GetTunerType() != TUNER_TYPE_ATV)
+    if (!IsTunerStarted() || !WaitIdle() || GetTunerType() != TUNER_TYPE_ATV)
         return nullptr;
     const ComPtr<IUnknown> Server = ControlInterface<IUnknown>(TUNER_CONTROL_ATV_SERVER);
     if (!Server)
@@ -310,7 +340,7 @@ CATVControlWrapper* CHestanWrapper::CreateATVWrapper()
 
 CDTVControlWrapper* CHestanWrapper::CreateDTVWrapper()
 {
-    if (!IsTunerStarted() || GetTunerType() != TUNER_TYPE_DTV)
+    if (!IsTunerStarted() || !WaitIdle() || GetTunerType() != TUNER_TYPE_DTV)
         return nullptr;
     const ComPtr<IUnknown> Server = ControlInterface<IUnknown>(TUNER_CONTROL_DTV_SERVER);
     if (!Server)
@@ -328,18 +358,24 @@ CDTVControlWrapper* CHestanWrapper::CreateDTVWrapper()
 
 HRESULT CHestanWrapper::ApplyTunerSettings()
 {
-    return FControl ? FControl->ApplyTunerSettings() : E_POINTER;
+    if (!FControl)
+        return E_POINTER;
+    return WaitIdle() ? FControl->ApplyTunerSettings() : E_PENDING;
 }
 
 HRESULT CHestanWrapper::GetTunerPropertyPage(IUnknown** Filter, IUnknown** PageSource)
 {
-    return FControl ? FControl->GetTunerPropertyPage(Filter, PageSource) : E_POINTER;
+    if (!FControl)
+        return E_POINTER;
+    return WaitIdle() ? FControl->GetTunerPropertyPage(Filter, PageSource) : E_PENDING;
 }
 
 HRESULT CHestanWrapper::GetAdditionalParam(const String& Name, VARIANT* Value)
 {
     if (!FControl)
         return E_POINTER;
+    if (!Idle())
+        return E_PENDING;
     OwnedBstr Key(Name);
     return FControl->GetAdditionalParam(Key.Get(), Value);
 }
@@ -347,24 +383,26 @@ HRESULT CHestanWrapper::GetAdditionalParam(const String& Name, VARIANT* Value)
 std::int32_t CHestanWrapper::GetTunerInputNum()
 {
     LONG Value = 0;
-    return FControl && SUCCEEDED(FControl->get_tunerInputNum(&Value)) ? Value : 0;
+    return Idle() && SUCCEEDED(FControl->get_tunerInputNum(&Value)) ? Value : 0;
 }
 
 HRESULT CHestanWrapper::SetTunerInputNumOnControl(std::int32_t Index)
 {
-    return FControl ? FControl->put_tunerInputNum(Index) : E_POINTER;
+    if (!FControl)
+        return E_POINTER;
+    return WaitIdle() ? FControl->put_tunerInputNum(Index) : E_PENDING;
 }
 
 std::int32_t CHestanWrapper::GetTunerInputCount()
 {
     LONG Value = 0;
-    return FControl && SUCCEEDED(FControl->get_tunerInputCount(&Value)) ? Value : 0;
+    return Idle() && SUCCEEDED(FControl->get_tunerInputCount(&Value)) ? Value : 0;
 }
 
 String CHestanWrapper::GetTunerInputName()
 {
     BSTR Name = nullptr;
-    if (!FControl || FAILED(FControl->get_tunerInputName(&Name)))
+    if (!Idle() || FAILED(FControl->get_tunerInputName(&Name)))
         return String();
     return com::TakeText(Name);
 }
@@ -372,7 +410,7 @@ String CHestanWrapper::GetTunerInputName()
 std::int32_t CHestanWrapper::GetAppliedTunerInputNum()
 {
     LONG Value = 0;
-    return FControl && SUCCEEDED(FControl->get_appliedTunerInputNum(&Value)) ? Value : 0;
+    return Idle() && SUCCEEDED(FControl->get_appliedTunerInputNum(&Value)) ? Value : 0;
 }
 
 void CHestanWrapper::DropPlayerSource()
@@ -429,11 +467,13 @@ void CHestanWrapper::StartRecord(const String& FileName)
 {
     if (IsRecording())
         StopRecord();
-    if (FileName.empty() || IsRecording() || !FControl)
+    // The name is written once the control is idle: the write takes its lock.
+    if (FileName.empty() || IsRecording() || !WaitIdle())
         return;
     OwnedBstr Name(FileName);
     if (FAILED(FControl->put_recordFileName(Name.Get())))
         return;
+    FRecordFileName = FileName;
     // A new recording is not paused, whatever the last one was left at.
     FRecordPaused = false;
     RequestAndWait([this] { return FControl->StartRecord(); });
@@ -470,10 +510,14 @@ bool CHestanWrapper::IsRecordPaused()
 
 String CHestanWrapper::GetRecordFileName()
 {
-    BSTR Name = nullptr;
-    if (!FControl || FAILED(FControl->get_recordFileName(&Name)))
+    if (!FControl)
         return String();
-    return com::TakeText(Name);
+    if (Idle())
+    {
+        BSTR Name = nullptr;
+        FRecordFileName = SUCCEEDED(FControl->get_recordFileName(&Name)) ? com::TakeText(Name) : String();
+    }
+    return FRecordFileName;
 }
 
 std::uint64_t CHestanWrapper::GetRecordFileSize()
@@ -539,7 +583,8 @@ std::int32_t CHestanWrapper::GetStreamBitRate()
 
 void CHestanWrapper::StartTimeshift()
 {
-    if (!IsTunerStarted() || FTimeShift)
+    // The time-shift object is looked up once the control is idle, as the requests after it are made.
+    if (!IsTunerStarted() || FTimeShift || !WaitIdle())
         return;
     FTimeShift = ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT);
     RequestAndWait([this] { return FControl->StopPreview(); });
@@ -576,7 +621,8 @@ bool CHestanWrapper::IsTimeshiftMode()
 
 void CHestanWrapper::SetTimeshiftBufferPath(const String& Folder)
 {
-    const ComPtr<IUVideoTimeShift> TimeShift = ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT);
+    const ComPtr<IUVideoTimeShift> TimeShift = WaitIdle() ? ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT)
+                                                          : nullptr;
     if (!TimeShift)
         return;
     OwnedBstr Path(Folder);
@@ -585,7 +631,8 @@ void CHestanWrapper::SetTimeshiftBufferPath(const String& Folder)
 
 void CHestanWrapper::SetTimeshiftMaxTime(std::uint32_t Ms)
 {
-    const ComPtr<IUVideoTimeShift> TimeShift = ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT);
+    const ComPtr<IUVideoTimeShift> TimeShift = WaitIdle() ? ControlInterface<IUVideoTimeShift>(TUNER_CONTROL_TIMESHIFT)
+                                                          : nullptr;
     FTimeshiftMaxTime = 0;
     if (!TimeShift)
         return;

@@ -11,12 +11,17 @@
 // its own thread; all waits of the process are serialised by one re-entrant lock. Without a
 // control every answer is the one for "no tuner".
 //
-// A tuner that does not answer (a driver stuck in a call) holds its operation for good. A request
-// is made only once the control is idle, so that no thread waits for it without handling
-// messages, and one that finds it still busy at the limit is not made. From the program's close on
-// (BeginClose, and the destructor) a wait lasts CloseWaitLimitMs at most; a control still busy at
-// its end is left to itself: nothing more is asked of it, and it is never let go, since its work
-// may still run in it.
+// A tuner that does not answer (a driver stuck in a call) holds its operation for good, and with it
+// the control's lock, which every member of the control takes that reads its tuner list, its record
+// file name or its servers. So nothing here waits for that lock without handling messages: a
+// request, a write of such a member and the making of a server wrapper are made only once the
+// control is idle (waiting as a request does, and not made when it is still busy at the limit),
+// and a question of such a member asked while a work runs is answered with what the control said
+// when last asked (the tuner's number, count, name, type and type word, the record file name) or
+// as without an answer (no interface, 0, empty). From the program's close on (BeginClose, and the
+// destructor) a wait lasts CloseWaitLimitMs at most; a control still busy at its end is left to
+// itself: nothing more is asked of it that could wait for its work, and it is never let go, since
+// its work may still run in it.
 
 #include "com/ComPtr.h"
 #include "com/Variant.h"
@@ -79,6 +84,8 @@ public:
     void BeginClose();
     // Whether the control runs an operation now.
     bool IsBusy();
+    // Whether the program began to close (BeginClose).
+    bool Closing() const { return FCloseStart.load() != 0; }
     // Whether the control was left to itself: it did not answer during the close.
     bool Abandoned() const { return FAbandoned; }
 
@@ -178,10 +185,18 @@ public:
     __tagXMLInfo XMLInfo[4];
 
 private:
-    // Calls a request of the control, then waits for it.
+    // Whether a member that takes the control's lock can be called now without waiting for a work:
+    // the control runs none, and was not left to itself. (Only this thread makes requests.)
+    bool Idle();
+    // Waits until the control is idle, as a request does (see WaitOperation); false when it is not
+    // at the limit, or was left to itself.
+    bool WaitIdle();
+    // Calls a request of the control once it is idle, then waits for it.
     template <class Request>
     bool RequestAndWait(Request request);
-    // The control's interface of that control type; null when it yields none.
+    // The control's interface of that control type; null when it yields none, and for a type that
+    // the control looks up under its lock (all but the player and the video file) while it is not
+    // idle.
     template <class T>
     ComPtr<T> ControlInterface(long ControlType);
     bool FetchPlayer();
@@ -200,6 +215,13 @@ private:
     bool FFormatsKnown = false;
     bool FRecordPaused = false;
     std::uint32_t FTimeshiftMaxTime = 0;
+    // What the control said when last asked; the answers while it runs a work.
+    std::int32_t FTunerNum = 0;
+    std::int32_t FTunerType = 0;
+    std::int32_t FTunerTypeWord = 0;
+    std::int32_t FTunerCount = 0;
+    String FTunerName;
+    String FRecordFileName;
     ComPtr<IQELVideoReceiver> FPreviewReceiver;
     ComPtr<IQELVideoReceiver> FCaptureReceiver;
     ComPtr<IUVideoTimeShift> FTimeShift;

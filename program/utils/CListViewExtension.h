@@ -61,6 +61,9 @@ public:
     void Lock() { FLocked = true; }
     void Unlock() { FLocked = false; }
 
+    // Whether a selection notice waits for its time.
+    bool SelectPending() const { return FTimerId != 0; }
+
     // Deliver the selection notice late.
     bool DelayedSelect = true;
     // How long, in milliseconds, the selection must stay unchanged.

@@ -12,6 +12,7 @@
 #include "vcl/TImage.h"
 #include "vcl/TPageControl.h"
 #include "vcl/TPanel.h"
+#include "windows/TInfoPanel.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
@@ -267,8 +268,11 @@ void TAppWindowTargets::TakeSnapshot()
 
 void TAppWindowTargets::TellSnapshotNotTaken(const String& Text)
 {
-    if (frmScreen)
-        frmScreen->ShowInfoMessage(3, Text, 0, String()); // a title, for five seconds
+    if (!frmScreen)
+        return;
+    // Told when the channel shows no picture: over the page that says so, or the radio picture.
+    frmScreen->InfoPanel->BringToFront();
+    frmScreen->ShowInfoMessage(3, Text, 0, String()); // a title, for five seconds
 }
 
 bool TAppWindowTargets::IsTunerStarted()

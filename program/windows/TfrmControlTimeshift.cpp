@@ -78,12 +78,13 @@ void TfrmControl::StartTimeshift(bool StartPaused)
     if (StartPaused)
     {
         // The picture is paused once the player has shown some of the buffer. A tuner lost
-        // meanwhile ends the wait at once, a player that never plays (a preview that does not
-        // start) at the wrapper's limit; the stop action then ends the time shift.
+        // meanwhile ends the wait at once, and so does the program's close taken during it; a player
+        // that never plays (a preview that does not start) ends it at the wrapper's limit; the stop
+        // action then ends the time shift.
         const DWORD Start = GetTickCount();
         bool Played = false;
         while (!(Played = Tuner->GetPlayTime(false) >= PausedStartPlayMs) && Tuner->IsTunerStarted() &&
-               GetTickCount() - Start < PausedStartLimitMs)
+               !Tuner->Closing() && GetTickCount() - Start < PausedStartLimitMs)
         {
             Sleep(1);
             Application->ProcessMessagesButInput();

@@ -71,11 +71,10 @@ public:
     // before the selected one (wrapping), -254 the one after it (wrapping), -253 the channel viewed
     // before, 0xFF05xxxx a typed digit (low byte its character); any other code picks the saved
     // last position while nothing is selected. The two steps count from the selection that waits
-    // to begin, when one does. A step, the channel viewed before or a typed number asked while
-    // more of the user's clicks and keys wait to be taken waits as a request during a selection
-    // does, for the next one to replace it. False with an empty list or without a target; true
-    // also when the selection failed, waits for another or was refused (a recording or a time
-    // shift runs), which Tuned (when given) tells apart: true only when the channel was tuned.
+    // to begin, when one does, and the channel viewed before it is the one shown (the waiting one
+    // is dropped). False with an empty list or without a target; true also when the selection
+    // failed, waits for another or was refused (a recording or a time shift runs), which Tuned
+    // (when given) tells apart: true only when the channel was tuned.
     bool GoToChannel(int Code, bool* Tuned = nullptr);
     // Surfing (TfrmFavoritesSurfing.cpp): the favourites one after another every channel-change
     // delay + 5500 ms, until stopped.
@@ -223,9 +222,7 @@ private:
     };
     // SelectFavoriteChannel's steps, telling how the selection began. Every road of a channel
     // change comes here: the refusal during a recording or a time shift is made here alone.
-    // BehindQueuedInput: more of the user's input waits to be taken, so the request waits as one
-    // made during a selection does, for the next to replace it.
-    TSelectStart StartSelection(int Position, bool SelectItem, bool BehindQueuedInput = false);
+    TSelectStart StartSelection(int Position, bool SelectItem);
     // The list item whose data number is Number (CurrentItem, PreviousItem); null when none.
     TListItem* ItemOfNumber(int Number);
     // Selects and focuses an item without the list's click path.

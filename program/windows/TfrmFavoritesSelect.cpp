@@ -26,7 +26,6 @@
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
 #include "win/Clock.h"
-#include "win/MessageQueue.h"
 #include "windows/TfrmControl.h"
 #include "windows/TfrmScreen.h"
 
@@ -118,7 +117,7 @@ bool TfrmFavorites::SelectFavoriteChannel(int Position, bool SelectItem)
     return StartSelection(Position, SelectItem) == TSelectStart::Tuned;
 }
 
-TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool SelectItem, bool BehindQueuedInput)
+TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool SelectItem)
 {
     ChannelSelectTimer->SetEnabled(false);
     TAppActions* Actions = SelectActions();
@@ -133,10 +132,9 @@ TfrmFavorites::TSelectStart TfrmFavorites::StartSelection(int Position, bool Sel
         SelectLog("fv: channel change refused while recording or in time shift");
         return TSelectStart::Refused;
     }
-    if ((Actions && Actions->HasState(stChannelSelecting)) || BehindQueuedInput)
+    if (Actions && Actions->HasState(stChannelSelecting))
     {
-        // Another selection runs (or the user's next click or key waits to be taken): this one
-        // follows, unless a later request replaces it.
+        // Another selection runs: this one follows it, unless a later request replaces it.
         PendingIndex = Position;
         PendingSelectItem = SelectItem;
         ChannelSelectTimer->SetInterval(SelectRetryInterval);
@@ -322,16 +320,14 @@ bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
     if (Count == 0)
         return false;
     const int Selected = GetSelectedIndex();
-    // The steps count from the change that waits to begin, when one does: keys pressed faster
-    // than the channels change end where the same keys one by one would.
+    // The steps count from the change that waits to begin, when one does: every step goes one on
+    // from the channel last asked for.
     const int From = PendingIndex >= 0 && PendingIndex < Count ? PendingIndex : Selected;
     int Target = -1;
-    bool Typed = false;
     if ((static_cast<std::uint32_t>(Code) >> 16) == TypedDigitCode)
     {
         if (!TypedDigit(static_cast<char>(Code & 0xFF), Target))
             return true;
-        Typed = true;
     }
     else if (Code >= 0 && Code < Count)
         Target = Code;
@@ -343,6 +339,13 @@ bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
         Target = From == Count - 1 ? 0 : From + 1;
     else if (Code == CodeBack)
     {
+        if (PendingIndex >= 0)
+        {
+            // The channel viewed before the one that waits is the one shown: it stays.
+            ChannelSelectTimer->SetEnabled(false);
+            PendingIndex = -1;
+            return true;
+        }
         if (PreviousItem < 1)
             return true;
         const TListItem* Back = ItemOfNumber(PreviousItem);
@@ -350,11 +353,7 @@ bool TfrmFavorites::GoToChannel(int Code, bool* Tuned)
     }
     if (Target < 0)
         return false;
-    // A change the user's keys or clicks ask for while more of them wait to be taken (made while
-    // the program was busy, a change among them) does not begin yet: the next one replaces it,
-    // instead of each making a full change in turn.
-    const bool Keyed = Typed || Code == CodePrevious || Code == CodeNext || Code == CodeBack;
-    const TSelectStart Start = StartSelection(Target, true, Keyed && GetInputState());
+    const TSelectStart Start = StartSelection(Target, true);
     // Refused while a recording or a time shift runs: nothing changed, the request was answered.
     if (Start == TSelectStart::Refused)
         return true;

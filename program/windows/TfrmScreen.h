@@ -379,6 +379,8 @@ private:
     void MakeTrayComponents();
     void EnterFullScreen();
     void LeaveFullScreen();
+    // When the full-screen bar has the keyboard, the full-screen picture takes it (the bar goes).
+    void GiveKeyboardToPicture();
     void SetTopmost(bool Topmost);
     // The cursor of the picture (the tuner control, else the capture panel) and of the file
     // player panel.

@@ -204,6 +204,12 @@ TfrmScreenBar::~TfrmScreenBar()
     }
 }
 
+void TfrmScreenBar::CreateParams(TCreateParams& Params)
+{
+    TForm::CreateParams(Params);
+    Params.ExStyle |= WS_EX_NOACTIVATE;
+}
+
 void TfrmScreenBar::DoShow()
 {
     FormShow(this);

@@ -102,6 +102,9 @@ public:
     TTimer* Timer1 = nullptr;
 
 protected:
+    // The bar takes no activation, shown or clicked: the keyboard stays with the full-screen
+    // picture.
+    void CreateParams(TCreateParams& Params) override;
     void DoShow() override;
     // A drag of the position bar that the bar's hiding cuts off ends as its release would: the
     // picture goes there and plays on (the bar goes with full screen, also while the drag waits).

@@ -361,12 +361,15 @@ void TfrmScreen::PreviewStart()
     {
         FProgressText = Text("sProgressMsg5");
         ScreenLog("start tuner preview");
-        FHestanWrapper->SetPreview(true);
+        // A preview start the control did not end in time, or was never asked for (the control
+        // was still busy with the step before at the wrapper's limit), told no error either: it
+        // failed all the same.
+        const bool Answered = FHestanWrapper->SetPreview(true);
         StartTimer->SetEnabled(false);
         ClearOverlayPage();
         if (Actions)
             Actions->ExcludeState(stTunerStarting, true);
-        if (AppDataModule && AppDataModule->ErrorInfo.GetCode() == 0)
+        if (Answered && AppDataModule && AppDataModule->ErrorInfo.GetCode() == 0)
         {
             Clean = true;
             Actions->IncludeState(stTunerReady);

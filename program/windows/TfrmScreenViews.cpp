@@ -154,6 +154,7 @@ void TfrmScreen::LeaveFullScreen()
     // no handler runs.
     if (FScreenBar)
     {
+        GiveKeyboardToPicture();
         FScreenBar->Hide();
         if (Application)
             Application->ReleaseWhenIdle(FScreenBar);
@@ -180,6 +181,15 @@ void TfrmScreen::LeaveFullScreen()
 
     A->ExcludeState(stFullScreen, true);
     A->actCompactView->SetEnabled(true);
+}
+
+void TfrmScreen::GiveKeyboardToPicture()
+{
+    // The bar has the keyboard only once one of its controls took the focus (Space gives it to its
+    // pause button). As it goes the keyboard goes back to the full-screen picture, not to the first
+    // window under it, hidden by the picture.
+    if (FScreenBar && FScreenBar->HandleAllocated() && GetActiveWindow() == FScreenBar->Handle())
+        ::SetFocus(CapturePanel->Handle());
 }
 
 TRect TfrmScreen::MonitorRect(bool WorkArea) const
@@ -263,6 +273,7 @@ void TfrmScreen::OnCursorTimer(TObject*)
         FScreenBar->SetTop(BarTop + SlideOutStep);
         if (FScreenBar->Top() >= Panel.bottom)
         {
+            GiveKeyboardToPicture();
             FScreenBar->Hide();
             CursorTimer->Tag = ctagIdle;
             // Nothing moves while the bar is away: the idle phase needs no 20 ms ticks.

@@ -75,7 +75,12 @@ int WaitChild(pid_t pid)
 
 int WaitChildFor(pid_t pid, int seconds)
 {
-    WithheldDeadline limit(std::chrono::seconds(seconds), pid);
+    return WaitChildFor(pid, std::chrono::seconds(seconds));
+}
+
+int WaitChildFor(pid_t pid, std::chrono::milliseconds bound)
+{
+    WithheldDeadline limit(bound, pid);
     while (!limit.Passed())
     {
         int status = 0;

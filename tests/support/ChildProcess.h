@@ -3,6 +3,7 @@
 // "--qel-child <name> <args...>", and the function registered under that name runs as the child's
 // main. The child inherits the environment (so QEL_ROOT points it at the same test folder).
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -26,9 +27,12 @@ pid_t SpawnChild(const std::string& name, const std::vector<std::string>& args =
 // Waits for a child; its exit code, or 128 plus the signal that ended it.
 int WaitChild(pid_t pid);
 
-// Waits at most `seconds` of wall time for a child, and the time the machine withheld from the
-// child meanwhile (WithheldDeadline); one still running then is killed and -1 is returned, so that
-// a test of a hang fails instead of hanging.
+// Waits for a child until a limit that moves on by the time the machine held the child back
+// meanwhile (WithheldDeadline, reading the child's threads): bound is what the child may take when
+// it has the cores it asks for, and its threads' turns to wait for one are added as they come.
+// One still running then is killed and -1 is returned, so that a test of a hang fails instead of
+// hanging.
+int WaitChildFor(pid_t pid, std::chrono::milliseconds bound);
 int WaitChildFor(pid_t pid, int seconds);
 
 // SpawnChild and WaitChild in one.

@@ -20,7 +20,7 @@ bool WithheldDeadline::Passed()
         return false;
     }
     FSampled = Now;
-    FAllowed = FBound + FMeasure.Longest();
+    FAllowed = FBound + FMeasure.HeldBack();
     return Now - FStart > FAllowed;
 }
 
@@ -32,7 +32,7 @@ std::chrono::milliseconds WithheldDeadline::Elapsed() const
 std::chrono::milliseconds WithheldDeadline::Allowed()
 {
     FSampled = Clock::now();
-    FAllowed = FBound + FMeasure.Longest();
+    FAllowed = FBound + FMeasure.HeldBack();
     return FAllowed;
 }
 } // namespace testing_support

@@ -1,12 +1,12 @@
 #pragma once
 // The limit of a wait on the wall clock (a guard, so that a step that never comes fails instead of
 // hanging) that allows the time the machine withheld from a process meanwhile: it has passed once
-// its bound and the longest time any one of the process's threads was kept ready but not running
-// (WithheldTime::Longest) have gone by. A wait asks it at every turn: it reads the threads now and
-// then, so that the wait of a thread that ends meanwhile still counts, and takes that time afresh
-// each time the limit as last known has come, so the limit moves on while the machine keeps the
-// process waiting for a core, and comes as long as no thread waits all of the time. A wait that
-// merely sleeps or blocks ends at its bound.
+// its bound and the time the process was held back waiting for a core (WithheldTime::HeldBack)
+// have gone by. A wait asks it at every turn: it reads the threads now and then, so that the wait
+// of a thread that ends meanwhile still counts, and takes that time afresh each time the limit as
+// last known has come, so the limit moves on while the machine keeps the process waiting for a
+// core, and comes as long as no thread waits all of the time. A wait that merely sleeps or blocks
+// ends at its bound.
 
 #include "support/WithheldTime.h"
 
@@ -25,7 +25,7 @@ public:
     bool Passed();
     // Wall time since the start.
     std::chrono::milliseconds Elapsed() const;
-    // The bound and the longest time withheld from a thread so far, as of a fresh reading.
+    // The bound and the time the process was held back so far, as of a fresh reading.
     std::chrono::milliseconds Allowed();
     WithheldTime& Measure() { return FMeasure; }
 

@@ -10,9 +10,10 @@ namespace
 {
 struct FaultTable
 {
-    std::mutex Lock; // guarded by Lock: ByPath
+    std::mutex Lock; // guarded by Lock: ByPath, Held
     std::condition_variable Changed;
     std::map<std::string, BdaTunerFaults> ByPath;
+    std::map<std::string, int> Held; // calls held by a Hang fault now, by device path
 };
 
 FaultTable& FaultsTable()
@@ -51,9 +52,33 @@ void WaitWhileHung(const std::string& devicePath)
 {
     FaultTable& table = FaultsTable();
     std::unique_lock lock(table.Lock);
-    table.Changed.wait(lock, [&] {
+    const auto hung = [&] {
         const auto it = table.ByPath.find(devicePath);
-        return it == table.ByPath.end() || !it->second.Hang;
-    });
+        return it != table.ByPath.end() && it->second.Hang;
+    };
+    if (!hung())
+        return;
+    ++table.Held[devicePath];
+    table.Changed.wait(lock, [&] { return !hung(); });
+    --table.Held[devicePath];
+}
+
+void NoteBdaTunerStopped(const std::string& devicePath)
+{
+    FaultTable& table = FaultsTable();
+    std::lock_guard lock(table.Lock);
+    const auto it = table.ByPath.find(devicePath);
+    if (it == table.ByPath.end() || !it->second.HangAfterStop)
+        return;
+    it->second.HangAfterStop = false;
+    it->second.Hang = true;
+}
+
+int HungCalls(const std::string& devicePath)
+{
+    FaultTable& table = FaultsTable();
+    std::lock_guard lock(table.Lock);
+    const auto it = table.Held.find(devicePath);
+    return it == table.Held.end() ? 0 : it->second;
 }
 } // namespace dshow::devices

@@ -17,6 +17,7 @@ struct BdaTunerFaults
     bool FailStatistics = false;   // every read of the signal statistics fails (E_FAIL)
     bool Hang = false;             // a driver that does not answer: a Run, Pause or Stop of the tuner's filter
                                    // returns only once the fault is taken away
+    bool HangAfterStop = false;    // the driver answers until its filter has stopped once more, then hangs
     std::optional<LONG> Quality;   // reported by the statistics instead of the signal's
     std::optional<LONG> StrengthDb;
 };
@@ -28,4 +29,8 @@ BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath);
 void ClearBdaTunerFaults();
 // Returns once the tuner with that device path does not hang (at once when it does not).
 void WaitWhileHung(const std::string& devicePath);
+// How many calls to the tuner with that device path its Hang fault holds now.
+int HungCalls(const std::string& devicePath);
+// The tuner's filter has stopped: a HangAfterStop fault of the tuner becomes Hang.
+void NoteBdaTunerStopped(const std::string& devicePath);
 } // namespace dshow::devices

@@ -87,6 +87,7 @@ HRESULT BdaTunerFilter::OnStop()
 {
     WaitWhileHung(FTuner->Device().DevicePath);
     StopStreaming();
+    NoteBdaTunerStopped(FTuner->Device().DevicePath);
     return S_OK;
 }
 } // namespace dshow::devices

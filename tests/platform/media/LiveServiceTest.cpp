@@ -17,7 +17,6 @@
 #include "media/videofile/CTamrin3.h"
 #include "support/ScopedTestRoot.h"
 #include "support/WithheldDeadline.h"
-#include "support/WithheldTime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,14 +142,20 @@ TEST(LiveService, WatchedThroughTimeShiftPausedResumedAndRecorded)
     double shownWhilePaused = 0.0;
     player->get_PlayTime(&shownWhilePaused);
     EXPECT_LT(shownWhilePaused - shownBeforePause, 200.0); // at most what was being decoded
-    testing_support::WithheldTime withheld;
+    // Playing on from where it paused: 400 ms of the programme within the second of the delivery,
+    // which the time shift hands out at the pace of the wall clock. A machine that keeps the
+    // process from its cores meanwhile moves that second on by the time it kept it.
+    testing_support::WithheldDeadline resumed(std::chrono::seconds(1));
     EXPECT_EQ(player->Play(0), S_OK);
     deliver(1.0);
     double shownAfterResume = 0.0;
-    player->get_PlayTime(&shownAfterResume);
-    // Playing on from where it paused; a player kept from the core is behind by the time withheld.
-    EXPECT_GT(shownAfterResume,
-              shownWhilePaused + std::max(0.0, 400.0 - static_cast<double>(withheld.Withheld().count())));
+    for (;; std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+    {
+        player->get_PlayTime(&shownAfterResume);
+        if (shownAfterResume > shownWhilePaused + 400.0 || resumed.Passed())
+            break;
+    }
+    EXPECT_GT(shownAfterResume, shownWhilePaused + 400.0);
 
     WaitFor([&] { return capture->QueuedBytesForTest() == 0; });
     saver->StopWriting();

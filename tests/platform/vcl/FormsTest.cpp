@@ -67,6 +67,21 @@ protected:
     }
 };
 
+// A control that counts its clicks.
+class TCountingButton : public TCustomControl
+{
+public:
+    using TCustomControl::TCustomControl;
+    int Clicks = 0;
+
+protected:
+    void Click() override
+    {
+        TCustomControl::Click();
+        ++Clicks;
+    }
+};
+
 class TTestBox : public TGraphicControl
 {
 public:
@@ -958,6 +973,61 @@ TEST_F(FormsTest, FocusComesBackAfterAModalDialogAndADropDown)
     Application->ProcessMessages();
     EXPECT_EQ(GetActiveWindow(), Main.Handle());
     EXPECT_EQ(GetFocus(), Combo->Handle());
+}
+
+// A form that takes no activation, as a tool bar over a picture.
+class TNoActivateForm : public TForm
+{
+public:
+    using TForm::TForm;
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TForm::CreateParams(Params);
+        Params.ExStyle |= WS_EX_NOACTIVATE;
+    }
+};
+
+// A control disabled while it has the keyboard focus (a button whose action goes off while the
+// step it started runs) hands it to its form, the active window: the next key reaches the program
+// as a key, not as a system key of a window without focus. A form that takes no activation shows,
+// and is clicked, without it: the keyboard stays where it was.
+TEST_F(FormsTest, TheActiveFormKeepsTheKeyboardWhenItsFocusedControlIsDisabled)
+{
+    TForm Main(nullptr);
+    Main.SetBounds(100, 100, 300, 200);
+    auto* Button = new TTestButton(&Main);
+    Button->SetParent(&Main);
+    Button->SetBounds(10, 10, 80, 24);
+    Main.Show();
+    Application->ProcessMessages();
+    Button->SetFocus();
+    ASSERT_EQ(GetFocus(), Button->Handle());
+    std::vector<UINT> Keys;
+    Application->OnMessage = [&](MSG& Msg, bool&) {
+        if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)
+            Keys.push_back(Msg.message);
+    };
+    Button->SetEnabled(false);
+    EXPECT_EQ(GetFocus(), Main.Handle());
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !Keys.empty(); }));
+    EXPECT_EQ(Keys.front(), static_cast<UINT>(WM_KEYDOWN));
+
+    TNoActivateForm Bar(nullptr);
+    Bar.SetBounds(0, 600, 1024, 100);
+    auto* BarButton = new TCountingButton(&Bar);
+    BarButton->SetParent(&Bar);
+    BarButton->SetBounds(10, 5, 80, 30);
+    Bar.Show();
+    Application->ProcessMessages();
+    EXPECT_TRUE(IsWindowVisible(Bar.Handle()));
+    EXPECT_EQ(GetActiveWindow(), Main.Handle());
+    Click(BarButton);
+    ASSERT_TRUE(WaitUntil([&] { return BarButton->Clicks == 1; }));
+    EXPECT_EQ(GetActiveWindow(), Main.Handle());
+    EXPECT_EQ(GetFocus(), Main.Handle());
 }
 
 // The application's window, shown again (as the program does when it leaves full screen), takes

@@ -297,16 +297,19 @@ TEST_F(AppActionsTest, ASnapshotAskedDuringAChannelChangeIsTakenWithTheNewPictur
         SoundOnly,
         NoPicture,
         NoChange,
+        // Before the picture moves: another change, a playback.
+        AnotherChange,
+        Playback,
+        // F7 before the tuner was ever adjusted: the hint instead.
+        FirstStart,
     };
     const struct
     {
         TAfter After;
         Calls Expected;
     } Cases[] = {
-        {PictureMoves, {"TakeSnapshot"}},
-        {SoundOnly, {Told}},
-        {NoPicture, {Told}},
-        {NoChange, {}},
+        {PictureMoves, {"TakeSnapshot"}}, {SoundOnly, {Told}}, {NoPicture, {Told}}, {NoChange, {}},
+        {AnotherChange, {Told}},          {Playback, {Told}},  {FirstStart, {}},
     };
     for (const auto& Case : Cases)
     {
@@ -319,6 +322,7 @@ TEST_F(AppActionsTest, ASnapshotAskedDuringAChannelChangeIsTakenWithTheNewPictur
         };
         Include({stTunerReady, stVideoPresent});
         Pass(600);
+        Targets.FirstStart = Case.After == FirstStart;
         if (Case.After != NoChange)
             Include({stChannelSelecting, stBusy}); // a digital change clears the picture's state
         Actions->ExcludeState(stVideoPresent, true);
@@ -330,11 +334,20 @@ TEST_F(AppActionsTest, ASnapshotAskedDuringAChannelChangeIsTakenWithTheNewPictur
         Actions->ExcludeState(stChannelSelecting, true);
         Pass(1500);
         EXPECT_EQ(Targets.Calls, Calls(Case.After == SoundOnly ? Case.Expected : Calls{}));
-        if (Case.After == PictureMoves)
+        if (Case.After == AnotherChange)
+        {
+            Actions->IncludeState(stChannelSelecting);
+            Pass(300);
+            Actions->ExcludeState(stChannelSelecting, true);
+        }
+        if (Case.After == Playback)
+            Actions->IncludeState(stPlaying);
+        if (Case.After != SoundOnly && Case.After != NoPicture && Case.After != NoChange)
             Actions->IncludeState(stVideoPresent);
         Pass(200);
         Pass(10000);
         EXPECT_EQ(Targets.Calls, Case.Expected);
+        EXPECT_EQ(Targets.Questions.size(), Case.After == FirstStart ? 1u : 0u);
         EXPECT_FALSE(Actions->SnapshotWanted());
     }
 }

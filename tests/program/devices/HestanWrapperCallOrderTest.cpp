@@ -276,6 +276,43 @@ TEST_F(HestanWrapperCallOrder, AControlThatAnswersDuringACloseIsStoppedAndLetGo)
     EXPECT_EQ(Control.References(), 0);
 }
 
+// A work that does not end holds the control's lock, which every member that reads its tuner list,
+// its record file name or its servers takes: none of them is called then. A question is answered
+// with what the control said when last asked (the tuner it named before its work), a look-up with
+// nothing, and a write or a look-up the program goes on with waits as a request does and is not
+// made.
+TEST_F(HestanWrapperCallOrder, NoMemberUnderTheControlsLockIsCalledWhileItsWorkRuns)
+{
+    CHestanWrapper Wrapper(&Control);
+    Control.Started = true;
+    Control.TunerType = TUNER_TYPE_DTV;
+    Wrapper.StartRecord("Movie_00000.mpg");
+    EXPECT_EQ(Wrapper.GetTunerName(), "Tuner");
+    EXPECT_EQ(Wrapper.GetTunerTypeWord(), TUNER_TYPE_DTV);
+    EXPECT_EQ(Wrapper.GetTunerCount(), 1);
+    Control.Hang = true;
+    Control.StopRecord();
+    Control.TunerType = TUNER_TYPE_ATV;
+    Control.Log.clear();
+    EXPECT_EQ(Wrapper.GetRecordFileName(), "Movie_00000.mpg");
+    EXPECT_EQ(Wrapper.GetTunerName(), "Tuner");
+    EXPECT_EQ(Wrapper.GetTunerType(), TUNER_TYPE_DTV);
+    EXPECT_EQ(Wrapper.GetTunerTypeWord(), TUNER_TYPE_DTV);
+    EXPECT_EQ(Wrapper.GetTunerCount(), 1);
+    EXPECT_EQ(Wrapper.GetTunerNum(), 0);
+    EXPECT_EQ(Wrapper.GetTunerInputCount(), 0);
+    EXPECT_FALSE(Wrapper.PreviewOffered());
+    const ULONGLONG Before = GetTickCount64();
+    Wrapper.SetTunerNum(1);
+    EXPECT_GE(GetTickCount64() - Before, CHestanWrapper::OperationTimeout);
+    EXPECT_EQ(Wrapper.CreateATVWrapper(), nullptr);
+    EXPECT_EQ(Wrapper.ApplyTunerSettings(), E_PENDING);
+    Wrapper.SetTimeshiftBufferPath("/tmp");
+    EXPECT_TRUE(Control.Log.empty()) << Control.Log.front();
+    EXPECT_TRUE(Control.LockedWhileBusy.empty()) << Control.LockedWhileBusy.front();
+    Control.Hang = false;
+}
+
 TEST_F(HestanWrapperCallOrder, ServerWrappersNeedAStartedTunerOfTheirKind)
 {
     CHestanWrapper Wrapper(&Control);

@@ -2,7 +2,8 @@
 // A small tuner control for the wrapper's call-order tests: every request is logged by name and
 // takes effect at once; `operation` then reads busy for BusyPolls reads (forever with Hang, and
 // until the tick count reaches BusyUntil). The control hands out only the objects a test puts into
-// Controls. Used on one thread.
+// Controls. A member that the real control serves under the lock its works hold, called while an
+// operation runs, is noted in LockedWhileBusy. Used on one thread.
 
 #include "tuner/IHestan4.h"
 #include "win/Clock.h"
@@ -28,6 +29,7 @@ public:
     BYTE PreviewMode = 0;
     std::string RecordFileName;
     std::map<LONG, IUnknown*> Controls; // not owned
+    std::vector<std::string> LockedWhileBusy;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
@@ -72,7 +74,11 @@ public:
         Started = PreviewOn = RecordOn = false;
         return Request("StopTuner");
     }
-    HRESULT STDMETHODCALLTYPE ApplyTunerSettings() override { return Note("ApplyTunerSettings"); }
+    HRESULT STDMETHODCALLTYPE ApplyTunerSettings() override
+    {
+        Locked("ApplyTunerSettings");
+        return Note("ApplyTunerSettings");
+    }
     HRESULT STDMETHODCALLTYPE StartPreview(BYTE mode) override
     {
         PreviewOn = Started;
@@ -104,6 +110,8 @@ public:
         if (!out)
             return E_POINTER;
         Log.push_back("GetControlInterface " + std::to_string(type));
+        if (type != TUNER_CONTROL_VIDEO_PLAYER && type != TUNER_CONTROL_VIDEO_FILE)
+            Locked("GetControlInterface");
         const auto found = Controls.find(type);
         *out = found == Controls.end() ? nullptr : found->second;
         if (*out)
@@ -112,22 +120,52 @@ public:
     }
 
     // Properties.
-    HRESULT STDMETHODCALLTYPE get_tunerCount(LONG* pVal) override { return Out(pVal, LONG{1}); }
-    HRESULT STDMETHODCALLTYPE get_tunerNum(LONG* pVal) override { return Out(pVal, LONG{0}); }
-    HRESULT STDMETHODCALLTYPE put_tunerNum(LONG v) override { return Note("put_tunerNum " + std::to_string(v)); }
-    HRESULT STDMETHODCALLTYPE get_tunerName(BSTR* pVal) override { return Out(pVal, com::StringToBstr("Tuner")); }
-    HRESULT STDMETHODCALLTYPE get_tunerType(LONG* pVal) override { return Out(pVal, TunerType); }
+    HRESULT STDMETHODCALLTYPE get_tunerCount(LONG* pVal) override
+    {
+        Locked("get_tunerCount");
+        return Out(pVal, LONG{1});
+    }
+    HRESULT STDMETHODCALLTYPE get_tunerNum(LONG* pVal) override
+    {
+        Locked("get_tunerNum");
+        return Out(pVal, LONG{0});
+    }
+    HRESULT STDMETHODCALLTYPE put_tunerNum(LONG v) override
+    {
+        Locked("put_tunerNum");
+        return Note("put_tunerNum " + std::to_string(v));
+    }
+    HRESULT STDMETHODCALLTYPE get_tunerName(BSTR* pVal) override
+    {
+        Locked("get_tunerName");
+        return Out(pVal, com::StringToBstr("Tuner"));
+    }
+    HRESULT STDMETHODCALLTYPE get_tunerType(LONG* pVal) override
+    {
+        Locked("get_tunerType");
+        return Out(pVal, TunerType);
+    }
     HRESULT STDMETHODCALLTYPE get_tunerStarted(VARIANT_BOOL* pVal) override { return Bool(pVal, Started); }
     HRESULT STDMETHODCALLTYPE get_tunerPreviewOn(VARIANT_BOOL* pVal) override { return Bool(pVal, PreviewOn); }
     HRESULT STDMETHODCALLTYPE get_tunerRecordOn(VARIANT_BOOL* pVal) override { return Bool(pVal, RecordOn); }
-    HRESULT STDMETHODCALLTYPE get_tunerInputCount(LONG* pVal) override { return Out(pVal, LONG{3}); }
-    HRESULT STDMETHODCALLTYPE get_tunerInputNum(LONG* pVal) override { return Out(pVal, LONG{0}); }
+    HRESULT STDMETHODCALLTYPE get_tunerInputCount(LONG* pVal) override
+    {
+        Locked("get_tunerInputCount");
+        return Out(pVal, LONG{3});
+    }
+    HRESULT STDMETHODCALLTYPE get_tunerInputNum(LONG* pVal) override
+    {
+        Locked("get_tunerInputNum");
+        return Out(pVal, LONG{0});
+    }
     HRESULT STDMETHODCALLTYPE put_tunerInputNum(LONG v) override
     {
+        Locked("put_tunerInputNum");
         return Note("put_tunerInputNum " + std::to_string(v));
     }
     HRESULT STDMETHODCALLTYPE get_tunerInputName(BSTR* pVal) override
     {
+        Locked("get_tunerInputName");
         return Out(pVal, com::StringToBstr("Input 1"));
     }
     HRESULT STDMETHODCALLTYPE get_tunerDroppedFramesInfoEnabled(VARIANT_BOOL* pVal) override
@@ -136,15 +174,25 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_tunerDroppedFramesCount(LONG* pVal) override { return Out(pVal, LONG{0}); }
     HRESULT STDMETHODCALLTYPE get_tunerSuccessFramesCount(LONG* pVal) override { return Out(pVal, LONG{0}); }
-    HRESULT STDMETHODCALLTYPE get_appliedTunerNum(LONG* pVal) override { return Out(pVal, LONG{0}); }
-    HRESULT STDMETHODCALLTYPE get_appliedTunerInputNum(LONG* pVal) override { return Out(pVal, LONG{0}); }
+    HRESULT STDMETHODCALLTYPE get_appliedTunerNum(LONG* pVal) override
+    {
+        Locked("get_appliedTunerNum");
+        return Out(pVal, LONG{0});
+    }
+    HRESULT STDMETHODCALLTYPE get_appliedTunerInputNum(LONG* pVal) override
+    {
+        Locked("get_appliedTunerInputNum");
+        return Out(pVal, LONG{0});
+    }
     HRESULT STDMETHODCALLTYPE put_recordFileName(BSTR v) override
     {
+        Locked("put_recordFileName");
         RecordFileName = com::BstrToString(v);
         return Note("put_recordFileName " + RecordFileName);
     }
     HRESULT STDMETHODCALLTYPE get_recordFileName(BSTR* pVal) override
     {
+        Locked("get_recordFileName");
         return Out(pVal, com::StringToBstr(RecordFileName));
     }
     HRESULT STDMETHODCALLTYPE get_logFileEnabled(VARIANT_BOOL* pVal) override { return Bool(pVal, false); }
@@ -172,10 +220,18 @@ public:
             *text = nullptr;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetTunerPropertyPage(IUnknown**, IUnknown**) override { return E_FAIL; }
+    HRESULT STDMETHODCALLTYPE GetTunerPropertyPage(IUnknown**, IUnknown**) override
+    {
+        Locked("GetTunerPropertyPage");
+        return E_FAIL;
+    }
     HRESULT STDMETHODCALLTYPE _OnTimer() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE SetAdditionalParam(BSTR, VARIANT) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR, VARIANT*) override { return E_INVALIDARG; }
+    HRESULT STDMETHODCALLTYPE GetAdditionalParam(BSTR, VARIANT*) override
+    {
+        Locked("GetAdditionalParam");
+        return E_INVALIDARG;
+    }
 
     // Reads of `operation` so far.
     int Polls = 0;
@@ -191,6 +247,11 @@ private:
         return S_OK;
     }
     bool Held() const { return Hang || GetTickCount64() < BusyUntil; }
+    void Locked(const char* member)
+    {
+        if (FOperation != 0)
+            LockedWhileBusy.push_back(member);
+    }
     HRESULT Note(const std::string& entry)
     {
         Log.push_back(entry);

@@ -19,6 +19,7 @@
 #include "skin/TspSkinStdLabel.h"
 #include "support/ApplicationPump.h"
 #include "support/ScopedTestRoot.h"
+#include "support/WithheldDeadline.h"
 #include "utils/CListViewExtension.h"
 #include "utils/CListViewTextPanel.h"
 #include "utils/TSkinListViewScreenshot.h"
@@ -225,15 +226,21 @@ protected:
     std::shared_ptr<std::string> LastAnswerShown;
 };
 
-// Handles the messages for Ms of real time.
-void PumpFor(int Ms)
+// Handles the messages for 300 ms of real time, past the list's 200 ms, and then until the list
+// has passed its selection on (a machine that keeps the test from its core may hold the notice
+// back longer), for up to 10 s and the time the machine withheld meanwhile.
+bool PumpPastTheNotice(TfrmFavorites* Form)
 {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-    while (std::chrono::steady_clock::now() < End)
+    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    testing_support::WithheldDeadline Limit(std::chrono::seconds(10));
+    do
     {
         PumpApplication();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        if (Limit.Passed())
+            return false;
+    } while (std::chrono::steady_clock::now() < End || Form->ListExtension()->SelectPending());
+    return true;
 }
 
 // Selects and focuses an item, as a click does.
@@ -541,7 +548,7 @@ TEST_F(FavoritesWindowTest, TheWatchedFavouriteStaysItselfThroughTheSettingsOk)
     Form->SetBounds(100, 50, Form->Width(), 600);
     Form->Show();
     // The fill's selection is passed on as a click (200 ms late), then S2 is tuned.
-    PumpFor(300);
+    ASSERT_TRUE(PumpPastTheNotice(Form));
     ASSERT_TRUE(Form->SelectFavoriteChannel(2, true));
 
     ASSERT_TRUE(SettingsOk([](CChannelList* List) {
@@ -562,7 +569,7 @@ TEST_F(FavoritesWindowTest, TheWatchedFavouriteStaysItselfThroughTheSettingsOk)
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
     WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
     // Past the list's 200 ms: nothing is passed on as a click.
-    PumpFor(300);
+    ASSERT_TRUE(PumpPastTheNotice(Form));
     ASSERT_EQ(Form->GetSelectedIndex(), -1);
     Form->SaveChannelsAtClose();
     int Last = -2;

@@ -1,21 +1,25 @@
 // The screen window's views on the installed skins without a tuner, on the test clock: the
-// full-screen bar's slide out and in with the cursor, compact view's placement and its
-// always-on-top rule, the caption's maximise button and system menu, the compact start-up
-// setting, and the tray icon (double click by view, the balloon time-out of a tray start).
+// full-screen bar's slide out and in with the cursor, the picture keeping the keyboard in full
+// screen, compact view's placement and its always-on-top rule, the caption's maximise button and
+// system menu, the compact start-up setting, and the tray icon (double click by view, the balloon
+// time-out of a tray start).
 
 #include "ModuleFixture.h"
+#include "controls/TKVDMultyTrim.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "skin/TspDynamicSkinForm.h"
 #include "skin/TspSkinButton.h"
 #include "tuner/host/TCHestan4.h"
 #include "vcl/TApplication.h"
+#include "vcl/TForm.h"
 #include "vcl/THintWindow.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TTimer.h"
 #include "vcl/TTrayIcon.h"
+#include "win/Activation.h"
 #include "win/Clock.h"
 #include "win/FakeClock.h"
 #include "win/Input.h"
@@ -194,6 +198,51 @@ TEST_F(ScreenViewsTest, FullScreenBarStaysWhileTheMouseRestsOnIt)
     EXPECT_TRUE(Bar->Visible());
     EXPECT_EQ(Bar->Top(), 768 - Bar->Height());
     frmScreen->ToggleFullScreen();
+}
+
+// In full screen the picture has the keyboard: the bar shows, slides in and is clicked without
+// taking it. A control of the bar that took the focus (Space gives it to the pause button) gives
+// the keyboard back to the picture as the bar slides out, not to a window under the picture.
+TEST_F(ScreenViewsTest, ThePictureKeepsTheKeyboardInFullScreen)
+{
+    // Another window of the program, owned by the screen window as the favourites window is: above
+    // it, and under the picture in full screen.
+    TForm Beside(nullptr);
+    Beside.SetBounds(600, 100, 200, 200);
+    SetWindowLongPtr(Beside.Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(frmScreen->Handle()));
+    Beside.Show();
+    SetForegroundWindow(frmScreen->Handle());
+    WinInput::InjectMouseMove(500, 300);
+    PumpApplication();
+    frmScreen->ToggleFullScreen();
+    PumpApplication();
+    TfrmScreenBar* Bar = frmScreen->ScreenBar();
+    ASSERT_NE(Bar, nullptr);
+    ASSERT_TRUE(Bar->Visible());
+    const HWND Panel = frmScreen->CapturePanel->Handle();
+    const auto PictureHasTheKeyboard = [&] {
+        return GetActiveWindow() == Panel && (GetFocus() == Panel || IsChild(Panel, GetFocus()));
+    };
+    EXPECT_TRUE(PictureHasTheKeyboard());
+    const TPoint Name = Bar->lblChannelName->ClientToScreen(TPoint(4, 4));
+    WinInput::InjectMouseMove(Name.x, Name.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    PumpApplication();
+    EXPECT_TRUE(PictureHasTheKeyboard()) << "after a click on the bar";
+
+    WinInput::InjectMouseMove(500, 300);
+    PumpApplication();
+    // As Space gives the focus to the bar's pause button (off here, without a tuner).
+    ::SetFocus(Bar->slVolume->Handle());
+    ASSERT_EQ(GetActiveWindow(), Bar->Handle());
+    Run(9000);
+    for (int Step = 0; Step < 40 && Bar->Visible(); ++Step)
+        Run(10);
+    ASSERT_FALSE(Bar->Visible());
+    EXPECT_TRUE(PictureHasTheKeyboard()) << "after the bar slid out";
+    frmScreen->ToggleFullScreen();
+    PumpApplication();
 }
 
 // The pointer goes to the bottom of the picture in one move and rests where a button of the bar

@@ -1,16 +1,21 @@
 #include "support/WithheldTime.h"
+#include "support/ChildProcess.h"
 #include "support/WithheldDeadline.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -128,10 +133,10 @@ TEST(WithheldTime, TasksInTheProcesssMemoryCountProgramsItStartsDoNot)
 }
 
 // A wait that only sleeps ends at its bound. One whose process is kept from the core meanwhile
-// (the test thread and another one made to share a core) ends later by the longest wait of one
-// thread, and still ends while they go on sharing it: the two waits added up would grow as fast as
+// (the test thread and another one made to share a core) ends later by the turns of one of the
+// two, and still ends while they go on sharing it: the two waits added up would grow as fast as
 // the wall clock, and a limit moved on by them would never come.
-TEST(WithheldDeadline, PassesAtItsBoundPlusTheLongestWaitOfAThread)
+TEST(WithheldDeadline, PassesAtItsBoundPlusTheTurnsOfOneOfTwoThreadsSharingACore)
 {
     {
         testing_support::WithheldDeadline Limit(300ms);
@@ -166,4 +171,97 @@ TEST(WithheldDeadline, PassesAtItsBoundPlusTheLongestWaitOfAThread)
     // Each kept waiting about half of the time: the limit comes at about twice the bound.
     EXPECT_GT(Waited, 300ms + 150ms);
     EXPECT_LT(Waited, 8s) << "the limit came only once the core was free again";
+}
+
+namespace
+{
+// The CPU time the calling thread has had.
+std::chrono::nanoseconds ThreadCpuTime()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return std::chrono::seconds(Now.tv_sec) + std::chrono::nanoseconds(Now.tv_nsec);
+}
+} // namespace
+
+// On the core given, threads one after the other, each started as the one before ended, each
+// computing for the milliseconds given while the main thread waits for it, as a program does that
+// makes and drops a helper thread for every step. A byte on the pipe given says they begin.
+QEL_CHILD_MAIN(ThreadsOneAfterTheOther)
+{
+    PinTo(std::stoi(args.at(0)));
+    const int Begun = std::stoi(args.at(3));
+    if (write(Begun, "b", 1) != 1)
+        return 2;
+    close(Begun);
+    const std::chrono::milliseconds Each(std::stoi(args.at(1)));
+    for (int I = std::stoi(args.at(2)); I > 0; --I)
+        std::thread([Each] {
+            const auto Start = ThreadCpuTime();
+            while (ThreadCpuTime() - Start < Each)
+            {}
+        }).join();
+    return 0;
+}
+
+// A child whose threads hand on to one another (the main thread sleeps while each short-lived
+// thread waits its turns for a core shared with two other programs) is held back by all of their
+// turns added up, not by the longest of one thread: waited for, once it has started, with a bound
+// that covers what it computes, it ends within the limit, which moves on by those turns as they
+// come.
+TEST(WithheldDeadline, AChildWaitedForIsHeldBackByTheTurnsOfThreadsThatHandOn)
+{
+    cpu_set_t Own;
+    sched_getaffinity(0, sizeof(Own), &Own);
+    int Cpu = CPU_SETSIZE - 1;
+    while (Cpu > 0 && !CPU_ISSET(Cpu, &Own))
+        --Cpu;
+    cpu_set_t Single;
+    CPU_ZERO(&Single);
+    CPU_SET(Cpu, &Single);
+    // Two programs that compute for ever, on that core alone.
+    std::vector<pid_t> Programs;
+    for (int I = 0; I < 2; ++I)
+    {
+        pid_t Program = -1;
+        char Shell[] = "/bin/sh", Flag[] = "-c", Loop[] = "while :; do :; done";
+        char* Argv[] = {Shell, Flag, Loop, nullptr};
+        ASSERT_EQ(posix_spawn(&Program, Shell, nullptr, nullptr, Argv, environ), 0);
+        sched_setaffinity(Program, sizeof(Single), &Single);
+        Programs.push_back(Program);
+    }
+    const auto EndPrograms = [&] {
+        for (const pid_t Program : Programs)
+        {
+            kill(Program, SIGKILL);
+            waitpid(Program, nullptr, 0);
+        }
+    };
+
+    // Four threads of 300 ms each: 1.2 s of computing, about 3.6 s beside the programs, of which
+    // the threads wait 2.4 s (the longest of one about 0.6 s); the bound leaves 1 s for what each
+    // thread waits after the last reading. The child's start (which a busy disk may hold up) is
+    // not part of the wait.
+    int Begun[2];
+    ASSERT_EQ(pipe(Begun), 0);
+    const pid_t Child = testing_support::SpawnChild("ThreadsOneAfterTheOther",
+                                                    {std::to_string(Cpu), "300", "4", std::to_string(Begun[1])});
+    close(Begun[1]);
+    pollfd Ready{Begun[0], POLLIN, 0};
+    char Byte = 0;
+    const bool Started = poll(&Ready, 1, 120000) == 1 && read(Begun[0], &Byte, 1) == 1;
+    close(Begun[0]);
+    if (!Started)
+    {
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+        EndPrograms();
+        FAIL() << "the child did not start";
+    }
+    const auto Start = std::chrono::steady_clock::now();
+    const int Ended = testing_support::WaitChildFor(Child, 2200ms);
+    const auto Took = std::chrono::steady_clock::now() - Start;
+    EndPrograms();
+    EXPECT_EQ(Ended, 0) << "the child was given up after "
+                        << std::chrono::duration_cast<std::chrono::milliseconds>(Took).count() << " ms";
 }

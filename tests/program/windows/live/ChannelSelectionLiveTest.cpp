@@ -1,6 +1,6 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
-// clock, a request made while a selection runs, keys pressed faster than the channels change, F7
+// clock, a request made while a selection runs, keys pressed during a change, F7
 // pressed as a change begins, an audio stream chosen in the channel's properties, surfing, a
 // recording and a time shift holding their channel, and an analog favourite and its properties.
 
@@ -22,6 +22,7 @@
 #include "devices/TfrmSettings.h"
 #include "devices/_tagChannel.h"
 #include "devices/_tagDTVChannel.h"
+#include "gdi/ImageCodecs.h"
 #include "media/core/QELOstrel3.h"
 #include "media/player/QELKessar.h"
 #include "skin/TspSkinButton.h"
@@ -33,17 +34,18 @@
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
-#include "vcl/SysUtilsFiles.h"
 #include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TListItem.h"
 #include "vcl/TListItems.h"
 #include "vcl/TMenuItem.h"
+#include "vcl/TPanel.h"
 #include "vcl/TStrings.h"
 #include "vcl/TTimer.h"
 #include "win/Activation.h"
 #include "win/Disks.h"
 #include "win/Input.h"
+#include "win/WindowPlacement.h"
 #include "windows/AppWindowTargets.h"
 #include "windows/CTaskList.h"
 #include "windows/TInfoPanel.h"
@@ -322,11 +324,23 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
 }
 
-// Page Down pressed three times while a selection runs (within the multiplex, where no wait takes
-// them): the keys are taken after it, and each step waits while the next waits to be taken, and
-// is replaced by it (counting from it): one more change, to where the three steps lead, not one
-// for each key.
-TEST_F(ChannelSelectionLive, KeysPressedFasterThanTheChannelsChangeMakeOneChange)
+// The positions of the selections started in the log lines from the one given on.
+std::vector<int> SelectionsFrom(const std::vector<std::string>& Lines, size_t From)
+{
+    std::vector<int> Positions;
+    const std::string Start = "fv: start ";
+    for (size_t I = From; I < Lines.size(); ++I)
+        if (const size_t At = Lines[I].find(Start); At != std::string::npos)
+            Positions.push_back(std::atoi(Lines[I].c_str() + At + Start.size()));
+    return Positions;
+}
+
+// Keys pressed while a change to the other multiplex waits for its service information: taken
+// after it, each a step in the order pressed, none lost. Page Down then Ctrl+Page Up pressed at
+// once: the step, then back from it to the channel shown before. Page Down then a click on Record:
+// the change comes first, and the click finds the new channel (nothing refused, nothing recorded
+// on the channel before).
+TEST_F(ChannelSelectionLive, KeysPressedDuringAChangeAreEachTakenInOrder)
 {
     bool Pressed = false;
     std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
@@ -342,38 +356,61 @@ TEST_F(ChannelSelectionLive, KeysPressedFasterThanTheChannelsChangeMakeOneChange
     };
     SetForegroundWindow(frmScreen->Handle());
     ::SetFocus(frmScreen->Handle());
-    const size_t Before = Rig.LogLines().size();
-    EXPECT_TRUE(frmFavorites->GoToChannel(3));
+    size_t Before = Rig.LogLines().size();
+    // From Havel TV 3 to Stadt TV 7, on the other multiplex.
+    EXPECT_TRUE(frmFavorites->GoToChannel(6));
     ASSERT_TRUE(Pressed);
-    EXPECT_TRUE(
-        ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 6 && frmFavorites->PendingSelection() < 0; }));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 9; }, 30000));
     Settle();
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
-    EXPECT_EQ(SelectedPosition(), 6);
+    EXPECT_EQ(SelectionsFrom(Rig.LogLines(), Before), (std::vector<int>{6, 7, 8, 9}));
     EXPECT_EQ(SelectedServiceId(), StadtTv.Id);
-    int Starts = 0;
-    const std::vector<std::string> Lines = Rig.LogLines();
-    for (size_t I = Before; I < Lines.size(); ++I)
-        Starts += Lines[I].find("fv: start ") != std::string::npos;
-    EXPECT_EQ(Starts, 2) << "selections";
 
-    // A key pressed alone after the change is taken as it comes.
+    // A step and back at once.
+    Before = Rig.LogLines().size();
     SetForegroundWindow(frmScreen->Handle());
     ::SetFocus(frmScreen->Handle());
     WinInput::InjectKey(VK_NEXT, true);
     WinInput::InjectKey(VK_NEXT, false);
-    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return SelectedPosition() == 7; }));
+    WinInput::InjectKey(VK_CONTROL, true);
+    WinInput::InjectKey(VK_PRIOR, true);
+    WinInput::InjectKey(VK_PRIOR, false);
+    WinInput::InjectKey(VK_CONTROL, false);
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return SelectionsFrom(Rig.LogLines(), Before).size() >= 2; }));
     Settle();
-    EXPECT_EQ(SelectedServiceId(), SpreeTv.Id);
+    EXPECT_EQ(SelectionsFrom(Rig.LogLines(), Before), (std::vector<int>{10, 9}));
+    EXPECT_EQ(SelectedPosition(), 9);
+
+    // A step, then a click on Record.
+    Before = Rig.LogLines().size();
+    SetForegroundWindow(frmScreen->Handle());
+    ::SetFocus(frmScreen->Handle());
+    const TPoint Record = frmControl->btnRecord->ClientToScreen(
+        TPoint(frmControl->btnRecord->Width() / 2, frmControl->btnRecord->Height() / 2));
+    WinInput::InjectKey(VK_NEXT, true);
+    WinInput::InjectKey(VK_NEXT, false);
+    WinInput::InjectMouseMove(Record.x, Record.y);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+    WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return !SelectionsFrom(Rig.LogLines(), Before).empty(); }));
+    Settle();
+    EXPECT_EQ(SelectionsFrom(Rig.LogLines(), Before), std::vector<int>{10});
+    EXPECT_EQ(SelectedPosition(), 10);
+    EXPECT_EQ(LogLineIndex(Rig.LogLines(), "fv: channel change refused", static_cast<int>(Before)), -1);
+    if (SelectionState(stRecording))
+        AppDataModule->Actions->actStopExecute(nullptr);
 }
 
 // F7 pressed as a channel change begins, which keeps the action disabled until the new channel's
-// picture moves: the snapshot is taken then, of that channel; on a sound-only channel the user is
-// told over the picture that none was taken.
+// picture moves: the snapshot is taken then, of that channel, within the multiplex and across
+// multiplexes (whose tuning waits for the new network's service information); on a sound-only
+// channel the user is told over the picture that none was taken. Each step's channel has another
+// tint than the one before, so that a picture of the channel left would show.
 TEST_F(ChannelSelectionLive, F7DuringAChannelChangeSnapsTheNewChannelOrTellsWhyNot)
 {
     AppDataModule->WindowTargets->WriteFirstStart(false); // past the first start's hints
     bool Pressed = false;
+    int Saved = 0;
     std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
     Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
         if (Pressed)
@@ -384,38 +421,54 @@ TEST_F(ChannelSelectionLive, F7DuringAChannelChangeSnapsTheNewChannelOrTellsWhyN
         WinInput::InjectKey(VK_F7, false);
         EXPECT_EQ(Kind, ekChannelChanging);
     };
+    Subscriber->OnSnapshotSaved = [&](std::int32_t, std::int32_t) { ++Saved; };
     const struct
     {
         int Position;
         const AirService* Service;
-    } Steps[] = {{4, &SpreeTv}, {5, &HavelTv}, {3, &SpreeRadio}}; // within the multiplex
+    } Steps[] = {
+        {1, &StadtTv}, {5, &HavelTv}, {4, &SpreeTv}, {3, &SpreeRadio}, {6, &StadtTv},
+    };
+    ASSERT_EQ(SelectedServiceId(), HavelTv.Id);
     for (const auto& Step : Steps)
     {
         SCOPED_TRACE(Step.Service->Name);
         const size_t Before = frmSnapshots->Snapshots.size();
         Pressed = false;
+        Saved = 0;
         frmScreen->ResetInfoPanel();
         SetForegroundWindow(frmScreen->Handle());
         ::SetFocus(frmScreen->Handle());
         EXPECT_TRUE(frmFavorites->GoToChannel(Step.Position));
         ASSERT_TRUE(Pressed);
+        EXPECT_EQ(SelectedServiceId(), Step.Service->Id);
         if (Step.Service->Id == SpreeRadio.Id)
         {
-            EXPECT_TRUE(ScreenProgramRig::PumpUntil([] {
-                const String Told = frmScreen->InfoPanel->GetRow(1)->GetText(0)->Text;
-                return frmScreen->InfoPanel->Tag == 3 && Told.find("No snapshot taken") != String::npos;
+            TInfoPanel* Panel = frmScreen->InfoPanel;
+            EXPECT_TRUE(ScreenProgramRig::PumpUntil([Panel] {
+                const String Told = Panel->GetRow(1)->GetText(0)->Text;
+                return Panel->Tag == 3 && Told.find("No snapshot taken") != String::npos && Panel->IsFullyShown();
             }));
+            // Seen over the radio picture.
+            const POINT Middle{Panel->Left() + Panel->Width() / 2, Panel->Top() + Panel->Height() / 2};
+            EXPECT_EQ(ChildWindowFromPointEx(frmScreen->CapturePanel->Handle(), Middle, CWP_SKIPINVISIBLE),
+                      Panel->Handle());
             EXPECT_EQ(frmSnapshots->Snapshots.size(), Before);
             continue;
         }
         ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return frmSnapshots->Snapshots.size() == Before + 1; }, 20000));
-        // Taken with the new channel's picture moving.
+        // Begun once the new channel's picture moves.
         EXPECT_TRUE(SelectionState(stVideoPresent));
         EXPECT_FALSE(SelectionState(stChannelSelecting));
-        EXPECT_TRUE(LiveBandShows(Step.Service->Num));
-        EXPECT_TRUE(ScreenProgramRig::PumpUntil([] {
-            return !SelectionState(stSnapshotTaking) && FileExists(frmSnapshots->Snapshots.back()->GetFullPath());
-        }));
+        // The picture saved is the new channel's.
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return Saved == 1; }));
+        const gdi::RasterImage Picture = gdi::LoadImageFile(frmSnapshots->Snapshots.back()->GetFullPath());
+        ASSERT_GT(Picture.Width(), 16);
+        ASSERT_GT(Picture.Height(), 16);
+        const std::uint8_t* Band = Picture.Row(Picture.Height() - 8) + (Picture.Width() - 16) * 4;
+        const auto Expected = testing_support::TestCardBand(Step.Service->Num);
+        for (size_t C = 0; C < 3; ++C)
+            EXPECT_NEAR(Band[C], Expected[C], 24) << "colour " << C;
         Settle();
     }
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());

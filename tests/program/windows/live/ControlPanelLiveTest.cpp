@@ -45,9 +45,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 extern "C" {
@@ -149,6 +151,46 @@ protected:
     }
 
     std::string RecordPath(const char* Name) const { return AppDataModule->Paths.RecordFolder + "/" + Name; }
+
+    // The time shift's window: its oldest and newest picture and the one playing.
+    struct Window
+    {
+        double Begin = 0, End = 0, Current = 0;
+    };
+    // The window once the playing position has come to within 1500 ms of the part of it given: a
+    // seek moves the time shift's reader at once, and the position follows with the next picture
+    // read, which a machine that keeps the player from its core holds back (5 s of real time at
+    // most, and the time withheld).
+    Window WindowOnceAt(double Part)
+    {
+        Window Now;
+        ScreenProgramRig::PumpUntil(
+            [&] {
+                Tuner()->GetTimeshiftWindow(Now.Begin, Now.End, Now.Current);
+                return std::abs(Now.Current - (Now.Begin + (Now.End - Now.Begin) * Part)) <= 1500;
+            },
+            5000);
+        return Now;
+    }
+    // The window once the test clock has run on by Ms and stopped there, and the program has
+    // caught up with it: Reached holds. A program that the machine keeps from a core falls behind
+    // the clock while it is kept, and the clock stands while it catches up, so the test clock's
+    // bounds allow nothing for a busy machine; only the wait for the catching up (10 s of real
+    // time at most, and the time withheld) does. The clock runs on again after.
+    Window WindowAfter(unsigned long long Ms, const std::function<bool(const Window&)>& Reached)
+    {
+        ScreenProgramRig::RunClock(Ms);
+        Rig.StopClock();
+        Window Now;
+        ScreenProgramRig::PumpUntil(
+            [&] {
+                Tuner()->GetTimeshiftWindow(Now.Begin, Now.End, Now.Current);
+                return Reached(Now);
+            },
+            10000);
+        Rig.RunClockOn();
+        return Now;
+    }
 
     ScreenProgramRig Rig;
     CEventsBase* Subscriber = nullptr;
@@ -552,25 +594,22 @@ TEST_F(ControlPanelLive, AClickOnThePlayBarSeeksThereWheneverItsReleaseComes)
         {
             EXPECT_FALSE(PanelState(stBusy));
         }
-        double Begin = 0, End = 0, Current = 0;
-        Tuner()->GetTimeshiftWindow(Begin, End, Current);
-        EXPECT_NEAR(Current, Begin + (End - Begin) * S.Part, 1500) << Begin << " " << End;
+        const Window At = WindowOnceAt(S.Part);
+        EXPECT_NEAR(At.Current, At.Begin + (At.End - At.Begin) * S.Part, 1500) << At.Begin << " " << At.End;
         // Paused, the picture of the new place shows.
         if (S.Paused)
         {
             EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Shown() != ShownBefore; }, 5000))
                 << "the picture stands at " << ShownBefore;
         }
-        // Playing on, the picture moves with the clock (a player kept from the core falls behind by
-        // the time withheld); paused, it stays, and so does the position: within a picture's time.
-        const double Before = Current;
-        testing_support::WithheldTime Withheld;
-        ScreenProgramRig::RunClock(2000);
-        Tuner()->GetTimeshiftWindow(Begin, End, Current);
+        // Playing on, the picture moves with the clock; paused, it stays, and so does the position:
+        // within a picture's time.
+        const double Before = At.Current;
+        const Window After = WindowAfter(2000, [&](const Window& W) { return S.Paused || W.Current > Before + 1000; });
         if (S.Paused)
-            EXPECT_NEAR(Current, Before, PictureMs);
+            EXPECT_NEAR(After.Current, Before, PictureMs);
         else
-            EXPECT_GT(Current, Before + std::max(0.0, 1000.0 - static_cast<double>(Withheld.Withheld().count())));
+            EXPECT_GT(After.Current, Before + 1000);
     }
 }
 
@@ -595,14 +634,10 @@ TEST_F(ControlPanelLive, FullScreenLeftDuringAClickOnItsBarLetsTheClickEnd)
     EXPECT_EQ(frmScreen->ScreenBar(), nullptr);
     EXPECT_FALSE(PanelState(stPaused));
     EXPECT_FALSE(PanelState(stBusy));
-    double Begin = 0, End = 0, Current = 0;
-    Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    EXPECT_NEAR(Current, Begin + (End - Begin) / 2, 1500) << Begin << " " << End;
-    const double Before = Current;
-    testing_support::WithheldTime Withheld;
-    ScreenProgramRig::RunClock(2000);
-    Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    EXPECT_GT(Current, Before + std::max(0.0, 1000.0 - static_cast<double>(Withheld.Withheld().count())));
+    const Window At = WindowOnceAt(0.5);
+    EXPECT_NEAR(At.Current, At.Begin + (At.End - At.Begin) / 2, 1500) << At.Begin << " " << At.End;
+    const double Before = At.Current;
+    EXPECT_GT(WindowAfter(2000, [&](const Window& W) { return W.Current > Before + 1000; }).Current, Before + 1000);
 }
 
 // A pause longer than the time-shift length (4 s here) stays a pause at the oldest picture the
@@ -636,12 +671,9 @@ TEST_F(ControlPanelLive, TimeshiftPausedLongerThanItsLengthResumesFromItsOldestP
 
     Actions()->actPauseExecute(nullptr);
     ASSERT_FALSE(PanelState(stPaused));
-    testing_support::WithheldTime Withheld;
-    ScreenProgramRig::RunClock(2000);
-    Tuner()->GetTimeshiftWindow(Begin, End, Current);
-    // A player kept from the core falls further behind by the time withheld.
-    EXPECT_GE(End - Current, LengthMs - 1000) << Begin << " " << End;
-    EXPECT_LE(End - Current, LengthMs + 1000 + static_cast<double>(Withheld.Withheld().count())) << Begin << " " << End;
+    const Window Played = WindowAfter(2000, [](const Window& W) { return W.End - W.Current <= LengthMs + 1000; });
+    EXPECT_GE(Played.End - Played.Current, LengthMs - 1000) << Played.Begin << " " << Played.End;
+    EXPECT_LE(Played.End - Played.Current, LengthMs + 1000) << Played.Begin << " " << Played.End;
 }
 
 // The settings window's buffer size for a time-shift length is what the live stream really

@@ -270,6 +270,14 @@ bool ScreenProgramRig::StepClock(unsigned long long ms)
     return true;
 }
 
+bool ScreenProgramRig::SkipClock(unsigned long long ms)
+{
+    if (!FClock)
+        return false;
+    FClock->Advance(ms);
+    return true;
+}
+
 std::vector<std::string> ScreenProgramRig::LogLines() const
 {
     std::vector<std::string> Lines;

@@ -122,6 +122,10 @@ public:
     // after each step: a timer due within ms fires as often as ms gives, however long a pass of
     // the messages takes on a busy machine. False on the system's own clock.
     bool StepClock(unsigned long long ms);
+    // Moves the test clock on by ms at once, running or stopped, without handling messages (so
+    // that a timer of the test may call it from inside the program's waits). False on the system's
+    // own clock.
+    bool SkipClock(unsigned long long ms);
 
     // Event counts on the program's event bus since Create.
     int TunerStarted = 0;

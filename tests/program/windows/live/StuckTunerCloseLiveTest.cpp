@@ -1,17 +1,21 @@
-// A close asked while the program waits for a tuner that does not answer (its driver stuck in a
-// Stop), in a process of its own as the program runs: a termination signal, and a close of the
-// screen window answered Yes. The program saves the tuner's settings and the favourites and ends
-// within seconds, the tuner still not answering.
+// A close asked while the tuner does not answer (its driver stuck in a Run, Pause or Stop), in a
+// process of its own as the program runs: a termination signal, or a close of the screen window
+// answered Yes. The program saves the tuner's settings and the favourites and ends within seconds,
+// the tuner still not answering, whatever it was doing when the driver stopped answering.
 
 #include "ScreenProgramRig.h"
 
+#include "broadcast/DeviceSet.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
+#include "devices/CHestanWrapper.h"
 #include "dshow/devices/BdaTunerFaults.h"
 #include "support/ChildProcess.h"
+#include "support/WithheldDeadline.h"
 #include "support/WithheldTime.h"
+#include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
 #include "vcl/TTimer.h"
@@ -26,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -40,16 +45,47 @@ bool State(int S)
     return AppDataModule && AppDataModule->Actions->HasState(S);
 }
 
-// By args[0], SIGTERM ("signal") or a close of the screen window answered Yes ("close"), asked 2 s
-// into the Stop of a time shift whose tuner hangs from the Stop on; args[1] is the file the moment
-// of the close is written to (the steady clock's ticks, which the parent shares). 0 when the loop
-// ended and the device settings and the favourites were saved; what went wrong on standard output.
+// The action, once it is offered; false when it is not (yet).
+bool Offered(TAction* TAppActions::*Action)
+{
+    AppDataModule->Actions->UpdateActions();
+    return (AppDataModule->Actions->*Action)->Enabled();
+}
+
+CHestanWrapper* Tuner()
+{
+    return frmScreen ? frmScreen->HestanWrapper() : nullptr;
+}
+
+// The live picture shows and nothing runs: the start and its channel selection are over.
+bool LiveAndIdle()
+{
+    return State(stTunerReady) && State(stVideoPresent) && !State(stChannelSelecting) && !State(stBusy) && Tuner() &&
+           !Tuner()->IsBusy();
+}
+
+// What the program is doing when its tuner stops answering (args[0]):
+// - "timeshift-stop": a playing time shift is stopped; the close comes during the Stop's wait;
+// - "record-close": a recording runs; the close's own Stop of it is the first call that hangs;
+// - "record-stop": a recording runs with the live preview off (as a digital retune leaves it for a
+//   moment), so that its Stop stops the tuner's filters; the close comes during the Stop's wait;
+// - "paused-start": Pause in live starts a paused time shift; the tuner stops answering once the
+//   live preview has stopped, so that the time-shift preview's start hangs and the player shows
+//   nothing; the close comes during that wait;
+// - "pull": as "timeshift-stop", and the tuner is pulled out during the Stop's wait; the close
+//   follows at the next tick, and the moment written is the pull's.
+// args[1] is the close: SIGTERM ("signal") or a close of the screen window answered Yes ("close");
+// args[2] the file the moment of the close is written to (the steady clock's ticks, which the
+// parent shares). 0 when the loop ended after the close and the device settings and the favourites
+// were saved; what went wrong on standard output.
 QEL_CHILD_MAIN(CloseWhileTheTunerHangs)
 {
     const std::string Road = args.at(0);
+    const std::string How = args.at(1);
+    const std::string MomentFile = args.at(2);
     ScreenProgramRig Rig(true);
     Rig.KeepOnlyDevices({"Wavelet T"});
-    const std::string Tuner = ScreenProgramRig::DevicePath("Wavelet T");
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
     Application->Initialize();
     Rig.Create();
     AppDataModule->WindowTargets->WriteFirstStart(false);
@@ -59,44 +95,87 @@ QEL_CHILD_MAIN(CloseWhileTheTunerHangs)
     const std::string Favourites = AppDataModule->Paths.FavoritesPath;
     Application->AdoptForm(frmScreen);
 
-    // Live, then a playing time shift; 2 s later the tuner hangs and Stop is pressed; 2 s into the
-    // Stop's wait for the tuner the close is asked.
-    int Step = 0;
-    Clock::time_point At;
+    // The steps wait for states, not for times, so that a busy machine only makes them later.
+    std::string Reached = "the start";
+    bool Asked = false;
+    bool Pulled = false;
     TTimer Driver(nullptr);
     TTimer Closer(nullptr);
     Closer.SetEnabled(false);
-    Closer.SetInterval(2000);
+    Closer.SetInterval(50);
     Closer.SetOnTimer([&](TObject*) {
+        // During a step's wait for the tuner: once its driver holds the call (at once on the roads
+        // whose close makes the first call that hangs).
+        if (Road != "record-close" && dshow::devices::HungCalls(Device) == 0)
+            return;
+        // The pull is handled by the step's wait before the close comes at the next tick: the moment
+        // written is the pull's, which the close follows at once.
+        if (Road == "pull" && !Pulled)
+        {
+            Pulled = broadcast::DeviceSet::Instance().Unplug(Device);
+            std::ofstream(MomentFile) << Clock::now().time_since_epoch().count();
+            return;
+        }
         Closer.SetEnabled(false);
-        std::ofstream(args.at(1)) << Clock::now().time_since_epoch().count();
-        if (Road == "signal")
+        Asked = true;
+        if (Road != "pull")
+            std::ofstream(MomentFile) << Clock::now().time_since_epoch().count();
+        if (How == "signal")
             std::raise(SIGTERM);
         else
             PostMessage(frmScreen->Handle(), WM_CLOSE, 0, 0);
     });
+    // The last step: the tuner stops answering, at once or from its next stop, and the action runs
+    // (its wait, which the close comes in, runs inside it), or, without one, the close comes at the
+    // next tick. What the start read is saved again at the close.
+    auto HangAnd = [&](TAction* TAppActions::*Action) {
+        Driver.SetEnabled(false);
+        Reached = "the hang";
+        std::filesystem::remove(Settings);
+        std::filesystem::remove(Favourites);
+        dshow::devices::BdaTunerFaults Faults;
+        (Road == "paused-start" ? Faults.HangAfterStop : Faults.Hang) = true;
+        dshow::devices::SetBdaTunerFaults(Device, Faults);
+        Closer.SetEnabled(true);
+        if (Action)
+            ((*AppDataModule->Actions).*Action)->Execute();
+    };
+    const bool Shift = Road == "timeshift-stop" || Road == "pull";
+    bool Started = false;
     Driver.SetInterval(50);
     Driver.SetOnTimer([&](TObject*) {
-        if (Step == 0 && State(stTunerReady) && State(stVideoPresent) && !State(stChannelSelecting))
+        if (!Started)
         {
-            AppDataModule->Actions->UpdateActions();
-            AppDataModule->Actions->actTimeshiftExecute(nullptr);
-            At = Clock::now();
-            Step = 1;
+            if (!LiveAndIdle())
+                return;
+            Reached = "live";
+            if (Road == "paused-start")
+            {
+                if (Offered(&TAppActions::actPause))
+                    HangAnd(&TAppActions::actPause);
+                return;
+            }
+            TAction* TAppActions::*Start = Shift ? &TAppActions::actTimeshift : &TAppActions::actRecord;
+            if (Offered(Start))
+            {
+                Started = true;
+                (AppDataModule->Actions->*Start)->Execute();
+            }
+            return;
         }
-        else if (Step == 1 && State(stTimeshift) && Clock::now() - At > std::chrono::seconds(2))
-        {
-            Step = 2;
-            Driver.SetEnabled(false);
-            // What the start read is saved again at the close.
-            std::filesystem::remove(Settings);
-            std::filesystem::remove(Favourites);
-            dshow::devices::BdaTunerFaults Faults;
-            Faults.Hang = true;
-            dshow::devices::SetBdaTunerFaults(Tuner, Faults);
-            Closer.SetEnabled(true);
-            AppDataModule->Actions->actStopExecute(nullptr);
-        }
+        // Running, and the tuner's data reached the player or the file.
+        if (State(stBusy) || Tuner()->IsBusy())
+            return;
+        if (Shift ? !(State(stTimeshift) && Tuner()->GetPlayTime(false) > 0)
+                  : !(State(stRecording) && Tuner()->GetRecordFileSize() > 0))
+            return;
+        Reached = Shift ? "the time shift" : "the recording";
+        if (Road == "record-close")
+            HangAnd(nullptr);
+        else if (Road == "record-stop" && Tuner()->IsPreviewOn())
+            Tuner()->SetPreview(false);
+        else if (Offered(&TAppActions::actStop))
+            HangAnd(&TAppActions::actStop);
     });
     Driver.SetEnabled(true);
     // The close's question is answered Yes.
@@ -109,11 +188,17 @@ QEL_CHILD_MAIN(CloseWhileTheTunerHangs)
     Application->Run();
     Application->OnIdle = nullptr;
     Rig.Close();
+    dshow::devices::ClearBdaTunerFaults();
 
     bool Good = true;
-    if (Step != 2)
+    if (!Asked)
     {
-        std::cout << "the time shift's Stop was not reached\n";
+        std::cout << "the program ended before the close was asked; it reached " << Reached << "\n";
+        Good = false;
+    }
+    if (Road == "pull" && !Pulled)
+    {
+        std::cout << "the tuner was not pulled out\n";
         Good = false;
     }
     for (const std::string& File : {Settings, Favourites})
@@ -126,38 +211,114 @@ QEL_CHILD_MAIN(CloseWhileTheTunerHangs)
     return Good ? 0 : 1;
 }
 
-// The process ends within 10 s of the close, beyond what the machine withheld from it.
+// The moment of the close the child wrote, once it did.
+std::optional<Clock::time_point> MomentOfTheClose(const std::string& File)
+{
+    long long Ticks = 0;
+    if (!(std::ifstream(File) >> Ticks))
+        return std::nullopt;
+    return Clock::time_point{Clock::duration(Ticks)};
+}
+
+// The child on that road ends with 0 within 10 s of the close, beyond what the machine withheld
+// from it since the close.
+void EndsWithinSecondsOfTheClose(const char* Road, const char* How)
+{
+    SCOPED_TRACE(std::string(Road) + ", " + How);
+    const std::string Moment = ::testing::TempDir() + "/stuck-tuner-close-" + Road + "-" + How;
+    std::filesystem::remove(Moment);
+    const pid_t Child = testing_support::SpawnChild("CloseWhileTheTunerHangs", {Road, How, Moment});
+    ASSERT_GT(Child, 0);
+    // The steps before the close take what the machine gives them: a guard only.
+    testing_support::WithheldDeadline Steps(std::chrono::minutes(5), Child);
+    testing_support::WithheldTime SinceTheClose(Child);
+    // Past its bound (on the longest wait of one thread, which always comes) a close still running
+    // is not waited for.
+    std::optional<testing_support::WithheldDeadline> Guard;
+    std::optional<Clock::time_point> Asked;
+    int Status = 0;
+    pid_t Ended = 0;
+    while ((Ended = waitpid(Child, &Status, WNOHANG)) == 0)
+    {
+        SinceTheClose.Sample();
+        if (!Asked && (Asked = MomentOfTheClose(Moment)))
+        {
+            SinceTheClose.Restart();
+            Guard.emplace(std::chrono::seconds(60), Child);
+        }
+        if (Asked ? Clock::now() - *Asked > SinceTheClose.Allow(std::chrono::seconds(10)) || Guard->Passed()
+                  : Steps.Passed())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const Clock::time_point End = Clock::now();
+    if (Ended == 0)
+    {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        FAIL() << (Asked ? "the program did not end within 10 s of the close" : "no close was asked");
+    }
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    ASSERT_TRUE(Asked || (Asked = MomentOfTheClose(Moment))) << "no close was asked";
+    EXPECT_LE(End - *Asked, SinceTheClose.Allow(std::chrono::seconds(10)))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(End - *Asked).count() << " ms";
+}
+
 TEST(StuckTunerClose, EndsWithinSecondsAndSavesTheSettings)
 {
-    for (const char* Road : {"signal", "close"})
-    {
-        SCOPED_TRACE(Road);
-        const std::string Moment = ::testing::TempDir() + "/stuck-tuner-close-" + Road;
-        std::filesystem::remove(Moment);
-        const pid_t Child = testing_support::SpawnChild("CloseWhileTheTunerHangs", {Road, Moment});
-        ASSERT_GT(Child, 0);
-        testing_support::WithheldTime Withheld(Child);
-        int Status = 0;
-        const Clock::time_point Limit = Clock::now() + std::chrono::minutes(10);
-        pid_t Ended = 0;
-        while ((Ended = waitpid(Child, &Status, WNOHANG)) == 0 && Clock::now() < Limit)
-        {
-            Withheld.Sample();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        const Clock::time_point End = Clock::now();
-        if (Ended == 0)
-        {
-            kill(Child, SIGKILL);
-            waitpid(Child, &Status, 0);
-            FAIL() << "the program did not end";
-        }
-        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-        long long Ticks = 0;
-        ASSERT_TRUE(static_cast<bool>(std::ifstream(Moment) >> Ticks)) << "no close was asked";
-        const Clock::time_point Asked{Clock::duration(Ticks)};
-        EXPECT_LE(End - Asked, Withheld.Allow(std::chrono::seconds(10)))
-            << std::chrono::duration_cast<std::chrono::milliseconds>(End - Asked).count() << " ms";
-    }
+    for (const char* How : {"signal", "close"})
+        EndsWithinSecondsOfTheClose("timeshift-stop", How);
+}
+
+// A recording stopped, a paused start and a pull of the tuner that does not answer: nothing after
+// the close's wait asks the control what its stuck work holds, the paused start's own wait for the
+// picture ends with the close, and the pull is not waited for.
+TEST(StuckTunerClose, EndsWithinSecondsFromARecordingAPausedStartOrAPull)
+{
+    const std::pair<const char*, const char*> Roads[] = {
+        {"record-close", "signal"},
+        {"record-stop", "close"},
+        {"paused-start", "signal"},
+        {"pull", "close"},
+    };
+    for (const auto& [Road, How] : Roads)
+        EndsWithinSecondsOfTheClose(Road, How);
+}
+
+// The tuner stops answering once the start's tuning has stopped its scan: the channel's preview
+// start hangs, and the start's own preview step finds the control still busy at the wrapper's
+// limit, so its request is never made and the control tells no error. The start is logged as not
+// done, not as finished without errors. (On the test clock, which the test moves on while the
+// driver holds the call, so that the program's waits for it pass at once.)
+TEST(StuckTunerClose, APreviewStartThatDidNotHappenIsNotLoggedAsFinished)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    dshow::devices::BdaTunerFaults Faults;
+    Faults.HangAfterStop = true;
+    dshow::devices::SetBdaTunerFaults(Device, Faults);
+    TTimer Skipper(nullptr);
+    Skipper.SetInterval(50);
+    Skipper.SetOnTimer([&](TObject*) {
+        if (dshow::devices::HungCalls(Device) > 0)
+            Rig.SkipClock(5000);
+    });
+    Skipper.SetEnabled(true);
+    Rig.Show();
+    const bool Told = ScreenProgramRig::PumpUntil(
+        [&] { return Rig.Logged("preview is not started") || Rig.Logged("starting tuner is finished"); }, 120000);
+    Skipper.SetEnabled(false);
+    const bool Hung = dshow::devices::HungCalls(Device) > 0;
+    dshow::devices::ClearBdaTunerFaults();
+    EXPECT_TRUE(Told);
+    EXPECT_TRUE(Hung) << "the tuner answered the preview start";
+    EXPECT_TRUE(Rig.Logged("preview is not started or start with error"));
+    EXPECT_FALSE(Rig.Logged("starting tuner is finished without errors"));
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return !Tuner()->IsBusy(); }, 60000));
+    Rig.Close();
 }
 } // namespace stuck_tuner_close_live

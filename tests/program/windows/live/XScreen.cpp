@@ -77,6 +77,32 @@ std::vector<std::string> MappedXWindowNames()
     return Names;
 }
 
+bool MappedXWindowCoversScreen()
+{
+    Display* X11 = XOpenDisplay(nullptr);
+    if (!X11)
+        return false;
+    const int ScreenW = DisplayWidth(X11, DefaultScreen(X11));
+    const int ScreenH = DisplayHeight(X11, DefaultScreen(X11));
+    bool Covers = false;
+    Window Root = 0, Parent = 0;
+    Window* Children = nullptr;
+    unsigned Count = 0;
+    if (XQueryTree(X11, DefaultRootWindow(X11), &Root, &Parent, &Children, &Count))
+    {
+        for (unsigned I = 0; I < Count && !Covers; ++I)
+        {
+            XWindowAttributes Attributes{};
+            Covers = XGetWindowAttributes(X11, Children[I], &Attributes) && Attributes.map_state == IsViewable &&
+                     Attributes.x <= 0 && Attributes.y <= 0 && Attributes.x + Attributes.width >= ScreenW &&
+                     Attributes.y + Attributes.height >= ScreenH;
+        }
+        XFree(Children);
+    }
+    XCloseDisplay(X11);
+    return Covers;
+}
+
 bool PressXKey(const char* KeySymbol)
 {
     Display* X11 = XOpenDisplay(nullptr);

@@ -18,6 +18,9 @@ gdi::RasterImage CaptureXScreen(int Left, int Top, int Width, int Height);
 gdi::RasterImage CaptureXScreen();
 // The names (WM_NAME) of the X windows right under the root window that are mapped.
 std::vector<std::string> MappedXWindowNames();
+// Whether a mapped window right under the root window covers the whole screen (a full-screen
+// picture, whatever it shows). False without a display.
+bool MappedXWindowCoversScreen();
 // Presses and lets go a key (an X key symbol name: "Next" is Page Down) on the X server, as a
 // keyboard would: it goes to the window with the keyboard focus. False without a display.
 bool PressXKey(const char* KeySymbol);

@@ -850,8 +850,19 @@ public:
         BusyCores& FCores;
     };
 
-    // Starts the workers (in a process group of their own, ended with it); false when stress-ng
-    // is not there.
+    // Whether stress-ng is installed (an executable of that name on the search path).
+    static bool Installed()
+    {
+        const char* Path = std::getenv("PATH");
+        std::istringstream Folders(Path ? Path : "");
+        for (std::string Folder; std::getline(Folders, Folder, ':');)
+            if (!Folder.empty() && access((Folder + "/stress-ng").c_str(), X_OK) == 0)
+                return true;
+        return false;
+    }
+
+    // Starts the workers (in a process group of their own, ended with it); false when they did
+    // not start.
     bool Load()
     {
         const std::string Workers = std::to_string(2 * CPU_COUNT(&FBusy));
@@ -887,12 +898,15 @@ class XvfbBusySeekBar : public XvfbLiveProgram
 protected:
     void SetUp() override
     {
+        // Without the load the steps would pass on an idle machine and say nothing of a busy one.
+        if (!BusyCores::Installed())
+            GTEST_SKIP() << "stress-ng is not installed: the two cores cannot be kept busy";
         {
             BusyCores::Pin Pinned(Cores);
             XvfbLiveProgram::SetUp();
         }
         if (!HasFatalFailure() && !IsSkipped() && !Cores.Load())
-            std::cerr << "stress-ng is not installed: the steps run without load\n";
+            GTEST_SKIP() << "stress-ng did not start: the two cores cannot be kept busy";
     }
 
     BusyCores Cores;
@@ -1058,6 +1072,84 @@ TEST_F(XvfbFullScreenKeys, EscIsTakenAtOnceAndTheKeysStayWithTheProgramAfterIt)
         // The full-screen bar had the keyboard and went: the screen window has it again.
         ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle) << "after round " << Round;
     }
+    Close();
+}
+
+// The positions of the channel selections the log holds past its first Offset characters, and
+// how many of them have ended.
+std::pair<std::vector<int>, int> SelectionsSince(const testing_support::ScopedTestRoot& Root, size_t Offset)
+{
+    std::pair<std::vector<int>, int> Found;
+    const std::string Log = ReadFile(LogPath(Root));
+    const std::string Start = "fv: start ", Finished = "fv: select channel finished";
+    for (size_t At = Log.find(Start, Offset); At != std::string::npos; At = Log.find(Start, At + 1))
+        Found.first.push_back(std::atoi(Log.c_str() + At + Start.size()));
+    for (size_t At = Log.find(Finished, Offset); At != std::string::npos; At = Log.find(Finished, At + 1))
+        ++Found.second;
+    return Found;
+}
+
+// Whether a window of the program covers the screen (full screen, whatever its picture shows: it
+// is black while a channel changes), waited for up to half a minute.
+bool FullScreenWindowShows(bool Wanted)
+{
+    for (auto Limit = ProgramLimit(std::chrono::seconds(30)); screen_test::MappedXWindowCoversScreen() != Wanted;)
+    {
+        if (Limit.Passed())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// Page Down pressed five times 150 ms apart, in the window and in full screen, with three
+// favourites on two multiplexes (a change to the other multiplex waits for its service
+// information, and the keys pressed meanwhile wait for it): every press is one step, in the order
+// pressed. Then Esc pressed during such a change leaves full screen once the change has ended, and
+// Alt+Enter after it brings full screen back: the keys stay with the picture the user sees.
+TEST_F(XvfbFullScreenKeys, KeysPressedDuringChannelChangesAreEachTakenInOrder)
+{
+    ASSERT_TRUE(screen_test::ClickX(Layout.Main.left + Layout.Main.Width() / 2, Layout.Main.top + 100));
+    std::string ScreenTitle;
+    for (const std::string& Name : screen_test::MappedXWindowNames())
+        if (Name.rfind("QEL Morvik", 0) == 0)
+            ScreenTitle = Name;
+    ASSERT_FALSE(ScreenTitle.empty());
+    ASSERT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
+
+    const auto PressPageDowns = [&](const std::vector<int>& Steps, const char* Where) {
+        const size_t Mark = ReadFile(LogPath(Root)).size();
+        for (size_t Press = 0; Press < Steps.size(); ++Press)
+        {
+            ASSERT_TRUE(screen_test::PressXKey("Next"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        // Every change asked for has ended (a key that was lost asks for none), and no other
+        // comes after them.
+        for (auto Limit = ProgramLimit(std::chrono::seconds(60));
+             SelectionsSince(Root, Mark).second < static_cast<int>(Steps.size()) && !Limit.Passed();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        GiveProgram(std::chrono::seconds(1));
+        EXPECT_EQ(SelectionsSince(Root, Mark).first, Steps) << Where << Log();
+    };
+    // From the first favourite: Havel TV beside it, Stadt TV on the other multiplex.
+    ASSERT_NO_FATAL_FAILURE(PressPageDowns({1, 2, 0, 1, 2}, "in the window"));
+    ASSERT_TRUE(screen_test::PressXKeys({"Alt_L", "Return"}));
+    ASSERT_TRUE(FullScreenWindowShows(true)) << "Alt+Enter was not taken" << Log();
+    ASSERT_NO_FATAL_FAILURE(PressPageDowns({0, 1, 2, 0, 1}, "in full screen"));
+
+    // To the other multiplex, and Esc while the change waits for it.
+    const size_t Mark = ReadFile(LogPath(Root)).size();
+    ASSERT_TRUE(screen_test::PressXKey("Next"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(screen_test::PressXKey("Escape"));
+    EXPECT_TRUE(FullScreenWindowShows(false)) << "Esc during a channel change was not taken" << Log();
+    EXPECT_EQ(SelectionsSince(Root, Mark), std::make_pair(std::vector<int>{2}, 1)) << Log();
+    EXPECT_EQ(testing_support::FocusedXWindowName(ScreenTitle, Pid), ScreenTitle);
+    ASSERT_TRUE(screen_test::PressXKeys({"Alt_L", "Return"}));
+    EXPECT_TRUE(FullScreenWindowShows(true)) << "Alt+Enter after Esc was not taken" << Log();
+    ASSERT_TRUE(screen_test::PressXKey("Escape"));
+    EXPECT_TRUE(FullScreenWindowShows(false)) << Log();
     Close();
 }
 

@@ -129,6 +129,24 @@ public:
             *Run = static_cast<int>(Of);
         return static_cast<double>(FRuns[Of].OffsetMs) + PtsMs;
     }
+    // How many times the device has started its stream so far.
+    std::size_t Runs() const
+    {
+        std::lock_guard Lock(FLock);
+        return FRuns.size();
+    }
+    // The air's time (ms) from the last picture of one start of the stream to the first of the
+    // next (the run given); 0 while there is none.
+    double GapBefore(std::size_t Run) const
+    {
+        std::lock_guard Lock(FLock);
+        if (Run == 0 || Run >= FRuns.size())
+            return 0.0;
+        const auto TimeOfDay = [](const struct Run& R, int64_t Pts) {
+            return static_cast<double>(R.OffsetMs) + static_cast<double>(Pts) / 90;
+        };
+        return TimeOfDay(FRuns[Run], FRuns[Run].FirstPts) - TimeOfDay(FRuns[Run - 1], FRuns[Run - 1].LastPts);
+    }
     double FrameMs() const
     {
         std::lock_guard Lock(FLock);
@@ -416,7 +434,9 @@ protected:
         std::printf("[%s] time shift: %.2f s of programme in 10 s (the air %.2f s), %.0f ms behind at the end (%.0f ms "
                     "withheld)\n",
                     Card, ShiftRate * 10, AirRate * 10, Shifted.back().Behind(), ShiftWithheld);
-        EXPECT_NEAR(ShiftRate * 10, 10.0, 0.5 + ShiftWithheld / 1000);
+        // A player kept from the core shows less of the programme in the time, never more.
+        EXPECT_LE(ShiftRate * 10, 10.0 + 0.5);
+        EXPECT_GE(ShiftRate * 10, 10.0 - 0.5 - ShiftWithheld / 1000);
         ExpectScreenClockAgrees(Card, "time shift");
 
         // Stop: live again within 2 s.
@@ -438,13 +458,15 @@ protected:
         EXPECT_LE(AfterStop, LiveToleranceMs + AfterStopWithheld);
         EXPECT_GE(AfterStop, -AheadSlackMs);
 
-        // Pause from live for 5 s, then resume: 5 s behind, and it stays there. What the machine
-        // withheld from the pause to the resume may leave it further behind.
-        double PauseAt = 0;
+        // Pause from live until the picture held is 5 s behind the air, then resume: 5 s behind,
+        // and it stays there. What the machine withheld from the pause to the resume may leave it
+        // further behind. (Timed on the screen against the air: a machine that keeps the program
+        // from the core may stop the picture a while after the click, and the air's device, which
+        // runs in this process, then sends less than the wall time.)
         Withheld.Restart();
-        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
+        ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
-        ScreenProgramRig::PumpUntil([&] { return WallMs() >= PauseAt + 5000; });
+        ScreenProgramRig::PumpUntil([&] { return LastBefore(WallMs() + 1).Behind() >= 5000; });
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause));
         ASSERT_FALSE(HasState(stPaused));
         Watch(1000);
@@ -460,6 +482,9 @@ protected:
                     Card, Early, Late, PauseWithheld, ResumedWithheld);
         EXPECT_GE(Early, 5000 - 1000);
         EXPECT_LE(Early, 5000 + 1000 + PauseWithheld + ResumedWithheld);
+        // Both ways: a player kept from the core falls further behind the air, and the air kept
+        // from it (its device runs in this process) sends less than the wall time, so that the
+        // programme comes nearer to it.
         EXPECT_NEAR(Late, Early, 500 + ResumedWithheld);
         ExpectScreenClockAgrees(Card, "resumed");
         Withheld.Restart();
@@ -481,6 +506,7 @@ protected:
 
         double PauseAt = 0;
         testing_support::WithheldTime Withheld = Withholding();
+        const std::size_t Runs = Air->Runs();
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actPause, &PauseAt));
         ASSERT_TRUE(HasState(stTimeshift) && HasState(stPaused));
         const double Clicked = LastBefore(PauseAt).ShownMs;
@@ -527,17 +553,22 @@ protected:
         const double Pace = Slope(Paced, [](const Sample& S) { return S.ShownMs; });
         // The programme shown since the resume against the wall time since.
         const double Ahead = (Resumed.back().ShownMs - Held) - (Resumed.back().WallMs - ResumeAt);
+        // The time shift starts the device's stream again: what the air sent meanwhile is not
+        // recorded, and the play after the resume leaps over it: within the half second allowed
+        // on an idle machine, longer on one that keeps the program from its core.
+        const double Gap = Air->GapBefore(Runs);
         const double ResumeWithheld = Ms(Withheld.Withheld());
         std::printf("[%s] resumed: moving after %.0f ms, at most %.0f ms back, %.3f s per s, %+.0f ms of programme "
-                    "beyond the wall time since (%.0f ms withheld)\n",
-                    Card, Moved, Back, Pace, Ahead, ResumeWithheld);
+                    "beyond the wall time since (%.0f ms withheld; the stream started again after a gap of %.0f ms)\n",
+                    Card, Moved, Back, Pace, Ahead, ResumeWithheld, Gap);
         EXPECT_LE(Back, Frame);
         EXPECT_GT(Moved, 0);
         EXPECT_LE(Moved, 1000 + ResumeWithheld);
         // A programme kept from the core for a while falls that far behind over the span the pace
-        // is taken on.
-        EXPECT_NEAR(Pace, 1.0, 0.1 + ResumeWithheld / (Paced.back().WallMs - Paced.front().WallMs));
-        EXPECT_LE(Ahead, 500);
+        // is taken on: it goes slower, never faster.
+        EXPECT_LE(Pace, 1.0 + 0.1);
+        EXPECT_GE(Pace, 1.0 - 0.1 - ResumeWithheld / (Paced.back().WallMs - Paced.front().WallMs));
+        EXPECT_LE(Ahead, std::max(500.0, Gap));
         EXPECT_GE(Ahead, -1000 - ResumeWithheld);
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop));
     }
