@@ -67,8 +67,8 @@ CBDADeviceEngine::~CBDADeviceEngine()
             TearDownBDAFilterGraph();
         ReleasePreviewBuffers();
         ReleaseCaptureBuffers();
-        previewOutputs.clear();
-        captureOutputs.clear();
+        ClearOutputs(false);
+        ClearOutputs(true);
         timeShift = nullptr;
     }
     {
@@ -182,7 +182,7 @@ bool CBDADeviceEngine::StopStreaming(ULONG otherBits)
 bool CBDADeviceEngine::StartScanBuffer()
 {
     ReleasePreviewBuffers();
-    previewOutputs.clear();
+    ClearOutputs(false);
     ComPtr<IUnknown> buffer;
     HRESULT hr = CoCreateInstance(CLSID_CPelliq, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&buffer));
     if (FAILED(hr) || !buffer)
@@ -248,7 +248,7 @@ bool CBDADeviceEngine::StopScanBuffer()
         ok = false;
     previewBuffers.clear();
     previewReceivers.clear();
-    previewOutputs.clear();
+    ClearOutputs(false);
     return ok;
 }
 
@@ -362,7 +362,7 @@ HRESULT CBDADeviceEngine::CreateOutputs(bool capture)
     const std::vector<ComPtr<IQELVideoReceiver>>& receivers = capture ? captureReceivers : previewReceivers;
     if (channels.empty())
         return S_FALSE;
-    outputs.clear();
+    ClearOutputs(capture);
     if (!tsDemuxer)
         return S_OK;
     const std::optional<tagBDATunerDevice> tuner = TunerAt(owner->AppliedDeviceNum());
@@ -380,9 +380,24 @@ HRESULT CBDADeviceEngine::CreateOutputs(bool capture)
             return hr;
         // The owner's service selection moves with the outputs: the last service stays selected.
         owner->put_channelNum(c);
+        if (i >= receivers.size() || !receivers[i])
+            return E_FAIL;
         LONG number = 0;
-        if (pegInfo && FAILED(hr = pegInfo->GetProgramNumber(c, &number)))
-            return hr;
+        VARIANT_BOOL mapped = VARIANT_FALSE;
+        if (pegInfo && (FAILED(pegInfo->GetProgramNumber(c, &number)) ||
+                        FAILED(pegInfo->IsProgramComplete(number, &mapped)) || mapped == VARIANT_FALSE))
+        {
+            // The tables do not name the service's streams yet (the wait for them saw no signal or
+            // too little of the stream, as on a machine too busy to keep up): its buffer is fed
+            // once they have come, while the tuner delivers.
+            if (FAILED(hr = receivers[i]->AttachDemuxOutput(output, VARIANT_FALSE)))
+                return hr;
+            log.WriteLog("\t\tService %d: its streams are routed once the tables name them.\r\n", static_cast<int>(c));
+            std::lock_guard unroutedLock(FUnroutedLock);
+            FUnrouted.push_back({capture, c, i < audio.size() ? static_cast<LONG>(audio[i]) : 0, routed, receivers[i]});
+            FAnyUnrouted = true;
+            continue;
+        }
         LONG type = 0;
         bool radio = false;
         if (atsc)
@@ -409,25 +424,81 @@ HRESULT CBDADeviceEngine::CreateOutputs(bool capture)
             if (audioPid != 0 && FAILED(hr = routed->AddPid(audioPid)))
                 return hr;
         }
-        if (i >= receivers.size() || !receivers[i])
-            return E_FAIL;
         if (FAILED(hr = receivers[i]->AttachDemuxOutput(output, radio ? VARIANT_TRUE : VARIANT_FALSE)))
             return hr;
     }
     return S_OK;
 }
 
+void CBDADeviceEngine::ClearOutputs(bool capture)
+{
+    {
+        std::lock_guard unroutedLock(FUnroutedLock);
+        std::erase_if(FUnrouted, [capture](const UnroutedOutput& waiting) { return waiting.capture == capture; });
+        FAnyUnrouted = !FUnrouted.empty();
+    }
+    (capture ? captureOutputs : previewOutputs).clear();
+}
+
+void CBDADeviceEngine::RouteWaitingOutputs()
+{
+    if (!FAnyUnrouted)
+        return;
+    std::lock_guard unroutedLock(FUnroutedLock);
+    std::erase_if(FUnrouted, [this](const UnroutedOutput& waiting) { return RouteOutput(waiting); });
+    FAnyUnrouted = !FUnrouted.empty();
+}
+
+bool CBDADeviceEngine::RouteOutput(const UnroutedOutput& waiting)
+{
+    LONG number = 0;
+    VARIANT_BOOL mapped = VARIANT_FALSE;
+    LONG count = 0;
+    if (!pegInfo || FAILED(pegInfo->GetProgramNumber(waiting.service, &number)) ||
+        FAILED(pegInfo->IsProgramComplete(number, &mapped)) || mapped == VARIANT_FALSE ||
+        FAILED(pegInfo->GetStreamCount(number, &count)))
+        return false;
+    // As the owner reads them: the last video stream, the audio stream asked for (else the first).
+    LONG video = 0;
+    std::vector<LONG> audio;
+    for (LONG stream = 0; stream < count; ++stream)
+    {
+        LONG kind = 0, pid = 0;
+        if (FAILED(pegInfo->GetStreamType(number, stream, &kind)) ||
+            FAILED(pegInfo->GetStreamPid(number, stream, &pid)))
+            continue;
+        if (kind == TS_STREAM_VIDEO)
+            video = pid;
+        else if (kind == TS_STREAM_AUDIO)
+            audio.push_back(pid);
+    }
+    const LONG sound = audio.empty() ? 0
+                       : waiting.audioStream >= 0 && static_cast<std::size_t>(waiting.audioStream) < audio.size()
+                           ? audio[static_cast<std::size_t>(waiting.audioStream)]
+                           : audio.front();
+    if (video != 0)
+        waiting.output->AddPid(video);
+    if (sound != 0)
+        waiting.output->AddPid(sound);
+    // A service without pictures (radio) feeds its buffer as sound only.
+    if (video == 0)
+        waiting.receiver->AttachDemuxOutput(waiting.output.Get(), VARIANT_TRUE);
+    log.WriteLog("\t\tService %d: video PID %d and audio PID %d routed.\r\n", static_cast<int>(waiting.service),
+                 static_cast<int>(video), static_cast<int>(sound));
+    return true;
+}
+
 HRESULT CBDADeviceEngine::ReleasePreviewOutputs()
 {
     std::lock_guard modeLock(FModeLock);
-    previewOutputs.clear();
+    ClearOutputs(false);
     return S_OK;
 }
 
 HRESULT CBDADeviceEngine::ReleaseCaptureOutputs()
 {
     std::lock_guard modeLock(FModeLock);
-    captureOutputs.clear();
+    ClearOutputs(true);
     return S_OK;
 }
 

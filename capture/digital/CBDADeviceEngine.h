@@ -15,6 +15,8 @@
 //   lock       guarded: the hand-over of samples and the files the worker writes (wholeStreamFile,
 //              the dump file) and their names. Held by the worker for each sample and by
 //              StopBDAFilterGraph while it pauses and stops the graph.
+//   FUnroutedLock guarded: FUnrouted. Taken after the mode lock by the output set-up and release, and
+//              by the worker outside `lock`; the demultiplexer's and the buffers' locks come after it.
 // mode, enoughData, graphStarted, writeDump and previewSampleCount are atomics read anywhere.
 // A stop waits for the worker to end (outside both locks), so nothing it uses goes away under it.
 
@@ -25,6 +27,7 @@
 #include "media/buffer/QELPelliq.h"
 #include "media/core/QELOstrel3.h"
 #include "media/grabber/QELSkelly.h"
+#include "media/ts/ITSDemuxerOutput.h"
 #include "media/ts/TSDemuxerInterfaces.h"
 
 #include <atomic>
@@ -79,6 +82,9 @@ public:
     HRESULT ReleaseCaptureOutputs();
     void SampleWorker(ComPtr<ISkelly> skelly, ComPtr<ITSDemuxer> demuxer);
     static bool MakeMediaData(const BYTE* data, LONG size, ComPtr<IQELMediaData>& object);
+    // Gives the outputs made before the tables named their service's streams those streams, once
+    // the tables have come (the worker, after each sample).
+    void RouteWaitingOutputs();
 
     ULONG DeviceState() const { return mode; }
     ULONGLONG PreviewSampleCount() const { return previewSampleCount; }
@@ -120,7 +126,23 @@ public:
     ComPtr<IATSCInfo> atscInfo;
 
 private:
+    // An output made for a service whose streams the tables did not name yet (no signal or too
+    // little of the stream during the wait for the service information): attached to its buffer,
+    // it takes the service's streams once their map has arrived.
+    struct UnroutedOutput
+    {
+        bool capture = false;
+        LONG service = 0;
+        LONG audioStream = 0; // as asked for; the tables tell whether the service has it
+        ComPtr<ITSDemuxerOutput> output;
+        ComPtr<IQELVideoReceiver> receiver;
+    };
+
     HRESULT CreateOutputs(bool capture);
+    // Empties the preview or capture output list (the mode lock held).
+    void ClearOutputs(bool capture);
+    // Routes the service's streams to the output when its map has arrived; false while it has not.
+    bool RouteOutput(const UnroutedOutput& waiting);
     // count buffers appended to the preview or capture lists, each with its receiver and source;
     // withTimeShift takes the first one's time-shift object. E_FAIL at the first that fails.
     HRESULT AddBuffers(bool capture, std::size_t count, bool withTimeShift);
@@ -178,6 +200,12 @@ private:
     std::vector<ComPtr<IQELVideoSource>> captureSources;
     std::vector<ComPtr<IUnknown>> previewOutputs;
     std::vector<ComPtr<IUnknown>> captureOutputs;
+
+    // Outputs still waiting for their service's streams (guarded by FUnroutedLock); FAnyUnrouted
+    // tells the worker without the lock whether there are any.
+    std::mutex FUnroutedLock;
+    std::vector<UnroutedOutput> FUnrouted;
+    std::atomic<bool> FAnyUnrouted{false};
 
     // Files (guarded by `lock`).
     std::FILE* wholeStreamFile = nullptr;

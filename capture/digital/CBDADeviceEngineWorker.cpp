@@ -140,6 +140,7 @@ void CBDADeviceEngine::SampleWorker(ComPtr<ISkelly> skelly, ComPtr<ITSDemuxer> d
             }
         }
         SetEvent(done);
+        RouteWaitingOutputs();
         if (captureFailed)
             SwitchCaptureOff();
     }

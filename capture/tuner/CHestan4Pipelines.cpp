@@ -95,6 +95,12 @@ void CHestan4::WorkStartPreview(WorkLock& lock)
         WorkError(TUNER_ERROR_NOT_STARTED, NotStartedText);
         return;
     }
+    // A start asked for while a preview runs (the stop before it was not asked for, or was dropped
+    // while the control was busy) begins from a stopped one: the playing player would keep its
+    // source while the pipeline made here feeds another, and a time shift started under a live
+    // picture takes every sample from it, so that the picture stands for good.
+    if (FPreviewOn)
+        WorkStopPreview();
     FAppliedPreviewMode = FRequestedPreviewMode.load();
     const bool shiftMode = FAppliedPreviewMode.load() == TUNER_PREVIEW_TIMESHIFT;
     const LONG tunerType = FTunerList.CurrentType();

@@ -645,6 +645,11 @@ void TfrmScreen::OnPreviewState(std::int32_t, std::int32_t Moving)
             HideMessagePage();
             if (Actions->HasState(stRadioChannel))
                 ShowMessagePage(String(), RadioPictureKind);
+            // A stream that came only after the readings of its format had given up (a tuner that
+            // delivered nothing for a while after the start or the change): its format is read now.
+            const __tagFormat& Format = AppDataModule->Format;
+            if (!Format.HasVideo && !Format.HasAudio && !FormatReading())
+                StartReadFormatThread();
             PageLog("preview on");
             OutputDebugString("PREVIEW ON");
         }

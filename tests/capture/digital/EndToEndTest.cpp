@@ -25,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -340,6 +341,44 @@ TEST_F(DigitalService, TelevisionIsPreviewedAndRecordedWithTheChosenAudioStream)
     LONG audio = 0;
     Rig.Ts->get_channelAudioPID(&audio);
     EXPECT_EQ(audio, broadcast::Air::Instance()->Info().Multiplexes[4].Services[0].AudioPids.at(1));
+    EXPECT_EQ(Rig.LastError(), 0);
+}
+
+// A service selected while the tables do not name its streams yet (the wait for them after the
+// tuning saw nothing of the stream, as with a tuner slow to deliver or a machine too busy to keep
+// up): its preview shows the picture and its recording takes the picture and the audio stream
+// asked for as soon as the tables come.
+TEST_F(DigitalService, AServiceSelectedBeforeItsTablesCameIsShownAndRecordedOnceTheyCome)
+{
+    dshow::devices::BdaTunerFaults faults;
+    faults.Stall = true;
+    dshow::devices::SetBdaTunerFaults(DvbtPath, faults);
+    // To the other multiplex and back: each wait gives up on the stream that does not come.
+    for (const LONG item : {2, 0})
+    {
+        Rig.SelectItem(DTV_TYPE_DVBT, item);
+        ASSERT_EQ(Rig.Apply(), S_OK);
+    }
+    ASSERT_NE(Rig.LogText().rfind("Not enough data"), std::string::npos);
+    Rig.SelectService(0, 1);
+    StartPreview();
+    StartRecord("Late.mpg");
+    ASSERT_NO_FATAL_FAILURE(Rig.RunFor(1000));
+    EXPECT_FALSE(HasPicture());
+
+    dshow::devices::ClearBdaTunerFaults();
+    ASSERT_NO_FATAL_FAILURE(Rig.RunFor(3000));
+    ASSERT_TRUE(WaitFor([&] { return HasPicture(); }));
+    StopAll();
+    const Probe probe = ProbeFile(FRecordPath);
+    ASSERT_EQ(probe.Exit, 0) << probe.Error;
+    EXPECT_EQ(probe.Codecs, "mpeg2video\nmp2\n");
+    // The streams taken: the picture and the second audio stream.
+    const broadcast::ServiceInfo& spree = broadcast::Air::Instance()->Info().Multiplexes[4].Services[0];
+    char routed[96];
+    std::snprintf(routed, sizeof routed, "Service 0: video PID %d and audio PID %d routed", spree.VideoPid,
+                  spree.AudioPids.at(1));
+    EXPECT_NE(Rig.LogText().find(routed), std::string::npos) << Rig.LogText();
     EXPECT_EQ(Rig.LastError(), 0);
 }
 

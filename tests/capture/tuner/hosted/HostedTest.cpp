@@ -396,6 +396,47 @@ TEST(HostedTuner, ADigitalServiceShowsItsCardPausesIntoTheTimeShiftAndRecords)
     EXPECT_TRUE(rig.Errors().empty()) << rig.Errors()[0].Number;
 }
 
+// A time-shifted preview asked for while the live one still runs (its stop was not asked for, or
+// was dropped while the control was busy): the live preview ends and the player plays the time
+// shift, which records the service.
+TEST(HostedTuner, ATimeShiftStartedOverTheLivePreviewPlaysIt)
+{
+    HostedRig rig;
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(31); }));
+    ASSERT_TRUE(rig.StartDigital(DvbtTuner, 0, HavelTv));
+    const std::string folder = rig.Root() + "/timeshift";
+    ComPtr<IUVideoTimeShift> timeShift = Controlled<IUVideoTimeShift>(rig.Control(), TUNER_CONTROL_TIMESHIFT);
+    ASSERT_TRUE(timeShift);
+    BSTR dump = com::StringToBstr(folder);
+    timeShift->set_DumpDirectory(dump);
+    SysFreeString(dump);
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(TUNER_PREVIEW_LIVE); }));
+    ASSERT_TRUE(rig.WaitForPicture());
+
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(TUNER_PREVIEW_TIMESHIFT); }));
+    BYTE mode = 0;
+    rig.Control()->get_previewMode(&mode);
+    EXPECT_EQ(mode, 1);
+    ComPtr<IKessarCore> player = Controlled<IKessarCore>(rig.Control(), TUNER_CONTROL_VIDEO_PLAYER);
+    ASSERT_TRUE(player);
+    ComPtr<IUnknown> played, source, timeShiftSource;
+    ASSERT_EQ(player->get_VideoSource(&played), S_OK);
+    ASSERT_TRUE(played);
+    played->QueryInterface(IID_PPV_ARGS(&source));
+    timeShift->QueryInterface(IID_PPV_ARGS(&timeShiftSource));
+    EXPECT_EQ(source.Get(), timeShiftSource.Get());
+    auto shown = [&] {
+        double ms = 0.0;
+        player->get_PlayTime(&ms);
+        return ms;
+    };
+    const double before = shown();
+    EXPECT_TRUE(rig.PumpUntil([&] { return shown() > before + 1000.0; }));
+    EXPECT_GT(MemFiles(folder), 0);
+    ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StopPreview(); }));
+    EXPECT_TRUE(rig.Errors().empty());
+}
+
 // A scrambled service cannot be written into an MPEG file: the recording ends with the
 // recorder's error instead of an empty file reported as a success; the preview goes on.
 TEST(HostedTuner, RecordingAScrambledServiceEndsWith1204)

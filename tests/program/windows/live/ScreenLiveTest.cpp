@@ -1,7 +1,7 @@
 // The screen window over the real tuner control on the simulated air: the start of one tuner
 // without a choice, the device page of the full air, no tuner, missing network files, a tuner
-// pulled out and plugged back, a network without a picture, and a change of channel to one
-// without a picture, by a selection and by surfing.
+// pulled out and plugged back, a network without a picture, a tuner that delivers only after the
+// start, and a change of channel to one without a picture, by a selection and by surfing.
 
 #include "ScreenProgramRig.h"
 
@@ -16,6 +16,7 @@
 #include "devices/CHestanWrapper.h"
 #include "devices/TfrmEPG.h"
 #include "display/Display.h"
+#include "dshow/devices/BdaTunerFaults.h"
 #include "media/player/QELKessar.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinStdLabel.h"
@@ -535,6 +536,45 @@ TEST(ScreenLive, EmptyNetworkShowsNoPreviewAfterFiveSeconds)
     EXPECT_GE(Elapsed, 4000u);
     EXPECT_LE(Elapsed, 7000u);
     EXPECT_FALSE(HasState(stVideoPresent));
+}
+
+// A tuner that delivers nothing while the start waits for its tables (as on a machine too busy to
+// keep up, or a tuner slow to come): the start ends and the missing picture is told after 5 s; once
+// the tuner delivers, the picture shows and its format is read, although the reading begun at the
+// start gave up meanwhile.
+TEST(ScreenLive, APictureThatComesOnlyAfterTheStartShowsThen)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 0);
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    dshow::devices::BdaTunerFaults Faults;
+    Faults.Stall = true;
+    dshow::devices::SetBdaTunerFaults(Device, Faults);
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
+    const unsigned long long Ready = ScreenProgramRig::Now();
+    auto NoPreviewShown = [] {
+        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
+        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
+    };
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(NoPreviewShown));
+    // Past the format reading's 10 s.
+    const unsigned long long FormatGivenUp = Ready + 11000;
+    if (ScreenProgramRig::Now() < FormatGivenUp)
+    {
+        ASSERT_TRUE(ScreenProgramRig::RunClock(FormatGivenUp - ScreenProgramRig::Now()));
+    }
+    EXPECT_EQ(Rig.FormatReady, 0);
+    EXPECT_FALSE(HasState(stVideoPresent));
+
+    dshow::devices::ClearBdaTunerFaults();
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return HasState(stVideoPresent) && !NoPreviewShown(); }));
+    ExpectTestCard();
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.FormatReady > 0; }));
+    EXPECT_EQ(AppDataModule->Format.Width, 720);
 }
 
 // A change of channel from a picture to a service that sends none (one without its key, one on a
