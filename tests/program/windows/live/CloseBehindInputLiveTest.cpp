@@ -10,7 +10,6 @@
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "core/DataModule.h"
-#include "core/TFormMessageDlg.h"
 #include "skin/TspSkinButton.h"
 #include "support/ChildProcess.h"
 #include "vcl/TApplication.h"
@@ -26,7 +25,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -117,33 +115,15 @@ QEL_CHILD_MAIN(CloseBehindQueuedInput)
         }
     });
     Driver.SetEnabled(true);
-    // The close's question is answered Yes (the user's answer comes once the program takes input).
-    Application->OnIdle = [](TObject*, bool& Done) {
-        Done = false;
-        for (int I = Screen->FormCount() - 1; I >= 0; --I)
-            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-                Box->SetModalResult(mrYes);
-    };
-    Application->Run();
-    Application->OnIdle = nullptr;
+    screen_test::RunAnsweringTheCloseYes();
     if (WindowManager.joinable())
         WindowManager.join();
     Rig.Close();
 
-    bool Good = true;
+    std::vector<std::string> Problems;
     if (Step != 2)
-    {
-        std::cout << "the input was not queued\n";
-        Good = false;
-    }
-    for (const std::string& File : {Settings, Favourites})
-        if (!std::filesystem::exists(File))
-        {
-            std::cout << File << " was not saved\n";
-            Good = false;
-        }
-    std::cout << std::flush;
-    return Good ? 0 : 1;
+        Problems.push_back("the input was not queued");
+    return screen_test::CloseVerdict(Problems, {Settings, Favourites});
 }
 
 // The process ends within 10 s of the close, beyond what the machine withheld from it.

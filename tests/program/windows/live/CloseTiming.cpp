@@ -3,8 +3,14 @@
 #include "support/WithheldDeadline.h"
 #include "support/WithheldTime.h"
 
+#include "core/TFormMessageDlg.h"
+#include "vcl/TApplication.h"
+#include "vcl/TScreen.h"
+
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -64,5 +70,28 @@ TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chron
 void WriteCloseMoment(const std::string& MomentFile)
 {
     std::ofstream(MomentFile) << Clock::now().time_since_epoch().count();
+}
+
+void RunAnsweringTheCloseYes()
+{
+    Application->OnIdle = [](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+                Box->SetModalResult(mrYes);
+    };
+    Application->Run();
+    Application->OnIdle = nullptr;
+}
+
+int CloseVerdict(std::vector<std::string> Problems, const std::vector<std::string>& Saved)
+{
+    for (const std::string& File : Saved)
+        if (!std::filesystem::exists(File))
+            Problems.push_back(File + " was not saved");
+    for (const std::string& Problem : Problems)
+        std::cout << Problem << "\n";
+    std::cout << std::flush;
+    return Problems.empty() ? 0 : 1;
 }
 } // namespace screen_test

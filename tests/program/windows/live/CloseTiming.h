@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace screen_test
 {
@@ -26,4 +27,11 @@ TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chron
 
 // Writes the moment for WaitForClose: now on the steady clock.
 void WriteCloseMoment(const std::string& MomentFile);
+
+// Runs the program's loop until it ends, the close's question answered Yes as soon as it shows.
+void RunAnsweringTheCloseYes();
+
+// A child's verdict once its program has ended: 0 when no problem was found and each of Saved
+// exists, else 1. The problems given and the files missing are told on standard output.
+int CloseVerdict(std::vector<std::string> Problems, const std::vector<std::string>& Saved);
 } // namespace screen_test

@@ -10,7 +10,6 @@
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "core/DataModule.h"
-#include "core/TFormMessageDlg.h"
 #include "devices/CHestanWrapper.h"
 #include "dshow/devices/BdaTunerFaults.h"
 #include "support/ChildProcess.h"
@@ -32,7 +31,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -181,37 +179,16 @@ QEL_CHILD_MAIN(CloseWhileTheTunerHangs)
             HangAnd(&TAppActions::actStop);
     });
     Driver.SetEnabled(true);
-    // The close's question is answered Yes.
-    Application->OnIdle = [](TObject*, bool& Done) {
-        Done = false;
-        for (int I = Screen->FormCount() - 1; I >= 0; --I)
-            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-                Box->SetModalResult(mrYes);
-    };
-    Application->Run();
-    Application->OnIdle = nullptr;
+    screen_test::RunAnsweringTheCloseYes();
     Rig.Close();
     dshow::devices::ClearBdaTunerFaults();
 
-    bool Good = true;
+    std::vector<std::string> Problems;
     if (!Asked)
-    {
-        std::cout << "the program ended before the close was asked; it reached " << Reached << "\n";
-        Good = false;
-    }
+        Problems.push_back("the program ended before the close was asked; it reached " + Reached);
     if (Road == "pull" && !Pulled)
-    {
-        std::cout << "the tuner was not pulled out\n";
-        Good = false;
-    }
-    for (const std::string& File : {Settings, Favourites})
-        if (!std::filesystem::exists(File))
-        {
-            std::cout << File << " was not saved\n";
-            Good = false;
-        }
-    std::cout << std::flush;
-    return Good ? 0 : 1;
+        Problems.push_back("the tuner was not pulled out");
+    return screen_test::CloseVerdict(Problems, {Settings, Favourites});
 }
 
 // The moment of the close the child wrote, once it did.
@@ -397,31 +374,13 @@ QEL_CHILD_MAIN(ClickCloseWhileTheTunerHangs)
         }
     });
     Driver.SetEnabled(true);
-    // The close's question is answered Yes.
-    Application->OnIdle = [](TObject*, bool& Done) {
-        Done = false;
-        for (int I = Screen->FormCount() - 1; I >= 0; --I)
-            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
-                Box->SetModalResult(mrYes);
-    };
-    Application->Run();
-    Application->OnIdle = nullptr;
+    screen_test::RunAnsweringTheCloseYes();
     Rig.Close();
 
-    bool Good = true;
+    std::vector<std::string> Problems;
     if (Step != 9)
-    {
-        std::cout << "the step that waits for the tuner was not reached\n";
-        Good = false;
-    }
-    for (const std::string& File : {Settings, Favourites})
-        if (!std::filesystem::exists(File))
-        {
-            std::cout << File << " was not saved\n";
-            Good = false;
-        }
-    std::cout << std::flush;
-    return Good ? 0 : 1;
+        Problems.push_back("the step that waits for the tuner was not reached");
+    return screen_test::CloseVerdict(Problems, {Settings, Favourites});
 }
 
 // A click on the panel's close button while a step waits for a tuner that does not answer is not
