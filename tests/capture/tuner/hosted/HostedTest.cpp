@@ -94,6 +94,20 @@ std::string StartRecording(HostedRig& rig, const std::string& name)
     EXPECT_TRUE(rig.Flag(&IHestan4::get_tunerRecordOn)) << name;
     return path;
 }
+
+// The control's time shift, its folder handed over (as the program does before it starts the
+// preview); null when the control has none.
+ComPtr<IUVideoTimeShift> TimeShiftInto(HostedRig& rig, const std::string& folder)
+{
+    ComPtr<IUVideoTimeShift> timeShift = Controlled<IUVideoTimeShift>(rig.Control(), TUNER_CONTROL_TIMESHIFT);
+    if (timeShift)
+    {
+        BSTR path = com::StringToBstr(folder);
+        timeShift->set_DumpDirectory(path);
+        SysFreeString(path);
+    }
+    return timeShift;
+}
 } // namespace
 
 class HostedAnalog : public ::testing::TestWithParam<const AnalogStation*>
@@ -198,11 +212,8 @@ TEST(HostedTuner, TimeShiftPausesAndResumesFiveSecondsBehind)
     ASSERT_TRUE(rig.StartAnalog(PsStation));
     // The program hands the time-shift folder over before it starts the preview.
     const std::string folder = rig.Root() + "/timeshift";
-    ComPtr<IUVideoTimeShift> timeShift = Controlled<IUVideoTimeShift>(rig.Control(), TUNER_CONTROL_TIMESHIFT);
+    ComPtr<IUVideoTimeShift> timeShift = TimeShiftInto(rig, folder);
     ASSERT_TRUE(timeShift);
-    BSTR path = com::StringToBstr(folder);
-    timeShift->set_DumpDirectory(path);
-    SysFreeString(path);
 
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(TUNER_PREVIEW_TIMESHIFT); }));
     ASSERT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
@@ -340,11 +351,8 @@ TEST(HostedTuner, ADigitalServiceShowsItsCardPausesIntoTheTimeShiftAndRecords)
     rig.Pump();
     EXPECT_EQ(rig.Pixel(20, 20), Black);
     const std::string folder = rig.Root() + "/timeshift";
-    ComPtr<IUVideoTimeShift> timeShift = Controlled<IUVideoTimeShift>(rig.Control(), TUNER_CONTROL_TIMESHIFT);
+    ComPtr<IUVideoTimeShift> timeShift = TimeShiftInto(rig, folder);
     ASSERT_TRUE(timeShift);
-    BSTR dump = com::StringToBstr(folder);
-    timeShift->set_DumpDirectory(dump);
-    SysFreeString(dump);
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(TUNER_PREVIEW_TIMESHIFT); }));
     ASSERT_TRUE(rig.Flag(&IHestan4::get_tunerPreviewOn));
     ASSERT_TRUE(rig.WaitForPicture());
@@ -405,11 +413,8 @@ TEST(HostedTuner, ATimeShiftStartedOverTheLivePreviewPlaysIt)
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->DetectTuners(31); }));
     ASSERT_TRUE(rig.StartDigital(DvbtTuner, 0, HavelTv));
     const std::string folder = rig.Root() + "/timeshift";
-    ComPtr<IUVideoTimeShift> timeShift = Controlled<IUVideoTimeShift>(rig.Control(), TUNER_CONTROL_TIMESHIFT);
+    ComPtr<IUVideoTimeShift> timeShift = TimeShiftInto(rig, folder);
     ASSERT_TRUE(timeShift);
-    BSTR dump = com::StringToBstr(folder);
-    timeShift->set_DumpDirectory(dump);
-    SysFreeString(dump);
     ASSERT_TRUE(rig.Run([](IHestan4* c) { return c->StartPreview(TUNER_PREVIEW_LIVE); }));
     ASSERT_TRUE(rig.WaitForPicture());
 

@@ -88,6 +88,13 @@ String FirstCaption(TQELGraphicPanel* Page)
                                                         : String();
 }
 
+// The page that tells the missing picture shows.
+bool NoPreviewShown()
+{
+    TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
+    return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
+}
+
 // A left click in the middle of an item of the overlay page.
 void ClickItem(TQELGraphicControl* Item)
 {
@@ -527,10 +534,6 @@ TEST(ScreenLive, EmptyNetworkShowsNoPreviewAfterFiveSeconds)
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
     const unsigned long long Ready = ScreenProgramRig::Now();
-    auto NoPreviewShown = [] {
-        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
-        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
-    };
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(NoPreviewShown));
     const unsigned long long Elapsed = ScreenProgramRig::Now() - Ready;
     EXPECT_GE(Elapsed, 4000u);
@@ -556,10 +559,6 @@ TEST(ScreenLive, APictureThatComesOnlyAfterTheStartShowsThen)
     Rig.Show();
     ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return HasState(stTunerReady); }));
     const unsigned long long Ready = ScreenProgramRig::Now();
-    auto NoPreviewShown = [] {
-        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
-        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
-    };
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(NoPreviewShown));
     // Past the format reading's 10 s.
     const unsigned long long FormatGivenUp = Ready + 11000;
@@ -592,10 +591,6 @@ TEST(ScreenLive, AChannelWithoutPictureShowsNothingOfTheOneBeforeAndSaysSo)
     Rig.Show();
     auto Moving = [] { return HasState(stTunerReady) && HasState(stVideoPresent) && !HasState(stChannelSelecting); };
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(Moving));
-    auto NoPreviewShown = [] {
-        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
-        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
-    };
     // The tuner control's player, whose picture the screen shows.
     ComPtr<IUnknown> PlayerObject;
     ASSERT_EQ(frmScreen->dxCapture->DefaultInterface()->GetControlInterface(TUNER_CONTROL_VIDEO_PLAYER, &PlayerObject),
@@ -940,10 +935,6 @@ TEST(ScreenLive, OffAndOntoTheScrambledServiceNothingOfTheChannelBeforeShows)
         {{1001, {{"Spree TV", 0, 0}, {"Premium Kino", 2, 0, true}}}, {1003, {{"Stadt TV", 0, 2}}}});
     Rig.Show();
     constexpr int Scrambled = 1;
-    auto NoPreviewShown = [] {
-        TQELGraphicPanel* Page = frmScreen->NoPreviewPage();
-        return Page && Page->Visible() && FirstCaption(Page) == frmScreen->Text("cNoPreview");
-    };
     ASSERT_TRUE(ScreenProgramRig::PumpUntil(
         [&] { return HasState(stTunerReady) && !HasState(stChannelSelecting) && NoPreviewShown(); }));
     ASSERT_EQ(frmFavorites->GetSelectedIndex(), Scrambled);
