@@ -58,6 +58,19 @@ CHestanWrapper* Tuner()
     return frmScreen ? frmScreen->HestanWrapper() : nullptr;
 }
 
+// The program made in the rig, with its folders under the rig's, three favourites on two
+// multiplexes (Stadt TV, on the second, selected last) and no first start's hint, its screen
+// window the application's main form.
+void CreateTheProgram(ScreenProgramRig& Rig)
+{
+    Application->Initialize();
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    Application->AdoptForm(frmScreen);
+}
+
 // The live picture shows and nothing runs: the start and its channel selection are over.
 bool LiveAndIdle()
 {
@@ -87,14 +100,9 @@ QEL_CHILD_MAIN(CloseWhileTheTunerHangs)
     ScreenProgramRig Rig(true);
     Rig.KeepOnlyDevices({"Wavelet T"});
     const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
-    Application->Initialize();
-    Rig.Create();
-    AppDataModule->WindowTargets->WriteFirstStart(false);
-    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
-    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    CreateTheProgram(Rig);
     const std::string Settings = AppDataModule->Paths.SettingsPath;
     const std::string Favourites = AppDataModule->Paths.FavoritesPath;
-    Application->AdoptForm(frmScreen);
 
     // The steps wait for states, not for times, so that a busy machine only makes them later.
     std::string Reached = "the start";
@@ -313,14 +321,9 @@ QEL_CHILD_MAIN(ClickCloseWhileTheTunerHangs)
     ScreenProgramRig Rig(true);
     Rig.KeepOnlyDevices({"Wavelet T"});
     const std::string Tuner = ScreenProgramRig::DevicePath("Wavelet T");
-    Application->Initialize();
-    Rig.Create();
-    AppDataModule->WindowTargets->WriteFirstStart(false);
-    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
-    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    CreateTheProgram(Rig);
     const std::string Settings = AppDataModule->Paths.SettingsPath;
     const std::string Favourites = AppDataModule->Paths.FavoritesPath;
-    Application->AdoptForm(frmScreen);
 
     int Step = 0;
     Clock::time_point At;
