@@ -235,13 +235,6 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
     return WaitEngine::Wait(objects, fWaitAll != FALSE, dwMilliseconds, true, dwWakeMask);
 }
 
-BOOL GetInputState()
-{
-    std::lock_guard guard(Waiter::Lock());
-    ThreadQueue* queue = WinKernel::OwnQueue();
-    return queue && queue->InputWaiting() ? TRUE : FALSE;
-}
-
 void PostQuitMessage(int nExitCode)
 {
     std::lock_guard guard(Waiter::Lock());

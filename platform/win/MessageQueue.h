@@ -71,10 +71,6 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
 // Waits until the queue holds a message (posted message, quit request or due timer).
 BOOL WaitMessage();
 
-// Whether the user's input (a key or a mouse event) waits in the calling thread's queue: an event
-// not routed yet, or the message its routing posted not taken yet.
-BOOL GetInputState();
-
 // Waits for the objects as WaitForMultipleObjects does, or for a message of the kinds in
 // dwWakeMask: then returns WAIT_OBJECT_0 + nCount. Sent work for this thread runs meanwhile.
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,

@@ -375,11 +375,6 @@ bool ThreadQueue::HasInput(DWORD wakeMask) const
     return (wakeMask & QS_TIMER) && NextTimerDue(nullptr, 0, 0) <= ClockNowMs();
 }
 
-bool ThreadQueue::InputWaiting() const
-{
-    return !FInput.empty() || std::any_of(FPosted.begin(), FPosted.end(), [](const Posted& p) { return p.FromInput; });
-}
-
 ULONGLONG ThreadQueue::NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) const
 {
     ULONGLONG next = NoDeadline;

@@ -100,10 +100,6 @@ public:
     // for QS_INPUT).
     bool HasInput(DWORD wakeMask) const;
 
-    // Whether an input event waits to be routed, or a message its routing posted waits to be
-    // taken. Lock held.
-    bool InputWaiting() const;
-
     // When the next timer that passes the filter is due (NoDeadline when none).
     ULONGLONG NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) const;
 
