@@ -89,15 +89,21 @@ bool CHestanWrapper::WaitIdle()
 }
 
 template <class Request>
-bool CHestanWrapper::RequestAndWait(Request request)
+CHestanWrapper::TRequestEnd CHestanWrapper::Ask(Request request)
 {
     // The control's own wait for the operation before handles no messages (for up to 20 s, then
     // it drops the request): the wait is made here, where it does, and a request that would be
     // dropped is not made.
     if (!WaitIdle())
-        return false;
+        return TRequestEnd::NotMade;
     request();
-    return WaitOperation(OperationTimeout);
+    return WaitOperation(OperationTimeout) ? TRequestEnd::Ended : TRequestEnd::Running;
+}
+
+template <class Request>
+bool CHestanWrapper::RequestAndWait(Request request)
+{
+    return Ask(request) == TRequestEnd::Ended;
 }
 
 template <class T>
@@ -311,15 +317,27 @@ bool CHestanWrapper::IsPreviewOn()
 
 bool CHestanWrapper::SetPreview(bool On)
 {
-    if (IsPreviewOn() == On || !IsTunerStarted())
-        return IsPreviewOn() == On;
-    const bool Done = On ? RequestAndWait([this] { return FControl->StartPreview(TUNER_PREVIEW_LIVE); })
-                         : RequestAndWait([this] { return FControl->StopPreview(); });
+    if (On)
+        return StartLivePreview() == TRequestEnd::Ended;
+    if (!IsPreviewOn() || !IsTunerStarted())
+        return !IsPreviewOn();
+    const bool Done = RequestAndWait([this] { return FControl->StopPreview(); });
+    DropPlayerSource();
+    return Done;
+}
+
+CHestanWrapper::TRequestEnd CHestanWrapper::StartLivePreview()
+{
+    if (IsPreviewOn())
+        return TRequestEnd::Ended;
+    if (!IsTunerStarted())
+        return TRequestEnd::NotMade;
+    const TRequestEnd End = Ask([this] { return FControl->StartPreview(TUNER_PREVIEW_LIVE); });
     // A preview started again may read another source (a digital service's pipelines are made
     // anew with every selection, an audio stream's too): the player's source is fetched again
     // when next needed, also when a play time read during the wait took the one before.
     DropPlayerSource();
-    return Done;
+    return End;
 }
 
 CATVControlWrapper* CHestanWrapper::CreateATVWrapper()

@@ -59,6 +59,16 @@ public:
     };
     // The limit of every wait, ms.
     static constexpr std::uint32_t OperationTimeout = 40000;
+    // How a request came out: the control ended its operation within the limit; or the request was
+    // made and the control still works on it at the limit (a slow tuner, or one that does not
+    // answer); or it was not made (no control, a control still busy with the step before at the
+    // limit, or one left to itself).
+    enum class TRequestEnd : std::uint8_t
+    {
+        Ended,
+        Running,
+        NotMade
+    };
     // The limit of a wait once the program closes, ms (from the close's start for a wait that
     // was running then).
     static constexpr std::uint32_t CloseWaitLimitMs = 4000;
@@ -109,8 +119,12 @@ public:
 
     // Preview.
     bool IsPreviewOn();
-    // Starts or stops the live preview; the player's source held is dropped either way.
+    // Starts or stops the live preview; the player's source held is dropped either way. True when
+    // the preview is (now) as asked, or the control ended the request within the limit.
     bool SetPreview(bool On);
+    // SetPreview(true), telling how its request came out: Ended also for a preview that was on
+    // already, NotMade for a tuner not started.
+    TRequestEnd StartLivePreview();
     // Starts a preview that is off and takes its receivers afresh (a digital scan leaves the
     // preview off, its services selected without pipelines); a running preview stays as it is.
     void StartPreviewLeftOff();
@@ -192,6 +206,9 @@ private:
     // at the limit, or was left to itself.
     bool WaitIdle();
     // Calls a request of the control once it is idle, then waits for it.
+    template <class Request>
+    TRequestEnd Ask(Request request);
+    // Ask, true when it Ended.
     template <class Request>
     bool RequestAndWait(Request request);
     // The control's interface of that control type; null when it yields none, and for a type that

@@ -54,7 +54,7 @@ bool CTaskList::LoadTaskList(const String& path)
     }
 }
 
-bool CTaskList::SaveTaskList(const String& path)
+bool CTaskList::SaveTaskList(const String& path, const __tagSchedullerTask* keptArmed)
 {
     FLastError.clear();
     if (path.empty())
@@ -69,7 +69,7 @@ bool CTaskList::SaveTaskList(const String& path)
         // replaced by this device's tasks alone.
         if (FileExists(path))
             xml::LoadSettingsFile(document.get(), path);
-        if (!Save(document.get()))
+        if (!Write(document.get(), keptArmed))
         {
             FLastError = "The scheduler tasks could not be written into \"" + path + "\".";
             return false;
@@ -125,6 +125,11 @@ bool CTaskList::Load(TXMLDocument* document)
 
 bool CTaskList::Save(TXMLDocument* document)
 {
+    return Write(document, nullptr);
+}
+
+bool CTaskList::Write(TXMLDocument* document, const __tagSchedullerTask* keptArmed)
+{
     try
     {
         if (!document)
@@ -142,7 +147,8 @@ bool CTaskList::Save(TXMLDocument* document)
         for (int i = 0; i < FTasks.Count(); ++i)
         {
             _di_IXMLNode element = scheduler->AddChild("task");
-            written = FTasks.Get(i)->Save(element.get()) && written;
+            __tagSchedullerTask* task = FTasks.Get(i);
+            written = task->Save(element.get(), task == keptArmed) && written;
         }
         return written;
     }

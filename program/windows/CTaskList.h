@@ -35,8 +35,9 @@ public:
     // Writes this device's tasks into the file, keeping everything else in it; the file is
     // written (through a temporary file) only after the document was filled. False, with the
     // reason in LastError, when the existing file cannot be used (it is left as it is) or writing
-    // fails.
-    bool SaveTaskList(const String& path);
+    // fails. keptArmed (a task of the list, or null): written armed while it reads new, see
+    // __tagSchedullerTask::Save.
+    bool SaveTaskList(const String& path, const __tagSchedullerTask* keptArmed = nullptr);
     // Why the last LoadTaskList or SaveTaskList failed (naming the file); empty after a success
     // and after a load that found no file or no tasks.
     const String& LastError() const { return FLastError; }
@@ -73,6 +74,8 @@ public:
     int FindTaskConflict(int index, const std::function<bool(const __tagSchedullerTask&)>& counts = {});
 
 private:
+    bool Write(TXMLDocument* document, const __tagSchedullerTask* keptArmed);
+
     QELSafeList<__tagSchedullerTask> FTasks;
     String FDeviceName;
     std::int32_t FDeviceType = 0;

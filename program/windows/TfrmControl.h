@@ -243,7 +243,8 @@ private:
     String FUnreadableTasks;
     String FTasksWithoutChannel;
     // The task a tuner stop disarmed (borrowed from taskList; null when none): armed again when the
-    // same tuner comes back, so that a lost tuner does not switch the user's plan off for good.
+    // same tuner comes back, and saved armed meanwhile, so that a lost tuner does not switch the
+    // user's plan off for good.
     __tagSchedullerTask* FDisarmedByStop = nullptr;
 };
 

@@ -383,7 +383,9 @@ bool TfrmControl::SaveTasks()
 {
     if (!AppDataModule || AppDataModule->DeviceInfo.Name.empty())
         return true;
-    return taskList.SaveTaskList(AppDataModule->Paths.SettingsPath);
+    // A task disarmed only because its tuner went away is kept armed in the file: the next start
+    // arms it as it arms every armed task, also when the tuner does not come back in this session.
+    return taskList.SaveTaskList(AppDataModule->Paths.SettingsPath, FDisarmedByStop);
 }
 
 void TfrmControl::SaveTasksAtClose()
@@ -404,6 +406,10 @@ void TfrmControl::btnSchedulerClick(TObject*)
         List->SetTaskList(&taskList, AppDataModule->GetChannelList());
         List->ShowModal();
     }
+    // A task the user deleted or armed again meanwhile is the user's plan now, not the stop's.
+    if (FDisarmedByStop &&
+        (!TaskInList(taskList, FDisarmedByStop) || FDisarmedByStop->GetStatus() != TaskStatus::tsNone))
+        FDisarmedByStop = nullptr;
     // The tasks as the user left them are kept at once: a program that ends without its close
     // keeps them too. The close saves them again and tells of a failure.
     if (!SaveTasks())

@@ -266,6 +266,12 @@ private:
 
     void FormShow();
     void PreviewStart();
+    // The preview start's outcome: a clean start (Answered, and no error told) makes the tuner
+    // ready; anything else shows the message page.
+    void EndPreviewStart(bool Answered);
+    // The start tick's look at a preview start the control still worked on at the wrapper's limit:
+    // ended now, it ends the start.
+    void LookAtSlowPreviewStart();
     void ShowPanelWindows();
     void EndTrayStart();
     void InitDigitalTuner();
@@ -285,6 +291,9 @@ private:
     void SetTrayLoading(bool Cycling, TImageList* Images);
 
     bool FShownOnce = false;
+    // The preview start's request was made, and the control still works on it beyond the wrapper's
+    // limit: the start ends when the control has ended it.
+    bool FSlowPreviewStart = false;
     // Start steps running, nested through their waits, and whether a close came meanwhile.
     int FStartSteps = 0;
     bool FCloseHeld = false;

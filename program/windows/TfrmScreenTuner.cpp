@@ -232,6 +232,7 @@ void TfrmScreen::OnStartTimer(TObject*)
             MoveDots(FDotsText, FDotsRight);
         }
         StartTimer->SetEnabled(true);
+        LookAtSlowPreviewStart();
         return;
     }
     if (Tag == stagEnumerate && !Visible() && !StartCompact)
@@ -355,61 +356,94 @@ void TfrmScreen::OnActionTimer(TObject*)
 void TfrmScreen::PreviewStart()
 {
     const TStartStep Step(this);
-    TAppActions* Actions = ScreenActions();
-    bool Clean = false;
-    if (FHestanWrapper->IsTunerStarted())
+    FSlowPreviewStart = false;
+    if (!FHestanWrapper->IsTunerStarted())
     {
-        FProgressText = Text("sProgressMsg5");
-        ScreenLog("start tuner preview");
-        // A preview start the control did not end in time, or was never asked for (the control
-        // was still busy with the step before at the wrapper's limit), told no error either: it
-        // failed all the same.
-        const bool Answered = FHestanWrapper->SetPreview(true);
+        ScreenLog("tuner is not started or start with error");
+        ShowPanelWindows();
+        EndTrayStart();
+        return;
+    }
+    FProgressText = Text("sProgressMsg5");
+    ScreenLog("start tuner preview");
+    // Only a request that was never made (the control still busy with the step before at the
+    // wrapper's limit), or one that told an error, is a failed start. One the control still works
+    // on at the limit is a slow start: the progress page stays, and the start tick ends the start
+    // when the control has ended the request.
+    const CHestanWrapper::TRequestEnd End = FHestanWrapper->StartLivePreview();
+    if (FHestanWrapper->Closing() && End != CHestanWrapper::TRequestEnd::Ended)
+    {
+        // Cut short by the close, which comes once this step is over: neither a start nor a
+        // failed one.
         StartTimer->SetEnabled(false);
-        ClearOverlayPage();
-        if (Actions)
+        if (TAppActions* Actions = ScreenActions())
             Actions->ExcludeState(stTunerStarting, true);
-        if (Answered && AppDataModule && AppDataModule->ErrorInfo.GetCode() == 0)
+        EndTrayStart();
+        return;
+    }
+    if (End == CHestanWrapper::TRequestEnd::Running)
+    {
+        ScreenLog("preview start goes on beyond the wait");
+        FSlowPreviewStart = true;
+        StartTimer->Tag = stagProgress;
+        StartTimer->SetEnabled(true);
+        return;
+    }
+    EndPreviewStart(End == CHestanWrapper::TRequestEnd::Ended);
+}
+
+void TfrmScreen::LookAtSlowPreviewStart()
+{
+    if (!FSlowPreviewStart || FHestanWrapper->Closing() || AppClosing || FHestanWrapper->IsBusy())
+        return;
+    FSlowPreviewStart = false;
+    const TStartStep Step(this);
+    EndPreviewStart(true);
+}
+
+void TfrmScreen::EndPreviewStart(bool Answered)
+{
+    TAppActions* Actions = ScreenActions();
+    StartTimer->SetEnabled(false);
+    ClearOverlayPage();
+    if (Actions)
+        Actions->ExcludeState(stTunerStarting, true);
+    if (Answered && AppDataModule && AppDataModule->ErrorInfo.GetCode() == 0)
+    {
+        Actions->IncludeState(stTunerReady);
+        if (Actions->HasState(stTunerLost))
         {
-            Clean = true;
-            Actions->IncludeState(stTunerReady);
-            if (Actions->HasState(stTunerLost))
-            {
-                Actions->ExcludeState(stTunerLost, true);
-                AppDataModule->EventsManager->FireEvent(evTunerRestarted, 0, 0);
-            }
-            else
-                AppDataModule->EventsManager->FireEvent(evTunerStarted, 0, 0);
-            InfoPanel->PlaceInParent();
-            InfoPanel->LayoutRows();
-            InfoPanel->BuildItems();
-            // The started tuner's stream format is read anew.
-            StartReadFormatThread();
-            TAppWindows* Targets = AppDataModule->WindowTargets;
-            if (Targets && Targets->ReadFirstStart())
-            {
-                if (!frmFavorites || frmFavorites->GetSelectedIndex() < 0)
-                    ShowInfoMessage(2, Text("pnlFirsStart"), 0, String());
-                else
-                    Targets->WriteFirstStart(false);
-            }
-            if (Targets && !Targets->ReadFirstStart() && StartCompact)
-            {
-                TrayIcon->HideBalloonHint();
-                Actions->actCompactView->Execute();
-            }
-            ScreenLog("starting tuner is finished without errors");
+            Actions->ExcludeState(stTunerLost, true);
+            AppDataModule->EventsManager->FireEvent(evTunerRestarted, 0, 0);
         }
         else
+            AppDataModule->EventsManager->FireEvent(evTunerStarted, 0, 0);
+        InfoPanel->PlaceInParent();
+        InfoPanel->LayoutRows();
+        InfoPanel->BuildItems();
+        // The started tuner's stream format is read anew.
+        StartReadFormatThread();
+        TAppWindows* Targets = AppDataModule->WindowTargets;
+        if (Targets && Targets->ReadFirstStart())
         {
-            ShowMessagePage(Text("errStartApp2"), 0);
-            ScreenLog("preview is not started or start with error");
+            if (!frmFavorites || frmFavorites->GetSelectedIndex() < 0)
+                ShowInfoMessage(2, Text("pnlFirsStart"), 0, String());
+            else
+                Targets->WriteFirstStart(false);
         }
+        if (Targets && !Targets->ReadFirstStart() && StartCompact)
+        {
+            TrayIcon->HideBalloonHint();
+            Actions->actCompactView->Execute();
+        }
+        ScreenLog("starting tuner is finished without errors");
     }
     else
-        ScreenLog("tuner is not started or start with error");
-    if (!Clean)
+    {
+        ShowMessagePage(Text("errStartApp2"), 0);
+        ScreenLog("preview is not started or start with error");
         ShowPanelWindows();
+    }
     EndTrayStart();
 }
 

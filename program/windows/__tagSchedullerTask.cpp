@@ -151,15 +151,18 @@ bool __tagSchedullerTask::Load(IXMLNode* node)
     }
 }
 
-bool __tagSchedullerTask::Save(IXMLNode* node)
+bool __tagSchedullerTask::Save(IXMLNode* node, bool KeptArmed)
 {
     if (!node)
         return false;
     try
     {
+        TaskStatus saved = GetStatus();
+        if (KeptArmed && saved == TaskStatus::tsNone)
+            saved = TaskStatus::tsExpect;
         node->SetAttribute("name", Variant(name));
         node->SetAttribute("channel", Variant(static_cast<int>(channel)));
-        node->SetAttribute("status", Variant(static_cast<int>(GetStatus())));
+        node->SetAttribute("status", Variant(static_cast<int>(saved)));
         node->SetAttribute("action", Variant(static_cast<int>(action)));
         node->SetAttribute("duration", Variant(static_cast<unsigned>(duration)));
         if (!FStartUnread)

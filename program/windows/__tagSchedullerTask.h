@@ -59,8 +59,10 @@ struct __tagSchedullerTask
     // stored.
     bool StartUnread() const { return FStartUnread; }
     // Writes the six attributes (the status as GetStatus gives it; a start that could not be read
-    // as its stored text, or not at all when it was missing); false when writing failed.
-    bool Save(IXMLNode* node);
+    // as its stored text, or not at all when it was missing); false when writing failed. KeptArmed:
+    // a task that reads new (0) is written armed (1), as the user left it: it was disarmed only
+    // because its tuner went away.
+    bool Save(IXMLNode* node, bool KeptArmed = false);
 
     // The status after the clock's rules (it may rewrite the stored one); safe from any thread.
     TaskStatus RefreshTaskStatus();

@@ -64,6 +64,7 @@ CaptureFilter::CaptureFilter(std::shared_ptr<AnalogCard> card)
 
 HRESULT CaptureFilter::CanRun()
 {
+    WaitWhileRunHeld(Card().Device().DevicePath);
     return Card().Faults().FailRun ? E_FAIL : S_OK;
 }
 

@@ -87,6 +87,27 @@ TEST_F(TaskListFileTest, SavingKeepsTheOtherDevicesAndReadsBack)
     EXPECT_EQ(empty.GetCount(), 0);
 }
 
+// The task a lost tuner disarmed is written armed while it reads new; once its start has passed it
+// reads Skipped and is written so. The other new task stays new.
+TEST_F(TaskListFileTest, TheTaskKeptArmedIsWrittenArmedWhileItsStartIsAhead)
+{
+    for (const double Ahead : {300000.0, -300000.0})
+    {
+        SCOPED_TRACE(Ahead);
+        CTaskList list;
+        list.SetDevice("Tuner", 2);
+        list.AddTask(Task("Kept", 1, taRecord, 60000, clock.Base + Ahead * Ms));
+        list.AddTask(Task("New", 2, taView, 0, clock.Base + 600000 * Ms));
+        ASSERT_TRUE(list.SaveTaskList(path, list.GetTask(0)));
+        CTaskList again;
+        again.SetDevice("Tuner", 2);
+        ASSERT_TRUE(again.LoadTaskList(path));
+        ASSERT_EQ(again.GetCount(), 2);
+        EXPECT_EQ(again.GetTask(0)->StoredStatus(), Ahead > 0 ? TaskStatus::tsExpect : TaskStatus::tsSkipped);
+        EXPECT_EQ(again.GetTask(1)->StoredStatus(), TaskStatus::tsNone);
+    }
+}
+
 TEST_F(TaskListFileTest, MissingAndUnreadableAttributesTakeTheResetValues)
 {
     Write("<settings><device name=\"Tuner\" type=\"2\"><scheduller>"

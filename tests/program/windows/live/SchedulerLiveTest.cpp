@@ -3,10 +3,12 @@
 // the control panel's runner tunes its favourite and records for the task's length; the file is
 // read back and decoded whole. A view task only tunes; the drive running low ends a scheduled
 // recording as Aborted; armed tasks saved at close run after a new start (one missed meanwhile reads
-// Skipped); a task due during a time shift or with the settings open is not run.
+// Skipped), also one disarmed by a tuner that was lost at the close; a task due during a time shift
+// or with the settings open is not run.
 
 #include "ScreenProgramRig.h"
 
+#include "broadcast/DeviceSet.h"
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsBase.h"
@@ -568,6 +570,59 @@ TEST_F(SchedulerLive, ArmedTaskSavedAtCloseRunsAfterANewStart)
     EXPECT_EQ(frmControl->taskList.GetTask(0)->GetStatus(), TaskStatus::tsSkipped);
     ASSERT_EQ(Due.size(), 1u) << "only the armed task became due";
     EXPECT_EQ(Due[0].Action, taRecord);
+    EXPECT_TRUE(RecordingOfTheCard(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 1));
+}
+
+// The tuner pulled out while a recording task is armed, and the program closed on the lost page:
+// the task is saved armed, so that a start with the tuner back arms it again and it records its
+// favourite at its start.
+TEST_F(SchedulerLive, ATaskArmedWhenTheTunerWentIsArmedAndRunAfterACloseOnTheLostPage)
+{
+    const std::uint32_t Length = 2000;
+    StoreArmedTasksAndRearm({{"after the loss", taRecord, 1, 120000, Length}});
+    const double Start = Task0()->GetStartTime();
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    struct PluggedBack
+    {
+        std::string Path;
+        ~PluggedBack() { broadcast::DeviceSet::Instance().Plug(Path); }
+    } Back{Device};
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Unplug(Device));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return SchedulerState(stTunerLost); }, 30000));
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsNone) << "disarmed while its tuner is away";
+    CloseProgram();
+    {
+        CTaskList Saved;
+        Saved.SetDevice(screen_test::DvbtTunerName, screen_test::DvbtTypeWord);
+        ASSERT_TRUE(Saved.LoadTaskList(Settings));
+        ASSERT_EQ(Saved.GetCount(), 1);
+        EXPECT_EQ(Saved.GetTask(0)->StoredStatus(), TaskStatus::tsExpect);
+    }
+
+    ASSERT_TRUE(broadcast::DeviceSet::Instance().Plug(Device));
+    StartProgram();
+    ASSERT_EQ(frmControl->taskList.GetCount(), 1);
+    ASSERT_EQ(Task0()->GetStatus(), TaskStatus::tsExpect) << "armed again at the start";
+    // The test clock goes on quickly to 3 s before the task's start, then in real time.
+    const double Ahead = (Start - Now().Val) / OneMs;
+    if (Ahead > 3000)
+    {
+        Rig.StopClock();
+        Rig.StepClock(static_cast<unsigned long long>(Ahead) - 3000);
+        Rig.RunClockOn();
+    }
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [] {
+            const TaskStatus Status = Task0()->GetStatus();
+            return Status != TaskStatus::tsExpect && Status != TaskStatus::tsExecuted;
+        },
+        90000));
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !SchedulerState(stRecording); }, 30000));
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsComplete);
+    ASSERT_EQ(Due.size(), 1u);
+    EXPECT_EQ(Due[0].Action, taRecord);
+    EXPECT_EQ(RecordLimits.size(), 1u);
     EXPECT_TRUE(RecordingOfTheCard(AppDataModule->Paths.RecordFolder + "/Movie_00000.mpg", 1));
 }
 

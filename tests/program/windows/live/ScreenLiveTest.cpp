@@ -1,7 +1,8 @@
 // The screen window over the real tuner control on the simulated air: the start of one tuner
 // without a choice, the device page of the full air, no tuner, missing network files, a tuner
 // pulled out and plugged back, a network without a picture, a tuner that delivers only after the
-// start, and a change of channel to one without a picture, by a selection and by surfing.
+// start, one whose preview start ends only after the wait's limit, and a change of channel to one
+// without a picture, by a selection and by surfing.
 
 #include "ScreenProgramRig.h"
 
@@ -17,12 +18,14 @@
 #include "devices/TfrmEPG.h"
 #include "display/Display.h"
 #include "dshow/devices/BdaTunerFaults.h"
+#include "dshow/devices/CardFaults.h"
 #include "media/player/QELKessar.h"
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/WithheldDeadline.h"
 #include "support/WithheldTime.h"
 #include "tuner/host/TCHestan4.h"
+#include "vcl/TAction.h"
 #include "vcl/TApplication.h"
 #include "vcl/TFont.h"
 #include "vcl/TListItem.h"
@@ -574,6 +577,95 @@ TEST(ScreenLive, APictureThatComesOnlyAfterTheStartShowsThen)
     ExpectTestCard();
     EXPECT_TRUE(ScreenProgramRig::PumpUntil([&] { return Rig.FormatReady > 0; }));
     EXPECT_EQ(AppDataModule->Format.Width, 720);
+}
+
+// A tuner slow to start its preview: the start's own preview request is made, and the card's
+// driver holds its Run past the wrapper's limit of the wait, then answers. That is a slow start, not
+// a failed one: the "not started" page does not come, and the picture and the actions of a started
+// tuner come once the driver has answered. Only a Run that then fails makes it a failed start.
+// (The start's tuning leaves the preview on, as it does when its own request ends in time: the test
+// turns it off, so that the preview step has it to ask for, as after a tuning whose preview start
+// outlasted its wait. On the test clock, which the test moves on while the driver holds the Run, so
+// that the wait's limit passes at once.)
+TEST(ScreenLive, APreviewStartThatEndsAfterTheWaitsLimitShowsThePictureAndTheActions)
+{
+    for (const bool Fails : {false, true})
+    {
+        SCOPED_TRACE(Fails ? "the Run fails at the end" : "the Run ends");
+        ScreenProgramRig Rig;
+        Rig.KeepOnlyDevices({"Encorder 250"});
+        Rig.Create();
+        AppDataModule->WindowTargets->WriteFirstStart(false);
+        const std::string Card = ScreenProgramRig::DevicePath("Encorder 250");
+        // The driver holds the Run the start's preview step asks for.
+        bool PreviewOff = false;
+        bool Held = false;
+        TTimer* Action = frmScreen->ActionTimer;
+        const TNotifyEvent PreviewStep = Action->OnTimer();
+        Action->SetOnTimer([&](TObject* Sender) {
+            if (Action->Tag == TfrmScreen::atagPreview && !Held)
+            {
+                Held = true;
+                PreviewOff = frmScreen->HestanWrapper()->SetPreview(false);
+                dshow::devices::CardFaults Faults;
+                Faults.HoldRun = true;
+                dshow::devices::SetCardFaults(Card, Faults);
+            }
+            PreviewStep(Sender);
+        });
+        // While the driver holds the Run the clock goes on 5 s a tick, to past the wait's limit and
+        // a little more; then the driver answers.
+        unsigned long long Skipped = 0;
+        bool Answered = false;
+        TTimer Skipper(nullptr);
+        Skipper.SetInterval(50);
+        Skipper.SetOnTimer([&](TObject*) {
+            if (dshow::devices::HeldRuns(Card) == 0)
+                return;
+            if (Skipped <= CHestanWrapper::OperationTimeout + 5000)
+            {
+                Rig.SkipClock(5000);
+                Skipped += 5000;
+                return;
+            }
+            Skipper.SetEnabled(false);
+            Answered = true;
+            dshow::devices::CardFaults Faults;
+            Faults.FailRun = Fails;
+            dshow::devices::SetCardFaults(Card, Faults);
+        });
+        Skipper.SetEnabled(true);
+        Rig.Show();
+        const bool Ended = ScreenProgramRig::PumpUntil([&] {
+            return Answered &&
+                   (Fails ? Rig.Logged("preview is not started") : HasState(stTunerReady) && HasState(stVideoPresent));
+        });
+        Skipper.SetEnabled(false);
+        Action->SetOnTimer(PreviewStep);
+        dshow::devices::ClearCardFaults();
+        ASSERT_TRUE(Held) << "no preview step";
+        ASSERT_TRUE(PreviewOff);
+        ASSERT_TRUE(Answered) << "the preview step's Run was not held";
+        EXPECT_TRUE(Ended) << "the start did not end";
+        EXPECT_FALSE(HasState(stTunerStarting));
+        if (Fails)
+        {
+            EXPECT_FALSE(HasState(stTunerReady));
+            EXPECT_FALSE(Rig.Logged("starting tuner is finished without errors"));
+            EXPECT_EQ(Rig.TunerStarted, 0);
+            EXPECT_EQ(FirstCaption(frmScreen->NoPreviewPage()), frmScreen->Text("errStartApp2"));
+            continue;
+        }
+        EXPECT_FALSE(Rig.Logged("preview is not started or start with error"));
+        EXPECT_TRUE(Rig.Logged("starting tuner is finished without errors"));
+        EXPECT_EQ(Rig.TunerStarted, 1);
+        EXPECT_EQ(frmScreen->OverlayPage(), nullptr);
+        TAppActions* Actions = AppDataModule->Actions;
+        Actions->UpdateActions();
+        for (TAction* Offered :
+             {Actions->actRecord, Actions->actPause, Actions->actTimeshift, Actions->actTakeSnapshot})
+            EXPECT_TRUE(Offered->Enabled()) << Offered->Name();
+    }
 }
 
 // A change of channel from a picture to a service that sends none (one without its key, one on a

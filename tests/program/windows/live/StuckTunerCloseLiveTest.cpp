@@ -1,6 +1,6 @@
 // A close asked while the tuner does not answer (its driver stuck in a Run, Pause or Stop), in a
 // process of its own as the program runs: a termination signal, or a close of the screen window
-// answered Yes. The program saves the tuner's settings and the favourites and ends within seconds,
+// answered Yes; also one during a preview start slower than the wait's limit. The program saves the tuner's settings and the favourites and ends within seconds,
 // the tuner still not answering, whatever it was doing when the driver stopped answering.
 
 #include "CloseTiming.h"
@@ -12,6 +12,7 @@
 #include "core/DataModule.h"
 #include "devices/CHestanWrapper.h"
 #include "dshow/devices/BdaTunerFaults.h"
+#include "dshow/devices/CardFaults.h"
 #include "support/ChildProcess.h"
 #include "support/WithheldDeadline.h"
 #include "support/WithheldTime.h"
@@ -308,6 +309,80 @@ TEST(StuckTunerClose, APreviewStartThatDidNotHappenIsNotLoggedAsFinished)
     EXPECT_FALSE(Rig.Logged("starting tuner is finished without errors"));
     EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return !Tuner()->IsBusy(); }, 60000));
     Rig.Close();
+}
+
+// A close while the tuner still works on the start's preview request past the wrapper's limit (the
+// card's driver holds its Run, the progress page shows and the user's input is taken again): args[0]
+// is the moment file. On the test clock, which goes on 5 s a tick while the driver holds the Run
+// until the wait's limit has passed. 0 when the loop ended after the close, the favourites were
+// saved and the start was not logged as failed; what went wrong on standard output.
+QEL_CHILD_MAIN(CloseDuringASlowPreviewStart)
+{
+    ScreenProgramRig Rig;
+    Rig.KeepOnlyDevices({"Encorder 250"});
+    const std::string Card = ScreenProgramRig::DevicePath("Encorder 250");
+    CreateTheProgram(Rig);
+    const std::string Favourites = AppDataModule->Paths.FavoritesPath;
+    bool Held = false;
+    TTimer* Action = frmScreen->ActionTimer;
+    const TNotifyEvent PreviewStep = Action->OnTimer();
+    Action->SetOnTimer([&](TObject* Sender) {
+        // The start's tuning left the preview on: turned off, so that the preview step asks for it.
+        if (Action->Tag == TfrmScreen::atagPreview && !Held)
+        {
+            Held = true;
+            Tuner()->SetPreview(false);
+            dshow::devices::CardFaults Faults;
+            Faults.HoldRun = true;
+            dshow::devices::SetCardFaults(Card, Faults);
+        }
+        PreviewStep(Sender);
+    });
+    bool Asked = false;
+    TTimer Driver(nullptr);
+    Driver.SetInterval(50);
+    Driver.SetOnTimer([&](TObject*) {
+        if (dshow::devices::HeldRuns(Card) == 0)
+            return;
+        if (!Rig.Logged("preview start goes on beyond the wait"))
+        {
+            Rig.SkipClock(5000);
+            return;
+        }
+        Driver.SetEnabled(false);
+        Asked = true;
+        std::filesystem::remove(Favourites);
+        screen_test::WriteCloseMoment(args.at(0));
+        PostMessage(frmScreen->Handle(), WM_CLOSE, 0, 0);
+    });
+    Driver.SetEnabled(true);
+    screen_test::RunAnsweringTheCloseYes();
+    const bool Failed = Rig.Logged("preview is not started or start with error");
+    Rig.Close();
+    dshow::devices::ClearCardFaults();
+
+    std::vector<std::string> Problems;
+    if (!Asked)
+        Problems.push_back("the program ended before the close was asked");
+    if (Failed)
+        Problems.push_back("the slow start was logged as failed");
+    return screen_test::CloseVerdict(Problems, {Favourites});
+}
+
+// A close during a preview start slower than the wrapper's limit is taken and ends the program
+// within 10 s, beyond what the machine withheld from it; the start is not logged as failed.
+TEST(StuckTunerClose, ACloseDuringAPreviewStartSlowerThanTheWaitsLimitEndsWithinSeconds)
+{
+    const std::string Moment = ::testing::TempDir() + "/stuck-tuner-slow-preview-start";
+    std::filesystem::remove(Moment);
+    const pid_t Child = testing_support::SpawnChild("CloseDuringASlowPreviewStart", {Moment});
+    ASSERT_GT(Child, 0);
+    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
+                                                                       std::chrono::minutes(5));
+    ASSERT_TRUE(Timing.Asked) << "no close was asked";
+    EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
+                              << Timing.Allowed.count() << " ms)";
+    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
 }
 
 // The control panel's close button clicked while the tuner hangs, 2 s into a wait for it that
