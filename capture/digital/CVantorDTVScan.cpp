@@ -21,8 +21,8 @@ constexpr DWORD DispatchEveryMs = 50;
 // they stay queued, in order, for the caller's own message loop once the wait is over. Handed to
 // the windows from here they would pass by the program's handling of them (its key map sees only
 // what its own loop takes) and run inside the step that tunes (a channel change), in the state
-// before it.
-void DispatchWaitingMessages()
+// before it. False once the thread's message loop was asked to end (the program closed meanwhile).
+bool DispatchWaitingMessages()
 {
     MSG message;
     WinKernel::MessagePass pass = WinKernel::BeginMessagePass(false);
@@ -32,11 +32,12 @@ void DispatchWaitingMessages()
         {
             // The request to end is the caller's loop's to take.
             PostQuitMessage(static_cast<int>(message.wParam));
-            return;
+            return false;
         }
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
+    return true;
 }
 
 bool IsDigital(LONG type)
@@ -164,7 +165,13 @@ LONG CVantorDTV::WaitForServiceInformation()
             ending = "\t\tScan stopped: Not enough data through 3 seconds.\r\n";
             break;
         }
-        DispatchWaitingMessages();
+        // A close taken by a handler of these messages ends the program's loop: nobody waits for
+        // the tables any more, and the close would otherwise wait for the rest of this wait.
+        if (!DispatchWaitingMessages())
+        {
+            ending = "\t\tScan stopped: the program ends.\r\n";
+            break;
+        }
         Sleep(DispatchEveryMs);
         t = GetTickCount64() - begin;
     }

@@ -127,15 +127,15 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
         return false;
     {
         std::lock_guard Lock(WaitLock());
-        // 64-bit ticks: the deadline does not wrap. During a close a wait lasts CloseWaitLimitMs at
-        // most, counted from the close's start for one that was running then (a handler of this
-        // wait may begin the close).
-        const ULONGLONG Start = GetTickCount64();
-        const ULONGLONG Deadline = Start + LimitMs;
+        // 64-bit ticks: the deadline does not wrap. Once the close began (a handler of this wait
+        // may begin it) every wait ends CloseWaitLimitMs after the close's start: the close's waits
+        // share that time, those made one after another as those nested in the handlers that run
+        // while one waits, so that however many the close meets, it ends in time.
+        const ULONGLONG Deadline = GetTickCount64() + LimitMs;
         auto Due = [&] {
             const ULONGLONG Now = GetTickCount64();
             const ULONGLONG Closing = FCloseStart.load();
-            return Now >= Deadline || (Closing != 0 && Now >= std::max(Start, Closing) + CloseWaitLimitMs);
+            return Now >= Deadline || (Closing != 0 && Now >= Closing + CloseWaitLimitMs);
         };
         LONG Operation = 0;
         while (SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0 && !Due() && !FAbandoned)

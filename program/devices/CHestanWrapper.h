@@ -19,9 +19,9 @@
 // and a question of such a member asked while a work runs is answered with what the control said
 // when last asked (the tuner's number, count, name, type and type word, the record file name) or
 // as without an answer (no interface, 0, empty). From the program's close on (BeginClose, and the
-// destructor) a wait lasts CloseWaitLimitMs at most; a control still busy at its end is left to
-// itself: nothing more is asked of it that could wait for its work, and it is never let go, since
-// its work may still run in it.
+// destructor) every wait ends CloseWaitLimitMs after the close's start at the latest, however many
+// the close makes; a control still busy at a wait's end is left to itself: nothing more is asked of
+// it that could wait for its work, and it is never let go, since its work may still run in it.
 
 #include "com/ComPtr.h"
 #include "com/Variant.h"
@@ -69,7 +69,7 @@ public:
         Running,
         NotMade
     };
-    // The limit of a wait once the program closes, ms (from the close's start for a wait that
+    // The time the close's waits have together, ms from the close's start (also for a wait that
     // was running then).
     static constexpr std::uint32_t CloseWaitLimitMs = 4000;
 
@@ -89,8 +89,8 @@ public:
     // Waits until the control's `operation` is 0 or the limit passed: 20 ms steps, processing the
     // application's messages between them on the user-interface thread. True when idle at the end.
     bool WaitOperation(std::uint32_t LimitMs);
-    // The program closes: from now on a wait lasts CloseWaitLimitMs at most (also one running
-    // now, further up the stack, from here), and a control busy at a wait's end is left to itself.
+    // The program closes: every wait, also one running now further up the stack, ends
+    // CloseWaitLimitMs from here at the latest, and a control busy at a wait's end is left to itself.
     void BeginClose();
     // Whether the control runs an operation now.
     bool IsBusy();

@@ -1,8 +1,10 @@
 #include "dshow/devices/BdaTunerFaults.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace dshow::devices
 {
@@ -56,11 +58,17 @@ void WaitWhileHung(const std::string& devicePath)
         const auto it = table.ByPath.find(devicePath);
         return it != table.ByPath.end() && it->second.Hang;
     };
-    if (!hung())
-        return;
-    ++table.Held[devicePath];
-    table.Changed.wait(lock, [&] { return !hung(); });
-    --table.Held[devicePath];
+    if (hung())
+    {
+        ++table.Held[devicePath];
+        table.Changed.wait(lock, [&] { return !hung(); });
+        --table.Held[devicePath];
+    }
+    const auto it = table.ByPath.find(devicePath);
+    const unsigned slowMs = it == table.ByPath.end() ? 0 : it->second.SlowMs;
+    lock.unlock();
+    if (slowMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
 }
 
 void NoteBdaTunerStopped(const std::string& devicePath)

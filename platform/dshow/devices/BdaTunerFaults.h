@@ -18,6 +18,7 @@ struct BdaTunerFaults
     bool Hang = false;             // a driver that does not answer: a Run, Pause or Stop of the tuner's filter
                                    // returns only once the fault is taken away
     bool HangAfterStop = false;    // the driver answers until its filter has stopped once more, then hangs
+    unsigned SlowMs = 0;           // a slow driver: each Run, Pause or Stop of the tuner's filter takes this long
     std::optional<LONG> Quality;   // reported by the statistics instead of the signal's
     std::optional<LONG> StrengthDb;
 };
@@ -27,7 +28,8 @@ void SetBdaTunerFaults(const std::string& devicePath, const BdaTunerFaults& faul
 BdaTunerFaults GetBdaTunerFaults(const std::string& devicePath);
 // Takes every fault away.
 void ClearBdaTunerFaults();
-// Returns once the tuner with that device path does not hang (at once when it does not).
+// Returns once the tuner with that device path does not hang (at once when it does not), and its
+// SlowMs after.
 void WaitWhileHung(const std::string& devicePath);
 // How many calls to the tuner with that device path its Hang fault holds now.
 int HungCalls(const std::string& devicePath);

@@ -1,9 +1,9 @@
 // The wait for service information after a tuning, on the test clock: which rule ends it and when,
 // for a locking multiplex, an empty frequency, a weak carrier (also right after a locking
 // multiplex), a multiplex without service descriptions, the ATSC air whose channel table lists the
-// programs in another order, and a stop asked for from a timer while the wait dispatches its
-// messages. Each row runs in a process of its own, since the description of the air is chosen per
-// process.
+// programs in another order, and a stop asked for, or the end of the thread's message loop (the
+// program closed), from a timer while the wait dispatches its messages. Each row runs in a process
+// of its own, since the description of the air is chosen per process.
 #include <gtest/gtest.h>
 
 #include "DigitalRig.h"
@@ -43,6 +43,13 @@ void OnStopTimer(HWND, UINT, UINT_PTR id, DWORD)
     TimerOutcome->NestedApply = TimerRig->Device->ApplyDeviceSettings();
 }
 
+// The calling thread's timer: the program closes, its message loop is asked to end.
+void OnQuitTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    PostQuitMessage(0);
+}
+
 std::string LastEnding(const std::string& log)
 {
     const std::size_t at = log.rfind("Scan stopped: ");
@@ -52,7 +59,7 @@ std::string LastEnding(const std::string& log)
     return log.substr(at + 14, end - at - 14);
 }
 
-// args: standard, item, result file, "stop" or "-", the item tuned before or "-".
+// args: standard, item, result file, "stop", "quit" or "-", the item tuned before or "-".
 QEL_CHILD_MAIN(WaitOnce)
 {
     WaitOutcome outcome;
@@ -74,6 +81,8 @@ QEL_CHILD_MAIN(WaitOnce)
             TimerOutcome = &outcome;
             SetTimer(nullptr, 0, 500, &OnStopTimer);
         }
+        else if (args.at(3) == "quit")
+            SetTimer(nullptr, 0, 500, &OnQuitTimer);
         const ULONGLONG begin = GetTickCount64();
         if (FAILED(rig.Apply()))
             return 4;
@@ -131,6 +140,7 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
         LONG Count;
         const char* Names; // nullptr: not compared
         LONG Before = -1;  // the item tuned first, -1 none
+        bool Quit = false; // the thread's loop asked to end from a timer
     };
     const Row rows[] = {
         {"locking multiplex", nullptr, DTV_TYPE_DVBT, 0, false, "Channel info exist.", 2000, 3000, 4, nullptr},
@@ -146,6 +156,9 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
         {"ATSC channel order", "atsc-channel-order.xml", DTV_TYPE_ATSC, 0, false, "Channel info exist.", 2000, 3000, 3,
          "WNYA-AU=1,WNYA-HD=2,WNYA-WX=3"},
         {"stop from a timer", nullptr, DTV_TYPE_DVBT, 1, true, "Stop requested.", 500, 600, 0, ""},
+        // A close taken by a handler the wait dispatches: the wait that would last 30 seconds ends.
+        {"the program ends", "dvbt-without-sdt.xml", DTV_TYPE_DVBT, 0, false, "the program ends.", 500, 600, -1,
+         nullptr, -1, true},
     };
     struct Running
     {
@@ -160,9 +173,10 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
         std::string file = root.Path() + "/wait-" + std::to_string(running.size()) + ".txt";
         if (row.Variant)
             setenv("QEL_BROADCAST", (std::string(QEL_VARIANTS_DIR) + "/" + row.Variant).c_str(), 1);
-        const pid_t pid = testing_support::SpawnChild(
-            "WaitOnce", {std::to_string(row.Standard), std::to_string(row.Item), file, row.Stop ? "stop" : "-",
-                         row.Before < 0 ? "-" : std::to_string(row.Before)});
+        const pid_t pid = testing_support::SpawnChild("WaitOnce",
+                                                      {std::to_string(row.Standard), std::to_string(row.Item), file,
+                                                       row.Stop ? "stop" : (row.Quit ? "quit" : "-"),
+                                                       row.Before < 0 ? "-" : std::to_string(row.Before)});
         unsetenv("QEL_BROADCAST");
         running.push_back({&row, file, pid});
     }
@@ -175,7 +189,10 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
         EXPECT_EQ(outcome.Ending, row.Ending);
         EXPECT_GE(outcome.ElapsedMs, row.FromMs);
         EXPECT_LE(outcome.ElapsedMs, row.ToMs);
-        EXPECT_EQ(outcome.Count, row.Count);
+        if (row.Count >= 0)
+        {
+            EXPECT_EQ(outcome.Count, row.Count);
+        }
         if (row.Names)
         {
             EXPECT_EQ(outcome.Names, row.Names);

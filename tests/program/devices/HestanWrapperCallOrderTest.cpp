@@ -276,6 +276,32 @@ TEST_F(HestanWrapperCallOrder, AControlThatAnswersDuringACloseIsStoppedAndLetGo)
     EXPECT_EQ(Control.References(), 0);
 }
 
+// The close's waits share its seconds: once the close began, requests made one after another, each
+// of which the control answers within a wait's own limit (about 3 s), do not each get that limit
+// anew. Those still busy 4 s after the close's start are left to the control, which is asked nothing
+// more, also at the wrapper's end, and is never let go.
+TEST_F(HestanWrapperCallOrder, TheWaitsOfACloseEndTogetherFourSecondsAfterItsStart)
+{
+    // Kept by the wrapper for the life of the process once left to itself.
+    auto* Slow = new RecordingHestan4;
+    {
+        CHestanWrapper Wrapper(Slow);
+        Slow->Started = true;
+        Slow->PreviewOn = true;
+        Slow->BusyPolls = 150; // the wait's 20 ms steps: about 3 s
+        Slow->Log.clear();
+        Wrapper.BeginClose();
+        Wrapper.SetPreview(false);
+        Wrapper.StopTuner();
+        Wrapper.StopTuner();
+        EXPECT_TRUE(Wrapper.Abandoned());
+    }
+    // The clock may run on while the test's thread is kept from the core: one request, or two.
+    ASSERT_FALSE(Slow->Log.empty());
+    EXPECT_LE(Slow->Log.size(), 2u) << Slow->Log.back();
+    EXPECT_GT(Slow->References(), 0);
+}
+
 // A work that does not end holds the control's lock, which every member that reads its tuner list,
 // its record file name or its servers takes: none of them is called then. A question is answered
 // with what the control said when last asked (the tuner it named before its work), a look-up with

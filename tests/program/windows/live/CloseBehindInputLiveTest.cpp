@@ -1,7 +1,8 @@
 // A close from the window manager while the program is still working through the input of minutes
 // (clicks on the control panel's buttons and keys, queued while the user-interface thread was
 // busy), in a process of its own as the program runs: the queued clicks and keys do not run before
-// the close nor answer its question; the program saves its settings and ends within seconds.
+// the close nor answer its question; the program saves its settings and ends within seconds, also
+// from a paused time shift whose tuner is slow to answer, as on a loaded machine.
 
 #include "CloseTiming.h"
 #include "ScreenProgramRig.h"
@@ -10,6 +11,8 @@
 #include "core/AppActions.h"
 #include "core/AppStates.h"
 #include "core/DataModule.h"
+#include "devices/CHestanWrapper.h"
+#include "dshow/devices/BdaTunerFaults.h"
 #include "skin/TspSkinButton.h"
 #include "support/ChildProcess.h"
 #include "vcl/TApplication.h"
@@ -59,6 +62,33 @@ void QueueInputOfMinutes()
             Click(Panel->btnPause, Panel->btnPause->Width() / 2);
         else if (Kind == 1)
             Click(Panel->slPlay, static_cast<int>(Random() % static_cast<unsigned>(Panel->slPlay->Width())));
+        else
+        {
+            const UINT Key = Keys[Random() % std::size(Keys)];
+            WinInput::InjectKey(Key, true);
+            WinInput::InjectKey(Key, false);
+        }
+}
+
+// The input a user gives in a few minutes of a paused time shift that stays paused, queued at once:
+// clicks on the position bar and on the play row's grey buttons (record, time shift, play), and keys.
+void QueuePausedShiftInputOfMinutes()
+{
+    TfrmControl* Panel = frmControl;
+    TControl* const Buttons[] = {Panel->slPlay, Panel->slPlay, Panel->btnRecord, Panel->btnTimeshift, Panel->btnPlay};
+    // Space would resume the picture.
+    const UINT Keys[] = {VK_NEXT, VK_PRIOR, VK_F7, VK_ESCAPE, VK_RETURN, '1', '2'};
+    std::mt19937 Random(84);
+    for (int I = 0; I < 900; ++I)
+        if (Random() % 4 != 0)
+        {
+            TControl* Control = Buttons[Random() % std::size(Buttons)];
+            const int X = static_cast<int>(Random() % static_cast<unsigned>(Control->Width()));
+            const TPoint At = Control->ClientToScreen(TPoint(X, Control->Height() / 2));
+            WinInput::InjectMouseMove(At.x, At.y);
+            WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+            WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+        }
         else
         {
             const UINT Key = Keys[Random() % std::size(Keys)];
@@ -126,12 +156,92 @@ QEL_CHILD_MAIN(CloseBehindQueuedInput)
     return screen_test::CloseVerdict(Problems, {Settings, Favourites});
 }
 
+// A paused time shift (Pause in live), its tuner's driver then slow (each start, pause or stop of
+// its filter takes 1.9 s, as on a loaded machine: each of the close's requests ends within the 4 s a
+// wait has, but together they take three times as long), the input of minutes queued, and 3 s
+// later, while the program works through it, a close from the window manager (the moment written to
+// args[0]), answered Yes. 0 when the loop ended and the settings and the favourites were saved.
+QEL_CHILD_MAIN(CloseBehindInputInAPausedShift)
+{
+    ScreenProgramRig Rig(true);
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    Application->Initialize();
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const std::string Favourites = AppDataModule->Paths.FavoritesPath;
+    Application->AdoptForm(frmScreen);
+    auto Tuner = [] { return frmScreen ? frmScreen->HestanWrapper() : nullptr; };
+
+    int Step = 0;
+    std::thread WindowManager;
+    TTimer Driver(nullptr);
+    Driver.SetInterval(50);
+    Driver.SetOnTimer([&](TObject*) {
+        if (Step == 0 && State(stTunerReady) && State(stVideoPresent) && !State(stChannelSelecting) && !State(stBusy) &&
+            !Tuner()->IsBusy())
+        {
+            AppDataModule->Actions->UpdateActions();
+            if (!AppDataModule->Actions->actPause->Enabled())
+                return;
+            // The step is taken before the paused start, whose waits run this timer again.
+            Step = 1;
+            AppDataModule->Actions->actPause->Execute();
+        }
+        else if (Step == 1 && State(stTimeshift) && State(stPaused) && !Tuner()->IsBusy())
+        {
+            Step = 2;
+            Driver.SetEnabled(false);
+            std::filesystem::remove(Settings);
+            std::filesystem::remove(Favourites);
+            dshow::devices::BdaTunerFaults Faults;
+            Faults.SlowMs = 1900;
+            dshow::devices::SetBdaTunerFaults(Device, Faults);
+            QueuePausedShiftInputOfMinutes();
+            const HWND Screen = frmScreen->Handle();
+            WindowManager = std::thread([Screen, Moment = args.at(0)] {
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                screen_test::WriteCloseMoment(Moment);
+                PostMessage(Screen, WM_SYSCOMMAND, SC_CLOSE, 0);
+            });
+        }
+    });
+    Driver.SetEnabled(true);
+    screen_test::RunAnsweringTheCloseYes();
+    if (WindowManager.joinable())
+        WindowManager.join();
+    Rig.Close();
+    dshow::devices::ClearBdaTunerFaults();
+
+    std::vector<std::string> Problems;
+    if (Step != 2)
+        Problems.push_back("the paused time shift was not reached");
+    return screen_test::CloseVerdict(Problems, {Settings, Favourites});
+}
+
 // The process ends within 10 s of the close, beyond what the machine withheld from it.
 TEST(CloseBehindInput, EndsWithinSecondsAndSavesTheSettings)
 {
     const std::string Moment = ::testing::TempDir() + "/close-behind-input";
     std::filesystem::remove(Moment);
     const pid_t Child = testing_support::SpawnChild("CloseBehindQueuedInput", {Moment});
+    ASSERT_GT(Child, 0);
+    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
+                                                                       std::chrono::minutes(5));
+    ASSERT_TRUE(Timing.Asked) << "no close was asked";
+    EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
+                              << Timing.Allowed.count() << " ms)";
+    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+}
+// The same from a paused time shift whose tuner is slow: the close's waits share its few seconds.
+TEST(CloseBehindInput, EndsWithinSecondsFromAPausedShiftWithASlowTuner)
+{
+    const std::string Moment = ::testing::TempDir() + "/close-behind-input-paused";
+    std::filesystem::remove(Moment);
+    const pid_t Child = testing_support::SpawnChild("CloseBehindInputInAPausedShift", {Moment});
     ASSERT_GT(Child, 0);
     const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
                                                                        std::chrono::minutes(5));
