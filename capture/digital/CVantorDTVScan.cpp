@@ -21,8 +21,8 @@ constexpr DWORD DispatchEveryMs = 50;
 // they stay queued, in order, for the caller's own message loop once the wait is over. Handed to
 // the windows from here they would pass by the program's handling of them (its key map sees only
 // what its own loop takes) and run inside the step that tunes (a channel change), in the state
-// before it.
-void DispatchWaitingMessages()
+// before it. False when the thread's loop is asked to end: the wait has nobody to wait for.
+bool DispatchWaitingMessages()
 {
     MSG message;
     WinKernel::MessagePass pass = WinKernel::BeginMessagePass(false);
@@ -32,11 +32,12 @@ void DispatchWaitingMessages()
         {
             // The request to end is the caller's loop's to take.
             PostQuitMessage(static_cast<int>(message.wParam));
-            return;
+            return false;
         }
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
+    return true;
 }
 
 bool IsDigital(LONG type)
@@ -164,7 +165,15 @@ LONG CVantorDTV::WaitForServiceInformation()
             ending = "\t\tScan stopped: Not enough data through 3 seconds.\r\n";
             break;
         }
-        DispatchWaitingMessages();
+        // The input left queued is looked at as every wait that holds it does: a click or key that
+        // asks to close the program (or a close asked otherwise) ends the wait before anything
+        // more is dispatched, so that the close is taken by the caller's loop now, not after the
+        // tables of a network that is of no use any more (up to 30 s).
+        if (!WinKernel::WaitMayGoOn() || !DispatchWaitingMessages())
+        {
+            ending = "\t\tScan stopped: The program closes.\r\n";
+            break;
+        }
         Sleep(DispatchEveryMs);
         t = GetTickCount64() - begin;
     }
