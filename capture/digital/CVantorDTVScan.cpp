@@ -21,7 +21,7 @@ constexpr DWORD DispatchEveryMs = 50;
 // they stay queued, in order, for the caller's own message loop once the wait is over. Handed to
 // the windows from here they would pass by the program's handling of them (its key map sees only
 // what its own loop takes) and run inside the step that tunes (a channel change), in the state
-// before it. False once the thread's message loop was asked to end (the program closed meanwhile).
+// before it. False when the thread's loop is asked to end: the wait has nobody to wait for.
 bool DispatchWaitingMessages()
 {
     MSG message;
@@ -165,11 +165,13 @@ LONG CVantorDTV::WaitForServiceInformation()
             ending = "\t\tScan stopped: Not enough data through 3 seconds.\r\n";
             break;
         }
-        // A close taken by a handler of these messages ends the program's loop: nobody waits for
-        // the tables any more, and the close would otherwise wait for the rest of this wait.
-        if (!DispatchWaitingMessages())
+        // The input left queued is looked at as every wait that holds it does: a click or key that
+        // asks to close the program (or a close asked otherwise) ends the wait before anything
+        // more is dispatched, so that the close is taken by the caller's loop now, not after the
+        // tables of a network that is of no use any more (up to 30 s).
+        if (!WinKernel::WaitMayGoOn() || !DispatchWaitingMessages())
         {
-            ending = "\t\tScan stopped: the program ends.\r\n";
+            ending = "\t\tScan stopped: The program closes.\r\n";
             break;
         }
         Sleep(DispatchEveryMs);

@@ -164,6 +164,10 @@ void CHestan4::FinalRelease()
     {
         WorkLock lock(*this);
         FTunerLink.reset();
+        {
+            std::lock_guard guard(FStartedLock);
+            FStarted = StartedTuner{};
+        }
         FATVServer = nullptr;
         FATVDevice = nullptr;
         FDTVServer = nullptr;
@@ -479,6 +483,7 @@ HRESULT CHestan4::put_tunerNum(LONG newVal)
     FLog.WriteLog("\r\nput_tunerNum = %d\r\n", static_cast<int>(newVal));
     WorkLock lock(*this);
     FTunerList.Select(newVal);
+    PublishStarted();
     const ULONG deviceIndex = static_cast<ULONG>(FTunerList.CurrentDeviceIndex());
     if (FTunerLink)
         FTunerLink->Forward([&](IQELVantorDevice* device) { return device->put_deviceNum(deviceIndex); });

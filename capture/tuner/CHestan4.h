@@ -186,8 +186,31 @@ private:
     // A request of the control's thread first has the kept changes handled while no work runs, so
     // that a change that came before it is handled before it, as one that found the lock free.
     void HandleKeptDeviceChanges();
-    // The device change itself; FLock held.
+    // What the servers make of a device change: the action, the device index they report and the
+    // type of the server that took it (0 for none).
+    struct DeviceChangeAnswer
+    {
+        ULONG Action = DEVICE_CHANGE_NONE;
+        ULONG Reported = 0;
+        LONG Type = 0;
+    };
+    struct KeptDeviceChange;
+    // The device change itself, the servers asked and their answer applied; FLock held. A kept
+    // change is applied with the answer it keeps, if any, and without a second OnTunerRemoved
+    // when it was told already.
     void HandleDeviceChange(WPARAM wParam, LPARAM lParam);
+    void HandleKeptDeviceChange(const KeptDeviceChange& change);
+    DeviceChangeAnswer AskServersAbout(WPARAM wParam, LPARAM lParam);
+    void ApplyDeviceChange(const DeviceChangeAnswer& answer, bool told);
+    // A removal kept while a work holds FLock: when the started tuner is digital its server is
+    // asked now (its device list has locks of its own, which no work on the tuner holds) and the
+    // answer is kept with the change for its handling; when it is the started tuner that went,
+    // OnTunerRemoved is fired at once, so that a host waiting for a work that does not return (a
+    // driver stuck) hears of the pull now, not when the work returns.
+    void TellPullDuringWork(KeptDeviceChange& kept);
+    // The started tuner as FStarted keeps it: from the list's current entry while the tuner is
+    // started, none otherwise. FLock held.
+    void PublishStarted();
     void RegisterDeviceNotifications(HWND hwnd);
     void UnregisterDeviceNotifications();
 
@@ -247,14 +270,29 @@ private:
     std::string FLogFilePath;
     HDEVNOTIFY FCaptureNotification = nullptr; // control's thread only
     HDEVNOTIFY FTunerNotification = nullptr;   // control's thread only
-    // A device change kept until FLock is free: its wParam and a copy of its broadcast record.
+    // A device change kept until FLock is free: its wParam and a copy of its broadcast record, and
+    // the servers' answer when they were asked already (TellPullDuringWork).
     struct KeptDeviceChange
     {
         WPARAM WParam = 0;
         std::vector<std::max_align_t> Record; // empty for a null lParam
+        bool Asked = false;
+        bool Told = false;
+        DeviceChangeAnswer Answer;
         LPARAM LParam() const { return Record.empty() ? 0 : reinterpret_cast<LPARAM>(Record.data()); }
     };
     std::deque<KeptDeviceChange> FKeptDeviceChanges; // control's thread only
+    // The started tuner, for the control's thread to read while a work holds FLock: its place in
+    // the list, its type, its index in its server's list and that server (Position -1: none).
+    struct StartedTuner
+    {
+        LONG Position = -1;
+        LONG Type = 0;
+        LONG DeviceIndex = 0;
+        ComPtr<IQELVantorDevice> Device;
+    };
+    std::mutex FStartedLock; // guarded by FStartedLock: FStarted (written under FLock too)
+    StartedTuner FStarted;
 
     // Flags: written under FLock, read by the members without it.
     std::atomic<bool> FTunerStarted{false};

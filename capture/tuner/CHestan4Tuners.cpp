@@ -33,6 +33,7 @@ void CHestan4::WorkDetectTuners()
     }
     WorkReleaseTuners();
     FTunerStarted = false;
+    PublishStarted();
 
     const LONG mask = FTunerTypeMask.load();
     const com::OwnedBstr atvLog(FLogFilePath + "_ATV.log");
@@ -153,6 +154,7 @@ void CHestan4::WorkStartTuner()
         FTSDemuxer = nullptr;
     QEL_INVARIANT(FTunerLink && FLockOwner.load() == GetCurrentThreadId());
     FTunerStarted = true;
+    PublishStarted();
     FLog.WriteLog("\r\nTuner started: #%d - %s.\r\n", static_cast<int>(AppliedDeviceNum(device.Get())),
                   CTunerLink::DeviceName(device.Get()).c_str());
 }
@@ -175,4 +177,5 @@ void CHestan4::WorkStopTuner()
     FCaptureSource = nullptr;
     FTSDemuxer = nullptr;
     FTunerStarted = false;
+    PublishStarted();
 }

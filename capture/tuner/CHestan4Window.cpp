@@ -172,8 +172,41 @@ void CHestan4::OnDeviceChange(HWND hwnd, WPARAM wParam, LPARAM lParam)
         kept.Record.resize((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
         std::memcpy(kept.Record.data(), header, size);
     }
+    // Only a change with none kept before it may be told ahead of them: the list's positions it
+    // names are those of now.
+    if (FKeptDeviceChanges.empty())
+        TellPullDuringWork(kept);
     FKeptDeviceChanges.push_back(std::move(kept));
     SetTimer(hwnd, DeviceChangeTimer, DeviceChangeRetryMs, nullptr);
+}
+
+void CHestan4::TellPullDuringWork(KeptDeviceChange& kept)
+{
+    if (kept.WParam != DBT_DEVICEREMOVECOMPLETE)
+        return;
+    StartedTuner started;
+    {
+        std::lock_guard guard(FStartedLock);
+        started = FStarted;
+    }
+    // The analog server's device list shares the lock of its device's work: only the digital
+    // server is asked while a work runs.
+    if (started.Position < 0 || started.Type != TUNER_TYPE_DTV || !started.Device)
+        return;
+    DeviceChangeAnswer answer;
+    ULONG result = 0;
+    if (FAILED(started.Device->OnDeviceChange(kept.WParam, kept.LParam(), &result, &answer.Action, &answer.Reported)) ||
+        answer.Action == DEVICE_CHANGE_NONE)
+        return; // not the digital server's: both servers are asked when it is handled
+    // The server's list has taken the change: its handling goes by this answer.
+    answer.Type = TUNER_TYPE_DTV;
+    kept.Asked = true;
+    kept.Answer = answer;
+    if (answer.Action != DEVICE_CHANGE_REMOVED || static_cast<LONG>(answer.Reported) != started.DeviceIndex)
+        return;
+    FLog.WriteLog("Tuner removed while a work runs: #%d - DTV.\r\n", static_cast<int>(started.Position));
+    Fire_OnTunerRemoved(started.Position);
+    kept.Told = true;
 }
 
 void CHestan4::RetryDeviceChanges(HWND hwnd)
@@ -187,7 +220,7 @@ void CHestan4::RetryDeviceChanges(HWND hwnd)
         // loop that retries the rest.
         const KeptDeviceChange change = std::move(FKeptDeviceChanges.front());
         FKeptDeviceChanges.pop_front();
-        HandleDeviceChange(change.WParam, change.LParam());
+        HandleKeptDeviceChange(change);
     }
     KillTimer(hwnd, DeviceChangeTimer);
 }
@@ -203,29 +236,48 @@ void CHestan4::HandleKeptDeviceChanges()
         WorkLock lock(*this);
         const KeptDeviceChange change = std::move(FKeptDeviceChanges.front());
         FKeptDeviceChanges.pop_front();
-        HandleDeviceChange(change.WParam, change.LParam());
+        HandleKeptDeviceChange(change);
     }
     if (FKeptDeviceChanges.empty())
         KillTimer(window, DeviceChangeTimer);
 }
 
+void CHestan4::HandleKeptDeviceChange(const KeptDeviceChange& change)
+{
+    ApplyDeviceChange(change.Asked ? change.Answer : AskServersAbout(change.WParam, change.LParam()), change.Told);
+}
+
 void CHestan4::HandleDeviceChange(WPARAM wParam, LPARAM lParam)
 {
+    ApplyDeviceChange(AskServersAbout(wParam, lParam), false);
+}
+
+CHestan4::DeviceChangeAnswer CHestan4::AskServersAbout(WPARAM wParam, LPARAM lParam)
+{
+    DeviceChangeAnswer answer;
     ULONG result = 0;
-    ULONG action = DEVICE_CHANGE_NONE;
-    ULONG reported = 0;
-    LONG type = TUNER_TYPE_NONE;
-    if (FATVDevice && SUCCEEDED(FATVDevice->OnDeviceChange(wParam, lParam, &result, &action, &reported)) &&
-        action != DEVICE_CHANGE_NONE)
-        type = TUNER_TYPE_ATV;
-    else
+    if (FATVDevice &&
+        SUCCEEDED(FATVDevice->OnDeviceChange(wParam, lParam, &result, &answer.Action, &answer.Reported)) &&
+        answer.Action != DEVICE_CHANGE_NONE)
     {
-        action = DEVICE_CHANGE_NONE;
-        if (!FDTVDevice || FAILED(FDTVDevice->OnDeviceChange(wParam, lParam, &result, &action, &reported)) ||
-            action == DEVICE_CHANGE_NONE)
-            return;
-        type = TUNER_TYPE_DTV;
+        answer.Type = TUNER_TYPE_ATV;
+        return answer;
     }
+    answer.Action = DEVICE_CHANGE_NONE;
+    if (!FDTVDevice || FAILED(FDTVDevice->OnDeviceChange(wParam, lParam, &result, &answer.Action, &answer.Reported)) ||
+        answer.Action == DEVICE_CHANGE_NONE)
+        return DeviceChangeAnswer{};
+    answer.Type = TUNER_TYPE_DTV;
+    return answer;
+}
+
+void CHestan4::ApplyDeviceChange(const DeviceChangeAnswer& answer, bool told)
+{
+    const ULONG action = answer.Action;
+    const ULONG reported = answer.Reported;
+    const LONG type = answer.Type;
+    if (action == DEVICE_CHANGE_NONE)
+        return;
     const char* kind = type == TUNER_TYPE_ATV ? "ATV" : "DTV";
 
     if (action == DEVICE_CHANGE_ADDED)
@@ -241,6 +293,7 @@ void CHestan4::HandleDeviceChange(WPARAM wParam, LPARAM lParam)
                       name.c_str());
         Fire_OnTunerArrived(position, type, name);
         device->put_deviceNum(remembered);
+        PublishStarted();
         return;
     }
     if (action != DEVICE_CHANGE_REMOVED)
@@ -260,5 +313,22 @@ void CHestan4::HandleDeviceChange(WPARAM wParam, LPARAM lParam)
     FLog.WriteLog("%s.\r\n", kind);
     FTunerList.Remove(position);
     MakeTunerLink();
-    Fire_OnTunerRemoved(position);
+    PublishStarted();
+    // Told already when the pull came during a work that held the lock.
+    if (!told)
+        Fire_OnTunerRemoved(position);
+}
+
+void CHestan4::PublishStarted()
+{
+    StartedTuner started;
+    if (FTunerStarted && FTunerList.HasCurrent() && FTunerLink)
+    {
+        started.Position = FTunerList.CurrentIndex();
+        started.Type = FTunerList.CurrentType();
+        started.DeviceIndex = FTunerList.CurrentDeviceIndex();
+        started.Device = FTunerLink->Device(started.Type);
+    }
+    std::lock_guard guard(FStartedLock);
+    FStarted = std::move(started);
 }

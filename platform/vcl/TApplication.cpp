@@ -72,17 +72,13 @@ LRESULT ApplicationWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     }
     if (Msg == WM_CLOSE)
     {
-        // A close asked from outside (a termination signal, the loss of the screen): the main form
-        // closes as its own close command does; without one the loop ends. Once the application
-        // is terminated nothing is left to close: a request that comes later (the screen's loss
-        // told again when the loop names the window, a second signal) would find the forms being
-        // destroyed, and is dropped.
-        if (Application && Application->Terminated())
-            return 0;
-        if (Application && Application->MainForm())
-            Application->MainForm()->Close();
-        else if (Application)
-            Application->Terminate();
+        // A close asked from outside (a termination signal, the loss of the screen, a queued click
+        // or key that asks it): the main form closes as its own close command does; without one the
+        // loop ends. Once the application is terminated nothing is left to close: a request that
+        // comes later (the screen's loss told again when the loop names the window, a second
+        // signal) would find the forms being destroyed, and is dropped.
+        if (Application)
+            Application->CloseFromOutside();
         return 0;
     }
     return DefWindowProc(Wnd, Msg, WParam, LParam);
@@ -95,6 +91,7 @@ TApplication::~TApplication()
 {
     DeleteReleased();
     WinUser::SetCloseOnSignalWindow(nullptr);
+    WinKernel::SetWaitTurnQuestion(nullptr);
     FHintWindow.reset();
     if (FHandle)
         DestroyWindow(FHandle);
@@ -106,6 +103,25 @@ void TApplication::Initialize()
     // message loop runs); before, they end the process.
     WinUser::SetCloseOnSignalWindow(Handle());
     InstallPropertyFrame();
+    // The waits outside the class library ask about the queued input here, as its own waits do.
+    WinKernel::SetWaitTurnQuestion([this] { return GetCurrentThreadId() != MainThreadID || WaitMayGoOn(); });
+}
+
+void TApplication::CloseFromOutside()
+{
+    FCloseInputPosted = false;
+    if (FTerminated)
+        return;
+    if (FMainForm)
+        FMainForm->Close();
+    else
+        Terminate();
+}
+
+bool TApplication::WaitMayGoOn()
+{
+    LookForCloseInput();
+    return !FCloseInputPosted && ModalAnswersWanted();
 }
 
 HWND TApplication::Handle()
@@ -310,7 +326,7 @@ void TApplication::LookForCloseInput()
         if (Ask && OnCloseInput(Input))
         {
             FInputLookedAt = Waiting.back().Sequence;
-            PostMessage(Handle(), WM_CLOSE, 0, 0);
+            FCloseInputPosted = PostMessage(Handle(), WM_CLOSE, 0, 0) != FALSE;
             return;
         }
     }

@@ -86,6 +86,16 @@ public:
     // queued too. A modal window opened meanwhile takes its input as always, in its own loop and in
     // the waits its handlers run.
     void ProcessMessagesButInput();
+    // Whether a wait that holds the user's input may go on, asked at each of its turns: once the
+    // queued input was looked at (OnCloseInput), not while a close is asked and not yet taken, nor
+    // once the program is to close (ModalAnswersWanted). The answer to the window layer's question
+    // of the waits that run outside the class library (a device server's wait for a tuning):
+    // installed by Initialize, for the main thread; other threads' waits go on.
+    bool WaitMayGoOn();
+    // The close asked through the application's window (a termination signal, the loss of the
+    // screen, a queued click or key that asks it): the main form closes as its own close command
+    // does; without one the loop ends.
+    void CloseFromOutside();
     // For a modal loop: the input a wait holds is taken again until the loop ends and gives back
     // what this returned (RestoreInputHold).
     int ReleaseInputHold() { return std::exchange(FInputHeld, 0); }
@@ -192,6 +202,7 @@ private:
     int FDispatchDepth = 0;             // messages being handled (DispatchRetrieved), nested
     int FInputHeld = 0;                 // passes that hold input (ProcessMessagesButInput), nested
     ULONGLONG FInputLookedAt = 0;       // the queue's place up to which OnCloseInput was asked
+    bool FCloseInputPosted = false;     // a queued press asked to close; its WM_CLOSE is not handled yet
     std::vector<TComponent*> FReleased; // to be deleted outside every handler (ReleaseWhenIdle)
 };
 

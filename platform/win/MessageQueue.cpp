@@ -83,7 +83,34 @@ std::shared_ptr<const Translator> CurrentTranslator()
     std::lock_guard guard(Hooks().Lock);
     return TranslatorSlot();
 }
+
+using WaitTurnAnswer = std::function<bool()>;
+
+// Guarded by the hooks' lock, as the translator.
+std::shared_ptr<const WaitTurnAnswer>& WaitTurnSlot()
+{
+    static auto* slot = new std::shared_ptr<const WaitTurnAnswer>; // never destroyed, as the hooks
+    return *slot;
+}
 } // namespace
+
+void SetWaitTurnQuestion(std::function<bool()> mayGoOn)
+{
+    auto shared = mayGoOn ? std::make_shared<const WaitTurnAnswer>(std::move(mayGoOn)) : nullptr;
+    std::lock_guard guard(Hooks().Lock);
+    WaitTurnSlot() = std::move(shared);
+}
+
+bool WaitMayGoOn()
+{
+    std::shared_ptr<const WaitTurnAnswer> answer;
+    {
+        std::lock_guard guard(Hooks().Lock);
+        answer = WaitTurnSlot();
+    }
+    // Asked outside the lock: the answer may post, and post again from a nested wait.
+    return !answer || (*answer)();
+}
 
 void SetKeyTranslator(std::function<BOOL(const MSG&)> translator)
 {

@@ -154,6 +154,15 @@ std::vector<InputEvent> WaitingInput(ULONGLONG after = 0);
 // as the user ended it. Returns how many events and messages went.
 std::size_t DropWaitingInput();
 
+// The question a wait asks at each turn when it handles its thread's messages but leaves the user's
+// input queued (a device server's wait for a tuning's tables): may it go on? The class library
+// answers it (SetWaitTurnQuestion): it looks, as at every turn of its own waits, whether a click or
+// key waiting in the queue asks to close the program, and says no once a close is asked, so that
+// the wait ends and the close is taken at once rather than after the wait. Without an answer
+// installed every wait goes on. The answer may dispatch nothing; it may post.
+void SetWaitTurnQuestion(std::function<bool()> mayGoOn);
+bool WaitMayGoOn();
+
 // What the window layer plugs in: the receiver of dispatched messages that name a window, and
 // the owner thread of a window (0 when the handle names no window).
 struct WindowHooks

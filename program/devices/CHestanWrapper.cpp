@@ -62,6 +62,9 @@ CHestanWrapper::~CHestanWrapper()
     FPlayer = nullptr;
     FRecordFile = nullptr;
     FTimeShift = nullptr;
+    // A work on a pulled tuner that still runs may never end: that control is left to itself too.
+    if (FControl && NotWaitedFor())
+        FAbandoned = true;
     // The control's operation and event threads would outlive the window otherwise. One left to
     // itself is kept instead: its threads end with the process.
     if (FControl && !FAbandoned)
@@ -78,12 +81,12 @@ IHestan4* CHestanWrapper::Control() const
 
 bool CHestanWrapper::Idle()
 {
-    return FControl && !FAbandoned && !IsBusy();
+    return FControl && !NotWaitedFor() && !IsBusy();
 }
 
 bool CHestanWrapper::WaitIdle()
 {
-    if (!FControl || FAbandoned)
+    if (!FControl || NotWaitedFor())
         return false;
     return !IsBusy() || WaitOperation(OperationTimeout);
 }
@@ -123,7 +126,7 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
 {
     if (!FControl)
         return true;
-    if (FAbandoned)
+    if (NotWaitedFor())
         return false;
     {
         std::lock_guard Lock(WaitLock());
@@ -138,7 +141,8 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
             return Now >= Deadline || (Closing != 0 && Now >= Closing + CloseWaitLimitMs);
         };
         LONG Operation = 0;
-        while (SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0 && !Due() && !FAbandoned)
+        while (SUCCEEDED(FControl->get_operation(&Operation)) && Operation != 0 && !Due() && !FAbandoned &&
+               !FPulledWork)
         {
             Sleep(WaitStepMs);
             // Only the user-interface thread processes the application's messages (the start-up
@@ -154,6 +158,21 @@ bool CHestanWrapper::WaitOperation(std::uint32_t LimitMs)
     if (!Idle && FCloseStart.load() != 0)
         FAbandoned = true;
     return Idle;
+}
+
+void CHestanWrapper::TunerPulled()
+{
+    if (IsBusy())
+        FPulledWork = true;
+}
+
+bool CHestanWrapper::NotWaitedFor()
+{
+    if (FAbandoned)
+        return true;
+    if (FPulledWork && !IsBusy())
+        FPulledWork = false;
+    return FPulledWork;
 }
 
 void CHestanWrapper::BeginClose()

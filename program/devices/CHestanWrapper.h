@@ -98,6 +98,11 @@ public:
     bool Closing() const { return FCloseStart.load() != 0; }
     // Whether the control was left to itself: it did not answer during the close.
     bool Abandoned() const { return FAbandoned; }
+    // The current tuner was pulled out: a work the control still runs on it (its driver stuck in a
+    // call on the device that went) is not waited for, so that every wait on it ends now; once the
+    // control is idle again it is asked as before. A close while that work still runs leaves the
+    // control to itself.
+    void TunerPulled();
 
     // Tuners.
     bool RedetectTuners();
@@ -205,6 +210,9 @@ private:
     // Waits until the control is idle, as a request does (see WaitOperation); false when it is not
     // at the limit, or was left to itself.
     bool WaitIdle();
+    // Whether nothing is to wait for the control: left to itself at the close, or still busy with
+    // the work on a tuner that was pulled out (TunerPulled).
+    bool NotWaitedFor();
     // Calls a request of the control once it is idle, then waits for it.
     template <class Request>
     TRequestEnd Ask(Request request);
@@ -226,6 +234,7 @@ private:
     // thread, read by the waits of every thread.
     std::atomic<ULONGLONG> FCloseStart{0};
     std::atomic<bool> FAbandoned{false};
+    std::atomic<bool> FPulledWork{false}; // TunerPulled found the control busy; cleared once it is idle
     // 1 not read yet, 0 sound on, -1 muted.
     std::int16_t FMuted = 1;
     std::int32_t FVolume = -1;

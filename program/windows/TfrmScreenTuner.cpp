@@ -511,7 +511,9 @@ void TfrmScreen::OnTunerArrived(TObject*, long DeviceNum, long DeviceType, const
 void TfrmScreen::OnTunerRemoved(TObject*, long DeviceNum)
 {
     TAppActions* Actions = ScreenActions();
-    if (!Actions)
+    // A pull the control tells from the waits of the wrapper's own end (the wrapper is gone then)
+    // has nothing left to stop.
+    if (!Actions || !FHestanWrapper)
         return;
     __tagDeviceInfo& Current = AppDataModule->DeviceInfo;
     if (!Actions->HasState(stTunerReady))
@@ -524,6 +526,9 @@ void TfrmScreen::OnTunerRemoved(TObject*, long DeviceNum)
         AppDataModule->DeviceListChanged();
     else if (DeviceNum == Current.Number)
     {
+        // A work still running on the tuner that went (its driver stuck) is not waited for: the
+        // stop below, and the wait this may have come in, end now.
+        FHestanWrapper->TunerPulled();
         Actions->actStop->Execute();
         FHestanWrapper->StopTuner();
         Actions->ExcludeState(stTunerReady, true);

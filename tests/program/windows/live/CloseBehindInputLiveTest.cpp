@@ -2,11 +2,14 @@
 // (clicks on the control panel's buttons and keys, queued while the user-interface thread was
 // busy), in a process of its own as the program runs: the queued clicks and keys do not run before
 // the close nor answer its question; the program saves its settings and ends within seconds, also
-// from a paused time shift whose tuner is slow to answer, as on a loaded machine.
+// from a paused time shift whose tuner is slow to answer, as on a loaded machine. And a close
+// asked during a change to a multiplex whose tables are late, while the digital server waits for
+// them with the user's input held: the close is taken during that wait, which ends for it.
 
 #include "CloseTiming.h"
 #include "ScreenProgramRig.h"
 
+#include "broadcast/BroadcastDescription.h"
 #include "controls/TKVDMultyTrim.h"
 #include "core/AppActions.h"
 #include "core/AppStates.h"
@@ -22,16 +25,22 @@
 #include "win/WindowMessages.h"
 #include "win/WindowMessaging.h"
 #include "windows/TfrmControl.h"
+#include "windows/TfrmFavorites.h"
 #include "windows/TfrmScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace close_behind_input_live
 {
@@ -249,5 +258,120 @@ TEST(CloseBehindInput, EndsWithinSecondsFromAPausedShiftWithASlowTuner)
     EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
                               << Timing.Allowed.count() << " ms)";
     EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+}
+
+// Points this process's air at a copy of the installed one whose second DVB-T multiplex (Stadt TV's)
+// carries no SDT: a tuning to it waits for service names that never come, until the wait's 30 s.
+// Returns the copy's path.
+std::string UseAirWithLateTables()
+{
+    std::ifstream In(broadcast::BroadcastDescription::DefaultPath(), std::ios::binary);
+    std::stringstream Text;
+    Text << In.rdbuf();
+    std::string Air = Text.str();
+    const std::string Multiplex = "tsid=\"770\"";
+    const std::size_t At = Air.find(Multiplex);
+    if (At == std::string::npos)
+        throw std::runtime_error("the air has no multiplex " + Multiplex);
+    Air.insert(At + Multiplex.size(), " sdt=\"false\"");
+    const std::string Path = ::testing::TempDir() + "/late-tables-" + std::to_string(getpid()) + ".xml";
+    std::ofstream(Path, std::ios::binary) << Air;
+    setenv("QEL_BROADCAST", Path.c_str(), 1);
+    return Path;
+}
+
+// Live on Spree TV, a change to Stadt TV on the multiplex whose tables do not come, and 1.5 s into
+// it, while the digital server waits for them, a close asked by args[0]: a click on the control
+// panel's close button ("click"), Alt+F4 ("altf4"), or SIGTERM ("signal"); the moment goes to
+// args[1]. The close's question, if any, is answered Yes. 0 when the loop ended and the device
+// settings and the favourites were saved; what went wrong on standard output.
+QEL_CHILD_MAIN(CloseDuringAWaitForTables)
+{
+    const std::string How = args.at(0);
+    const std::string Air = UseAirWithLateTables();
+    ScreenProgramRig Rig(true);
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Application->Initialize();
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 0);
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const std::string Favourites = AppDataModule->Paths.FavoritesPath;
+    Application->AdoptForm(frmScreen);
+
+    int Step = 0;
+    Clock::time_point At;
+    TTimer Closer(nullptr);
+    Closer.SetEnabled(false);
+    Closer.SetInterval(50);
+    // Runs inside the change's wait, which handles the timers but holds the input.
+    Closer.SetOnTimer([&](TObject*) {
+        if (Clock::now() - At < std::chrono::milliseconds(1500))
+            return;
+        Closer.SetEnabled(false);
+        Step = 2;
+        screen_test::WriteCloseMoment(args.at(1));
+        if (How == "signal")
+            std::raise(SIGTERM);
+        else if (How == "altf4")
+        {
+            WinInput::InjectKey(VK_MENU, true);
+            WinInput::InjectKey(VK_F4, true);
+            WinInput::InjectKey(VK_F4, false);
+            WinInput::InjectKey(VK_MENU, false);
+        }
+        else
+        {
+            TspSkinButton* Close = frmControl->spSkinButton21;
+            const TPoint Centre = Close->ClientToScreen(TPoint(Close->Width() / 2, Close->Height() / 2));
+            WinInput::InjectMouseMove(Centre.x, Centre.y);
+            WinInput::InjectMouseButton(WinInput::MouseButton::Left, true);
+            WinInput::InjectMouseButton(WinInput::MouseButton::Left, false);
+        }
+    });
+    TTimer Driver(nullptr);
+    Driver.SetInterval(50);
+    Driver.SetOnTimer([&](TObject*) {
+        if (Step != 0 || !State(stTunerReady) || !State(stVideoPresent) || State(stChannelSelecting) || State(stBusy))
+            return;
+        Step = 1;
+        Driver.SetEnabled(false);
+        // What the start read is saved again at the close.
+        std::filesystem::remove(Settings);
+        std::filesystem::remove(Favourites);
+        At = Clock::now();
+        Closer.SetEnabled(true);
+        frmFavorites->GoToChannel(2);
+    });
+    Driver.SetEnabled(true);
+    screen_test::RunAnsweringTheCloseYes();
+    Rig.Close();
+    std::filesystem::remove(Air);
+
+    std::vector<std::string> Problems;
+    if (Step != 2)
+        Problems.push_back("the close was not asked during the change");
+    return screen_test::CloseVerdict(Problems, {Settings, Favourites});
+}
+
+// The process ends within 10 s of the close, beyond what the machine withheld from it, though the
+// tables the change waits for would keep the wait for 30 s.
+TEST(CloseBehindInput, DuringAChangeToAMultiplexWhoseTablesAreLateEndsWithinSeconds)
+{
+    for (const char* How : {"click", "altf4", "signal"})
+    {
+        SCOPED_TRACE(How);
+        const std::string Moment = ::testing::TempDir() + "/close-during-tables-" + How;
+        std::filesystem::remove(Moment);
+        const pid_t Child = testing_support::SpawnChild("CloseDuringAWaitForTables", {How, Moment});
+        ASSERT_GT(Child, 0);
+        const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
+                                                                           std::chrono::minutes(5));
+        ASSERT_TRUE(Timing.Asked) << "no close was asked";
+        EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
+                                  << Timing.Allowed.count() << " ms)";
+        EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+    }
 }
 } // namespace close_behind_input_live

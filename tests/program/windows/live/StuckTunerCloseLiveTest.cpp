@@ -1,7 +1,9 @@
 // A close asked while the tuner does not answer (its driver stuck in a Run, Pause or Stop), in a
 // process of its own as the program runs: a termination signal, or a close of the screen window
-// answered Yes; also one during a preview start slower than the wait's limit. The program saves the tuner's settings and the favourites and ends within seconds,
-// the tuner still not answering, whatever it was doing when the driver stopped answering.
+// answered Yes; also one during a preview start slower than the wait's limit. The program saves
+// the tuner's settings and the favourites and ends within seconds, the tuner still not
+// answering, whatever it was doing when the driver stopped answering. And the pull of such a
+// tuner while its calls stay stuck: the program's waits on it end and the lost page comes at once.
 
 #include "CloseTiming.h"
 #include "ScreenProgramRig.h"
@@ -383,6 +385,74 @@ TEST(StuckTunerClose, ACloseDuringAPreviewStartSlowerThanTheWaitsLimitEndsWithin
     EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
                               << Timing.Allowed.count() << " ms)";
     EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+}
+
+// A time shift, the tuner's driver stuck, Stop, and the tuner pulled out while the Stop waits for
+// the call the driver holds, which stays held: the Stop's wait ends and the lost page shows within
+// seconds of the pull (beyond what the machine withheld), as when the call returns, instead of
+// after the waits' 40 s limits; the user's input is taken again once the Stop is over.
+TEST(StuckTunerPull, ThePullEndsTheWaitsOnTheStuckTunerAndShowsTheLostPage)
+{
+    ScreenProgramRig Rig(true);
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", "", Rig.Root() + "/Video/Timeshift");
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    Rig.Show();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(LiveAndIdle, 120000)) << "no live picture";
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return Offered(&TAppActions::actTimeshift); }, 30000));
+    AppDataModule->Actions->actTimeshift->Execute();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil(
+        [] {
+            return State(stTimeshift) && !State(stBusy) && !Tuner()->IsBusy() && Tuner()->GetPlayTime(false) > 0 &&
+                   Offered(&TAppActions::actStop);
+        },
+        60000))
+        << "no time shift";
+
+    dshow::devices::BdaTunerFaults Faults;
+    Faults.Hang = true;
+    dshow::devices::SetBdaTunerFaults(Device, Faults);
+    // Inside the Stop's wait: the pull once the driver holds the call, then the lost page's coming.
+    std::optional<Clock::time_point> Pulled, Lost;
+    std::optional<testing_support::WithheldTime> SinceThePull;
+    TTimer Puller(nullptr);
+    Puller.SetInterval(50);
+    Puller.SetOnTimer([&](TObject*) {
+        if (!Pulled && dshow::devices::HungCalls(Device) > 0 && broadcast::DeviceSet::Instance().Unplug(Device))
+        {
+            Pulled = Clock::now();
+            SinceThePull.emplace();
+        }
+        if (Pulled && !Lost && State(stTunerLost))
+            Lost = Clock::now();
+    });
+    Puller.SetEnabled(true);
+    AppDataModule->Actions->actStop->Execute();
+    const Clock::time_point Stopped = Clock::now();
+    const bool Held = dshow::devices::HungCalls(Device) > 0;
+    ScreenProgramRig::PumpUntil([&] { return Lost.has_value(); }, 10000);
+    Puller.SetEnabled(false);
+    const std::chrono::milliseconds Allowed = SinceThePull ? SinceThePull->Allow(std::chrono::seconds(10))
+                                                           : std::chrono::milliseconds(0);
+    dshow::devices::ClearBdaTunerFaults();
+
+    ASSERT_TRUE(Pulled) << "the tuner was not pulled during the Stop's wait";
+    EXPECT_TRUE(Held) << "the driver let the call go before the Stop ended";
+    EXPECT_LE(Stopped - *Pulled, Allowed)
+        << "the Stop ended " << std::chrono::duration_cast<std::chrono::milliseconds>(Stopped - *Pulled).count()
+        << " ms after the pull";
+    ASSERT_TRUE(Lost) << "no lost page";
+    EXPECT_LE(*Lost - *Pulled, Allowed)
+        << "the lost page came " << std::chrono::duration_cast<std::chrono::milliseconds>(*Lost - *Pulled).count()
+        << " ms after the pull";
+    EXPECT_TRUE(State(stTunerLost));
+    // The call let go, the work ends and its kept pull is handled without a second lost page.
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return !Tuner()->IsBusy(); }, 60000));
+    EXPECT_TRUE(State(stTunerLost));
+    Rig.Close();
 }
 
 // The control panel's close button clicked while the tuner hangs, 2 s into a wait for it that
