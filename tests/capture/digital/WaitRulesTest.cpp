@@ -157,7 +157,7 @@ TEST(DigitalWait, EachRuleEndsTheWaitInItsTime)
          "WNYA-AU=1,WNYA-HD=2,WNYA-WX=3"},
         {"stop from a timer", nullptr, DTV_TYPE_DVBT, 1, true, "Stop requested.", 500, 600, 0, ""},
         // A close taken by a handler the wait dispatches: the wait that would last 30 seconds ends.
-        {"the program ends", "dvbt-without-sdt.xml", DTV_TYPE_DVBT, 0, false, "the program ends.", 500, 600, -1,
+        {"the program ends", "dvbt-without-sdt.xml", DTV_TYPE_DVBT, 0, false, "The program closes.", 500, 600, -1,
          nullptr, -1, true},
     };
     struct Running
