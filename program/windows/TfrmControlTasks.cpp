@@ -285,7 +285,8 @@ void TfrmControl::RecordQueuedTask()
     // leaves that state set with no recording clock running, which nothing would ever stop: the
     // task would read running for good.
     CHestanWrapper* Tuner = frmScreen ? frmScreen->HestanWrapper() : nullptr;
-    const bool NotBegun = AppDataModule->Actions->HasState(stRecording) && !(Tuner && Tuner->IsRecording());
+    const bool NotBegun = AppDataModule->Actions->HasState(stRecording) && Tuner && Tuner->Control() &&
+                          !Tuner->IsRecording();
     if (AppDataModule->ErrorInfo.GetCode() != 0 || NotBegun)
     {
         // The panel reports the failed start (Tag 116) and ends the task then.
