@@ -32,6 +32,8 @@ constexpr DWORD ChannelPictureWait = 10000;
 constexpr unsigned WantedSnapshotPoll = 50;
 constexpr const char* NoPictureKey = "msgSnapshotNoPicture";
 constexpr const char* NoPictureText = "No snapshot taken: the channel shows no picture.";
+constexpr const char* ChannelLeftKey = "msgSnapshotChannelLeft";
+constexpr const char* ChannelLeftText = "No snapshot taken: the channel was left before its picture came.";
 
 // First-start hint kinds.
 constexpr int HintRecord = 15;
@@ -74,6 +76,7 @@ TAppActions::TAppActions(TComponent* AOwner, TAppActionTargets* Targets, TsiLang
         FLang->FreeNotification(this);
         FLang->SetDefaultText(FirstStartKey, FirstStartText);
         FLang->SetDefaultText(NoPictureKey, NoPictureText);
+        FLang->SetDefaultText(ChannelLeftKey, ChannelLeftText);
         for (const THintText& Hint : HintTexts)
             FLang->SetDefaultText(Hint.Key, Hint.Text);
     }
@@ -554,21 +557,25 @@ void TAppActions::actTakeSnapshotExecute(TObject*)
 {
     if (HasState(stSurfing))
         return;
+    const DWORD Now = GetTickCount();
     if (!actTakeSnapshot->Enabled())
     {
         // A channel change keeps the action disabled until the new channel's picture moves: the
-        // snapshot asked for meanwhile is taken then, or the user told why not.
-        if (ChannelPictureAwaited() && !FSnapshotWanted && !FirstStartHintShown(HintSnapshot))
+        // snapshot asked for meanwhile is taken then, or the user told why not. A request this
+        // close to the one before is that one (a key delivered twice, or held): it gets no outcome
+        // of its own, so that one press is not both taken and told not taken.
+        if (ChannelPictureAwaited() && !FSnapshotWanted &&
+            static_cast<DWORD>(Now - FLastSnapshotTick) > SnapshotInterval && !FirstStartHintShown(HintSnapshot))
         {
             FSnapshotWanted = true;
             FSnapshotWantedChange = FChannelChanges;
             FSnapshotTimer->SetEnabled(true);
+            FLastSnapshotTick = Now;
         }
         return;
     }
     if (FirstStartHintShown(HintSnapshot))
         return;
-    const DWORD Now = GetTickCount();
     if (static_cast<DWORD>(Now - FLastSnapshotTick) <= SnapshotInterval)
         return;
     if (!HasState(stSnapshotTaking))
@@ -596,7 +603,7 @@ void TAppActions::WantedSnapshotTimer(TObject*)
     // playback covers it: its picture cannot be taken any more.
     if (FChannelChanges != FSnapshotWantedChange || HasState(stPlaying))
     {
-        TellSnapshotNotTaken();
+        TellSnapshotNotTaken(Text(ChannelLeftKey, ChannelLeftText));
         return;
     }
     if (HasState(stChannelSelecting))
@@ -614,7 +621,7 @@ void TAppActions::WantedSnapshotTimer(TObject*)
     // A sound-only channel and one whose picture does not come within the wait after the change
     // have none to take.
     if (HasState(stRadioChannel) || !ChannelPictureAwaited())
-        TellSnapshotNotTaken();
+        TellSnapshotNotTaken(Text(NoPictureKey, NoPictureText));
 }
 
 void TAppActions::DropWantedSnapshot()
@@ -623,10 +630,10 @@ void TAppActions::DropWantedSnapshot()
     FSnapshotTimer->SetEnabled(false);
 }
 
-void TAppActions::TellSnapshotNotTaken()
+void TAppActions::TellSnapshotNotTaken(const String& Why)
 {
     DropWantedSnapshot();
-    FTargets->TellSnapshotNotTaken(Text(NoPictureKey, NoPictureText));
+    FTargets->TellSnapshotNotTaken(Why);
 }
 
 void TAppActions::actRecordExecute(TObject*)

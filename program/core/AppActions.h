@@ -164,7 +164,8 @@ private:
     // The wanted snapshot's timer: takes it once the action is enabled, or tells why not.
     void WantedSnapshotTimer(TObject* Sender);
     void DropWantedSnapshot();
-    void TellSnapshotNotTaken();
+    // Drops the wanted snapshot and tells the user why none was taken.
+    void TellSnapshotNotTaken(const String& Why);
 
     TAppActionTargets* FTargets;
     TsiLang* FLang;

@@ -402,14 +402,14 @@ void TfrmControl::OnActionTimer(TObject*)
     {
     case atagRecordFailed:
     {
-        // The tuner control did not start the recording: the stop action tidies up, then the
-        // user learns the control's error code.
+        // The tuner control did not start the recording: a scheduled one's task recorded nothing
+        // and ends as aborted (first: the stop would read one whose planned end has passed as
+        // complete), the stop action tidies up, then the user learns the control's error code.
+        AbortQueuedTask();
         AppDataModule->Actions->actStopExecute(this);
         const std::int32_t Code = AppDataModule->ErrorInfo.GetCode();
         ShowMessageDlg(Text("msgRecordNotStarted") + std::to_string(Code), 1, {mbOK});
         AppDataModule->ErrorInfo.Arm(false);
-        // The stop finished a scheduled recording's task; one it did not reach ends here.
-        AbortQueuedTask();
         break;
     }
     case atagTimeshiftFailed:

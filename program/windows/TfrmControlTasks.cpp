@@ -11,6 +11,7 @@
 #include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
+#include "devices/CHestanWrapper.h"
 #include "skin/TspSkinButton.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsStrings.h"
@@ -279,7 +280,14 @@ void TfrmControl::RecordQueuedTask()
 {
     AppDataModule->ErrorInfo.Arm(true);
     AppDataModule->Actions->actRecord->Execute();
-    if (AppDataModule->ErrorInfo.GetCode() != 0)
+    // The Record action sets the recording state before it asks the tuner control; a start the
+    // control did not take within the wrapper's wait (busy with other work) reports no error and
+    // leaves that state set with no recording clock running, which nothing would ever stop: the
+    // task would read running for good.
+    CHestanWrapper* Tuner = frmScreen ? frmScreen->HestanWrapper() : nullptr;
+    const bool NotBegun = AppDataModule->Actions->HasState(stRecording) && Tuner && Tuner->Control() &&
+                          !Tuner->IsRecording();
+    if (AppDataModule->ErrorInfo.GetCode() != 0 || NotBegun)
     {
         // The panel reports the failed start (Tag 116) and ends the task then.
         ActionTimer->Tag = atagRecordFailed;

@@ -291,6 +291,7 @@ TEST_F(AppActionsTest, SnapshotRequestsCloserThanHalfASecondGiveOne)
 TEST_F(AppActionsTest, ASnapshotAskedDuringAChannelChangeIsTakenWithTheNewPictureOrToldWhyNot)
 {
     const std::string Told = "TellSnapshotNotTaken No snapshot taken: the channel shows no picture.";
+    const std::string Left = "TellSnapshotNotTaken No snapshot taken: the channel was left before its picture came.";
     enum TAfter
     {
         PictureMoves,
@@ -309,7 +310,7 @@ TEST_F(AppActionsTest, ASnapshotAskedDuringAChannelChangeIsTakenWithTheNewPictur
         Calls Expected;
     } Cases[] = {
         {PictureMoves, {"TakeSnapshot"}}, {SoundOnly, {Told}}, {NoPicture, {Told}}, {NoChange, {}},
-        {AnotherChange, {Told}},          {Playback, {Told}},  {FirstStart, {}},
+        {AnotherChange, {Left}},          {Playback, {Left}},  {FirstStart, {}},
     };
     for (const auto& Case : Cases)
     {
@@ -350,6 +351,35 @@ TEST_F(AppActionsTest, ASnapshotAskedDuringAChannelChangeIsTakenWithTheNewPictur
         EXPECT_EQ(Targets.Questions.size(), Case.After == FirstStart ? 1u : 0u);
         EXPECT_FALSE(Actions->SnapshotWanted());
     }
+
+    // One F7 delivered twice (or held), the second as the next change begins: one outcome, the
+    // snapshot of the channel it was pressed for.
+    WinKernel::FakeClock Clock;
+    Fresh();
+    auto Pass = [&](DWORD Ms) {
+        Clock.Advance(Ms);
+        Application->ProcessMessages();
+    };
+    Include({stTunerReady, stVideoPresent});
+    Pass(600);
+    Include({stChannelSelecting, stBusy});
+    Actions->ExcludeState(stVideoPresent, true);
+    Actions->actTakeSnapshotExecute(nullptr);
+    Pass(100);
+    Actions->ExcludeState(stBusy, true);
+    Actions->ExcludeState(stChannelSelecting, true);
+    Actions->IncludeState(stVideoPresent);
+    Pass(100);
+    EXPECT_EQ(Targets.Calls, Calls({"TakeSnapshot"}));
+    Include({stChannelSelecting, stBusy});
+    Actions->ExcludeState(stVideoPresent, true);
+    Actions->actTakeSnapshotExecute(nullptr);
+    Pass(300);
+    Actions->ExcludeState(stBusy, true);
+    Actions->ExcludeState(stChannelSelecting, true);
+    Pass(11000);
+    EXPECT_EQ(Targets.Calls, Calls({"TakeSnapshot"}));
+    EXPECT_FALSE(Actions->SnapshotWanted());
 }
 
 TEST_F(AppActionsTest, FirstStartHintsReplaceTheWorkUntilSettingsWereShown)

@@ -1,8 +1,9 @@
 // Channel selection through the favourites window on the simulated air: the start-up selection of
 // the saved favourite, the channel keys, the channel viewed before, typed numbers on the test
-// clock, a request made while a selection runs, keys pressed during a change, F7
-// pressed as a change begins, an audio stream chosen in the channel's properties, surfing, a
-// recording and a time shift holding their channel, and an analog favourite and its properties.
+// clock, a request made while a selection runs and Back while it waits, keys pressed during a
+// change, F7 pressed as a change begins (alone, and with the next step), an audio stream chosen in
+// the channel's properties, surfing, a recording and a time shift holding their channel, and an
+// analog favourite and its properties.
 
 #include "ScreenProgramRig.h"
 
@@ -13,6 +14,7 @@
 #include "core/AppActions.h"
 #include "core/AppEvents.h"
 #include "core/CEventsManager.h"
+#include "core/CRecordedFiles.h"
 #include "core/DataModule.h"
 #include "devices/CATVControlWrapper.h"
 #include "devices/CChannelList.h"
@@ -30,6 +32,7 @@
 #include "skin/TspSkinListView.h"
 #include "skin/TspSkinStdLabel.h"
 #include "support/TestCardBand.h"
+#include "support/WithheldDeadline.h"
 #include "support/WithheldTime.h"
 #include "tuner/host/TCHestan4.h"
 #include "utils/QELUTILSDisks.h"
@@ -286,6 +289,17 @@ TEST_F(ChannelSelectionLive, StartupKeysBackAndTypedNumbers)
     }
 }
 
+// The positions of the selections started in the log lines from the one given on.
+std::vector<int> SelectionsFrom(const std::vector<std::string>& Lines, size_t From)
+{
+    std::vector<int> Positions;
+    const std::string Start = "fv: start ";
+    for (size_t I = From; I < Lines.size(); ++I)
+        if (const size_t At = Lines[I].find(Start); At != std::string::npos)
+            Positions.push_back(std::atoi(Lines[I].c_str() + At + Start.size()));
+    return Positions;
+}
+
 TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
 {
     bool Asked = false;
@@ -315,6 +329,27 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     EXPECT_GT(Finished, First);
     EXPECT_EQ(LogLineIndex(Lines, "fv: start 5 channel select", First), -1);
 
+    // Back while a request waits: the request is dropped, and the channel whose change runs (the
+    // one shown once it ends) stays; the channel before it is not gone back to.
+    Asked = false;
+    Subscriber.reset(AppDataModule->EventsManager->Subscribe());
+    Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+        if (Kind != ekChannelChanging || Asked)
+            return;
+        Asked = true;
+        EXPECT_FALSE(frmFavorites->SelectFavoriteChannel(5, true));
+        AppDataModule->Actions->actChannelBack->Execute();
+        EXPECT_LT(frmFavorites->PendingSelection(), 0);
+    };
+    const size_t BeforeBack = Rig.LogLines().size();
+    EXPECT_TRUE(frmFavorites->GoToChannel(9));
+    EXPECT_TRUE(Asked);
+    Settle();
+    AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+    EXPECT_EQ(SelectionsFrom(Rig.LogLines(), BeforeBack), std::vector<int>{9});
+    EXPECT_EQ(SelectedPosition(), 9);
+    EXPECT_EQ(SelectedServiceId(), StadtTv.Id);
+
     // A position outside the list ends the selection at once, and the next one runs.
     EXPECT_FALSE(frmFavorites->SelectFavoriteChannel(12, true));
     EXPECT_TRUE(Rig.Logged("fv: channel index is not valid"));
@@ -324,22 +359,11 @@ TEST_F(ChannelSelectionLive, ARequestDuringASelectionFollowsItTheLastWinning)
     EXPECT_EQ(SelectedServiceId(), HavelTv.Id);
 }
 
-// The positions of the selections started in the log lines from the one given on.
-std::vector<int> SelectionsFrom(const std::vector<std::string>& Lines, size_t From)
-{
-    std::vector<int> Positions;
-    const std::string Start = "fv: start ";
-    for (size_t I = From; I < Lines.size(); ++I)
-        if (const size_t At = Lines[I].find(Start); At != std::string::npos)
-            Positions.push_back(std::atoi(Lines[I].c_str() + At + Start.size()));
-    return Positions;
-}
-
 // Keys pressed while a change to the other multiplex waits for its service information: taken
 // after it, each a step in the order pressed, none lost. Page Down then Ctrl+Page Up pressed at
 // once: the step, then back from it to the channel shown before. Page Down then a click on Record:
-// the change comes first, and the click finds the new channel (nothing refused, nothing recorded
-// on the channel before).
+// the change comes first, and the click finds the new channel before its picture moves: nothing
+// refused, nothing recorded.
 TEST_F(ChannelSelectionLive, KeysPressedDuringAChangeAreEachTakenInOrder)
 {
     bool Pressed = false;
@@ -397,8 +421,11 @@ TEST_F(ChannelSelectionLive, KeysPressedDuringAChangeAreEachTakenInOrder)
     EXPECT_EQ(SelectionsFrom(Rig.LogLines(), Before), std::vector<int>{10});
     EXPECT_EQ(SelectedPosition(), 10);
     EXPECT_EQ(LogLineIndex(Rig.LogLines(), "fv: channel change refused", static_cast<int>(Before)), -1);
-    if (SelectionState(stRecording))
-        AppDataModule->Actions->actStopExecute(nullptr);
+    // Record stays disabled until the new channel's picture moves, and the click came before: it
+    // records nothing, neither the channel left nor the new one.
+    EXPECT_FALSE(SelectionState(stRecording));
+    EXPECT_EQ(frmScreen->RecordedFiles()->Count(), 0);
+    EXPECT_FALSE(frmScreen->HestanWrapper()->IsRecording());
 }
 
 // F7 pressed as a channel change begins, which keeps the action disabled until the new channel's
@@ -472,6 +499,74 @@ TEST_F(ChannelSelectionLive, F7DuringAChannelChangeSnapsTheNewChannelOrTellsWhyN
         Settle();
     }
     AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+}
+
+// F7 and a second PgDn pressed as a change begins: the change that F7 waits on is left before its
+// picture came, for the next one. One outcome per F7: no snapshot, and the user told that the
+// channel was left before its picture came (not that it shows none); the step is taken. Whether
+// the first change goes to the other multiplex (whose picture comes late) or stays on its own.
+TEST_F(ChannelSelectionLive, F7AndAQuickSecondStepGiveOneOutcome)
+{
+    AppDataModule->WindowTargets->WriteFirstStart(false); // past the first start's hints
+    const struct
+    {
+        const char* Name;
+        int Position; // the first step's
+    } Cases[] = {{"to the other multiplex", 6}, {"within the multiplex", 4}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Settle();
+        bool Pressed = false;
+        int Saved = 0;
+        std::unique_ptr<CEventsBase> Subscriber(AppDataModule->EventsManager->Subscribe());
+        Subscriber->OnChannelChange = [&](std::int32_t Kind, std::int32_t) {
+            if (Kind != ekChannelChanging || Pressed)
+                return;
+            Pressed = true;
+            for (const WORD Key : {VK_F7, VK_NEXT})
+            {
+                WinInput::InjectKey(Key, true);
+                WinInput::InjectKey(Key, false);
+            }
+        };
+        Subscriber->OnSnapshotSaved = [&](std::int32_t, std::int32_t) { ++Saved; };
+        const size_t Before = frmSnapshots->Snapshots.size();
+        frmScreen->ResetInfoPanel();
+        SetForegroundWindow(frmScreen->Handle());
+        ::SetFocus(frmScreen->Handle());
+        // Every message told over the picture, in order (a text that stays is told once).
+        std::vector<String> Told;
+        const auto Watch = [&] {
+            TInfoPanel* Panel = frmScreen->InfoPanel;
+            const String Text = Panel->Tag == 3 ? Panel->GetRow(1)->GetText(0)->Text : String();
+            if (!Text.empty() && (Told.empty() || Told.back() != Text))
+                Told.push_back(Text);
+        };
+        EXPECT_TRUE(frmFavorites->GoToChannel(Case.Position));
+        ASSERT_TRUE(Pressed);
+        // The step, then as long as a snapshot could still come (the wait for a picture and the
+        // snapshot's own).
+        EXPECT_TRUE(ScreenProgramRig::PumpEachUntil(
+            [&] {
+                Watch();
+                return SelectedPosition() == Case.Position + 1;
+            },
+            30000));
+        Settle();
+        testing_support::WithheldDeadline Quiet(std::chrono::milliseconds(12000));
+        ScreenProgramRig::PumpEachUntil(
+            [&] {
+                Watch();
+                return Quiet.Passed();
+            },
+            600000);
+        AppDataModule->EventsManager->Unsubscribe(Subscriber.get());
+        EXPECT_EQ(frmSnapshots->Snapshots.size(), Before);
+        EXPECT_EQ(Saved, 0);
+        EXPECT_EQ(Told, std::vector<String>{"No snapshot taken: the channel was left before its picture came."});
+        EXPECT_FALSE(AppDataModule->Actions->SnapshotWanted());
+    }
 }
 
 // The favourites' channel properties of the channel on screen: another audio stream chosen there

@@ -241,8 +241,7 @@ TEST(CloseBehindInput, EndsWithinSecondsAndSavesTheSettings)
     const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
                                                                        std::chrono::minutes(5));
     ASSERT_TRUE(Timing.Asked) << "no close was asked";
-    EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
-                              << Timing.Allowed.count() << " ms)";
+    EXPECT_TRUE(Timing.Ended) << screen_test::CloseOverrun(Timing, "the close");
     EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
 }
 // The same from a paused time shift whose tuner is slow: the close's waits share its few seconds.
@@ -375,3 +374,33 @@ TEST(CloseBehindInput, DuringAChangeToAMultiplexWhoseTablesAreLateEndsWithinSeco
     }
 }
 } // namespace close_behind_input_live
+
+namespace close_timing
+{
+// A child that writes the close's moment and then never ends.
+QEL_CHILD_MAIN(CloseThatNeverEnds)
+{
+    screen_test::WriteCloseMoment(args.at(0));
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// A close that does not end is killed at the outer guard even while the bound and the time withheld
+// still allow it more, and the failure says so.
+TEST(CloseTiming, TheOuterGuardEndsAWaitTheTimeWithheldStillAllows)
+{
+    const std::string Moment = ::testing::TempDir() + "/close-that-never-ends";
+    std::filesystem::remove(Moment);
+    const pid_t Child = testing_support::SpawnChild("CloseThatNeverEnds", {Moment});
+    ASSERT_GT(Child, 0);
+    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(
+        Child, Moment, std::chrono::seconds(60), std::chrono::seconds(60), std::chrono::seconds(1));
+    ASSERT_TRUE(Timing.Asked);
+    EXPECT_FALSE(Timing.Ended);
+    EXPECT_TRUE(Timing.Guarded);
+    EXPECT_GE(Timing.Took, std::chrono::seconds(1));
+    EXPECT_LT(Timing.Took, Timing.Allowed);
+    EXPECT_TRUE(WIFSIGNALED(Timing.Status));
+    EXPECT_NE(screen_test::CloseOverrun(Timing, "the close").find("outer guard"), std::string::npos);
+}
+} // namespace close_timing

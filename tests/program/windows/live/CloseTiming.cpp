@@ -31,7 +31,7 @@ bool ReadMoment(const std::string& MomentFile, Clock::time_point& Moment)
 } // namespace
 
 TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chrono::milliseconds Bound,
-                          std::chrono::milliseconds StepsBound)
+                          std::chrono::milliseconds StepsBound, std::chrono::milliseconds Guard)
 {
     TCloseTiming Timing;
     testing_support::WithheldDeadline Steps(StepsBound, Child);
@@ -58,6 +58,11 @@ TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chron
             Timing.Ended = Timing.Asked;
             return Timing;
         }
+        if (Timing.Asked && Timing.Took > Guard && Timing.Took <= Timing.Allowed)
+        {
+            Timing.Guarded = true;
+            break;
+        }
         if (Ended < 0 || (Timing.Asked ? Timing.Took > Timing.Allowed : Steps.Passed()))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -65,6 +70,15 @@ TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chron
     kill(Child, SIGKILL);
     waitpid(Child, &Timing.Status, 0);
     return Timing;
+}
+
+std::string CloseOverrun(const TCloseTiming& Timing, const std::string& After)
+{
+    std::string Text = "still running " + std::to_string(Timing.Took.count()) + " ms after " + After + " (allowed " +
+                       std::to_string(Timing.Allowed.count()) + " ms with the time withheld";
+    if (Timing.Guarded)
+        Text += "; the outer guard ended the wait";
+    return Text + ")";
 }
 
 void WriteCloseMoment(const std::string& MomentFile)

@@ -272,12 +272,24 @@ TEST_F(LongSessionLive, PlayAfterAManualRecordingAtTheEndOfALongSession)
     // Snapshots while the first recording runs, and the snapshots window. Its start, 12 s after
     // the list opened, is waited for on the program's clock with half a minute more, asked after
     // every message: on a busy machine repaints may keep the queue from being empty for longer
-    // than the recording lasts.
+    // than the recording lasts. The recording counts once the tuner records (the Record action
+    // sets its state before it asks the tuner); a box the program shows meanwhile (a start that
+    // failed) is answered and told.
+    Application->OnIdle = [this](TObject*, bool& Done) {
+        Done = false;
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (auto* Box = dynamic_cast<TFormMessageDlg*>(Screen->Forms(I)); Box && Box->Visible())
+            {
+                BoxTexts.push_back(Box->edMsg()->Text());
+                Box->SetModalResult(mrOk);
+            }
+    };
+    const auto Recording = [] { return Has(stRecording) && frmScreen->HestanWrapper()->IsRecording(); };
     ScreenProgramRig::PumpEachUntil(
-        [&] { return Has(stRecording) || ScreenProgramRig::Now() > TasksOpened + 12000 + 30000; }, 1200000);
-    ASSERT_TRUE(Has(stRecording)) << "first task status " << static_cast<int>(StatusOf(0)) << ", "
-                                  << static_cast<long long>(ScreenProgramRig::Now() - TasksOpened)
-                                  << " ms after the list opened";
+        [&] { return Recording() || ScreenProgramRig::Now() > TasksOpened + 12000 + 30000; }, 1200000);
+    ASSERT_TRUE(Recording()) << "first task status " << static_cast<int>(StatusOf(0)) << ", "
+                             << static_cast<long long>(ScreenProgramRig::Now() - TasksOpened)
+                             << " ms after the list opened; boxes " << ::testing::PrintToString(BoxTexts);
     for (size_t Shot = 1; Shot <= 3; ++Shot)
         PressF7(Shot);
     if (!IsWindowVisible(frmSnapshots->Handle()))
@@ -296,7 +308,8 @@ TEST_F(LongSessionLive, PlayAfterAManualRecordingAtTheEndOfALongSession)
     for (int I = 0; I < 4; ++I)
         ASSERT_TRUE(Ended(I)) << "task " << I << " status " << static_cast<int>(StatusOf(I)) << ", "
                               << static_cast<long long>(ScreenProgramRig::Now() - TasksOpened)
-                              << " ms after the list opened";
+                              << " ms after the list opened; boxes " << ::testing::PrintToString(BoxTexts);
+    Application->OnIdle = nullptr;
     ASSERT_TRUE(Settled());
     const int Scheduled = frmScreen->RecordedFiles()->Count();
     EXPECT_GE(Scheduled, 1);

@@ -4,7 +4,8 @@
 // read back and decoded whole. A view task only tunes; the drive running low ends a scheduled
 // recording as Aborted; armed tasks saved at close run after a new start (one missed meanwhile reads
 // Skipped), also one disarmed by a tuner that was lost at the close; a task due during a time shift
-// or with the settings open is not run.
+// or with the settings open is not run; a recording start that the busy tuner control does not take
+// ends its task.
 
 #include "ScreenProgramRig.h"
 
@@ -17,13 +18,16 @@
 #include "core/DataModule.h"
 #include "core/TFormMessageDlg.h"
 #include "core/TMessageTextView.h"
+#include "devices/CHestanWrapper.h"
 #include "devices/_tagChannel.h"
+#include "dshow/devices/BdaTunerFaults.h"
 #include "skin/TspSkinComboBox.h"
 #include "skin/TspSkinDateEdit.h"
 #include "skin/TspSkinMaskEdit.h"
 #include "support/AirClock.h"
 #include "support/MediaProbe.h"
 #include "support/WithheldTime.h"
+#include "tuner/IHestan4.h"
 #include "utils/QELUTILSDisks.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtilsDateTime.h"
@@ -31,6 +35,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
 #include "vcl/TStrings.h"
+#include "vcl/TTimer.h"
 #include "win/Clock.h"
 #include "win/Disks.h"
 #include "windows/CTaskList.h"
@@ -535,6 +540,51 @@ TEST_F(SchedulerLive, LowDiskDuringAScheduledRecordingAbortsTheTask)
     EXPECT_EQ(Decoded.Errors, 0);
     EXPECT_GT(Decoded.VideoFrames, 25 * 2);
     EXPECT_TRUE(BandMatches(Decoded, 1)) << Decoded.Y << " " << Decoded.U << " " << Decoded.V;
+}
+
+// A scheduled recording whose start the tuner control does not take within the wrapper's wait (the
+// control busy with other work that does not end, which tells no error): the start is reported as
+// failed, nothing records, and the task reads Aborted, instead of reading running for good beside a
+// recording state that nothing would stop.
+TEST_F(SchedulerLive, ARecordingStartTheBusyTunerDoesNotTakeEndsTheTask)
+{
+    StoreArmedTaskAndRearm("busy", taRecord, 2, 3000, 60000); // Stadt TV, the channel on screen
+    AnswerMessageBoxes();
+    // The task due, and its channel's picture already moving: what the runner's step does before
+    // it records (the task taken up, the limit set), with the control busy as it begins.
+    frmControl->OnTaskDue(taRecord, Task0()->channel);
+    frmControl->ActionTimer->SetEnabled(false);
+    ASSERT_EQ(Task0()->GetStatus(), TaskStatus::tsExecuted);
+    frmControl->SetRecordLimitMs(61000);
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    dshow::devices::BdaTunerFaults Faults;
+    Faults.Hang = true;
+    dshow::devices::SetBdaTunerFaults(Device, Faults);
+    CHestanWrapper* Tuner = frmScreen->HestanWrapper();
+    Tuner->Control()->StopPreview();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return dshow::devices::HungCalls(Device) > 0; }));
+    // The record step's wait for the control, passed on the program's clock.
+    bool Skipped = false;
+    TTimer Skipper(nullptr);
+    Skipper.SetInterval(20);
+    Skipper.SetOnTimer([&](TObject*) {
+        if (!Skipped && SchedulerState(stRecording) && Tuner->IsBusy())
+            Skipped = Rig.SkipClock(CHestanWrapper::OperationTimeout + 1000);
+    });
+    Skipper.SetEnabled(true);
+    frmControl->ActionTimer->Tag = TfrmControl::atagRecordTask;
+    frmControl->ActionTimer->SetEnabled(true);
+    EXPECT_TRUE(ScreenProgramRig::PumpUntil([] { return Task0()->GetStatus() != TaskStatus::tsExecuted; }, 30000));
+    Skipper.SetEnabled(false);
+    EXPECT_TRUE(Skipped);
+    EXPECT_EQ(Task0()->GetStatus(), TaskStatus::tsAborted);
+    EXPECT_FALSE(SchedulerState(stRecording));
+    ASSERT_EQ(BoxTexts.size(), 1u);
+    EXPECT_NE(BoxTexts[0].find(frmControl->Text("msgRecordNotStarted")), String::npos) << BoxTexts[0];
+    Application->OnIdle = nullptr;
+    dshow::devices::ClearBdaTunerFaults();
+    ASSERT_TRUE(ScreenProgramRig::PumpUntil([&] { return !Tuner->IsBusy(); }));
+    EXPECT_FALSE(Tuner->IsRecording());
 }
 
 // A close and a new start: the panel saves its armed tasks at close; at the next tuner start the

@@ -546,8 +546,7 @@ TEST(StuckTunerClose, ThePanelsCloseButtonEndsWithinSecondsAndSavesTheSettings)
         const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
                                                                            std::chrono::minutes(5));
         ASSERT_TRUE(Timing.Asked) << "the close button was not clicked";
-        EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the click (allowed "
-                                  << Timing.Allowed.count() << " ms)";
+        EXPECT_TRUE(Timing.Ended) << screen_test::CloseOverrun(Timing, "the click");
         EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
     }
 }

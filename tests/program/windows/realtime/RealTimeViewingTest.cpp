@@ -555,8 +555,11 @@ protected:
         const double Ahead = (Resumed.back().ShownMs - Held) - (Resumed.back().WallMs - ResumeAt);
         // The time shift starts the device's stream again: what the air sent meanwhile is not
         // recorded, and the play after the resume leaps over it: within the half second allowed
-        // on an idle machine, longer on one that keeps the program from its core.
+        // on an idle machine, longer on one that keeps the program from its core. The gap counts
+        // only as far as the half second and what the machine withheld from the pause on: one
+        // longer than that is a stream lost for a while, not a restart.
         const double Gap = Air->GapBefore(Runs);
+        const double Leap = std::min(Gap, 500.0 + PauseWithheld);
         const double ResumeWithheld = Ms(Withheld.Withheld());
         std::printf("[%s] resumed: moving after %.0f ms, at most %.0f ms back, %.3f s per s, %+.0f ms of programme "
                     "beyond the wall time since (%.0f ms withheld; the stream started again after a gap of %.0f ms)\n",
@@ -568,7 +571,8 @@ protected:
         // is taken on: it goes slower, never faster.
         EXPECT_LE(Pace, 1.0 + 0.1);
         EXPECT_GE(Pace, 1.0 - 0.1 - ResumeWithheld / (Paced.back().WallMs - Paced.front().WallMs));
-        EXPECT_LE(Ahead, std::max(500.0, Gap));
+        EXPECT_LE(Gap, 500.0 + PauseWithheld);
+        EXPECT_LE(Ahead, std::max(500.0, Leap));
         EXPECT_GE(Ahead, -1000 - ResumeWithheld);
         ASSERT_NO_FATAL_FAILURE(Click(&TAppActions::actStop));
     }
