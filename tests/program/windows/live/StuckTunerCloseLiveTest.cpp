@@ -412,6 +412,16 @@ TEST(StuckTunerPull, ThePullEndsTheWaitsOnTheStuckTunerAndShowsTheLostPage)
         60000))
         << "no time shift";
 
+    // The tuner comes back for the tests after this one in the process, whatever this one found.
+    struct PlugBack
+    {
+        std::string Path;
+        ~PlugBack()
+        {
+            dshow::devices::ClearBdaTunerFaults();
+            broadcast::DeviceSet::Instance().Plug(Path);
+        }
+    } Back{Device};
     dshow::devices::BdaTunerFaults Faults;
     Faults.Hang = true;
     dshow::devices::SetBdaTunerFaults(Device, Faults);
