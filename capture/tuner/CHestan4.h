@@ -202,7 +202,7 @@ private:
     void HandleKeptDeviceChange(const KeptDeviceChange& change);
     DeviceChangeAnswer AskServersAbout(WPARAM wParam, LPARAM lParam);
     void ApplyDeviceChange(const DeviceChangeAnswer& answer, bool told);
-    // A removal kept while a work holds FLock: when the started tuner is digital its server is
+    // A removal kept while a work holds FLock for seconds: when the started tuner is digital its server is
     // asked now (its device list has locks of its own, which no work on the tuner holds) and the
     // answer is kept with the change for its handling; when it is the started tuner that went,
     // OnTunerRemoved is fired at once, so that a host waiting for a work that does not return (a
@@ -276,6 +276,8 @@ private:
     {
         WPARAM WParam = 0;
         std::vector<std::max_align_t> Record; // empty for a null lParam
+        ULONGLONG KeptAt = 0;                 // GetTickCount64
+        bool Looked = false;                  // TellPullDuringWork ran for it
         bool Asked = false;
         bool Told = false;
         DeviceChangeAnswer Answer;

@@ -22,6 +22,8 @@ namespace
 // The window's timer that retries the device changes kept while a work held the lock.
 constexpr UINT_PTR DeviceChangeTimer = 1;
 constexpr UINT DeviceChangeRetryMs = 50;
+// How long a work holds the lock before a kept pull of its tuner is told without it.
+constexpr ULONGLONG StuckWorkMs = 2000;
 
 void FillBlack(HWND hwnd, HDC dc)
 {
@@ -172,10 +174,7 @@ void CHestan4::OnDeviceChange(HWND hwnd, WPARAM wParam, LPARAM lParam)
         kept.Record.resize((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
         std::memcpy(kept.Record.data(), header, size);
     }
-    // Only a change with none kept before it may be told ahead of them: the list's positions it
-    // names are those of now.
-    if (FKeptDeviceChanges.empty())
-        TellPullDuringWork(kept);
+    kept.KeptAt = GetTickCount64();
     FKeptDeviceChanges.push_back(std::move(kept));
     SetTimer(hwnd, DeviceChangeTimer, DeviceChangeRetryMs, nullptr);
 }
@@ -215,7 +214,18 @@ void CHestan4::RetryDeviceChanges(HWND hwnd)
     {
         WorkLock lock(*this, std::try_to_lock);
         if (!lock.Held())
+        {
+            // A work that holds the lock for seconds waits for a driver that does not answer: the
+            // first change kept is looked at now (only the first: the list's positions it names are
+            // those of now), so that the pull of its tuner is told without waiting for the work.
+            KeptDeviceChange& first = FKeptDeviceChanges.front();
+            if (!first.Looked && GetTickCount64() - first.KeptAt >= StuckWorkMs)
+            {
+                first.Looked = true;
+                TellPullDuringWork(first);
+            }
             return;
+        }
         // Taken off before it is handled: the events fired at the lock's end may run a message
         // loop that retries the rest.
         const KeptDeviceChange change = std::move(FKeptDeviceChanges.front());
