@@ -795,7 +795,8 @@ TEST_F(ControlPanelLive, PausedStartThatNeverPlaysEndsAtACloseOrATakenBackPause)
         for (const auto& Event : TimeshiftEvents)
             EXPECT_NE(Event.first, ekTimeshiftStarted);
         TimeshiftEvents.clear();
-        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return PanelState(stVideoPresent) && !Tuner()->IsBusy(); }, 20000));
+        ASSERT_TRUE(
+            ScreenProgramRig::PumpUntil([] { return PanelState(stVideoPresent) && !Tuner()->IsBusy(); }, 20000));
     }
 }
 
