@@ -79,9 +79,9 @@ void TfrmControl::StartTimeshift(bool StartPaused)
     {
         // The picture is paused once the player has shown some of the buffer. The wait holds the
         // user's input, so it ends as soon as the play can no longer come or is no longer wanted: a
-        // tuner lost meanwhile, a time shift that did not start or was ended by a handler run
-        // during the wait, the paused start taken back, and a close (the program's own, or one the
-        // queued input asks, as every wait that holds input asks). A player that never plays (a
+        // tuner lost meanwhile, the paused start taken back (a stop run during the wait), and a
+        // close (the program's own, or one the queued input asks, as every wait that holds input
+        // asks). A player that never plays (a
         // preview that does not start) ends it at the wrapper's limit; the stop action then ends
         // the time shift.
         const DWORD Start = GetTickCount();
@@ -118,7 +118,7 @@ void TfrmControl::StartTimeshift(bool StartPaused)
 
 bool TfrmControl::PausedStartMayGoOn(CHestanWrapper& Tuner)
 {
-    if (!Tuner.IsTunerStarted() || Tuner.Closing() || !Tuner.IsTimeshiftMode())
+    if (!Tuner.IsTunerStarted() || Tuner.Closing())
         return false;
     if (!AppDataModule || !AppDataModule->Actions->HasState(stPaused))
         return false;
