@@ -21,6 +21,7 @@
 #include <memory>
 
 class CEventsBase;
+class CHestanWrapper;
 class TImage;
 class TImageList;
 class TKVDMultyTrim;
@@ -188,6 +189,8 @@ protected:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // Whether the paused start's wait for the first play may go on (see StartTimeshift).
+    bool PausedStartMayGoOn(CHestanWrapper& Tuner);
     // Whether a due task of this action may be queued now: the program's state lets it run and no
     // other task waits in the queue.
     bool MayQueueTask(std::int32_t Action) const;

@@ -77,14 +77,17 @@ void TfrmControl::StartTimeshift(bool StartPaused)
     Tuner->StartTimeshift();
     if (StartPaused)
     {
-        // The picture is paused once the player has shown some of the buffer. A tuner lost
-        // meanwhile ends the wait at once, and so does the program's close taken during it; a player
-        // that never plays (a preview that does not start) ends it at the wrapper's limit; the stop
-        // action then ends the time shift.
+        // The picture is paused once the player has shown some of the buffer. The wait holds the
+        // user's input, so it ends as soon as the play can no longer come or is no longer wanted: a
+        // tuner lost meanwhile, the paused start taken back (a stop run during the wait), and a
+        // close (the program's own, or one the queued input asks, as every wait that holds input
+        // asks). A player that never plays (a
+        // preview that does not start) ends it at the wrapper's limit; the stop action then ends
+        // the time shift.
         const DWORD Start = GetTickCount();
         bool Played = false;
-        while (!(Played = Tuner->GetPlayTime(false) >= PausedStartPlayMs) && Tuner->IsTunerStarted() &&
-               !Tuner->Closing() && GetTickCount() - Start < PausedStartLimitMs)
+        while (!(Played = Tuner->GetPlayTime(false) >= PausedStartPlayMs) && PausedStartMayGoOn(*Tuner) &&
+               GetTickCount() - Start < PausedStartLimitMs)
         {
             Sleep(1);
             Application->ProcessMessagesButInput();
@@ -111,6 +114,15 @@ void TfrmControl::StartTimeshift(bool StartPaused)
     slPlay->SetValue(0);
     PlayTimer->SetEnabled(true);
     ShowState(1, StartPaused ? "cStatePaused" : "cStateTimeshift");
+}
+
+bool TfrmControl::PausedStartMayGoOn(CHestanWrapper& Tuner)
+{
+    if (!Tuner.IsTunerStarted() || Tuner.Closing())
+        return false;
+    if (!AppDataModule || !AppDataModule->Actions->HasState(stPaused))
+        return false;
+    return !Application || Application->WaitMayGoOn();
 }
 
 void TfrmControl::StopTimeshift()

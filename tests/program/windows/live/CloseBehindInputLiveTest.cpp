@@ -231,6 +231,64 @@ QEL_CHILD_MAIN(CloseBehindInputInAPausedShift)
     return screen_test::CloseVerdict(Problems, {Settings, Favourites});
 }
 
+// Live on a tuner that delivers nothing, Pause: the paused start waits for a play that never comes,
+// holding the user's input; 2 s into that wait a close from the window manager (the moment written
+// to args[0]), answered Yes. 0 when the loop ended and the settings and the favourites were saved.
+QEL_CHILD_MAIN(CloseDuringAPausedStartThatNeverPlays)
+{
+    ScreenProgramRig Rig(true);
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    Application->Initialize();
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    const std::string Settings = AppDataModule->Paths.SettingsPath;
+    const std::string Favourites = AppDataModule->Paths.FavoritesPath;
+    Application->AdoptForm(frmScreen);
+    auto Tuner = [] { return frmScreen ? frmScreen->HestanWrapper() : nullptr; };
+
+    bool Started = false;
+    std::thread WindowManager;
+    TTimer Driver(nullptr);
+    Driver.SetInterval(50);
+    Driver.SetOnTimer([&](TObject*) {
+        if (Started || !State(stTunerReady) || !State(stVideoPresent) || State(stChannelSelecting) || State(stBusy) ||
+            Tuner()->IsBusy())
+            return;
+        AppDataModule->Actions->UpdateActions();
+        if (!AppDataModule->Actions->actPause->Enabled())
+            return;
+        // Taken before the paused start, whose wait runs this timer again.
+        Started = true;
+        Driver.SetEnabled(false);
+        std::filesystem::remove(Settings);
+        std::filesystem::remove(Favourites);
+        dshow::devices::BdaTunerFaults Faults;
+        Faults.Stall = true;
+        dshow::devices::SetBdaTunerFaults(Device, Faults);
+        const HWND Screen = frmScreen->Handle();
+        WindowManager = std::thread([Screen, Moment = args.at(0)] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            screen_test::WriteCloseMoment(Moment);
+            PostMessage(Screen, WM_SYSCOMMAND, SC_CLOSE, 0);
+        });
+        AppDataModule->Actions->actPause->Execute();
+    });
+    Driver.SetEnabled(true);
+    screen_test::RunAnsweringTheCloseYes();
+    if (WindowManager.joinable())
+        WindowManager.join();
+    Rig.Close();
+    dshow::devices::ClearBdaTunerFaults();
+
+    std::vector<std::string> Problems;
+    if (!Started)
+        Problems.push_back("the paused start was not reached");
+    return screen_test::CloseVerdict(Problems, {Settings, Favourites});
+}
+
 // The process ends within 10 s of the close, beyond what the machine withheld from it.
 TEST(CloseBehindInput, EndsWithinSecondsAndSavesTheSettings)
 {
@@ -250,6 +308,21 @@ TEST(CloseBehindInput, EndsWithinSecondsFromAPausedShiftWithASlowTuner)
     const std::string Moment = ::testing::TempDir() + "/close-behind-input-paused";
     std::filesystem::remove(Moment);
     const pid_t Child = testing_support::SpawnChild("CloseBehindInputInAPausedShift", {Moment});
+    ASSERT_GT(Child, 0);
+    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
+                                                                       std::chrono::minutes(5));
+    ASSERT_TRUE(Timing.Asked) << "no close was asked";
+    EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
+                              << Timing.Allowed.count() << " ms)";
+    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+}
+
+// A close during a paused start whose picture never plays ends within seconds, saved.
+TEST(CloseBehindInput, EndsWithinSecondsFromAPausedStartThatNeverPlays)
+{
+    const std::string Moment = ::testing::TempDir() + "/close-paused-start";
+    std::filesystem::remove(Moment);
+    const pid_t Child = testing_support::SpawnChild("CloseDuringAPausedStartThatNeverPlays", {Moment});
     ASSERT_GT(Child, 0);
     const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
                                                                        std::chrono::minutes(5));

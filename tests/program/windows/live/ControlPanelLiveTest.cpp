@@ -751,6 +751,55 @@ TEST_F(ControlPanelLive, PausedTimeshiftWhoseTunerIsPulledOutEndsAtTheLoss)
     broadcast::DeviceSet::Instance().Plug(Device);
 }
 
+// Pause from live with a tuner that delivers nothing, so that the picture never plays: the paused
+// start's wait, which holds the user's input, does not run to the wrapper's 40000 ms limit once a
+// close is to come (the program refuses answers, as after a close it took) or once the paused
+// start was taken back by a handler run during the wait; the stop action ends the time shift.
+TEST_F(ControlPanelLive, PausedStartThatNeverPlaysEndsAtACloseOrATakenBackPause)
+{
+    const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
+    const std::pair<const char*, std::function<void()>> Cases[] = {
+        {"a close to come", [] { Application->SetModalAnswers(false); }},
+        {"the pause taken back", [] { Actions()->ExcludeState(stPaused, true); }},
+    };
+    for (const auto& [Name, During] : Cases)
+    {
+        SCOPED_TRACE(Name);
+        dshow::devices::BdaTunerFaults Faults;
+        Faults.Stall = true;
+        dshow::devices::SetBdaTunerFaults(Device, Faults);
+        bool Done = false;
+        TTimer Inside(nullptr);
+        Inside.SetInterval(200);
+        Inside.SetOnTimer([&](TObject*) {
+            if (!Done && PanelState(stPaused) && !PanelState(stTimeshift) && Tuner()->IsTimeshiftMode())
+            {
+                Done = true;
+                During();
+            }
+        });
+        Inside.SetEnabled(true);
+        testing_support::WithheldTime Withheld;
+        const auto Before = std::chrono::steady_clock::now();
+        Actions()->actPauseExecute(nullptr);
+        const auto Took = std::chrono::steady_clock::now() - Before;
+        Inside.SetEnabled(false);
+        Application->SetModalAnswers(true);
+        dshow::devices::ClearBdaTunerFaults();
+        EXPECT_TRUE(Done) << "the wait was not reached";
+        EXPECT_LE(Took, Withheld.Allow(std::chrono::seconds(5)))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(Took).count() << " ms";
+        ASSERT_TRUE(ScreenProgramRig::PumpUntil([] { return !PanelState(stTimeshift) && !PanelState(stBusy); }, 20000));
+        EXPECT_FALSE(PanelState(stPaused));
+        EXPECT_FALSE(Tuner()->IsTimeshiftMode());
+        for (const auto& Event : TimeshiftEvents)
+            EXPECT_NE(Event.first, ekTimeshiftStarted);
+        TimeshiftEvents.clear();
+        ASSERT_TRUE(
+            ScreenProgramRig::PumpUntil([] { return PanelState(stVideoPresent) && !Tuner()->IsBusy(); }, 20000));
+    }
+}
+
 // The signal values of a digital tuner; volume and mute; the screen saver's switch is flipped at
 // half its time-out once the settings were read; a close request on the panel closes the screen
 // window.
