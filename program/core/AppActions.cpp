@@ -562,15 +562,17 @@ void TAppActions::actTakeSnapshotExecute(TObject*)
     {
         // A channel change keeps the action disabled until the new channel's picture moves: the
         // snapshot asked for meanwhile is taken then, or the user told why not. A request this
-        // close to the one before is that one (a key delivered twice, or held): it gets no outcome
-        // of its own, so that one press is not both taken and told not taken.
-        if (ChannelPictureAwaited() && !FSnapshotWanted &&
-            static_cast<DWORD>(Now - FLastSnapshotTick) > SnapshotInterval && !FirstStartHintShown(HintSnapshot))
+        // close to the last one taken so is that one (a key delivered twice, or held): it gets no
+        // outcome of its own, so that one press is not both taken and told not taken. A snapshot
+        // taken just before does not count here: the press asks for the next channel's picture.
+        const bool Repeated = FLastWantedSnapshotTick &&
+                              static_cast<DWORD>(Now - *FLastWantedSnapshotTick) <= SnapshotInterval;
+        if (ChannelPictureAwaited() && !FSnapshotWanted && !Repeated && !FirstStartHintShown(HintSnapshot))
         {
             FSnapshotWanted = true;
             FSnapshotWantedChange = FChannelChanges;
             FSnapshotTimer->SetEnabled(true);
-            FLastSnapshotTick = Now;
+            FLastWantedSnapshotTick = Now;
         }
         return;
     }

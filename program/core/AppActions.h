@@ -8,6 +8,8 @@
 // Everything here belongs to the user-interface thread; worker threads hand their state changes
 // to it through the class library's synchronisation.
 
+#include <optional>
+
 #include "core/AppActionTargets.h"
 #include "core/AppStates.h"
 
@@ -172,6 +174,9 @@ private:
     TAppStates FStates;
     int FSnapshotCount = 0;
     DWORD FLastSnapshotTick;
+    // The last press taken as a wish during a channel change, while there has been one: a press this
+    // close to it is the same one (delivered twice, or held).
+    std::optional<DWORD> FLastWantedSnapshotTick;
     // The last channel change's end (stChannelSelecting cleared), while one has ended.
     bool FChannelChangeEnded = false;
     DWORD FChannelChangeEndTick = 0;
