@@ -292,44 +292,20 @@ QEL_CHILD_MAIN(CloseDuringAPausedStartThatNeverPlays)
 // The process ends within 10 s of the close, beyond what the machine withheld from it.
 TEST(CloseBehindInput, EndsWithinSecondsAndSavesTheSettings)
 {
-    const std::string Moment = ::testing::TempDir() + "/close-behind-input";
-    std::filesystem::remove(Moment);
-    const pid_t Child = testing_support::SpawnChild("CloseBehindQueuedInput", {Moment});
-    ASSERT_GT(Child, 0);
-    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
-                                                                       std::chrono::minutes(5));
-    ASSERT_TRUE(Timing.Asked) << "no close was asked";
-    EXPECT_TRUE(Timing.Ended) << screen_test::CloseOverrun(Timing, "the close");
-    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+    screen_test::ExpectChildEndsWithinSecondsOfItsClose("CloseBehindQueuedInput", {}, "close-behind-input");
 }
 // The same from a paused time shift whose tuner is slow: the close's waits share its few seconds.
 TEST(CloseBehindInput, EndsWithinSecondsFromAPausedShiftWithASlowTuner)
 {
-    const std::string Moment = ::testing::TempDir() + "/close-behind-input-paused";
-    std::filesystem::remove(Moment);
-    const pid_t Child = testing_support::SpawnChild("CloseBehindInputInAPausedShift", {Moment});
-    ASSERT_GT(Child, 0);
-    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
-                                                                       std::chrono::minutes(5));
-    ASSERT_TRUE(Timing.Asked) << "no close was asked";
-    EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
-                              << Timing.Allowed.count() << " ms)";
-    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+    screen_test::ExpectChildEndsWithinSecondsOfItsClose("CloseBehindInputInAPausedShift", {},
+                                                        "close-behind-input-paused");
 }
 
 // A close during a paused start whose picture never plays ends within seconds, saved.
 TEST(CloseBehindInput, EndsWithinSecondsFromAPausedStartThatNeverPlays)
 {
-    const std::string Moment = ::testing::TempDir() + "/close-paused-start";
-    std::filesystem::remove(Moment);
-    const pid_t Child = testing_support::SpawnChild("CloseDuringAPausedStartThatNeverPlays", {Moment});
-    ASSERT_GT(Child, 0);
-    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
-                                                                       std::chrono::minutes(5));
-    ASSERT_TRUE(Timing.Asked) << "no close was asked";
-    EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
-                              << Timing.Allowed.count() << " ms)";
-    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+    screen_test::ExpectChildEndsWithinSecondsOfItsClose("CloseDuringAPausedStartThatNeverPlays", {},
+                                                        "close-paused-start");
 }
 
 // Points this process's air at a copy of the installed one whose second DVB-T multiplex (Stadt TV's)
@@ -434,16 +410,8 @@ TEST(CloseBehindInput, DuringAChangeToAMultiplexWhoseTablesAreLateEndsWithinSeco
     for (const char* How : {"click", "altf4", "signal"})
     {
         SCOPED_TRACE(How);
-        const std::string Moment = ::testing::TempDir() + "/close-during-tables-" + How;
-        std::filesystem::remove(Moment);
-        const pid_t Child = testing_support::SpawnChild("CloseDuringAWaitForTables", {How, Moment});
-        ASSERT_GT(Child, 0);
-        const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
-                                                                           std::chrono::minutes(5));
-        ASSERT_TRUE(Timing.Asked) << "no close was asked";
-        EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
-                                  << Timing.Allowed.count() << " ms)";
-        EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+        screen_test::ExpectChildEndsWithinSecondsOfItsClose("CloseDuringAWaitForTables", {How},
+                                                            std::string("close-during-tables-") + How);
     }
 }
 } // namespace close_behind_input_live

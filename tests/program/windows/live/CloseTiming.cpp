@@ -1,11 +1,14 @@
 #include "CloseTiming.h"
 
+#include "support/ChildProcess.h"
 #include "support/WithheldDeadline.h"
 #include "support/WithheldTime.h"
 
 #include "core/TFormMessageDlg.h"
 #include "vcl/TApplication.h"
 #include "vcl/TScreen.h"
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
@@ -79,6 +82,20 @@ std::string CloseOverrun(const TCloseTiming& Timing, const std::string& After)
     if (Timing.Guarded)
         Text += "; the outer guard ended the wait";
     return Text + ")";
+}
+
+void ExpectChildEndsWithinSecondsOfItsClose(const std::string& Name, std::vector<std::string> Args,
+                                            const std::string& Moment, const std::string& After)
+{
+    const std::string MomentFile = ::testing::TempDir() + "/" + Moment;
+    std::filesystem::remove(MomentFile);
+    Args.push_back(MomentFile);
+    const pid_t Child = testing_support::SpawnChild(Name, Args);
+    ASSERT_GT(Child, 0);
+    const TCloseTiming Timing = WaitForClose(Child, MomentFile, std::chrono::seconds(10), std::chrono::minutes(5));
+    ASSERT_TRUE(Timing.Asked) << "no moment of " << After << " was written";
+    EXPECT_TRUE(Timing.Ended) << CloseOverrun(Timing, After);
+    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
 }
 
 void WriteCloseMoment(const std::string& MomentFile)

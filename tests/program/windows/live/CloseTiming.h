@@ -38,6 +38,12 @@ TCloseTiming WaitForClose(pid_t Child, const std::string& MomentFile, std::chron
 // outer guard ended the wait first.
 std::string CloseOverrun(const TCloseTiming& Timing, const std::string& After);
 
+// Starts the child process Name with Args and a moment file (Moment, in the test's temporary folder)
+// as its last argument, and expects it to ask its close (named After in the failure's words) and to
+// end within 10 s of it, beyond the time the machine withheld from it, with the verdict 0.
+void ExpectChildEndsWithinSecondsOfItsClose(const std::string& Name, std::vector<std::string> Args,
+                                            const std::string& Moment, const std::string& After = "the close");
+
 // Writes the moment for WaitForClose: now on the steady clock.
 void WriteCloseMoment(const std::string& MomentFile);
 

@@ -375,16 +375,8 @@ QEL_CHILD_MAIN(CloseDuringASlowPreviewStart)
 // within 10 s, beyond what the machine withheld from it; the start is not logged as failed.
 TEST(StuckTunerClose, ACloseDuringAPreviewStartSlowerThanTheWaitsLimitEndsWithinSeconds)
 {
-    const std::string Moment = ::testing::TempDir() + "/stuck-tuner-slow-preview-start";
-    std::filesystem::remove(Moment);
-    const pid_t Child = testing_support::SpawnChild("CloseDuringASlowPreviewStart", {Moment});
-    ASSERT_GT(Child, 0);
-    const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
-                                                                       std::chrono::minutes(5));
-    ASSERT_TRUE(Timing.Asked) << "no close was asked";
-    EXPECT_TRUE(Timing.Ended) << "still running " << Timing.Took.count() << " ms after the close (allowed "
-                              << Timing.Allowed.count() << " ms)";
-    EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+    screen_test::ExpectChildEndsWithinSecondsOfItsClose("CloseDuringASlowPreviewStart", {},
+                                                        "stuck-tuner-slow-preview-start");
 }
 
 // A time shift, the tuner's driver stuck, Stop, and the tuner pulled out while the Stop waits for
@@ -549,15 +541,8 @@ TEST(StuckTunerClose, ThePanelsCloseButtonEndsWithinSecondsAndSavesTheSettings)
     for (const char* Road : {"stop", "timeshift"})
     {
         SCOPED_TRACE(Road);
-        const std::string Moment = ::testing::TempDir() + "/stuck-tuner-click-" + Road;
-        std::filesystem::remove(Moment);
-        const pid_t Child = testing_support::SpawnChild("ClickCloseWhileTheTunerHangs", {Road, Moment});
-        ASSERT_GT(Child, 0);
-        const screen_test::TCloseTiming Timing = screen_test::WaitForClose(Child, Moment, std::chrono::seconds(10),
-                                                                           std::chrono::minutes(5));
-        ASSERT_TRUE(Timing.Asked) << "the close button was not clicked";
-        EXPECT_TRUE(Timing.Ended) << screen_test::CloseOverrun(Timing, "the click");
-        EXPECT_TRUE(WIFEXITED(Timing.Status) && WEXITSTATUS(Timing.Status) == 0) << Timing.Status;
+        screen_test::ExpectChildEndsWithinSecondsOfItsClose("ClickCloseWhileTheTunerHangs", {Road},
+                                                            std::string("stuck-tuner-click-") + Road, "the click");
     }
 }
 } // namespace stuck_tuner_close_live
