@@ -106,6 +106,20 @@ void QueuePausedShiftInputOfMinutes()
         }
 }
 
+// Makes the program of a close test's child on the rig: only the DVB-T tuner, the first start's
+// hints past, the folders in the rig's root, the two-multiplex favourites with LastViewed the one
+// the start shows, the screen window the application's main form.
+void MakeCloseChildProgram(ScreenProgramRig& Rig, int LastViewed)
+{
+    Rig.KeepOnlyDevices({"Wavelet T"});
+    Application->Initialize();
+    Rig.Create();
+    AppDataModule->WindowTargets->WriteFirstStart(false);
+    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
+    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, LastViewed);
+    Application->AdoptForm(frmScreen);
+}
+
 // 2 s into a time shift, the input of minutes queued, and 3 s later, while the program works
 // through it, a close of the screen window as a window manager asks it (the moment written to
 // args[0]). The close's question is answered Yes once the user sees it. 0 when the loop ended and
@@ -113,15 +127,9 @@ void QueuePausedShiftInputOfMinutes()
 QEL_CHILD_MAIN(CloseBehindQueuedInput)
 {
     ScreenProgramRig Rig(true);
-    Rig.KeepOnlyDevices({"Wavelet T"});
-    Application->Initialize();
-    Rig.Create();
-    AppDataModule->WindowTargets->WriteFirstStart(false);
-    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
-    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
+    MakeCloseChildProgram(Rig, 2);
     const std::string Settings = AppDataModule->Paths.SettingsPath;
     const std::string Favourites = AppDataModule->Paths.FavoritesPath;
-    Application->AdoptForm(frmScreen);
 
     int Step = 0;
     Clock::time_point At;
@@ -173,16 +181,10 @@ QEL_CHILD_MAIN(CloseBehindQueuedInput)
 QEL_CHILD_MAIN(CloseBehindInputInAPausedShift)
 {
     ScreenProgramRig Rig(true);
-    Rig.KeepOnlyDevices({"Wavelet T"});
+    MakeCloseChildProgram(Rig, 2);
     const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
-    Application->Initialize();
-    Rig.Create();
-    AppDataModule->WindowTargets->WriteFirstStart(false);
-    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
-    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
     const std::string Settings = AppDataModule->Paths.SettingsPath;
     const std::string Favourites = AppDataModule->Paths.FavoritesPath;
-    Application->AdoptForm(frmScreen);
     auto Tuner = [] { return frmScreen ? frmScreen->HestanWrapper() : nullptr; };
 
     int Step = 0;
@@ -237,16 +239,10 @@ QEL_CHILD_MAIN(CloseBehindInputInAPausedShift)
 QEL_CHILD_MAIN(CloseDuringAPausedStartThatNeverPlays)
 {
     ScreenProgramRig Rig(true);
-    Rig.KeepOnlyDevices({"Wavelet T"});
+    MakeCloseChildProgram(Rig, 2);
     const std::string Device = ScreenProgramRig::DevicePath("Wavelet T");
-    Application->Initialize();
-    Rig.Create();
-    AppDataModule->WindowTargets->WriteFirstStart(false);
-    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
-    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 2);
     const std::string Settings = AppDataModule->Paths.SettingsPath;
     const std::string Favourites = AppDataModule->Paths.FavoritesPath;
-    Application->AdoptForm(frmScreen);
     auto Tuner = [] { return frmScreen ? frmScreen->HestanWrapper() : nullptr; };
 
     bool Started = false;
@@ -338,15 +334,9 @@ QEL_CHILD_MAIN(CloseDuringAWaitForTables)
     const std::string How = args.at(0);
     const std::string Air = UseAirWithLateTables();
     ScreenProgramRig Rig(true);
-    Rig.KeepOnlyDevices({"Wavelet T"});
-    Application->Initialize();
-    Rig.Create();
-    AppDataModule->WindowTargets->WriteFirstStart(false);
-    AppDataModule->Paths.SetFolders(Rig.Root() + "/Video", Rig.Root() + "/Snapshots", Rig.Root() + "/Video/Timeshift");
-    screen_test::WriteTwoMultiplexFavourites(AppDataModule->Paths.FavoritesPath, 0);
+    MakeCloseChildProgram(Rig, 0);
     const std::string Settings = AppDataModule->Paths.SettingsPath;
     const std::string Favourites = AppDataModule->Paths.FavoritesPath;
-    Application->AdoptForm(frmScreen);
 
     int Step = 0;
     Clock::time_point At;
